@@ -3,23 +3,9 @@
 // from the tile's corner); the second stream holds the tile's heights and packed normals, and
 // each item places its tile (origin x, height offset, origin z).
 #include "utils.glsl"
-
-layout(std140, binding = 1) uniform TerrainBlock {
-  vec4 coarseURow;  // texture rows applied to (x, y, z, 1) of the world position
-  vec4 coarseVRow;
-  vec4 fineURow;
-  vec4 fineVRow;
-};
-
-layout(std140, binding = 2) uniform TileBlock {
-  vec4 tilePlacement;
-};
+#include "tileinc.glsl"
 
 #ifdef STAGE_VS
-layout(location = 0) in vec2 inPosition;
-layout(location = 1) in float inHeight;
-layout(location = 2) in uvec4 inNormal;
-
 out TileVertex {
   vec3 normal;
   vec2 fineUv;
@@ -29,20 +15,8 @@ out TileVertex {
 // Areas laid over the tile are drawn at exactly the depth the tile leaves.
 invariant gl_Position;
 
-// Magnitudes in x, y, z and the octant's signs in the fourth byte (1, 2: x < 0; 2, 3: z < 0;
-// 4: y < 0); all zero means no direction, taken as up.
-vec3 UnpackNormal(uvec4 p) {
-  vec3 n = vec3(p.xyz) / 255.0;
-  uint octant = p.w & 3u;
-  if (octant == 1u || octant == 2u) n.x = -n.x;
-  if (octant == 2u || octant == 3u) n.z = -n.z;
-  if ((p.w & 4u) != 0u) n.y = -n.y;
-  return dot(n, n) > 1e-8 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-}
-
 void main() {
-  vec3 world = vec3(inPosition.x + tilePlacement.x, inHeight + tilePlacement.y,
-                    inPosition.y + tilePlacement.z);
+  vec3 world = TileWorld();
   vec4 w = vec4(world, 1.0);
   outVertex.normal = UnpackNormal(inNormal);
   outVertex.fineUv = vec2(dot(w, fineURow), dot(w, fineVRow));

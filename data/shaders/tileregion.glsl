@@ -2,22 +2,9 @@
 // A ground area laid over one tile: the tile's own geometry drawn again at the depth its base
 // left, the area's texture blended in by the area's mask. kOverlay marks the overlay kind.
 #include "utils.glsl"
-
-layout(std140, binding = 2) uniform TileRegionBlock {
-  vec4 regionPlacement;  // tile origin x, height offset, origin z; opacity
-  vec4 regionTextureU;   // world (x, y, z, 1) to the area texture
-  vec4 regionTextureV;
-  vec4 regionMaskU;      // world (x, y, z, 1) to the mask
-  vec4 regionMaskV;
-  vec4 regionValues;     // dimming in w
-  vec4 regionFlags;      // x: 1 with a mask
-};
+#include "tileregioninc.glsl"
 
 #ifdef STAGE_VS
-layout(location = 0) in vec2 inPosition;
-layout(location = 1) in float inHeight;
-layout(location = 2) in uvec4 inNormal;
-
 out RegionVertex {
   vec2 uv;
   vec2 maskUv;
@@ -26,8 +13,7 @@ out RegionVertex {
 invariant gl_Position;
 
 void main() {
-  vec3 world = vec3(inPosition.x + regionPlacement.x, inHeight + regionPlacement.y,
-                    inPosition.y + regionPlacement.z);
+  vec3 world = RegionWorld();
   vec4 w = vec4(world, 1.0);
   outVertex.uv = vec2(dot(w, regionTextureU), dot(w, regionTextureV));
   outVertex.maskUv = vec2(dot(w, regionMaskU), dot(w, regionMaskV));

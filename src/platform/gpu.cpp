@@ -104,6 +104,8 @@ struct State {
   std::unordered_map<GLuint, std::function<Program()>> programMakers;
   std::unordered_map<GLuint, Program> madePrograms;
   GLuint emptyVertexArray = 0;
+  // Framebuffers without attachments, by their default width and height.
+  std::map<std::pair<uint32_t, uint32_t>, GLuint> emptyFramebuffers;
   // Masks in force for drawing; clears lift them (see ClearScope).
   bool scissorOn = false;
   bool depthWriteOn = true;
@@ -431,6 +433,8 @@ void Finish() { glFinish(); }
 void Shutdown() {
   for (auto& [key, framebuffer] : S().framebuffers) glDeleteFramebuffers(1, &framebuffer);
   S().framebuffers.clear();
+  for (auto& [size, framebuffer] : S().emptyFramebuffers) glDeleteFramebuffers(1, &framebuffer);
+  S().emptyFramebuffers.clear();
   if (S().emptyVertexArray) glDeleteVertexArrays(1, &S().emptyVertexArray);
   S().emptyVertexArray = 0;
   if (glGetString(GL_VERSION)) glDebugMessageCallback(nullptr, nullptr);
@@ -728,7 +732,7 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
 }
 
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                std::span<std::byte> out) {
+                std::span<std::byte> out, uint32_t layer) {
   if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() ||
       y + height > view.Height())
     return false;
@@ -744,8 +748,9 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
   }
   const size_t needed = static_cast<size_t>(width) * height * bytes;
   if (out.size() < needed) return false;
-  glGetTextureSubImage(view.Name(), 0, static_cast<GLint>(x), static_cast<GLint>(y), 0,
-                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1, format, type,
+  glGetTextureSubImage(view.Name(), 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                       static_cast<GLint>(layer), static_cast<GLsizei>(width),
+                       static_cast<GLsizei>(height), 1, format, type,
                        static_cast<GLsizei>(out.size()), out.data());
   return true;
 }
@@ -772,6 +777,14 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), info.pixelFormat,
                       info.pixelType, data.data());
   return true;
+}
+
+bool ClearTexture(const Texture& texture, const float rgba[4]) {
+  if (!texture || IsDepthStorage(texture.storageFormat_) || IsBlockCompressed(texture.desc_.format))
+    return false;
+  HandledScope scope;
+  glClearTexImage(texture.name_, 0, GL_RGBA, GL_FLOAT, rgba);
+  return scope.Result() == Status::kOk;
 }
 
 bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
@@ -956,6 +969,30 @@ void ClearStencil(const View& view, uint8_t stencil) {
   glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
 }
 
+Status SetEmptyRenderTarget(uint32_t width, uint32_t height) {
+  if (width == 0 || height == 0) return Status::kInvalidValue;
+  auto& framebuffers = S().emptyFramebuffers;
+  auto found = framebuffers.find({width, height});
+  if (found == framebuffers.end()) {
+    GLuint framebuffer = 0;
+    glCreateFramebuffers(1, &framebuffer);
+    glNamedFramebufferParameteri(framebuffer, GL_FRAMEBUFFER_DEFAULT_WIDTH,
+                                 static_cast<GLint>(width));
+    glNamedFramebufferParameteri(framebuffer, GL_FRAMEBUFFER_DEFAULT_HEIGHT,
+                                 static_cast<GLint>(height));
+    glNamedFramebufferDrawBuffer(framebuffer, GL_NONE);
+    if (glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) !=
+        GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &framebuffer);
+      Report(Status::kIncomplete, "an empty framebuffer of that size cannot be drawn into");
+      return Status::kIncomplete;
+    }
+    found = framebuffers.emplace(std::make_pair(width, height), framebuffer).first;
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, found->second);
+  return Status::kOk;
+}
+
 void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
   glViewportIndexedf(0, x, y, width, height);
   glDepthRangeIndexed(0, minDepth, maxDepth);
@@ -1095,6 +1132,25 @@ void BindUniformBuffer(uint32_t slot, const Buffer& buffer, size_t offset, size_
 
 void BindTexture(uint32_t unit, const View* view) {
   glBindTextureUnit(unit, view ? view->Name() : 0);
+}
+
+bool BindImage(uint32_t unit, const View* view, ImageAccess access) {
+  if (!view) {
+    glBindImageTexture(unit, 0, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA8);
+    return true;
+  }
+  const GLenum format = Info(view->GetFormat()).colourStorage;
+  if (view->Kind() != ViewKind::kUnorderedAccess || !*view || !format) return false;
+  const GLenum glAccess = access == ImageAccess::kRead    ? GL_READ_ONLY
+                          : access == ImageAccess::kWrite ? GL_WRITE_ONLY
+                                                          : GL_READ_WRITE;
+  glBindImageTexture(unit, view->Name(), 0, GL_TRUE, 0, glAccess, format);
+  return true;
+}
+
+void ImageStoreBarrier() {
+  glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT |
+                  GL_FRAMEBUFFER_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
 }
 
 void BindSampler(uint32_t unit, const Sampler* sampler) {

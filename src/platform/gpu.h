@@ -234,6 +234,7 @@ class Texture {
   friend bool WritePixels(const Texture&, uint32_t, uint32_t, uint32_t, uint32_t,
                           std::span<const std::byte>);
   friend bool WriteLevel(const Texture&, uint32_t, uint32_t, std::span<const std::byte>);
+  friend bool ClearTexture(const Texture&, const float*);
   uint32_t name_ = 0;
   TextureDesc desc_;
   uint32_t storageFormat_ = 0;
@@ -274,10 +275,11 @@ class View {
   uint32_t height_ = 0;
 };
 
-// Reads a rectangle of the view's texture, rows from the top, tightly packed, in the layout
-// `ReadBytesPerTexel` gives. False when `out` is too small or the rectangle is outside.
+// Reads a rectangle of the view's texture (of its layer `layer`: a cube face or an array
+// layer), rows from the top, tightly packed, in the layout `ReadBytesPerTexel` gives. False
+// when `out` is too small or the rectangle is outside.
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                std::span<std::byte> out);
+                std::span<std::byte> out, uint32_t layer = 0);
 // Replaces a rectangle of a colour texture with tightly packed texels of its format.
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                  std::span<const std::byte> data);
@@ -289,6 +291,25 @@ bool CopyTexture(const Texture& dest, const Texture& source);
 // fit the texture, or for depth storage.
 bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
                 std::span<const std::byte> data);
+
+// Clears level 0 of every layer of a colour texture to `rgba` (converted to its format).
+// False for depth storage or block-compressed formats.
+bool ClearTexture(const Texture& texture, const float rgba[4]);
+
+// ---- Unordered access: programs that load and store texels of a texture directly. The view
+// must be of kind kUnorderedAccess and of a format a program can declare for images
+// (RGBA8, RGBA16F, RGBA32F, R32F). Stores become visible to later reads only after
+// `ImageStoreBarrier`.
+enum class ImageAccess { kRead, kWrite, kReadWrite };
+// Binds level 0 of the view's texture, all its layers, to image unit `unit`; none unbinds.
+// False (nothing bound) for a view that is not an unordered-access view.
+bool BindImage(uint32_t unit, const View* view, ImageAccess access);
+// Makes every image store issued so far visible to the texture reads, image loads and
+// framebuffer writes that follow.
+void ImageStoreBarrier();
+// Binds a framebuffer without attachments of `width` x `height` texels: draws then run their
+// fragment programs over that area, which write only through images.
+Status SetEmptyRenderTarget(uint32_t width, uint32_t height);
 
 // ---- Drawing state.
 enum class Filter { kPoint, kLinear, kAnisotropic, kComparisonLinear };

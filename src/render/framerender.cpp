@@ -16,6 +16,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
+#include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/meshdraw.h"
@@ -84,6 +85,15 @@ ProbeManager*& ProbeHook() {
 LogoStamp*& LogoHook() {
   static LogoStamp* stamp = nullptr;
   return stamp;
+}
+
+// The frame's draws: the given items, else what the application queues.
+void QueueFrameItems(RenderItems* items) {
+  if (items) {
+    items->Queue();
+  } else if (QueueHook()) {
+    QueueHook()();
+  }
 }
 
 constexpr uint32_t kAccumulationProgressText = 10608;
@@ -220,6 +230,13 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
         if (sunShadow) sunShadow->TakeCascades(cascadeMatrices, cascades, cascadeSize);
       }
       if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
+      if (globalIllumination && !pathTracer) {
+        const bool sunShadows =
+            (pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kEffectSunShadows);
+        globalIllumination->PrepareVolume(
+            *pass, [items] { QueueFrameItems(items); }, sunShadows);
+        RenderPass::Apply(pass);
+      }
     }
     set->ClearOverlay();
     if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kEffectMirrors)) {
@@ -281,15 +298,16 @@ bool RenderDevice::TracesPass(const RenderPass& pass) const {
 bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
                                    RenderProgress* progress) {
   BeginShaderFrame();
-  if (items) {
-    items->Queue();
-  } else if (QueueHook()) {
-    QueueHook()();
-  }
+  QueueFrameItems(items);
   BuildMeshInstanceBuffers(pass);
   if (pass.kind != kPassPlan) {
     DrawRange(1, 29);
     if (synchronous) WaitForGpu();
+    // The real-time global illumination, unless a path tracer takes over the lighting.
+    if (globalIllumination && !pathTracer) {
+      globalIllumination->AddRay(pass);
+      if (synchronous) WaitForGpu();
+    }
     if (TracesPass(pass)) {
       pathTracer->TracePass();
       if ((progress && progress->IsCancelled()) || pathTracer->failed) {

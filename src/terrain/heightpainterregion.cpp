@@ -206,7 +206,7 @@ void HeightPainterRegion::DrawPlanFill() {
 }
 
 void HeightPainterRegion::DrawAreaFill() {
-  TileRegionShader* area = GetTileRegionShader();
+  TileRegionShader* area = TileRegionShaderOfPass();
   Terrain* terrain = Terrain::Current();
   if (!area || !terrain) return;
   const TerrainGrid& grid = terrain->Grid();

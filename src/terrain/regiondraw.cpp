@@ -202,7 +202,7 @@ void Region::DrawPlanOutlines() {
 }
 
 void Region::DrawArea(Terrain& terrain) {
-  TileRegionShader* area = GetTileRegionShader();
+  TileRegionShader* area = TileRegionShaderOfPass();
   if (!area || outlineInvalid) return;
   const TerrainGrid& grid = terrain.Grid();
   if (maskTileSizeX_ != grid.TileSizeX() || maskTileSizeZ_ != grid.TileSizeZ())
@@ -230,7 +230,8 @@ void Region::DrawArea(Terrain& terrain) {
 void Region::DrawBorder(Terrain& terrain) {
   TileBorderShader* border = GetTileBorderShader();
   const RenderPass* pass = CurrentPass();
-  if (!border || !pass || pass->mask == kPassMaskNoBorders) return;
+  // The global illumination's volume takes the area's surface only.
+  if (!border || !pass || pass->mask == kPassMaskNoBorders || IsLitVolumePass(pass)) return;
   if (&terrain != BorderTerrain() || terrain.Revision() != BorderRevision()) BuildBorder(false);
   if (borderPieces.empty()) return;
   const ObjectMaterial& look = borderMaterial.perspective;

@@ -216,7 +216,7 @@ void Terrain::DrawLotOutline() {
 }
 
 void Terrain::DrawTiles(RenderPass& /*pass*/) {
-  TileBaseShader* base = GetTileBaseShader();
+  TileBaseShader* base = TileBaseShaderOfPass();
   if (!base || !MakeVariantGeoms()) return;
   // A material loaded before the device existed has only its picture so far.
   bool made = false;

@@ -282,5 +282,67 @@ TEST_F(GpuTest, ClearsIgnoreWriteMasksAndTheScissor) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// A program that writes through an image, drawn over a target without attachments, leaves its
+// texels in the layer it names, where reads after the barrier find them; the other layers keep
+// their clear. Only unordered-access views bind as images; depth storage is not cleared as
+// colour.
+TEST_F(GpuTest, ImageStoresFromAnEmptyTargetReachTheirLayer) {
+  std::string log;
+  Program program = CreateProgram(
+      "#version 450 core\n"
+      "void main() {\n"
+      "  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0,"
+      " 1.0);\n"
+      "}\n",
+      "#version 450 core\n"
+      "layout(binding = 1, rgba8) uniform writeonly image2DArray target;\n"
+      "void main() {\n"
+      "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
+      "  imageStore(target, ivec3(p, 2), vec4(p.x / 4.0, p.y / 2.0, 1.0, 1.0));\n"
+      "}\n",
+      &log);
+  ASSERT_TRUE(program) << log;
+  TextureDesc desc{Format::kR8G8B8A8Unorm, 4, 2, kBindShaderResource | kBindUnorderedAccess};
+  desc.arraySize = 3;
+  Texture texture = CreateTexture(desc);
+  View access = View::Create(texture, ViewKind::kUnorderedAccess, Format::kR8G8B8A8Unorm);
+  View read = View::Create(texture, ViewKind::kShaderResource, Format::kR8G8B8A8Unorm);
+  ASSERT_TRUE(access && read);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+  ASSERT_TRUE(ClearTexture(texture, grey));
+  EXPECT_FALSE(BindImage(1, &read, ImageAccess::kWrite));
+  ASSERT_TRUE(BindImage(1, &access, ImageAccess::kWrite));
+  ASSERT_EQ(SetEmptyRenderTarget(4, 2), Status::kOk);
+  SetViewport(0, 0, 4, 2, 0, 1);
+  SetBlendState(OpaqueBlend());
+  SetStencilState(StencilState{}, 0);
+  SetDepthState({false, false, Compare::kAlways});
+  RasterState bothFaces;
+  bothFaces.cull = CullMode::kNone;
+  SetRasterState(bothFaces);
+  UseProgram(program);
+  Draw(Topology::kTriangleList, 3, 0);
+  ImageStoreBarrier();
+  EXPECT_TRUE(BindImage(1, nullptr, ImageAccess::kWrite));
+  SetRenderTargets({}, nullptr);
+
+  std::array<uint32_t, 8> stored{};
+  std::array<uint32_t, 8> kept{};
+  ASSERT_TRUE(ReadPixels(read, 0, 0, 4, 2, std::as_writable_bytes(std::span(stored)), 2));
+  ASSERT_TRUE(ReadPixels(read, 0, 0, 4, 2, std::as_writable_bytes(std::span(kept)), 0));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t texel = stored[static_cast<size_t>(y * 4 + x)];
+      EXPECT_NEAR(static_cast<int>(texel & 0xFF), x * 64, 1) << x << "," << y;
+      EXPECT_NEAR(static_cast<int>((texel >> 8) & 0xFF), y * 128, 1) << x << "," << y;
+      EXPECT_EQ(texel >> 16, 0xFFFFu) << x << "," << y;
+      EXPECT_EQ(kept[static_cast<size_t>(y * 4 + x)], 0x80808080u) << x << "," << y;
+    }
+  }
+  Texture depth = CreateTexture({Format::kR24G8Typeless, 2, 2, kBindDepthStencil});
+  EXPECT_FALSE(ClearTexture(depth, grey));
+  EXPECT_TRUE(errors_.empty());
+}
+
 }  // namespace
 }  // namespace caldrix::platform::gpu

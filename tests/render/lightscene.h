@@ -213,6 +213,18 @@ class LightSceneTest : public ::testing::Test {
 
   static RenderDevice& device() { return *device_; }
 
+  // The suite on the software device taken for one of the Direct3D 11 class: the programs of
+  // that class (grass, the global illumination) are made too.
+  static void SetUpFullDeviceSuite() {
+    SetUpTestSuite();
+    device().deviceType = kDeviceDx11Class;
+    CreateShaders();
+  }
+  static void TearDownFullDeviceSuite() {
+    device().deviceType = kDeviceSoftware;
+    TearDownTestSuite();
+  }
+
   // The camera pass: from `eye` towards `target`, 60 degrees, the sun of `options`.
   void SetCamera(Point3 eye, Point3 target, const RenderPassOptions& options) {
     options_ = options;

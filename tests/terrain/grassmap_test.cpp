@@ -223,15 +223,10 @@ TEST(GrassMapUpdate, RegrowsOnMovesEditsAndInvalidation) {
 // area and nowhere else; a 3D pass with grass switched off draws none.
 class GrassDrawTest : public test::LightSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    LightSceneTest::SetUpTestSuite();
-    device().deviceType = kDeviceDx11Class;
-    CreateShaders();
-  }
+  static void SetUpTestSuite() { SetUpFullDeviceSuite(); }
   static void TearDownTestSuite() {
     ReleaseGrassMap();
-    device().deviceType = kDeviceSoftware;
-    LightSceneTest::TearDownTestSuite();
+    TearDownFullDeviceSuite();
   }
   void SetUp() override {
     LightSceneTest::SetUp();

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/curves/curve.h"
 #include "environment/snowcover.h"
+#include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
+#include "render/globalillumination.h"
 #include "render/lightscene.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/scratchimage.h"
@@ -278,8 +279,7 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
       Matrix::Identity, {{300, 0, 300}, {900, 0, 300}, {900, 0, 900}, {300, 0, 900}}, {0, 0, 0, 0},
       true));
   auto* hole = new Curve();
-  ASSERT_TRUE(
-      hole->SetFromPolyline({{500, 0, 500}, {700, 0, 500}, {700, 0, 700}, {500, 0, 700}}));
+  ASSERT_TRUE(hole->SetFromPolyline({{500, 0, 500}, {700, 0, 500}, {700, 0, 700}, {500, 0, 700}}));
   hole->closed = true;
   hole->SetWinding(0);
   region.shape.curves.curves.push_back(hole);
@@ -315,8 +315,8 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
     const std::array<int, 4> rgba = Pixel(x, y);
     return rgba[0] > 150 && rgba[1] < 90 && rgba[2] < 90;
   };
-  for (const Point3 edge : {Point3{300, 0, 600}, Point3{600, 0, 900}, Point3{500, 0, 600},
-                            Point3{600, 0, 700}})
+  for (const Point3 edge :
+       {Point3{300, 0, 600}, Point3{600, 0, 900}, Point3{500, 0, 600}, Point3{600, 0, 700}})
     EXPECT_TRUE(red(edge)) << edge.x << ", " << edge.z;
   EXPECT_FALSE(red({400, 0, 600}));
   for (const Point3& bridge : bridges) EXPECT_FALSE(red(bridge)) << bridge.x << ", " << bridge.z;
@@ -333,6 +333,73 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
   region.areaMaterial.customView = false;
   RenderFrame();
   EXPECT_FALSE(red({300, 0, 600}));
+}
+
+// The global illumination's voxelisation of the ground (the software device taken for a full
+// one): the tiles fill the layer of voxels at the ground's height over the whole lot and
+// nothing above it; an area laid over the ground gives its voxels the area's colour.
+class TerrainLitVolumeTest : public TerrainDrawTest {
+ protected:
+  static void SetUpTestSuite() { SetUpFullDeviceSuite(); }
+  static void TearDownTestSuite() { TearDownFullDeviceSuite(); }
+};
+
+TEST_F(TerrainLitVolumeTest, TheGroundAndItsAreasFillTheVolume) {
+  GlobalIllumination* gi = GetGlobalIllumination();
+  ASSERT_NE(gi, nullptr);
+  Region area(ObjectRef{});
+  MakeRedSquare(area);
+  SetCamera({600, 900, 100}, {600, 0, 600}, test::SunOptions(12.0f));
+  gi->volumeBox = test::MakeBox3(0, -120, 0, 1200, 720, 1200);
+  gi->BeginPass();
+  gi->PrepareVolume(
+      pass_,
+      [&] {
+        terrain_->Draw();
+        area.Draw();
+      },
+      false);
+  RenderPass::Apply(&pass_);
+  const platform::gpu::TextureDesc& desc = gi->albedoVolume.texture.Desc();
+  ASSERT_GT(desc.width, 0u);
+  const uint32_t across = desc.width;
+  const uint32_t down = desc.height;
+  // The ground at height 0: 120 units up a volume 840 high.
+  const uint32_t groundLayer = 120 * desc.arraySize / 840;
+  auto layer = [&](uint32_t index) {
+    std::vector<uint32_t> texels(static_cast<size_t>(across) * down);
+    EXPECT_TRUE(platform::gpu::ReadPixels(gi->albedoVolume.shaderView, 0, 0, across, down,
+                                          std::as_writable_bytes(std::span(texels)), index));
+    return texels;
+  };
+  const std::vector<uint32_t> ground = layer(groundLayer);
+  const std::vector<uint32_t> above = layer(groundLayer + 4);
+  int filled = 0;
+  int red = 0;
+  int redOutside = 0;
+  for (uint32_t z = 0; z < down; ++z) {
+    for (uint32_t x = 0; x < across; ++x) {
+      const uint32_t texel = ground[z * across + x];
+      EXPECT_EQ(above[z * across + x] >> 24, 0u) << x << "," << z;
+      if ((texel >> 24) != 255) continue;
+      ++filled;
+      const bool isRed = (texel & 0xFF) > 2 * ((texel >> 8) & 0xFF) + 20;
+      // Voxel centres inside the area, a voxel clear of its edge.
+      const float cx = (static_cast<float>(x) + 0.5f) * 1200.0f / static_cast<float>(across);
+      const float cz = (static_cast<float>(z) + 0.5f) * 1200.0f / static_cast<float>(down);
+      const bool inside = cx > 430 && cx < 770 && cz > 430 && cz < 770;
+      const bool outside = cx < 370 || cx > 830 || cz < 370 || cz > 830;
+      if (inside && isRed) ++red;
+      if (outside && isRed) ++redOutside;
+    }
+  }
+  EXPECT_GT(filled, static_cast<int>(across * down) * 9 / 10);
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(redOutside, 0);
+  // Every voxel well inside the area is red.
+  const int insideSide = static_cast<int>(across) * 340 / 1200;
+  EXPECT_GE(red, (insideSide - 2) * (insideSide - 2));
+  gi->volumeBox = Box3{};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
+#include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/shadertable.h"
 
@@ -273,6 +274,7 @@ const gpu::RasterState& RenderDevice::GetRasterState(int index) const {
 
 void RenderDevice::Release() {
   pathTracer.reset();
+  globalIllumination.reset();
   if (!created_ && !ownContext_) return;
   // The shaders hold programs and buffers of this context.
   ReleaseShaders();

@@ -21,6 +21,7 @@ class GlViewport;
 }  // namespace platform
 
 class BoxGeom;
+class GlobalIllumination;
 class MeshRenderGeomFactory;
 class Object;
 class PtTracer;
@@ -198,6 +199,9 @@ class RenderDevice {
   // The path tracer of the final render under way; none otherwise. Whoever starts a
   // path-traced render makes it and deletes it after the frame; the release deletes it too.
   std::unique_ptr<PtTracer> pathTracer;
+  // The live global illumination; made with the shader table on devices of the Direct3D 11
+  // class, none otherwise.
+  std::unique_ptr<GlobalIllumination> globalIllumination;
   // Whether the current pass is one the path tracer traces: a final 3D pass while it is
   // active.
   bool TracesPass(const RenderPass& pass) const;

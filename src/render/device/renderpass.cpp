@@ -335,6 +335,9 @@ int MapMaterialTypeToShader(int t, int kind, uint32_t mask) {
   } else if (kind == kPassTopDown || kind == kPassPerspective) {
     if (mask == kRenderMirror && (t == 7 || t == 125 || t == 128)) result = -1;
     if (mask == kRenderProbe && (t == 7 || t == 56 || (t >= 125 && t <= 128))) result = -1;
+    // The global illumination's voxelisation: opaque meshes (those that cast sun shadows as
+    // plain meshes) fill its volume; nothing else is drawn there.
+    if (mask == kRenderLitVolume) result = (t == 8 || t == 9 || t == 23) ? 135 : -1;
   }
   const RenderDevice* device = Device();
   if (device && device->dimDepth > 0) {

@@ -27,6 +27,8 @@ inline constexpr int kPassDepthOnly = -1;
 // Render-mode mask bits; a shader draws in a pass when their masks share a bit.
 inline constexpr uint32_t kRenderInteractive = 0x1;
 inline constexpr uint32_t kRenderFinal = 0x2;
+// The global illumination's voxelisation of the scene into its volume.
+inline constexpr uint32_t kRenderLitVolume = 0x4;
 inline constexpr uint32_t kRenderMirror = 0x8;
 inline constexpr uint32_t kRenderProbe = 0x10;
 inline constexpr uint32_t kRenderPreviewFirst = 0x20;

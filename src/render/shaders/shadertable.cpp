@@ -6,7 +6,9 @@
 #include "foundation/log.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/globalillumination.h"
 #include "render/shaders/alpha/alphashader.h"
+#include "render/shaders/gi/gishaders.h"
 #include "render/shaders/interfaceshaders.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/hdplantshader.h"
@@ -296,9 +298,9 @@ constexpr Row kRows[kShaderCount] = {
     {122, "TileOverlayShader", "tileregion", "", 0xFFFFFFFF, 0, 2, -1, -1, false, RowKind::kChild,
      "kOverlay=1", "", 122, "TileRegionItem"},
     {123, "TileGIBaseShader", "tilegibase", "", 0xFFFFFFFF, 0, 134, -1, -1, true, RowKind::kChild,
-     "", "", 123, "TileBaseItem"},
+     "", "giinc", 123, "TileBaseItem"},
     {124, "TileGIRegionShader", "tilegiregion", "", 0xFFFFFFFF, 0, 134, -1, -1, true,
-     RowKind::kChild, "", "", 124, "TileRegionItem"},
+     RowKind::kChild, "", "giinc", 124, "TileRegionItem"},
     {125, "AlphaMeshShader", "alphamesh", "", 0xFFFFFFFF, 0, 56, -1, -1, false, RowKind::kChild, "",
      "pbr", 125, "MeshItem"},
     {126, "AlphaMirrorShader", "alphamirror", "", 0xFFFFFFFF, 96, 56, -1, -1, false,
@@ -366,9 +368,9 @@ constexpr Row kRows[kShaderCount] = {
     {157, "BlendShader2", "blend2", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", "",
      157, ""},
     {158, "GIAddRayShader", "giaddray", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "",
-     "aodist", 158, ""},
+     "giinc;aodist", 158, ""},
     {159, "GISunLightShader", "gisunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain,
-     "", "", 159, ""},
+     "", "sunshadowinc;giinc;pbr", 159, ""},
     {160, "GIBlurShader", "giblur", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "", "",
      160, ""},
     {161, "SunShadowBlurShader", "sunshadowblur", "", 0xFFFFFFFF, 16, -1, -1, -1, false,
@@ -672,6 +674,8 @@ constexpr std::string_view kWritten[] = {
     "ssao",
     // The ground's tiles.
     "tilebase", "tileregion", "tileborder",
+    // The global illumination: its volume from the ground and meshes, its sun and its rays.
+    "tilegibase", "tilegiregion", "meshgi", "gisunlight", "giaddray", "giback",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
 
@@ -891,6 +895,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeInterfaceShader(row.index);
     if (!shader) shader = MakeTileShader(row.index);
     if (!shader) shader = MakeSnowShader(row.index);
+    if (!shader) shader = MakeGIShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {
@@ -966,9 +971,14 @@ void CreateShaders() {
   table.clear();
   table.resize(kShaderCount);
   for (int index : kBuildOrder) table[static_cast<size_t>(index)] = MakeEntry(kRows[index]);
+  // The global illumination needs the programs of a device of the Direct3D 11 class.
+  if (RenderDevice* device = Device())
+    device->globalIllumination =
+        device->deviceType >= kDeviceDx11Class ? std::make_unique<GlobalIllumination>() : nullptr;
 }
 
 void ReleaseShaders() {
+  if (RenderDevice* device = Device()) device->globalIllumination.reset();
   std::vector<std::unique_ptr<Shader>>& table = Table();
   if (RenderPass* pass = CurrentPass()) DiscardMeshInstanceBuckets(*pass);
   // Children first: a parent's destructor leaves its children alone, and items of a child

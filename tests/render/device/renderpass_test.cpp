@@ -376,15 +376,28 @@ TEST(MapMaterialTypeToShader, Table) {
     int expected;
   };
   const Case cases[] = {
-      {8, kPassPerspective, kRenderMirror, 8},        {7, kPassPerspective, kRenderMirror, -1},
-      {8, kPassDepthOnly, kRenderSunShadow, 75},      {15, kPassPlan, kRenderInteractive, 104},
-      {125, kPassDepthOnly, kRenderSnowDepth, 81},    {14, kPassDepthOnly, kRenderSnowDepth, -1},
-      {14, kPassDepthOnly, kRenderSpotShadow, 76},    {25, kPassDepthOnly, kRenderSunShadow, 77},
-      {24, kPassDepthOnly, kRenderSunShadow, 79},     {3, kPassDepthOnly, kRenderSunShadow, -1},
-      {10, kPassPlan, kRenderInteractive, 110},       {128, kPassPlan, kRenderInteractive, 109},
-      {100, kPassPlan, kRenderInteractive, 100},      {105, kPassPlan, kRenderInteractive, -1},
-      {56, kPassTopDown, kRenderProbe, -1},           {126, kPassPerspective, kRenderProbe, -1},
+      {8, kPassPerspective, kRenderMirror, 8},
+      {7, kPassPerspective, kRenderMirror, -1},
+      {8, kPassDepthOnly, kRenderSunShadow, 75},
+      {15, kPassPlan, kRenderInteractive, 104},
+      {125, kPassDepthOnly, kRenderSnowDepth, 81},
+      {14, kPassDepthOnly, kRenderSnowDepth, -1},
+      {14, kPassDepthOnly, kRenderSpotShadow, 76},
+      {25, kPassDepthOnly, kRenderSunShadow, 77},
+      {24, kPassDepthOnly, kRenderSunShadow, 79},
+      {3, kPassDepthOnly, kRenderSunShadow, -1},
+      {10, kPassPlan, kRenderInteractive, 110},
+      {128, kPassPlan, kRenderInteractive, 109},
+      {100, kPassPlan, kRenderInteractive, 100},
+      {105, kPassPlan, kRenderInteractive, -1},
+      {56, kPassTopDown, kRenderProbe, -1},
+      {126, kPassPerspective, kRenderProbe, -1},
       {56, kPassPerspective, kRenderInteractive, 56},
+      // The global illumination's voxelisation takes opaque meshes only.
+      {8, kPassPerspective, kRenderLitVolume, 135},
+      {23, kPassTopDown, kRenderLitVolume, 135},
+      {15, kPassPerspective, kRenderLitVolume, -1},
+      {56, kPassPerspective, kRenderLitVolume, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MapMaterialTypeToShader(c.type, c.kind, c.mask), c.expected)

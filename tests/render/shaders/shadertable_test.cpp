@@ -129,11 +129,11 @@ TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
   LogCapture capture;
   for (int i = 0; i < 3; ++i) {
     GetShader(48)->Draw();
-    GetShader(134)->Draw();
+    GetShader(160)->Draw();
   }
   EXPECT_EQ(capture.Count(), 2u);
   EXPECT_TRUE(capture.Contains("Shader 48 (WaterRippleShader) draws nothing in this build"));
-  EXPECT_TRUE(capture.Contains("Shader 134 (TileGI (parent)) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 160 (GIBlurShader) draws nothing in this build"));
 }
 
 // Entries are built in the fixed order: the "Loading" lines follow it, and every child comes

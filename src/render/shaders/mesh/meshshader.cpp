@@ -354,7 +354,8 @@ void MeshShaderBase::Draw() {
     if (item.cullKind != lastCull && device) {
       lastCull = item.cullKind;
       int state = 0;
-      if (item.cullKind == kCullNone) {
+      // The volume's voxelisation looks at every face from one side or the other.
+      if (item.cullKind == kCullNone || pass->mask == kRenderLitVolume) {
         state = 1;
       } else if (item.cullKind == kCullBack) {
         state = pass->mirrored ? 2 : 0;

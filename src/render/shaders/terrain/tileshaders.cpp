@@ -134,6 +134,9 @@ void TileParentShader::Draw() {
       if (item->childSlot < 0 || item->childSlot >= static_cast<int>(children.size())) continue;
       auto* child = static_cast<TileChildShader*>(children[static_cast<size_t>(item->childSlot)]);
       if (child->GetKind() != lastKind) {
+        // Image stores of separate draws keep no order of their own: what lies over the tile
+        // must land after the tile.
+        if (lastKind != -1 && IsLitVolumePass(pass)) gpu::ImageStoreBarrier();
         child->CheckReload();
         child->BindState();
         // A new layout forgets what was bound to it.
@@ -155,7 +158,10 @@ TileParentShader* GetTileParentShader() {
 // ---- The tile bases.
 
 TileBaseShader::TileBaseShader()
-    : TileChildShader(kShaderTileBase, "data\\shaders\\tilebase.glsl") {
+    : TileBaseShader(kShaderTileBase, "data\\shaders\\tilebase.glsl") {}
+
+TileBaseShader::TileBaseShader(int index, std::string sourceFile)
+    : TileChildShader(index, std::move(sourceFile)) {
   depthState = {true, true, gpu::Compare::kLess};
   stencilState = StencilWriteState();
   for (int i = 5; i < 8; ++i) blendState.targets[i].writeMask = 0;
@@ -241,13 +247,19 @@ void TileRegionItem::Reset() {
 }
 
 TileRegionShader::TileRegionShader(int index)
-    : TileChildShader(index, index == 124 ? "data\\shaders\\placeholder.glsl"
-                                          : "data\\shaders\\tileregion.glsl") {
+    : TileChildShader(index, index == kShaderTileGIRegion ? "data\\shaders\\tilegiregion.glsl"
+                                                          : "data\\shaders\\tileregion.glsl"),
+      litVolume_(index == kShaderTileGIRegion) {
   depthState = {true, false, gpu::Compare::kEqual};
   blendState.targets[0] = AlphaBlending();
   for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
   openingDepth_ = {true, true, gpu::Compare::kLessEqual};
   for (int i = 5; i < 8; ++i) openingBlend_.targets[i].writeMask = 0;
+  if (litVolume_) {
+    depthState = openingDepth_ = {false, false, gpu::Compare::kAlways};
+    for (int i = 0; i < 8; ++i) blendState.targets[i].writeMask = 0;
+    openingBlend_ = blendState;
+  }
   rasterState = 1;
 }
 
@@ -269,7 +281,8 @@ void TileRegionShader::DrawItem(TileItem& entry) {
   const bool opening = item.firstInCell || (pass && pass->mask == kWhiteGroundMask);
   gpu::SetDepthState(opening ? openingDepth_ : depthState);
   gpu::SetBlendState(opening ? openingBlend_ : blendState);
-  gpu::SetStencilState(opening ? StencilWriteState() : stencilState, kGroundStencil);
+  if (!litVolume_)
+    gpu::SetStencilState(opening ? StencilWriteState() : stencilState, kGroundStencil);
   auto* tileParent = static_cast<TileParentShader*>(parent);
   tileParent->BindGeometry(inputLayout, first, 8,
                            OrNull(geom.heights, &TileRenderGeom::secondVertexBuffer), 8, *indices);
@@ -391,20 +404,47 @@ TileBaseShader* GetTileBaseShader() {
   return dynamic_cast<TileBaseShader*>(GetShader(kShaderTileBase));
 }
 
+TileGIBaseShader::TileGIBaseShader()
+    : TileBaseShader(kShaderTileGIBase, "data\\shaders\\tilegibase.glsl") {
+  depthState = {false, false, gpu::Compare::kAlways};
+  stencilState = gpu::StencilState();
+  for (int i = 0; i < 8; ++i) blendState.targets[i].writeMask = 0;
+}
+
+bool IsLitVolumePass(const RenderPass* pass) {
+  return pass && (pass->kind == kPassTopDown || pass->kind == kPassPerspective) &&
+         pass->mask == kRenderLitVolume;
+}
+
+TileBaseShader* TileBaseShaderOfPass() {
+  if (!IsLitVolumePass(CurrentPass())) return GetTileBaseShader();
+  return dynamic_cast<TileBaseShader*>(GetShader(kShaderTileGIBase));
+}
+
+TileRegionShader* TileRegionShaderOfPass() {
+  if (!IsLitVolumePass(CurrentPass())) return GetTileRegionShader();
+  return dynamic_cast<TileRegionShader*>(GetShader(kShaderTileGIRegion));
+}
+
 std::unique_ptr<Shader> MakeTileShader(int index) {
   switch (index) {
     case kShaderTileParent:
       return std::make_unique<TileParentShader>(index, "[TileParent]", "Tile (parent)",
                                                 kShaderTileFirstChild, kShaderTileLastChild);
+    case kShaderTileGIParent:
+      return std::make_unique<TileParentShader>(index, "[TileGIParent]", "TileGI (parent)",
+                                                kShaderTileGIBase, kShaderTileGIRegion);
     case kShaderTileBase:
       return std::make_unique<TileBaseShader>();
+    case kShaderTileGIBase:
+      return std::make_unique<TileGIBaseShader>();
     case kShaderTileBorder:
       return std::make_unique<TileBorderShader>();
     case kShaderGrassInst:
       return std::make_unique<GrassInstShader>();
     case kShaderTileRegion:
     case 122:
-    case 124:
+    case kShaderTileGIRegion:
       return std::make_unique<TileRegionShader>(index);
     default:
       return nullptr;

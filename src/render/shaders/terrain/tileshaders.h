@@ -11,12 +11,17 @@
 
 namespace caldrix {
 
+class RenderPass;
+
 // Table entries of the ground's tile family.
 inline constexpr int kShaderTileBase = 119;
 inline constexpr int kShaderTileRegion = 120;
 inline constexpr int kShaderTileBorder = 121;
 inline constexpr int kShaderTileFirstChild = 119;
 inline constexpr int kShaderTileLastChild = 122;
+// The lit-volume family: the global illumination's voxelisation of the ground.
+inline constexpr int kShaderTileGIBase = 123;
+inline constexpr int kShaderTileGIRegion = 124;
 
 // What one tile is drawn with: the shared grid positions (stream 0, `positions->vertexBuffer`),
 // the tile's heights and packed normals (stream 1, `heights->secondVertexBuffer`) and the
@@ -116,6 +121,7 @@ TileParentShader* GetTileParentShader();
 class TileBaseShader : public TileChildShader {
  public:
   TileBaseShader();
+  TileBaseShader(int index, std::string sourceFile);
   ShaderItem* NewItem() override { return new TileBaseItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void BeginFrame() override;
@@ -133,6 +139,20 @@ class TileBaseShader : public TileChildShader {
 };
 
 TileBaseShader* GetTileBaseShader();
+
+// The tile bases of the lit-volume pass (entry 123, a child of entry 134): each covered voxel
+// of the global illumination's volume takes the ground's colour and normal; no target is
+// drawn into.
+class TileGIBaseShader : public TileBaseShader {
+ public:
+  TileGIBaseShader();
+};
+
+// Whether `pass` is the global illumination's voxelisation (a 3D kind, mask 4).
+bool IsLitVolumePass(const RenderPass* pass);
+// The shaders the ground's tiles and areas queue on in the current pass: the lit-volume
+// family (123, 124) in the voxelisation pass, else the ground's (119, 120).
+TileBaseShader* TileBaseShaderOfPass();
 
 // One ground area's surface over one tile: the tile's geometry again, its 112-byte block and
 // four layer textures (colour, bump, mask, surface values).
@@ -170,12 +190,15 @@ class TileRegionShader : public TileChildShader {
                      const TileRegionLayer& layer, bool replace);
 
  private:
+  // Entry 124 writes the volume only: no depth, no colour, the same states for every item.
+  bool litVolume_ = false;
   // Opening a cell: tested and written depth, no blending.
   platform::gpu::DepthState openingDepth_;
   platform::gpu::BlendState openingBlend_;
 };
 
 TileRegionShader* GetTileRegionShader();
+TileRegionShader* TileRegionShaderOfPass();
 
 // One band of a ground area's border over one tile: a draped mesh (36-byte mesh vertices,
 // drawn from the mesh's own GPU buffers; the mesh must outlive the frame), its 64-byte block
