@@ -29,6 +29,7 @@ constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kClosedText = 6265;
 constexpr uint32_t kWidthText = 6373;
 constexpr uint32_t kEditDirectionText = 9225;
+constexpr uint32_t kEditBorderText = 9323;
 constexpr uint32_t kCurveTypeText = 6121;
 constexpr uint32_t kInfoText = 1928;
 constexpr uint32_t kAreaText = 6072;
@@ -131,6 +132,10 @@ void Path::GetProps(std::vector<Prop>& props) {
     props.push_back(
         Prop::MakeSimple(kTitleRow, Prop::kTitle, FormatResString(kEditTitleText, kPathNameText)));
   GetRegionRows(props);
+  // The border toggle keeps its place and names the path's border.
+  const int borderToggle = FindPropIndex(props, Region::kEditBorderProp);
+  if (borderToggle >= 0)
+    props[static_cast<size_t>(borderToggle)].value = FormatHashNumber(kEditBorderText);
   props.push_back(GroupRow(kDirectionGroupRow, kDirectionGroupCaption));
   props.push_back(Prop::MakeCheck(kUseDirRow, useDir ? 1 : 0, kUseDirCaption));
   props.push_back(

@@ -20,24 +20,15 @@ PathPropDlg::PathPropDlg(const std::vector<Object*>& selection) : RegionPropDlg(
 
 PathPropDlg::PathPropDlg(std::vector<Prop>* props, int32_t typeId) : RegionPropDlg(props, typeId) {}
 
-int32_t PathPropDlg::CurrentMode() {
-  const Scene* scene = DesignOf(GetPanelHost());
-  for (Object* object : selection()) {
-    if (auto* path = dynamic_cast<Path*>(object)) {
-      if (path->editMode == Path::kEditDirection && !(scene && scene->SubObjectMode())) return 0;
-      return path->editMode;
-    }
-  }
-  return 0;
-}
-
-void PathPropDlg::SetEditMode(int32_t mode) {
-  for (Object* object : selection())
-    if (auto* region = dynamic_cast<Region*>(object)) region->editMode = mode;
-}
-
 void PathPropDlg::ToggleDirectionEdit() {
   if (isTemplate) return;
+  // Direction editing takes over from border editing and from the outline's point editing.
+  if (auto* border = dynamic_cast<UIToggle*>(FindControl(Region::kEditBorderProp));
+      border && border->state() == 1)
+    border->SetState(0);
+  if (auto* points = dynamic_cast<UIToggle*>(FindControl(Region::kEditPointsProp));
+      points && points->state() == 1)
+    RegionPropDlg::ToggleEditPoints();
   auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow));
   Scene* scene = DesignOf(GetPanelHost());
   if (toggle && toggle->state() >= 0 && scene) {
@@ -45,12 +36,15 @@ void PathPropDlg::ToggleDirectionEdit() {
     toggle->SetState(on ? 1 : 0);
     scene->SetSubObjectMode(on);
   }
-  SetEditMode(scene && scene->SubObjectMode() ? Path::kEditDirection : 0);
+  const bool direction = scene && scene->SubObjectMode();
+  SetBorderMode(direction ? Path::kEditDirection : Region::kEditNone);
+  // The point tools work through the select tool, not through the border tool.
+  SelectTool(kSelectTool);
 }
 
 void PathPropDlg::UpdateControls() {
   RegionPropDlg::UpdateControls();
-  const int32_t mode = isTemplate ? 0 : CurrentMode();
+  const int32_t mode = GetBorderMode();
   const bool direction = mode == Path::kEditDirection;
   if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow))) {
     toggle->Enable(!isTemplate);
@@ -64,7 +58,7 @@ void PathPropDlg::UpdateControls() {
     types->Enable(custom && direction && scene && scene->SubObjectMode());
   }
   if (!custom && direction) {
-    SetEditMode(0);
+    SetBorderMode(Region::kEditNone);
     if (View* view = View::Global())
       if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(kSelectTool, 0);
     if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow)))

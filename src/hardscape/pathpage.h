@@ -23,14 +23,9 @@ class PathPropDlg : public RegionPropDlg {
   int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
   void OnControlNotify(int32_t id) override;
-  // Enters direction editing when it is off and leaves it when it is on.
+  // Enters direction editing when it is off (releasing the border and outline point editing)
+  // and leaves it when it is on.
   void ToggleDirectionEdit();
-
- private:
-  // The edit mode of the first selected path: direction editing counts only while the design
-  // is in point-edit mode.
-  int32_t CurrentMode();
-  void SetEditMode(int32_t mode);
 };
 
 }  // namespace caldrix

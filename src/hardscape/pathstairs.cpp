@@ -1171,8 +1171,12 @@ void PathStairs::TranslateFrom(const Matrix& start, const Point3& startPosition,
 // ---- Drawing and picking --------------------------------------------------------------------
 
 void PathStairs::Draw() {
-  stairsModel_->Draw(this);
   const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind == kPassPlan && material.customView) {
+    DrawTreadsInPlan();
+  } else {
+    stairsModel_->Draw(this);
+  }
   if (pass && pass->kind != kPassPerspective && pass->kind != kPassDepthOnly) {
     const float depth = -(PlanHeight + 1.0f);
     if (material.customView && planOutline_) planOutline_->Draw(material.planLineStyle, depth);
@@ -1199,13 +1203,27 @@ void PathStairs::CastPlanShadows(MeshDrawSink& sink) {
     SetMeshDrawSink(previous);
     return;
   }
+  for (const Mesh* mesh : TreadMeshes()) sink.AddObject(Matrix::Identity, *mesh);
+}
+
+std::vector<const Mesh*> PathStairs::TreadMeshes() const {
   std::vector<Mesh*> meshes;
   stairsModel_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  std::vector<const Mesh*> treads;
   for (const Mesh* mesh : meshes) {
     const Material* look = mesh->GetMaterial().get();
-    if (look && (look->type == kTreadKind || look->type == kRoughTreadKind))
-      sink.AddObject(Matrix::Identity, *mesh);
+    if (look && (look->type == kTreadKind || look->type == kRoughTreadKind)) treads.push_back(mesh);
   }
+  return treads;
+}
+
+void PathStairs::DrawTreadsInPlan() {
+  const bool ownTreads =
+      !TreadUseDefault && material.perspective.colorTex.get() == material.plan.colorTex.get();
+  PlanMeshFill fill;
+  if (!material.GetPlanFill(fill, ownTreads ? &treadMaterial : nullptr)) return;
+  for (const Mesh* mesh : TreadMeshes())
+    DrawPlanMesh(*mesh, this, &fill, Matrix::Identity, -PlanHeight);
 }
 
 void PathStairs::QueueSnowBlocker() { stairsModel_->DrawSorted(this); }

@@ -301,6 +301,11 @@ class PathStairs : public Object {
   // The plan look: the lines across the steps and, with a custom plan look, the footprint.
   void BuildPlanLines();
   LineStyle StepLineStyle() const;
+  // The tread meshes of the flight (all parts), which the custom plan look shows flat.
+  std::vector<const Mesh*> TreadMeshes() const;
+  // The custom plan look: the treads flat in the plan material (or the tread material where
+  // the user dressed the treads and the main material shows its 3D picture in plan too).
+  void DrawTreadsInPlan();
 
   std::unique_ptr<WideLine> planSteps_;
   std::unique_ptr<WideLine> planOutline_;

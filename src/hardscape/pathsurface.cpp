@@ -244,6 +244,7 @@ void Path::DrawPlan() {
   const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
   shapes->AddItem(surfacePlanRender_, ReadyTextureView(look.colorTex.get()),
                   {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix, kPlanDepthTest, bounds.maxY);
+  DrawPlanBorder();
   DrawPlanOutlines();
 }
 

@@ -18,6 +18,9 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "view/outlinedrawing.h"
@@ -443,7 +446,20 @@ float Patio::OutlinePerimeter() const { return GetPolylineLength(outline.outline
 // ---- Drawing and picking ----------------------------------------------------------------
 
 void Patio::Draw() {
-  model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  const bool plan = pass && pass->kind == kPassPlan;
+  if (plan && (surfaceMaterial.customView || borderMaterial.customView)) {
+    DrawPlanView();
+  } else {
+    model_->Draw(this);
+  }
+  if (plan) {
+    // Lines go over the fills they edge.
+    const float depth = -(topHeight + 1.0f);
+    if (surfaceLine) surfaceLine->Draw(surfaceMaterial.planLineStyle, depth);
+    if (borderLine && copingType != kCopingNone)
+      borderLine->Draw(borderMaterial.planLineStyle, depth);
+  }
   if (!ShowsEditMarkers()) return;
   if (IsSelected() && editMode == kEditBorder) {
     DrawGrayOutline(outline, 0xFF7F7F7Fu);
@@ -453,6 +469,31 @@ void Patio::Draw() {
 }
 
 void Patio::DrawSorted() { model_->DrawSorted(this); }
+
+void Patio::DrawPlanView() {
+  PlanMeshFill top;
+  PlanMeshFill border;
+  const bool topFill = surfaceMaterial.GetPlanFill(top);
+  // A seamless border wears the top material, in plan as in 3D.
+  const bool borderFill = copingType == kCopingSeamless ? surfaceMaterial.GetPlanFill(border)
+                                                        : borderMaterial.GetPlanFill(border);
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  for (const Mesh* mesh : meshes) {
+    const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
+    const PlanMeshFill* fill = nullptr;
+    if (kind == kTopKind) {
+      fill = topFill ? &top : nullptr;
+    } else if (kind == kBorderKind || kind == kRoughBorderKind) {
+      fill = borderFill ? &border : nullptr;
+    } else {
+      continue;  // the body and the bottom lie under the top
+    }
+    DrawPlanMesh(*mesh, this, fill, Matrix::Identity, -topHeight);
+  }
+}
+
+void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 
 void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
 

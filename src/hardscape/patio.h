@@ -17,6 +17,8 @@ namespace caldrix {
 
 class ControlCreator;
 class Model;
+class PlanShadows;
+class WideLine;
 
 // A paved slab drawn as an outline (holes allowed): a flat top at a chosen height above the
 // lowest ground under it, a slab body of a given thickness, an optional border (coping) along
@@ -98,6 +100,8 @@ class Patio : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
   void DrawSorted() override;
+  // The slab casts its plan shadow; outline lines and edit marks do not.
+  void QueuePlanShadows(PlanShadows& shadows) override;
   void QueueSnowBlocker() override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
@@ -125,6 +129,9 @@ class Patio : public Object {
   void RefreshMeshMaterials();
   // Whether the build drapes the slab on the ground.
   bool IsDraped() const;
+  // The plan outline lines of the top and of the border: made for a material whose plan look
+  // is its own and whose line style draws a line, over the built outlines, at the top + 1.
+  void BuildPlanLines();
 
   Model& model() { return *model_; }
   float GetTopHeight() const { return topHeight; }
@@ -145,12 +152,16 @@ class Patio : public Object {
   float copingLength = 12.0f;
   float copingOverhang = 0.0f;
   std::vector<std::vector<Point3>> borderOutlines;
+  std::unique_ptr<WideLine> surfaceLine;
+  std::unique_ptr<WideLine> borderLine;
   bool conformToTerrain = false;
   bool defaultBase = true;
   ObjectMaterial baseMaterial;
 
  private:
   void ApplyValues(const std::vector<Prop>& values, bool withOverhang);
+  // The plan pass with a plan look of its own: the top and the border flat in their plan looks.
+  void DrawPlanView();
 
   std::unique_ptr<Model> model_;
 };

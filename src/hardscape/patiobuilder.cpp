@@ -16,6 +16,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
@@ -95,6 +96,25 @@ void Patio::Update() {
   }
   if (IsInChange()) return;
   BuildSlab();
+  BuildPlanLines();
+}
+
+void Patio::BuildPlanLines() {
+  surfaceLine.reset();
+  borderLine.reset();
+  auto make = [this](const ViewMaterial& look, const std::vector<std::vector<Point3>>& loops) {
+    std::unique_ptr<WideLine> line;
+    if (!look.customView || look.planLineStyle.style == 0) return line;
+    std::vector<std::vector<Point3>> curves;
+    for (const std::vector<Point3>& loop : loops)
+      if (loop.size() >= 2) curves.push_back(loop);
+    if (!curves.empty())
+      line = std::make_unique<WideLine>(look.planLineStyle, std::move(curves), true,
+                                        topHeight + 1.0f, 0.0f, false, false);
+    return line;
+  };
+  surfaceLine = make(surfaceMaterial, surfaceOutlines);
+  borderLine = make(borderMaterial, borderOutlines);
 }
 
 void Patio::BuildSlab() {

@@ -1,10 +1,13 @@
 #include "materials/viewmaterial.h"
 
+#include <algorithm>
+
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
+#include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -172,6 +175,17 @@ void ViewMaterial::Load(PersistStream& stream) {
   }
   if (!offersPlanLineStyle) planLineStyle.style = 0;
   if (!offersPlanTransparency) planTransparency = 0.0f;
+}
+
+bool ViewMaterial::GetPlanFill(PlanMeshFill& fill, const ObjectMaterial* look) const {
+  if (!customView) return false;
+  const ObjectMaterial& source = look ? *look : plan;
+  fill.texture = ReadyTextureView(source.colorTex.get());
+  const Matrix& m = source.uvMatrix;
+  fill.uvRows[0] = {m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0]};
+  fill.uvRows[1] = {m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1]};
+  fill.opacity = 1.0f - std::clamp(planTransparency, 0.0f, 100.0f) / 100.0f;
+  return true;
 }
 
 bool ViewMaterial::RefreshTexture(std::string_view textureName) {

@@ -12,6 +12,7 @@ namespace caldrix {
 
 class PersistStream;
 class PropExtra;
+struct PlanMeshFill;
 struct Prop;
 
 // A surface's two looks: the perspective (3D) material and the plan-view material, with the
@@ -62,6 +63,11 @@ class ViewMaterial {
   // A library texture of this name (compared without regard to case) was edited: each
   // material that shows it takes it again at its real-world size. True when either did.
   bool RefreshTexture(std::string_view textureName);
+
+  // The plan look laid on meshes: `look` (the plan material when null) with its texture ready
+  // to draw, its texture rows and the plan opacity. False, leaving `fill` alone, while the
+  // switch is off: meshes then show in plan as in 3D.
+  bool GetPlanFill(PlanMeshFill& fill, const ObjectMaterial* look = nullptr) const;
 
   // The line style of a new look: a thin solid black line.
   static LineStyle DefaultLineStyle();

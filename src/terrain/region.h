@@ -209,6 +209,8 @@ class Region : public Object {
   // The area's plan fill and its look over the ground's tiles; kinds that lay their own
   // surface (paths along a direction curve) draw that instead.
   virtual void DrawPlan();
+  // The border band's plan fill, over the area's fill, when the region has a border.
+  void DrawPlanBorder();
   // The outline's and the border's plan lines, each while its look has a plan look of its own.
   void DrawPlanOutlines();
   virtual void DrawArea(Terrain& terrain);

@@ -171,16 +171,20 @@ void Region::DrawPlan() {
   const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
   shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
                   kPlanDepthTest, bounds.maxY);
-  if (!borderPlanGeom.IsEmpty()) {
-    if (!borderPlanRender_)
-      borderPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
-          borderPlanGeom.vertices.data(), static_cast<int>(borderPlanGeom.vertices.size()),
-          borderPlanGeom.indices.data(), static_cast<int>(borderPlanGeom.indices.size()));
-    const ObjectMaterial& borderLook = PlanLook(borderMaterial);
-    shapes->AddItem(borderPlanRender_, ReadyTextureView(borderLook.colorTex.get()),
-                    {1.0f, 1.0f, 1.0f, 1.0f}, borderLook.uvMatrix, kPlanDepthTest, bounds.maxY);
-  }
+  DrawPlanBorder();
   DrawPlanOutlines();
+}
+
+void Region::DrawPlanBorder() {
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kShaderPlanShape));
+  if (!shapes || borderPlanGeom.IsEmpty()) return;
+  if (!borderPlanRender_)
+    borderPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
+        borderPlanGeom.vertices.data(), static_cast<int>(borderPlanGeom.vertices.size()),
+        borderPlanGeom.indices.data(), static_cast<int>(borderPlanGeom.indices.size()));
+  const ObjectMaterial& borderLook = PlanLook(borderMaterial);
+  shapes->AddItem(borderPlanRender_, ReadyTextureView(borderLook.colorTex.get()),
+                  {1.0f, 1.0f, 1.0f, 1.0f}, borderLook.uvMatrix, kPlanDepthTest, bounds.maxY);
 }
 
 void Region::DrawPlanOutlines() {

@@ -216,10 +216,6 @@ class Terrain : public Object, public SceneTerrain {
 // (world units); 9999999 when any cell of it is graded; 0 for an empty rectangle.
 float MeasureTerrainRoughness(const TerrainGrid& grid, const CellRect& rect);
 
-// The GPU view of a texture, made now when the texture was loaded before the render device
-// existed (it then holds only its picture); none without a texture or a device.
-std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture);
-
 // The factory of Terrain, for the terrain library's registration.
 ControlCreator& GetCreatorTerrain();
 

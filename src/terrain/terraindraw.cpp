@@ -54,12 +54,6 @@ std::shared_ptr<const PlanShapeRenderGeom> MakePlanGeom(const std::vector<Point2
 
 }  // namespace
 
-std::shared_ptr<const gpu::View> ReadyTextureView(Texture* texture) {
-  if (!texture) return nullptr;
-  if (!texture->view && !texture->image.IsEmpty() && Device()) texture->CreateGpuResource();
-  return texture->view;
-}
-
 const std::vector<uint32_t>& Terrain::VariantList(int32_t variant) const {
   static const std::vector<uint32_t> kNone;
   if (variant < 0 || variant >= static_cast<int32_t>(variantLists_.size())) return kNone;

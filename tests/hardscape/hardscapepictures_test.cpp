@@ -15,6 +15,7 @@
 #include "hardscape/stonepath.h"
 #include "materials/objectpictures.h"
 #include "objects/proptemplates.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 namespace {
@@ -93,12 +94,57 @@ TEST_F(HardscapePictureTest, StairsEdgingAndSteppingStones) {
                  {0, 0, 0}, 260, {-300, 260, 380}, {0, 0, -20});
 }
 
+// The plan looks of their own: a path laid along its line with a brick border, a patio whose
+// top shows another paving in plan with its outline drawn, and a flight of path stairs whose
+// treads alone show, flat, in the plan material.
+TEST_F(HardscapePictureTest, OwnPlanLooksOfPathPatioAndStairs) {
+  PicturePathTool tool;
+  tool.Click({{-220, 0, 120}, {-60, 0, 200}, {80, 0, 140}, {220, 0, 200}});
+  Path* path = tool.BuildObject(false);
+  ASSERT_NE(path, nullptr);
+  path->useDir = true;
+  path->addBorder = true;
+  path->borderWidth = 6;
+  path->Update();
+  auto* patio = dynamic_cast<Patio*>(table.CreateObject(Patio::TypeId));
+  ASSERT_NE(patio, nullptr);
+  const std::vector<Point3> outline = {{-220, 0, -200}, {-220, 0, 40}, {0, 0, 40}, {0, 0, -200}};
+  patio->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
+                         GetPropTemplate(Patio::TypeId));
+  patio->surfaceMaterial.customView = true;
+  patio->surfaceMaterial.plan.SetTexture(GetTexture("data\\region\\paver_hexagon.dds", 0), true);
+  patio->surfaceMaterial.plan.UpdateUVTransform();
+  patio->surfaceMaterial.planLineStyle = {1, 2.0f, 0, 0, 0xFF202020u};
+  patio->borderMaterial.customView = true;
+  patio->borderMaterial.planLineStyle = {1, 1.0f, 0, 0, 0xFF202020u};
+  patio->Update();
+  ASSERT_NE(patio->surfaceLine, nullptr);
+  auto* stairs = dynamic_cast<PathStairs*>(table.CreateObject(PathStairs::TypeId));
+  ASSERT_NE(stairs, nullptr);
+  const std::vector<Point3> walk = {{80, 0, -180}, {80, 0, -40}, {180, 0, 40}};
+  stairs->InitFromPoints(walk, std::vector<int32_t>(walk.size(), 0));
+  stairs->CutTerrain = false;
+  stairs->Elevation = 170.0f;  // every step above the ground
+  stairs->material.customView = true;
+  stairs->material.plan.SetTexture(GetTexture("data\\region\\concrete_broom.dds", 0), true);
+  stairs->material.plan.UpdateUVTransform();
+  stairs->Update();
+  objects = {path, patio, stairs};
+  options_ = test::SunOptions(10.0f);
+  SetPlanCamera({0, 0, 0}, 260);
+  RenderFrame();
+  platform::testkit::ExpectGolden(
+      Picture(), std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens" / "planlooks_plan.png",
+      12, 0.02);
+}
+
 // A raised patio and a flight of patio stairs keep the snow off the ground under them: the snow
 // map holds their tops, and nothing beside them.
 TEST_F(HardscapePictureTest, PatioAndPatioStairsAreInTheSnowMap) {
   auto* patio = dynamic_cast<Patio*>(table.CreateObject(Patio::TypeId));
   ASSERT_NE(patio, nullptr);
-  const std::vector<Point3> outline = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+  const std::vector<Point3> outline = {
+      {-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
   patio->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
                          GetPropTemplate(Patio::TypeId));
   patio->elevation = 24;

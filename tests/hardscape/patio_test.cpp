@@ -11,6 +11,10 @@
 #include "hardscape/patiotool.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/meshdraw.h"
+#include "scene/planshadows.h"
+#include "terrain/grassmap.h"
 
 namespace caldrix::test {
 namespace {
@@ -258,6 +262,83 @@ TEST_F(PatioTest, MaterialEditsRedressTheBuiltMeshes) {
   }
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(border, nullptr) << "the border meshes now carry the top material";
+}
+
+// The plan outline lines: one for each material whose plan look is its own and whose line
+// style draws, over that material's built outlines; rebuilt when the look changes.
+TEST_F(PatioTest, PlanLinesFollowTheirLooks) {
+  struct Case {
+    const char* name;
+    bool topCustom;
+    int32_t topStyle;
+    bool borderCustom;
+    bool topLine;
+    bool borderLine;
+  };
+  for (const Case& c : {Case{"3D looks in plan", false, 1, false, false, false},
+                        Case{"own top look", true, 1, false, true, false},
+                        Case{"own top look without a line", true, 0, false, false, false},
+                        Case{"own looks on both", true, 2, true, true, true}}) {
+    Patio* patio = MakePatio(Box(120, 96), 1);
+    patio->surfaceMaterial.customView = c.topCustom;
+    patio->surfaceMaterial.planLineStyle = {c.topStyle, 0.5f, 0, 0, 0xFF000000u};
+    patio->borderMaterial.customView = c.borderCustom;
+    patio->borderMaterial.planLineStyle = {1, 1.0f, 0, 0, 0xFF000000u};
+    Build(*patio);
+    ASSERT_EQ(patio->surfaceLine != nullptr, c.topLine) << c.name;
+    ASSERT_EQ(patio->borderLine != nullptr, c.borderLine) << c.name;
+    if (c.topLine) {
+      EXPECT_EQ(patio->surfaceLine->Curves().size(), patio->surfaceOutlines.size()) << c.name;
+      EXPECT_EQ(patio->surfaceLine->Style().style, c.topStyle) << c.name;
+    }
+    if (c.borderLine) {
+      EXPECT_EQ(patio->borderLine->Curves().size(), patio->borderOutlines.size()) << c.name;
+    }
+  }
+  // Switching the look off through its row takes the line away at the next update.
+  Patio* patio = MakePatio(Box(120, 96), 1);
+  patio->surfaceMaterial.customView = true;
+  Build(*patio);
+  ASSERT_NE(patio->surfaceLine, nullptr);
+  patio->SetProp(Patio::kSurfaceMaterialRow + ViewMaterial::kCustomViewRow, "0", nullptr);
+  Build(*patio);
+  EXPECT_EQ(patio->surfaceLine, nullptr);
+}
+
+// What the slab hands the plan shadows, the snow and the grass.
+class SlabSink : public MeshDrawSink {
+ public:
+  void AddObject(const Matrix& /*world*/, const Mesh& /*mesh*/) override { ++meshes; }
+  int meshes = 0;
+};
+
+TEST_F(PatioTest, ShadowsSnowAndGrassTakeTheSlab) {
+  Patio* patio = MakePatio(Box(120, 96), 1);
+  Build(*patio);
+  std::vector<Mesh*> meshes;
+  patio->model().Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  ASSERT_FALSE(meshes.empty());
+  patio->surfaceMaterial.customView = true;  // outline lines exist, and cast nothing
+  Build(*patio);
+  ASSERT_NE(patio->surfaceLine, nullptr);
+  for (const char* what : {"plan shadows", "snow"}) {
+    SlabSink sink;
+    MeshDrawSink* previous = SetMeshDrawSink(&sink);
+    if (std::string(what) == "snow") {
+      patio->QueueSnowBlocker();
+    } else {
+      PlanShadows shadows;  // the casters go to the installed sink, as while the plan draws
+      patio->QueuePlanShadows(shadows);
+    }
+    SetMeshDrawSink(previous);
+    EXPECT_EQ(sink.meshes, static_cast<int>(meshes.size())) << what;
+  }
+  // Grass: a slab on the ground keeps it off its footprint, one raised two feet does not.
+  EXPECT_TRUE(patio->flags & Object::kCapPlanShadow);
+  EXPECT_FALSE(GrassMap::BlockerFootprint(*patio, nullptr).IsEmpty());
+  patio->elevation = 24;
+  Build(*patio);
+  EXPECT_TRUE(GrassMap::BlockerFootprint(*patio, nullptr).IsEmpty());
 }
 
 }  // namespace

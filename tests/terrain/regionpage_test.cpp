@@ -17,41 +17,11 @@
 #include "scene/commandfixture.h"
 #include "terrain/region.h"
 #include "terrain/regionbordertool.h"
+#include "terrain/regionpagefixture.h"
 #include "terrain/registertypes.h"
 
 namespace caldrix::test {
 namespace {
-
-// The command fixture's design with the real ground areas in place of its stand-in.
-class RegionDesign : public CommandTest {
- public:
-  RegionDesign() {
-    creators.erase(
-        std::remove_if(creators.begin(), creators.end(),
-                       [](const ThingCreator<Thing>& c) { return c.GetTypeId() == kRegionTypeId; }),
-        creators.end());
-  }
-  void Start() {
-    SetUp();
-    RegisterTerrain(registry);
-    BuildPropTemplates(registry);
-  }
-  void Stop() { TearDown(); }
-  using CommandTest::scene;
-  using CommandTest::table;
-
- private:
-  void TestBody() override {}
-};
-
-// The design and the current tool as the property controls see them.
-class RegionPanelHost : public PanelHost {
- public:
-  Scene* GetScene() const override { return scene; }
-  int32_t CurrentToolIndex() const override { return tool; }
-  Scene* scene = nullptr;
-  int32_t tool = RegionPropDlg::kSelectTool;
-};
 
 // Exposes the edge under the cursor, which the view's pick sets in the running program.
 class TestBorderTool : public RegionBorderTool {
@@ -110,7 +80,7 @@ class RegionPageTest : public PanelTest {
     return flags;
   }
 
-  RegionDesign design_;
+  RegionDesign<> design_;
   RegionPanelHost panelHost_;
 };
 

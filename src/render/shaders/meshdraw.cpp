@@ -1,5 +1,6 @@
 #include "render/shaders/meshdraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -23,6 +24,13 @@ MeshShaderBase* MeshShaderAt(int index) {
 }
 
 bool IsTransparentGroup(int group) { return group >= 125 && group <= 133; }
+
+// The plan's mesh shaders: opaque meshes, and meshes blended by their alpha.
+constexpr int kPlanMeshShader = 104;
+constexpr int kPlanBlendedMeshShader = 109;
+// Plan fills below this opacity are blended; below the other they are not drawn.
+constexpr float kOpaqueFill = 0.99f;
+constexpr float kInvisibleFill = 0.00001f;
 
 // An item of the shader at `index` when that shader draws mesh items (the mesh family and the
 // plan's mesh children), else none.
@@ -90,6 +98,40 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
   request.world = world;
   request.shading = &shading;
   item->Setup(request);
+  QueueMeshItem(*pass, item);
+  return item;
+}
+
+MeshItem* DrawPlanMesh(const Mesh& mesh, Object* object, const PlanMeshFill* fill,
+                       const Matrix& world, float sortDepth) {
+  if (!fill) return DrawMesh(mesh, object, nullptr, nullptr, world, kUnsortedInstanceable);
+  if (MeshDrawSink* sink = InstalledSink()) {
+    sink->AddObject(world, mesh);
+    return nullptr;
+  }
+  RenderPass* pass = CurrentPass();
+  // A fill nobody can see is not drawn at all.
+  if (!pass || !(fill->opacity >= kInvisibleFill)) return nullptr;
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  shading.textures[0] = fill->texture;
+  shading.uvRows[0] = fill->uvRows[0];
+  shading.uvRows[1] = fill->uvRows[1];
+  shading.colour = {1.0f, 1.0f, 1.0f, std::min(fill->opacity, 1.0f)};
+  const bool blended = fill->opacity < kOpaqueFill;
+  const int index = blended ? kPlanBlendedMeshShader : kPlanMeshShader;
+  MeshItem* item = TakeMeshItemOf(index);
+  if (!item) return nullptr;
+  MeshDrawRequest request;
+  request.shader = index;
+  request.object = object;
+  request.mesh = &mesh;
+  request.sortDepth = blended ? sortDepth : kUnsortedInstanceable;
+  request.world = world;
+  request.shading = &shading;
+  item->Setup(request);
+  // Each look keeps its own record: items of one mesh in different looks never merge.
+  item->instanceable = false;
   QueueMeshItem(*pass, item);
   return item;
 }

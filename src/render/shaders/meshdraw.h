@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
@@ -12,6 +13,9 @@ class Mesh;
 class MeshItem;
 class Object;
 class RenderPass;
+namespace platform::gpu {
+class View;
+}
 
 // Takes the meshes DrawMesh is given while it is installed, instead of queueing them: the
 // plan-shadow renderer gathers its casters' meshes through the objects' own drawing code, so
@@ -31,6 +35,23 @@ MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink);
 // `shadingParams` may be null. Returns the item, or null when nothing was queued.
 MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
                    const Matrix& world, float sortDepth);
+
+// A plan look laid on a mesh in place of its own: the texture, its two texture rows (the first
+// two columns of the look's texture mapping) and the look's opacity (0 to 1).
+struct PlanMeshFill {
+  std::shared_ptr<const platform::gpu::View> texture;  // null: white
+  Float4 uvRows[2] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
+  float opacity = 1.0f;
+};
+
+// Queues `mesh` flat for the plan. Without `fill` it draws as its material does in the plan
+// (DrawMesh). With a fill it goes to the plan's mesh shader wearing the fill's texture and
+// rows in white at the fill's opacity, and is never merged with other draws: an opaque fill
+// draws unsorted; one more transparent than 1 % is blended at `sortDepth`; one without any
+// opacity queues nothing. An installed sink takes the mesh as it takes every other. Returns
+// the item, or null when nothing was queued.
+MeshItem* DrawPlanMesh(const Mesh& mesh, Object* object, const PlanMeshFill* fill,
+                       const Matrix& world, float sortDepth);
 
 // The selection-glow shader of a render group, or -1 for groups drawn without a glow.
 int SelGlowShaderForGroup(int renderGroup);

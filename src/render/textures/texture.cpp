@@ -513,6 +513,12 @@ gpu::Format GpuFormatOfPicture(uint32_t format, bool srgb) {
   }
 }
 
+std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture) {
+  if (!texture) return nullptr;
+  if (!texture->view && !texture->image.IsEmpty() && Device()) texture->CreateGpuResource();
+  return texture->view;
+}
+
 bool Texture::CreateGpuResource() {
   if (loadFlags & kTexCpuRgba) return ConvertToRGBA8();
   if (loadFlags & kTexCpuAsLoaded) return true;

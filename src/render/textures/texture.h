@@ -141,6 +141,10 @@ bool ReadDataFile(std::string_view path, std::vector<uint8_t>* bytes);
 // registries are installed.
 Texture* GetTexture(std::string_view path, uint32_t loadFlags);
 
+// The GPU view of a texture, made now when the texture was loaded before the render device
+// existed (it then holds only its picture); none without a texture or a device.
+std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture);
+
 // An unnamed texture of the cache made from a CPU picture: it is filed under a name of its
 // own ("tmp_tex<n>") and made ready for the GPU like a loaded one (with the device; without
 // one it keeps the picture). Hands out no reference, as GetTexture. Null without the

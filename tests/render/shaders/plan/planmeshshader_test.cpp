@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "mesh/mesh.h"
 #include "render/device/buffermgr.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
 #include "render/rendertest.h"
+#include "render/shaders/meshdraw.h"
 #include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 
 namespace caldrix {
 namespace {
@@ -195,6 +199,101 @@ TEST_F(PlanMeshShaderTest, HairDrawsTwiceAndSkinsDrawWithoutMorphs) {
   EXPECT_EQ(skins.draws - before, 1u);
   EXPECT_EQ(Pixel(4, 28)[2], 0);  // yellow: the skinned triangle covers the lower left
   EXPECT_EQ(Pixel(4, 28)[0], 255);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// Shading of every mesh as the materials library would give it: red, culled, group 8.
+class RedMeshShading : public MeshShadingSource {
+ public:
+  void Describe(const Mesh& /*mesh*/, MeshShading* shading) const override {
+    shading->colour = {1, 0, 0, 1};
+    shading->uvRows[0] = {2, 0, 0, 0};
+  }
+};
+
+class PlanFillSink : public MeshDrawSink {
+ public:
+  void AddObject(const Matrix& /*world*/, const Mesh& /*mesh*/) override { ++meshes; }
+  int meshes = 0;
+};
+
+class PlanMeshFillTest : public PlanMeshShaderTest {
+ protected:
+  void SetUp() override {
+    PlanMeshShaderTest::SetUp();
+    SetMeshShadingSource(&shading_);
+  }
+  void TearDown() override {
+    DiscardMeshInstanceBuckets(pass_);
+    SetMeshShadingSource(nullptr);
+    PlanMeshShaderTest::TearDown();
+  }
+  bool IsQueued(const ShaderItem* item) {
+    const std::vector<ShaderItem*> items = Queued();
+    return std::find(items.begin(), items.end(), item) != items.end();
+  }
+  RedMeshShading shading_;
+};
+
+// A plan look replaces the mesh's own texture, rows and colour; opaque looks draw unsorted,
+// see-through ones blended at their depth, invisible ones not at all; without a look the mesh
+// draws as its material does.
+TEST_F(PlanMeshFillTest, FillsReplaceTheMeshLookInThePlan) {
+  const std::unique_ptr<Mesh> box = test::MakeBox({0, 0, 0}, {1, 1, 1});
+  auto texture = std::make_shared<const gpu::View>();
+  struct Case {
+    const char* name;
+    float opacity;
+    int shader;  // -1: nothing queued
+    float sortDepth;
+  };
+  for (const Case& c : {Case{"opaque", 1.0f, 104, kUnsortedInstanceable},
+                        Case{"half", 0.5f, 109, -12.0f}, Case{"invisible", 0.0f, -1, 0.0f}}) {
+    PlanMeshFill fill;
+    fill.texture = texture;
+    fill.uvRows[0] = {0.5f, 0, 0, 0.25f};
+    fill.opacity = c.opacity;
+    MeshItem* item = DrawPlanMesh(*box, nullptr, &fill, Matrix(), -12.0f);
+    if (c.shader < 0) {
+      EXPECT_EQ(item, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(item->shaderIndex, c.shader) << c.name;
+    EXPECT_EQ(item->sortDepth, c.sortDepth) << c.name;
+    EXPECT_EQ(item->textures[0], texture) << c.name;
+    EXPECT_EQ(item->constants.uvRow0[0], 0.5f) << c.name;
+    EXPECT_EQ(item->constants.uvRow0[3], 0.25f) << c.name;
+    EXPECT_EQ(item->constants.colour[0], 1.0f) << c.name << ": white, not the mesh's red";
+    EXPECT_EQ(item->constants.colour[1], 1.0f) << c.name;
+    EXPECT_FLOAT_EQ(item->constants.colour[3], c.opacity) << c.name;
+    EXPECT_FALSE(item->instanceable) << c.name;
+    EXPECT_TRUE(IsQueued(item)) << c.name << ": queued at once, never bucketed";
+  }
+  EXPECT_EQ(pass_.instanceBucketCount, 0);
+
+  // No look: the mesh's own material in the plan, merged with its like.
+  MeshItem* own = DrawPlanMesh(*box, nullptr, nullptr, Matrix(), -12.0f);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->shaderIndex, 104);
+  EXPECT_EQ(own->constants.uvRow0[0], 2.0f);
+  EXPECT_EQ(own->constants.colour[1], 0.0f);
+  EXPECT_EQ(own->sortDepth, kUnsortedInstanceable);
+  EXPECT_EQ(pass_.instanceBucketCount, 1);
+
+  // Plan shadows gather the mesh whatever its look.
+  PlanFillSink sink;
+  MeshDrawSink* previous = SetMeshDrawSink(&sink);
+  PlanMeshFill fill;
+  EXPECT_EQ(DrawPlanMesh(*box, nullptr, &fill, Matrix(), 0.0f), nullptr);
+  EXPECT_EQ(DrawPlanMesh(*box, nullptr, nullptr, Matrix(), 0.0f), nullptr);
+  SetMeshDrawSink(previous);
+  EXPECT_EQ(sink.meshes, 2);
 }
 
 }  // namespace
