@@ -51,6 +51,7 @@
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "terrain/terraindlg.h"
 #include "ui/bitmap.h"
 #include "ui/dpiscale.h"
 #include "ui/helpbar.h"
@@ -184,10 +185,13 @@ AppWin::AppWin(App& app, FrameParts parts)
   // Embedded designs are edited in the 3D design editor, waited for with this frame.
   SetPhotoDesignEditor(
       [this](std::string_view source, std::string& edited) { return EditDesign(source, edited); });
+  // The terrain settings' button: the lot size is the page set-up's.
+  SetTerrainPageSetupRunner([this](platform::Wnd* parent) { RunPageSetup(parent); });
 }
 
 AppWin::~AppWin() {
   SetPhotoDesignEditor({});
+  SetTerrainPageSetupRunner({});
   // The recorder plays into this frame and through its host.
   EndUITestRecorder();
   app_.session().SetFrame(nullptr);

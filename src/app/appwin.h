@@ -331,8 +331,9 @@ class AppWin final : public platform::FrameWnd,
   // Commands 1044 and 1051: the render-to-file dialog for the plan; a ".pdf" name gets the
   // drawing on one PDF page, any other the lot as a picture; the file is opened when written.
   void PrintPlanToFileOrPdf();
-  // Command 57605: the page set-up.
-  void RunPageSetup();
+  // Command 57605: the page set-up, over the main frame or over `parent` (the terrain
+  // settings open it from their own dialog).
+  void RunPageSetup(platform::Wnd* parent = nullptr);
   void BuildPrintHandlers();
   // Shows the perspective toolbar at the top left of the view while the view is the
   // perspective one (or `shown`), and hides it otherwise.

@@ -59,8 +59,6 @@ constexpr int kPdfFolder = 22;  // "LastDir_Pdf"
 // A page of a PDF document holds the 4096-pixel picture at about 400 dots to the inch.
 constexpr int kPdfDotsPerInch = 300;
 constexpr uint32_t kStrPdfWriteError = 6172;
-// Told to every object when the page set-up gave the design a new lot.
-constexpr uint32_t kNotifyLotChanged = 9;
 constexpr float kSameLot = 1e-5f;
 
 // Removes the temporary picture on every way out.
@@ -266,14 +264,12 @@ void AppWin::PrintPlanToFileOrPdf() {
   if (desktop.openFile) desktop.openFile(native->string());
 }
 
-void AppWin::RunPageSetup() {
+void AppWin::RunPageSetup(platform::Wnd* parent) {
   ProgramSession& session = app_.session();
   PageSetup dialog(session.settings());
   dialog.applied = [this, &session](LotSize before, LotSize after) {
     // The ground follows the lot (also when it stayed: the printable part may have moved).
-    Scene& scene = session.scene();
     session.design().host().ResizeTerrain(after.width, after.depth);
-    scene.OnNotify(kNotifyLotChanged);
     if (std::fabs(before.width - after.width) >= kSameLot ||
         std::fabs(before.depth - after.depth) >= kSameLot) {
       if (HasView()) {
@@ -287,7 +283,10 @@ void AppWin::RunPageSetup() {
     GetCmdServices().NoteChange();
     UpdateUI();
   };
-  dialog.DoModal();
+  if (parent)
+    dialog.DoModal(parent);
+  else
+    dialog.DoModal();
 }
 
 bool AppWin::PrintImageFile(const std::string& imageFile, const std::string& title,

@@ -205,6 +205,8 @@ struct ProgramSession::State {
         terrain->Rebuild(width, depth, *settings);
       }
       scene->BuildGrid();
+      // What the objects keep in grid cells belongs to the old grid.
+      scene->OnNotify(Terrain::kNotifyLotChanged);
     }
     void UpdateUI() override {
       if (frame) frame->UpdateUI();

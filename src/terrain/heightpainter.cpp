@@ -341,6 +341,10 @@ void HeightPainter::ComputeStroke(std::vector<float>& newHeights, std::vector<ui
 
 // ---- Ground modifier ------------------------------------------------------------------------
 
+void HeightPainter::OnNotify(uint32_t code) {
+  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
+}
+
 void HeightPainter::ComputeCellRect() {
   if (GetDirtyBits() & 0xFFFFu) {
     offsetGrid.clear();

@@ -107,6 +107,8 @@ class HeightPainter : public Object {
   void ClearGrids();
 
   // ---- Ground modifier --------------------------------------------------------------------
+  // The lot or the resolution changed: the cached grids in the old cells are dropped.
+  void OnNotify(uint32_t code) override;
   bool AffectsTerrain() override { return true; }
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;

@@ -194,6 +194,10 @@ void PathGrader::Update() {
 
 // ---- Ground modifier ------------------------------------------------------------------------
 
+void PathGrader::OnNotify(uint32_t code) {
+  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
+}
+
 void PathGrader::FreeGrids() {
   targetGrid.clear();
   weightGrid.clear();

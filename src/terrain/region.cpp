@@ -335,6 +335,10 @@ void Region::Update() {
 
 // ---- Ground modifier --------------------------------------------------------------------
 
+void Region::OnNotify(uint32_t code) {
+  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
+}
+
 bool Region::AffectsTerrain() { return topologyHeight != 0.0f; }
 
 void Region::ComputeCellRect() {

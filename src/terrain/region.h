@@ -98,6 +98,8 @@ class Region : public Object {
   int32_t MaskResolution() const;
 
   // ---- Ground modifier ------------------------------------------------------------------
+  // The lot or the resolution changed: the cached grids in the old cells are dropped.
+  void OnNotify(uint32_t code) override;
   bool AffectsTerrain() override;
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;

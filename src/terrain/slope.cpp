@@ -301,6 +301,10 @@ void Slope::Update() {
 
 // ---- Ground modifier ------------------------------------------------------------------------
 
+void Slope::OnNotify(uint32_t code) {
+  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
+}
+
 void Slope::ComputeCellRect() {
   if (GetDirtyBits() & 0xFFFFu) {
     offsetGrid.clear();

@@ -62,6 +62,8 @@ class Slope : public Object {
   static std::pair<std::string, std::string> SlopeTexts(float rise, float run);
 
   // ---- Ground modifier --------------------------------------------------------------------
+  // The lot or the resolution changed: the cached grids in the old cells are dropped.
+  void OnNotify(uint32_t code) override;
   bool AffectsTerrain() override { return true; }
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;

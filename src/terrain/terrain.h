@@ -46,6 +46,9 @@ class Terrain : public Object, public SceneTerrain {
   static constexpr uint32_t kDirtyGround = 0x10000;
   // Update priorities above this end the scan for modifiers.
   static constexpr uint32_t kLastModifierPriority = 0x7FFFFFF;
+  // The scene notification that follows every rebuild of the grid for the lot (new lot size,
+  // resolution or photo frame): what an object kept in grid cells no longer fits the ground.
+  static constexpr uint32_t kNotifyLotChanged = 9;
 
   explicit Terrain(const ObjectRef& handle);
   ~Terrain() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/stringtable.h"
@@ -30,12 +31,21 @@ constexpr const char* kTerrainFolders = "data\\terrain\\";
 constexpr int32_t kOptionsMode = 1;
 constexpr uint32_t kDlgMaterialLoadFlags = 4;
 
+std::function<void(platform::Wnd*)>& PageSetupRunner() {
+  static std::function<void(platform::Wnd*)> runner;
+  return runner;
+}
+
 int RoundHalfAway(float value) {
   if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::clamp(std::round(value), -1.0e6f, 1.0e6f));
 }
 
 }  // namespace
+
+void SetTerrainPageSetupRunner(std::function<void(platform::Wnd*)> runner) {
+  PageSetupRunner() = std::move(runner);
+}
 
 TerrainDlgValues TerrainDlgValues::From(const Settings& settings, const Terrain* terrain) {
   TerrainDlgValues values;
@@ -120,6 +130,8 @@ bool TerrainDlg::OnInitDialog() {
     SplitString(GetResString(kResolutionItemsText), items, ',');
     for (const std::string& item : items) list->AddItem(item);
   }
+  if (platform::Wnd* pageSetup = ItemWnd(kPageSetupId))
+    pageSetup->Enable(static_cast<bool>(PageSetupRunner()));
   return BaseDialog::OnInitDialog();
 }
 
@@ -177,6 +189,12 @@ void TerrainDlg::OnCommand(const platform::CommandEvent& event) {
       options_->ShowMenu(picture_->rightClickPoint);
     else
       options_->RunCommand(TextureOptionsButton::kChange);
+    return;
+  }
+  // The lot size belongs to the page set-up, which applies its own changes at once, whatever
+  // this dialog's own answer.
+  if (event.id == kPageSetupId && event.code == 0) {
+    if (PageSetupRunner()) PageSetupRunner()(this);
     return;
   }
   if (event.id == kHelpId && event.code == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace caldrix {
 class Settings;
 class Terrain;
 class TextureWindow;
+
+// Runs the page set-up over `parent`, which applies what it changes itself: the application
+// installs it (the page set-up lives there). Null removes it; the terrain dialog's button is
+// then disabled.
+void SetTerrainPageSetupRunner(std::function<void(platform::Wnd*)> runner);
 
 // What the terrain settings dialog edits.
 struct TerrainDlgValues {
@@ -58,6 +64,7 @@ class TerrainDlg : public BaseDialog, public TextureOptionsOwner {
   static constexpr int kNearDetailId = 7208;
   static constexpr int kFarDetailId = 7209;
   static constexpr int kResolutionId = 10599;
+  static constexpr int kPageSetupId = 903;
   static constexpr int kHelpId = 9;
   static constexpr int kHelpTopic = 322;
 

@@ -718,6 +718,24 @@ TEST_F(ProgramSessionTest, TheSettingsDialogsReachTheOpenDesign) {
   EXPECT_EQ(GetSettingsDlgHost().GetScene(), nullptr);
 }
 
+// Every new grid for the lot (page set-up, resolution, photo frame) is announced to the
+// objects: the ground areas, which keep their shaping in grid cells, rebuild.
+TEST_F(ProgramSessionTest, ANewGridForTheLotIsAnnouncedToTheObjects) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  ASSERT_TRUE(
+      session.design().OpenDesign(GetFullDataPath("data\\samples\\zahrada.oyp"), false, false));
+  std::vector<Object*> areas;
+  for (Object* object : session.scene().Objects().UpdateOrder()) {
+    object->ClearDirtyBits(~0u);
+    if (object->IsKindOf(kRegionTypeId)) areas.push_back(object);
+  }
+  ASSERT_FALSE(areas.empty());
+  session.design().host().ResizeTerrain(1200, 900);
+  for (Object* area : areas) EXPECT_TRUE(area->GetDirtyBits() & Object::kDirtyFull);
+  session.Stop();
+}
+
 TEST_F(ProgramSessionTest, TheEditCommandsReachTheProgramWhileItRuns) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));

@@ -357,5 +357,23 @@ TEST_F(HeightPainterTest, SavesAndReadsBackItsPainting) {
   table.QueueDelete(damaged);
 }
 
+
+// Told that the grid was rebuilt at a new resolution, the painting lifts the ground in the new
+// cells (the offsets it kept were in the old ones, twice as fine).
+TEST_F(HeightPainterTest, ANewResolutionLiftsTheGroundInItsOwnCells) {
+  painter->brushMode = HeightPainter::kModeRaise;
+  painter->brushHeight = 24.0f;
+  Stroke({{240, 0, 240}, {240, 0, 240}, {240, 0, 240}});
+  UpdateGround();
+  // As after the scene's update pass: the objects are current.
+  for (Object* object : order) object->ClearDirtyBits(~0u);
+  settings.TerrainResIndex = 2;
+  ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+  for (Object* object : order) object->OnNotify(Terrain::kNotifyLotChanged);
+  UpdateGround();
+  EXPECT_GT(terrain->Grid().GetHeightAt(240, 240), 20.0f);
+  EXPECT_NEAR(terrain->Grid().GetHeightAt(420, 420), 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace caldrix

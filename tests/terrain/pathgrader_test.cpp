@@ -186,5 +186,22 @@ TEST_F(PathGraderTest, SavedGraderReadsBackWithItsPriorityClass) {
   }
 }
 
+// Told that the grid was rebuilt at a new resolution, the grader grades it in the new cells
+// (the grids it kept were in the old ones, twice as fine).
+TEST_F(PathGraderTest, ANewResolutionIsGradedInItsOwnCells) {
+  MakeGrader({{100, 0, 300}, {500, 0, 300}}, {0, 48}, 100);
+  UpdateGround();
+  // As after the scene's update pass: the objects are current.
+  for (Object* object : order) object->ClearDirtyBits(~0u);
+  settings.TerrainResIndex = 2;
+  ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+  for (Object* object : order) object->OnNotify(Terrain::kNotifyLotChanged);
+  UpdateGround();
+  EXPECT_NEAR(HeightAt(200, 300), 12.0f, 1.0f);
+  EXPECT_NEAR(HeightAt(400, 300), 36.0f, 1.0f);
+  EXPECT_FLOAT_EQ(HeightAt(300, 400), 0.0f);
+  EXPECT_FLOAT_EQ(HeightAt(550, 550), 0.0f);
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -291,5 +291,40 @@ TEST_F(RegionTest, TaperAroundAHoleRisesEvenly) {
   EXPECT_LT(HeightAt(300, 300), 1.0f);
 }
 
+// A new resolution rebuilds the grid in other cells: told so, a region shapes the ground as it
+// would in a design opened at that resolution (the grids it kept were in the old cells).
+TEST_F(RegionTest, AfterANewResolutionTheGroundIsShapedAsInAFreshDesign) {
+  const auto heights = [this] {
+    std::vector<float> values;
+    for (float z = 10; z < 600; z += 20)
+      for (float x = 10; x < 600; x += 20) values.push_back(HeightAt(x, z));
+    return values;
+  };
+  for (const float taper : {100.0f, 30.0f}) {
+    SCOPED_TRACE(taper);
+    settings.TerrainResIndex = 0;
+    ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+    order.resize(1);
+    MakeRegion(Square(150, 150, 450, 450), 24, taper);
+    UpdateGround();
+    // As after the scene's update pass: the objects are current.
+    for (Object* object : order) object->ClearDirtyBits(~0u);
+    settings.TerrainResIndex = 2;
+    ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+    for (Object* object : order) object->OnNotify(Terrain::kNotifyLotChanged);
+    UpdateGround();
+    const std::vector<float> changed = heights();
+
+    ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+    order.resize(1);
+    MakeRegion(Square(150, 150, 450, 450), 24, taper);
+    UpdateGround();
+    const std::vector<float> fresh = heights();
+    ASSERT_EQ(changed.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) ASSERT_NEAR(changed[i], fresh[i], 1e-3f) << i;
+  }
+  settings.TerrainResIndex = 0;
+}
+
 }  // namespace
 }  // namespace caldrix

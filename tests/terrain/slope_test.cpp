@@ -211,5 +211,22 @@ TEST_F(SlopeTest, SavedSlopeReadsBackAndSavesTheSame) {
   }
 }
 
+// Told that the grid was rebuilt at a new resolution, the slope rises in the new cells (the
+// offsets it kept were in the old ones, twice as fine).
+TEST_F(SlopeTest, ANewResolutionRisesInItsOwnCells) {
+  MakeSlope({300, 0, 200}, {300, 0, 320});
+  UpdateGround();
+  // As after the scene's update pass: the objects are current.
+  for (Object* object : order) object->ClearDirtyBits(~0u);
+  settings.TerrainResIndex = 2;
+  ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+  for (Object* object : order) object->OnNotify(Terrain::kNotifyLotChanged);
+  UpdateGround();
+  EXPECT_NEAR(HeightAt(300, 100), 0.0f, 1.0f);
+  EXPECT_NEAR(HeightAt(300, 260), 60.0f, 6.0f);
+  EXPECT_NEAR(HeightAt(300, 450), 120.0f, 1.0f);
+  EXPECT_NEAR(HeightAt(100, 590), 120.0f, 1.0f);
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "panels/panelsfixture.h"
 #include "persist/settings.h"
+#include "platform/testing/testkit.h"
 
 namespace caldrix {
 namespace {
+
+namespace kit = platform::testkit;
 
 TEST(TerrainDlgTest, TypedSizesAndAnglesAreClamped) {
   struct Case {
@@ -41,6 +47,44 @@ TEST(TerrainDlgTest, ApplyingWritesTheSettingsAndReportsANewResolution) {
   values.resolutionIndex = 3;
   EXPECT_TRUE(ApplyTerrainDlgValues(values, settings, nullptr));
   EXPECT_EQ(settings.TerrainResIndex, 3);
+}
+
+class TerrainDlgPageSetupTest : public test::PanelTest {
+ protected:
+  void TearDown() override {
+    SetTerrainPageSetupRunner(nullptr);
+    PanelTest::TearDown();
+  }
+  // Opens the dialog, clicks its page set-up button and cancels; whether the button was
+  // enabled.
+  bool ClickPageSetupAndCancel(TerrainDlg& dialog) {
+    bool enabled = false;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      platform::Wnd* button = d.ItemWnd(TerrainDlg::kPageSetupId);
+      enabled = button && button->IsEnabled();
+      d.SendCommand(TerrainDlg::kPageSetupId);
+      kit::Pump();
+      d.SendCommand(platform::kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
+    return enabled;
+  }
+  Settings settings;
+};
+
+// The lot size is set in the page set-up, run over the terrain dialog; without one the button
+// is grayed and does nothing.
+TEST_F(TerrainDlgPageSetupTest, TheButtonRunsThePageSetupOverTheDialog) {
+  std::vector<platform::Wnd*> parents;
+  SetTerrainPageSetupRunner([&](platform::Wnd* parent) { parents.push_back(parent); });
+  TerrainDlg dialog(TerrainDlgValues::From(settings, nullptr));
+  EXPECT_TRUE(ClickPageSetupAndCancel(dialog));
+  EXPECT_EQ(parents, std::vector<platform::Wnd*>{&dialog});
+
+  SetTerrainPageSetupRunner(nullptr);
+  TerrainDlg alone(TerrainDlgValues::From(settings, nullptr));
+  EXPECT_FALSE(ClickPageSetupAndCancel(alone));
+  EXPECT_EQ(parents.size(), 1u);
 }
 
 }  // namespace

@@ -29,9 +29,8 @@ namespace caldrix {
 
 namespace {
 
-// Scene notifications that the environment settings and the lot size send.
+// The scene notification the environment settings send when the north moves.
 constexpr uint32_t kNorthChanged = 5;
-constexpr uint32_t kLotChanged = 9;
 // "Uložit změny ...?" before the open design is replaced.
 constexpr uint32_t kSweepSaveChangesText = 6205;
 constexpr float kTestCompassAngle = -90.0f;
@@ -395,7 +394,6 @@ void SpreadTestLot(DesignFile& design, float size) {
   settings->DrawingSize = {size / scale, size / scale};
   design.host().ResizeTerrain(size, size);
   design.scene().BuildGrid();
-  design.scene().OnNotify(kLotChanged);
 }
 
 }  // namespace caldrix

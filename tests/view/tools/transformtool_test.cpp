@@ -216,6 +216,22 @@ TEST_F(OutlinePickTest, AClickJustOutsideAnOutlineSelectsItBetweenFrames) {
   }
 }
 
+// Zoomed in so far that a click a few pixels outside lies closer to the outline than the
+// allowance the edge is offered in front by: the hit still lies along the ray at the edge's
+// depth, never behind the eye.
+TEST_F(OutlinePickTest, AClickJustOutsideAnOutlineSelectsItCloseUp) {
+  auto* area = static_cast<OutlineObject*>(table.CreateObject(kRegionTypeId));
+  Place(area, MakeBox(200, 0, 200, 800, 1, 800), Object::kDefaultRenderPriority);
+  view.SetCamera(View::kPlan, {400, 60, 500}, {400, 0, 500.01f});
+  ASSERT_LT(5.0f * InchesPerPixel(), 2.0f) << "the gap must fall under the allowance";
+  const WindowPoint edge = ScreenOf({400, 0, 500});
+  for (const int dx : {-5, -1, 1, 5}) {
+    scene->ClearSelection();
+    Click({edge.x + dx, edge.y});
+    EXPECT_TRUE(area->IsSelected()) << dx;
+  }
+}
+
 TEST_F(TransformToolTest, AGroupMemberSelectsItsOutermostGroup) {
   MovableObject* member = Add(MakeBox(480, 0, 480, 520, 10, 520));
   Group* inner = MakeGroup();
