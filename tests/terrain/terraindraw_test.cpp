@@ -2,17 +2,22 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
-#include "foundation/curves/curve.h"
 #include "environment/snowcover.h"
+#include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
 #include "render/lightscene.h"
+#include "render/pathtracer/integrator/pttracer.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/scratchimage.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
+#include "terrain/terrainpathtrace.h"
 
 namespace caldrix {
 namespace {
@@ -188,6 +193,48 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   EXPECT_FALSE(beside.hit);
 }
 
+// A path-traced ground wears its areas: each tile's top is baked from the rasteriser's own
+// picture of it from above, so the traced picture meets the red area red and the ground beside
+// it green; the tiles keep their own draw levels.
+TEST_F(TerrainDrawTest, PathTracedGroundWearsItsAreas) {
+  Region region{ObjectRef{}};
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
+  // From afar, so the tiles bake at 256 pixels or less: the software renderer is slow.
+  SetCamera({600, 1800, -1400}, {600, 0, 600}, test::SunOptions(12.0f));
+  std::vector<int32_t> levels;
+  for (const TerrainTile& tile : terrain_->Tiles()) levels.push_back(tile.drawLevel);
+  auto scene = std::make_unique<PtScene>();
+  ASSERT_TRUE(scene->CreateDevice());
+  const std::vector<Object*> design = {terrain_.get(), &region};
+  scene->designObjects = &design;
+  AddTerrain(*terrain_, *scene, pass_.eye);
+  scene->designObjects = nullptr;
+  scene->Commit();
+  std::vector<int32_t> after;
+  for (const TerrainTile& tile : terrain_->Tiles()) after.push_back(tile.drawLevel);
+  EXPECT_EQ(after, levels);
+
+  PtTracer tracer(16);
+  tracer.processorCount = 2;
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.TracePass();
+  for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
+  // The first surfaces the picture's camera rays meet (the albedo the tracer lights and the
+  // denoiser is guided by): red on the area, green beside it.
+  auto albedoAt = [&](Point3 world) {
+    const auto [x, y] = Project(world);
+    PtRay ray = tracer.CameraRay(x, y);
+    PtHit hit;
+    tracer.Scene()->Intersect(ray, hit);
+    EXPECT_TRUE(hit.hit) << world.x << ", " << world.z;
+    return hit.albedo;
+  };
+  const Point3 red = albedoAt({600, 0, 600});
+  const Point3 green = albedoAt({600, 0, 250});
+  EXPECT_GT(red.x, red.y * 3.0f + 0.05f) << red.x << " " << red.y << " " << red.z;
+  EXPECT_GT(green.y, green.x) << green.x << " " << green.y << " " << green.z;
+}
+
 // Snow lies on a ground area as it lies on the bare ground beside it: the area, drawn first in
 // its cells, leaves the view depth and the flags the later passes rebuild the ground from.
 TEST_F(TerrainDrawTest, SnowLiesOnAGroundAreaAsOnTheBareGround) {
@@ -278,8 +325,7 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
       Matrix::Identity, {{300, 0, 300}, {900, 0, 300}, {900, 0, 900}, {300, 0, 900}}, {0, 0, 0, 0},
       true));
   auto* hole = new Curve();
-  ASSERT_TRUE(
-      hole->SetFromPolyline({{500, 0, 500}, {700, 0, 500}, {700, 0, 700}, {500, 0, 700}}));
+  ASSERT_TRUE(hole->SetFromPolyline({{500, 0, 500}, {700, 0, 500}, {700, 0, 700}, {500, 0, 700}}));
   hole->closed = true;
   hole->SetWinding(0);
   region.shape.curves.curves.push_back(hole);
@@ -315,8 +361,8 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
     const std::array<int, 4> rgba = Pixel(x, y);
     return rgba[0] > 150 && rgba[1] < 90 && rgba[2] < 90;
   };
-  for (const Point3 edge : {Point3{300, 0, 600}, Point3{600, 0, 900}, Point3{500, 0, 600},
-                            Point3{600, 0, 700}})
+  for (const Point3 edge :
+       {Point3{300, 0, 600}, Point3{600, 0, 900}, Point3{500, 0, 600}, Point3{600, 0, 700}})
     EXPECT_TRUE(red(edge)) << edge.x << ", " << edge.z;
   EXPECT_FALSE(red({400, 0, 600}));
   for (const Point3& bridge : bridges) EXPECT_FALSE(red(bridge)) << bridge.x << ", " << bridge.z;
