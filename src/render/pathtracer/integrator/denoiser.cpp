@@ -28,6 +28,7 @@ constexpr float kTaps[5] = {1.0f / 16.0f, 1.0f / 4.0f, 3.0f / 8.0f, 1.0f / 4.0f,
 // references of small garden scenes.
 constexpr float kColourSigma = 4.0f;
 constexpr int kNoiseRadius = 2;
+static_assert(kNoiseRadius <= 2, "the depth allowances cover two rings");
 constexpr float kNoiseDecay = 0.2f;
 constexpr float kNoiseFloor = 1e-4f;
 constexpr float kAlbedoSigma = 0.1f;
@@ -108,9 +109,11 @@ bool Denoiser::Execute(std::string* error) {
     for (size_t i = static_cast<size_t>(y) * width_; i < static_cast<size_t>(y + 1) * width_; ++i)
       luminance[i] = Compress(Luminance(&buffer_[i * 3]));
   });
-  // How much a neighbour `q` of pixel `p`, `ring` pixels out, lies on the same surface.
-  auto GuideWeight = [&](size_t p, size_t q, int ring, const std::vector<float>& slopes) {
-    float exponent = 0.0f;
+  // The weight of neighbour `q` for pixel `p`: e^-(exponent + the guides' differences) times
+  // the normals' agreement. The Gaussian stops multiply, so their exponents add: one
+  // exponential a tap. The depth difference counts against `inverseAllowed`, the reciprocal of
+  // the difference allowed at that tap's distance.
+  auto Weight = [&](size_t p, size_t q, float exponent, float inverseAllowed) {
     if (albedo_) {
       float a = 0.0f;
       for (int c = 0; c < 3; ++c) {
@@ -119,11 +122,7 @@ bool Denoiser::Execute(std::string* error) {
       }
       exponent += a * kInverseAlbedoVariance;
     }
-    if (depth_) {
-      exponent +=
-          std::fabs(depth_[q] - depth_[p]) / (kDepthSigma * slopes[p] * static_cast<float>(ring) +
-                                              kDepthFloor * std::fabs(depth_[p]) + 1e-6f);
-    }
+    if (depth_) exponent += std::fabs(depth_[q] - depth_[p]) * inverseAllowed;
     float w = ExpNegative(exponent);
     if (normals_) {
       w *= NormalWeight(normals_[q * 3] * normals_[p * 3] +
@@ -131,6 +130,15 @@ bool Denoiser::Execute(std::string* error) {
                         normals_[q * 3 + 2] * normals_[p * 3 + 2]);
     }
     return w;
+  };
+  // Those reciprocals for pixel `p` at 0, 1 and 2 steps of `step` pixels out.
+  auto DepthAllowances = [&](size_t p, int step, const std::vector<float>& slopes,
+                             float inverseAllowed[3]) {
+    for (int ring = 0; ring < 3; ++ring)
+      inverseAllowed[ring] =
+          depth_ ? 1.0f / (kDepthSigma * slopes[p] * static_cast<float>(step * ring) +
+                           kDepthFloor * std::fabs(depth_[p]) + 1e-6f)
+                 : 0.0f;
   };
   std::vector<float> deviation(count);
   std::vector<float> slope(count, 0.0f);
@@ -155,13 +163,15 @@ bool Denoiser::Execute(std::string* error) {
       double sum = 0.0;
       double squares = 0.0;
       double total = 0.0;
+      float inverseAllowed[3];
+      DepthAllowances(p, 1, slope, inverseAllowed);
       for (int j = -kNoiseRadius; j <= kNoiseRadius; ++j) {
         for (int i = -kNoiseRadius; i <= kNoiseRadius; ++i) {
           const int sx = x + i;
           const int sy = y + j;
           if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
           const size_t q = static_cast<size_t>(sy) * width_ + sx;
-          const float w = GuideWeight(p, q, std::max(std::abs(i), std::abs(j)), slope);
+          const float w = Weight(p, q, 0.0f, inverseAllowed[std::max(std::abs(i), std::abs(j))]);
           const float l = luminance[q];
           sum += w * l;
           squares += static_cast<double>(w) * l * l;
@@ -183,14 +193,8 @@ bool Denoiser::Execute(std::string* error) {
       for (int x = 0; x < width_; ++x) {
         const size_t p = static_cast<size_t>(y) * width_ + x;
         const float colourScale = 1.0f / (kColourSigma * deviation[p] * noiseScale + kNoiseFloor);
-        // The depth difference allowed at each ring of taps (0, 1 and 2 steps out).
-        float inverseAllowed[3] = {0.0f, 0.0f, 0.0f};
-        if (depth_) {
-          for (int ring = 0; ring < 3; ++ring)
-            inverseAllowed[ring] =
-                1.0f / (kDepthSigma * slope[p] * static_cast<float>(step * ring) +
-                        kDepthFloor * std::fabs(depth_[p]) + 1e-6f);
-        }
+        float inverseAllowed[3];
+        DepthAllowances(p, step, slope, inverseAllowed);
         float sum[3] = {0.0f, 0.0f, 0.0f};
         float total = 0.0f;
         for (int j = -2; j <= 2; ++j) {
@@ -200,27 +204,10 @@ bool Denoiser::Execute(std::string* error) {
             const int sx = x + i * step;
             if (sx < 0 || sx >= width_) continue;
             const size_t q = static_cast<size_t>(sy) * width_ + sx;
-            // The Gaussian stops multiply: their exponents add, one exponential a tap.
             const float difference = (sourceLuminance[q] - sourceLuminance[p]) * colourScale;
-            float exponent = difference * difference;
-            if (albedo_) {
-              float a = 0.0f;
-              for (int c = 0; c < 3; ++c) {
-                const float d = albedo_[q * 3 + c] - albedo_[p * 3 + c];
-                a += d * d;
-              }
-              exponent += a * kInverseAlbedoVariance;
-            }
-            if (depth_) {
-              exponent += std::fabs(depth_[q] - depth_[p]) *
-                          inverseAllowed[std::max(std::abs(i), std::abs(j))];
-            }
-            float w = kTaps[i + 2] * kTaps[j + 2] * ExpNegative(exponent);
-            if (normals_) {
-              w *= NormalWeight(normals_[q * 3] * normals_[p * 3] +
-                                normals_[q * 3 + 1] * normals_[p * 3 + 1] +
-                                normals_[q * 3 + 2] * normals_[p * 3 + 2]);
-            }
+            const float w = kTaps[i + 2] * kTaps[j + 2] *
+                            Weight(p, q, difference * difference,
+                                   inverseAllowed[std::max(std::abs(i), std::abs(j))]);
             for (int c = 0; c < 3; ++c) sum[c] += w * source[q * 3 + c];
             total += w;
           }
