@@ -3,14 +3,16 @@
 // (surface, material and hit record filled) beside Embree's own query on the same top-level
 // scene, printed with their ratio; one traced pass (one path per pixel on the tracer's
 // workers) at 640 x 360 and 1920 x 1080 (wall time: the workers do the work, the caller
-// waits); the denoiser at 1920 x 1080 (wall time, it runs on all processors). The load average
-// is among the context lines.
+// waits); the denoiser at 1920 x 1080 (wall time, it runs on all processors) and its quality
+// against many-sample pictures. The load average is among the context lines.
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -214,6 +216,227 @@ void BM_PtDenoise(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PtDenoise)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The denoiser's quality on three small gardens (a lawn with a deck and a bench, a dense plant
+// bed, a night of 20 lamps) at 640 x 360: 16 and 64 samples a pixel, noisy and denoised,
+// against a picture of many samples of the same scene (4096, or CALDRIX_PT_REFERENCE_SAMPLES;
+// the smoke run traces 64 x 36 pixels against 64). Reported: relative mean square errors and
+// their ratio, SSIM of the shown luminance, the mean luminance's change by the denoiser and its
+// difference from the reference's (percent), and the NaN left. Timed: the whole measurement.
+struct QualityScene {
+  const char* name;
+  int boxes;
+  int lamps;
+  float sky;
+};
+constexpr QualityScene kQualityScenes[] = {
+    {"LawnDeckBench", 1, 0, 3.0f}, {"PlantBed", 30, 0, 3.0f}, {"NightTwentyLamps", 4, 20, 0.02f}};
+
+PtMaterialDesc Rough(float grey) {
+  PtMaterialDesc desc = Grey(grey);
+  desc.pbr = {0.0f, 0.0f, 0.0f};
+  return desc;
+}
+
+void AddBox(PtScene& scene, const Point3& lo, const Point3& hi, const PtMaterialDesc& desc) {
+  const Triangles box = UnitBox();
+  Matrix world;
+  world.ScaleXYZ(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+  world.TranslateXYZ(lo.x, lo.y, lo.z);
+  scene.AddMesh(nullptr, box.vertices.data(), static_cast<int>(box.vertices.size()),
+                box.indices.data(), static_cast<int>(box.indices.size()), desc, world, Matrix(),
+                kPtMaskObjects, nullptr);
+}
+
+std::unique_ptr<PtScene> BuildQualityScene(const QualityScene& c) {
+  auto scene = std::make_unique<PtScene>();
+  Triangles ground;
+  ground.Quad({-5000, 0, -5000}, {-5000, 0, 5000}, {5000, 0, 5000}, {5000, 0, -5000}, {0, 1, 0});
+  scene->AddMesh(nullptr, ground.vertices.data(), static_cast<int>(ground.vertices.size()),
+                 ground.indices.data(), static_cast<int>(ground.indices.size()), Rough(0.6f),
+                 Matrix(), Matrix(), kPtMaskTerrain, nullptr);
+  AddBox(*scene, {-300, 0, -60}, {300, 40, 60}, Rough(0.4f));
+  for (int i = 0; i < c.boxes; ++i) {
+    const float x = -625.0f + 250.0f * static_cast<float>(i % 6);
+    const float z = -500.0f + 250.0f * static_cast<float>(i / 6);
+    AddBox(*scene, {x - 60, 0, z - 60}, {x + 60, 60.0f + 20.0f * static_cast<float>(i % 3), z + 60},
+           Rough(0.3f));
+  }
+  for (int i = 0; i < c.lamps; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(c.lamps);
+    PtEmitter lamp;
+    lamp.position = {500.0f * std::cos(a), 100.0f, 500.0f * std::sin(a)};
+    lamp.colour = {20, 18, 14};
+    lamp.range = 1000;
+    lamp.shadows = true;
+    scene->AddLight(std::make_unique<PtPsLight>(*scene, lamp));
+  }
+  scene->Commit();
+  return scene;
+}
+
+struct Traced {
+  std::vector<float> image;  // RGBA, the passes' mean
+  std::vector<float> albedo;
+  std::vector<float> normals;
+  std::vector<float> depth;
+};
+
+Traced TraceQuality(const QualityScene& c, int width, int height, int passes, int seedBase) {
+  PtTracer tracer(16);
+  tracer.seedCounter = seedBase;
+  tracer.StartWithScene(width, height, BuildQualityScene(c), nullptr);
+  tracer.sunColour = {0, 0, 0};
+  tracer.skyAmbient = {c.sky, c.sky, c.sky};
+  Traced out;
+  out.image.assign(tracer.diffuseImage.size(), 0.0f);
+  for (int pass = 0; pass < passes; ++pass) {
+    tracer.TracePass();
+    for (size_t i = 0; i < out.image.size(); ++i)
+      out.image[i] += tracer.diffuseImage[i] + tracer.specularImage[i];
+  }
+  for (float& value : out.image) value /= static_cast<float>(passes);
+  const size_t pixels = static_cast<size_t>(width) * height;
+  out.albedo.assign(pixels * 3, 0.0f);
+  out.normals.assign(pixels * 3, 0.0f);
+  out.depth.assign(pixels, kPtFar);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      PtRay ray = tracer.CameraRay(x, y);
+      PtHit hit;
+      tracer.Scene()->Intersect(ray, hit);
+      const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+      out.normals[at] = hit.normal.x;
+      out.normals[at + 1] = hit.normal.y;
+      out.normals[at + 2] = hit.normal.z;
+      if (!hit.hit) continue;
+      out.albedo[at] = hit.albedo.x;
+      out.albedo[at + 1] = hit.albedo.y;
+      out.albedo[at + 2] = hit.albedo.z;
+      out.depth[at / 3] = ray.farDistance;
+    }
+  return out;
+}
+
+double QualityLuminance(const float* rgb) {
+  return 0.212656 * rgb[0] + 0.715158 * rgb[1] + 0.072186 * rgb[2];
+}
+
+double MeanLuminanceOf(const std::vector<float>& image) {
+  double sum = 0.0;
+  for (size_t i = 0; i < image.size(); i += 4) sum += QualityLuminance(&image[i]);
+  return sum / static_cast<double>(image.size() / 4);
+}
+
+double RelativeMseOf(const std::vector<float>& image, const std::vector<float>& reference) {
+  double sum = 0.0;
+  for (size_t i = 0; i < image.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) {
+      const double d = image[i + c] - reference[i + c];
+      sum += d * d / (reference[i + c] * reference[i + c] + 0.01);
+    }
+  return sum / static_cast<double>(image.size() / 4 * 3);
+}
+
+// Mean SSIM of the shown luminance (x / (1 + x), then gamma 2.2) over 8 x 8 windows 4 apart.
+double SsimOf(const std::vector<float>& image, const std::vector<float>& reference, int width,
+              int height) {
+  auto shown = [](const std::vector<float>& rgba) {
+    std::vector<double> values(rgba.size() / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const double l = std::max(QualityLuminance(&rgba[i * 4]), 0.0);
+      values[i] = std::pow(l / (1.0 + l), 1.0 / 2.2);
+    }
+    return values;
+  };
+  const std::vector<double> a = shown(image);
+  const std::vector<double> b = shown(reference);
+  constexpr double kC1 = 0.01 * 0.01;
+  constexpr double kC2 = 0.03 * 0.03;
+  constexpr int kWindow = 8;
+  constexpr double kCount = kWindow * kWindow;
+  double sum = 0.0;
+  int windows = 0;
+  for (int y0 = 0; y0 + kWindow <= height; y0 += 4) {
+    for (int x0 = 0; x0 + kWindow <= width; x0 += 4) {
+      double ma = 0.0;
+      double mb = 0.0;
+      double aa = 0.0;
+      double bb = 0.0;
+      double ab = 0.0;
+      for (int y = y0; y < y0 + kWindow; ++y)
+        for (int x = x0; x < x0 + kWindow; ++x) {
+          const size_t i = static_cast<size_t>(y) * width + x;
+          ma += a[i];
+          mb += b[i];
+          aa += a[i] * a[i];
+          bb += b[i] * b[i];
+          ab += a[i] * b[i];
+        }
+      ma /= kCount;
+      mb /= kCount;
+      const double va = (aa - kCount * ma * ma) / (kCount - 1);
+      const double vb = (bb - kCount * mb * mb) / (kCount - 1);
+      const double cov = (ab - kCount * ma * mb) / (kCount - 1);
+      sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
+      ++windows;
+    }
+  }
+  return sum / windows;
+}
+
+void BM_PtDenoiseQuality(benchmark::State& state) {
+  const QualityScene& c = kQualityScenes[state.range(0)];
+  const bool smoke = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr;
+  const int width = smoke ? 64 : 640;
+  const int height = smoke ? 36 : 360;
+  int referenceSamples = smoke ? 64 : 4096;
+  if (const char* asked = std::getenv("CALDRIX_PT_REFERENCE_SAMPLES"); asked && !smoke)
+    referenceSamples = std::max(std::atoi(asked), 64);
+  bench::BenchFrame frame(width, height);
+  RenderPassParams params = frame.Perspective(6.0f, 48000.0f);
+  params.mask = kRenderFinal;
+  bench::LookAt(params, {0, 1500, -1}, {0, 0, 0}, {0, 1, 0});
+  frame.Use(params);
+  for (auto _ : state) {
+    const std::vector<float> reference =
+        TraceQuality(c, width, height, referenceSamples, 1000000).image;
+    state.counters["reference"] = referenceSamples;
+    for (const int samples : {16, 64}) {
+      const Traced noisy = TraceQuality(c, width, height, samples, 0);
+      std::vector<float> denoised = noisy.image;
+      PtTracer denoiser(16);
+      denoiser.width = width;
+      denoiser.height = height;
+      denoiser.Denoise(denoised.data(), static_cast<size_t>(width) * 16, noisy.albedo.data(),
+                       noisy.normals.data(), noisy.depth.data());
+      int nan = 0;
+      for (float value : denoised) nan += std::isnan(value) ? 1 : 0;
+      const std::string at = std::to_string(samples);
+      const double before = RelativeMseOf(noisy.image, reference);
+      const double after = RelativeMseOf(denoised, reference);
+      const double mean = MeanLuminanceOf(denoised);
+      const double noisyMean = MeanLuminanceOf(noisy.image);
+      const double referenceMean = MeanLuminanceOf(reference);
+      state.counters["relMse" + at + "noisy"] = before;
+      state.counters["relMse" + at + "denoised"] = after;
+      state.counters["gain" + at] = before / after;
+      state.counters["ssim" + at + "noisy"] = SsimOf(noisy.image, reference, width, height);
+      state.counters["ssim" + at] = SsimOf(denoised, reference, width, height);
+      state.counters["lumChange" + at + "%"] = 100.0 * (mean - noisyMean) / noisyMean;
+      state.counters["lumVsRef" + at + "%"] = 100.0 * (mean - referenceMean) / referenceMean;
+      state.counters["nan" + at] = nan;
+    }
+  }
+  state.SetLabel(c.name);
+  RenderPass::Apply(&frame.device.DefaultPass());
+}
+BENCHMARK(BM_PtDenoiseQuality)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace caldrix

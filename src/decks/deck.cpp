@@ -930,6 +930,8 @@ void Deck::DrawSelectionGlow() { deckModel_->QueueSelectionGlow(this); }
 
 Box2 Deck::GetPlanBounds(RenderPass& pass) { return deckModel_->GetPlanBounds(pass); }
 
+void Deck::CollectModels(std::vector<Model*>& models) { models.push_back(deckModel_.get()); }
+
 void Deck::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }

@@ -110,6 +110,7 @@ class Deck : public Object {
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   int32_t GetObjectCount() override { return 1; }
   Shape* GetShape() override { return &outline; }

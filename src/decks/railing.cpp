@@ -562,6 +562,8 @@ void Railing::DrawSelectionGlow() { railModel_->QueueSelectionGlow(this); }
 
 Box2 Railing::GetPlanBounds(RenderPass& pass) { return railModel_->GetPlanBounds(pass); }
 
+void Railing::CollectModels(std::vector<Model*>& models) { models.push_back(railModel_.get()); }
+
 void Railing::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   railModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }

@@ -1,6 +1,7 @@
 #include "decks/registertypes.h"
 
 #include <memory>
+#include <vector>
 
 #include "decks/deck.h"
 #include "decks/deckpage.h"
@@ -12,13 +13,26 @@
 #include "decks/railing.h"
 #include "decks/railingpage.h"
 #include "decks/railingtool.h"
+#include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
 
 void RegisterDecks(CreatorRegistry& registry) {
+  // Path-traced pictures show the boards, railings and flights as the view does: stairs of a
+  // deleted deck (kept for its undo) are gone with it.
+  RegisterPtObjectSource(Deck::TypeId, MakeModelsPtSource());
+  RegisterPtObjectSource(Railing::TypeId, MakeModelsPtSource());
+  RegisterPtObjectSource(DeckStairs::TypeId,
+                         MakeModelsPtSource([](Object& object, std::vector<Model*>& models) {
+                           auto* stairs = dynamic_cast<DeckStairs*>(&object);
+                           const Deck* deck = stairs ? stairs->ResolveDeck() : nullptr;
+                           if (deck && (deck->flags & Object::kRemovedFromScene) == 0)
+                             models.push_back(&stairs->model());
+                         }));
   registry.AttachFactory(Deck::TypeId, &GetCreatorDeck());
   registry.AttachFactory(DeckStairs::TypeId, &GetCreatorDeckStairs());
   registry.AttachFactory(Railing::TypeId, &GetCreatorRailing());

@@ -23,13 +23,25 @@
 #include "hardscape/stonepath.h"
 #include "hardscape/stonepathpage.h"
 #include "hardscape/stonepathtool.h"
+#include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
 
 void RegisterHardscape(CreatorRegistry& registry) {
+  // Path-traced pictures show the built surfaces, slabs, flights and stones; a path's ground
+  // area comes with the terrain's baked tiles.
+  RegisterPtObjectSource(Path::TypeId, MakeModelsPtSource(ModelOf(&Path::surfaceModel)));
+  RegisterPtObjectSource(Patio::TypeId, MakeModelsPtSource(ModelOf(&Patio::model)));
+  RegisterPtObjectSource(PatioStairs::TypeId, MakeModelsPtSource(ModelOf(&PatioStairs::model)));
+  RegisterPtObjectSource(PathStairs::TypeId,
+                         MakeModelsPtSource(ModelOf(&PathStairs::GetStairsModel)));
+  RegisterPtObjectSource(Ramp::TypeId, MakeModelsPtSource());
+  for (const int32_t typeId : {StoneEdging::TypeId, StonePath::TypeId})
+    RegisterPtObjectSource(typeId, MakeModelsPtSource(ModelOf(&StoneObject::model)));
   registry.AttachFactory(Path::TypeId, &GetCreatorPath());
   AttachToolFactory(AddPathTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPathTool>(index);

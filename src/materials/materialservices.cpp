@@ -5,6 +5,7 @@
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "render/pathtracer/scene/ptscene.h"
+#include "render/shaders/alpha/alphashader.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -153,6 +154,22 @@ void FillPtMaterialDesc(PtMaterialDesc& desc, Object* owner, PtScene& scene,
       desc.kind = 0;
       break;
   }
+}
+
+bool IsPathTracedGroup(int renderGroup) {
+  return renderGroup == kShaderAlphaMeshMod || (renderGroup >= 1 && renderGroup <= 29);
+}
+
+bool AddMaterialMesh(PtScene& scene, Object* owner, const MeshVertex* vertices, int vertexCount,
+                     const uint32_t* indices, int indexCount, const Material& material,
+                     const Matrix& world, const Matrix& normalMatrix, uint32_t mask,
+                     const void* key) {
+  if (!IsPathTracedGroup(material.shader)) return false;
+  PtMaterialDesc desc;
+  FillPtMaterialDesc(desc, owner, scene, material);
+  scene.AddMesh(owner, vertices, vertexCount, indices, indexCount, desc, world, normalMatrix, mask,
+                key);
+  return true;
 }
 
 }  // namespace caldrix

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 #include "mesh/meshmaterial.h"
 #include "render/shaders/mesh/meshshader.h"
 
 namespace caldrix {
 
 class Material;
+class Matrix;
 class Object;
 class PtScene;
+struct MeshVertex;
 struct PtMaterialDesc;
 
 // What the libraries below ask of the material record: the mesh builders and the model
@@ -41,5 +45,18 @@ class MaterialServices final : public MeshMaterialServices, public MeshShadingSo
 // a PBR map of its own gives the values), cull, the UV rows and the kind by shader.
 void FillPtMaterialDesc(PtMaterialDesc& desc, Object* owner, PtScene& scene,
                         const Material& material);
+
+// Whether surfaces of a render group are path-traced: the opaque groups 1..29 and group 127
+// (traced as plain). Transparent (125), mirror and other special groups are left to the
+// rasteriser.
+bool IsPathTracedGroup(int renderGroup);
+
+// Adds one mesh drawn with `material` to a path-traced scene, placed by `world` (normals by
+// `normalMatrix`), under the ray mask `mask`; meshes of one `key` share their built mesh. A
+// material of a group that is not path-traced adds nothing (false). UI thread only.
+bool AddMaterialMesh(PtScene& scene, Object* owner, const MeshVertex* vertices, int vertexCount,
+                     const uint32_t* indices, int indexCount, const Material& material,
+                     const Matrix& world, const Matrix& normalMatrix, uint32_t mask,
+                     const void* key);
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -21,7 +22,6 @@
 #include "solids/loft.h"
 #include "solids/loftpage.h"
 #include "solids/lofttool.h"
-#include "solids/solidpathtrace.h"
 #include "solids/textobj.h"
 #include "solids/textpage.h"
 #include "solids/texttool.h"
@@ -40,7 +40,7 @@ void RegisterSolids(CreatorRegistry& registry) {
   // Path-traced pictures show the solids as the view does.
   for (const int32_t typeId :
        {BoxObj::TypeId, Cylinder::TypeId, Extrusion::TypeId, Lathe::TypeId, Loft::TypeId})
-    RegisterPtObjectSource(typeId, MakeSolidPtSource());
+    RegisterPtObjectSource(typeId, MakeModelsPtSource());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });

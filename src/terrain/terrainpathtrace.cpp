@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
+#include "objects/layertable.h"
+#include "objects/object.h"
+#include "objects/sceneservices.h"
+#include "objects/typeids.h"
 #include "persist/settings.h"
+#include "platform/gpu.h"
+#include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/framerender.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -72,6 +81,66 @@ void AddGroundMesh(Terrain& terrain, PtScene& scene, const std::vector<MeshVerte
                 kPtMaskTerrain, nullptr);
 }
 
+// What a tile's bake draws: the ground itself, then every shown area, accent and overlay
+// whose box the bake's view meets, as the rasteriser draws them on the ground.
+class PtTileItems final : public RenderItems {
+ public:
+  PtTileItems(Terrain& terrain, const std::vector<Object*>* objects, const RenderPass& pass)
+      : terrain_(terrain), objects_(objects), pass_(pass) {}
+
+  void Queue() override {
+    terrain_.Draw();
+    if (!objects_) return;
+    SceneServices& design = GetSceneServices();
+    const bool activeLayerOnly = design.GetDisableInactiveLayers();
+    const int32_t currentLayer = design.GetLayerTable().current;
+    for (Object* object : *objects_) {
+      if (!object) break;
+      if (object == &terrain_ || (object->flags & Object::kHidden)) continue;
+      if (!object->IsKindOf(kRegionTypeId) && !object->IsKindOf(kAccentTypeId) &&
+          !object->IsKindOf(kOverlayTypeId))
+        continue;
+      if (activeLayerOnly && object->IsLayered() && object->layer != currentLayer) continue;
+      if (!pass_.frustum.IntersectsBox(object->GetBox3())) continue;
+      // Once, whatever kinds it is: a second draw would blend a see-through area twice.
+      object->Draw();
+    }
+  }
+
+ private:
+  Terrain& terrain_;
+  const std::vector<Object*>* objects_;
+  const RenderPass& pass_;
+};
+
+// The ground is opaque: whatever the blending of the areas left in the albedo target's alpha
+// must not cut holes in it.
+void MakeOpaque(PtImage& image) {
+  if (image.format == kPtFloatRGBA) return;
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  image.cutOut = false;
+}
+
+// A tile whose top texture is baked once every tile's geometry is in.
+struct TileBake {
+  int32_t level = 0;
+  Box3 box;
+  PtImage* colour = nullptr;
+  PtImage* pbr = nullptr;
+};
+
+PtImage* NewImage(PtScene& scene) {
+  auto image = std::make_unique<PtImage>();
+  PtImage* made = image.get();
+  scene.AddImage(std::move(image));
+  return made;
+}
+
+bool CanBakeTiles() {
+  const RenderDevice* device = Device();
+  return device && device->IsCreated() && CurrentPass();
+}
+
 class TerrainPtSource final : public PtObjectSource {
  public:
   void AddObject(Object& object, PtScene& scene) override {
@@ -129,6 +198,7 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
 
   // Every level first: a tile's stitching reads its neighbours' levels.
   std::vector<int32_t> previous(count);
+  std::vector<int32_t> textureLevels(count);
   for (size_t index = 0; index < count; ++index) {
     const TerrainTile& tile = tiles[index];
     previous[index] = tile.drawLevel;
@@ -137,8 +207,8 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
     const float maxY = tile.bounds.IsEmpty() ? 0.0f : tile.bounds.maxY;
     const float distance = PtTileEyeDistance(eye, (static_cast<float>(tx) + 0.5f) * sizeX,
                                              (static_cast<float>(tz) + 0.5f) * sizeZ, maxY);
-    const int32_t level =
-        tile.pieces ? 0 : std::max(tile.level, std::min(PtTileTextureLevel(distance), 4));
+    textureLevels[index] = PtTileTextureLevel(distance);
+    const int32_t level = tile.pieces ? 0 : std::max(tile.level, std::min(textureLevels[index], 4));
     terrain.SetTileDrawLevel(static_cast<int32_t>(index), level);
   }
 
@@ -150,8 +220,11 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
   StoreLinearColour(wallLinear, wallColour);
   wallDesc.colour = {wallLinear[0], wallLinear[1], wallLinear[2], 1.0f};
   wallDesc.pbr = {0.0f, 0.0f, 0.0f};
-  const PtMaterialDesc topDesc = GroundDesc(terrain, scene);
+  // Without a render device (no bake) the tops take the ground's own texture.
+  const bool bake = CanBakeTiles();
+  const PtMaterialDesc groundDesc = GroundDesc(terrain, scene);
   const Matrix& mapping = terrain.GroundTextureMapping();
+  std::vector<TileBake> bakes;
 
   std::vector<std::vector<Point3>> surfaces;
   std::vector<std::vector<Point3>> walls;
@@ -170,11 +243,94 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
     vertices.clear();
     indices.clear();
     AddPolygons(surfaces, true, vertices, indices);
-    for (MeshVertex& vertex : vertices) MapGround(mapping, vertex);
+    if (!bake) {
+      for (MeshVertex& vertex : vertices) MapGround(mapping, vertex);
+      AddGroundMesh(terrain, scene, vertices, indices, groundDesc);
+      continue;
+    }
+    // The tile's own picture, north (+z) at its top row.
+    TileBake tileBake;
+    tileBake.level = textureLevels[index];
+    const TerrainTile& tile = tiles[index];
+    const float minX = static_cast<float>(tx) * sizeX;
+    const float minZ = static_cast<float>(tz) * sizeZ;
+    const float minY = tile.bounds.IsEmpty() ? 0.0f : tile.bounds.minY;
+    const float maxY = tile.bounds.IsEmpty() ? 0.0f : tile.bounds.maxY;
+    tileBake.box = Box3{minX, minY, minZ, minX + sizeX, maxY, minZ + sizeZ};
+    for (MeshVertex& vertex : vertices) {
+      vertex.u = (vertex.position.x - minX) / sizeX;
+      vertex.v = 1.0f - (vertex.position.z - minZ) / sizeZ;
+    }
+    tileBake.colour = NewImage(scene);
+    tileBake.pbr = NewImage(scene);
+    PtMaterialDesc topDesc;
+    topDesc.owner = &terrain;
+    topDesc.colourImage = tileBake.colour;
+    topDesc.pbrImage = tileBake.pbr;
+    topDesc.pbr = {1.0f, 1.0f, 1.0f};
     AddGroundMesh(terrain, scene, vertices, indices, topDesc);
+    bakes.push_back(tileBake);
+  }
+  // One target set per texture level in use, 1024 pixels a side at level 0, halving per level.
+  std::unique_ptr<RenderTargetSet> sets[kPtTileTextureLevels];
+  for (const TileBake& tileBake : bakes) {
+    std::unique_ptr<RenderTargetSet>& set = sets[tileBake.level];
+    if (!set) {
+      const int side = kPtTileTextureSize >> tileBake.level;
+      set = std::make_unique<RenderTargetSet>(side, side, nullptr, false);
+    }
+    BakeTileTexture(terrain, scene, *set, tileBake.box, *tileBake.colour, *tileBake.pbr);
   }
   for (size_t index = 0; index < count; ++index)
     terrain.SetTileDrawLevel(static_cast<int32_t>(index), previous[index]);
+}
+
+void BakeTileTexture(Terrain& terrain, PtScene& scene, RenderTargetSet& set, const Box3& tile,
+                     PtImage& colour, PtImage& pbr) {
+  RenderDevice* device = Device();
+  RenderPass* current = CurrentPass();
+  if (!device || !device->IsCreated() || !current) return;
+  const float width = std::max(tile.maxX - tile.minX, 1.0f);
+  const float depth = std::max(tile.maxZ - tile.minZ, 1.0f);
+  // Straight down on the tile's centre: view x is world x, view y world z, view depth -y.
+  Matrix view;
+  view.m[1][1] = 0.0f;
+  view.m[1][2] = -1.0f;
+  view.m[2][1] = 1.0f;
+  view.m[2][2] = 0.0f;
+  view.m[3][0] = -(tile.minX + tile.maxX) * 0.5f;
+  view.m[3][1] = -(tile.minZ + tile.maxZ) * 0.5f;
+  Matrix world = view;
+  world.Invert();
+  // Orthographic over the tile, its depth a little beyond its lowest and highest ground.
+  const float nearZ = -tile.maxY - kPtTileBakeMargin;
+  const float farZ = kPtTileBakeMargin - tile.minY;
+  Matrix projection;
+  projection.m[0][0] = 2.0f / width;
+  projection.m[1][1] = 2.0f / depth;
+  projection.m[2][2] = 1.0f / (farZ - nearZ);
+  projection.m[3][2] = -nearZ / (farZ - nearZ);
+  RenderPassParams params;
+  params.kind = kPassTopDown;
+  params.mask = kRenderProbe;
+  params.targetSet = &set;
+  params.camera = {view, world};
+  params.projection = projection;
+  params.fieldOfView = 1.5707963f;
+  params.nearPlane = -7200.0f;
+  params.farPlane = 14400.0f;
+  params.options = &current->options;
+  RenderPass pass(params);
+  {
+    RenderPassScope previous;
+    RenderPass::Apply(&pass);
+    PtTileItems items(terrain, scene.designObjects, pass);
+    device->RenderFrame(&items, 0, nullptr);
+    platform::gpu::SetRenderTargets({}, nullptr);
+  }
+  pbr.LoadFromTexture(set.GBuffer2().shaderResourceView, true, kPtRGBA8);
+  colour.LoadFromTexture(set.colour.shaderResourceView, false, kPtRGBA8Srgb);
+  MakeOpaque(colour);
 }
 
 std::unique_ptr<PtObjectSource> MakeTerrainPtSource() {

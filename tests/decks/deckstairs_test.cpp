@@ -9,6 +9,7 @@
 #include "decks/curveddeckstairsbuilder.h"
 #include "decks/deck.h"
 #include "decks/decksfixture.h"
+#include "decks/railing.h"
 #include "decks/registertypes.h"
 #include "foundation/log.h"
 #include "materials/material.h"
@@ -382,6 +383,43 @@ TEST_F(DeckStairsPictureTest, TwoFlightsInPlanAndPerspective) {
   objects = drawn;
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "deckstairs",
                  {120, 0, 0}, 200, {-120, 200, -320}, {120, 10, 20});
+}
+
+// A path-traced picture shows the deck's boards, a railing beside it and its flight of stairs;
+// the flight of a deck that was deleted (kept for its undo) is gone with the deck.
+TEST_F(DeckStairsPictureTest, PathTracedPictureShowsDeckRailingAndStairs) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  ASSERT_NE(deck, nullptr);
+  const std::vector<Point3> points = {{0, 0, 0}, {240, 0, 0}, {240, 0, 120}, {0, 0, 120}};
+  deck->outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                              true);
+  deck->Elevation = 30;
+  deck->Update();
+  auto* stairs = dynamic_cast<DeckStairs*>(table.CreateObject(DeckStairs::TypeId));
+  stairs->ApplyTemplateValues();
+  stairs->AutoHeight = false;
+  stairs->Height = 30;
+  DeckEdgeRef ref;
+  deck->FindNearestEdge({120, 0, -10}, &ref, nullptr);
+  stairs->AttachTo(ref);
+  stairs->Update();
+  auto* railing = dynamic_cast<Railing*>(table.CreateObject(Railing::TypeId));
+  ASSERT_NE(railing, nullptr);
+  const std::vector<Point3> run = {{-200, 0, 200}, {0, 0, 260}};
+  railing->outline.SetFromPoints(Matrix::Identity, run, std::vector<int32_t>(run.size(), 0), false);
+  railing->Update();
+  objects = {deck, stairs, railing};
+  SetCamera({120, 500, -400}, {60, 0, 80}, test::SunOptions(10.0f));
+  std::vector<int> seen = TracedPixelsOfEach();
+  ASSERT_EQ(seen.size(), objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) EXPECT_GT(seen[i], 20) << objects[i]->GetTypeName();
+
+  deck->flags |= Object::kRemovedFromScene;
+  objects = {stairs};
+  seen = TracedPixelsOfEach();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], 0);
+  deck->flags &= ~Object::kRemovedFromScene;
 }
 
 }  // namespace

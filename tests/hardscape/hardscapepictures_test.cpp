@@ -138,6 +138,53 @@ TEST_F(HardscapePictureTest, OwnPlanLooksOfPathPatioAndStairs) {
       12, 0.02);
 }
 
+// A path-traced picture shows every kind where it stands: a path's swept surface, a raised
+// patio, path stairs, patio stairs, a stone edging and stepping stones, each apart from the
+// others.
+TEST_F(HardscapePictureTest, PathTracedPictureShowsEveryKind) {
+  test::StoneModelCache cache(true);
+  PicturePathTool tool;
+  tool.Click({{-400, 0, 300}, {-250, 0, 360}, {-100, 0, 300}});
+  Path* path = tool.BuildObject(false);
+  ASSERT_NE(path, nullptr);
+  path->useDir = true;
+  path->Update();
+  auto* patio = dynamic_cast<Patio*>(table.CreateObject(Patio::TypeId));
+  const std::vector<Point3> outline = {{100, 0, 200}, {100, 0, 380}, {340, 0, 380}, {340, 0, 200}};
+  patio->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
+                         GetPropTemplate(Patio::TypeId));
+  patio->elevation = 6;
+  patio->Update();
+  auto* pathStairs = dynamic_cast<PathStairs*>(table.CreateObject(PathStairs::TypeId));
+  const std::vector<Point3> flight = {{-380, 0, -60}, {-380, 0, 40}};
+  pathStairs->InitFromPoints(flight, std::vector<int32_t>(flight.size(), 0));
+  pathStairs->CutTerrain = false;
+  pathStairs->Elevation = 40.0f;
+  pathStairs->Update();
+  auto* patioStairs = dynamic_cast<PatioStairs*>(table.CreateObject(PatioStairs::TypeId));
+  const std::vector<Point3> edge = {{-160, 0, -20}, {-20, 0, -20}};
+  patioStairs->InitFromPoints(edge, std::vector<int32_t>(edge.size(), 0), false,
+                              GetPropTemplate(PatioStairs::TypeId));
+  patioStairs->autoTotalRise = false;
+  patioStairs->totalRise = 28;
+  patioStairs->elevation = 28;
+  patioStairs->Update();
+  auto* edging = dynamic_cast<StoneEdging*>(table.CreateObject(StoneEdging::TypeId));
+  const std::vector<Point3> bed = {{60, 0, -160}, {60, 0, -40}, {240, 0, -40}, {240, 0, -160}};
+  edging->InitFromToolPoints(bed, std::vector<int32_t>(bed.size(), 0), true,
+                             GetPropTemplate(StoneEdging::TypeId));
+  edging->Update();
+  auto* stones = dynamic_cast<StonePath*>(table.CreateObject(StonePath::TypeId));
+  const std::vector<Point3> walk = {{-200, 0, -300}, {0, 0, -380}, {200, 0, -300}};
+  stones->InitFromToolPoints(walk, {1, 1, 1}, GetPropTemplate(StonePath::TypeId));
+  stones->Update();
+  objects = {path, patio, pathStairs, patioStairs, edging, stones};
+  SetCamera({0, 900, -700}, {0, 0, 0}, test::SunOptions(10.0f));
+  const std::vector<int> seen = TracedPixelsOfEach();
+  ASSERT_EQ(seen.size(), objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) EXPECT_GT(seen[i], 20) << objects[i]->GetTypeName();
+}
+
 // A raised patio and a flight of patio stairs keep the snow off the ground under them: the snow
 // map holds their tops, and nothing beside them.
 TEST_F(HardscapePictureTest, PatioAndPatioStairsAreInTheSnowMap) {

@@ -11,6 +11,7 @@
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "persist/dynmemstream.h"
+#include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
@@ -100,6 +101,33 @@ TEST_F(MaterialServicesTest, PathTracerDescriptions) {
   FillPtMaterialDesc(desc, nullptr, scene, mapped);
   EXPECT_FLOAT_EQ(desc.pbr.x, 1.0f);
   EXPECT_FLOAT_EQ(desc.pbr.z, 0.0f);
+}
+
+// Only opaque groups and group 127 reach the path tracer; see-through (125), unset (0) and
+// the special groups past 29 stay the rasteriser's.
+TEST_F(MaterialServicesTest, PathTracedRenderGroups) {
+  PtScene scene;
+  ASSERT_TRUE(scene.CreateDevice());
+  const std::vector<MeshVertex> vertices = {
+      {{0, 0, 0}, {0, 1, 0}, 0, 0}, {{1, 0, 0}, {0, 1, 0}, 1, 0}, {{0, 0, 1}, {0, 1, 0}, 0, 1}};
+  const uint32_t indices[] = {0, 1, 2};
+  struct Case {
+    int group;
+    bool traced;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}, Case{8, true}, Case{29, true},
+                       Case{30, false}, Case{125, false}, Case{126, false}, Case{127, true}}) {
+    const Material material = Material::FromColor({1, 1, 1, 1}, nullptr, 0, c.group, false);
+    const size_t before = scene.Instances().size();
+    EXPECT_EQ(AddMaterialMesh(scene, nullptr, vertices.data(), 3, indices, 3, material,
+                              Matrix::Identity, Matrix::Identity, kPtMaskObjects, nullptr),
+              c.traced)
+        << c.group;
+    EXPECT_EQ(scene.Instances().size(), before + (c.traced ? 1 : 0)) << c.group;
+    if (c.traced) {
+      EXPECT_EQ(scene.Instances().back()->mesh->desc.kind, 0) << c.group;
+    }
+  }
 }
 
 TEST_F(MaterialServicesTest, LoadFixUpsOfSkinnedAndPlantMeshes) {

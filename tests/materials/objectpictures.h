@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@
 #include "objects/object.h"
 #include "platform/testing/testkit.h"
 #include "render/lightscene.h"
+#include "render/pathtracer/integrator/pttracer.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/pttest.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 
 namespace caldrix::test {
 
@@ -50,7 +56,57 @@ class ObjectPictureTest : public FamilyTest<RegisterFamily, LightSceneTest> {
     platform::testkit::ExpectGolden(this->Picture(), folder / (name + "_3d.png"), 12, 0.02);
   }
 
+  // A path-traced picture of the camera pass (one sample a pixel, every value finite) of the
+  // plain ground and what each of `objects` adds through the source registered for its kind.
+  // For each object: how many pixels first meet something above the ground inside its box.
+  std::vector<int> TracedPixelsOfEach() {
+    auto scene = std::make_unique<PtScene>();
+    if (!scene->CreateDevice()) {
+      ADD_FAILURE() << "no Embree device";
+      return {};
+    }
+    PtTriangles::Ground(3000).AddTo(*scene, GreyMaterial(), kPtMaskTerrain);
+    for (Object* object : objects) {
+      PtObjectSource* source = FindPtObjectSource(object->GetTypeId());
+      EXPECT_NE(source, nullptr) << object->GetTypeName();
+      if (source) source->AddObject(*object, *scene);
+    }
+    scene->Commit();
+    PtTracer tracer(16);
+    tracer.processorCount = 2;
+    tracer.StartWithScene(this->kSize, this->kSize, std::move(scene), nullptr);
+    tracer.TracePass();
+    for (float value : tracer.diffuseImage)
+      if (!std::isfinite(value)) {
+        ADD_FAILURE() << "a traced value is not finite";
+        break;
+      }
+    std::vector<int> counts(objects.size(), 0);
+    for (int y = 0; y < this->kSize; ++y) {
+      for (int x = 0; x < this->kSize; ++x) {
+        PtRay ray = tracer.CameraRay(x, y);
+        PtHit hit;
+        tracer.Scene()->Intersect(ray, hit);
+        if (!hit.hit || hit.position.y < kAboveGround) continue;
+        for (size_t i = 0; i < objects.size(); ++i) {
+          const Box3 box = objects[i]->GetBox3();
+          const Point3& p = hit.position;
+          if (p.x >= box.minX - kBoxMargin && p.x <= box.maxX + kBoxMargin &&
+              p.y <= box.maxY + kBoxMargin && p.z >= box.minZ - kBoxMargin &&
+              p.z <= box.maxZ + kBoxMargin)
+            ++counts[i];
+        }
+      }
+    }
+    return counts;
+  }
+
   std::vector<Object*> objects;  // drawn in both pictures
+
+ private:
+  // The plain ground's top is at 0; a path's surface lies a quarter inch above it.
+  static constexpr float kAboveGround = 0.1f;
+  static constexpr float kBoxMargin = 0.5f;
 };
 
 }  // namespace caldrix::test

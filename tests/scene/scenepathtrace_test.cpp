@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "render/framerender.h"
 #include "render/pathtracer/scene/ptscene.h"
 #include "scenefixture.h"
@@ -50,14 +53,21 @@ TEST_F(ScenePathTraceTest, VisibleObjectsAddThemselvesUntilACancel) {
 TEST_F(ScenePathTraceTest, ARegisteredTypeSourceAddsItsObjects) {
   class Counting : public PtObjectSource {
    public:
-    explicit Counting(std::vector<Object*>& added) : added_(added) {}
-    void AddObject(Object& object, PtScene&) override { added_.push_back(&object); }
+    Counting(std::vector<Object*>& added, std::vector<Object*>& design)
+        : added_(added), design_(design) {}
+    void AddObject(Object& object, PtScene& scene) override {
+      added_.push_back(&object);
+      // The whole design is at hand meanwhile (the ground's bake draws its areas from it).
+      if (scene.designObjects) design_ = *scene.designObjects;
+    }
 
    private:
     std::vector<Object*>& added_;
+    std::vector<Object*>& design_;
   };
   std::vector<Object*> added;
-  RegisterPtObjectSource(kPlantTypeId, std::make_unique<Counting>(added));
+  std::vector<Object*> design;
+  RegisterPtObjectSource(kPlantTypeId, std::make_unique<Counting>(added, design));
   SceneTestObject* plant = AddClean(MakeBox(100, 0, 100, 120, 10, 120));
   FakePool* pool = MakePool();
   pool->box = MakeBox(300, 0, 300, 320, 10, 320);
@@ -66,6 +76,8 @@ TEST_F(ScenePathTraceTest, ARegisteredTypeSourceAddsItsObjects) {
   EXPECT_TRUE(PtSceneSources().front()->AddToScene(traced, nullptr));
   RegisterPtObjectSource(kPlantTypeId, nullptr);
   EXPECT_EQ(added, std::vector<Object*>{plant});
+  EXPECT_EQ(design, scene->Objects().UpdateOrder());
+  EXPECT_EQ(traced.designObjects, nullptr);
   EXPECT_EQ(plant->pathTracerAdds, 0);
   EXPECT_EQ(pool->pathTracerAdds, 1);
   EXPECT_EQ(FindPtObjectSource(kPlantTypeId), nullptr);

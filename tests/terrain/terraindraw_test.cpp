@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "environment/snowcover.h"
@@ -10,10 +11,14 @@
 #include "persist/settings.h"
 #include "render/globalillumination.h"
 #include "render/lightscene.h"
+#include "render/pathtracer/integrator/pttracer.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/scratchimage.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
+#include "terrain/terrainpathtrace.h"
 
 namespace caldrix {
 namespace {
@@ -187,6 +192,48 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
   region.Pick(beside);
   EXPECT_FALSE(beside.hit);
+}
+
+// A path-traced ground wears its areas: each tile's top is baked from the rasteriser's own
+// picture of it from above, so the traced picture meets the red area red and the ground beside
+// it green; the tiles keep their own draw levels.
+TEST_F(TerrainDrawTest, PathTracedGroundWearsItsAreas) {
+  Region region{ObjectRef{}};
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
+  // From afar, so the tiles bake at 256 pixels or less: the software renderer is slow.
+  SetCamera({600, 1800, -1400}, {600, 0, 600}, test::SunOptions(12.0f));
+  std::vector<int32_t> levels;
+  for (const TerrainTile& tile : terrain_->Tiles()) levels.push_back(tile.drawLevel);
+  auto scene = std::make_unique<PtScene>();
+  ASSERT_TRUE(scene->CreateDevice());
+  const std::vector<Object*> design = {terrain_.get(), &region};
+  scene->designObjects = &design;
+  AddTerrain(*terrain_, *scene, pass_.eye);
+  scene->designObjects = nullptr;
+  scene->Commit();
+  std::vector<int32_t> after;
+  for (const TerrainTile& tile : terrain_->Tiles()) after.push_back(tile.drawLevel);
+  EXPECT_EQ(after, levels);
+
+  PtTracer tracer(16);
+  tracer.processorCount = 2;
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.TracePass();
+  for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
+  // The first surfaces the picture's camera rays meet (the albedo the tracer lights and the
+  // denoiser is guided by): red on the area, green beside it.
+  auto albedoAt = [&](Point3 world) {
+    const auto [x, y] = Project(world);
+    PtRay ray = tracer.CameraRay(x, y);
+    PtHit hit;
+    tracer.Scene()->Intersect(ray, hit);
+    EXPECT_TRUE(hit.hit) << world.x << ", " << world.z;
+    return hit.albedo;
+  };
+  const Point3 red = albedoAt({600, 0, 600});
+  const Point3 green = albedoAt({600, 0, 250});
+  EXPECT_GT(red.x, red.y * 3.0f + 0.05f) << red.x << " " << red.y << " " << red.z;
+  EXPECT_GT(green.y, green.x) << green.x << " " << green.y << " " << green.z;
 }
 
 // Snow lies on a ground area as it lies on the bare ground beside it: the area, drawn first in

@@ -245,6 +245,9 @@ class PtScene {
   const std::vector<std::unique_ptr<PtInstance>>& Instances() const { return instances_; }
   const std::vector<std::unique_ptr<PtLight>>& Lights() const { return lights_; }
   std::array<PtImage, 6> environment;
+  // The design's objects in list order while the design adds itself, else null: the ground's
+  // bake draws the areas lying on it from them.
+  const std::vector<Object*>* designObjects = nullptr;
   // Light grid: box {min x, min z, max x, max z}, cells row by row.
   std::array<float, 4> gridBox{9999999.0f, 9999999.0f, -9999999.0f, -9999999.0f};
   int gridColumns = 0;

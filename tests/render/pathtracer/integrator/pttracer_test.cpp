@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -315,15 +316,16 @@ TEST_F(PtTracerDeviceTest, NoEmbreeDeviceAbandonsTheRender) {
   EXPECT_FALSE(scene.DeviceFailed());
 }
 
-// The denoiser measured against our own many-sample picture of the same tiny scene: the
-// denoised 16-sample picture is much closer to it than the noisy one, keeps its brightness and
-// holds no NaN.
+// The denoiser measured against our own many-sample picture of the same tiny scene at 16 and
+// 64 samples a pixel: the denoised picture is much closer to it than the noisy one, alike in
+// structure at 64 samples, keeps its brightness and holds no NaN.
 struct DenoiseScene {
   const char* name;
-  int boxes;    // small boxes standing on the ground (a bench, a plant bed ...)
-  int lamps;    // lamps in a ring (a night scene when the sky is dark)
-  float sky;    // sky irradiance
-  double gain;  // how many times lower the denoised picture's relative error must be
+  int boxes;      // small boxes standing on the ground (a bench, a plant bed ...)
+  int lamps;      // lamps in a ring (a night scene when the sky is dark)
+  float sky;      // sky irradiance
+  double gain16;  // how many times lower the denoised picture's relative error must be at 16
+  double gain64;  // ... and at 64 samples
 };
 
 class PtDenoiseTest : public PtTracerDeviceTest,
@@ -399,11 +401,62 @@ double RelativeMse(const std::vector<float>& image, const std::vector<float>& re
   return sum / static_cast<double>(image.size() / 4 * 3);
 }
 
+double Luminance(const float* rgb) {
+  return 0.212656 * rgb[0] + 0.715158 * rgb[1] + 0.072186 * rgb[2];
+}
+
 double MeanLuminance(const std::vector<float>& image) {
   double sum = 0.0;
-  for (size_t i = 0; i < image.size(); i += 4)
-    sum += 0.212656 * image[i] + 0.715158 * image[i + 1] + 0.072186 * image[i + 2];
+  for (size_t i = 0; i < image.size(); i += 4) sum += Luminance(&image[i]);
   return sum / static_cast<double>(image.size() / 4);
+}
+
+// Mean structural similarity of two square pictures' luminance as shown (x / (1 + x), then the
+// display's gamma), over 8 x 8 windows 4 pixels apart.
+double Ssim(const std::vector<float>& image, const std::vector<float>& reference, int size) {
+  auto shown = [](const std::vector<float>& rgba) {
+    std::vector<double> values(rgba.size() / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const double l = std::max(Luminance(&rgba[i * 4]), 0.0);
+      values[i] = std::pow(l / (1.0 + l), 1.0 / 2.2);
+    }
+    return values;
+  };
+  const std::vector<double> a = shown(image);
+  const std::vector<double> b = shown(reference);
+  constexpr double kC1 = 0.01 * 0.01;
+  constexpr double kC2 = 0.03 * 0.03;
+  constexpr int kWindow = 8;
+  double sum = 0.0;
+  int windows = 0;
+  for (int y0 = 0; y0 + kWindow <= size; y0 += 4) {
+    for (int x0 = 0; x0 + kWindow <= size; x0 += 4) {
+      double ma = 0.0, mb = 0.0;
+      for (int y = y0; y < y0 + kWindow; ++y)
+        for (int x = x0; x < x0 + kWindow; ++x) {
+          ma += a[static_cast<size_t>(y) * size + x];
+          mb += b[static_cast<size_t>(y) * size + x];
+        }
+      constexpr double n = kWindow * kWindow;
+      ma /= n;
+      mb /= n;
+      double va = 0.0, vb = 0.0, cov = 0.0;
+      for (int y = y0; y < y0 + kWindow; ++y)
+        for (int x = x0; x < x0 + kWindow; ++x) {
+          const double da = a[static_cast<size_t>(y) * size + x] - ma;
+          const double db = b[static_cast<size_t>(y) * size + x] - mb;
+          va += da * da;
+          vb += db * db;
+          cov += da * db;
+        }
+      va /= n - 1;
+      vb /= n - 1;
+      cov /= n - 1;
+      sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
+      ++windows;
+    }
+  }
+  return sum / windows;
 }
 
 TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
@@ -439,30 +492,45 @@ TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
     return DenoiseInputs{image, albedo, normals, depth};
   };
   const std::vector<float> reference = trace(512, 100000).image;
-  DenoiseInputs noisy = trace(16, 0);
-  std::vector<float> denoised = noisy.image;
-  PtTracer denoiser(16);
-  denoiser.width = kSize;
-  denoiser.height = kSize;
-  denoiser.Denoise(denoised.data(), static_cast<size_t>(kSize) * 16, noisy.albedo.data(),
-                   noisy.normals.data(), noisy.depth.data());
-  for (float value : denoised) ASSERT_FALSE(std::isnan(value)) << c.name;
-  const double before = RelativeMse(noisy.image, reference);
-  const double after = RelativeMse(denoised, reference);
-  EXPECT_LT(after * c.gain, before) << c.name << ": " << before << " -> " << after;
-  // The brightness the denoiser was given stays (the reference's may differ by the noise of
-  // 16 samples).
-  const double mean = MeanLuminance(noisy.image);
-  EXPECT_NEAR(MeanLuminance(denoised), mean, mean * 0.01) << c.name;
+  struct Run {
+    int samples;
+    double gain;     // how many times lower the denoised relative error must be
+    double minSsim;  // 0: not asked
+  };
+  for (const Run run : {Run{16, c.gain16, 0.0}, Run{64, c.gain64, 0.90}}) {
+    DenoiseInputs noisy = trace(run.samples, 0);
+    std::vector<float> denoised = noisy.image;
+    PtTracer denoiser(16);
+    denoiser.width = kSize;
+    denoiser.height = kSize;
+    denoiser.Denoise(denoised.data(), static_cast<size_t>(kSize) * 16, noisy.albedo.data(),
+                     noisy.normals.data(), noisy.depth.data());
+    const std::string label = std::string(c.name) + " at " + std::to_string(run.samples);
+    for (float value : denoised) ASSERT_FALSE(std::isnan(value)) << label;
+    const double before = RelativeMse(noisy.image, reference);
+    const double after = RelativeMse(denoised, reference);
+    EXPECT_LT(after * run.gain, before) << label << ": " << before << " -> " << after;
+    if (run.minSsim > 0.0) {
+      const double ssim = Ssim(denoised, reference, kSize);
+      EXPECT_GE(ssim, run.minSsim)
+          << label << " (noisy " << Ssim(noisy.image, reference, kSize) << ")";
+    }
+    // The brightness the denoiser was given stays (the reference's differs by the noise of
+    // the samples).
+    const double mean = MeanLuminance(noisy.image);
+    EXPECT_NEAR(MeanLuminance(denoised), mean, mean * 0.01) << label;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PtDenoiseTest,
                          // At 64 x 64 the plants and the lamps' pools are a few pixels
                          // across: edges the filter must keep hold more of the error there
-                         // than on the open lawn.
-                         ::testing::Values(DenoiseScene{"LawnDeckBench", 1, 0, 3.0f, 4.0},
-                                           DenoiseScene{"PlantBed", 30, 0, 3.0f, 2.5},
-                                           DenoiseScene{"NightTwentyLamps", 4, 20, 0.02f, 2.5}),
+                         // than on the open lawn, the more so at 64 samples, where what is
+                         // left is mostly the blur of those edges.
+                         ::testing::Values(DenoiseScene{"LawnDeckBench", 1, 0, 3.0f, 4.0, 2.0},
+                                           DenoiseScene{"PlantBed", 30, 0, 3.0f, 2.5, 1.4},
+                                           DenoiseScene{"NightTwentyLamps", 4, 20, 0.02f, 2.5,
+                                                        2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
