@@ -70,6 +70,7 @@
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "platform/wnd.h"
+#include "render/probemgr.h"
 #include "render/textures/texture.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
@@ -259,6 +260,7 @@ struct ProgramSession::State {
       if (host) host->RequestRedraw();
     }
     void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
+    void ResetProbePosition() override { RestartProbeCapture(); }
     // Every update pass ends with the design's automatic backup, when one is due.
     void AfterUpdatePass() override {
       if (design) design->AutoBackup();

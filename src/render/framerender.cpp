@@ -17,6 +17,7 @@
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "render/probemgr.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/post/postprocess.h"
@@ -66,7 +67,6 @@ const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
 
 RenderItems::~RenderItems() = default;
 RenderProgress::~RenderProgress() = default;
-ProbeManager::~ProbeManager() = default;
 LogoStamp::~LogoStamp() = default;
 
 namespace {
@@ -74,11 +74,6 @@ namespace {
 FrameQueue& QueueHook() {
   static FrameQueue queue;
   return queue;
-}
-
-ProbeManager*& ProbeHook() {
-  static ProbeManager* manager = nullptr;
-  return manager;
 }
 
 LogoStamp*& LogoHook() {
@@ -138,7 +133,6 @@ class GuardScope {
 }  // namespace
 
 void SetFrameQueue(FrameQueue queue) { QueueHook() = std::move(queue); }
-void SetProbeManager(ProbeManager* manager) { ProbeHook() = manager; }
 void SetLogoStamp(LogoStamp* stamp) { LogoHook() = stamp; }
 
 std::string AccumulationProgressText(int percent) {
@@ -219,7 +213,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
         cascadePassNumber = pass->passNumber;
         if (sunShadow) sunShadow->TakeCascades(cascadeMatrices, cascades, cascadeSize);
       }
-      if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
+      if ((pass->mask & kProbeMasks) && probeMgr) probeMgr->Update();
     }
     set->ClearOverlay();
     if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kEffectMirrors)) {
