@@ -82,7 +82,7 @@ void AlphaLight(PbrSurface s, vec3 world, out vec3 body, out vec3 sheen) {
   float nv = max(dot(s.normal, v), 1e-3);
   vec3 fr = FresnelSchlickRoughness(f0, nv, s.roughness);
   vec2 brdf = texture(brdfTable, vec2(nv, s.roughness)).rg;
-  vec3 prefiltered = textureLod(reflectionProbe, reflect(-v, s.normal), s.roughness * 6.0).rgb;
+  vec3 prefiltered = PbrPrefiltered(reflectionProbe, reflect(-v, s.normal), s.roughness);
   body += (1.0 - fr) * (1.0 - s.metalness) * s.albedo * irradiance;
   sheen += prefiltered * (f0 * brdf.x + brdf.y);
 }

@@ -61,6 +61,13 @@ vec3 PbrDirect(PbrSurface s, vec3 v, vec3 l, vec3 light) {
   return (diffuse + specular) * light * nl;
 }
 
+// The environment's light reflected along `r` by a surface of `roughness`: each mip level of
+// the environment cube is prefiltered for the roughness level / (levels - 1).
+vec3 PbrPrefiltered(samplerCube environment, vec3 r, float roughness) {
+  float last = float(max(textureQueryLevels(environment) - 1, 0));
+  return textureLod(environment, r, roughness * last).rgb;
+}
+
 // Environment light: `irradiance` for the diffuse part, `prefiltered` (the reflection along
 // the mirrored view at this roughness) for the specular part, weighted by the BRDF table
 // (x: scale of F0, y: bias; looked up by n.v and roughness).

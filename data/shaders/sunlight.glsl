@@ -51,7 +51,7 @@ void main() {
   vec3 sky = passColour2 * passAmbientScale * mix(0.6, 1.0, up);
   vec3 irradiance = sky + texture(irradianceCube, s.normal).rgb * passAmbientScale;
   vec3 r = reflect(-v, s.normal);
-  vec3 prefiltered = textureLod(reflectionProbe, r, s.roughness * 6.0).rgb;
+  vec3 prefiltered = PbrPrefiltered(reflectionProbe, r, s.roughness);
   colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * open;
   vec2 uv = (gl_FragCoord.xy + sunJitter) * passSize.zw;
   colour += s.albedo * texture(giLighting, uv).rgb * sunIndirect;

@@ -74,8 +74,6 @@ constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kPlacementKey = "AppWindow";
 constexpr std::string_view kHardwareCheckedKey = "HWChecked";
 
-constexpr std::string_view kBlackCubePath = "data\\default\\black_cube.dds";
-constexpr std::string_view kPreviewEnvironmentPath = "data\\default\\previewenv.dds";
 constexpr std::string_view kIrradiancePath = "data\\sky\\irradiance.dds";
 
 const char* KindName(ResourceKind kind) {
@@ -729,7 +727,7 @@ CubeTexture* App::LoadDefaultCubeTextures() {
   if (!files || !files->Exists(kDefaultCubePath)) ReportFatalErrorById(kMissingFileId);
   defaultCube_.Set(GetCubeTexture(kDefaultCubePath, 0));
   blackCube_.Set(GetCubeTexture(kBlackCubePath, 0));
-  previewEnvironment_.Set(GetCubeTexture(kPreviewEnvironmentPath, 0));
+  previewEnvironment_.Set(GetCubeTexture(kPreviewCubePath, 0));
   irradiance_.Set(GetCubeTexture(kIrradiancePath, 0));
   return irradiance_.get();
 }

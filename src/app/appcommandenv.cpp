@@ -10,6 +10,7 @@
 #include "persist/waitcursor.h"
 #include "photo/photoplant.h"
 #include "plants/plantsearchdlg.h"
+#include "render/probemgr.h"
 #include "scene/scenehost.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snapenvironment.h"
@@ -65,7 +66,7 @@ void AppCommandEnv::CreateFromOutline(const Shape& shape, int32_t classId) {
 }
 
 void AppCommandEnv::RefreshRenderEnvironment() {
-  sceneHost_.ResetProbePosition();
+  ReleaseEnvironmentProbes();
   sceneHost_.InvalidateViewCaches();
 }
 

@@ -1,6 +1,7 @@
 #include "app/appsettingsdlghost.h"
 
 #include "platform/wnd.h"
+#include "render/probemgr.h"
 #include "scene/scenehost.h"
 #include "ui/uihost.h"
 #include "view/view.h"
@@ -10,7 +11,10 @@ namespace caldrix {
 void AppSettingsDlgHost::DrawView() { view_.Draw(); }
 
 // The reflection probes and the live global illumination capture the scene's light again.
-void AppSettingsDlgHost::RestartLightCapture() { sceneHost_.InvalidateViewCaches(); }
+void AppSettingsDlgHost::RestartLightCapture() {
+  RestartProbeCapture();
+  sceneHost_.InvalidateViewCaches();
+}
 
 void AppSettingsDlgHost::RepaintMainWindow() {
   UiHost* host = GetUiHost();

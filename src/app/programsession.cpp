@@ -71,6 +71,7 @@
 #include "platform/screen.h"
 #include "platform/wnd.h"
 #include "render/globalillumination.h"
+#include "render/probemgr.h"
 #include "render/textures/texture.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
@@ -265,6 +266,7 @@ struct ProgramSession::State {
     // A change of the design or of its environment: the global illumination gathers its light
     // again from the scene as it now is.
     void InvalidateViewCaches() override { RestartGlobalIllumination(); }
+    void ResetProbePosition() override { RestartProbeCapture(); }
     // Every update pass ends with the design's automatic backup, when one is due.
     void AfterUpdatePass() override {
       if (design) design->AutoBackup();

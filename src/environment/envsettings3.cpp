@@ -15,6 +15,7 @@
 #include "platform/droplist.h"
 #include "platform/editbox.h"
 #include "platform/text.h"
+#include "render/probemgr.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -38,7 +39,11 @@ void GetSunHours(int& sunrise, int& sunset) {
   sunset = static_cast<int>(std::round(settings->Location.sunset));
 }
 
-void ShowEnvironmentChange() { GetSettingsDlgHost().DrawView(); }
+void ShowEnvironmentChange() {
+  // The probes captured the old environment.
+  ReleaseEnvironmentProbes();
+  GetSettingsDlgHost().DrawView();
+}
 
 EnvSettings3::EnvSettings3() : SettingsPage(kTemplateId) {
   if (Settings* settings = Settings::Global()) {

@@ -41,7 +41,6 @@ constexpr float kIesConeAngle = 60.0f * kPiF / 180.0f;
 constexpr float kIesRange = 12000.0f;
 // Load flags of a picture profile: as the lights load theirs.
 constexpr uint32_t kPictureProfileFlags = 0x8C;
-constexpr const char* kBlackCube = "data\\default\\black_cube.dds";
 
 // The profile as it is now on disk: an ".ies" file is read afresh (the lights keep the
 // profiles they made for the run, which would show a changed file as it was), a picture
@@ -134,7 +133,7 @@ platform::Image MakeIesPreview(const PreviewRequest& request) {
   SetSquarePerspective(params, view, kIesFieldOfView, kIesNear, kIesFar);
   const RenderPassOptions options = IesPassOptions();
   params.options = &options;
-  CubeTexture* black = GetCubeTexture(kBlackCube, 0);
+  CubeTexture* black = GetCubeTexture(kBlackCubePath, 0);
 
   ScratchImage picture;
   {

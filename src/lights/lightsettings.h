@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/math/point3.h"
+#include "persist/dayphase.h"
 
 namespace caldrix {
 
@@ -20,10 +21,6 @@ inline constexpr int32_t kLightEffectBlink = 1;
 inline constexpr int32_t kLightEffectPulse = 2;
 inline constexpr int32_t kLightEffectColourCycle = 3;
 inline constexpr int32_t kLightEffectCandle = 4;
-
-// The day phase of an hour 0..23: 0 sunrise hour, 1 morning, 2 noon, 3 afternoon, 4 sunset
-// hour, 5 night. An hour outside 0..23 counts as 23.
-int32_t HourPhase(int32_t hour);
 
 // Whether a light of switching mode `onTime` is lit at `hour` of day, the hour taken as it
 // stands (the design's location already applied).

@@ -94,11 +94,13 @@ class Settings {
   // "RP_Movie", "RP_Screenshot"), and the graphics settings' reset grid. On the software
   // device the perspective view and the walkthrough leave out the effects that alone cost
   // more than a frame's time there (bloom, fog, sun shadows and sun rays, each a full-screen
-  // pass or more); movies and still images keep every effect. The masks of an opened design
+  // pass or more, and the environment probes, six renders of the scene and a prefilter per
+  // capture); movies and still images keep every effect. The masks of an opened design
   // are its own, and the graphics settings still turn every effect on.
   static std::array<uint32_t, 4> DefaultRenderMasks(bool software);
-  // Effects the software device leaves out of the interactive masks by default.
-  static constexpr uint32_t kSoftwareDeviceEffectsOff = 0x8 | 0x40 | 0x100 | 0x400;
+  // Effects the software device leaves out of the interactive masks by default (the
+  // environment probes' capture alone takes seconds there).
+  static constexpr uint32_t kSoftwareDeviceEffectsOff = 0x8 | 0x20 | 0x40 | 0x100 | 0x400;
   // Set by the application once it knows its render device is the software one; the next
   // load of the program settings (every new design) starts from that device's masks.
   bool softwareDevice = false;

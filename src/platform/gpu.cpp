@@ -731,6 +731,41 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
   return view;
 }
 
+View View::CreateRange(const Texture& texture, ViewKind kind, Format format, uint32_t firstLevel,
+                       uint32_t levelCount, uint32_t firstLayer, uint32_t layerCount,
+                       Status* status) {
+  Status ignored;
+  if (!status) status = &ignored;
+  View view;
+  const TextureDesc& desc = texture.desc_;
+  const GLenum viewFormat = Info(format).colourStorage;
+  const bool wholeCube = desc.cube && firstLayer == 0 && layerCount == 6;
+  if (!texture || !viewFormat || IsDepthStorage(texture.storageFormat_) ||
+      kind == ViewKind::kDepthStencil || levelCount == 0 || layerCount == 0 ||
+      firstLevel + levelCount > desc.mipLevels || firstLayer + layerCount > desc.arraySize ||
+      (kind == ViewKind::kRenderTarget && levelCount != 1)) {
+    *status = Status::kInvalidValue;
+    return view;
+  }
+  const GLenum target =
+      wholeCube ? GL_TEXTURE_CUBE_MAP : (layerCount == 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_ARRAY);
+  HandledScope scope;
+  glGenTextures(1, &view.name_);
+  glTextureView(view.name_, target, texture.name_, viewFormat, firstLevel, levelCount, firstLayer,
+                layerCount);
+  *status = scope.Result();
+  if (*status != Status::kOk) {
+    glDeleteTextures(1, &view.name_);
+    view.name_ = 0;
+    return view;
+  }
+  view.kind_ = kind;
+  view.format_ = format;
+  view.width_ = std::max(1u, desc.width >> firstLevel);
+  view.height_ = std::max(1u, desc.height >> firstLevel);
+  return view;
+}
+
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                 std::span<std::byte> out, uint32_t layer) {
   if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() ||
@@ -764,6 +799,27 @@ bool CopyTexture(const Texture& dest, const Texture& source) {
   glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, 0, 0, 0, dest.Name(), GL_TEXTURE_2D, 0, 0, 0,
                      0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
   return true;
+}
+
+bool CopyTextureLevels(const Texture& dest, const Texture& source) {
+  if (!dest || !source) return false;
+  const TextureDesc& d = dest.Desc();
+  const TextureDesc& s = source.Desc();
+  if (d.width != s.width || d.height != s.height || d.mipLevels != s.mipLevels ||
+      d.arraySize != s.arraySize || d.cube != s.cube ||
+      ReadBytesPerTexel(d.format) != ReadBytesPerTexel(s.format))
+    return false;
+  for (uint32_t level = 0; level < s.mipLevels; ++level) {
+    glCopyImageSubData(
+        source.Name(), TargetOf(s), static_cast<GLint>(level), 0, 0, 0, dest.Name(), TargetOf(d),
+        static_cast<GLint>(level), 0, 0, 0, static_cast<GLsizei>(std::max(1u, s.width >> level)),
+        static_cast<GLsizei>(std::max(1u, s.height >> level)), static_cast<GLsizei>(s.arraySize));
+  }
+  return true;
+}
+
+void GenerateMips(const Texture& texture) {
+  if (texture && texture.Desc().mipLevels > 1) glGenerateTextureMipmap(texture.Name());
 }
 
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,

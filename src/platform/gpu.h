@@ -258,6 +258,13 @@ class View {
   // status on failure.
   static View Create(const Texture& texture, ViewKind kind, Format format,
                      Status* status = nullptr);
+  // A view of `levelCount` mip levels from `firstLevel` and `layerCount` layers from
+  // `firstLayer`: a single layer is seen as a plain 2D texture (one face of a cube, which can
+  // then be drawn into), all six layers of a cube as a cube. The view's level 0 is
+  // `firstLevel`, and its size that level's. Colour storage only.
+  static View CreateRange(const Texture& texture, ViewKind kind, Format format, uint32_t firstLevel,
+                          uint32_t levelCount, uint32_t firstLayer, uint32_t layerCount,
+                          Status* status = nullptr);
 
   void Reset();
   explicit operator bool() const { return name_ != 0; }
@@ -286,6 +293,11 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
 // Copies level 0 of `source` into level 0 of `dest`, texel for texel, over the smaller of
 // the two sizes; the formats must have texels of the same size. False when they do not.
 bool CopyTexture(const Texture& dest, const Texture& source);
+// Copies every mip level of every layer of `source` into `dest`, which must have the same
+// size, level count, layer count and texel size. False when they differ.
+bool CopyTextureLevels(const Texture& dest, const Texture& source);
+// Fills mip levels 1 and up of every layer from level 0 (box filtered by the driver).
+void GenerateMips(const Texture& texture);
 // Replaces one whole mip level of one layer (a cube face) with `data`, exactly
 // `LevelByteSize` bytes of the level's size. False for a level, layer or size that does not
 // fit the texture, or for depth storage.

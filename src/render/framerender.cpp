@@ -18,6 +18,7 @@
 #include "render/device/textureviews.h"
 #include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "render/probemgr.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/post/postprocess.h"
@@ -67,7 +68,6 @@ const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
 
 RenderItems::~RenderItems() = default;
 RenderProgress::~RenderProgress() = default;
-ProbeManager::~ProbeManager() = default;
 LogoStamp::~LogoStamp() = default;
 
 namespace {
@@ -75,11 +75,6 @@ namespace {
 FrameQueue& QueueHook() {
   static FrameQueue queue;
   return queue;
-}
-
-ProbeManager*& ProbeHook() {
-  static ProbeManager* manager = nullptr;
-  return manager;
 }
 
 LogoStamp*& LogoHook() {
@@ -148,7 +143,6 @@ class GuardScope {
 }  // namespace
 
 void SetFrameQueue(FrameQueue queue) { QueueHook() = std::move(queue); }
-void SetProbeManager(ProbeManager* manager) { ProbeHook() = manager; }
 void SetLogoStamp(LogoStamp* stamp) { LogoHook() = stamp; }
 
 std::string AccumulationProgressText(int percent) {
@@ -229,7 +223,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
         cascadePassNumber = pass->passNumber;
         if (sunShadow) sunShadow->TakeCascades(cascadeMatrices, cascades, cascadeSize);
       }
-      if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
+      if ((pass->mask & kProbeMasks) && probeMgr) probeMgr->Update();
       if (globalIllumination && !pathTracer) {
         const bool sunShadows =
             (pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kEffectSunShadows);

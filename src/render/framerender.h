@@ -69,15 +69,6 @@ void SetLogoStamp(LogoStamp* stamp);
 // Render-mode bits of the passes that carry the logo stamp.
 inline constexpr uint32_t kLogoStampMasks = 0x203;
 
-// Brings the environment probes up to date before the outermost frame of an interactive or
-// final 3D pass; the environment installs one. None: there are no probes to update.
-class ProbeManager {
- public:
-  virtual ~ProbeManager();
-  virtual void UpdateProbes() = 0;
-};
-void SetProbeManager(ProbeManager* manager);
-
 // What a frame queues when no items are given: the application's controls, from the last to
 // the first (the scene before the tools). The application sets it; none queues nothing.
 using FrameQueue = std::function<void()>;

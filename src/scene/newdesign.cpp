@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "render/probemgr.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -110,6 +111,7 @@ void DesignFile::Close() {
   scene_.layers.Reset();
   DefaultProps::Reset();
   if (table && !host_->IsShuttingDown()) table->FlushDeletes();
+  ReleaseEnvironmentProbes();
 }
 
 void DesignFile::ResetDocument() {

@@ -14,6 +14,7 @@
 #include "objects/typeids.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "render/probemgr.h"
 #include "scene/planshadows.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepathtrace.h"
@@ -533,6 +534,7 @@ void Scene::Tick() {
       extents_ = Box3{};
     }
     host_->InvalidateViewCaches();
+    RestartProbeCapture();
   }
   host_->AfterUpdatePass();
 }

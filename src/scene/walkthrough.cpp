@@ -9,6 +9,7 @@
 #include "objects/typeids.h"
 #include "persist/settings.h"
 #include "platform/text.h"
+#include "render/probemgr.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -47,6 +48,7 @@ void Walkthrough::StartWalkthrough(bool creatingMovie) {
   creatingMovie_ = creatingMovie;
   if (scene_.walkthrough) return;
   scene_.walkthrough = true;
+  ReleaseEnvironmentProbes();
   LogMessage(creatingMovie ? "*** Starting Tervalo (creating movie) ***"
                            : "*** Starting Tervalo ***");
   scene_.HighlightObjects({});
@@ -81,6 +83,7 @@ void Walkthrough::StopWalkthrough() {
   if (!scene_.walkthrough) return;
   LogMessage("*** Stopping Tervalo ***");
   scene_.walkthrough = false;
+  ReleaseEnvironmentProbes();
   host_->PauseSceneSounds();
   waterSounds_.clear();
   host_->StopBirds();

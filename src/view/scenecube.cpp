@@ -36,20 +36,6 @@ constexpr uint32_t kFrameEffects = 0x008 | 0x010 | 0x400 | 0x800;
 constexpr int kVignetteSlot = 8;
 constexpr int kDepthOfFieldSlot = 14;
 
-// Pitch and heading of each face in the cube's order.
-struct FaceTurn {
-  float pitch;
-  float heading;
-};
-constexpr FaceTurn kFaceTurns[kFaces] = {
-    {0, -kQuarterTurn},
-    {0, kQuarterTurn},
-    {kQuarterTurn, 0},
-    {-kQuarterTurn, 0},
-    {0, 0},
-    {0, std::numbers::pi_v<float>},
-};
-
 // One face's share of the capture's progress bar; the face's own texts are not shown, the
 // section text is.
 class FaceProgress : public RenderProgress {
@@ -146,18 +132,7 @@ bool SceneCubeRenderer::Render(const RenderPass& pass, RenderProgress* progress,
       progress->SetText(
           FillNumberPlaceholder(FillNumberPlaceholder(GetResString(kStrSection), face + 1), 6));
     }
-    Matrix view;
-    const Point3& eye = pass.eye;
-    if (eye.x != 0.0f || eye.y != 0.0f || eye.z != 0.0f) view.TranslateXYZ(-eye.x, -eye.y, -eye.z);
-    view.RotateY(kFaceTurns[face].heading);
-    if (const float pitch = kFaceTurns[face].pitch; pitch != 0.0f) {
-      Matrix tilt;
-      tilt.m[1][1] = std::cos(pitch);
-      tilt.m[1][2] = std::sin(pitch);
-      tilt.m[2][1] = -std::sin(pitch);
-      tilt.m[2][2] = std::cos(pitch);
-      view.Multiply(tilt);
-    }
+    const Matrix view = CubeFaceView(pass.eye, face);
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderFinal;

@@ -11,6 +11,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/probemgr.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
@@ -327,6 +328,9 @@ void View::PrepareViewport(int kind) {
   rec.pass.skyStyle = settings->SkyStyle;
   rec.pass.moonStyle = static_cast<int>(settings->MoonStyle);
   rec.pass.northAngle = -(settings->CompassAngle * kPiF / 180.0f);
+  // The environment map follows the design's hour, also in the plan lit at nine.
+  if (RenderDevice* device = Device(); device && device->probeMgr && rec.pass.probe)
+    rec.pass.probe = device->probeMgr->GetEnvironment(rec.pass);
 }
 
 void View::Draw() {

@@ -334,10 +334,10 @@ TEST_F(SettingsTest, TheSoftwareDeviceStartsNewDesignsWithoutItsSlowEffects) {
   Settings s;
   s.softwareDevice = true;
   s.LoadProgramSettings();
-  // Bloom, fog, sun shadows and sun rays are left out of the perspective and walkthrough
-  // masks; movies and still images keep every effect.
-  EXPECT_EQ(s.RP_Design, 0xFFFFF97Du & ~0x548u);
-  EXPECT_EQ(s.RP_Tervalo, 0xFFFFFF7Du & ~0x548u);
+  // Bloom, the environment probes, fog, sun shadows and sun rays are left out of the
+  // perspective and walkthrough masks; movies and still images keep every effect.
+  EXPECT_EQ(s.RP_Design, 0xFFFFF97Du & ~0x568u);
+  EXPECT_EQ(s.RP_Tervalo, 0xFFFFFF7Du & ~0x568u);
   EXPECT_EQ(s.RP_Movie, 0xFFFFFF7Du);
   EXPECT_EQ(s.RP_Screenshot, 0xFFFFFFFFu);
   s.softwareDevice = false;

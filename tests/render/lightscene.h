@@ -21,6 +21,7 @@
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
+#include "render/probemgr.h"
 #include "render/renderinputs.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/meshshader.h"
@@ -197,8 +198,9 @@ class LightSceneTest : public ::testing::Test {
     casters_.Add(*box_);
     SetSubPassScene(&casters_);
     SetFrameQueue([this] { items_.Queue(); });
-    // A design just opened: the first frame renders every cascade.
+    // A design just opened: the first frame renders every cascade and captures the probes.
     device().cascadeEye.x = 9999999.0f;
+    device().probeMgr->Release();
     GetLightingInputs() = LightingInputs();
     GetSkyInputs() = SkyInputs();
   }

@@ -12,6 +12,7 @@
 #include "platform/cursor.h"
 #include "platform/testing/testkit.h"
 #include "render/device/device.h"
+#include "render/probemgr.h"
 #include "render/renderinputs.h"
 #include "render/shaders/shadertable.h"
 #include "scene/scenefixture.h"
@@ -148,6 +149,8 @@ class ViewTest : public TerrainSceneTest {
     viewHost.settings = &settings;
     viewHost.controls = {&control};
     view.SetViewport(&viewport);
+    // A suite's tests share its device: no test reflects the scene another one captured.
+    ReleaseEnvironmentProbes();
   }
 
  public:

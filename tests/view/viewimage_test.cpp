@@ -30,6 +30,7 @@
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "render/probemgr.h"
 #include "render/renderinputs.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/meshdraw.h"
@@ -238,10 +239,14 @@ TEST_F(ViewImageTest, APictureDrawnInTilesIsThePictureDrawnWhole) {
       view.SetViewKind(View::kPerspective, true);
     }
     SetViewImageTileEdge(0);
+    // Both pictures start from the same environment: none captured yet (a perspective
+    // picture's first frame captures it, and those frames count too).
+    ReleaseEnvironmentProbes();
     frames = 0;
     ASSERT_TRUE(view.SaveViewImage(PathOf("whole.png"), kWidth, kHeight));
     const int wholeFrames = frames;
     SetViewImageTileEdge(128);
+    ReleaseEnvironmentProbes();
     frames = 0;
     const bool saved = view.SaveViewImage(PathOf("tiled.png"), kWidth, kHeight);
     SetViewImageTileEdge(1024);

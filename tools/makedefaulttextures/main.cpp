@@ -878,6 +878,32 @@ bool WriteAll(const std::filesystem::path& root) {
                            : Mix({0.62f, 0.63f, 0.66f, 1}, {0.3f, 0.3f, 0.32f, 1}, -y);
           return Mix(c, {1, 1, 1, 1}, std::min(1.0f, light));
         }));
+  // The environments reflected before anything is captured, by day, by night and at sunrise
+  // and sunset: sky over ground with the sun's glow, at the probes' size and level count so
+  // that they are prefiltered like a capture. Block compressed: reflections hide its steps.
+  auto environment = [&](const std::string& path, Colour zenith, Colour horizon, Colour ground,
+                         Colour glow, std::array<float, 3> sun, float spread) {
+    const float length = std::sqrt(sun[0] * sun[0] + sun[1] * sun[1] + sun[2] * sun[2]);
+    for (float& v : sun) v /= length;
+    const ScratchImage cube = Cube(512, [&](float x, float y, float z) {
+      const float towards = std::max(0.0f, x * sun[0] + y * sun[1] + z * sun[2]);
+      const float halo = std::pow(towards, spread);
+      const Colour sky = y < 0 ? Mix(horizon, ground, std::min(1.0f, -y * 6))
+                               : Mix(horizon, zenith, std::pow(y, 0.6f));
+      return Mix(sky, glow, std::min(1.0f, halo * (y < 0 ? 0.2f : 1.0f)));
+    });
+    ScratchImage compressed;
+    ok = CompressPicture(cube, pf::kBC1Unorm, &compressed) && ok;
+    write(path, compressed);
+  };
+  environment("data\\sky\\default_env_day.dds", {0.28f, 0.47f, 0.82f, 1}, {0.78f, 0.84f, 0.92f, 1},
+              {0.36f, 0.34f, 0.28f, 1}, {1, 0.98f, 0.9f, 1}, {0.4f, 0.75f, -0.5f}, 24.0f);
+  environment("data\\sky\\default_env_night.dds", {0.01f, 0.015f, 0.04f, 1},
+              {0.05f, 0.06f, 0.1f, 1}, {0.015f, 0.015f, 0.018f, 1}, {0.3f, 0.32f, 0.4f, 1},
+              {-0.3f, 0.6f, 0.6f}, 200.0f);
+  environment("data\\sky\\default_env_sunrise.dds", {0.22f, 0.28f, 0.52f, 1},
+              {0.95f, 0.62f, 0.42f, 1}, {0.2f, 0.16f, 0.14f, 1}, {1, 0.78f, 0.45f, 1},
+              {1.0f, 0.08f, 0.0f}, 6.0f);
   // The light the default sky casts on a surface facing each way: the sky cube above,
   // averaged so widely that only a soft blue-to-brown gradient is left.
   write("data\\sky\\irradiance.dds", Cube(8, [](float, float y, float) {

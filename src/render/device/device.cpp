@@ -14,6 +14,7 @@
 #include "render/device/textureviews.h"
 #include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "render/probemgr.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -225,6 +226,9 @@ void RenderDevice::Create(platform::GlContext* context, int requestedWidth, int 
   params.options = &options;
   defaultPass_ = std::make_unique<RenderPass>(params);
   RenderPass::Apply(defaultPass_.get());
+  // Probes need what Direct3D's feature level 11 gives, which every OpenGL 4.5 device has
+  // (the software one too, as Direct3D's software device has level 11).
+  probeMgr = std::make_unique<ProbeMgr>(kProbeSize, true);
   created_ = true;
 }
 
@@ -276,6 +280,7 @@ void RenderDevice::Release() {
   pathTracer.reset();
   globalIllumination.reset();
   if (!created_ && !ownContext_) return;
+  probeMgr.reset();
   // The shaders hold programs and buffers of this context.
   ReleaseShaders();
   if (CurrentPass() == defaultPass_.get()) RenderPass::Apply(nullptr);

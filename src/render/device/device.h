@@ -24,6 +24,7 @@ class BoxGeom;
 class GlobalIllumination;
 class MeshRenderGeomFactory;
 class Object;
+class ProbeMgr;
 class PtTracer;
 class PyramidGeom;
 class RenderItems;
@@ -196,6 +197,8 @@ class RenderDevice {
   RenderTarget accumulation;
   int accumulationWidth = 0;
   int accumulationHeight = 0;
+  // The environment probes of the 3D passes; made with the device, dropped with it.
+  std::unique_ptr<ProbeMgr> probeMgr;
   // The path tracer of the final render under way; none otherwise. Whoever starts a
   // path-traced render makes it and deletes it after the frame; the release deletes it too.
   std::unique_ptr<PtTracer> pathTracer;

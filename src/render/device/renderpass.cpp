@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "objects/programconstants.h"
 #include "render/device/device.h"
 #include "render/device/rendertarget.h"
+#include "render/probemgr.h"
 #include "render/renderinputs.h"
 
 namespace caldrix {
@@ -65,6 +67,22 @@ Point3 SunDirection(const Matrix& rotation) {
 void StoreTransposed(float out[16], const Matrix& matrix) {
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column) out[row * 4 + column] = matrix.m[column][row];
+}
+
+Matrix CubeFaceView(const Point3& eye, int face) {
+  const std::array<float, 2>& turn = kCubeFaceAngles[static_cast<size_t>(std::clamp(face, 0, 5))];
+  Matrix view;
+  if (eye.x != 0.0f || eye.y != 0.0f || eye.z != 0.0f) view.TranslateXYZ(-eye.x, -eye.y, -eye.z);
+  view.RotateY(turn[1]);
+  if (const float pitch = turn[0]; pitch != 0.0f) {
+    Matrix tilt;
+    tilt.m[1][1] = std::cos(pitch);
+    tilt.m[1][2] = std::sin(pitch);
+    tilt.m[2][1] = -std::sin(pitch);
+    tilt.m[2][2] = std::cos(pitch);
+    view.Multiply(tilt);
+  }
+  return view;
 }
 
 RenderPass* CurrentPass() { return currentPass; }
@@ -151,7 +169,6 @@ void RenderPass::Setup(const RenderPassParams& params) {
     moonStyle = inputs.moonStyle;
     if (params.options) options = *params.options;
     BuildConstants(params.options != nullptr);
-    // The probe manager's choice comes with the environment (not built yet).
   } else {
     northAngle = 0.0f;
     moonStyle = 0;
@@ -159,6 +176,8 @@ void RenderPass::Setup(const RenderPassParams& params) {
   }
   // A view that lights its pass at another hour than the design's says so afterwards.
   timeOfDay = options.hourOfDay;
+  if (Device() && inputs.environmentReady && Device()->probeMgr)
+    probe = Device()->probeMgr->GetEnvironment(*this);
   ready = true;
 }
 

@@ -49,6 +49,8 @@ inline constexpr uint32_t kRenderSubPassMask = 0xFF000000;
 inline constexpr uint32_t kEffectGrass = 0x1;
 inline constexpr uint32_t kEffectMirrors = 0x2;
 inline constexpr uint32_t kEffectBloom = 0x8;
+// Environment probes captured around the eye (else the default environment maps).
+inline constexpr uint32_t kEffectProbes = 0x20;
 inline constexpr uint32_t kEffectGlobalIllumination = 0x80;
 inline constexpr uint32_t kEffectSunShadows = 0x100;
 inline constexpr uint32_t kEffectLensFlare = 0x200;
@@ -240,6 +242,11 @@ class RenderPass {
   // The design's hour of day, also in a plan pass, whose lighting (`options.hourOfDay`) stays
   // at nine: the environment map a pass reflects is chosen by it.
   float timeOfDay = 9.0f;
+  // What the pass is rendered for: 0 the design's view, 1 the walkthrough, 4 a movie being
+  // recorded, other values other outputs. A probe capture belongs to one purpose.
+  int renderPurpose = 0;
+  // The environment cube the pass reflects (chosen by the probe manager at set-up); none
+  // before the environment is ready.
   const CubeTexture* probe = nullptr;
   RenderPassOptions options;
   RenderPass* previousPass = nullptr;
@@ -256,6 +263,11 @@ class RenderPass {
 
 // A matrix as constant blocks hold it: transposed, so each group of four floats is a column.
 void StoreTransposed(float out[16], const Matrix& matrix);
+
+// The view matrix of a 90-degree camera at `eye` looking through cube face `face` (0..5 in the
+// cube's order +X, -X, +Y, -Y, +Z, -Z, +Y up on the side faces, the up face with -Z at its top
+// and the down face with +Z), so that its picture is that face as the cube stores it.
+Matrix CubeFaceView(const Point3& eye, int face);
 
 // The current pass (none before the device makes its default pass).
 RenderPass* CurrentPass();

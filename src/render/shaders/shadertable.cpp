@@ -15,7 +15,9 @@
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/post/blendshader2.h"
 #include "render/shaders/post/bloom.h"
+#include "render/shaders/post/calcspecularshader.h"
 #include "render/shaders/post/luminance.h"
 #include "render/shaders/post/picturefilter.h"
 #include "render/shaders/post/posteffects.h"
@@ -361,7 +363,7 @@ constexpr Row kRows[kShaderCount] = {
      "", 153, "MirrorMaskItem"},
     {154, "WaterPoolMaskShader", "waterpoolmask", "", 0x21b, 16, -1, -1, -1, false, RowKind::kPlain,
      "", "", 154, ""},
-    {155, "CalcSpecularShader", "", "[CalcSpecular]", 0xFFFFFFFF, 0, -1, -1, -1, false,
+    {155, "CalcSpecularShader", "calcspecular", "[CalcSpecular]", 0xFFFFFFFF, 16, -1, -1, -1, false,
      RowKind::kPlain, "", "", 155, ""},
     {156, "BlendShader", "blend", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", "",
      156, ""},
@@ -518,6 +520,7 @@ constexpr EntryStates kEntryStates[] = {
     {153, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaOnly, kRasterBothFaces},
     {154, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGreenAlphaOnly, kRasterBothFaces},
     {156, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {155, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {157, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {161, DepthUse::kOff, StencilUse::kCovered, BlendUse::kRedOnly, kRasterBothFaces},
     {162, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -672,6 +675,8 @@ constexpr std::string_view kWritten[] = {
     "smaa",
     // Ambient occlusion.
     "ssao",
+    // The environment probes' prefilter and blend.
+    "calcspecular", "blend2",
     // The ground's tiles.
     "tilebase", "tileregion", "tileborder",
     // The global illumination: its volume from the ground and meshes, its sun and its rays.
@@ -813,6 +818,10 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
     case 147:
     case 148:
       return std::make_unique<BlurShader>(index);
+    case kShaderCalcSpecular:
+      return std::make_unique<CalcSpecularShader>();
+    case kShaderBlend2:
+      return std::make_unique<BlendShader2>();
     case 60:
       return std::make_unique<BloomShader>();
     case 175:

@@ -17,6 +17,9 @@ inline constexpr uint32_t kCubeToFloat = 0x2;  // converted to packed float befo
 
 // The fallback of every cube map that cannot be read.
 inline constexpr std::string_view kDefaultCubePath = "data\\default\\default_cube.dds";
+// What probe captures reflect (nothing) and what previews reflect (a soft studio).
+inline constexpr std::string_view kBlackCubePath = "data\\default\\black_cube.dds";
+inline constexpr std::string_view kPreviewCubePath = "data\\default\\previewenv.dds";
 
 // A shared cube map read from a DDS file: the decoded faces are kept only until the GPU
 // texture is made, then only the cube view. Made, loaded and registered by GetCubeTexture.
