@@ -369,7 +369,7 @@ std::vector<float> Average(PtTracer& tracer, int passes) {
 // A pass's picture follows from its seed alone: not from how many workers share the tiles nor
 // from which of them happens to take which tile, so a render can be made again to the bit.
 TEST_F(PtTracerDeviceTest, APassTracesTheSamePictureWhateverTheWorkers) {
-  const DenoiseScene scene{"Yard", 3, 2, 3.0f, 0.0};
+  const DenoiseScene scene{"Yard", 3, 2, 3.0f, 0.0, 0.0};
   auto trace = [&](int workers, int seed) {
     PtTracer tracer(16);
     tracer.processorCount = workers;
