@@ -1,5 +1,6 @@
 #include "objects/opaqueobject.h"
 
+#include <atomic>
 #include <string_view>
 #include <utility>
 
@@ -44,10 +45,19 @@ size_t ValueStart(std::string_view line) {
   return equals == std::string_view::npos ? equals : equals + 1;
 }
 
+// The incomplete ones that exist.
+std::atomic<int> incompleteCount{0};
+
 }  // namespace
 
 OpaqueObject::OpaqueObject(const ObjectRef& handle, std::string typeName, int32_t typeId)
     : Object(handle), typeName_(std::move(typeName)), typeId_(typeId) {}
+
+OpaqueObject::~OpaqueObject() {
+  if (incomplete_) --incompleteCount;
+}
+
+bool OpaqueObject::AnyIncomplete() { return incompleteCount.load() > 0; }
 
 bool OpaqueObject::IsKindOf(int32_t typeId) const {
   return typeId == kObjectTypeId || typeId == kControlTypeId;
@@ -79,7 +89,10 @@ void OpaqueObject::Load(PersistStream& stream) {
       break;
     }
     if (line.empty()) continue;
-    if (cut) incomplete_ = true;
+    if (cut && !incomplete_) {
+      incomplete_ = true;
+      ++incompleteCount;
+    }
     const size_t value = ValueStart(line);
     if (value != std::string_view::npos &&
         StartsWithNoCase(std::string_view(line).substr(value), kPackagedPrefix))

@@ -24,6 +24,7 @@ class OpaqueObject final : public Object {
  public:
   // `typeId` is the kind the table gives `typeName` (0 when none does).
   OpaqueObject(const ObjectRef& handle, std::string typeName, int32_t typeId);
+  ~OpaqueObject() override;
 
   // The kind it stands for (its id is the table's for the name, 0 for a name no kind has).
   // It is kind of no kind but Object and Control: no code may take it for the real thing.
@@ -51,6 +52,9 @@ class OpaqueObject final : public Object {
   // A line of the block was longer than a line of a design file can be: what was kept of it
   // is cut, and the next save cannot write the block as it was read.
   bool incomplete() const { return incomplete_; }
+  // Whether any incomplete one exists (in any design): a save asks this before it looks at
+  // each of a large design's objects for one.
+  static bool AnyIncomplete();
 
  private:
   // Writes the lines of a base key whose value changed since loading (-1: not in the block).

@@ -226,9 +226,10 @@ size_t PutLevelPrefix(char (&prefix)[16], uint32_t level) {
 // Puts the line `head` + `key` + "=" + `value` and its CR LF, as UTF-16LE, straight where the
 // stream gathers its lines (see DataStream::WideLineRoom). Returns the line's characters, or 0
 // when the stream keeps no such place or the text needs the general conversion (it then
-// takes the line through WriteEntryLine). The line is short of the line limit.
+// takes the line through WriteEntryLine). The line is short of the line limit. With
+// `cutAtLineBreak` the value ends at its first CR or LF, found as it is widened.
 size_t PutWideEntry(DataStream& stream, std::string_view head, std::string_view key,
-                    std::string_view value) {
+                    std::string_view value, bool cutAtLineBreak) {
   const size_t bytes = 2 * (head.size() + key.size() + 1 + value.size()) + 4;
   char* const start = stream.WideLineRoom(bytes);
   if (!start) return 0;
@@ -238,8 +239,9 @@ size_t PutWideEntry(DataStream& stream, std::string_view head, std::string_view 
   std::memcpy(out, "=\0", 2);
   out += 2;
   // A character is never fewer UTF-8 bytes than UTF-16 units, so the room suffices.
-  const size_t valueUnits =
-      detail::WidenAscii(out, value) ? value.size() : detail::WidenUtf8(out, value);
+  const size_t valueUnits = cutAtLineBreak ? detail::WidenAsciiToLineBreak(out, value)
+                            : detail::WidenAscii(out, value) ? value.size()
+                                                             : detail::WidenUtf8(out, value);
   if (valueUnits == SIZE_MAX) return 0;
   out += 2 * valueUnits;
   std::memcpy(out, "\r\0\n\0", 4);
@@ -257,6 +259,11 @@ void PersistStream::NoteEntryWritten(std::string_view key) {
 }
 
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
+  return PutEntry(key, value, level, false);
+}
+
+size_t PersistStream::PutEntry(std::string_view key, std::string_view value, uint32_t level,
+                               bool cutAtLineBreak) {
   if (!stream_) return 0;
   lineStart_ = kNoLine;
   char prefix[16];
@@ -264,6 +271,9 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
   // Also the level prefix must leave the line readable in one piece. A character is never
   // fewer bytes than UTF-16 units, so the units need counting only for a long line.
   if (prefixSize + key.size() + 1 + value.size() + 4 >= kLineCapacity) {
+    // The limit is on what is written: a long value is cut first.
+    if (cutAtLineBreak) value = CutAtLineBreak(value);
+    cutAtLineBreak = false;
     const size_t keyUnits = detail::Utf16Length(key);
     const size_t valueUnits = detail::Utf16Length(value);
     if (keyUnits + valueUnits + 4 >= kLineCapacity ||
@@ -276,8 +286,9 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
     }
   }
   const std::string_view head(prefix, prefixSize);
-  size_t written = PutWideEntry(*stream_, head, key, value);
-  if (written == 0) written = stream_->WriteEntryLine(head, key, value);
+  size_t written = PutWideEntry(*stream_, head, key, value, cutAtLineBreak);
+  if (written == 0)
+    written = stream_->WriteEntryLine(head, key, cutAtLineBreak ? CutAtLineBreak(value) : value);
   NoteEntryWritten(key);
   return written;
 }
@@ -487,7 +498,7 @@ void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {
-  WriteEntry(key, CutAtLineBreak(CutToUnits(text, kMaxText)), level);
+  PutEntry(key, CutToUnits(text, kMaxText), level, true);
 }
 
 void PersistStream::WriteText(std::string_view key, std::string_view text) {
@@ -536,7 +547,7 @@ void PersistStream::WritePath(std::string_view key, std::string_view path) {
       value = relativePaths_->Make(path, storage);
     }
   }
-  WriteEntry(key, CutAtLineBreak(CutToUnits(value, kMaxText)), 0);
+  PutEntry(key, CutToUnits(value, kMaxText), 0, true);
 }
 
 void PersistStream::WriteObjectRef(const ObjectRef& ref) {

@@ -239,6 +239,10 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // empty line or the end of the stream.
   bool NextLine();
   bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
+  // WriteEntry; with `cutAtLineBreak` the value is first cut at its first CR or LF (found as
+  // the line is widened, when it is ASCII up to there).
+  size_t PutEntry(std::string_view key, std::string_view value, uint32_t level,
+                  bool cutAtLineBreak);
   // WriteEntry for a value of ASCII digits, signs, points and commas formatted at `text` up
   // to `end`, with detail::kWidenPadding bytes of room after `end` (they are overwritten).
   void WriteNumberEntry(std::string_view key, char* text, char* end, uint32_t level);

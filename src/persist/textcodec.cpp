@@ -225,6 +225,50 @@ size_t FindLineBreak(std::string_view text) {
   return size;
 }
 
+size_t WidenAsciiToLineBreak(char* out, std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    // Widened whatever they hold (the room is there); the first byte that is a line break or
+    // not ASCII decides.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(bytes, zero));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+    const auto stops = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(bytes, breaks)));
+    if (stops != 0) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(stops));
+      return in[at] >= 0x80 ? SIZE_MAX : at;
+    }
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    const uint64_t crs = word ^ (kOnes * '\r');
+    const uint64_t lfs = word ^ (kOnes * '\n');
+    // A word with a byte flagged (a zero byte of either, or a high bit) goes to the byte loop
+    // below, which finds the first.
+    const uint64_t flags = ((crs - kOnes) & ~crs) | ((lfs - kOnes) & ~lfs) | word;
+    if (flags & kHighs) break;
+    WidenAsciiWord(out + 2 * i, word);
+  }
+  for (; i < size; ++i) {
+    if (in[i] >= 0x80) return SIZE_MAX;
+    if (in[i] == '\r' || in[i] == '\n') return i;
+    out[2 * i] = static_cast<char>(in[i]);
+    out[2 * i + 1] = '\0';
+  }
+  return size;
+}
+
 size_t AppendLineBytes(std::string& out, std::string_view text, bool wide) {
   size_t start = out.size();
   if (!wide) {

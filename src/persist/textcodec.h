@@ -150,6 +150,13 @@ size_t WidenUtf8(char* out, std::string_view text);
 // bytes at a time.
 size_t FindLineBreak(std::string_view text);
 
+// Writes `text` up to its first CR or LF (all of it when it holds neither) as UTF-16LE bytes to
+// `out`, which has room for two bytes per byte of the whole text, and returns the number of
+// characters written: FindLineBreak and WidenAscii in one pass, for the one-line texts of a
+// design (names, kinds, paths). Answers SIZE_MAX, with `out` left undefined, when a byte that
+// is not ASCII comes before the line break: the caller then takes the general conversion.
+size_t WidenAsciiToLineBreak(char* out, std::string_view text);
+
 // Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
 // of characters of the text in that form.
 size_t AppendLineBytes(std::string& out, std::string_view text, bool wide);

@@ -557,7 +557,9 @@ bool DesignFile::WriteTo(const std::string& target, bool pack, int& error,
 
 bool DesignFile::ConfirmCutObjects() {
   // Kept objects with a line longer than a design file takes: the file they came from is
-  // damaged, and a save writes them cut.
+  // damaged, and a save writes them cut. Nearly always there is none anywhere, and looking at
+  // every object would wait on memory for each of a large design's.
+  if (!OpaqueObject::AnyIncomplete()) return true;
   std::vector<std::pair<std::string, int>> kinds;
   for (Object* object : scene_.Objects().UpdateOrder()) {
     // The class is final: comparing the type costs far less than a cast that walks the

@@ -132,6 +132,7 @@ TEST_F(OpaqueObjectTest, ALineTooLongMarksTheObjectIncomplete) {
   auto stream = StreamOf({"[SceneObjects]=0", "[Class]=Fence", "Index=1", "Magic=1", "A=1", "",
                           "B=" + std::string(40000, 'x'), "[Class]=Fence", "Index=2", "Magic=2",
                           "C=1", "[Class]=END_OBJECTS"});
+  ASSERT_FALSE(OpaqueObject::AnyIncomplete());
   PersistStream reader(stream.get(), PersistStream::kRead);
   std::vector<Object*> objects = ReadObjectBlock(reader, table);
   ASSERT_EQ(objects.size(), 2u);
@@ -142,6 +143,14 @@ TEST_F(OpaqueObjectTest, ALineTooLongMarksTheObjectIncomplete) {
   EXPECT_EQ(first->lines()[0], "A=1");
   EXPECT_FALSE(second->incomplete());
   EXPECT_EQ(second->lines(), std::vector<std::string>{"C=1"});
+  // A save asks only while an incomplete one exists.
+  EXPECT_TRUE(OpaqueObject::AnyIncomplete());
+  table.QueueDelete(second);
+  table.FlushDeletes();
+  EXPECT_TRUE(OpaqueObject::AnyIncomplete());
+  table.QueueDelete(first);
+  table.FlushDeletes();
+  EXPECT_FALSE(OpaqueObject::AnyIncomplete());
 }
 
 }  // namespace

@@ -511,9 +511,16 @@ TEST_F(FileStreamTest, AReplacementWidensEveryKindOfTextAsAPlainFileDoes) {
 TEST_F(FileStreamTest, TypedEntriesInAReplacementAreTheBytesOfAPlainFile) {
   const float floats[] = {0.0f,  -0.0f,      0.5f,  -1.25f,   123456.789f, 1e-7f,
                           5e-7f, 16777216.f, 1e20f, -3.4e38f, 1.0f / 3.0f};
-  const std::string texts[] = {
-      "",          "x",      "ASCII of exactly sixteen!", "Zalévat\nV zimě",
-      "cut\rhere", "中文 😀", "stray \x80 byte",           std::string(300, 'k')};
+  const std::string texts[] = {"",
+                               "x",
+                               "ASCII of exactly sixteen!",
+                               "Zalévat\nV zimě",
+                               "cut\rhere",
+                               "中文 😀",
+                               "stray \x80 byte",
+                               std::string(300, 'k'),
+                               "ASCII longer than sixteen\nthen \xC3\xBE and \x80",
+                               "a\x80 stray byte before a\rbreak"};
   Matrix matrix;
   for (int i = 0; i < 16; ++i) matrix.m[i / 4][i % 4] = static_cast<float>(i * 37 % 11) / 7.0f;
   auto writeAll = [&](PersistStream& stream, int round) {

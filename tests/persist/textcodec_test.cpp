@@ -156,6 +156,38 @@ TEST(TextCodec, LineBreaksAreFoundAtEveryPlace) {
   }
 }
 
+// Widening up to the first line break: every length to forty bytes (both the sixteen-byte
+// and the eight-byte steps, and the bytes after them), with a CR or LF at each place, a byte
+// beyond ASCII at each place before or after it, or neither: the units of the text before the
+// break as WidenAscii gives them, or a refusal when a byte beyond ASCII comes first; nothing
+// written past the room.
+TEST(TextCodec, AsciiWidensUpToTheFirstLineBreak) {
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string plain;
+    for (size_t i = 0; i < length; ++i) plain.push_back(static_cast<char>(0x0B + (i * 5) % 110));
+    for (size_t breakAt = 0; breakAt <= length; ++breakAt) {
+      for (size_t wideAt = 0; wideAt <= length; ++wideAt) {
+        std::string text = plain;
+        if (breakAt < length) text[breakAt] = breakAt % 2 ? '\r' : '\n';
+        if (wideAt < length && wideAt != breakAt) text[wideAt] = static_cast<char>(0x8D);
+        const size_t cut = FindLineBreak(text);
+        const bool ascii = text.find('\x8D') == std::string::npos || text.find('\x8D') > cut;
+        std::string out(2 * length + 8, '\x55');
+        const size_t units = WidenAsciiToLineBreak(out.data(), text);
+        EXPECT_EQ(out.substr(2 * length), std::string(8, '\x55')) << length;
+        if (!ascii) {
+          EXPECT_EQ(units, SIZE_MAX) << length << " " << breakAt << " " << wideAt;
+          continue;
+        }
+        ASSERT_EQ(units, cut) << length << " " << breakAt << " " << wideAt;
+        std::string expected(2 * cut, '\0');
+        ASSERT_TRUE(WidenAscii(expected.data(), std::string_view(text).substr(0, cut)));
+        EXPECT_EQ(out.substr(0, 2 * cut), expected) << length << " " << breakAt << " " << wideAt;
+      }
+    }
+  }
+}
+
 TEST(TextCodec, UnitsCountAsUtf16) {
   EXPECT_EQ(Utf16Length("abc"), 3u);
   EXPECT_EQ(Utf16Length("é😀"), 3u);

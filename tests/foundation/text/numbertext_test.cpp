@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/text/textutils.h"
 #include "platform/locale.h"
@@ -113,6 +114,39 @@ TEST(FormatFloatShortTest, MatchesPrintfTrimmedOverEveryExponent) {
                          4.9999997e-7f,
                          5.0000004e-7f};
   for (float edge : edges) EXPECT_EQ(FormatFloatShort(edge), printfTrimmed(edge)) << edge;
+}
+
+// Every count of whole digits (one to nine, either side of each power of ten) with every count
+// of decimals (none to six), both signs, and runs of neighbouring floats where the last
+// decimals roll over (around 1, 0.1, 100 and 2999.99): the text is cut after the last digit
+// that is not '0', with leading zeros of the whole part dropped.
+TEST(FormatFloatShortTest, MatchesPrintfTrimmedForEveryDigitCount) {
+  auto printfTrimmed = [](float value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+    std::string trimmed = text;
+    while (trimmed.size() > 2 && trimmed.back() == '0') trimmed.pop_back();
+    if (trimmed.back() == '.') trimmed.pop_back();
+    return trimmed;
+  };
+  // Binary fractions of one to six decimals, exact in a float.
+  const float fractions[] = {0.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f};
+  double power = 1;
+  for (int digits = 1; digits <= 10; ++digits, power *= 10) {
+    for (double whole : {power - 1, power, power + 1, 2 * power - 1}) {
+      for (float fraction : fractions) {
+        const float value = static_cast<float>(whole + fraction);
+        ASSERT_EQ(FormatFloatShort(value), printfTrimmed(value)) << whole << " + " << fraction;
+        ASSERT_EQ(FormatFloatShort(-value), printfTrimmed(-value)) << whole << " + " << fraction;
+      }
+    }
+  }
+  for (float start : {1.0f, 0.1f, 100.0f, 2999.99f}) {
+    float value = start;
+    for (int i = 0; i < 50000; ++i, value = std::nextafter(value, 1e9f))
+      ASSERT_EQ(FormatFloatShort(value), printfTrimmed(value))
+          << std::hex << std::bit_cast<uint32_t>(value);
+  }
 }
 
 // The text written straight into a line buffer is the same as every other float text:
