@@ -4,7 +4,8 @@
 // - the selection pick, PickObjectsAt (every object along the ray, in hit order), beside a
 //   brute-force test of every object's box and Embree 3 collecting every hit on the boxes'
 //   triangles through a filter callback;
-// - the selection pick after each move of a dragged object (one pick per move).
+// - the selection pick after each move of a dragged object (one pick per move), and after each
+//   object filed during a mass placement (a thousand a batch).
 // Embree runs when it is linked in. The console prints the ratios; the goal is well under a
 // millisecond a pick.
 
@@ -314,6 +315,42 @@ void SelectWhileDragging(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The selection pick during a mass placement: a thousand objects filed one at a time into the
+// design, a pick before each (a placing tool picks for every object); between batches they go
+// again, untimed.
+void SelectWhilePlacing(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  constexpr int kPlaced = 1000;
+  std::mt19937 random(85);
+  std::uniform_real_distribution<float> place(0.0f, kLot);
+  std::vector<std::unique_ptr<BenchObject>> placed;
+  for (int i = 0; i < kPlaced; ++i) {
+    const float x = place(random);
+    const float z = place(random);
+    Box3 box;
+    box.AddPoint({x, 0.0f, z});
+    box.AddPoint({x + 40.0f, 40.0f, z + 40.0f});
+    placed.push_back(std::make_unique<BenchObject>(box));
+  }
+  std::vector<PickHit> hits;
+  PickCounts counts;
+  size_t at = 0;
+  for (auto _ : state) {
+    for (const std::unique_ptr<BenchObject>& object : placed) {
+      design.scene.Grid().UpdateObject(object.get());
+      PickObjectsAt(design.positions[at], hits, &counts);
+      at = (at + 1) % design.positions.size();
+      benchmark::DoNotOptimize(hits.data());
+    }
+    state.PauseTiming();
+    for (const std::unique_ptr<BenchObject>& object : placed) {
+      design.scene.Grid().RemoveObject(object.get());
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPlaced);
+}
+
 struct RayHit {
   Object* object;
   float distance;
@@ -470,6 +507,10 @@ BENCHMARK(SelectWhileDragging)
     ->Name("PickObjectsAtWhileDragging/Caldrix")
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectWhilePlacing)
+    ->Name("PickObjectsAtWhilePlacing/Caldrix")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectBruteForce)
     ->Name("PickObjectsAt/BruteForce")
     ->Arg(10000)

@@ -631,10 +631,18 @@ void Accessory::Update() {
   // anew where the model now stands. Only an accessory in the scene runs effects.
   RemoveOwnEffects();
   effects.clear();
+  waitsForFire = false;
   if (!(flags & kInScene)) return;
   std::vector<EffectSetEntry> entries;
   EffectSet::Rebuild(*model_, entries);
-  for (const EffectSetEntry& entry : entries) ClassifyPart(entry);
+  for (const EffectSetEntry& entry : entries) {
+    if (!ClassifyPart(entry) && platform::EqualsNoCase(EffectLib::GetType(entry.name), "Fire"))
+      waitsForFire = true;
+  }
+}
+
+void Accessory::OnNotify(uint32_t code) {
+  if (code == EffectLib::kNotifyFiresOn && waitsForFire) MarkDirty(kDirtyFull);
 }
 
 bool Accessory::ClassifyPart(const EffectSetEntry& entry) {

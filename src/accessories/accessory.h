@@ -111,6 +111,9 @@ class Accessory : public Object {
   // other name makes the effect of that definition, filed in the scene and in `effects`.
   // True when the entry was handled.
   virtual bool ClassifyPart(const EffectSetEntry& entry);
+  // Fires turned on (EffectLib::kNotifyFiresOn): an accessory whose fire parts made nothing
+  // while fires were off is rebuilt, which makes them.
+  void OnNotify(uint32_t code) override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override;
@@ -221,6 +224,8 @@ class Accessory : public Object {
   std::vector<PartEntry> snapFrames;
   // The effects this accessory made from its model's "fx_" parts (never saved).
   std::vector<ObjectRef> effects;
+  // A "Fire" part made nothing at the last update (fires were off).
+  bool waitsForFire = false;
   // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
   int32_t wind = 0;
   // 0 horizontal, 1 vertical, 2 wall; -1 before the first SetModel.

@@ -35,10 +35,17 @@ std::vector<std::shared_ptr<Model>> GetAppFallLeafModels(std::string_view seedPa
   return GetFallLeafModels(*seed, ageMonths);
 }
 
+uint32_t GetAppTreeSeasons(std::string_view seedPath, float ageMonths, uint32_t seasons) {
+  App* app = GetApp();
+  auto* seed = app ? dynamic_cast<HDTreeSeed*>(app->GetHDTreeSeed(seedPath)) : nullptr;
+  return seed ? SeasonsSharingTree(*seed, ageMonths, seasons) : 0;
+}
+
 }  // namespace
 
 void InstallPlantModels(App& /*app*/) {
-  SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel, &GetAppFallLeafModels});
+  SetPlantModelHooks(
+      {&CreateAppModel, &GetAppTreeModel, &GetAppFallLeafModels, &GetAppTreeSeasons});
   // Tree seeds and procedural plants are previewed as strips of their seasons.
   if (PreviewMgr* previews = GetPreviewMgr())
     previews->SetRenderer(PreviewKind::kModel, &MakePlantModelPreview);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct EffectDef {
 // UI thread only.
 class EffectLib {
  public:
+  // The scene notification that fires were turned on: the owners of "Fire" definitions that
+  // made nothing while fires were off make their fires now.
+  static constexpr uint32_t kNotifyFiresOn = 3;
+
   // The definition called `name` (case ignored); null when there is none.
   static const EffectDef* Find(std::string_view name);
   // The definition's "Type"; empty when the definition or the key is missing.

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "environment/effectlib.h"
 #include "foundation/text/stringtable.h"
+#include "panels/settingsdlghost.h"
 #include "persist/datapaths.h"
 #include "persist/settings.h"
 #include "platform/droplist.h"
 #include "platform/text.h"
+#include "scene/scene.h"
 
 namespace caldrix {
 
@@ -135,6 +138,7 @@ void EnvSettings2::OnOK() {
   settings->SoundVolume = values.levels[4];
   settings->WindAmt = values.levels[2] == 0 ? kDefaultWind : values.levels[2];
   settings->WildlifeAmt = values.levels[3];
+  const bool firesTurnedOn = values.fire && !settings->FireEnabled;
   settings->FireEnabled = values.fire;
   settings->FallingLeavesEnabled = values.fallingLeaves;
   StoreProgramValue(*settings, &Settings::TWSwapMouseButtons, values.swapMouseButtons,
@@ -143,6 +147,11 @@ void EnvSettings2::OnOK() {
   settings->TWRunSpeed = values.levels[1];
   const size_t index = static_cast<size_t>(values.ambient);
   if (index < ambientPaths_.size()) settings->AmbientSound = ambientPaths_[index];
+  // Fires are made only while fires are on: the design's fire places light up now, not only
+  // those placed from now on.
+  if (firesTurnedOn) {
+    if (Scene* scene = GetSettingsDlgHost().GetScene()) scene->OnNotify(EffectLib::kNotifyFiresOn);
+  }
 }
 
 void EnvSettings2::OnCancel() {

@@ -7,6 +7,7 @@
 #include "objects/prop.h"
 #include "panels/propdlg.h"
 #include "panels/texturedialogs.h"
+#include "panels/textureoptionsbutton.h"
 #include "persist/filekinds.h"
 #include "platform/canvas.h"
 #include "platform/menu.h"
@@ -113,9 +114,8 @@ UIModel::UIModel(UIControl* owner, int32_t propId, int32_t propType, const std::
       title_(std::move(title)),
       contextId_(contextId),
       // The plant row offers 3D plants, tree seeds and plant pictures in one chooser.
-      kinds_(propType == UIModelPicture::kType
-                 ? std::vector<int32_t>{kFileKindModel, kFileKindTree, kFileKindPicture}
-                 : std::vector<int32_t>{kFileKindModel}) {
+      kinds_(propType == UIModelPicture::kType ? TextureOptionsButton::ModelOrPictureKinds()
+                                               : std::vector<int32_t>{kFileKindModel}) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating model group window");
   caption_ = std::make_unique<Static>();
@@ -144,6 +144,12 @@ bool UIModel::OnBrowse() {
   const std::optional<std::string> chosen =
       dialogs->ChooseLibraryItem(nullptr, kinds_, thumbnail_->item(), folders_, title_, contextId_);
   if (!chosen) return false;
+  // A picture chosen in a model-or-picture row is the row's to show in its picture chooser,
+  // never in this model thumbnail (whose preview would be asked of a picture).
+  if (propType == UIModelPicture::kType && GetFileKind(*chosen) == kFileKindPicture) {
+    ReportValue(propId, *chosen, true);
+    return true;
+  }
   SetText(*chosen, true, true);
   return true;
 }

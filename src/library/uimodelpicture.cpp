@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "library/uimodel.h"
+#include "panels/textureoptionsbutton.h"
 #include "panels/uitexture.h"
 #include "persist/filekinds.h"
 
@@ -59,6 +60,8 @@ std::string UIModelPicture::GetText() { return current_ ? current_->GetText() : 
 
 void UIModelPicture::ReportValue(int32_t id, const std::string& text, bool final) {
   SelectChild(text);
+  // A choice made in the other chooser shows in the one that fits it now.
+  if (current_ && current_->GetText() != text) current_->SetText(text, final, false);
   UIControl::ReportValue(id, text, final);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "panels/textureoptionsbutton.h"
 #include "panels/uicontrol.h"
 #include "platform/wnd.h"
 
@@ -15,14 +16,14 @@ class UITexture;
 // The property panel's model-or-picture row (kind 7; a plant's model row, which may name a
 // picture plant): a model chooser and a picture chooser in one row, of which only the one that
 // fits the value shows. A value that is a picture shows the picture chooser; anything else
-// (an empty value too) the model chooser. A choice made in either switches to the fitting one
-// before the value goes on to the page. The model chooser also lists tree seeds. UI thread
-// only.
+// (an empty value too) the model chooser. Both choosers offer 3D models, tree seeds and
+// pictures; a choice made in either switches to the fitting one, which shows it, before the
+// value goes on to the page. UI thread only.
 class UIModelPicture : public platform::Wnd, public UIControl {
  public:
   static constexpr int32_t kType = 7;
-  // The picture chooser's options mode.
-  static constexpr int32_t kPictureMode = 11;
+  // The picture chooser's options mode: its browser also offers the 3D plants.
+  static constexpr int32_t kPictureMode = TextureOptionsButton::kModelOrPictureMode;
 
   // `folders` comma-separated; `contextId` keys the browser's remembered state;
   // `editMaterialsId` (0: none) is the id the page hears from the model menu's

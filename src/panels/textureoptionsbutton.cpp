@@ -210,6 +210,10 @@ void TextureOptionsButton::RunCommand(int id) {
   }
 }
 
+std::vector<int32_t> TextureOptionsButton::ModelOrPictureKinds() {
+  return {kFileKindModel, kFileKindTree, kFileKindPicture};
+}
+
 void TextureOptionsButton::ChoosePicture() {
   TextureDialogs* dialogs = GetTextureDialogs();
   if (!dialogs) return;
@@ -217,6 +221,7 @@ void TextureOptionsButton::ChoosePicture() {
   std::vector<int32_t> kinds{kFileKindPicture};
   if (mode_ == kSymbolMode) kinds.push_back(kFileKindSymbol);
   if (mode_ == kLightProfileMode) kinds.push_back(kFileKindLight);
+  if (mode_ == kModelOrPictureMode) kinds = ModelOrPictureKinds();
   const std::string current = owner_.GetTextureText(false);
   std::optional<std::string> path =
       kinds.size() == 1

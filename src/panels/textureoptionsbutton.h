@@ -47,6 +47,8 @@ class TextureOptionsButton : public platform::Wnd {
   // The modes of the symbol rows and of the light-profile rows.
   static constexpr int32_t kSymbolMode = 5;
   static constexpr int32_t kLightProfileMode = 7;
+  // The mode of the picture chooser inside a model-or-picture row (a plant's plant row).
+  static constexpr int32_t kModelOrPictureMode = 11;
   // The point that stands for the toggle's lower right corner.
   static constexpr platform::Point kAtToggle{2147483647, 2147483647};
 
@@ -68,6 +70,10 @@ class TextureOptionsButton : public platform::Wnd {
   void RunCommand(int id);
 
   int32_t mode() const { return mode_; }
+
+  // What a model-or-picture row offers from either of its choosers: 3D models, tree seeds and
+  // pictures, so that a picture plant can become a 3D plant again and the other way round.
+  static std::vector<int32_t> ModelOrPictureKinds();
   const std::vector<std::string>& folders() const { return folders_; }
 
  protected:

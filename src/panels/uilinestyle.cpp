@@ -73,6 +73,7 @@ LineStyle UILineStyle::MergedStyle() {
     if (other.style != merged.style) merged.style = -1;
     if (std::fabs(other.width - merged.width) >= 1e-5f) merged.width = -1.0f;
     if (other.corner != merged.corner) merged.corner = -1;
+    if (other.offset != merged.offset) merged.offset = -1;
     if (other.color != merged.color) merged.color = 0;
   }
   return merged;

@@ -13,9 +13,9 @@ class UIButton;
 
 // A line-style row (kind 27): a button that opens the line style dialog over the style of
 // every selected object. Fields on which the objects differ go to the dialog marked mixed
-// (style, width and corner -1, colour 0). The value text ("style,width,corner,C<colour>,
-// offset") lives in the group window. Without the dialog (see PanelHost) the button stays
-// disabled.
+// (style, width, corner and offset -1, colour 0). The value text
+// ("style,width,corner,C<colour>,offset") lives in the group window. Without the dialog (see
+// PanelHost) the button stays disabled.
 class UILineStyle : public platform::Wnd, public UIControl {
  public:
   // The id of the inner button.

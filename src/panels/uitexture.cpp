@@ -4,7 +4,9 @@
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "panels/propdlg.h"
+#include "panels/textureoptionsbutton.h"
 #include "panels/texturewindow.h"
+#include "persist/filekinds.h"
 #include "platform/canvas.h"
 #include "ui/static.h"
 #include "ui/uitheme.h"
@@ -83,6 +85,15 @@ std::string UITexture::GetTextureText(bool forCopy) {
 }
 
 void UITexture::SetTextureText(const std::string& text, bool final) {
+  // The picture chooser of a model-or-picture row may bring back a 3D plant: that is the row's
+  // to show in its model chooser, never in this picture thumbnail (whose preview would be
+  // asked of a model file).
+  const int32_t kind = GetFileKind(text);
+  if (options_->mode() == TextureOptionsButton::kModelOrPictureMode &&
+      (kind == kFileKindModel || kind == kFileKindTree)) {
+    if (owner) owner->ReportValue(propId, text, final);
+    return;
+  }
   PropDlg* panel = GetPropDlg();
   if (panel && panel->isTemplate) {
     SetText(text.substr(0, text.find('?')), final, true);

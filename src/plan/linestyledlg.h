@@ -14,9 +14,9 @@ class ColorWindow;
 
 // The modal editor of one line style: pattern, width, corners, offset and colour, with Copy
 // and Paste of a whole style between objects. Fields that differ among the selected objects
-// come in marked (style, width and corner -1, colour 0): they show no choice and go back out
-// unchanged unless the user sets them. After OK `style` holds the result; Cancel leaves it as
-// it came. UI thread only.
+// come in marked (style, width, corner and offset -1, colour 0): they show no choice and go
+// back out unchanged unless the user sets them. After OK `style` holds the result; Cancel
+// leaves it as it came. UI thread only.
 class LineStyleDlg : public BaseDialog {
  public:
   static constexpr int kTemplateId = 4404;

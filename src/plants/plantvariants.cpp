@@ -265,7 +265,12 @@ std::unique_ptr<PlantModelInstance> PlantVariants::InstantiateSeed(int32_t age, 
   if (!found) {
     auto variant = std::make_unique<PlantVariant>();
     variant->age = age;
-    variant->seasons = seasons;
+    // The tree serves every season the seed grows from the same styles: seasons that look alike
+    // (all four of an evergreen) share one tree instead of growing one each.
+    const uint32_t served = gHooks.getTreeSeasons
+                                ? gHooks.getTreeSeasons(info.path, static_cast<float>(age), seasons)
+                                : 0;
+    variant->seasons = served != 0 ? served : seasons;
     variant->variation = variation;
     Model* tree = gHooks.getTreeModel
                       ? gHooks.getTreeModel(info.path, static_cast<float>(age), seasons,
@@ -274,8 +279,11 @@ std::unique_ptr<PlantModelInstance> PlantVariants::InstantiateSeed(int32_t age, 
     if (!tree) tree = CreatePlantModel("plant");
     variant->model.Set(tree);
     variant->heightRatio = HeightOf(*tree);
-    if (seasons == kSeasonFall && gHooks.getFallLeafModels)
+    if (seasons == kSeasonFall && gHooks.getFallLeafModels) {
       variant->fallLeaves = gHooks.getFallLeafModels(info.path, static_cast<float>(age));
+      // Falling leaves belong to the fall alone.
+      if (!variant->fallLeaves.empty()) variant->seasons = kSeasonFall;
+    }
     variants.push_back(std::move(variant));
     found = variants.back().get();
   }

@@ -30,6 +30,10 @@ struct PlantModelHooks {
   // The one-leaf models of the leaves that the autumn tree of a seed file drops at an age.
   std::vector<std::shared_ptr<Model>> (*getFallLeafModels)(std::string_view seedPath,
                                                            float ageMonths) = nullptr;
+  // The seasons the tree grown for `seasons` at an age serves (the seed grows them from the
+  // same styles); 0 when the seed has no style for `seasons`.
+  uint32_t (*getTreeSeasons)(std::string_view seedPath, float ageMonths,
+                             uint32_t seasons) = nullptr;
 };
 void SetPlantModelHooks(const PlantModelHooks& hooks);
 Model* CreatePlantModel(std::string_view prefix);

@@ -8,7 +8,10 @@ namespace caldrix {
 
 namespace {
 
-// Objects filed since the last rebuild that queries test one by one before the tree is rebuilt.
+// Objects filed or removed since the last rebuild that the tree puts up with before it is
+// rebuilt: this many, and half as many more as the tree holds. Growing with the tree, the
+// rebuilds of objects filed one at a time between queries (a mass placement picking the ground
+// for every object) cost a constant share of each object, not a whole tree per few objects.
 constexpr uint32_t kLooseEntries = 32;
 constexpr uint32_t kLeafSize = 4;
 
@@ -65,7 +68,8 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
   auto [at, added] = index_.try_emplace(object, static_cast<uint32_t>(entries_.size()));
   if (added) {
     entries_.push_back({object, box});
-    if (entries_.size() - built_ > kLooseEntries) rebuild_.store(true, std::memory_order_release);
+    if (entries_.size() - built_ > kLooseEntries + built_ / 2)
+      rebuild_.store(true, std::memory_order_release);
     return true;
   }
   Entry& entry = entries_[at->second];
@@ -142,6 +146,7 @@ void ObjectBoxTree::Prepare() {
 }
 
 void ObjectBoxTree::Rebuild() {
+  ++rebuilds_;
   size_t kept = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i].object) continue;

@@ -34,6 +34,9 @@ class ObjectBoxTree {
   // no particular order. Brings the tree up to date first.
   void Query(const Point3& start, const Point3& end, std::vector<Object*>& out);
 
+  // Rebuilds since construction, for statistics and tests.
+  uint64_t Rebuilds() const { return rebuilds_; }
+
  private:
   struct Entry {
     Object* object = nullptr;  // null: removed, waiting for the next rebuild
@@ -68,6 +71,7 @@ class ObjectBoxTree {
   std::atomic<bool> refit_{false};
   std::atomic<bool> rebuild_{false};
   std::mutex lock_;
+  uint64_t rebuilds_ = 0;
 };
 
 }  // namespace caldrix

@@ -41,6 +41,23 @@ bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seaso
   return true;
 }
 
+uint32_t SeasonsSharingTree(const HDTreeSeed& seed, float ageMonths, uint32_t seasons) {
+  int32_t lo = 0;
+  int32_t hi = 0;
+  float factor = 0.0f;
+  if (!seed.FindStylePair(ageMonths, seasons, lo, hi, factor)) return 0;
+  uint32_t shared = seasons;
+  for (uint32_t bit : {kWinter, kSpring, kSummer, kAutumn}) {
+    int32_t bitLo = 0;
+    int32_t bitHi = 0;
+    float bitFactor = 0.0f;
+    if (seed.FindStylePair(ageMonths, bit, bitLo, bitHi, bitFactor) && bitLo == lo && bitHi == hi &&
+        bitFactor == factor)
+      shared |= bit;
+  }
+  return shared;
+}
+
 std::vector<std::shared_ptr<Model>> GetFallLeafModels(const HDTreeSeed& seed, float ageMonths) {
   int32_t lo = 0;
   int32_t hi = 0;

@@ -19,6 +19,12 @@ int32_t TreeAgeKey(float ageMonths);
 bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
                          uint32_t plantSeed, Model& model);
 
+// The seasons whose tree at `ageMonths` is the one grown for `seasons`: `seasons` and every
+// other season bit for which the seed brackets the age with the same two styles, so one grown
+// tree serves them all (an evergreen's one style serves the whole year). 0 when no style of the
+// seed serves `seasons`.
+uint32_t SeasonsSharingTree(const HDTreeSeed& seed, float ageMonths, uint32_t seasons);
+
 // The leaves an autumn tree of the seed drops at `ageMonths`: the one-leaf model of every slot
 // of the blended autumn style that grows leaves falling in the wind. Empty when no style of
 // the seed serves autumn or no slot's leaves fall.

@@ -11,6 +11,7 @@
 #include "accessories/moveaccessorytool.h"
 #include "accessories/registertypes.h"
 #include "environment/effectlib.h"
+#include "environment/envsettings2.h"
 #include "environment/fireeffect.h"
 #include "environment/particleemitter.h"
 #include "foundation/math/box3.h"
@@ -19,6 +20,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "panels/settingsdlghost.h"
 #include "persist/datapaths.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
@@ -39,6 +41,8 @@ constexpr const char* kRail = "data\\accessory\\rail.cxm";
 // A model with effect marker parts: one naming the library's fountain spray, one naming no
 // definition, one that serves another feature.
 constexpr const char* kFountain = "data\\accessory\\fountain.cxm";
+// A fire place: one marker naming the library's fire.
+constexpr const char* kFirePlace = "data\\accessory\\fireplace.cxm";
 constexpr float kQuarterTurn = 1.5707963f;
 
 // The accessory tool over the creation tools' design and plan view, with a model cache that
@@ -98,8 +102,13 @@ class AccessoryToolTest : public CreationToolTest {
           root->AddChild(std::move(point));
         }
       }
-      if (MakeRelativeDataPath(path) == MakeRelativeDataPath(kFountain)) {
-        for (const char* name : {"fx_fountain_spray", "fx_no_such_effect", "fx_light_1"}) {
+      const bool fountain = MakeRelativeDataPath(path) == MakeRelativeDataPath(kFountain);
+      if (fountain || MakeRelativeDataPath(path) == MakeRelativeDataPath(kFirePlace)) {
+        const std::vector<const char*> names =
+            fountain
+                ? std::vector<const char*>{"fx_fountain_spray", "fx_no_such_effect", "fx_light_1"}
+                : std::vector<const char*>{"fx_fire"};
+        for (const char* name : names) {
           auto marker = std::make_unique<ModelPart>(name, slot.get());
           marker->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 2, 1}, vertices));
           marker->local.TranslateXYZ(20, 30, 5);
@@ -432,6 +441,42 @@ TEST_F(AccessoryToolTest, FireDefinitionsMakeFlamesWhileFiresAreEnabled) {
   const bool saved = settings->FireEnabled;
   settings->FireEnabled = false;
   EXPECT_EQ(EffectLib::CreateEffect("fire", {}, {0, 1, 0}, nullptr), nullptr);
+  settings->FireEnabled = saved;
+}
+
+// A fire place placed while fires are off burns once the walkthrough page turns fires on, as
+// one placed afterwards does.
+TEST_F(AccessoryToolTest, TurningFiresOnLightsTheFirePlacesOfTheDesign) {
+  const SourceData data;
+  Settings* settings = Settings::Global();
+  ASSERT_NE(settings, nullptr);
+  const bool saved = settings->FireEnabled;
+  settings->FireEnabled = false;
+  SetDefault(13, kFirePlace);
+  manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+  Click({400, 300});
+  scene->Tick();
+  ASSERT_EQ(Accessories().size(), 1u);
+  Accessory* placed = Accessories()[0];
+  EXPECT_TRUE(placed->effects.empty());
+
+  struct DesignHost : SettingsDlgHost {
+    Scene* design = nullptr;
+    Scene* GetScene() override { return design; }
+  } dialogs;
+  dialogs.design = scene.get();
+  SetSettingsDlgHost(&dialogs);
+  for (const bool fire : {false, true}) {
+    EnvSettings2 page;
+    page.values.fire = fire;
+    page.OnOK();
+    scene->Tick();
+    EXPECT_EQ(settings->FireEnabled, fire);
+    ASSERT_EQ(placed->effects.size(), fire ? 1u : 0u) << fire;
+  }
+  SetSettingsDlgHost(nullptr);
+  EXPECT_NE(dynamic_cast<FireEffect*>(table.Resolve(placed->effects[0], kEffectTypeId)), nullptr);
+  EXPECT_FALSE(placed->waitsForFire);
   settings->FireEnabled = saved;
 }
 

@@ -51,7 +51,7 @@ TEST_F(UILineStyleTest, MixedFieldsOfTheSelectionOpenTheDialogMarked) {
   EXPECT_EQ(shown.width, -1.0f);
   EXPECT_EQ(shown.corner, 1);
   EXPECT_EQ(shown.color, 0xFF0000FFu);
-  EXPECT_EQ(shown.offset, 1);  // the first object's
+  EXPECT_EQ(shown.offset, -1);
   EXPECT_TRUE(host.openedNoLine);
   // Cancel changes nothing; OK reports the text form.
   EXPECT_EQ(control.GetText(), "");

@@ -161,23 +161,25 @@ TEST_F(LineStyleDlgTest, CustomWidthTextsAreClamped) {
 }
 
 TEST_F(LineStyleDlgTest, MixedFieldsShowNoChoiceAndGoBackUnchanged) {
-  const LineStyle mixed{-1, -1.0f, -1, 0, 0u};
+  const LineStyle mixed{-1, -1.0f, -1, -1, 0u};
   LineStyleDlg dialog(mixed, true);
-  int style = 0, width = 0, corner = 0;
+  int style = 0, width = 0, corner = 0, offset = 0;
   Run(dialog, [&](LineStyleDlg& d) {
     style = d.styleList().CurSel();
     width = d.widthList().CurSel();
     corner = d.Item<ComboBox>(LineStyleDlg::kCornerId)->CurSel();
+    offset = d.Item<ComboBox>(LineStyleDlg::kOffsetId)->CurSel();
     d.SendCommand(platform::kIdOk);
   });
   EXPECT_EQ(style, -1);
   EXPECT_EQ(width, -1);
   EXPECT_EQ(corner, -1);
+  EXPECT_EQ(offset, -1);
   EXPECT_EQ(dialog.style, mixed);
   // The text the row reports leaves those fields of each object as they are.
   LineStyle object{2, 3.0f, 2, 1, 0xFF123456u};
   EXPECT_TRUE(LineStyleFromText(object, LineStyleToText(dialog.style)));
-  EXPECT_EQ(object, (LineStyle{2, 3.0f, 2, 0, 0xFF123456u}));
+  EXPECT_EQ(object, (LineStyle{2, 3.0f, 2, 1, 0xFF123456u}));
 }
 
 TEST_F(LineStyleDlgTest, ACopiedStylePastesIntoAnotherDialog) {

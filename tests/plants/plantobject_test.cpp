@@ -27,6 +27,7 @@
 #include "persist/settings.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantmodelref.h"
 #include "plants/plantsymbolquad.h"
 #include "plants/plantvariants.h"
 #include "platform/image.h"
@@ -531,6 +532,61 @@ TEST_F(PlantObjectTest, AutumnSeedTreesDropLeavesInTheWalkthrough) {
   SetPlantModelHooks({});
   SetSceneServices(nullptr);
   SetObjectTable(nullptr);
+}
+
+// How many trees the hooks grew.
+int& TreesGrown() {
+  static int grown = 0;
+  return grown;
+}
+
+Model* CountedTree(std::string_view path, float age, uint32_t seasons, uint32_t variation) {
+  ++TreesGrown();
+  return TrunkTree(path, age, seasons, variation);
+}
+
+// A pine grows from one style all year; a maple's spring and summer come from the same styles.
+uint32_t SeasonsOfTheStyles(std::string_view path, float, uint32_t seasons) {
+  if (path.find("pine") != std::string_view::npos)
+    return kSeasonWinter | kSeasonSpring | kSeasonSummer | kSeasonFall;
+  if (seasons == kSeasonSpring || seasons == kSeasonSummer) return kSeasonSpring | kSeasonSummer;
+  return seasons;
+}
+
+std::vector<std::shared_ptr<Model>> BroadleafFallingLeaf(std::string_view path, float age) {
+  if (path.find("pine") != std::string_view::npos) return {};
+  return OneFallingLeaf(path, age);
+}
+
+// A seed grows one tree for all the seasons it grows from the same styles: the four seasons of
+// a library preview grow one pine and three maples (spring and summer alike), and falling
+// leaves stay with the maple's own autumn tree.
+TEST_F(PlantObjectTest, SeasonsGrownFromTheSameStylesShareOneTree) {
+  PlantModelHooks hooks;
+  hooks.getTreeModel = &CountedTree;
+  hooks.getFallLeafModels = &BroadleafFallingLeaf;
+  hooks.getTreeSeasons = &SeasonsOfTheStyles;
+  SetPlantModelHooks(hooks);
+  const struct {
+    const char* path;
+    int trees;
+  } cases[] = {{"data\\hdplant\\form\\pine.hdt", 1}, {"data\\hdplant\\form\\maple.hdt", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TreesGrown() = 0;
+    for (uint32_t season : {kSeasonSummer, kSeasonFall, kSeasonWinter, kSeasonSpring}) {
+      PlantModelRef variant(c.path, 360.0f, season, 0);
+      ASSERT_NE(variant.model(), nullptr);
+      EXPECT_EQ(variant.instance->fallLeaves.empty(), season != kSeasonFall || c.trees == 1)
+          << season;
+    }
+    EXPECT_EQ(TreesGrown(), c.trees);
+    // Placed plants of the same age ask again: nothing more grows.
+    PlantModelRef spring(c.path, 360.0f, kSeasonSpring, 0);
+    EXPECT_EQ(TreesGrown(), c.trees);
+  }
+  GetPlantModelCache().Clear();
+  SetPlantModelHooks({});
 }
 
 // A seed file written over an older one: placed plants of that seed grow the new tree, plants

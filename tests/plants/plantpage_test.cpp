@@ -11,12 +11,13 @@
 #include "library/uimodelpicture.h"
 #include "panels/panelsfixture.h"
 #include "panels/texturedialogs.h"
-#include "panels/uitexture.h"
+#include "panels/textureoptionsbutton.h"
 #include "panels/uicontrol.h"
+#include "panels/uitexture.h"
+#include "persist/filekinds.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantvariants.h"
-#include "persist/filekinds.h"
 
 namespace caldrix::test {
 namespace {
@@ -129,6 +130,53 @@ TEST_F(PlantPageTest, ThePlantRowTurnsAPlantIntoAPicturePlant) {
   EXPECT_EQ(row.current(), static_cast<UIControl*>(&row.model()));
   EXPECT_FALSE(Shown(*page, Plant::kFacingPropId));
   EXPECT_TRUE(Shown(*page, Plant::kAlignPropId));
+
+  page.reset();
+  DetachModelChoosers();
+  SetTextureDialogs(nullptr);
+}
+
+// From a picture plant's page the way back to a 3D plant: the picture chooser offers the 3D
+// plants and seeds beside the pictures; choosing a seed makes the plant a seed plant in one
+// undo step and the row shows it in its model chooser at once. Neither chooser's thumbnail is
+// given the other kind's file (the preview cache would be asked a model's preview of a
+// picture, or a picture's of a model).
+TEST_F(PlantPageTest, APicturePlantsRowLeadsBackToA3DPlant) {
+  ChooserDialogs dialogs;
+  SetTextureDialogs(&dialogs);
+  AttachModelChoosers();
+  Plant& plant = Make(kPicture);
+  std::vector<Object*> selection = {&plant};
+  std::unique_ptr<PropDlg> page(MakePlantPropDlg(selection));
+  page->Create(frame_.get(), {0, 0, 300, 600});
+  auto& row = dynamic_cast<UIModelPicture&>(*page->FindControl(Plant::kModelPropId));
+  ASSERT_EQ(row.current(), static_cast<UIControl*>(&row.picture()));
+
+  dialogs.chosen = kSeed;
+  row.picture().options().RunCommand(TextureOptionsButton::kPicture);
+  EXPECT_EQ(dialogs.askedKinds,
+            (std::vector<int32_t>{kFileKindModel, kFileKindTree, kFileKindPicture}));
+  EXPECT_EQ(dialogs.askedCurrent, kPicture);
+  EXPECT_EQ(plant.GetModelPath(), kSeed);
+  EXPECT_EQ(host_->undo.Count(), 1);
+  EXPECT_EQ(row.current(), static_cast<UIControl*>(&row.model()));
+  EXPECT_EQ(row.model().GetText(), kSeed);
+  EXPECT_EQ(row.picture().GetText(), kPicture);
+  page->OnSceneChanged();
+  EXPECT_FALSE(Shown(*page, Plant::kFacingPropId));
+  EXPECT_TRUE(Shown(*page, Plant::kAlignPropId));
+
+  // And on to a picture again from the model chooser.
+  dialogs.chosen = kPicture;
+  EXPECT_TRUE(row.model().OnBrowse());
+  EXPECT_EQ(plant.GetModelPath(), kPicture);
+  EXPECT_EQ(row.current(), static_cast<UIControl*>(&row.picture()));
+  EXPECT_EQ(row.picture().GetText(), kPicture);
+  EXPECT_EQ(row.model().GetText(), kSeed);
+
+  ASSERT_TRUE(host_->undo.Undo());
+  ASSERT_TRUE(host_->undo.Undo());
+  EXPECT_EQ(plant.GetModelPath(), kPicture);
 
   page.reset();
   DetachModelChoosers();

@@ -8,6 +8,7 @@
 #include "materials/materiallibrary.h"
 #include "persist/appservices.h"
 #include "trees/leafformlibrary.h"
+#include "trees/planttreemodel.h"
 
 namespace caldrix::test {
 namespace {
@@ -200,6 +201,41 @@ TEST(HDTreeSeedLookup, FindsStylePairByAgeAndSeason) {
     EXPECT_EQ(lo, c.lo) << c.age;
     EXPECT_EQ(hi, c.hi) << c.age;
     EXPECT_FLOAT_EQ(factor, c.factor) << c.age;
+  }
+}
+
+// The seasons one grown tree serves are those the seed brackets the age for with the same two
+// styles: all four for an evergreen's all-year styles; spring and summer of a broadleaf whose
+// young style serves three seasons and whose mature one serves those two; not the autumn of
+// the same young style blended towards its own mature autumn style.
+TEST(HDTreeSeedLookup, SeasonsSharingATreeAreThoseOfTheSameStyles) {
+  const std::vector<std::pair<float, uint32_t>> evergreen = {{36, 15}, {240, 15}};
+  const std::vector<std::pair<float, uint32_t>> broadleaf = {{36, kSpring | kSummer | kAutumn},
+                                                             {36, kWinter},
+                                                             {240, kSpring | kSummer},
+                                                             {240, kAutumn},
+                                                             {240, kWinter}};
+  const std::vector<std::pair<float, uint32_t>> winterOnly = {{36, kWinter}};
+  const struct {
+    const char* what;
+    const std::vector<std::pair<float, uint32_t>>& styles;
+    float age;
+    uint32_t asked;
+    uint32_t shared;
+  } cases[] = {
+      {"evergreen, mature", evergreen, 360, kSummer, 15},
+      {"evergreen, between its styles", evergreen, 100, kWinter, 15},
+      {"broadleaf summer", broadleaf, 360, kSummer, kSpring | kSummer},
+      {"broadleaf spring", broadleaf, 360, kSpring, kSpring | kSummer},
+      {"broadleaf autumn", broadleaf, 360, kAutumn, kAutumn},
+      {"broadleaf winter", broadleaf, 360, kWinter, kWinter},
+      {"broadleaf summer, between its styles", broadleaf, 100, kSummer, kSpring | kSummer},
+      {"broadleaf autumn, between its styles", broadleaf, 100, kAutumn, kAutumn},
+      {"no style for the season", winterOnly, 100, kSummer, 0},
+  };
+  for (const auto& c : cases) {
+    const auto seed = SeedOfAges(c.styles);
+    EXPECT_EQ(SeasonsSharingTree(*seed, c.age, c.asked), c.shared) << c.what;
   }
 }
 

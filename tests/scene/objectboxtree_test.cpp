@@ -1,0 +1,107 @@
+#include "scene/objectboxtree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace caldrix::test {
+namespace {
+
+// The tree only files and hands back object addresses: distinct addresses of slots stand in
+// for objects.
+class ObjectBoxTreeTest : public ::testing::Test {
+ protected:
+  static constexpr int kSlots = 4000;
+  Object* Slot(int i) { return reinterpret_cast<Object*>(&slots_[static_cast<size_t>(i)]); }
+
+  // The slots whose boxes in `boxes` the segment meets, tested one by one.
+  std::vector<Object*> Expected(const std::vector<std::pair<int, Box3>>& boxes, const Point3& start,
+                                const Point3& end) {
+    std::vector<Object*> met;
+    ObjectBoxTree single;
+    for (const auto& [slot, box] : boxes) {
+      single.Clear();
+      single.Set(Slot(slot), box);
+      std::vector<Object*> one;
+      single.Query(start, end, one);
+      if (!one.empty()) met.push_back(Slot(slot));
+    }
+    std::sort(met.begin(), met.end());
+    return met;
+  }
+  static std::vector<Object*> Sorted(std::vector<Object*> objects) {
+    std::sort(objects.begin(), objects.end());
+    return objects;
+  }
+
+ private:
+  std::vector<char> slots_ = std::vector<char>(kSlots);
+};
+
+Box3 BoxAt(float x, float z, float size) {
+  Box3 box;
+  box.AddPoint({x, 0, z});
+  box.AddPoint({x + size, size, z + size});
+  return box;
+}
+
+// A mass placement files its objects one at a time and picks the ground before each: the tree
+// grows with its rebuilds, so they stay few (it was rebuilt after every 33 objects, some sixty
+// whole trees for two thousand objects), and every pick still finds the object just filed.
+TEST_F(ObjectBoxTreeTest, FilingOneAtATimeBetweenPicksRebuildsAFewTimes) {
+  ObjectBoxTree tree;
+  constexpr int kPlaced = 2000;
+  for (int i = 0; i < kPlaced; ++i) {
+    const float x = static_cast<float>(i % 50) * 100;
+    const float z = static_cast<float>(i / 50) * 100;
+    tree.Set(Slot(i), BoxAt(x, z, 50));
+    std::vector<Object*> met;
+    tree.Query({x + 25, 1000, z + 25}, {x + 25, -1000, z + 25}, met);
+    ASSERT_EQ(met, std::vector<Object*>{Slot(i)}) << "object " << i;
+  }
+  EXPECT_LE(tree.Rebuilds(), 14u);
+  EXPECT_GE(tree.Rebuilds(), 1u);
+}
+
+// Whatever mix of built, newly filed, moved and removed boxes the tree holds, a query meets
+// exactly the boxes the segment meets.
+TEST_F(ObjectBoxTreeTest, QueriesMeetExactlyTheBoxesAmongFiledMovedAndRemovedOnes) {
+  std::mt19937 random(85);
+  std::uniform_real_distribution<float> place(0, 5000);
+  std::uniform_real_distribution<float> size(1, 200);
+  ObjectBoxTree tree;
+  std::vector<std::pair<int, Box3>> filed;
+  int next = 0;
+  for (int round = 0; round < 60; ++round) {
+    // Some objects come, a few move, a few go, in numbers that cross the rebuild limits.
+    const int come = round % 7 == 0 ? 150 : 20;
+    for (int i = 0; i < come && next < kSlots; ++i, ++next) {
+      const Box3 box = BoxAt(place(random), place(random), size(random));
+      tree.Set(Slot(next), box);
+      filed.emplace_back(next, box);
+    }
+    for (int i = 0; i < 5 && !filed.empty(); ++i) {
+      auto& entry = filed[random() % filed.size()];
+      entry.second = BoxAt(place(random), place(random), size(random));
+      tree.Set(Slot(entry.first), entry.second);
+    }
+    for (int i = 0; i < (round % 5 == 0 ? 60 : 4) && !filed.empty(); ++i) {
+      const size_t at = random() % filed.size();
+      EXPECT_TRUE(tree.Remove(Slot(filed[at].first)));
+      filed.erase(filed.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    ASSERT_EQ(tree.Size(), filed.size());
+    for (int ray = 0; ray < 4; ++ray) {
+      const Point3 start{place(random), 500, place(random)};
+      const Point3 end{place(random), -100, place(random)};
+      std::vector<Object*> met;
+      tree.Query(start, end, met);
+      ASSERT_EQ(Sorted(met), Expected(filed, start, end)) << "round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
