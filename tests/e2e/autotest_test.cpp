@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The program needs its full run of one design (open, random views, a thousand walkthrough
-// frames drawn in perspective, and the save on the 400th idle tick): several minutes on the
-// software renderer, and much longer on a machine busy with other work. The wait only guards
-// against a program that never gets there.
-constexpr auto kLongestWait = std::chrono::minutes(20);
+// frames drawn in perspective with a path-traced and four drawn 1920 x 1080 screenshots, and
+// the save on the 400th idle tick): several minutes on the software renderer, and close to 20
+// on two busy processors. The wait only guards against a program that never gets there.
+constexpr auto kLongestWait = std::chrono::minutes(40);
 
 fs::path Native(const std::string& portable) {
   std::optional<fs::path> native = NativeFromPortable(portable);
