@@ -66,7 +66,9 @@ void AppCommandEnv::CreateFromOutline(const Shape& shape, int32_t classId) {
 }
 
 void AppCommandEnv::RefreshRenderEnvironment() {
+  // The captures show the old environment: drop them, and capture anew where the eye is.
   ReleaseEnvironmentProbes();
+  sceneHost_.ResetProbePosition();
   sceneHost_.InvalidateViewCaches();
 }
 
