@@ -8,7 +8,7 @@
 namespace caldrix {
 
 class Material;
-class Matrix;
+struct Matrix;
 class Object;
 class PtScene;
 struct MeshVertex;
