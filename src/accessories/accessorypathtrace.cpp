@@ -12,16 +12,6 @@ namespace caldrix {
 
 namespace {
 
-class AccessoryPtSource final : public PtObjectSource {
- public:
-  void AddObject(Object& object, PtScene& scene) override {
-    auto* accessory = dynamic_cast<Accessory*>(&object);
-    if (!accessory) return;
-    if (Model* model = accessory->model()) AddModel(*model, accessory, scene, kPtMaskObjects);
-    accessory->AddPathTracerLights(scene, 0, 0);
-  }
-};
-
 class SprinklerHeadPtSource final : public PtObjectSource {
  public:
   void AddObject(Object& object, PtScene& scene) override {
@@ -38,9 +28,8 @@ class SprinklerHeadPtSource final : public PtObjectSource {
 
 }  // namespace
 
-std::unique_ptr<PtObjectSource> MakeAccessoryPtSource() {
-  return std::make_unique<AccessoryPtSource>();
-}
+// An accessory's model is the one its `CollectModels` gives.
+std::unique_ptr<PtObjectSource> MakeAccessoryPtSource() { return MakeModelsPtSource(); }
 
 std::unique_ptr<PtObjectSource> MakeSprinklerHeadPtSource() {
   return std::make_unique<SprinklerHeadPtSource>();

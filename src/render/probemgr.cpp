@@ -13,6 +13,7 @@
 #include "render/shaders/post/blendshader2.h"
 #include "render/shaders/post/calcspecularshader.h"
 #include "render/textures/cubetex.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 
@@ -33,12 +34,6 @@ constexpr float kProbeHourTolerance = 1e-5f;
 constexpr float kProbeNear = 1.0f;
 constexpr float kProbeFar = 48000.0f;
 constexpr float kProbeFieldOfView = std::numbers::pi_v<float> / 2.0f;
-
-int ProbeMipCount(int size) {
-  int levels = 1;
-  while ((size >> levels) > 0) ++levels;
-  return levels;
-}
 
 gpu::TextureDesc ProbeCubeDesc(int size, int mipCount, uint32_t bindings) {
   gpu::TextureDesc desc;
@@ -67,7 +62,10 @@ bool IsProbePass3D(const RenderPass& pass) {
 
 }  // namespace
 
-Probe::Probe(int edge) : size(edge), mipCount(ProbeMipCount(edge)) {
+Probe::Probe(int edge)
+    : size(edge),
+      mipCount(static_cast<int>(ScratchImage::FullMipCount(static_cast<uint32_t>(edge),
+                                                           static_cast<uint32_t>(edge)))) {
   const gpu::TextureDesc desc =
       ProbeCubeDesc(size, mipCount, gpu::kBindRenderTarget | gpu::kBindShaderResource);
   gpu::Status status = gpu::Status::kOk;

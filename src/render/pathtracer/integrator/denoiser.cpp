@@ -105,10 +105,14 @@ bool Denoiser::Execute(std::string* error) {
 
   // Tone-compressed luminance, its local noise (deviation over 5 x 5) and the depth slope.
   std::vector<float> luminance(count);
-  rows([&](int y) {
-    for (size_t i = static_cast<size_t>(y) * width_; i < static_cast<size_t>(y + 1) * width_; ++i)
-      luminance[i] = Compress(Luminance(&buffer_[i * 3]));
-  });
+  auto compressLuminance = [&](const std::vector<float>& colours) {
+    rows([&](int y) {
+      for (size_t i = static_cast<size_t>(y) * width_; i < static_cast<size_t>(y + 1) * width_;
+           ++i)
+        luminance[i] = Compress(Luminance(&colours[i * 3]));
+    });
+  };
+  compressLuminance(buffer_);
   // The weight of neighbour `q` for pixel `p`: e^-(exponent + the guides' differences) times
   // the normals' agreement. The Gaussian stops multiply, so their exponents add: one
   // exponential a tap. The depth difference counts against `inverseAllowed`, the reciprocal of
@@ -217,10 +221,7 @@ bool Denoiser::Execute(std::string* error) {
       }
     });
     std::swap(source, target);
-    rows([&](int y) {
-      for (size_t i = static_cast<size_t>(y) * width_; i < static_cast<size_t>(y + 1) * width_; ++i)
-        sourceLuminance[i] = Compress(Luminance(&source[i * 3]));
-    });
+    compressLuminance(source);
     noiseScale *= kNoiseDecay;
   }
   // Into the buffer's own storage: callers hold its address across the call.
