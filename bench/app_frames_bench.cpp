@@ -46,10 +46,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kViewWidth = 960;
-constexpr int kViewHeight = 600;
-
-bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
+// The view's size; a quarter of each side in the smoke run.
+const int kViewWidth = bench::PictureSide(960);
+const int kViewHeight = bench::PictureSide(600);
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -61,7 +60,7 @@ platform::Application& Toolkit() {
   return *toolkit;
 }
 
-// The program as the user starts it, its main window at a size that gives a 960 x 600 view.
+// The program as the user starts it, its main window at a size that gives the view above.
 struct Program {
   Program() {
     Toolkit();
@@ -87,7 +86,7 @@ struct Program {
     frame = dynamic_cast<AppWin*>(app->frame());
     return frame != nullptr;
   }
-  // Sizes the main window so that the view is 960 x 600 and draws a frame of it.
+  // Sizes the main window so that the view is kViewWidth x kViewHeight and draws a frame of it.
   void FitView() {
     View& view = app->session().view();
     platform::Rect rect{0, 0, 1300, 900};
@@ -234,6 +233,8 @@ Program* TheRunning(benchmark::State& state) {
   if (!Running()) {
     Running() = std::make_unique<Program>();
     if (!Running()->Start()) {
+      // Not kept: the next benchmark would use a program without its window.
+      Running().reset();
       state.SkipWithError("the program did not start");
       return nullptr;
     }
@@ -272,7 +273,7 @@ void BM_SwitchToPerspective(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToPerspective)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(bench::Workload(3, 1))
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
@@ -303,7 +304,7 @@ void BM_ViewFrame(benchmark::State& state) {
   }
   const bool perspective = state.range(0) != 0;
   const int count =
-      Smoke() ? static_cast<int>(state.range(1)) / 100 : static_cast<int>(state.range(1));
+      bench::Workload(static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) / 100);
   FillBoxes(*program, count);
   View& view = program->app->session().view();
   const float middle = 99.0f * 36.0f / 2.0f;
