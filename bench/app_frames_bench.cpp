@@ -4,8 +4,9 @@
 //   and the first frame of the shown window, with an empty program cache (cold: every GPU
 //   program compiled) and with the cache an earlier start filled (warm). The process's own
 //   start (loading the libraries, the window toolkit) is outside: it is made once per run;
-// - close: the sample design open, from the close request until ExitInstance has run (the
-//   program then ends its process without freeing memory piece by piece);
+// - close: the sample design open (in the smoke run a small design of its own), from the close
+//   request until ExitInstance has run (the program then ends its process without freeing
+//   memory piece by piece);
 // - the switch from plan to perspective with the sample design open, after the first time;
 // - one frame of the view at 960 x 600, plan and perspective, of a new design with 0, 1,000 and
 //   10,000 boxes spread over the lot (each its own object and mesh).
@@ -33,6 +34,7 @@
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/nativepath.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
@@ -108,9 +110,31 @@ struct Program {
     app->Tick();
   }
   bool OpenSample() {
-    app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"));
+    app->OpenDocumentFile(SampleDesign());
     for (int i = 0; i < 10; ++i) DrawFrame();
     return app->session().scene().Objects().Size() > 0;
+  }
+  // The design the close and the switch run with: the sample design. The smoke run saves a new
+  // design of ten boxes in the run's home once and opens that instead: the sample's plants
+  // each render a 2048-pixel symbol, most of a smoke run's time on the software device.
+  std::string SampleDesign() {
+    if (!bench::Smoke()) return GetFullDataPath("data\\samples\\sample.oyp");
+    const fs::path file = fs::path(std::getenv("HOME")) / "smoke.oyp";
+    if (!fs::exists(file)) {
+      DesignFile& design = app->session().design();
+      design.NewDocument();
+      for (int i = 0; i < 10; ++i) {
+        auto* box = static_cast<BoxObj*>(app->CreateObject(BoxObj::TypeId));
+        if (!box) break;
+        box->Size = {24.0f, 36.0f, 24.0f};
+        box->Pos = {static_cast<float>(i) * 48.0f, 0.0f, 0.0f};
+        app->session().scene().AddObject(box);
+      }
+      DrawFrame();
+      design.SaveDesign(PortableFromNative(file), false, true, false, false);
+      design.NewDocument();
+    }
+    return PortableFromNative(file);
   }
   // Close requested; passes of the loop until it ends. False when it did not end.
   bool Close() {
