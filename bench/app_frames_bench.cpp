@@ -110,13 +110,16 @@ struct Program {
     app->Tick();
   }
   bool OpenSample() {
-    app->OpenDocumentFile(SampleDesign());
+    const std::string design = SampleDesign();
+    if (design.empty()) return false;
+    app->OpenDocumentFile(design);
     for (int i = 0; i < 10; ++i) DrawFrame();
     return app->session().scene().Objects().Size() > 0;
   }
   // The design the close and the switch run with: the sample design. The smoke run saves a new
   // design of ten boxes in the run's home once and opens that instead: the sample's plants
-  // each render a 2048-pixel symbol, most of a smoke run's time on the software device.
+  // each render a 2048-pixel symbol, most of a smoke run's time on the software device. Empty
+  // when that design could not be saved.
   std::string SampleDesign() {
     if (!bench::Smoke()) return GetFullDataPath("data\\samples\\sample.oyp");
     const fs::path file = fs::path(std::getenv("HOME")) / "smoke.oyp";
@@ -131,8 +134,9 @@ struct Program {
         app->session().scene().AddObject(box);
       }
       DrawFrame();
-      design.SaveDesign(PortableFromNative(file), false, true, false, false);
+      const bool saved = design.SaveDesign(PortableFromNative(file), false, true, false, false);
       design.NewDocument();
+      if (!saved) return {};
     }
     return PortableFromNative(file);
   }
