@@ -31,8 +31,9 @@
 namespace caldrix {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 600;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
 constexpr const char* kBenchModel = "data\\accessory\\garden\\bench_wood.cxm";
 
 class Accessories : public RenderItems {

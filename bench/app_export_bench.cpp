@@ -107,8 +107,8 @@ void Export(benchmark::State& state, int width, int height, bool panorama) {
       megapixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The smoke run (CALDRIX_BENCH_SMOKE) exports small pictures.
-int Scaled(int side) { return std::getenv("CALDRIX_BENCH_SMOKE") ? side / 8 : side; }
+// The smoke run exports small pictures.
+int Scaled(int side) { return bench::Workload(side, side / 8); }
 
 void BM_ExportSample2048(benchmark::State& state) {
   Export(state, Scaled(2048), Scaled(1152), false);

@@ -4,8 +4,9 @@
 //   and the first frame of the shown window, with an empty program cache (cold: every GPU
 //   program compiled) and with the cache an earlier start filled (warm). The process's own
 //   start (loading the libraries, the window toolkit) is outside: it is made once per run;
-// - close: the sample design open, from the close request until ExitInstance has run (the
-//   program then ends its process without freeing memory piece by piece);
+// - close: the sample design open (in the smoke run a small design of its own), from the close
+//   request until ExitInstance has run (the program then ends its process without freeing
+//   memory piece by piece);
 // - the switch from plan to perspective with the sample design open, after the first time;
 // - one frame of the view at 960 x 600, plan and perspective, of a new design with 0, 1,000 and
 //   10,000 boxes spread over the lot (each its own object and mesh).
@@ -33,6 +34,7 @@
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/nativepath.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
@@ -46,10 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kViewWidth = 960;
-constexpr int kViewHeight = 600;
-
-bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
+// The view's size; a quarter of each side in the smoke run.
+const int kViewWidth = bench::PictureSide(960);
+const int kViewHeight = bench::PictureSide(600);
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -61,7 +62,7 @@ platform::Application& Toolkit() {
   return *toolkit;
 }
 
-// The program as the user starts it, its main window at a size that gives a 960 x 600 view.
+// The program as the user starts it, its main window at a size that gives the view above.
 struct Program {
   Program() {
     Toolkit();
@@ -87,7 +88,7 @@ struct Program {
     frame = dynamic_cast<AppWin*>(app->frame());
     return frame != nullptr;
   }
-  // Sizes the main window so that the view is 960 x 600 and draws a frame of it.
+  // Sizes the main window so that the view is kViewWidth x kViewHeight and draws a frame of it.
   void FitView() {
     View& view = app->session().view();
     platform::Rect rect{0, 0, 1300, 900};
@@ -109,9 +110,35 @@ struct Program {
     app->Tick();
   }
   bool OpenSample() {
-    app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"));
+    const std::string design = SampleDesign();
+    if (design.empty()) return false;
+    app->OpenDocumentFile(design);
     for (int i = 0; i < 10; ++i) DrawFrame();
     return app->session().scene().Objects().Size() > 0;
+  }
+  // The design the close and the switch run with: the sample design. The smoke run saves a new
+  // design of ten boxes in the run's home once and opens that instead: the sample's plants
+  // each render a 2048-pixel symbol, most of a smoke run's time on the software device. Empty
+  // when that design could not be saved.
+  std::string SampleDesign() {
+    if (!bench::Smoke()) return GetFullDataPath("data\\samples\\sample.oyp");
+    const fs::path file = fs::path(std::getenv("HOME")) / "smoke.oyp";
+    if (!fs::exists(file)) {
+      DesignFile& design = app->session().design();
+      design.NewDocument();
+      for (int i = 0; i < 10; ++i) {
+        auto* box = static_cast<BoxObj*>(app->CreateObject(BoxObj::TypeId));
+        if (!box) break;
+        box->Size = {24.0f, 36.0f, 24.0f};
+        box->Pos = {static_cast<float>(i) * 48.0f, 0.0f, 0.0f};
+        app->session().scene().AddObject(box);
+      }
+      DrawFrame();
+      const bool saved = design.SaveDesign(PortableFromNative(file), false, true, false, false);
+      design.NewDocument();
+      if (!saved) return {};
+    }
+    return PortableFromNative(file);
   }
   // Close requested; passes of the loop until it ends. False when it did not end.
   bool Close() {
@@ -234,6 +261,8 @@ Program* TheRunning(benchmark::State& state) {
   if (!Running()) {
     Running() = std::make_unique<Program>();
     if (!Running()->Start()) {
+      // Not kept: the next benchmark would use a program without its window.
+      Running().reset();
       state.SkipWithError("the program did not start");
       return nullptr;
     }
@@ -272,7 +301,7 @@ void BM_SwitchToPerspective(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToPerspective)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(bench::Workload(3, 1))
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
@@ -303,7 +332,7 @@ void BM_ViewFrame(benchmark::State& state) {
   }
   const bool perspective = state.range(0) != 0;
   const int count =
-      Smoke() ? static_cast<int>(state.range(1)) / 100 : static_cast<int>(state.range(1));
+      bench::Workload(static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) / 100);
   FillBoxes(*program, count);
   View& view = program->app->session().view();
   const float middle = 99.0f * 36.0f / 2.0f;

@@ -21,13 +21,22 @@ bool HasFlag(int argc, char** argv, std::string_view flag) {
 
 }  // namespace
 
+bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
+
+void SizeCases(benchmark::internal::Benchmark* b, std::initializer_list<int64_t> sizes,
+               int64_t smokeLargest) {
+  for (const int64_t size : sizes) {
+    if (!Smoke() || size <= smokeLargest) b->Arg(size);
+  }
+}
+
 bool Initialize(int* argc, char** argv) {
   // The arguments with the defaults added; they must outlive the run, as Google Benchmark
   // keeps pointers into them.
   static std::vector<std::string> texts;
   static std::vector<char*> args;
   texts.assign(argv, argv + *argc);
-  const bool smoke = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr;
+  const bool smoke = Smoke();
   if (!HasFlag(*argc, argv, "--benchmark_repetitions")) {
     texts.push_back("--benchmark_repetitions=" + std::to_string(smoke ? 1 : kRepetitions));
     if (!smoke && !HasFlag(*argc, argv, "--benchmark_display_aggregates_only") &&

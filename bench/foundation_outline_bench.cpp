@@ -1,8 +1,8 @@
 // Outline merging and widening beside Clipper (when it is linked in), on the same inputs: 1,000
 // to 1,000,000 points for merging (the largest size takes seconds per run, Clipper's longer:
-// filter it out for a quick look), 100 to 100,000 for widening. Merging unions blobs scattered at coverage 1 (their areas
-// add up to about the field's) and 3 (three deep on average). Each case checks its answer once
-// before it is timed.
+// filter it out for a quick look), 100 to 100,000 for widening. Merging unions blobs scattered at
+// coverage 1 (their areas add up to about the field's) and 3 (three deep on average). Each case
+// checks its answer once before it is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/polylines/wideoutline.h"
 #include "mesh_ratio.h"
 
@@ -84,7 +85,7 @@ double RegionArea(const Contours& contours) {
 
 // Sizes by coverage; the smoke run stops at 10,000 points.
 void MergeSizes(benchmark::internal::Benchmark* b) {
-  const int64_t largest = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? 10000 : 1000000;
+  const int64_t largest = bench::Workload<int64_t>(1000000, 10000);
   for (int64_t coverage : {1, 3}) {
     for (int64_t points = 1000; points <= largest; points *= 10) {
       b->Args({points, coverage});

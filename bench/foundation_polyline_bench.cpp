@@ -73,12 +73,12 @@ void MergeHoles(benchmark::State& state) {
   }
   state.counters["points"] = static_cast<double>(merged.points.size());
 }
-BENCHMARK(MergeHoles)
-    ->Args({1000, 5})
-    ->Args({4000, 20})
-    ->Args({16000, 80})
-    ->Args({1000000, 1000})
-    ->Unit(benchmark::kMillisecond);
+// Outer points and holes; the smoke run leaves out the million points.
+void MergeCases(benchmark::internal::Benchmark* b) {
+  b->Args({1000, 5})->Args({4000, 20})->Args({16000, 80});
+  if (!bench::Smoke()) b->Args({1000000, 1000});
+}
+BENCHMARK(MergeHoles)->Apply(MergeCases)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/math/angles.h"
 #include "foundation/skeleton/straightskeleton.h"
 #include "mesh_ratio.h"
@@ -73,7 +74,7 @@ double BuildRoof(const std::vector<CSkeletonPoint>& outline) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (const int count : {4, 16, 64, 250, 1000}) b->Arg(count);
+  bench::SizeCases(b, {4, 16, 64, 250, 1000}, 250);
   b->Unit(benchmark::kMicrosecond);
 }
 

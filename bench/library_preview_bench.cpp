@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,19 +57,18 @@ Library& TheLibrary() {
   return *Library::Holder();
 }
 
-// The smoke run of CI asks for two models only.
-size_t ModelCount(const Library& library) {
-  return std::getenv("CALDRIX_BENCH_SMOKE") ? std::min<size_t>(2, library.models.size())
-                                            : library.models.size();
+// The first `full` starter models (as many as there are), or the first one alone in the smoke
+// run: each preview is an 800-pixel render on the software device.
+size_t ModelCount(const Library& library, size_t full) {
+  return std::min(bench::Workload(full, size_t{1}), library.models.size());
 }
 
 // Starter models' previews made anew: forced renders, each written to its file. The program
 // renders previews with accumulated samples; one sample a frame shows the cost of the rest.
-// Eight models (two in the smoke run) after one render that compiles the programs.
+// Eight models after one render that compiles the programs.
 void BM_ModelPreviewCold(benchmark::State& state) {
   Library& library = TheLibrary();
-  const size_t count =
-      std::min<size_t>(std::getenv("CALDRIX_BENCH_SMOKE") ? 2 : 8, library.models.size());
+  const size_t count = ModelCount(library, 8);
   library.device.noAccumulation = state.range(0) == 0;
   if (!library.previews->RenderModelPreview(library.models[0], nullptr)) {
     state.SkipWithError("no preview of the first model");
@@ -84,10 +82,15 @@ void BM_ModelPreviewCold(benchmark::State& state) {
   library.device.noAccumulation = false;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
 }
+// With the accumulated samples, then one sample a frame; the smoke run renders one sample a
+// frame only (the accumulated previews take some thirty times as long, through the same code).
+void AccumulationCases(benchmark::internal::Benchmark* b) {
+  if (!bench::Smoke()) b->Arg(1);
+  b->Arg(0);
+}
 BENCHMARK(BM_ModelPreviewCold)
     ->ArgNames({"accumulated"})
-    ->Arg(1)
-    ->Arg(0)
+    ->Apply(AccumulationCases)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -96,7 +99,7 @@ BENCHMARK(BM_ModelPreviewCold)
 // Requests after a purge: each picture read again from its preview file.
 void BM_ModelPreviewFromFile(benchmark::State& state) {
   Library& library = TheLibrary();
-  const size_t count = ModelCount(library);
+  const size_t count = ModelCount(library, library.models.size());
   for (size_t i = 0; i < count; ++i) library.previews->GetModelPreviewBitmap(library.models[i]);
   for (auto _ : state) {
     library.previews->Purge();
@@ -112,7 +115,7 @@ BENCHMARK(BM_ModelPreviewFromFile)->Unit(benchmark::kMicrosecond)->UseRealTime()
 // Cache hits: the pictures already in memory, asked for by another spelling of the path.
 void BM_ModelPreviewHit(benchmark::State& state) {
   Library& library = TheLibrary();
-  const size_t count = ModelCount(library);
+  const size_t count = ModelCount(library, library.models.size());
   std::vector<std::string> absolute;
   std::vector<std::unique_ptr<PreviewBitmap>> shown;
   for (size_t i = 0; i < count; ++i) {

@@ -33,8 +33,9 @@
 namespace caldrix {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 600;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
 constexpr const char* kLampModel = "data\\light\\Light174.cxm";
 
 class Garden : public RenderItems {

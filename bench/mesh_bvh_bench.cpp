@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "benchembree.h"
+#include "benchmain.h"
 #include "foundation/geometry/meshvertex.h"
 #include "mesh/meshbvh.h"
 #include "mesh_ratio.h"
@@ -246,7 +246,7 @@ void PicksEmbree(benchmark::State& state, int shape) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000);
-  if (!std::getenv("CALDRIX_BENCH_SMOKE")) b->Arg(100000)->Arg(1000000)->Arg(2000000);
+  if (!bench::Smoke()) b->Arg(100000)->Arg(1000000)->Arg(2000000);
   b->Unit(benchmark::kMillisecond);
 }
 

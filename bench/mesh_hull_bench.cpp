@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/math/dpoint3.h"
 #include "mesh/convexhull.h"
 #include "mesh_ratio.h"
@@ -146,7 +147,8 @@ void HullQhull(benchmark::State& state) {
 #endif
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+  bench::SizeCases(b, {1000, 10000, 100000, 1000000}, 100000);
+  b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(HullOurs)->Name("Hull/Caldrix")->Apply(Sizes);

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,11 +85,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
 
-// The largest size of a sweep: `full`, or a tenth of it for the smoke run that CI makes of
-// every benchmark (CALDRIX_BENCH_SMOKE set).
-inline int64_t LargestSize(int64_t full) {
-  return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
-}
+// The largest size of a sweep: `full`, or a tenth of it in the smoke run.
+inline int64_t LargestSize(int64_t full) { return Workload(full, full / 10); }
 
 // The main of a side-by-side benchmark, with the shared defaults (benchmain.h): unless told
 // otherwise (or in the smoke run), each case runs 5 times and the medians are paired.

@@ -77,11 +77,11 @@ void BM_WideLine_WideOutline(benchmark::State& state) {
 
 BENCHMARK(BM_WideLine_Ours)
     ->Name("WideLine/Caldrix")
-    ->Arg(bench::LargestSize(10000))
+    ->Arg(bench::Workload<int64_t>(10000, 100))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideLine_WideOutline)
     ->Name("WideLine/WideOutline")
-    ->Arg(bench::LargestSize(10000))
+    ->Arg(bench::Workload<int64_t>(10000, 100))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

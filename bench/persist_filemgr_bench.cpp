@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // CTest runs every benchmark once as a smoke test; a few thousand lookups show it works.
-const int kLookups = std::getenv("CALDRIX_BENCH_SMOKE") ? 2000 : 100000;
+const int kLookups = bench::Workload(100000, 2000);
 constexpr int kFolders = 20;
 
 enum Holder { kLooseFiles = 0, kPackage = 1 };
@@ -234,12 +234,12 @@ BENCHMARK(BM_Open)
 BENCHMARK(BM_FirstExists)
     ->ArgsProduct({{1000, 10000}, {kLooseFiles, kPackage}})
     ->ArgNames({"files", "package"})
-    ->Iterations(3)
+    ->Iterations(bench::Workload(3, 1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpen)
     ->ArgsProduct({{10000}, {kLooseFiles, kPackage}})
     ->ArgNames({"files", "package"})
-    ->Iterations(3)
+    ->Iterations(bench::Workload(3, 1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPathLookup)->Unit(benchmark::kNanosecond);
 

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,8 +30,9 @@
 namespace caldrix {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 600;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
 constexpr const char* kLavender = "data\\plant\\lavender.cxm";
 
 class PlantItems : public RenderItems {
@@ -116,9 +116,7 @@ struct Garden : bench::BenchFrame {
 };
 
 // The smoke run of CI places a few plants only.
-int PlantCount(int64_t asked) {
-  return std::getenv("CALDRIX_BENCH_SMOKE") ? 25 : static_cast<int>(asked);
-}
+int PlantCount(int64_t asked) { return bench::Workload(static_cast<int>(asked), 25); }
 
 Garden& TheGarden() {
   if (!Garden::Holder()) Garden::Holder() = std::make_unique<Garden>();
@@ -158,7 +156,7 @@ BENCHMARK(BM_FramePlants)
 void BM_PlantSymbol(benchmark::State& state) {
   Garden& garden = TheGarden();
   // The smoke run renders the symbol once only.
-  const bool miss = state.range(0) == 0 && !std::getenv("CALDRIX_BENCH_SMOKE");
+  const bool miss = state.range(0) == 0 && !bench::Smoke();
   PlantModelRef mature(kLavender, 360, kSeasonSummer, 0);
   const CustomMaterialList none;
   if (!miss && !plantsymbols::GetSymbolTexture(mature, kSeasonSummer, none)) {

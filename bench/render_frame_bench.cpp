@@ -35,8 +35,9 @@ namespace caldrix {
 namespace {
 
 constexpr int kMeshes = 100;
-constexpr int kWidth = 960;
-constexpr int kHeight = 600;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
 constexpr float kFieldOfView = 1.0f;
 constexpr float kDistance = 5.0f;
 constexpr int kGrid = 100;

@@ -40,8 +40,9 @@
 namespace caldrix {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(1280);
+const int kHeight = bench::PictureSide(720);
 
 std::unique_ptr<Mesh> Box(Point3 lo, Point3 hi) {
   std::vector<MeshVertex> vertices;
@@ -353,13 +354,13 @@ void BM_TransitionDissolve(benchmark::State& state) {
 }
 BENCHMARK(BM_TransitionDissolve)->Unit(benchmark::kMillisecond);
 
-// A captured cube of 2048-pixel faces unfolded into a picture of the frame's size.
+// A captured cube of 2048-pixel faces (512 in the smoke run) unfolded into a picture of the frame's
+// size.
 void BM_Resolve360(benchmark::State& state) {
   TheScene();
   platform::gpu::TextureDesc desc;
   desc.format = platform::gpu::Format::kR8G8B8A8UnormSrgb;
-  desc.width = 2048;
-  desc.height = 2048;
+  desc.width = desc.height = static_cast<uint32_t>(bench::PictureSide(2048));
   desc.bindings = platform::gpu::kBindShaderResource | platform::gpu::kBindRenderTarget;
   desc.arraySize = 6;
   desc.cube = true;

@@ -166,8 +166,8 @@ BENCHMARK(BM_PtRaysEmbree)->Name("PtRays/Embree/65536")->Unit(benchmark::kMillis
 
 // One traced pass of the whole picture, the camera above the garden's edge looking across it.
 void BM_PtPass(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
+  const int width = bench::PictureSide(static_cast<int>(state.range(0)));
+  const int height = bench::PictureSide(static_cast<int>(state.range(1)));
   bench::BenchFrame frame(width, height);
   RenderPassParams params = frame.Perspective(6.0f, 48000.0f);
   params.mask = kRenderFinal;
@@ -194,8 +194,8 @@ BENCHMARK(BM_PtPass)
     ->UseRealTime();
 
 void BM_PtDenoise(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
+  const int width = bench::PictureSide(static_cast<int>(state.range(0)));
+  const int height = bench::PictureSide(static_cast<int>(state.range(1)));
   const size_t count = static_cast<size_t>(width) * height * 3;
   std::mt19937 random(3);
   std::exponential_distribution<float> noise(2.0f);
@@ -387,11 +387,10 @@ double SsimOf(const std::vector<float>& image, const std::vector<float>& referen
 
 void BM_PtDenoiseQuality(benchmark::State& state) {
   const QualityScene& c = kQualityScenes[state.range(0)];
-  const bool smoke = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr;
-  const int width = smoke ? 64 : 640;
-  const int height = smoke ? 36 : 360;
-  int referenceSamples = smoke ? 64 : 4096;
-  if (const char* asked = std::getenv("CALDRIX_PT_REFERENCE_SAMPLES"); asked && !smoke)
+  const int width = bench::Workload(640, 64);
+  const int height = bench::Workload(360, 36);
+  int referenceSamples = bench::Workload(4096, 64);
+  if (const char* asked = std::getenv("CALDRIX_PT_REFERENCE_SAMPLES"); asked && !bench::Smoke())
     referenceSamples = std::max(std::atoi(asked), 64);
   bench::BenchFrame frame(width, height);
   RenderPassParams params = frame.Perspective(6.0f, 48000.0f);

@@ -1,5 +1,5 @@
-// Throughput of the texture loader's CPU steps on one square picture (2048 x 2048 unless
-// CALDRIX_BENCH_SMOKE asks for a small one), in megabytes of 8-bit RGBA pixels a second:
+// Throughput of the texture loader's CPU steps on one square picture (2048 x 2048; 128 x 128
+// in the smoke run), in megabytes of 8-bit RGBA pixels a second:
 // reading our DDS files, decoding PNG through the window toolkit, decoding BC1 and BC3
 // blocks, making the mip chain with the triangle filter, and block compression to BC1, BC3
 // and BC5. Each result is checked before it is timed. The steps run on several threads, so the
@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +21,7 @@ namespace {
 
 namespace pf = pixelformat;
 
-uint32_t Size() { return std::getenv("CALDRIX_BENCH_SMOKE") ? 128 : 2048; }
+uint32_t Size() { return bench::Workload(2048u, 128u); }
 
 // A smooth picture with some noise, like a photograph: gradients that compress sensibly.
 const ScratchImage& Picture() {

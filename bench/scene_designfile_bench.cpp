@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/text/stringtable.h"
 #include "mesh_ratio.h"
 #include "objects/controlcreator.h"
@@ -366,7 +366,7 @@ void BM_CloseDesign(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000);
-  if (!std::getenv("CALDRIX_BENCH_SMOKE")) b->Arg(100000)->Arg(1000000);
+  if (!bench::Smoke()) b->Arg(100000)->Arg(1000000);
   b->Unit(benchmark::kMillisecond);
 }
 

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
 #include "mesh_ratio.h"
@@ -199,31 +200,18 @@ void RayPick(benchmark::State& state, bool grid, int32_t mode) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
 }
 
-BENCHMARK_CAPTURE(UpdatePass, Clean, Change::kNone)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
+// Designs of 1,000, 10,000 and 50,000 objects; the smoke run leaves out the largest.
+void Sizes(benchmark::internal::Benchmark* b) { bench::SizeCases(b, {1000, 10000, 50000}, 10000); }
+
+BENCHMARK_CAPTURE(UpdatePass, Clean, Change::kNone)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(UpdatePass, OneDirty, Change::kOneDirty)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(UpdatePass, OneDragged, Change::kDragged)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RayPick, Grid, true, 0)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RayPick, BruteForce, false, 0)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RayPick, Grid, true, 0)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RayPick, BruteForce, false, 0)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RayPick, GridNearRay, true, 2)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,9 +24,11 @@
 namespace caldrix {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 600;
-constexpr float kLot = 6000.0f;
+// The picture's size; a quarter of each side in the smoke run.
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
+// The lot's side; the smoke run lays a small lawn (a sixteenth of the blades' area).
+const float kLot = bench::Workload(6000.0f, 1500.0f);
 
 struct LawnFrame : bench::BenchFrame {
   LawnFrame() : BenchFrame(kWidth, kHeight, bench::WithRegistries()) {

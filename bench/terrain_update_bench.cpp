@@ -102,13 +102,13 @@ void BM_RebuildAndUpdate(benchmark::State& state) {
   state.counters["grid MB"] = vertices * (4 + 4 + sizeof(void*)) / 1e6;
   state.counters["Mverts"] = vertices / 1e6;
 }
-BENCHMARK(BM_RebuildAndUpdate)
-    ->Args({6000, 0, 0})
-    ->Args({6000, 0, 20})
-    ->Args({36000, 4, 0})
-    ->Args({36000, 4, 20})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// A 500 ft lot at the first resolution and a 3000 ft one at the last (the smoke run: the small
+// lot only), each bare and with 20 regions.
+void LotCases(benchmark::internal::Benchmark* b) {
+  b->Args({6000, 0, 0})->Args({6000, 0, 20});
+  if (!bench::Smoke()) b->Args({36000, 4, 0})->Args({36000, 4, 20});
+}
+BENCHMARK(BM_RebuildAndUpdate)->Apply(LotCases)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ModifierEdit(benchmark::State& state) {
   World& world = TheWorld();

@@ -34,7 +34,8 @@ namespace {
 constexpr float kLot = 12000.0f;
 constexpr int kOutlines = 10000;
 constexpr int kPoints = 199;
-constexpr int kMoves = 256;
+// Sixteen in the smoke run.
+const int kMoves = bench::Workload(256, 16);
 constexpr int kToolIndex = 20;
 
 using bench::BenchOutline;

@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "benchframe.h"
+#include "benchmain.h"
 #include "benchviewport.h"
 #include "foundation/text/stringtable.h"
 #include "persist/nativepath.h"
@@ -35,9 +35,8 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
-int Width() { return Smoke() ? 256 : 4096; }
-int Height() { return Smoke() ? 144 : 2304; }
+int Width() { return bench::Workload(4096, 256); }
+int Height() { return bench::Workload(2304, 144); }
 
 // The string table, read from the program's folder when there is one.
 std::optional<std::filesystem::path> LoadStrings() {
@@ -118,7 +117,7 @@ BENCHMARK(BM_ExportWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 // targets at the picture's size), larger edges make fewer, larger tiles.
 void BM_ExportTileEdge(benchmark::State& state) {
   const int edge =
-      Smoke() ? static_cast<int>(state.range(0)) / 16 : static_cast<int>(state.range(0));
+      bench::Workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)) / 16);
   const int programEdge = ViewImageTileEdge();
   SetViewImageTileEdge(edge);
   BM_ExportWhole(state);

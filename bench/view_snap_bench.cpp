@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchoutline.h"
 #include "foundation/text/stringtable.h"
 #include "mesh_ratio.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr float kLot = 12000.0f;
 constexpr float kViewSide = 1000.0f;
-constexpr int kCursors = 512;
+const int kCursors = bench::Workload(512, 128);
 
 using bench::BenchOutline;
 
@@ -132,16 +133,14 @@ void Run(benchmark::State& state, bool culling) {
 void SnapOurs(benchmark::State& state) { Run(state, true); }
 void SnapFullScan(benchmark::State& state) { Run(state, false); }
 
-BENCHMARK(SnapOurs)
-    ->Name("SnapPoint/Caldrix")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(SnapFullScan)
-    ->Name("SnapPoint/FullScan")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
+// Designs of 1,000 and 10,000 outlines; 1,000 alone in the smoke run.
+void Sizes(benchmark::internal::Benchmark* b) {
+  bench::SizeCases(b, {1000, 10000}, 1000);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(SnapOurs)->Name("SnapPoint/Caldrix")->Apply(Sizes);
+BENCHMARK(SnapFullScan)->Name("SnapPoint/FullScan")->Apply(Sizes);
 
 }  // namespace
 }  // namespace caldrix

@@ -172,12 +172,17 @@ void HoverPick(benchmark::State& state) {
 }
 
 // The tool's own step (pick, plane drag, application), then with the outline rebuilt.
+// Outlines of 1,000 and 10,000 points (1,000 alone in the smoke run), without and with the
+// rebuild.
+void DragCases(benchmark::internal::Benchmark* b) {
+  for (const int64_t rebuild : {0, 1}) {
+    b->Args({1000, rebuild});
+    if (!bench::Smoke()) b->Args({10000, rebuild});
+  }
+}
 BENCHMARK(DragOnePoint)
     ->ArgNames({"points", "rebuild"})
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
+    ->Apply(DragCases)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverPick)->Unit(benchmark::kMillisecond);
 
