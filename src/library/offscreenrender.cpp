@@ -66,7 +66,8 @@ RenderPassOptions HourLitOptions(float hour, float pitch, float heading) {
 }
 
 ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, RenderItems* items,
-                             uint32_t clearColour, const std::function<void(RenderPass&)>& adjust) {
+                             uint32_t clearColour, const std::function<void(RenderPass&)>& adjust,
+                             const std::function<void()>& finish) {
   RenderDevice* device = Device();
   if (!device || !device->IsCreated() || !CurrentPass() || width < 1 || height < 1) return {};
   platform::gpu::Texture output;
@@ -83,6 +84,7 @@ ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, Ren
   RenderPassScope previous;
   RenderPass::Apply(&pass);
   device->RenderFrame(items, clearColour, nullptr);
+  if (finish) finish();
   platform::gpu::SetRenderTargets({}, nullptr);
   return ReadBackTexture(outputRead, false, "offscreen");
 }

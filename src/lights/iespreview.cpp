@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lights/lightshaders.h"
+#include "render/shaders/post/calcmaxlightshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/scratchimage.h"
@@ -77,24 +77,6 @@ RenderPassOptions IesPassOptions() {
   return options;
 }
 
-// Stretches the colour so that the brightest channel is full white: a weak profile and a
-// strong one both show the shape of their pool. Alpha becomes opaque.
-void StretchToBrightest(ScratchImage& picture) {
-  std::span<uint8_t> pixels = picture.Level(0);
-  uint32_t brightest = 0;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-    brightest = std::max(
-        {brightest, uint32_t{pixels[i]}, uint32_t{pixels[i + 1]}, uint32_t{pixels[i + 2]}});
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    if (brightest > 0) {
-      for (size_t c = 0; c < 3; ++c)
-        pixels[i + c] =
-            static_cast<uint8_t>(std::min<uint32_t>(255, pixels[i + c] * 255u / brightest));
-    }
-    pixels[i + 3] = 255;
-  }
-}
-
 }  // namespace
 
 IesItems::IesItems(Model& model, LightEmitter& light) : model_(model), light_(light) {
@@ -138,13 +120,18 @@ platform::Image MakeIesPreview(const PreviewRequest& request) {
   ScratchImage picture;
   {
     IesItems items(*stage.get(), light);
-    picture = RenderOffscreen(params, kIesPictureSize, kIesPictureSize, &items, 0,
-                              [black](RenderPass& pass) { pass.probe = black; });
+    // The brightest channel is stretched to white: a weak profile and a strong one both show
+    // the shape of their pool.
+    picture = RenderOffscreen(
+        params, kIesPictureSize, kIesPictureSize, &items, 0,
+        [black](RenderPass& pass) { pass.probe = black; },
+        [] {
+          if (CalcMaxLightShader* stretch = GetCalcMaxLightShader()) stretch->Run();
+        });
   }
   // The light lets go of its profile before the made texture does.
   light.profile.Set(nullptr);
   if (picture.IsEmpty()) return {};
-  StretchToBrightest(picture);
   // A library that cannot take the preview file still shows the picture, through a
   // temporary file.
   return StorePreviewPicture(file, picture, false, file.empty() || !IsPreviewWritable(file));

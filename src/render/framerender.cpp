@@ -213,6 +213,14 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   const std::array<float, 4> clear = UnpackClearColour(clearColour);
   RenderPass* pass = CurrentPass();
   if (!pass) return false;
+  // A picture for a file lets go of its global-illumination buffers on every way out.
+  struct EndPicture {
+    GlobalIllumination* gi;
+    ~EndPicture() {
+      if (gi) gi->EndPicture();
+    }
+  } endPicture{renderDepth == 1 && pass->mask == kRenderFinal ? globalIllumination.get()
+                                                              : nullptr};
   RenderTargetSet* set = pass->targetSet;
   if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
     if (pass->accumulationSample == 0) {

@@ -79,18 +79,21 @@ bool MakeVolume(GiVolume& volume, gpu::Format format, const std::array<int, 3>& 
   return CheckGpuResult(status, "globalillumination", __LINE__);
 }
 
-}  // namespace
-
-GlobalIllumination::GlobalIllumination() = default;
-
-GlobalIllumination::~GlobalIllumination() {
+// The lighting stops reading `lighting` when it did.
+void ForgetLightingTexture(const gpu::View& lighting) {
   LightingInputs& inputs = GetLightingInputs();
-  if (inputs.giLighting == &lighting.shaderResourceView) {
+  if (inputs.giLighting == &lighting) {
     inputs.giObject = false;
     inputs.giLighting = nullptr;
     inputs.giStrength = 0.0f;
   }
 }
+
+}  // namespace
+
+GlobalIllumination::GlobalIllumination() = default;
+
+GlobalIllumination::~GlobalIllumination() { ForgetLightingTexture(lighting.shaderResourceView); }
 
 int GlobalIllumination::MaxRays(int quality) { return 32 << std::clamp(quality, 0, 2); }
 
@@ -121,6 +124,13 @@ bool GlobalIllumination::Applies(const RenderPass& pass) {
 
 void GlobalIllumination::BeginPass() {
   restart_ = true;
+  volumeStale_ = true;
+  volumeRetries_ = 0;
+}
+
+void GlobalIllumination::VolumeBuildFailed() {
+  if (volumeRetries_ >= kVolumeRetries) return;
+  ++volumeRetries_;
   volumeStale_ = true;
 }
 
@@ -251,7 +261,10 @@ void GlobalIllumination::PrepareVolume(const RenderPass& pass, const std::functi
   const Box3 box = CurrentVolumeBox();
   if (box.IsEmpty() || !TakeVolumeRebuild()) return;
   volumeReady_ = false;
-  if (!MakeVolumes(VolumeVoxels(GiQuality()))) return;
+  if (!MakeVolumes(VolumeVoxels(GiQuality()))) {
+    VolumeBuildFailed();
+    return;
+  }
   rayMatrix = BoxMatrix(box, 0, 1, 2);
   // BoxMatrix maps x and y to -1..1; the rays want 0..1 on every axis.
   for (int column = 0; column < 2; ++column) {
@@ -266,8 +279,22 @@ void GlobalIllumination::PrepareVolume(const RenderPass& pass, const std::functi
   volumeReady_ = true;
 }
 
+void GlobalIllumination::EndPicture() {
+  if (!accumulation.texture && !lighting.texture) return;
+  if (width_ == viewWidth_ && height_ == viewHeight_) return;
+  ForgetLightingTexture(lighting.shaderResourceView);
+  accumulation = RenderTarget();
+  lighting = RenderTarget();
+  // The next frame starts its sums on new buffers.
+  width_ = height_ = 0;
+}
+
 void GlobalIllumination::AddRay(RenderPass& pass) {
   if (!Applies(pass) || !MakeTargets(pass.width, pass.height)) return;
+  if (pass.mask & kRenderInteractive) {
+    viewWidth_ = pass.width;
+    viewHeight_ = pass.height;
+  }
   const GiFrame frame = NextFrame(pass.passNumber, pass.width, pass.height, MaxRays(GiQuality()));
   if (frame.restart) {
     const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};

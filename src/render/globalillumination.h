@@ -64,6 +64,10 @@ class GlobalIllumination {
   // True once after each `BeginPass` (and at first): the volume is to be voxelised and lit
   // again, which restarts the sums too.
   bool TakeVolumeRebuild();
+  // The volume taken for rebuilding could not be made: the next frames try again, at most
+  // `kVolumeRetries` times before the next `BeginPass`.
+  void VolumeBuildFailed();
+  static constexpr int kVolumeRetries = 2;
   // The direction towards the sun of the pass about to draw: another sun than the volume was
   // lit by (the hour or the place changed) restarts as `BeginPass` does.
   void NoteSun(const Point3& towardsSun);
@@ -75,6 +79,9 @@ class GlobalIllumination {
   // Between the G-buffer and the lighting: adds this frame's ray and resolves the lighting
   // texture, which the sun lighting reads.
   void AddRay(RenderPass& pass);
+  // After a picture rendered for a file: its screen-size buffers are let go unless they have
+  // the size of the view's last frame, so that a large picture does not keep them.
+  void EndPicture();
 
   // The box the volume covers; empty: the terrain's lot, from 120 below the ground to 720
   // above it.
@@ -109,9 +116,13 @@ class GlobalIllumination {
   bool restart_ = true;
   bool volumeStale_ = true;
   bool volumeReady_ = false;
+  int volumeRetries_ = 0;
   uint32_t passNumber_ = 0;
   int width_ = 0;
   int height_ = 0;
+  // The size of the last interactive frame gathered.
+  int viewWidth_ = 0;
+  int viewHeight_ = 0;
   int rays_ = 0;
   std::array<int, 3> voxels_{};
   Point3 sun_{0.0f, 0.0f, 0.0f};

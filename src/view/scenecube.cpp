@@ -149,6 +149,7 @@ bool SceneCubeRenderer::Render(const RenderPass& pass, RenderProgress* progress,
     facePass.moonStyle = pass.moonStyle;
     facePass.northAngle = pass.northAngle;
     facePass.timeOfDay = pass.timeOfDay;
+    facePass.renderPurpose = pass.renderPurpose;
     RenderPass::Apply(&facePass);
     bool drawn = false;
     if (progress) {

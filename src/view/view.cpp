@@ -322,6 +322,9 @@ void View::PrepareViewport(int kind) {
   params.passNumber = rec.pass.passNumber;
   params.options = settings ? &options : nullptr;
   rec.pass.Setup(params);
+  // The walkthrough draws through this view; probes captured for one are not the other's.
+  rec.pass.renderPurpose =
+      scene && scene->walkthrough ? kPurposeWalkthrough : kPurposeDesignView;
   if (!settings) return;
   rec.pass.options = options;
   rec.pass.timeOfDay = settings->HourOfDay;

@@ -215,6 +215,7 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   params.options = &options;
   RenderPass pass(params);
   auto finishPass = [&] {
+    pass.renderPurpose = kPurposePicture;
     pass.options = options;
     pass.skyStyle = rec.pass.skyStyle;
     pass.moonStyle = rec.pass.moonStyle;

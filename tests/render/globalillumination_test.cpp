@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "render/lightscene.h"
@@ -60,6 +61,37 @@ TEST(GlobalIlluminationTest, RestartRules) {
     const GiFrame frame = gi.NextFrame(step.passNumber, step.width, step.height, kRays);
     EXPECT_EQ(frame.restart, step.restart) << step.what;
     EXPECT_EQ(frame.ray, step.ray) << step.what;
+  }
+}
+
+// A volume that could not be made is tried again in the next frames, a bounded number of
+// times (each failure is reported), and again in full after the next change of the design.
+TEST(GlobalIlluminationTest, AFailedVolumeIsTriedAgainAFewTimesThenAfterTheNextChange) {
+  GlobalIllumination gi;
+  struct Frame {
+    const char* what;
+    bool beginPass;  // the design changed before this frame
+    bool due;        // a rebuild is due in this frame
+    bool fails;      // the build tried fails
+  };
+  const Frame frames[] = {
+      {"first frame, fails", false, true, true},
+      {"first retry, fails", false, true, true},
+      {"second retry, fails", false, true, true},
+      {"retries used up", false, false, false},
+      {"still nothing tried", false, false, false},
+      {"design changed, builds", true, true, false},
+      {"built", false, false, false},
+      {"design changed, fails", true, true, true},
+      {"retried, builds", false, true, false},
+      {"built after the retry", false, false, false},
+  };
+  static_assert(GlobalIllumination::kVolumeRetries == 2);
+  for (const Frame& frame : frames) {
+    if (frame.beginPass) gi.BeginPass();
+    const bool due = gi.TakeVolumeRebuild();
+    EXPECT_EQ(due, frame.due) << frame.what;
+    if (due && frame.fails) gi.VolumeBuildFailed();
   }
 }
 
@@ -175,6 +207,54 @@ TEST_F(GlobalIlluminationSceneTest, NothingIsGatheredWithoutTheSwitch) {
   GetGlobalIllumination()->BeginPass();
   RenderFrame();
   EXPECT_TRUE(GetGlobalIllumination()->TakeVolumeRebuild()) << "no volume was built";
+}
+
+
+// A picture for a file with global illumination lets go of its screen-size buffers once it is
+// rendered, unless it has the view's size; the view's next frame makes them at its size.
+TEST_F(GlobalIlluminationSceneTest, APictureOfAnotherSizeLetsGoOfItsBuffers) {
+  const RenderPassOptions options = test::SunOptions(9.0f);
+  ASSERT_TRUE(options.passSwitches & kEffectGlobalIllumination);
+  SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+  BuildWall();
+  RenderFrame();
+  GlobalIllumination& gi = *GetGlobalIllumination();
+  auto bufferSize = [&gi] {
+    return gi.accumulation.texture
+               ? std::pair{static_cast<int>(gi.accumulation.texture.Desc().width),
+                           static_cast<int>(gi.accumulation.texture.Desc().height)}
+               : std::pair{0, 0};
+  };
+  ASSERT_EQ(bufferSize(), (std::pair{kSize, kSize}));
+
+  auto renderPicture = [&](int width, int height) {
+    platform::gpu::Texture output;
+    platform::gpu::View target;
+    ASSERT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm,
+                                     static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                     &output, &target, nullptr, nullptr, false, 0, nullptr, 0, 0),
+              platform::gpu::Status::kOk);
+    RenderTargetSet targets(width, height, &target, false);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderFinal;
+    params.targetSet = &targets;
+    params.camera = {pass_.view, pass_.world};
+    params.projection = pass_.projection;
+    params.fieldOfView = pass_.fieldOfView;
+    params.options = &options;
+    RenderPass picture(params);
+    RenderPassScope previous;
+    RenderPass::Apply(&picture);
+    EXPECT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+  };
+  // Gathered at the picture's size (the view's buffers gave way to it), then let go.
+  renderPicture(96, 48);
+  EXPECT_EQ(bufferSize(), (std::pair{0, 0})) << "a picture of another size";
+  RenderFrame();
+  EXPECT_EQ(bufferSize(), (std::pair{kSize, kSize})) << "the view's next frame";
+  renderPicture(kSize, kSize);
+  EXPECT_EQ(bufferSize(), (std::pair{kSize, kSize})) << "a picture of the view's size";
 }
 
 }  // namespace

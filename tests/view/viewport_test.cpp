@@ -8,15 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "persist/nativepath.h"
 #include "platform/application.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "render/device/device.h"
+#include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/probemgr.h"
 #include "render/renderinputs.h"
 #include "render/shaders/shadertable.h"
+#include "support/tempdir.h"
+#include "ui/uitestwindows.h"
 #include "view/view.h"
 #include "viewfixture.h"
 
@@ -207,6 +212,42 @@ TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {
   EXPECT_EQ(centre.r, centre.g);
   EXPECT_EQ(centre.g, centre.b);
   EXPECT_GT(centre.r, 0);
+}
+
+// The design view, a picture saved from it and the walkthrough each render for a purpose of
+// their own: a capture taken for one is taken anew for the next, in the frame that changes.
+TEST_F(ViewportRenderTest, EachRenderPurposeCapturesTheProbesAnew) {
+  // The picture's progress dialog reads its resources.
+  ProgramData data;
+  // Small probes keep the captures quick; the device's own come back afterwards.
+  std::unique_ptr<ProbeMgr> kept = std::exchange(device_->probeMgr, nullptr);
+  device_->probeMgr = std::make_unique<ProbeMgr>(16, true);
+  struct PutBack {
+    std::unique_ptr<ProbeMgr>& slot;
+    std::unique_ptr<ProbeMgr> kept;
+    ~PutBack() { slot = std::move(kept); }
+  } putBack{device_->probeMgr, std::move(kept)};
+  const ProbeMgr& probes = *device_->probeMgr;
+  settings.RP_Design |= kEffectProbes;
+  settings.RP_Screenshot |= kEffectProbes;
+  view.SetCamera(View::kPerspective, {500, 100, -400}, {500, 100, 600});
+  view.SetViewKind(View::kPerspective, true);
+  TempDir dir;
+  const std::string picture = PortableFromNative(dir.path() / "probes.png");
+
+  view.Draw();
+  EXPECT_EQ(probes.capturePurpose, kPurposeDesignView);
+  EXPECT_EQ(probes.state, ProbeMgr::kComplete);
+  ASSERT_TRUE(view.SaveViewImage(picture, 48, 32));
+  EXPECT_EQ(probes.capturePurpose, kPurposePicture);
+  EXPECT_EQ(probes.state, ProbeMgr::kComplete);
+  view.Draw();
+  EXPECT_EQ(probes.capturePurpose, kPurposeDesignView);
+  scene->walkthrough = true;
+  view.Draw();
+  EXPECT_EQ(probes.capturePurpose, kPurposeWalkthrough);
+  EXPECT_EQ(probes.state, ProbeMgr::kComplete);
+  scene->walkthrough = false;
 }
 
 // The endless middle drag: a pan tool's part of it, on the view's pan.

@@ -44,6 +44,15 @@ inline constexpr uint32_t kRenderPlanShadowMap = 0x8000000;
 // Any of these bits makes a sub-pass, linked to the pass current when it was set up.
 inline constexpr uint32_t kRenderSubPassMask = 0xFF000000;
 
+// What a pass is rendered for (`RenderPass::renderPurpose`): the design's view, the
+// walkthrough, a frame of a movie being recorded, a picture saved to a file, the preview shown
+// while a movie records.
+inline constexpr int kPurposeDesignView = 0;
+inline constexpr int kPurposeWalkthrough = 1;
+inline constexpr int kPurposeMovieFrame = 2;
+inline constexpr int kPurposePicture = 3;
+inline constexpr int kPurposeMoviePreview = 4;
+
 // Lighting and image values a view supplies (160 bytes, copied as they are).
 // Effect switches of a pass (`RenderPassOptions::passSwitches`).
 inline constexpr uint32_t kEffectGrass = 0x1;
@@ -242,9 +251,8 @@ class RenderPass {
   // The design's hour of day, also in a plan pass, whose lighting (`options.hourOfDay`) stays
   // at nine: the environment map a pass reflects is chosen by it.
   float timeOfDay = 9.0f;
-  // What the pass is rendered for: 0 the design's view, 1 the walkthrough, 4 a movie being
-  // recorded, other values other outputs. A probe capture belongs to one purpose.
-  int renderPurpose = 0;
+  // What the pass is rendered for (`kPurpose...`). A probe capture belongs to one purpose.
+  int renderPurpose = kPurposeDesignView;
   // The environment cube the pass reflects (chosen by the probe manager at set-up); none
   // before the environment is ready.
   const CubeTexture* probe = nullptr;

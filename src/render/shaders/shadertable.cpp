@@ -15,8 +15,10 @@
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/post/blendshader.h"
 #include "render/shaders/post/blendshader2.h"
 #include "render/shaders/post/bloom.h"
+#include "render/shaders/post/calcmaxlightshader.h"
 #include "render/shaders/post/calcspecularshader.h"
 #include "render/shaders/post/luminance.h"
 #include "render/shaders/post/picturefilter.h"
@@ -329,7 +331,7 @@ constexpr Row kRows[kShaderCount] = {
      136, ""},
     {137, "SharpenShader", "sharpen", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", "",
      137, ""},
-    {138, "CalcMaxLightShader", "", "[CalcMaxLight]", 0xFFFFFFFF, 0, -1, -1, -1, false,
+    {138, "CalcMaxLightShader", "calcmaxlight", "[CalcMaxLight]", 0xFFFFFFFF, 16, -1, -1, -1, false,
      RowKind::kPlain, "", "", 138, ""},
     {139, "PlanShadowsShader", "planshadows", "", 0xFFFF7BBF, 80, -1, -1, -1, false,
      RowKind::kPlain, "", "", 139, "PlanShadowsItem"},
@@ -505,6 +507,7 @@ constexpr EntryStates kEntryStates[] = {
     {121, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
     {74, DepthUse::kOff, StencilUse::kWrite, BlendUse::kOpaque, kRasterBothFaces},
     {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {138, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
     {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {142, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -539,7 +542,7 @@ constexpr EntryStates kEntryStates[] = {
     {179, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {182, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {183, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {184, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {184, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {185, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {180, DepthUse::kOff, StencilUse::kOff, BlendUse::kAdd, kRasterBothFaces},
 };
@@ -675,8 +678,9 @@ constexpr std::string_view kWritten[] = {
     "smaa",
     // Ambient occlusion.
     "ssao",
-    // The environment probes' prefilter and blend.
-    "calcspecular", "blend2",
+    // The environment probes' prefilter and blend, the outline's blend and the light-profile
+    // preview's brightness stretch.
+    "calcspecular", "blend2", "blend", "calcmaxlight",
     // The ground's tiles.
     "tilebase", "tileregion", "tileborder",
     // The global illumination: its volume from the ground and meshes, its sun and its rays.
@@ -820,6 +824,10 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<BlurShader>(index);
     case kShaderCalcSpecular:
       return std::make_unique<CalcSpecularShader>();
+    case kShaderCalcMaxLight:
+      return std::make_unique<CalcMaxLightShader>();
+    case kShaderBlend:
+      return std::make_unique<BlendShader>();
     case kShaderBlend2:
       return std::make_unique<BlendShader2>();
     case 60:

@@ -3,18 +3,12 @@
 #include <span>
 
 #include "platform/gpu.h"
+#include "render/shaders/post/blendshader.h"
 #include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 
 inline constexpr int kShaderBlend2 = 157;
-
-// The blend block (binding 1, 16 bytes): the weight of the second source.
-struct BlendParms {
-  float weight;
-  float reserved[3];
-};
-static_assert(sizeof(BlendParms) == 16);
 
 // Blends two cube maps face by face and level by level into a third, opaque, point sampled:
 // what the environment probes show while a new capture fades in over the old one.

@@ -113,7 +113,8 @@ bool LumPixelShader::IsEnabled() const {
 }
 
 bool LumPixelShader::AdaptsAtOnce(const RenderPass& pass) {
-  return pass.mask != kRenderInteractive;
+  return pass.mask != kRenderInteractive || pass.renderPurpose == kPurposeMovieFrame ||
+         pass.renderPurpose == kPurposePicture;
 }
 
 bool LumPixelShader::MakeTargets() {

@@ -6,6 +6,7 @@
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/post/blendshader.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -148,15 +149,17 @@ void SelGlowShader::Composite(RenderTargetSet& set) {
   auto* expand = dynamic_cast<SelGlowExpandShader*>(GetShader(kShaderSelGlowExpand));
   auto* edge = dynamic_cast<SelGlowEdgeShader*>(GetShader(kShaderSelGlowEdge));
   CopyShader* copy = GetCopyShader();
-  if (!expand || !edge || !copy) return;
+  BlendShader* blend = GetBlendShader();
+  if (!expand || !edge || !copy || !blend) return;
   BindFilter(*expand);
   DrawFilterPass(set.Glow(1).renderTargetView, set.Glow(0).shaderResourceView);
   gpu::SetRenderTargets({}, nullptr);
   copy->Copy(set.Glow(0).renderTargetView, set.Glow(1).shaderResourceView, set.width, set.height);
-  // The edge image is blended straight over the scene colour texel for texel: a filtered blend
-  // of a separate edge image spreads the outline into the silhouette's corners.
-  edge->Edge(set.sceneColour.renderTargetView, set.Glow(0).shaderResourceView);
+  // The outline into glow B, then laid over the picture texel for texel.
+  edge->Edge(set.Glow(1).renderTargetView, set.Glow(0).shaderResourceView);
   gpu::SetRenderTargets({}, nullptr);
+  blend->Blend(set.sceneColour.renderTargetView, set.Glow(1).shaderResourceView, 1.0f, set.width,
+               set.height);
 }
 
 void SymbolSelGlowItem::Reset() {

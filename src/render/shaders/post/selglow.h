@@ -56,8 +56,8 @@ class SelGlowExpandShader : public PostProcessShader {
   SelGlowExpandShader();
 };
 
-// Turns the widened silhouettes into the outline, coloured by the user's two glow colours and
-// blended by their alpha over the target.
+// Turns the widened silhouettes into the outline image, coloured by the user's two glow
+// colours with their alpha, written over the whole target.
 class SelGlowEdgeShader : public PostProcessShader {
  public:
   SelGlowEdgeShader();

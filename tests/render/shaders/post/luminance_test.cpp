@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -111,6 +112,28 @@ TEST_F(LuminanceTest, TheInteractiveViewAdaptsGradually) {
   const float adapted = Red(GetLumPixelShader()->CurrentLuminance());
   EXPECT_GT(adapted, start + 0.1f);
   EXPECT_LT(adapted, 0.9f);
+}
+
+// The interactive view of the design, the walkthrough and a movie's preview adapt over time;
+// other passes and the frames of pictures and movies adapt at once.
+TEST(LumPixelShaderTest, PicturesAndMovieFramesAdaptAtOnce) {
+  struct Case {
+    uint32_t mask;
+    int purpose;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{kRenderInteractive, kPurposeDesignView, false},
+                        Case{kRenderInteractive, kPurposeWalkthrough, false},
+                        Case{kRenderInteractive, kPurposeMoviePreview, false},
+                        Case{kRenderInteractive, kPurposeMovieFrame, true},
+                        Case{kRenderInteractive, kPurposePicture, true},
+                        Case{kRenderFinal, kPurposeDesignView, true},
+                        Case{kRenderCapture, kPurposeMoviePreview, true}}) {
+    RenderPass pass;
+    pass.mask = c.mask;
+    pass.renderPurpose = c.purpose;
+    EXPECT_EQ(LumPixelShader::AdaptsAtOnce(pass), c.atOnce) << c.mask << " " << c.purpose;
+  }
 }
 
 // Outside 3D passes nothing is measured.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "render/device/textureviews.h"
 #include "render/renderinputs.h"
 #include "render/rendertest.h"
+#include "render/shaders/post/blendshader.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -181,6 +183,38 @@ TEST_F(PostProcessTest, CopyAABlendsBySourceAlpha) {
   gpu::ClearRenderTarget(target.renderTarget, black);
   GetCopyAAShader()->Copy(target.renderTarget, source.shaderResource, 8, 8);
   EXPECT_NEAR(Texel(target.renderTarget, 3, 3)[0], 128, 2);
+}
+
+// The blend lays the source over the target by its alpha times the weight, texel for texel (a
+// lone texel does not spread to its neighbours), in a pass of the size it is given when the
+// current one has another.
+TEST_F(PostProcessTest, BlendLaysTheSourceOverByAlphaTimesTheWeight) {
+  ASSERT_NE(GetBlendShader(), nullptr);
+  struct Case {
+    float weight;
+    int size;
+    int red;  // and blue = 255 - red
+  };
+  for (const Case& c : {Case{1.0f, 8, 128}, Case{1.0f, 4, 128}, Case{0.5f, 8, 64},
+                        Case{0.0f, 8, 0}}) {
+    const auto size = static_cast<uint32_t>(c.size);
+    const Target source = MakePicture(size, size, [](uint32_t x, uint32_t y) {
+      return x == 2 && y == 2 ? std::array<uint8_t, 4>{255, 0, 0, 128}
+                              : std::array<uint8_t, 4>{0, 0, 0, 0};
+    });
+    const Target target = MakeTarget(gpu::Format::kR8G8B8A8Unorm, size, size);
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    gpu::ClearRenderTarget(target.renderTarget, blue);
+    GetBlendShader()->Blend(target.renderTarget, source.shaderResource, c.weight, c.size, c.size);
+    EXPECT_EQ(CurrentPass(), &pass_) << c.size;
+    EXPECT_EQ(pass_.viewport.width, 8.0f) << c.size;
+    const std::array<uint8_t, 4> blended = Texel(target.renderTarget, 2, 2);
+    EXPECT_NEAR(blended[0], c.red, 2) << "weight " << c.weight << " size " << c.size;
+    EXPECT_NEAR(blended[2], 255 - c.red, 2) << "weight " << c.weight << " size " << c.size;
+    for (auto [x, y] : {std::pair{1u, 2u}, std::pair{3u, 2u}, std::pair{2u, 1u}, std::pair{2u, 3u}})
+      EXPECT_EQ(Texel(target.renderTarget, x, y), (std::array<uint8_t, 4>{0, 0, 255, 255}))
+          << x << "," << y << " weight " << c.weight;
+  }
 }
 
 TEST_F(PostProcessTest, CopyRectCopiesOneRectangleIntoAnother) {
