@@ -8,6 +8,7 @@
 #include <string>
 
 #include <embree3/rtcore.h>
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
 
@@ -15,6 +16,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "platform/clock.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
@@ -39,6 +41,21 @@ constexpr uint32_t kPathTracingText = 10615;
 Point3 Mul(const Point3& a, const Point3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 Point3 ToVector(const float v[3]) { return {v[0], v[1], v[2]}; }
+
+// Adds the wall time of its scope to a total, however the scope is left.
+class StageTimer {
+ public:
+  explicit StageTimer(double& total) : total_(total), started_(platform::TimeMicroseconds()) {}
+  ~StageTimer() {
+    total_ += static_cast<double>(platform::TimeMicroseconds() - started_) / 1e6;
+  }
+  StageTimer(const StageTimer&) = delete;
+  StageTimer& operator=(const StageTimer&) = delete;
+
+ private:
+  double& total_;
+  int64_t started_;
+};
 
 }  // namespace
 
@@ -90,9 +107,15 @@ Point3 PtStripLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const Pt
 // ---- Tracer.
 
 // The workers: a oneTBB arena kept for the whole render, so that no pass starts threads of
-// its own; no slot is kept for the UI thread, which only waits and pumps.
+// its own; no slot is kept for the UI thread, which only waits and pumps. oneTBB makes one
+// worker thread fewer than the processors by default (it counts on the calling thread to
+// join in), which would leave one slot of the arena empty: the limit is raised by one while
+// the pool lives, so every slot gets its thread.
 struct PtTracer::Pool {
-  explicit Pool(int workers) : arena(workers, 0) {}
+  explicit Pool(int workers)
+      : threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(workers) + 1),
+        arena(workers, 0) {}
+  tbb::global_control threads;
   tbb::task_arena arena;
 };
 
@@ -129,7 +152,11 @@ bool PtTracer::Start(int w, int h, RenderProgress* report) {
   TakePassValues();
   scene_ = std::make_unique<PtScene>();
   scene_->embreeIsa = embreeIsa;
-  const bool built = scene_->Build(progress);
+  bool built = false;
+  {
+    const StageTimer timer(buildSeconds);
+    built = scene_->Build(progress);
+  }
   if (scene_->DeviceFailed()) {
     failed = true;
     active = false;
@@ -317,6 +344,7 @@ void PtTracer::TracePass() {
   if (!scene_ || failed) return;
   pass_ = CurrentPass();
   if (!pass_) return;
+  const StageTimer timer(passSeconds);
   queue_.clear();
   for (const PtTileJob& job : jobs) queue_.push_back(&job);
   // The processors this process may run on (its affinity), as oneTBB counts them.
@@ -420,6 +448,7 @@ bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int heigh
 
 void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals,
                        const float* depth) {
+  const StageTimer timer(denoiseSeconds);
   if (!denoiser_.Ready()) denoiser_.Create(width, height);
   float* buffer = denoiser_.Buffer();
   if (!buffer) {

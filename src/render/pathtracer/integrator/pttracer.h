@@ -102,6 +102,11 @@ class PtTracer {
   // Set when the tracer could not run (no Embree device, workers not started): the render
   // is abandoned and the error reported, never a partial picture.
   bool failed = false;
+  // Wall seconds this tracer has spent building its scene, tracing its passes and denoising:
+  // the render's log line and the benchmarks read them.
+  double buildSeconds = 0.0;
+  double passSeconds = 0.0;
+  double denoiseSeconds = 0.0;
   // RGBA floats of the last pass, row by row.
   std::vector<float> diffuseImage;
   std::vector<float> specularImage;
