@@ -183,6 +183,8 @@ void PtTracer::BuildTiles() {
   const size_t pixels = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0);
   diffuseImage.assign(pixels * 4, 0.0f);
   specularImage.assign(pixels * 4, 0.0f);
+  diffuseHalves.assign(pixels * 4, 0);
+  specularHalves.assign(pixels * 4, 0);
   jobs.clear();
   for (int y0 = 0; y0 < height; y0 += kTile)
     for (int x0 = 0; x0 < width; x0 += kTile)
@@ -236,6 +238,10 @@ void PtTracer::RenderTile(const PtTileJob& job, std::mt19937& generator) {
       specularImage[at + 1] = specular.y * weight;
       specularImage[at + 2] = specular.z * weight;
       specularImage[at + 3] = 1.0f;
+      for (size_t c = 0; c < 4; ++c) {
+        diffuseHalves[at + c] = FloatToHalf(diffuseImage[at + c]);
+        specularHalves[at + c] = FloatToHalf(specularImage[at + c]);
+      }
     }
   }
   std::lock_guard lock(mutex_);
@@ -421,7 +427,8 @@ void PtTracer::WorkerLoop(uint32_t passSeed) {
 void PtTracer::CreateOutputTexture(bool specular) {
   gpu::Texture texture;
   gpu::View view;
-  if (!MakeHalfFloatTexture(specular ? specularImage : diffuseImage, width, height, texture, view))
+  if (!MakeHalfFloatTexture(specular ? specularHalves : diffuseHalves, width, height, texture,
+                            view))
     return;
   (specular ? specularView : diffuseView) = std::move(view);
   (specular ? specularTexture : diffuseTexture) = std::move(texture);
@@ -429,9 +436,15 @@ void PtTracer::CreateOutputTexture(bool specular) {
 
 bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
                           gpu::Texture& texture, gpu::View& view) {
-  if (width < 1 || height < 1) return false;
   std::vector<uint16_t> halves(pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) halves[i] = FloatToHalf(pixels[i]);
+  return MakeHalfFloatTexture(halves, width, height, texture, view);
+}
+
+bool MakeHalfFloatTexture(const std::vector<uint16_t>& halves, int width, int height,
+                          gpu::Texture& texture, gpu::View& view) {
+  if (width < 1 || height < 1 || halves.size() < static_cast<size_t>(width) * height * 4)
+    return false;
   gpu::TextureDesc desc;
   desc.format = gpu::Format::kR16G16B16A16Float;
   desc.width = static_cast<uint32_t>(width);
