@@ -2,8 +2,12 @@
 // started with its main window, the sample opened, and the perspective view exported at 2048
 // pixels wide (2048 x 1152) with the real-time renderer, then as a 2048 x 1024 panorama. The
 // time per megapixel is the figure to watch (the goal: the 2048-pixel picture in under 30 s).
+// Then the path-traced screenshot the automatic test saves: 1920 x 1080 at 16 samples from a
+// camera at the walkthrough test's eye height, timed whole and by the tracer's stages (scene
+// build, passes, denoise; the rest is the rasteriser's samples, the read-back and the file).
 // Runs on a display (Xvfb): DISPLAY must be set.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +29,8 @@
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
+#include "render/device/device.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "view/view.h"
@@ -119,6 +125,67 @@ void BM_ExportSamplePanorama2048(benchmark::State& state) {
   Export(state, Scaled(2048), Scaled(1024), true);
 }
 BENCHMARK(BM_ExportSamplePanorama2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_ExportSampleTraced1080(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("the program's window needs a display (DISPLAY)");
+    return;
+  }
+  Program& program = TheProgram();
+  RenderDevice* device = Device();
+  if (!program.ready || !device) {
+    state.SkipWithError("the program did not start with the sample");
+    return;
+  }
+  View& view = program.app->session().view();
+  // Over the middle of the lot at the automatic test's eye height (1,200 in), looking down
+  // across it as its walkthrough cameras do.
+  float width = 0.0f;
+  float depth = 0.0f;
+  view.GetDrawingExtent(width, depth);
+  ViewRecord& record = view.record(View::kPerspective);
+  record.eye = {width * 0.5f, 1200.0f, depth * 0.15f};
+  record.target = {width * 0.5f, 0.0f, depth * 0.75f};
+  view.SetViewKind(View::kPerspective, true);
+  const std::string path = PortableFromNative(program.out.parent_path() /
+                                              (program.out.stem().string() + "-traced.dds"));
+  const int samples = 16;
+  double build = 0.0;
+  double passes = 0.0;
+  double denoise = 0.0;
+  // The whole process's processor time (every thread's, the rasteriser's too): on a busy
+  // machine a steadier figure than the wall time.
+  const double processorBefore = ProcessorSeconds();
+  for (auto _ : state) {
+    // The tracer is made here rather than by the export, so that its stage times outlive it.
+    device->pathTracer = std::make_unique<PtTracer>(samples);
+    const bool saved = view.SaveViewImage(path, Scaled(1920), Scaled(1080), false);
+    build += device->pathTracer->buildSeconds;
+    passes += device->pathTracer->passSeconds;
+    denoise += device->pathTracer->denoiseSeconds;
+    device->pathTracer.reset();
+    if (!saved) {
+      state.SkipWithError("export failed");
+      return;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(NativeFromPortable(path).value_or(""), ignored);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["processor_s"] = (ProcessorSeconds() - processorBefore) / runs;
+  state.counters["scene_s"] = build / runs;
+  state.counters["passes_s"] = passes / runs;
+  state.counters["pass_ms"] = passes / runs / samples * 1000.0;
+  state.counters["denoise_s"] = denoise / runs;
+}
+BENCHMARK(BM_ExportSampleTraced1080)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace caldrix

@@ -455,7 +455,12 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
   const float scales[4] = {scale, scale, scale, scale};
   if (resolve)
     resolve->Resolve(set->sceneColour.renderTargetView, accumulation.shaderResourceView, scales);
-  if (tracing) DenoiseSceneColour(*set, w, h);
+  if (tracing) {
+    DenoiseSceneColour(*set, w, h);
+    LogMessage("Path tracer: %d x %d, scene %.2f s, %d passes %.2f s, denoise %.2f s", w, h,
+               pathTracer->buildSeconds, count, pathTracer->passSeconds,
+               pathTracer->denoiseSeconds);
+  }
   return true;
 }
 

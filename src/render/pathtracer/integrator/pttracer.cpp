@@ -8,6 +8,7 @@
 #include <string>
 
 #include <embree3/rtcore.h>
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
 
@@ -15,6 +16,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "platform/clock.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
@@ -39,6 +41,21 @@ constexpr uint32_t kPathTracingText = 10615;
 Point3 Mul(const Point3& a, const Point3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 Point3 ToVector(const float v[3]) { return {v[0], v[1], v[2]}; }
+
+// Adds the wall time of its scope to a total, however the scope is left.
+class StageTimer {
+ public:
+  explicit StageTimer(double& total) : total_(total), started_(platform::TimeMicroseconds()) {}
+  ~StageTimer() {
+    total_ += static_cast<double>(platform::TimeMicroseconds() - started_) / 1e6;
+  }
+  StageTimer(const StageTimer&) = delete;
+  StageTimer& operator=(const StageTimer&) = delete;
+
+ private:
+  double& total_;
+  int64_t started_;
+};
 
 }  // namespace
 
@@ -90,9 +107,15 @@ Point3 PtStripLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const Pt
 // ---- Tracer.
 
 // The workers: a oneTBB arena kept for the whole render, so that no pass starts threads of
-// its own; no slot is kept for the UI thread, which only waits and pumps.
+// its own; no slot is kept for the UI thread, which only waits and pumps. oneTBB makes one
+// worker thread fewer than the processors by default (it counts on the calling thread to
+// join in), which would leave one slot of the arena empty: the limit is raised by one while
+// the pool lives, so every slot gets its thread.
 struct PtTracer::Pool {
-  explicit Pool(int workers) : arena(workers, 0) {}
+  explicit Pool(int workers)
+      : threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(workers) + 1),
+        arena(workers, 0) {}
+  tbb::global_control threads;
   tbb::task_arena arena;
 };
 
@@ -129,7 +152,11 @@ bool PtTracer::Start(int w, int h, RenderProgress* report) {
   TakePassValues();
   scene_ = std::make_unique<PtScene>();
   scene_->embreeIsa = embreeIsa;
-  const bool built = scene_->Build(progress);
+  bool built = false;
+  {
+    const StageTimer timer(buildSeconds);
+    built = scene_->Build(progress);
+  }
   if (scene_->DeviceFailed()) {
     failed = true;
     active = false;
@@ -156,6 +183,8 @@ void PtTracer::BuildTiles() {
   const size_t pixels = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0);
   diffuseImage.assign(pixels * 4, 0.0f);
   specularImage.assign(pixels * 4, 0.0f);
+  diffuseHalves.assign(pixels * 4, 0);
+  specularHalves.assign(pixels * 4, 0);
   jobs.clear();
   for (int y0 = 0; y0 < height; y0 += kTile)
     for (int x0 = 0; x0 < width; x0 += kTile)
@@ -209,6 +238,10 @@ void PtTracer::RenderTile(const PtTileJob& job, std::mt19937& generator) {
       specularImage[at + 1] = specular.y * weight;
       specularImage[at + 2] = specular.z * weight;
       specularImage[at + 3] = 1.0f;
+      for (size_t c = 0; c < 4; ++c) {
+        diffuseHalves[at + c] = FloatToHalf(diffuseImage[at + c]);
+        specularHalves[at + c] = FloatToHalf(specularImage[at + c]);
+      }
     }
   }
   std::lock_guard lock(mutex_);
@@ -317,6 +350,7 @@ void PtTracer::TracePass() {
   if (!scene_ || failed) return;
   pass_ = CurrentPass();
   if (!pass_) return;
+  const StageTimer timer(passSeconds);
   queue_.clear();
   for (const PtTileJob& job : jobs) queue_.push_back(&job);
   // The processors this process may run on (its affinity), as oneTBB counts them.
@@ -393,7 +427,8 @@ void PtTracer::WorkerLoop(uint32_t passSeed) {
 void PtTracer::CreateOutputTexture(bool specular) {
   gpu::Texture texture;
   gpu::View view;
-  if (!MakeHalfFloatTexture(specular ? specularImage : diffuseImage, width, height, texture, view))
+  if (!MakeHalfFloatTexture(specular ? specularHalves : diffuseHalves, width, height, texture,
+                            view))
     return;
   (specular ? specularView : diffuseView) = std::move(view);
   (specular ? specularTexture : diffuseTexture) = std::move(texture);
@@ -401,9 +436,15 @@ void PtTracer::CreateOutputTexture(bool specular) {
 
 bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
                           gpu::Texture& texture, gpu::View& view) {
-  if (width < 1 || height < 1) return false;
   std::vector<uint16_t> halves(pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) halves[i] = FloatToHalf(pixels[i]);
+  return MakeHalfFloatTexture(halves, width, height, texture, view);
+}
+
+bool MakeHalfFloatTexture(const std::vector<uint16_t>& halves, int width, int height,
+                          gpu::Texture& texture, gpu::View& view) {
+  if (width < 1 || height < 1 || halves.size() < static_cast<size_t>(width) * height * 4)
+    return false;
   gpu::TextureDesc desc;
   desc.format = gpu::Format::kR16G16B16A16Float;
   desc.width = static_cast<uint32_t>(width);
@@ -420,6 +461,7 @@ bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int heigh
 
 void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals,
                        const float* depth) {
+  const StageTimer timer(denoiseSeconds);
   if (!denoiser_.Ready()) denoiser_.Create(width, height);
   float* buffer = denoiser_.Buffer();
   if (!buffer) {

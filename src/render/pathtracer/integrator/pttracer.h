@@ -102,9 +102,18 @@ class PtTracer {
   // Set when the tracer could not run (no Embree device, workers not started): the render
   // is abandoned and the error reported, never a partial picture.
   bool failed = false;
+  // Wall seconds this tracer has spent building its scene, tracing its passes and denoising:
+  // the render's log line and the benchmarks read them.
+  double buildSeconds = 0.0;
+  double passSeconds = 0.0;
+  double denoiseSeconds = 0.0;
   // RGBA floats of the last pass, row by row.
   std::vector<float> diffuseImage;
   std::vector<float> specularImage;
+  // The same as 16-bit floats, written by the workers beside the floats, so that the pass's
+  // textures are made without a conversion on the waiting thread.
+  std::vector<uint16_t> diffuseHalves;
+  std::vector<uint16_t> specularHalves;
   std::vector<PtTileJob> jobs;
   // The last pass's images on the GPU (16-bit float RGBA).
   platform::gpu::Texture diffuseTexture;
@@ -141,6 +150,9 @@ class PtTracer {
 // A shader-readable 16-bit float RGBA texture of `pixels` (four floats a pixel, row by row,
 // `width` x `height`); false, with a log line, when the device refuses it.
 bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
+                          platform::gpu::Texture& texture, platform::gpu::View& view);
+// The same of pixels already in 16-bit floats.
+bool MakeHalfFloatTexture(const std::vector<uint16_t>& halves, int width, int height,
                           platform::gpu::Texture& texture, platform::gpu::View& view);
 
 }  // namespace caldrix

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/device/device.h"
@@ -16,6 +19,9 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/rendertest.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 namespace {
@@ -153,6 +159,21 @@ TEST_F(PtTracerDeviceTest, EscapingCameraRaysShowTheEnvironmentInTheDiffuseImage
   EXPECT_TRUE(tracer.diffuseView);
   EXPECT_TRUE(tracer.specularView);
   EXPECT_EQ(tracer.finishedTiles, 4);
+  // The textures the lighting reads hold the pass's pixels, not zeros.
+  const ScratchImage diffuse = ReadBackTexture(tracer.diffuseView, false, "test");
+  const ScratchImage specular = ReadBackTexture(tracer.specularView, false, "test");
+  ASSERT_FALSE(diffuse.IsEmpty());
+  ASSERT_FALSE(specular.IsEmpty());
+  for (const auto& [image, green] : {std::pair{&diffuse, 0.4f}, std::pair{&specular, 0.0f}}) {
+    const std::span<const uint8_t> level = image->Level(0);
+    for (int y = 0; y < kSize; y += 7)
+      for (int x = 0; x < kSize; x += 5) {
+        uint16_t bits[4];
+        std::memcpy(bits, level.data() + y * image->RowPitch(0) + x * 8, sizeof(bits));
+        ASSERT_NEAR(HalfToFloat(bits[1]), green, 1e-3f) << x << ", " << y;
+        ASSERT_EQ(HalfToFloat(bits[3]), 1.0f);
+      }
+  }
 }
 
 TEST_F(PtTracerDeviceTest, EveryPassHasASeedOfItsOwn) {
