@@ -768,9 +768,17 @@ View View::CreateRange(const Texture& texture, ViewKind kind, Format format, uin
 
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                 std::span<std::byte> out, uint32_t layer) {
-  if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() ||
-      y + height > view.Height())
-    return false;
+  if (!view || x + width > view.Width() || y + height > view.Height()) return false;
+  if (IsBlockCompressed(view.GetFormat())) {
+    // The driver decompresses a whole level into plain texels; rectangles of a compressed
+    // picture would have to fall on its 4 x 4 blocks, so only the whole picture is read.
+    if (x != 0 || y != 0 || width != view.Width() || height != view.Height() || layer != 0 ||
+        out.size() < static_cast<size_t>(width) * height * 4)
+      return false;
+    glGetTextureImage(view.Name(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      static_cast<GLsizei>(out.size()), out.data());
+    return true;
+  }
   const GLenum storage = StorageOf(view.Name());
   const FormatInfo info = Info(view.GetFormat());
   GLenum format = info.pixelFormat;

@@ -283,8 +283,9 @@ class View {
 };
 
 // Reads a rectangle of the view's texture (of its layer `layer`: a cube face or an array
-// layer), rows from the top, tightly packed, in the layout `ReadBytesPerTexel` gives. False
-// when `out` is too small or the rectangle is outside.
+// layer), rows from the top, tightly packed, in the layout `ReadBytesPerTexel` gives; a
+// block-compressed picture is read whole, decompressed to 8-bit RGBA. False when `out` is too
+// small or the rectangle is outside (or, compressed, not the whole of layer 0).
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                 std::span<std::byte> out, uint32_t layer = 0);
 // Replaces a rectangle of a colour texture with tightly packed texels of its format.

@@ -92,6 +92,32 @@ TEST_F(GpuTest, ColourViewsOfOneStorageReadTheSameTexels) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(GpuTest, CompressedPicturesReadBackWholeAsBytes) {
+  // Two 4 x 4 blocks side by side: the first all of its first colour (pure red in 5:6:5), the
+  // second all of its second (pure blue).
+  Texture texture = CreateTexture({Format::kBC1Unorm, 8, 4, kBindShaderResource});
+  const std::array<uint8_t, 16> blocks = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0,
+                                          0x00, 0xF8, 0x1F, 0x00, 0x55, 0x55, 0x55, 0x55};
+  ASSERT_TRUE(WriteLevel(texture, 0, 0, std::as_bytes(std::span(blocks))));
+  View view = View::Create(texture, ViewKind::kShaderResource, Format::kBC1Unorm);
+  ASSERT_TRUE(view);
+  std::array<uint8_t, 8 * 4 * 4> texels{};
+  ASSERT_TRUE(ReadPixels(view, 0, 0, 8, 4, std::as_writable_bytes(std::span(texels))));
+  for (uint32_t y = 0; y < 4; ++y) {
+    for (uint32_t x = 0; x < 8; ++x) {
+      const uint8_t* t = &texels[(y * 8 + x) * 4];
+      const std::array<uint8_t, 4> expected =
+          x < 4 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+      EXPECT_EQ(std::memcmp(t, expected.data(), 4), 0) << x << ", " << y;
+    }
+  }
+  // A part of a compressed picture, or too little room, is refused.
+  EXPECT_FALSE(ReadPixels(view, 0, 0, 4, 4, std::as_writable_bytes(std::span(texels))));
+  EXPECT_FALSE(
+      ReadPixels(view, 0, 0, 8, 4, std::as_writable_bytes(std::span(texels).first(64))));
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(GpuTest, SrgbTargetsEncodeWhatIsWritten) {
   Texture texture = CreateTexture({Format::kR8G8B8A8UnormSrgb, 1, 1, kBindRenderTarget});
   View target = View::Create(texture, ViewKind::kRenderTarget, Format::kR8G8B8A8UnormSrgb);

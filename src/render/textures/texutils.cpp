@@ -316,8 +316,9 @@ ScratchImage ReadBackTexture(const gpu::View& source, bool forceOpaque, std::str
   const uint32_t w = source.Width(), h = source.Height();
   const gpu::Format format = source.GetFormat();
   const bool half = format == gpu::Format::kR16G16B16A16Float;
-  const bool bytes =
-      format == gpu::Format::kR8G8B8A8Unorm || format == gpu::Format::kR8G8B8A8UnormSrgb;
+  // Compressed pictures (most of the data library's) come back decompressed to bytes.
+  const bool bytes = format == gpu::Format::kR8G8B8A8Unorm ||
+                     format == gpu::Format::kR8G8B8A8UnormSrgb || gpu::IsBlockCompressed(format);
   ScratchImage picture;
   if (!(half || bytes) ||
       !picture.Initialize(half ? pf::kR16G16B16A16Float : pf::kR8G8B8A8Unorm, w, h) ||
