@@ -69,8 +69,6 @@ class BackPicture : public SceneBackground {
   // under it does not show. Rebuilds the plan quad when the picture, the frame or the lighting
   // changed.
   void PlaceQuad() override;
-  // The plan quad (null until PlaceQuad made it).
-  const Mesh* QuadMesh() const { return planMesh_.get(); }
   // The texture coordinates of the picture's content inside its padded texture.
   void ContentUv(float& u0, float& v0, float& u1, float& v1) const;
   // Ground (x, z) to the picture's texture coordinates (the first two columns): the frame's
