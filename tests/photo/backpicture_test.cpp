@@ -16,9 +16,9 @@
 #include "photo/photoimport.h"
 #include "photo/photomask.h"
 #include "platform/image.h"
+#include "render/flattexture.h"
 #include "render/lightscene.h"
 #include "render/shaders/meshdraw.h"
-#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
@@ -273,14 +273,7 @@ class BackPictureGroundTest : public BackPicturePlanTest {
     area_->shape.outline.points = {{80, 0, 50}, {180, 0, 50}, {180, 0, 150}, {80, 0, 150}};
     area_->shape.outline.closed = true;
     area_->UpdateBounds();
-    ScratchImage red;
-    ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-    for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-      red.Level(0)[i] = 230;
-      red.Level(0)[i + 1] = red.Level(0)[i + 2] = 0;
-      red.Level(0)[i + 3] = 255;
-    }
-    area_->areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+    area_->areaMaterial.perspective.colorTex.Set(FlatColourTexture(230, 0, 0));
     ASSERT_TRUE(area_->areaMaterial.perspective.colorTex);
     area_->BuildTileMasks(*terrain_);
     ASSERT_FALSE(area_->TileMasks().empty());
