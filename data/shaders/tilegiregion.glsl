@@ -36,7 +36,7 @@ layout(binding = 5) uniform sampler2D areaMask;
 void main() {
   float mask = regionFlags.x > 0.5 ? texture(areaMask, clamp(inVertex.maskUv, 0.0, 1.0)).r : 1.0;
   if (mask * regionPlacement.w < 0.5) discard;
-  vec3 colour = textureLod(areaTexture, inVertex.uv, 16.0).rgb;
+  vec3 colour = textureLod(areaTexture, inVertex.uv, 16.0).rgb * regionValues.xyz;
   GiStoreVoxel(inVertex.world, colour, vec3(0.0, 1.0, 0.0));
 }
 #endif

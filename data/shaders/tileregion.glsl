@@ -44,7 +44,7 @@ void main() {
   vec4 colour = texture(areaTexture, inVertex.uv);
   float mask = regionFlags.x > 0.5 ? texture(areaMask, clamp(inVertex.maskUv, 0.0, 1.0)).r : 1.0;
   float alpha = clamp(mask * regionPlacement.w * colour.a, 0.0, 1.0);
-  vec3 rgb = mix(colour.rgb, vec3(0.5), regionValues.w);
+  vec3 rgb = mix(colour.rgb * regionValues.xyz, vec3(0.5), regionValues.w);
   outColour = vec4(rgb, alpha);
   outNormal = vec4(0.5, 1.0, 0.5, alpha);
   outMaterial = vec4(0.0, 0.0, 0.0, alpha);

@@ -7,7 +7,7 @@ layout(std140, binding = 2) uniform TileRegionBlock {
   vec4 regionTextureV;
   vec4 regionMaskU;      // world (x, y, z, 1) to the mask
   vec4 regionMaskV;
-  vec4 regionValues;     // dimming in w
+  vec4 regionValues;     // linear tint in xyz, dimming in w
   vec4 regionFlags;      // x: 1 with a mask
 };
 

@@ -12,7 +12,9 @@
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/plan/planshader.h"
+#include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
@@ -25,9 +27,6 @@ namespace {
 constexpr uint32_t kBackPictureLoadFlags = kTexFitPow2 | kTexUncompressed;
 // The shader-table entry of the plan view's photo (opaque, under everything).
 constexpr int32_t kPlanPhotoBackShader = 98;
-// The ground quad of the 3D views floats this far above the flat ground so that the terrain
-// does not cover it.
-constexpr float kGroundLift = 0.05f;
 // Lot limits of the terrain, in inches.
 constexpr float kMinLotSide = 32.0f;
 constexpr float kMaxLotSide = 36000.0f;
@@ -109,36 +108,83 @@ void BackPicture::ContentUv(float& u0, float& v0, float& u1, float& v1) const {
   v1 = (y0 + static_cast<float>(logicalH)) / static_cast<float>(texture->height);
 }
 
-void BackPicture::BuildMeshes(uint32_t colour) {
+Matrix BackPicture::GroundUvMatrix() const {
+  float u0, v0, u1, v1;
+  ContentUv(u0, v0, u1, v1);
+  Matrix m;
+  m.m[0][0] = (u1 - u0) / FrameWidth();
+  m.m[1][0] = 0.0f;
+  m.m[2][0] = 0.0f;
+  m.m[3][0] = u0;
+  m.m[0][1] = 0.0f;
+  m.m[1][1] = 0.0f;
+  m.m[2][1] = -(v1 - v0) / kFrameDepth;
+  m.m[3][1] = v1;
+  return m;
+}
+
+void BackPicture::BuildPlanMesh(uint32_t colour) {
   const float w = FrameWidth();
   const float d = kFrameDepth;
   float u0, v0, u1, v1;
   ContentUv(u0, v0, u1, v1);
   const Point3 up{0.0f, 1.0f, 0.0f};
   // The picture's top edge lies along the far side of the lot (z = depth).
-  for (int index = 0; index < 2; ++index) {
-    const float y = index == 0 ? 0.0f : kGroundLift;
-    const std::vector<MeshVertex> vertices = {
-        {{0.0f, y, d}, up, u0, v0},
-        {{w, y, d}, up, u1, v0},
-        {{w, y, 0.0f}, up, u1, v1},
-        {{0.0f, y, 0.0f}, up, u0, v1},
-    };
-    const std::vector<int32_t> indices = {0, 2, 1, 0, 3, 2};
-    const int32_t shader = index == 0 ? kPlanPhotoBackShader : kMeshShader;
-    auto material = std::make_shared<Material>(
-        Material::FromColor(ShaderColour(colour), texture_.get(), 0, shader, false));
-    material->cull = false;
-    material->clamp = true;
-    meshes_[index] = Mesh::Create(std::move(material), indices, vertices);
-  }
+  const std::vector<MeshVertex> vertices = {
+      {{0.0f, 0.0f, d}, up, u0, v0},
+      {{w, 0.0f, d}, up, u1, v0},
+      {{w, 0.0f, 0.0f}, up, u1, v1},
+      {{0.0f, 0.0f, 0.0f}, up, u0, v1},
+  };
+  const std::vector<int32_t> indices = {0, 2, 1, 0, 3, 2};
+  auto material = std::make_shared<Material>(
+      Material::FromColor(ShaderColour(colour), texture_.get(), 0, kPlanPhotoBackShader, false));
+  material->cull = false;
+  material->clamp = true;
+  planMesh_ = Mesh::Create(std::move(material), indices, vertices);
   builtWidth_ = w;
   builtColour_ = colour;
   builtTexture_ = texture_.get();
 }
 
-const Mesh* BackPicture::QuadMesh(int index) const {
-  return index == 0 || index == 1 ? meshes_[index].get() : nullptr;
+void BackPicture::LayOnGround(const RenderPass& pass, uint32_t colour) {
+  // A depth-only pass, or one without the ground, has nothing for the picture to lie on.
+  if (pass.kind == kPassDepthOnly || (pass.mask & kRenderNoGround)) return;
+  Terrain* terrain = Terrain::Current();
+  TileRegionShader* layers = TileRegionShaderOfPass();
+  if (!terrain || !layers || !texture_->view) return;
+  const TerrainGrid& grid = terrain->Grid();
+  if (!grid.IsBuilt() || grid.TileSizeX() <= 0.0f || grid.TileSizeZ() <= 0.0f) return;
+  // Which tiles the pass shows, and at which level of detail, the terrain settles when it draws
+  // its own tiles, after this; the picture must lie on exactly those tiles: the ground's tiles
+  // and the areas over them test their depth against the picture's.
+  terrain->UpdateTileLevels(pass.frustum);
+  TileRegionLayer layer;
+  const Matrix uv = GroundUvMatrix();
+  for (int i = 0; i < 4; ++i) {
+    layer.textureRows[i] = uv.m[i][0];
+    layer.textureRows[4 + i] = uv.m[i][1];
+  }
+  const Float4 tint = ShaderColour(colour);
+  layer.tint[0] = LinearChannel(tint.x);
+  layer.tint[1] = LinearChannel(tint.y);
+  layer.tint[2] = LinearChannel(tint.z);
+  layer.colour = texture_->view;
+  // The tiles the frame reaches (the lot is the frame; a picture just swapped may be smaller
+  // for a frame until the lot follows it).
+  const int32_t tilesX = std::min(
+      grid.TilesX(), static_cast<int32_t>(std::ceil(FrameWidth() / grid.TileSizeX())));
+  const int32_t tilesZ =
+      std::min(grid.TilesZ(), static_cast<int32_t>(std::ceil(kFrameDepth / grid.TileSizeZ())));
+  for (int32_t tz = 0; tz < tilesZ; ++tz) {
+    for (int32_t tx = 0; tx < tilesX; ++tx) {
+      const int32_t index = tz * grid.TilesX() + tx;
+      TileDrawGeom geom;
+      float origin[3];
+      if (terrain->TileGeomInPass(index, geom, origin))
+        layers->QueueTileItem(index, geom, origin, layer, false);
+    }
+  }
 }
 
 void BackPicture::PlaceQuad() {
@@ -150,19 +196,22 @@ void BackPicture::PlaceQuad() {
   const bool hadView = texture_->view != nullptr;
   ReadyTextureView(texture_.get());
   const uint32_t colour = PhotoColourOf(Settings::Global());
-  if (!meshes_[0] || builtTexture_ != texture_.get() || builtWidth_ != FrameWidth() ||
-      builtColour_ != colour || hadView != (texture_->view != nullptr))
-    BuildMeshes(colour);
   RenderPass* pass = CurrentPass();
+  if (pass && pass->kind != kPassPlan) {
+    // Queued first in each tile, the picture stands in for the tile's base (which then finds
+    // its depth taken) and the ground areas queued after it are blended over it.
+    LayOnGround(*pass, colour);
+    return;
+  }
+  if (!planMesh_ || builtTexture_ != texture_.get() || builtWidth_ != FrameWidth() ||
+      builtColour_ != colour || hadView != (texture_->view != nullptr))
+    BuildPlanMesh(colour);
   if (!pass) return;
-  const int index = pass->kind == kPassPlan ? 0 : 1;
   // The plan's photograph is drawn without a depth test over whatever came before it, so it
   // goes in the list drawn before all others. Left unsorted it would share its list with the
   // opaque models, which are filed there by their materials' batch keys rather than in the
   // order they were queued, and would cover every model filed before it.
-  if (meshes_[index])
-    DrawMesh(*meshes_[index], nullptr, nullptr, nullptr, Matrix::Identity,
-             index == 0 ? kPlanFirst : kUnsortedInstanceable);
+  DrawMesh(*planMesh_, nullptr, nullptr, nullptr, Matrix::Identity, kPlanFirst);
 }
 
 }  // namespace caldrix

@@ -6,20 +6,23 @@
 #include <string_view>
 
 #include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 #include "objects/resref.h"
 #include "scene/scenebackground.h"
 
 namespace caldrix {
 
 class Mesh;
+class RenderPass;
 class Settings;
 class Texture;
 
 // The photograph of the real property behind a photo design: its texture and the quad that
 // shows it over the lot. The lot of a photo design is as deep as kFrameDepth and as wide as the
 // picture's aspect asks (FrameWidth), so the picture covers the lot exactly in the plan view;
-// in the 3D views the quad lies on the ground. The quad's colour follows the photo lighting of
-// the design's time of day ("PhotoTimeOfDay": 0 day, 1 night). UI thread only.
+// in the 3D views the picture is the first layer on the ground's tiles, under the ground areas.
+// Its colour follows the photo lighting of the design's time of day ("PhotoTimeOfDay": 0 day,
+// 1 night). UI thread only.
 class BackPicture : public SceneBackground {
  public:
   static constexpr std::string_view kDefaultPicturePath = "data\\default\\default_backpicture.jpg";
@@ -60,21 +63,26 @@ class BackPicture : public SceneBackground {
   // A packed colour (red in the low byte) as the shaders take it, opaque.
   static Float4 ShaderColour(uint32_t packed);
 
-  // Queues the quad for the current pass (the plan view's photo shader, a ground mesh in the
-  // 3D views); rebuilds it when the picture, the frame or the lighting changed.
+  // Queues the picture for the current pass: in the plan the quad with the plan view's photo
+  // shader, in the 3D views a layer over each of the ground's tiles inside the frame, queued
+  // before the terrain and the ground areas so that the areas lie over it and the bare ground
+  // under it does not show. Rebuilds the plan quad when the picture, the frame or the lighting
+  // changed.
   void PlaceQuad() override;
-  // The quad's meshes (null until PlaceQuad made them): index 0 plan, 1 perspective.
-  const Mesh* QuadMesh(int index) const;
   // The texture coordinates of the picture's content inside its padded texture.
   void ContentUv(float& u0, float& v0, float& u1, float& v1) const;
+  // Ground (x, z) to the picture's texture coordinates (the first two columns): the frame's
+  // far side (z = depth) is the picture's top.
+  Matrix GroundUvMatrix() const;
 
  private:
-  void BuildMeshes(uint32_t colour);
+  void BuildPlanMesh(uint32_t colour);
+  void LayOnGround(const RenderPass& pass, uint32_t colour);
 
   ResRef<Texture> texture_;
   std::string loadedPath_;
   float aspect_ = 1.0f;
-  std::unique_ptr<Mesh> meshes_[2];
+  std::unique_ptr<Mesh> planMesh_;
   float builtWidth_ = -1.0f;
   uint32_t builtColour_ = 0;
   const Texture* builtTexture_ = nullptr;

@@ -20,7 +20,7 @@ namespace {
 // Masks are drawn after every design object in plan views (the plan draws larger sort depths
 // first).
 constexpr float kPlanSortDepth = -1.0e6f;
-// The 3D mask lies just above the photograph's own ground quad.
+// The 3D mask lies just above the ground, over the photograph and the ground areas on it.
 constexpr float kMaskGroundLift = 0.1f;
 constexpr uint32_t kEditTitleText = 6445;
 
@@ -31,23 +31,6 @@ class CreatorPhotoMask : public ControlCreator {
   const char* GetTypeName() const override { return "PhotoMask"; }
   void BuildPropTemplate() override { PhotoMask::BuildPropTemplate(); }
 };
-
-// Ground (x, z) to the photograph's texture coordinates: the frame's far side (z = depth) is
-// the picture's top.
-Matrix PhotoUvMatrix(const BackPicture& photo) {
-  float u0, v0, u1, v1;
-  photo.ContentUv(u0, v0, u1, v1);
-  Matrix m;
-  m.m[0][0] = (u1 - u0) / photo.FrameWidth();
-  m.m[1][0] = 0.0f;
-  m.m[2][0] = 0.0f;
-  m.m[3][0] = u0;
-  m.m[0][1] = 0.0f;
-  m.m[1][1] = 0.0f;
-  m.m[2][1] = -(v1 - v0) / BackPicture::kFrameDepth;
-  m.m[3][1] = v1;
-  return m;
-}
 
 }  // namespace
 
@@ -88,7 +71,7 @@ void PhotoMask::BuildFill() {
   builtWidth_ = photo ? photo->FrameWidth() : -1.0f;
   fillDirty_ = false;
   if (!photo || !HasValidOutline()) return;
-  planFill_ = BuildPlanShapeGeom(shape.outline.points, PhotoUvMatrix(*photo), 0.0f);
+  planFill_ = BuildPlanShapeGeom(shape.outline.points, photo->GroundUvMatrix(), 0.0f);
 }
 
 const PlanShapeGeometry& PhotoMask::PlanFill() {

@@ -141,7 +141,7 @@ void Region::Draw() {
   if (!pass) return;
   if (pass->kind == kPassPlan) {
     DrawPlan();
-  } else if (pass->kind != kPassDepthOnly && !(pass->mask & 0x10000)) {
+  } else if (pass->kind != kPassDepthOnly && !(pass->mask & kRenderNoGround)) {
     if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
   }
   DrawEditOverlay();

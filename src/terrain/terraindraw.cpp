@@ -32,8 +32,6 @@ constexpr float kLotOutlineHeight = 1.0f;
 constexpr float kOutsideReach = 120000.0f;
 // The frame's colour on screen: grey, mostly opaque (bytes red, green, blue, alpha).
 constexpr uint32_t kOutsideColour = 0xE0A0A0A0;
-// Render-mode bit of passes that leave the ground out.
-constexpr uint32_t kNoGroundMask = 0x10000;
 
 Float4 ColourOf(uint32_t packed) {
   return {static_cast<float>(packed & 0xFF) / 255.0f,
@@ -186,7 +184,7 @@ void Terrain::Draw() {
     DrawPlan(*pass);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & kNoGroundMask)) return;
+  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround)) return;
   DrawTiles(*pass);
   if (skirt_ && pass->kind == kPassPerspective &&
       (pass->mask & (kRenderInteractive | kRenderFinal)))

@@ -29,6 +29,8 @@
 #include "app/printplantofile.h"
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
+#include "foundation/math/float4.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/group.h"
@@ -84,6 +86,7 @@
 #include "scene/scenefixture.h"
 #include "scene/scenehost.h"
 #include "support/tempdir.h"
+#include "terrain/region.h"
 #include "ui/basedialog.h"
 #include "ui/dpiscale.h"
 #include "ui/helpbar.h"
@@ -729,6 +732,61 @@ TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
   ASSERT_FALSE(picture.IsEmpty());
   const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
   EXPECT_GT(centre.r, 0);
+}
+
+// A garden opened after the start-up photograph: inside its ground areas the frame shows the
+// areas, not the photograph behind the design. With another picture behind it the pixels of
+// the areas stay as they were, in the plan and in perspective.
+TEST_F(AppWinTest, GroundAreasCoverThePictureBehindTheDesign) {
+  frame->DrawView();
+  const std::filesystem::path garden =
+      std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/zahrada.oyp";
+  ASSERT_TRUE(app->session().design().OpenDesign(PortableFromNative(garden), false, false));
+  // Points inside the ground areas, on a grid over each area's bounds.
+  std::vector<Point3> inside;
+  for (Object* object : scene().Objects().UpdateOrder()) {
+    auto* area = dynamic_cast<Region*>(object);
+    if (!area || area->bounds.IsEmpty()) continue;
+    for (int i = 1; i < 12; ++i) {
+      for (int j = 1; j < 12; ++j) {
+        const float x = area->bounds.minX + (area->bounds.maxX - area->bounds.minX) * i / 12.0f;
+        const float z = area->bounds.minZ + (area->bounds.maxZ - area->bounds.minZ) * j / 12.0f;
+        if (IsPointInPolygonXZ(area->shape.outline, {x, z})) inside.push_back({x, 0.0f, z});
+      }
+    }
+  }
+  ASSERT_GT(inside.size(), 20u);
+  for (const int kind : {View::kPlan, View::kPerspective}) {
+    SCOPED_TRACE(kind);
+    frame->SetViewKind(kind);
+    ASSERT_TRUE(app->session().backPicture().LoadPicture(BackPicture::kDefaultPicturePath) !=
+                BackPicture::LoadResult::kNoRegistries);
+    frame->DrawView();
+    const platform::Image before = kit::Grab(viewport());
+    ASSERT_FALSE(before.IsEmpty());
+    ASSERT_TRUE(app->session().backPicture().LoadPicture("data\\default\\default_black.dds") ==
+                BackPicture::LoadResult::kLoaded);
+    frame->DrawView();
+    const platform::Image after = kit::Grab(viewport());
+    ASSERT_EQ(after.width(), before.width());
+    const Camera& camera = frame->view().camera();
+    int seen = 0;
+    int changed = 0;
+    for (const Point3& p : inside) {
+      Float4 clip{p.x, p.y, p.z, 1.0f};
+      camera.viewProjection.TransformFloat4(clip);
+      if (clip.w <= 0.0f) continue;
+      const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * before.width());
+      const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * before.height());
+      if (x < 0 || y < 0 || x >= before.width() || y >= before.height()) continue;
+      ++seen;
+      const platform::Color a = before.Pixel(x, y);
+      const platform::Color b = after.Pixel(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++changed;
+    }
+    ASSERT_GT(seen, 10);
+    EXPECT_LE(changed * 20, seen) << changed << " of " << seen << " points show the picture";
+  }
 }
 
 // A frame resized while no frame tick comes (a message box of start-up is open, the main loop

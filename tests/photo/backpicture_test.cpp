@@ -16,9 +16,12 @@
 #include "photo/photoimport.h"
 #include "photo/photomask.h"
 #include "platform/image.h"
+#include "render/flattexture.h"
 #include "render/lightscene.h"
 #include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
+#include "terrain/region.h"
+#include "terrain/terrain.h"
 
 namespace caldrix::test {
 namespace {
@@ -250,6 +253,105 @@ TEST_F(BackPicturePlanTest, OpaqueModelsShowOverThePhotograph) {
     EXPECT_EQ(hidden, 0);
   }
   SetFrameQueue(nullptr);
+}
+
+
+// The photograph in perspective on the software renderer: a lot the size of its frame, and a
+// red ground area over the middle of it, queued in the order the design queues them (the
+// picture first, then the ground, then the areas).
+class BackPictureGroundTest : public BackPicturePlanTest {
+ protected:
+  void SetUp() override {
+    BackPicturePlanTest::SetUp();
+    ASSERT_EQ(picture_.LoadPicture({}), BackPicture::LoadResult::kLoaded);
+    w_ = picture_.FrameWidth();
+    terrain_ = std::make_unique<Terrain>(ObjectRef{});
+    ASSERT_TRUE(terrain_->Rebuild(w_, d_, settings_));
+    Box2 rect;
+    terrain_->UpdateRegion(std::vector<Object*>{terrain_.get()}, rect);
+    area_ = std::make_unique<Region>(ObjectRef{});
+    area_->shape.outline.points = {{80, 0, 50}, {180, 0, 50}, {180, 0, 150}, {80, 0, 150}};
+    area_->shape.outline.closed = true;
+    area_->UpdateBounds();
+    area_->areaMaterial.perspective.colorTex.Set(FlatColourTexture(230, 0, 0));
+    ASSERT_TRUE(area_->areaMaterial.perspective.colorTex);
+    area_->BuildTileMasks(*terrain_);
+    ASSERT_FALSE(area_->TileMasks().empty());
+    SetFrameQueue([this] {
+      picture_.PlaceQuad();
+      terrain_->Draw();
+      area_->Draw();
+    });
+  }
+  void TearDown() override {
+    SetFrameQueue(nullptr);
+    area_.reset();
+    terrain_.reset();
+    BackPicturePlanTest::TearDown();
+  }
+
+  // Points on a grid over the lot in view, inside the area or outside it (kept clear of its
+  // softened edge).
+  std::vector<Point3> GroundPoints(bool inArea) const {
+    std::vector<Point3> points;
+    for (int i = 1; i < 16; ++i) {
+      for (int j = 1; j < 16; ++j) {
+        const Point3 p{w_ * static_cast<float>(i) / 16.0f, 0.0f, d_ * static_cast<float>(j) / 16.0f};
+        const bool inside = p.x > 85 && p.x < 175 && p.z > 55 && p.z < 145;
+        const bool outside = p.x < 75 || p.x > 185 || p.z < 45 || p.z > 155;
+        const auto [x, y] = Project(p);
+        const bool inView = x >= 0 && y >= 0 && x < kSize && y < kSize;
+        if (inView && (inArea ? inside : outside)) points.push_back(p);
+      }
+    }
+    return points;
+  }
+
+  BackPicture picture_;
+  Settings settings_;
+  float w_ = 0.0f;
+  const float d_ = BackPicture::kFrameDepth;
+  std::unique_ptr<Terrain> terrain_;
+  std::unique_ptr<Region> area_;
+};
+
+// Swapping the picture for a black one changes the lot around the area (the picture covers the
+// bare ground there) and leaves the area red: the area lies over the picture, not under it. A
+// pass that did not see the lot before must not leave the picture off the tiles it hid.
+TEST_F(BackPictureGroundTest, GroundAreasLieOverThePhotograph) {
+  const RenderPassOptions sun = test::SunOptions(12.0f);
+  // First a pass that looks away from the lot.
+  SetCamera({w_ / 2.0f, 50.0f, -100.0f}, {w_ / 2.0f, 50.0f, -1000.0f}, sun);
+  RenderFrame();
+  SetCamera({w_ / 2.0f, 150.0f, -120.0f}, {w_ / 2.0f, 0.0f, d_ / 2.0f}, sun);
+  RenderFrame();
+  const platform::Image before = Picture();
+  ASSERT_EQ(picture_.LoadPicture("data\\default\\default_black.dds"),
+            BackPicture::LoadResult::kLoaded);
+  RenderFrame();
+  const platform::Image after = Picture();
+  const auto differs = [&](const Point3& p) {
+    const auto [x, y] = Project(p);
+    const platform::Color a = before.Pixel(x, y);
+    const platform::Color b = after.Pixel(x, y);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+  };
+  int areaChanged = 0;
+  const std::vector<Point3> inArea = GroundPoints(true);
+  ASSERT_GT(inArea.size(), 10u);
+  for (const Point3& p : inArea) {
+    if (differs(p)) ++areaChanged;
+    const platform::Color c = after.Pixel(Project(p)[0], Project(p)[1]);
+    EXPECT_GT(c.r, c.g + 40) << "area at " << p.x << ", " << p.z << " is not red";
+  }
+  EXPECT_EQ(areaChanged, 0) << "the picture shows through the area";
+  int photoUnchanged = 0;
+  const std::vector<Point3> around = GroundPoints(false);
+  ASSERT_GT(around.size(), 20u);
+  for (const Point3& p : around)
+    if (!differs(p)) ++photoUnchanged;
+  EXPECT_LE(photoUnchanged * 10, static_cast<int>(around.size()))
+      << photoUnchanged << " of " << around.size() << " points beside the area show no picture";
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "mesh/mesh.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
+#include "render/flattexture.h"
 #include "render/lightscene.h"
 #include "render/shaders/shadertable.h"
 #include "render/testobject.h"
-#include "render/textures/scratchimage.h"
 #include "scene/sceneobjectlist.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
@@ -245,14 +245,8 @@ class GrassDrawTest : public test::LightSceneTest {
   }
   // Paints the area a flat red, so that blades (green) show against it.
   static void PaintRed(Region& area, const Terrain& terrain) {
-    ScratchImage red;
-    ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-    for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-      red.Level(0)[i] = 230;
-      red.Level(0)[i + 1] = red.Level(0)[i + 2] = 0;
-      red.Level(0)[i + 3] = 255;
-    }
-    area.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+    area.areaMaterial.perspective.colorTex.Set(test::FlatColourTexture(230, 0, 0));
+    ASSERT_TRUE(area.areaMaterial.perspective.colorTex);
     area.BuildPlanFill();
     area.BuildTileMasks(terrain);
   }

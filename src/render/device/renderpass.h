@@ -37,6 +37,8 @@ inline constexpr uint32_t kRenderPlantPicture = 0x400;
 inline constexpr uint32_t kRenderPlanShadowBlend = 0x800;
 inline constexpr uint32_t kRenderGrassMap = 0x1000;
 inline constexpr uint32_t kRenderLogoStamp = 0x8000;
+// Passes that leave the ground out.
+inline constexpr uint32_t kRenderNoGround = 0x10000;
 inline constexpr uint32_t kRenderSunShadow = 0x1000000;
 inline constexpr uint32_t kRenderSpotShadow = 0x2000000;
 inline constexpr uint32_t kRenderSnowDepth = 0x4000000;

@@ -305,13 +305,15 @@ void TileRegionShader::QueueTileItem(int cell, const TileDrawGeom& geom, const f
   }
   item->geom = geom;
   float* b = item->block;
-  // Placement and opacity; then the texture rows, the mask rows, the dimming and a spare.
+  // Placement and opacity; then the texture rows, the mask rows, the tint and the dimming,
+  // and the mask flag.
   b[0] = placement[0];
   b[1] = placement[1];
   b[2] = placement[2];
   b[3] = layer.opacity;
   std::memcpy(b + 4, layer.textureRows, sizeof(layer.textureRows));
   std::memcpy(b + 12, layer.maskRows, sizeof(layer.maskRows));
+  std::memcpy(b + 20, layer.tint, sizeof(layer.tint));
   const RenderDevice* device = Device();
   b[23] = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
   b[24] = layer.mask ? 1.0f : 0.0f;

@@ -170,6 +170,8 @@ struct TileRegionLayer {
   float textureRows[8] = {1, 0, 0, 0, 0, 0, 1, 0};
   float maskRows[8] = {1, 0, 0, 0, 0, 0, 1, 0};
   float opacity = 1.0f;
+  // Linear factors the texture's colour is multiplied by.
+  float tint[3] = {1.0f, 1.0f, 1.0f};
   TextureRef colour;
   TextureRef mask;  // null: the whole tile
 };
