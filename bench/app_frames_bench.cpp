@@ -9,7 +9,9 @@
 //   memory piece by piece);
 // - the switch from plan to perspective with the sample design open, after the first time;
 // - one frame of the view at 960 x 600, plan and perspective, of a new design with 0, 1,000 and
-//   10,000 boxes spread over the lot (each its own object and mesh).
+//   10,000 boxes spread over the lot (each its own object and mesh);
+// - one perspective frame of the sample at 960 x 600 with the environment probe captured whole
+//   in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
@@ -37,6 +39,8 @@
 #include "persist/nativepath.h"
 #include "platform/application.h"
 #include "platform/folders.h"
+#include "render/device/device.h"
+#include "render/probemgr.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
@@ -352,6 +356,43 @@ BENCHMARK(BM_ViewFrame)
     ->ArgNames({"perspective", "boxes"})
     // The first argument varies fastest: each count of boxes in plan, then in perspective.
     ->ArgsProduct({{0, 1}, {0, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One perspective frame of the sample, until the GPU is idle: with a whole probe capture in it
+// (capture:1, the probes dropped before it as a new hour drops them) or the view alone
+// (capture:0). The difference is the capture's cost.
+void BM_ProbeCapture(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  if (!program->OpenSample()) {
+    state.SkipWithError("the sample did not open");
+    return;
+  }
+  const bool capture = state.range(0) != 0;
+  View& view = program->app->session().view();
+  view.SetViewKind(View::kPerspective, false);
+  RenderDevice* device = Device();
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  if (!device || !device->probeMgr || !device->probeMgr->HasPrevious()) {
+    state.SkipWithError("the perspective view captured no probe");
+    return;
+  }
+  for (auto _ : state) {
+    if (capture) ReleaseEnvironmentProbes();
+    program->DrawFrame();
+    device->WaitForGpu();
+  }
+  if (device->probeMgr->state != ProbeMgr::kComplete)
+    state.SkipWithError("the capture did not complete in the frame");
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_ProbeCapture)
+    ->ArgNames({"capture"})
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

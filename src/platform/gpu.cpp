@@ -809,7 +809,7 @@ bool CopyTexture(const Texture& dest, const Texture& source) {
   return true;
 }
 
-bool CopyTextureLevels(const Texture& dest, const Texture& source) {
+bool CopyTextureLevels(const Texture& dest, const Texture& source, uint32_t levels) {
   if (!dest || !source) return false;
   const TextureDesc& d = dest.Desc();
   const TextureDesc& s = source.Desc();
@@ -817,7 +817,7 @@ bool CopyTextureLevels(const Texture& dest, const Texture& source) {
       d.arraySize != s.arraySize || d.cube != s.cube ||
       ReadBytesPerTexel(d.format) != ReadBytesPerTexel(s.format))
     return false;
-  for (uint32_t level = 0; level < s.mipLevels; ++level) {
+  for (uint32_t level = 0; level < std::min(s.mipLevels, levels); ++level) {
     glCopyImageSubData(
         source.Name(), TargetOf(s), static_cast<GLint>(level), 0, 0, 0, dest.Name(), TargetOf(d),
         static_cast<GLint>(level), 0, 0, 0, static_cast<GLsizei>(std::max(1u, s.width >> level)),

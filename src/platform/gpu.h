@@ -295,8 +295,10 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
 // the two sizes; the formats must have texels of the same size. False when they do not.
 bool CopyTexture(const Texture& dest, const Texture& source);
 // Copies every mip level of every layer of `source` into `dest`, which must have the same
-// size, level count, layer count and texel size. False when they differ.
-bool CopyTextureLevels(const Texture& dest, const Texture& source);
+// size, level count, layer count and texel size. False when they differ. `levels` below the
+// level count copies only that many levels from level 0.
+bool CopyTextureLevels(const Texture& dest, const Texture& source,
+                       uint32_t levels = UINT32_MAX);
 // Fills mip levels 1 and up of every layer from level 0 (box filtered by the driver).
 void GenerateMips(const Texture& texture);
 // Replaces one whole mip level of one layer (a cube face) with `data`, exactly

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,46 @@ TEST_F(GpuTest, CompressedPicturesReadBackWholeAsBytes) {
   EXPECT_FALSE(ReadPixels(view, 0, 0, 4, 4, std::as_writable_bytes(std::span(texels))));
   EXPECT_FALSE(
       ReadPixels(view, 0, 0, 8, 4, std::as_writable_bytes(std::span(texels).first(64))));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Every face of the copied levels, nothing of the others; textures that differ are refused.
+TEST_F(GpuTest, CubeCopiesTakeEveryFaceOfTheLevelsAsked) {
+  TextureDesc desc{Format::kR8G8B8A8Unorm, 4, 4, kBindShaderResource};
+  desc.mipLevels = 3;
+  desc.arraySize = 6;
+  desc.cube = true;
+  Texture source = CreateTexture(desc);
+  Texture dest = CreateTexture(desc);
+  ASSERT_TRUE(source && dest);
+  auto fill = [&](const Texture& texture, uint32_t level, uint32_t face, uint8_t value) {
+    const uint32_t edge = 4u >> level;
+    const std::vector<uint8_t> texels(edge * edge * 4, value);
+    return WriteLevel(texture, level, face, std::as_bytes(std::span(texels)));
+  };
+  auto first = [&](const Texture& texture, uint32_t level, uint32_t face) {
+    const View view = View::CreateRange(texture, ViewKind::kShaderResource, desc.format, level, 1,
+                                        face, 1);
+    std::array<uint8_t, 4> texel{};
+    EXPECT_TRUE(ReadPixels(view, 0, 0, 1, 1, std::as_writable_bytes(std::span(texel))));
+    return static_cast<int>(texel[0]);
+  };
+  for (uint32_t level = 0; level < 3; ++level) {
+    for (uint32_t face = 0; face < 6; ++face) {
+      ASSERT_TRUE(fill(source, level, face, static_cast<uint8_t>(10 * level + face + 1)));
+      ASSERT_TRUE(fill(dest, level, face, 200));
+    }
+  }
+  ASSERT_TRUE(CopyTextureLevels(dest, source, 1));
+  for (uint32_t face = 0; face < 6; ++face) {
+    EXPECT_EQ(first(dest, 0, face), static_cast<int>(face) + 1) << "face " << face;
+    EXPECT_EQ(first(dest, 1, face), 200) << "face " << face;
+  }
+  ASSERT_TRUE(CopyTextureLevels(dest, source));
+  for (uint32_t face = 0; face < 6; ++face)
+    EXPECT_EQ(first(dest, 2, face), 21 + static_cast<int>(face));
+  desc.mipLevels = 2;
+  EXPECT_FALSE(CopyTextureLevels(CreateTexture(desc), source, 1));
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "render/device/rendertarget.h"
 #include "render/lightscene.h"
 #include "render/shaders/post/blendshader2.h"
 #include "render/shaders/post/calcspecularshader.h"
@@ -136,6 +138,54 @@ TEST_F(ProbeMgrTest, PrefilterCopiesLevelZeroAndSpreadsLightToTheRightNeighbours
   EXPECT_GT(filtered.Texel(2, 4, 3, 2)[0], filtered.Texel(2, 5, 0, 2)[0] + 10);
   // The roughest level still faces the light: +X bright, -X dark.
   EXPECT_GT(filtered.Texel(4, 0, 0, 0)[0], filtered.Texel(4, 1, 0, 0)[0] + 20);
+}
+
+// A finished capture reflects at level 0 exactly what was rendered into its faces, every face
+// and texel (packed R11G11B10 float texels of 1/32 to 4), and the rougher levels are all
+// filtered anew.
+TEST_F(ProbeMgrTest, PrefilteredCaptureKeepsItsRenderedFacesAtLevelZero) {
+  constexpr int kEdge = 16;
+  Probe probe(kEdge);
+  ASSERT_TRUE(probe.IsMade());
+  ASSERT_EQ(probe.mipCount, 5);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<uint32_t> exponent(10, 16), mantissa6(0, 63), mantissa5(0, 31);
+  std::array<std::vector<uint32_t>, 6> rendered;
+  for (int face = 0; face < 6; ++face) {
+    for (int i = 0; i < kEdge * kEdge; ++i) {
+      const uint32_t r = exponent(random) << 6 | mantissa6(random);
+      const uint32_t g = exponent(random) << 6 | mantissa6(random);
+      const uint32_t b = exponent(random) << 5 | mantissa5(random);
+      rendered[static_cast<size_t>(face)].push_back(r | g << 11 | b << 22);
+    }
+    ASSERT_TRUE(gpu::WriteLevel(probe.sourceCube, 0, static_cast<uint32_t>(face),
+                                std::as_bytes(std::span(rendered[static_cast<size_t>(face)]))));
+  }
+  // Far brighter than anything rendered: a texel left at it was never filtered.
+  const float stale[4] = {1000.0f, 1000.0f, 1000.0f, 1.0f};
+  for (const gpu::View& target : probe.filteredFaceTargets) gpu::ClearRenderTarget(target, stale);
+  RenderTargetSet targets(kEdge, kEdge, nullptr, false);
+  Probe::RenderFace(probe, {0, 0, 0}, targets, pass_, -1, true, true);
+
+  auto level = [&](int mip, int face) {
+    const int edge = kEdge >> mip;
+    std::vector<uint32_t> texels(static_cast<size_t>(edge * edge));
+    EXPECT_TRUE(gpu::ReadPixels(probe.filteredFaceViews[static_cast<size_t>(face + 6 * mip)], 0, 0,
+                                static_cast<uint32_t>(edge), static_cast<uint32_t>(edge),
+                                std::as_writable_bytes(std::span(texels))));
+    return texels;
+  };
+  for (int face = 0; face < 6; ++face)
+    EXPECT_EQ(level(0, face), rendered[static_cast<size_t>(face)]) << "face " << face;
+  constexpr uint32_t kStaleExponent = 24;  // 1000 = 2^9 x 1.95: exponent 9 + 15
+  for (int mip = 1; mip < probe.mipCount; ++mip) {
+    for (int face = 0; face < 6; ++face) {
+      for (uint32_t texel : level(mip, face)) {
+        EXPECT_LT(texel >> 6 & 31, kStaleExponent) << "level " << mip << " face " << face;
+        if ((texel >> 6 & 31) >= kStaleExponent) break;
+      }
+    }
+  }
 }
 
 TEST_F(ProbeMgrTest, CapturesFaceByFaceAfterTheEyeRestsAndBlendsOverThreeSeconds) {

@@ -17,14 +17,14 @@ CalcSpecularShader::CalcSpecularShader()
     : PostProcessShader(kShaderCalcSpecular, "data\\shaders\\calcspecular.glsl") {}
 
 void CalcSpecularShader::Prefilter(std::span<const gpu::View> targets, int size, int levelCount,
-                                   const gpu::View& source, int sourceSize) {
+                                   const gpu::View& source, int sourceSize, int firstLevel) {
   const auto views = static_cast<size_t>(std::max(levelCount, 0)) * kFilterFaces;
   const RenderDevice* device = Device();
   if (!device || targets.size() < views || !source) return;
   CheckReload();
   const gpu::Sampler& linear = device->GetSampler(false, SamplerKind::kLinearWrap);
-  int levelSize = size;
-  for (int level = 0; level < levelCount; ++level) {
+  int levelSize = std::max(size >> std::max(firstLevel, 0), 1);
+  for (int level = std::max(firstLevel, 0); level < levelCount; ++level) {
     InPassOfSize(levelSize, levelSize, [&] {
       BindPipeline(0);
       gpu::BindSampler(0, &linear);

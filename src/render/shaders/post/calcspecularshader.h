@@ -30,9 +30,10 @@ class CalcSpecularShader : public PostProcessShader {
   // `targets`: drawable views of the destination, one per level and face at index
   // face + 6 x level, `levelCount` levels from `size` texels down. `source`: a readable cube
   // view of `sourceSize` texels with its whole mip chain. The pass current before is current
-  // again afterwards.
+  // again afterwards. Levels below `firstLevel` are left as they are (a caller that copies
+  // level 0 itself skips it).
   void Prefilter(std::span<const platform::gpu::View> targets, int size, int levelCount,
-                 const platform::gpu::View& source, int sourceSize);
+                 const platform::gpu::View& source, int sourceSize, int firstLevel = 0);
 };
 
 CalcSpecularShader* GetCalcSpecularShader();
