@@ -251,11 +251,15 @@ size_t PutWideEntry(DataStream& stream, std::string_view head, std::string_view 
 
 }  // namespace
 
-void PersistStream::NoteEntryWritten(std::string_view key) {
-  if (stream_->HadWriteError() && !failed_) {
-    failed_ = true;
-    failedKey_ = key;
-  }
+inline void PersistStream::NoteEntryWritten(std::string_view key) {
+  // Asked after every line: the check stays in the writers, the rare failure out of line.
+  if (stream_->HadWriteError() && !failed_) [[unlikely]]
+    NoteEntryFailed(key);
+}
+
+void PersistStream::NoteEntryFailed(std::string_view key) {
+  failed_ = true;
+  failedKey_ = key;
 }
 
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
