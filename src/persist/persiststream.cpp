@@ -251,15 +251,11 @@ size_t PutWideEntry(DataStream& stream, std::string_view head, std::string_view 
 
 }  // namespace
 
-inline void PersistStream::NoteEntryWritten(std::string_view key) {
-  // Asked after every line: the check stays in the writers, the rare failure out of line.
-  if (stream_->HadWriteError() && !failed_) [[unlikely]]
-    NoteEntryFailed(key);
-}
-
-void PersistStream::NoteEntryFailed(std::string_view key) {
-  failed_ = true;
-  failedKey_ = key;
+void PersistStream::NoteEntryWritten(std::string_view key) {
+  if (stream_->HadWriteError() && !failed_) {
+    failed_ = true;
+    failedKey_ = key;
+  }
 }
 
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
@@ -293,7 +289,9 @@ size_t PersistStream::PutEntry(std::string_view key, std::string_view value, uin
   size_t written = PutWideEntry(*stream_, head, key, value, cutAtLineBreak);
   if (written == 0)
     written = stream_->WriteEntryLine(head, key, cutAtLineBreak ? CutAtLineBreak(value) : value);
-  NoteEntryWritten(key);
+  // Asked after every line: the check stays here, the rare failure goes out of line.
+  if (stream_->HadWriteError()) [[unlikely]]
+    NoteEntryWritten(key);
   return written;
 }
 
@@ -314,7 +312,8 @@ void PersistStream::WriteNumberEntry(std::string_view key, char* text, char* end
       out += 2 * size;
       std::memcpy(out, "\r\0\n\0", 4);
       stream_->EndWideLine(out + 4);
-      NoteEntryWritten(key);
+      if (stream_->HadWriteError()) [[unlikely]]
+        NoteEntryWritten(key);
       return;
     }
   }

@@ -247,8 +247,7 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // to `end`, with detail::kWidenPadding bytes of room after `end` (they are overwritten).
   void WriteNumberEntry(std::string_view key, char* text, char* end, uint32_t level);
   // After a line of `key` went to the stream: a write the stream refused fails the save.
-  [[gnu::always_inline]] inline void NoteEntryWritten(std::string_view key);
-  [[gnu::noinline]] void NoteEntryFailed(std::string_view key);
+  void NoteEntryWritten(std::string_view key);
   // The held line is not `key`: the repairs of SetRepairKeys. True with value_ set when the
   // key was found; false leaves the position anywhere (the caller seeks back).
   bool RepairRead(std::string_view key, uint32_t level);
