@@ -24,6 +24,8 @@ std::string Normalized(std::string_view path) {
 
 // False when the ".." components of a relative path climb above where it starts.
 bool StaysInside(std::string_view relative) {
+  // Only a ".." part climbs: a path without two dots in a row stays inside.
+  if (relative.find("..") == std::string_view::npos) return true;
   int depth = 0;
   size_t start = 0;
   while (start <= relative.size()) {

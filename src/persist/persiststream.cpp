@@ -289,7 +289,9 @@ size_t PersistStream::PutEntry(std::string_view key, std::string_view value, uin
   size_t written = PutWideEntry(*stream_, head, key, value, cutAtLineBreak);
   if (written == 0)
     written = stream_->WriteEntryLine(head, key, cutAtLineBreak ? CutAtLineBreak(value) : value);
-  NoteEntryWritten(key);
+  // Asked after every line: the check stays here, the rare failure goes out of line.
+  if (stream_->HadWriteError()) [[unlikely]]
+    NoteEntryWritten(key);
   return written;
 }
 
@@ -310,7 +312,8 @@ void PersistStream::WriteNumberEntry(std::string_view key, char* text, char* end
       out += 2 * size;
       std::memcpy(out, "\r\0\n\0", 4);
       stream_->EndWideLine(out + 4);
-      NoteEntryWritten(key);
+      if (stream_->HadWriteError()) [[unlikely]]
+        NoteEntryWritten(key);
       return;
     }
   }
@@ -482,14 +485,33 @@ uint32_t PersistStream::ReadFileVersion() {
 
 // ---- Typed values: writing -----------------------------------------------------------
 
+namespace {
+
+// "%u" of `value` at `out` (room for 10 characters): the one digit most keys hold (flags,
+// counts, switches, a layer) without the general conversion.
+char* PutDecimal(char* out, uint32_t value) {
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  return std::to_chars(out, out + 10, value).ptr;
+}
+
+}  // namespace
+
 void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
   char text[16 + detail::kWidenPadding];
-  WriteNumberEntry(key, text, std::to_chars(text, text + 16, value).ptr, level);
+  char* digits = text;
+  if (value < 0) *digits++ = '-';
+  // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
+  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                       : static_cast<uint32_t>(value);
+  WriteNumberEntry(key, text, PutDecimal(digits, magnitude), level);
 }
 
 void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t level) {
   char text[16 + detail::kWidenPadding];
-  WriteNumberEntry(key, text, std::to_chars(text, text + 16, value).ptr, level);
+  WriteNumberEntry(key, text, PutDecimal(text, value), level);
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {

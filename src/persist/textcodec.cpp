@@ -249,16 +249,29 @@ size_t WidenAsciiToLineBreak(char* out, std::string_view text) {
 #endif
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
+  // True when none of the eight bytes of `word` is a line break or beyond ASCII (a zero byte
+  // of either comparison, or a high bit, flags the word).
+  const auto plain = [](uint64_t word) {
+    const uint64_t crs = word ^ (kOnes * '\r');
+    const uint64_t lfs = word ^ (kOnes * '\n');
+    return ((((crs - kOnes) & ~crs) | ((lfs - kOnes) & ~lfs) | word) & kHighs) == 0;
+  };
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
     std::memcpy(&word, in + i, 8);
-    const uint64_t crs = word ^ (kOnes * '\r');
-    const uint64_t lfs = word ^ (kOnes * '\n');
-    // A word with a byte flagged (a zero byte of either, or a high bit) goes to the byte loop
-    // below, which finds the first.
-    const uint64_t flags = ((crs - kOnes) & ~crs) | ((lfs - kOnes) & ~lfs) | word;
-    if (flags & kHighs) break;
+    // A flagged word goes to the byte loop below, which finds the first flagged byte.
+    if (!plain(word)) break;
     WidenAsciiWord(out + 2 * i, word);
+  }
+  if (i < size && i + 8 > size && size >= 8) {
+    // The last one to seven bytes, with the plain bytes before them, as one word: those are
+    // widened again to what they already are.
+    uint64_t word;
+    std::memcpy(&word, in + size - 8, 8);
+    if (plain(word)) {
+      WidenAsciiWord(out + 2 * (size - 8), word);
+      return size;
+    }
   }
   for (; i < size; ++i) {
     if (in[i] >= 0x80) return SIZE_MAX;

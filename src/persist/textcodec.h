@@ -32,6 +32,11 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
 // UTF-16LE at `out`; false, writing nothing, when one is not ASCII. Little-endian only.
 [[gnu::always_inline]] inline bool WidenAsciiWord(char* out, uint64_t word) {
   if (word & 0x8080808080808080ull) return false;
+#if defined(__SSE2__) && defined(__x86_64__)
+  // Interleaved with zero bytes in one step: the scalar spread below takes a dozen.
+  const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(word));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
   // Each half spreads to one byte per 16 bits, which stored little-endian is UTF-16LE.
   auto spread = [](uint64_t half) {
     half = (half | half << 16) & 0x0000FFFF0000FFFFull;
@@ -41,7 +46,22 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
   const uint64_t high = spread(word >> 32);
   std::memcpy(out, &low, 8);
   std::memcpy(out + 8, &high, 8);
+#endif
   return true;
+}
+
+// Four ASCII characters held in `quad` (the first in its lowest byte) as eight bytes of
+// UTF-16LE at `out`, unchecked.
+[[gnu::always_inline]] inline void WidenAsciiQuad(char* out, uint32_t quad) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(quad));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
+  uint64_t wide = quad;
+  wide = (wide | wide << 16) & 0x0000FFFF0000FFFFull;
+  wide = (wide | wide << 8) & 0x00FF00FF00FF00FFull;
+  std::memcpy(out, &wide, 8);
+#endif
 }
 
 // Sixteen ASCII characters at `in` as thirty-two bytes of UTF-16LE at `out`; false, writing
@@ -95,13 +115,8 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
       std::memcpy(&first, in + i, 4);
       std::memcpy(&last, in + size - 4, 4);
       if ((first | last) & 0x80808080u) return false;
-      auto spread = [](uint64_t quad) {
-        quad = (quad | quad << 16) & 0x0000FFFF0000FFFFull;
-        return (quad | quad << 8) & 0x00FF00FF00FF00FFull;
-      };
-      const uint64_t wideFirst = spread(first), wideLast = spread(last);
-      std::memcpy(out + 2 * i, &wideFirst, 8);
-      std::memcpy(out + 2 * (size - 4), &wideLast, 8);
+      WidenAsciiQuad(out + 2 * i, first);
+      WidenAsciiQuad(out + 2 * (size - 4), last);
     } else if (rest >= 2) {
       uint16_t first, last;
       std::memcpy(&first, in + i, 2);

@@ -197,6 +197,25 @@ TEST(PersistStream, NumbersReadAsTheCLibraryReadsThem) {
   EXPECT_EQ(i, 2147483647);
 }
 
+// Whole numbers are written as "%d" and "%u" write them: around the one-digit short cut,
+// the signs and both ends of each range.
+TEST(PersistStream, WholeNumbersAreWrittenAsPrintfWritesThem) {
+  const int32_t ints[] = {0, 1, 9, 10, 11, 99, -1, -9, -10, 12345, -2147483647 - 1, 2147483647};
+  const uint32_t uints[] = {0u, 5u, 9u, 10u, 100u, 4294967295u, 2147483648u};
+  DynMemStream stream;
+  PersistStream out(&stream, PersistStream::kWrite);
+  std::vector<std::string> expected;
+  for (int32_t value : ints) {
+    out.WriteInt("I", value);
+    expected.push_back("I=" + std::to_string(value));
+  }
+  for (uint32_t value : uints) {
+    out.WriteUInt("U", value, 2);
+    expected.push_back("#2#U=" + std::to_string(value));
+  }
+  EXPECT_EQ(Written(stream), expected);
+}
+
 TEST(PersistStream, TypedValuesRoundTrip) {
   DynMemStream stream;
   PersistStream out(&stream, PersistStream::kWrite);

@@ -82,7 +82,9 @@ char* PutFloatShortExact(char* out, float value) {
       scaled = exact >> shift;
       const uint64_t rest = exact & ((uint64_t{1} << shift) - 1);
       const uint64_t half = uint64_t{1} << (shift - 1);
-      if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+      // Without branches: either way is as likely as the other, and a guess missed costs more
+      // than the few instructions.
+      scaled += static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & scaled);
     }
   }
   static constexpr char kPairs[] =
@@ -90,7 +92,8 @@ char* PutFloatShortExact(char* out, float value) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   char* end = out;
-  if (bits >> 31) *end++ = '-';
+  *end = '-';  // kept by a negative value only, and likewise without a branch
+  end += bits >> 31;
   const uint64_t whole = scaled / kMillion;
   // The whole parts of a design's values (sizes, places, angles) have a few digits: written
   // two at a time without a call.
