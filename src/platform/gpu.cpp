@@ -775,9 +775,13 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
     if (x != 0 || y != 0 || width != view.Width() || height != view.Height() || layer != 0 ||
         out.size() < static_cast<size_t>(width) * height * 4)
       return false;
-    glGetTextureImage(view.Name(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                      static_cast<GLsizei>(out.size()), out.data());
-    return true;
+    // Layer 0 only: a whole level of an array or cube would not fit `out`, and the driver
+    // would then write nothing.
+    HandledScope scope;
+    glGetTextureSubImage(view.Name(), 0, 0, 0, 0, static_cast<GLsizei>(width),
+                         static_cast<GLsizei>(height), 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         static_cast<GLsizei>(out.size()), out.data());
+    return scope.Result() == Status::kOk;
   }
   const GLenum storage = StorageOf(view.Name());
   const FormatInfo info = Info(view.GetFormat());

@@ -281,7 +281,12 @@ void GlobalIllumination::PrepareVolume(const RenderPass& pass, const std::functi
 
 void GlobalIllumination::EndPicture() {
   if (!accumulation.texture && !lighting.texture) return;
-  if (width_ == viewWidth_ && height_ == viewHeight_) return;
+  if (width_ == viewWidth_ && height_ == viewHeight_) {
+    // Kept for the view: its sums (and the next tile's of a tiled picture, which shares the
+    // pass number) start again rather than add to the picture's.
+    restart_ = true;
+    return;
+  }
   ForgetLightingTexture(lighting.shaderResourceView);
   accumulation = RenderTarget();
   lighting = RenderTarget();

@@ -137,11 +137,12 @@ void Probe::RenderFace(Probe& probe, const Point3& capturePoint, RenderTargetSet
   if (generateMips) gpu::GenerateMips(probe.sourceCube);
   if (prefilter) {
     // Level 0 reflects as a mirror does: the rendered faces as they are, copied rather than
-    // sampled again texel by texel (both cubes have one format and size).
-    gpu::CopyTextureLevels(probe.filteredCube, probe.sourceCube, 1);
+    // sampled again texel by texel (both cubes have one format and size); should the copy be
+    // refused, the filter draws level 0 too.
+    const int first = gpu::CopyTextureLevels(probe.filteredCube, probe.sourceCube, 1) ? 1 : 0;
     if (CalcSpecularShader* filter = GetCalcSpecularShader())
       filter->Prefilter(probe.filteredFaceTargets, probe.size, probe.mipCount, probe.sourceView,
-                        probe.size, 1);
+                        probe.size, first);
   }
 }
 

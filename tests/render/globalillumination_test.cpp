@@ -227,10 +227,10 @@ TEST_F(GlobalIlluminationSceneTest, APictureOfAnotherSizeLetsGoOfItsBuffers) {
   };
   ASSERT_EQ(bufferSize(), (std::pair{kSize, kSize}));
 
-  auto renderPicture = [&](int width, int height) {
+  auto renderPicture = [&](int width, int height) -> uint32_t {
     platform::gpu::Texture output;
     platform::gpu::View target;
-    ASSERT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm,
+    EXPECT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm,
                                      static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                      &output, &target, nullptr, nullptr, false, 0, nullptr, 0, 0),
               platform::gpu::Status::kOk);
@@ -247,14 +247,18 @@ TEST_F(GlobalIlluminationSceneTest, APictureOfAnotherSizeLetsGoOfItsBuffers) {
     RenderPassScope previous;
     RenderPass::Apply(&picture);
     EXPECT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+    return picture.passNumber;
   };
   // Gathered at the picture's size (the view's buffers gave way to it), then let go.
   renderPicture(96, 48);
   EXPECT_EQ(bufferSize(), (std::pair{0, 0})) << "a picture of another size";
   RenderFrame();
   EXPECT_EQ(bufferSize(), (std::pair{kSize, kSize})) << "the view's next frame";
-  renderPicture(kSize, kSize);
+  const uint32_t passNumber = renderPicture(kSize, kSize);
   EXPECT_EQ(bufferSize(), (std::pair{kSize, kSize})) << "a picture of the view's size";
+  // The kept buffers hold the picture's sums: whatever draws next (the view, or the next tile
+  // of a tiled picture with the same pass number) starts its own.
+  EXPECT_TRUE(gi.NextFrame(passNumber, kSize, kSize, 8).restart);
 }
 
 }  // namespace
