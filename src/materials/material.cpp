@@ -296,8 +296,12 @@ std::string Material::GetSaveName() const {
 
 int32_t Material::GetKey() const {
   if (key != 0) return key;
+  // A texture's identity is its serial number, not its address: the key picks the bucket a
+  // mesh is drawn from, and an address would change the draw order (and so which of two
+  // surfaces at one depth shows) from one run of the program to the next. Serial 0 is a
+  // texture too, so the identity counts from 1 and no texture stays 0.
   auto identity = [](const Texture* texture) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(texture));
+    return texture ? static_cast<uint32_t>(texture->serial) + 1u : 0u;
   };
   // Colours read from files may be any float: values no 32-bit integer holds (and NaN) count
   // as 0 instead of being converted, which is undefined.

@@ -33,6 +33,11 @@ bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seaso
   }
   HDTreeStyle style;
   seed.GetBlendedStyle(style, lo, hi, factor);
+  // The cache file is named by the style's seasons, and a blend keeps its first style's: summer
+  // and fall blending one young style towards different mature ones would share a file, and
+  // a fall plant show the summer tree. Named by the seasons this very tree serves, they part,
+  // while seasons growing the same tree still share one file. Growth never reads the seasons.
+  style.seasons = SeasonsSharingTree(seed, ageMonths, seasons);
   TreeGenerator generator(&seed, style, plantSeed);
   generator.GetModel(model, TreeAgeKey(ageMonths), true, true);
   // The grown tree is the seed's own model, not the default one standing in for a missing

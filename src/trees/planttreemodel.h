@@ -15,7 +15,8 @@ int32_t TreeAgeKey(float ageMonths);
 
 // Fills `model` with the tree of a plant: the seed's styles around `ageMonths` among those of
 // `seasons`, blended, grown with the plant's own seed in three levels of detail through the
-// tree cache. False (the model left empty) when no style of the seed serves those seasons.
+// tree cache, its file named by the seasons sharing that tree (SeasonsSharingTree). False (the
+// model left empty) when no style of the seed serves those seasons.
 bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
                          uint32_t plantSeed, Model& model);
 

@@ -402,6 +402,30 @@ TEST_F(MaterialTest, KeyIsCachedUntilCleared) {
   EXPECT_EQ(material.key, 0);
 }
 
+// The key picks the bucket a mesh is drawn from, so it must not depend on where a texture lies
+// in memory: that changes from run to run, and with it which of two surfaces at one depth
+// shows. Two textures at different addresses but of the same serial number give one key.
+TEST_F(MaterialTest, KeyFollowsTheTexturesSerialNumberNotItsAddress) {
+  Texture* paver = GetTexture("data\\region\\paver.dds", 0);
+  Texture* lawn = GetTexture("data\\region\\lawn.dds", 0);
+  ASSERT_TRUE(paver && lawn && paver != lawn);
+  auto keyWith = [](Texture* texture) {
+    Material material;
+    material.colorTex = ResRef<Texture>(texture);
+    return material.GetKey();
+  };
+  EXPECT_NE(keyWith(paver), keyWith(lawn));
+  const int32_t lawnSerial = lawn->serial;
+  lawn->serial = paver->serial;
+  EXPECT_EQ(keyWith(paver), keyWith(lawn));
+  lawn->serial = lawnSerial;
+  // Serial 0 still counts as a texture.
+  const int32_t paverSerial = paver->serial;
+  paver->serial = 0;
+  EXPECT_NE(keyWith(paver), keyWith(nullptr));
+  paver->serial = paverSerial;
+}
+
 TEST_F(MaterialTest, SortDistanceOnlyForTransparentShaders) {
   Material material;
   Matrix world;

@@ -307,6 +307,51 @@ TEST_F(TreeGeneration, PlantTreeCountsAsLoadedWhenGrownOrReadFromTheCache) {
   SetLeafFormLibrary(nullptr);
 }
 
+// A broadleaf whose young style serves spring, summer and fall and whose mature styles part
+// (leafy spring and summer, a bare fall with more trunks): between the two ages summer and
+// fall blend the same young style towards different mature ones, so they are two trees and
+// must not find each other's cache file; spring grows summer's tree and shares its file.
+TEST_F(TreeGeneration, SeasonsBlendingTowardsDifferentStylesKeepTheirOwnCacheFiles) {
+  SetLeafFormLibrary(forms.get());
+  auto styleOf = [](float age, uint32_t seasons) {
+    auto style = std::make_unique<HDTreeStyle>(SmallTree());
+    style->age = age;
+    style->seasons = seasons;
+    return style;
+  };
+  HDTreeSeed seed("data\\hdplant\\form\\maple.hdt");
+  seed.styles.push_back(styleOf(36, kSpring | kSummer | kAutumn));
+  seed.styles.push_back(styleOf(240, kSpring | kSummer));
+  seed.styles.push_back(styleOf(240, kAutumn));
+  seed.styles.back()->numTrunks = 4;
+  seed.styles.back()->foliage[0].enabled = false;
+  const std::filesystem::path folder = *NativeFromPortable(GetDensivoCacheFolder());
+  auto cacheFiles = [&] {
+    std::error_code error;
+    return std::distance(std::filesystem::directory_iterator(folder, error),
+                         std::filesystem::directory_iterator());
+  };
+  auto build = [&](uint32_t season) {
+    Model model("tree");
+    EXPECT_TRUE(BuildPlantTreeModel(seed, 200.0f, season, 4, model));
+    return MeshBytes(model);
+  };
+
+  const std::string summer = build(kSummer);
+  EXPECT_EQ(cacheFiles(), 1);
+  const std::string fall = build(kAutumn);
+  EXPECT_EQ(cacheFiles(), 2) << "the fall tree has a cache file of its own";
+  EXPECT_FALSE(fall == summer) << "the fall tree is not the summer one";
+  EXPECT_TRUE(build(kSpring) == summer);
+  EXPECT_EQ(cacheFiles(), 2) << "spring reads summer's file";
+
+  // Both read back from their files, each season still gets its own tree.
+  ClearTreeMemoryCache();
+  EXPECT_TRUE(build(kAutumn) == fall);
+  EXPECT_TRUE(build(kSummer) == summer);
+  SetLeafFormLibrary(nullptr);
+}
+
 // Once a seed file is written, the cache files and kept trees of its title go; those of other
 // titles, even ones beginning with it, stay.
 TEST_F(TreeGeneration, ForgettingASeedDropsOnlyItsCachedTrees) {
