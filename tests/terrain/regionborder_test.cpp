@@ -5,27 +5,14 @@
 #include <vector>
 
 #include "persist/settings.h"
+#include "render/flattexture.h"
 #include "render/lightscene.h"
 #include "render/shaders/terrain/tileshaders.h"
-#include "render/textures/scratchimage.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 
 namespace caldrix {
 namespace {
-
-// A 4 × 4 picture of one colour, as a texture of the scene.
-Texture* SolidTexture(uint8_t r, uint8_t g, uint8_t b) {
-  ScratchImage image;
-  if (!image.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4)) return nullptr;
-  for (size_t i = 0; i < image.Level(0).size(); i += 4) {
-    image.Level(0)[i] = r;
-    image.Level(0)[i + 1] = g;
-    image.Level(0)[i + 2] = b;
-    image.Level(0)[i + 3] = 255;
-  }
-  return CreateTempTexture(std::move(image), 0);
-}
 
 float HillHeight(float x, float z) { return 25.0f * std::sin(x / 150.0f) * std::cos(z / 170.0f); }
 
@@ -203,8 +190,8 @@ TEST_F(RegionBorderTest, FollowsTheGroundItsRegionRaises) {
 // border still shows on every side.
 TEST_F(RegionBorderTest, BorderShowsOnTheGroundItsRegionRaises) {
   region_->topologyHeight = 40;
-  region_->areaMaterial.perspective.colorTex.Set(SolidTexture(230, 0, 0));
-  region_->borderMaterial.perspective.colorTex.Set(SolidTexture(0, 0, 230));
+  region_->areaMaterial.perspective.colorTex.Set(test::FlatColourTexture(230, 0, 0));
+  region_->borderMaterial.perspective.colorTex.Set(test::FlatColourTexture(0, 0, 230));
   MakeSquare(300, 900, 40);
   Box2 rect;
   terrain_->UpdateRegion(std::vector<Object*>{terrain_.get(), region_.get()}, rect);
@@ -256,8 +243,8 @@ TEST_F(RegionBorderTest, NoBorderWhereNoneCanBe) {
 // inside it and the green lawn outside.
 TEST_F(RegionBorderTest, BorderIsDrawnOverHillyGround) {
   MakeHills();
-  region_->areaMaterial.perspective.colorTex.Set(SolidTexture(230, 0, 0));
-  region_->borderMaterial.perspective.colorTex.Set(SolidTexture(0, 0, 230));
+  region_->areaMaterial.perspective.colorTex.Set(test::FlatColourTexture(230, 0, 0));
+  region_->borderMaterial.perspective.colorTex.Set(test::FlatColourTexture(0, 0, 230));
   MakeSquare(400, 800, 60);
   region_->BuildTileMasks(*terrain_);
   ASSERT_FALSE(region_->borderPieces.empty());
