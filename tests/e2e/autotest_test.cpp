@@ -25,9 +25,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The program needs its full run of one design (open, random views, a thousand walkthrough
-// frames drawn in perspective with a path-traced and four drawn 1920 x 1080 screenshots, and
-// the save on the 400th idle tick): several minutes on the software renderer, and close to 20
-// on two busy processors. The wait only guards against a program that never gets there.
+// frames drawn in perspective with five 1920 x 1080 screenshots, and the save on the 400th idle
+// tick): about ten minutes on the software renderer with eight processors. Every tick of the
+// random views and the walkthrough draws a new hour, so each captures the environment probes
+// whole (six faces) besides its own frame. The wait only guards against a program that never
+// gets there.
 constexpr auto kLongestWait = std::chrono::minutes(40);
 
 fs::path Native(const std::string& portable) {
@@ -81,7 +83,8 @@ TEST_F(AutoTestEndToEnd, ThePassRunsOffscreenAndItsSavedCopyOpensAgain) {
       late = program.Kill();
     }
   }));
-  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within 20 minutes"
+  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within " +
+                                   std::to_string(kLongestWait.count()) + " minutes"
                              : "the program ended by itself with code " +
                                    std::to_string(program.exitCode()));
 
