@@ -7,7 +7,6 @@
 // build, passes, denoise; the rest is the rasteriser's samples, the read-back and the file).
 // Runs on a display (Xvfb): DISPLAY must be set.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,13 +125,6 @@ void BM_ExportSamplePanorama2048(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportSamplePanorama2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-double ProcessorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 void BM_ExportSampleTraced1080(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("the program's window needs a display (DISPLAY)");
@@ -160,9 +152,6 @@ void BM_ExportSampleTraced1080(benchmark::State& state) {
   double build = 0.0;
   double passes = 0.0;
   double denoise = 0.0;
-  // The whole process's processor time (every thread's, the rasteriser's too): on a busy
-  // machine a steadier figure than the wall time.
-  const double processorBefore = ProcessorSeconds();
   for (auto _ : state) {
     // The tracer is made here rather than by the export, so that its stage times outlive it.
     device->pathTracer = std::make_unique<PtTracer>(samples);
@@ -179,13 +168,18 @@ void BM_ExportSampleTraced1080(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove(NativeFromPortable(path).value_or(""), ignored);
   const double runs = static_cast<double>(state.iterations());
-  state.counters["processor_s"] = (ProcessorSeconds() - processorBefore) / runs;
   state.counters["scene_s"] = build / runs;
   state.counters["passes_s"] = passes / runs;
   state.counters["pass_ms"] = passes / runs / samples * 1000.0;
   state.counters["denoise_s"] = denoise / runs;
 }
-BENCHMARK(BM_ExportSampleTraced1080)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The CPU column is the whole process's processor time (every thread's, the rasteriser's too):
+// on a busy machine a steadier figure than the wall time.
+BENCHMARK(BM_ExportSampleTraced1080)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace caldrix

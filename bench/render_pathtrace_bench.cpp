@@ -25,6 +25,7 @@
 #include "mesh_ratio.h"
 #include "render/pathtracer/integrator/denoiser.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
@@ -318,9 +319,7 @@ Traced TraceQuality(const QualityScene& c, int width, int height, int passes, in
   return out;
 }
 
-double QualityLuminance(const float* rgb) {
-  return 0.212656 * rgb[0] + 0.715158 * rgb[1] + 0.072186 * rgb[2];
-}
+double QualityLuminance(const float* rgb) { return PtLuminance({rgb[0], rgb[1], rgb[2]}); }
 
 double MeanLuminanceOf(const std::vector<float>& image) {
   double sum = 0.0;

@@ -1,7 +1,6 @@
 #include "app/appsettingsdlghost.h"
 
 #include "platform/wnd.h"
-#include "render/probemgr.h"
 #include "scene/scenehost.h"
 #include "ui/uihost.h"
 #include "view/view.h"
@@ -12,7 +11,6 @@ void AppSettingsDlgHost::DrawView() { view_.Draw(); }
 
 // The reflection probes and the live global illumination capture the scene's light again.
 void AppSettingsDlgHost::RestartLightCapture() {
-  RestartProbeCapture();
   sceneHost_.InvalidateViewCaches();
 }
 

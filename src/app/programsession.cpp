@@ -265,7 +265,10 @@ struct ProgramSession::State {
     void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
     // A change of the design or of its environment: the global illumination gathers its light
     // again from the scene as it now is.
-    void InvalidateViewCaches() override { RestartGlobalIllumination(); }
+    void InvalidateViewCaches() override {
+      RestartProbeCapture();
+      RestartGlobalIllumination();
+    }
     void ResetProbePosition() override { RestartProbeCapture(); }
     // Every update pass ends with the design's automatic backup, when one is due.
     void AfterUpdatePass() override {

@@ -14,7 +14,6 @@
 #include "objects/typeids.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
-#include "render/probemgr.h"
 #include "scene/planshadows.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepathtrace.h"
@@ -534,7 +533,6 @@ void Scene::Tick() {
       extents_ = Box3{};
     }
     host_->InvalidateViewCaches();
-    RestartProbeCapture();
   }
   host_->AfterUpdatePass();
 }

@@ -113,14 +113,6 @@ class PtTileItems final : public RenderItems {
   const RenderPass& pass_;
 };
 
-// The ground is opaque: whatever the blending of the areas left in the albedo target's alpha
-// must not cut holes in it.
-void MakeOpaque(PtImage& image) {
-  if (image.format == kPtFloatRGBA) return;
-  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  image.cutOut = false;
-}
-
 // A tile whose top texture is baked once every tile's geometry is in.
 struct TileBake {
   int32_t level = 0;
@@ -329,8 +321,9 @@ void BakeTileTexture(Terrain& terrain, PtScene& scene, RenderTargetSet& set, con
     platform::gpu::SetRenderTargets({}, nullptr);
   }
   pbr.LoadFromTexture(set.GBuffer2().shaderResourceView, true, kPtRGBA8);
-  colour.LoadFromTexture(set.colour.shaderResourceView, false, kPtRGBA8Srgb);
-  MakeOpaque(colour);
+  // The ground is opaque: whatever the blending of the areas left in the albedo target's alpha
+  // must not cut holes in it.
+  colour.LoadFromTexture(set.colour.shaderResourceView, false, kPtRGBA8Srgb, true);
 }
 
 std::unique_ptr<PtObjectSource> MakeTerrainPtSource() {

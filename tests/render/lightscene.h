@@ -200,7 +200,7 @@ class LightSceneTest : public ::testing::Test {
     SetFrameQueue([this] { items_.Queue(); });
     // A design just opened: the first frame renders every cascade and captures the probes.
     device().cascadeEye.x = 9999999.0f;
-    device().probeMgr->Release();
+    ReleaseEnvironmentProbes();
     GetLightingInputs() = LightingInputs();
     GetSkyInputs() = SkyInputs();
   }

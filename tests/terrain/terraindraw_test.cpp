@@ -9,13 +9,13 @@
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
+#include "render/flattexture.h"
 #include "render/globalillumination.h"
 #include "render/lightscene.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
 #include "render/shaders/terrain/tileshaders.h"
-#include "render/textures/scratchimage.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 #include "terrain/terrainpathtrace.h"
@@ -74,14 +74,7 @@ class TerrainDrawTest : public test::LightSceneTest {
     region.shape.outline.closed = true;
     region.UpdateBounds();
     region.BuildPlanFill();
-    ScratchImage red;
-    ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-    for (uint8_t& byte : red.Level(0)) byte = 0;
-    for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-      red.Level(0)[i] = 230;
-      red.Level(0)[i + 3] = 255;
-    }
-    region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+    region.areaMaterial.perspective.colorTex.Set(test::FlatColourTexture(230, 0, 0));
     ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
     region.BuildTileMasks(*terrain_);
   }

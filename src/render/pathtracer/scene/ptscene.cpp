@@ -110,10 +110,11 @@ void PtImage::CopyFrom(int w, int h, int pitch, int pixelFormat, const uint8_t* 
   cutOut = PtFindCutOut(Pixels());
 }
 
-void PtImage::LoadFromTexture(const platform::gpu::View& view, bool halve, int pixelFormat) {
+void PtImage::LoadFromTexture(const platform::gpu::View& view, bool halve, int pixelFormat,
+                              bool opaque) {
   pixels.clear();
   width = height = rowPitch = 0;
-  ScratchImage picture = ReadBackTexture(view, false, "Path tracer texture");
+  ScratchImage picture = ReadBackTexture(view, opaque, "Path tracer texture");
   if (picture.IsEmpty()) return;
   const int w = static_cast<int>(picture.width());
   const int h = static_cast<int>(picture.height());

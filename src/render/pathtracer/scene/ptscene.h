@@ -52,8 +52,10 @@ struct PtImage {
   // most 242/255.
   void CopyFrom(int width, int height, int rowPitch, int format, const uint8_t* data);
   // Reads a GPU texture back in `format` (8-bit, sRGB 8-bit, or float RGBA), halved when
-  // `halve` and both sides exceed 256. An image without pixels when it cannot be read.
-  void LoadFromTexture(const platform::gpu::View& view, bool halve, int format);
+  // `halve` and both sides exceed 256; an 8-bit texture read `opaque` has every alpha set to
+  // full. An image without pixels when it cannot be read.
+  void LoadFromTexture(const platform::gpu::View& view, bool halve, int format,
+                       bool opaque = false);
 
   // The pixels as the kernel reads them (valid while the image is unchanged).
   PtPixels Pixels() const;

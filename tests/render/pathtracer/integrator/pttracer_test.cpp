@@ -15,6 +15,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/framerender.h"
+#include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/pttest.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/rendertest.h"
@@ -422,9 +423,7 @@ double RelativeMse(const std::vector<float>& image, const std::vector<float>& re
   return sum / static_cast<double>(image.size() / 4 * 3);
 }
 
-double Luminance(const float* rgb) {
-  return 0.212656 * rgb[0] + 0.715158 * rgb[1] + 0.072186 * rgb[2];
-}
+double Luminance(const float* rgb) { return PtLuminance({rgb[0], rgb[1], rgb[2]}); }
 
 double MeanLuminance(const std::vector<float>& image) {
   double sum = 0.0;
