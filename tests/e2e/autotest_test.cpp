@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // The program needs its full run of one design (open, random views, a thousand walkthrough
 // frames drawn in perspective with five 1920 x 1080 screenshots, and the save on the 400th idle
-// tick): about ten minutes on the software renderer with eight processors. Every tick of the
+// tick): about nineteen minutes on the software renderer with two processors. Every tick of the
 // random views and the walkthrough draws a new hour, so each captures the environment probes
 // whole (six faces) besides its own frame. The wait only guards against a program that never
 // gets there.

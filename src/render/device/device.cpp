@@ -26,7 +26,13 @@ namespace {
 RenderDevice* theDevice = nullptr;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-gpu::SamplerDesc SamplerFor(SamplerKind kind, float lodBias) {
+// Mesa's software rasterizer filters anisotropically lane by lane: with it a frame of the sample
+// design took about 2.7 times as long and the plants' pass ten times. On the software device the
+// anisotropic kinds sample trilinear; a slanted texture is a little softer in the distance.
+constexpr float kMaxAnisotropy = 4.0f;
+constexpr float kSoftwareMaxAnisotropy = 1.0f;
+
+gpu::SamplerDesc SamplerFor(SamplerKind kind, float lodBias, float maxAnisotropy) {
   gpu::SamplerDesc desc;
   desc.lodBias = lodBias;
   auto address = [&desc](gpu::Address u, gpu::Address v, gpu::Address w) {
@@ -83,7 +89,7 @@ gpu::SamplerDesc SamplerFor(SamplerKind kind, float lodBias) {
       address(kBorder, kBorder, kClamp);
       break;
   }
-  if (desc.filter == gpu::Filter::kAnisotropic) desc.maxAnisotropy = 4.0f;
+  if (desc.filter == gpu::Filter::kAnisotropic) desc.maxAnisotropy = maxAnisotropy;
   return desc;
 }
 
@@ -194,10 +200,12 @@ void RenderDevice::Create(platform::GlContext* context, int requestedWidth, int 
                        &target.shaderResourceView, &target.depthView, false, 0, nullptr, 0, 0),
                    "device", __LINE__);
   }
+  const float anisotropy =
+      deviceType == kDeviceSoftware ? kSoftwareMaxAnisotropy : kMaxAnisotropy;
   for (int bank = 0; bank < 2; ++bank)
     for (int kind = 0; kind < kSamplerKinds; ++kind)
-      samplers_[static_cast<size_t>(bank * kSamplerKinds + kind)] =
-          gpu::CreateSampler(SamplerFor(static_cast<SamplerKind>(kind), bank == 0 ? 0.0f : -1.0f));
+      samplers_[static_cast<size_t>(bank * kSamplerKinds + kind)] = gpu::CreateSampler(
+          SamplerFor(static_cast<SamplerKind>(kind), bank == 0 ? 0.0f : -1.0f, anisotropy));
   rasterStates_ = RasterTable();
   gpu::SetRasterState(rasterStates_[0]);
   vertexTemporaries_ = std::make_unique<TempBufferMgr>(0x800000, TempBufferBinding::kVertex);

@@ -127,12 +127,11 @@ class PostProcessTest : public test::ShaderDeviceTest {
     EXPECT_TRUE(gpu::ReadPixels(view, x, y, 1, 1, std::as_writable_bytes(std::span(rgba))));
     return rgba;
   }
-  // The anisotropic filter of the software rasterizer takes a little of the neighbours even at
-  // texel centres.
+  // Sampled at its centre a texel comes back as it is, up to rounding.
   static void ExpectTexel(const gpu::View& view, uint32_t x, uint32_t y,
                           std::array<int, 4> expected) {
     const std::array<uint8_t, 4> actual = Texel(view, x, y);
-    for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], 16) << x << "," << y;
+    for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], 1) << x << "," << y;
   }
   static float Red(const gpu::View& view, uint32_t x, uint32_t y) {
     std::array<float, 4> rgba{};
