@@ -46,16 +46,7 @@ bool CalcMaxLightShader::Run() {
                   int targetHeight, const gpu::View& source, const gpu::View* brightest) {
     if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
     InPassOfSize(targetWidth, targetHeight, [&] {
-      BindPipeline(0);
-      gpu::BindSampler(0, &point);
-      gpu::BindSampler(1, &point);
-      const gpu::View* targets[] = {&target.renderTargetView};
-      CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
-      gpu::BindTexture(0, &source);
-      gpu::BindTexture(1, brightest);
-      gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
-      gpu::BindTexture(0, nullptr);
-      gpu::BindTexture(1, nullptr);
+      DrawTriangle(target.renderTargetView, {&source, brightest}, &point);
       gpu::SetRenderTargets({}, nullptr);
     });
   };
