@@ -6,7 +6,6 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -19,11 +18,7 @@ namespace {
 constexpr int kBlock = 4;
 
 bool MakeTemporary(gpu::Format format, int width, int height, RenderTarget* target) {
-  return CheckGpuResult(
-      CreateTextureWithViews(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                             &target->texture, &target->renderTargetView,
-                             &target->shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
-      "shader", __LINE__);
+  return CheckGpuResult(CreateRenderTarget(format, width, height, target), "shader", __LINE__);
 }
 
 }  // namespace
