@@ -24,6 +24,7 @@
 #include "foundation/geometry/meshvertex.h"
 #include "mesh_ratio.h"
 #include "render/pathtracer/integrator/denoiser.h"
+#include "render/pathtracer/integrator/ptquality.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/scene/ptscene.h"
@@ -276,112 +277,14 @@ std::unique_ptr<PtScene> BuildQualityScene(const QualityScene& c) {
   return scene;
 }
 
-struct Traced {
-  std::vector<float> image;  // RGBA, the passes' mean
-  std::vector<float> albedo;
-  std::vector<float> normals;
-  std::vector<float> depth;
-};
-
-Traced TraceQuality(const QualityScene& c, int width, int height, int passes, int seedBase) {
+PtGuidedPicture TraceQuality(const QualityScene& c, int width, int height, int passes,
+                             int seedBase) {
   PtTracer tracer(16);
   tracer.seedCounter = seedBase;
   tracer.StartWithScene(width, height, BuildQualityScene(c), nullptr);
   tracer.sunColour = {0, 0, 0};
   tracer.skyAmbient = {c.sky, c.sky, c.sky};
-  Traced out;
-  out.image.assign(tracer.diffuseImage.size(), 0.0f);
-  for (int pass = 0; pass < passes; ++pass) {
-    tracer.TracePass();
-    for (size_t i = 0; i < out.image.size(); ++i)
-      out.image[i] += tracer.diffuseImage[i] + tracer.specularImage[i];
-  }
-  for (float& value : out.image) value /= static_cast<float>(passes);
-  const size_t pixels = static_cast<size_t>(width) * height;
-  out.albedo.assign(pixels * 3, 0.0f);
-  out.normals.assign(pixels * 3, 0.0f);
-  out.depth.assign(pixels, kPtFar);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      PtRay ray = tracer.CameraRay(x, y);
-      PtHit hit;
-      tracer.Scene()->Intersect(ray, hit);
-      const size_t at = (static_cast<size_t>(y) * width + x) * 3;
-      out.normals[at] = hit.normal.x;
-      out.normals[at + 1] = hit.normal.y;
-      out.normals[at + 2] = hit.normal.z;
-      if (!hit.hit) continue;
-      out.albedo[at] = hit.albedo.x;
-      out.albedo[at + 1] = hit.albedo.y;
-      out.albedo[at + 2] = hit.albedo.z;
-      out.depth[at / 3] = ray.farDistance;
-    }
-  return out;
-}
-
-double QualityLuminance(const float* rgb) { return PtLuminance({rgb[0], rgb[1], rgb[2]}); }
-
-double MeanLuminanceOf(const std::vector<float>& image) {
-  double sum = 0.0;
-  for (size_t i = 0; i < image.size(); i += 4) sum += QualityLuminance(&image[i]);
-  return sum / static_cast<double>(image.size() / 4);
-}
-
-double RelativeMseOf(const std::vector<float>& image, const std::vector<float>& reference) {
-  double sum = 0.0;
-  for (size_t i = 0; i < image.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c) {
-      const double d = image[i + c] - reference[i + c];
-      sum += d * d / (reference[i + c] * reference[i + c] + 0.01);
-    }
-  return sum / static_cast<double>(image.size() / 4 * 3);
-}
-
-// Mean SSIM of the shown luminance (x / (1 + x), then gamma 2.2) over 8 x 8 windows 4 apart.
-double SsimOf(const std::vector<float>& image, const std::vector<float>& reference, int width,
-              int height) {
-  auto shown = [](const std::vector<float>& rgba) {
-    std::vector<double> values(rgba.size() / 4);
-    for (size_t i = 0; i < values.size(); ++i) {
-      const double l = std::max(QualityLuminance(&rgba[i * 4]), 0.0);
-      values[i] = std::pow(l / (1.0 + l), 1.0 / 2.2);
-    }
-    return values;
-  };
-  const std::vector<double> a = shown(image);
-  const std::vector<double> b = shown(reference);
-  constexpr double kC1 = 0.01 * 0.01;
-  constexpr double kC2 = 0.03 * 0.03;
-  constexpr int kWindow = 8;
-  constexpr double kCount = kWindow * kWindow;
-  double sum = 0.0;
-  int windows = 0;
-  for (int y0 = 0; y0 + kWindow <= height; y0 += 4) {
-    for (int x0 = 0; x0 + kWindow <= width; x0 += 4) {
-      double ma = 0.0;
-      double mb = 0.0;
-      double aa = 0.0;
-      double bb = 0.0;
-      double ab = 0.0;
-      for (int y = y0; y < y0 + kWindow; ++y)
-        for (int x = x0; x < x0 + kWindow; ++x) {
-          const size_t i = static_cast<size_t>(y) * width + x;
-          ma += a[i];
-          mb += b[i];
-          aa += a[i] * a[i];
-          bb += b[i] * b[i];
-          ab += a[i] * b[i];
-        }
-      ma /= kCount;
-      mb /= kCount;
-      const double va = (aa - kCount * ma * ma) / (kCount - 1);
-      const double vb = (bb - kCount * mb * mb) / (kCount - 1);
-      const double cov = (ab - kCount * ma * mb) / (kCount - 1);
-      sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
-      ++windows;
-    }
-  }
-  return sum / windows;
+  return PtTraceGuided(tracer, passes);
 }
 
 void BM_PtDenoiseQuality(benchmark::State& state) {
@@ -401,7 +304,7 @@ void BM_PtDenoiseQuality(benchmark::State& state) {
         TraceQuality(c, width, height, referenceSamples, 1000000).image;
     state.counters["reference"] = referenceSamples;
     for (const int samples : {16, 64}) {
-      const Traced noisy = TraceQuality(c, width, height, samples, 0);
+      const PtGuidedPicture noisy = TraceQuality(c, width, height, samples, 0);
       std::vector<float> denoised = noisy.image;
       PtTracer denoiser(16);
       denoiser.width = width;
@@ -411,16 +314,16 @@ void BM_PtDenoiseQuality(benchmark::State& state) {
       int nan = 0;
       for (float value : denoised) nan += std::isnan(value) ? 1 : 0;
       const std::string at = std::to_string(samples);
-      const double before = RelativeMseOf(noisy.image, reference);
-      const double after = RelativeMseOf(denoised, reference);
-      const double mean = MeanLuminanceOf(denoised);
-      const double noisyMean = MeanLuminanceOf(noisy.image);
-      const double referenceMean = MeanLuminanceOf(reference);
+      const double before = PtRelativeMse(noisy.image, reference);
+      const double after = PtRelativeMse(denoised, reference);
+      const double mean = PtMeanLuminance(denoised);
+      const double noisyMean = PtMeanLuminance(noisy.image);
+      const double referenceMean = PtMeanLuminance(reference);
       state.counters["relMse" + at + "noisy"] = before;
       state.counters["relMse" + at + "denoised"] = after;
       state.counters["gain" + at] = before / after;
-      state.counters["ssim" + at + "noisy"] = SsimOf(noisy.image, reference, width, height);
-      state.counters["ssim" + at] = SsimOf(denoised, reference, width, height);
+      state.counters["ssim" + at + "noisy"] = PtShownSsim(noisy.image, reference, width, height);
+      state.counters["ssim" + at] = PtShownSsim(denoised, reference, width, height);
       state.counters["lumChange" + at + "%"] = 100.0 * (mean - noisyMean) / noisyMean;
       state.counters["lumVsRef" + at + "%"] = 100.0 * (mean - referenceMean) / referenceMean;
       state.counters["nan" + at] = nan;

@@ -26,11 +26,7 @@ std::unique_ptr<SnowMap>& Instance() {
 
 SnowMap::SnowMap() {
   // Orthographic over 6144 x 6144 inches; depth from the camera at +7200 down to -7200.
-  projection_ = Matrix::Identity;
-  projection_.m[0][0] = 1.0f / 3072.0f;
-  projection_.m[1][1] = 1.0f / 3072.0f;
-  projection_.m[2][2] = 1.0f / kDepthRange;
-  projection_.m[3][2] = 0.0f;
+  projection_.SetOrthographic(3072.0f, 3072.0f, 0.0f, kDepthRange);
   viewProjection_ = Matrix::Identity;
 }
 

@@ -11,8 +11,8 @@
 #include "mesh/mesh.h"
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
 #include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/meshdraw.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
@@ -160,11 +160,7 @@ void BackPicture::LayOnGround(const RenderPass& pass, uint32_t colour) {
   // and the areas over them test their depth against the picture's.
   terrain->UpdateTileLevels(pass.frustum);
   TileRegionLayer layer;
-  const Matrix uv = GroundUvMatrix();
-  for (int i = 0; i < 4; ++i) {
-    layer.textureRows[i] = uv.m[i][0];
-    layer.textureRows[4 + i] = uv.m[i][1];
-  }
+  StoreUvRows(GroundUvMatrix(), layer.textureRows);
   const Float4 tint = ShaderColour(colour);
   layer.tint[0] = LinearChannel(tint.x);
   layer.tint[1] = LinearChannel(tint.y);
@@ -172,19 +168,9 @@ void BackPicture::LayOnGround(const RenderPass& pass, uint32_t colour) {
   layer.colour = texture_->view;
   // The tiles the frame reaches (the lot is the frame; a picture just swapped may be smaller
   // for a frame until the lot follows it).
-  const int32_t tilesX = std::min(
-      grid.TilesX(), static_cast<int32_t>(std::ceil(FrameWidth() / grid.TileSizeX())));
-  const int32_t tilesZ =
-      std::min(grid.TilesZ(), static_cast<int32_t>(std::ceil(kFrameDepth / grid.TileSizeZ())));
-  for (int32_t tz = 0; tz < tilesZ; ++tz) {
-    for (int32_t tx = 0; tx < tilesX; ++tx) {
-      const int32_t index = tz * grid.TilesX() + tx;
-      TileDrawGeom geom;
-      float origin[3];
-      if (terrain->TileGeomInPass(index, geom, origin))
-        layers->QueueTileItem(index, geom, origin, layer, false);
-    }
-  }
+  terrain->QueueLayerOnTiles(*layers, layer, 0, 0,
+                             static_cast<int32_t>(std::ceil(FrameWidth() / grid.TileSizeX())) - 1,
+                             static_cast<int32_t>(std::ceil(kFrameDepth / grid.TileSizeZ())) - 1);
 }
 
 void BackPicture::PlaceQuad() {

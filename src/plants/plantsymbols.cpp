@@ -270,11 +270,8 @@ ScratchImage RenderTopView(Model& source) {
   world.Invert();
   const float nearPlane = kEyeHeight - box.maxY;
   const float farPlane = std::max(kEyeHeight - box.minY, nearPlane + 1.0f);
-  Matrix projection = Matrix::Identity;
-  projection.m[0][0] = 1.0f / kEyeHeight;
-  projection.m[1][1] = 1.0f / kEyeHeight;
-  projection.m[2][2] = 1.0f / (farPlane - nearPlane);
-  projection.m[3][2] = -nearPlane / (farPlane - nearPlane);
+  Matrix projection;
+  projection.SetOrthographic(kEyeHeight, kEyeHeight, nearPlane, farPlane);
   RenderPassParams params;
   params.kind = kPassTopDown;
   params.mask = kRenderPlantPicture;

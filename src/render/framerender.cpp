@@ -15,7 +15,6 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/probemgr.h"
@@ -219,8 +218,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     ~EndPicture() {
       if (gi) gi->EndPicture();
     }
-  } endPicture{renderDepth == 1 && pass->mask == kRenderFinal ? globalIllumination.get()
-                                                              : nullptr};
+  } endPicture{renderDepth == 1 && pass->mask == kRenderFinal ? globalIllumination.get() : nullptr};
   RenderTargetSet* set = pass->targetSet;
   if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
     if (pass->accumulationSample == 0) {
@@ -375,12 +373,8 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
   }
   if (!accumulation.texture || accumulationWidth != w || accumulationHeight != h) {
     accumulation = RenderTarget();
-    CheckGpuResult(
-        CreateTextureWithViews(gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(w),
-                               static_cast<uint32_t>(h), &accumulation.texture,
-                               &accumulation.renderTargetView, &accumulation.shaderResourceView,
-                               nullptr, false, 0, nullptr, 0, 0),
-        "framerender", __LINE__);
+    CheckGpuResult(CreateRenderTarget(gpu::Format::kR16G16B16A16Float, w, h, &accumulation),
+                   "framerender", __LINE__);
     accumulationWidth = w;
     accumulationHeight = h;
   }

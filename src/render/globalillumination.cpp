@@ -7,7 +7,6 @@
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
-#include "render/device/textureviews.h"
 #include "render/shaders/gi/gishaders.h"
 #include "render/shaders/interface/gridshaders.h"
 #include "render/shaders/meshdraw.h"
@@ -179,10 +178,8 @@ bool GlobalIllumination::MakeTargets(int width, int height) {
   accumulation = RenderTarget();
   lighting = RenderTarget();
   for (RenderTarget* target : {&accumulation, &lighting}) {
-    const gpu::Status status = CreateTextureWithViews(
-        gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(width),
-        static_cast<uint32_t>(height), &target->texture, &target->renderTargetView,
-        &target->shaderResourceView, nullptr, true, 0, nullptr, 0, 0);
+    const gpu::Status status =
+        CreateRenderTarget(gpu::Format::kR16G16B16A16Float, width, height, target, true);
     if (!CheckGpuResult(status, "globalillumination", __LINE__)) return false;
   }
   return true;

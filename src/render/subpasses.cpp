@@ -178,11 +178,8 @@ CascadeFrame ComputeCascadeFrame(const RenderPass& pass, float nearPlane, float 
 
 Matrix CascadeProjection(float radius, float nearDepth, float farDepth) {
   Matrix projection;
-  const float scale = radius > 0.0f ? 2.0f / (2.0f * radius) : 1.0f;
-  projection.m[0][0] = scale;
-  projection.m[1][1] = scale;
-  projection.m[2][2] = 1.0f / (farDepth - nearDepth);
-  projection.m[3][2] = nearDepth / (nearDepth - farDepth);
+  const float half = radius > 0.0f ? radius : 1.0f;
+  projection.SetOrthographic(half, half, nearDepth, farDepth);
   return projection;
 }
 

@@ -218,18 +218,10 @@ void HeightPainterRegion::DrawAreaFill() {
   std::memcpy(layer.textureRows, rows, sizeof(rows));
   layer.colour = texture_;
   layer.opacity = kPaintOpacity;
-  const int32_t x0 = std::max(0, static_cast<int32_t>(minX_ / grid.TileSizeX()));
-  const int32_t z0 = std::max(0, static_cast<int32_t>(minZ_ / grid.TileSizeZ()));
-  const int32_t x1 = std::min(grid.TilesX() - 1, static_cast<int32_t>(maxX_ / grid.TileSizeX()));
-  const int32_t z1 = std::min(grid.TilesZ() - 1, static_cast<int32_t>(maxZ_ / grid.TileSizeZ()));
-  for (int32_t tz = z0; tz <= z1; ++tz)
-    for (int32_t tx = x0; tx <= x1; ++tx) {
-      const int32_t index = tz * grid.TilesX() + tx;
-      TileDrawGeom geom;
-      float origin[3];
-      if (terrain->TileGeomInPass(index, geom, origin))
-        area->QueueTileItem(index, geom, origin, layer, false);
-    }
+  terrain->QueueLayerOnTiles(*area, layer, static_cast<int32_t>(minX_ / grid.TileSizeX()),
+                             static_cast<int32_t>(minZ_ / grid.TileSizeZ()),
+                             static_cast<int32_t>(maxX_ / grid.TileSizeX()),
+                             static_cast<int32_t>(maxZ_ / grid.TileSizeZ()));
 }
 
 }  // namespace caldrix

@@ -63,13 +63,6 @@ std::shared_ptr<const gpu::View> UploadMask(const RasterMask& mask) {
 }
 
 // The first two columns of `m`: the u row, then the v row.
-void StoreRows(const Matrix& m, float out[8]) {
-  for (int i = 0; i < 4; ++i) {
-    out[i] = m.m[i][0];
-    out[4 + i] = m.m[i][1];
-  }
-}
-
 const ObjectMaterial& PlanLook(const ViewMaterial& material) {
   return material.customView ? material.plan : material.perspective;
 }
@@ -216,7 +209,7 @@ void Region::DrawArea(Terrain& terrain) {
   TileRegionLayer layer;
   Matrix placement = textureMapping;
   placement.Multiply(look.uvMatrix);
-  StoreRows(placement, layer.textureRows);
+  StoreUvRows(placement, layer.textureRows);
   layer.colour = ReadyTextureView(look.colorTex.get());
   layer.opacity = 1.0f - std::clamp(look.transparency, 0.0f, 100.0f) / 100.0f;
   for (const TileMask& tile : tileMasks_) {
@@ -240,7 +233,7 @@ void Region::DrawBorder(Terrain& terrain) {
   if (borderPieces.empty()) return;
   const ObjectMaterial& look = borderMaterial.perspective;
   TileBorderLayer layer;
-  StoreRows(look.uvMatrix, layer.uvRows);
+  StoreUvRows(look.uvMatrix, layer.uvRows);
   const std::array<float, 3> surface = look.GetEnvironment();
   std::copy(surface.begin(), surface.end(), layer.surface);
   layer.colour = ReadyTextureView(look.colorTex.get());

@@ -25,8 +25,10 @@ class RenderPass;
 class SkirtRenderGeom;
 class Settings;
 class Texture;
+class TileRegionShader;
 class TileRenderGeom;
 struct TileDrawGeom;
+struct TileRegionLayer;
 
 // The material a new terrain, and a loaded one without its own, is covered with: the lawn of
 // the program's ground library.
@@ -99,6 +101,10 @@ class Terrain : public Object, public SceneTerrain {
   // The geometry and placement tile `index` is drawn with in the current pass; false while it
   // is hidden or has nothing to draw.
   bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
+  // Queues `layer` on `shader` over each tile of columns x0..x1 and rows z0..z1 (inclusive,
+  // limited to the grid) that the current pass shows.
+  void QueueLayerOnTiles(TileRegionShader& shader, const TileRegionLayer& layer, int32_t x0,
+                         int32_t z0, int32_t x1, int32_t z1) const;
   // Sets tile `index`'s draw level (0..4, kTileHidden) outside a render pass, as an export of
   // the tiles as drawn needs; nothing for an index outside the tiles.
   void SetTileDrawLevel(int32_t index, int32_t level);

@@ -1,6 +1,8 @@
 // The terrain's tiles, their levels of detail per pass and what the terrain draws.
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
+
 #include "foundation/math/angles.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
@@ -164,14 +166,8 @@ void Terrain::PublishDrawInputs() {
   inputs.material = view(materialTexture_);
   inputs.nearDetail = view(nearDetailTexture_);
   inputs.farDetail = view(farDetailTexture_);
-  auto columns = [](const Matrix& m, float out[8]) {
-    for (int i = 0; i < 4; ++i) {
-      out[i] = m.m[i][0];
-      out[4 + i] = m.m[i][1];
-    }
-  };
-  columns(coarseMapping_, inputs.coarseMapping);
-  columns(fineMapping_, inputs.fineMapping);
+  StoreUvRows(coarseMapping_, inputs.coarseMapping);
+  StoreUvRows(fineMapping_, inputs.fineMapping);
   // The horizon wall runs the ground's material out to the horizon.
   GetSkyInputs().groundTexture = inputs.material ? inputs.material.get() : nullptr;
 }
@@ -224,6 +220,22 @@ void Terrain::DrawTiles(RenderPass& /*pass*/) {
     if (TileGeomInPass(static_cast<int32_t>(i), geom, placement))
       base->QueueTileItem(static_cast<int>(i), geom, placement);
   }
+}
+
+void Terrain::QueueLayerOnTiles(TileRegionShader& shader, const TileRegionLayer& layer, int32_t x0,
+                                int32_t z0, int32_t x1, int32_t z1) const {
+  x0 = std::max(x0, 0);
+  z0 = std::max(z0, 0);
+  x1 = std::min(x1, grid_.TilesX() - 1);
+  z1 = std::min(z1, grid_.TilesZ() - 1);
+  for (int32_t tz = z0; tz <= z1; ++tz)
+    for (int32_t tx = x0; tx <= x1; ++tx) {
+      const int32_t index = tz * grid_.TilesX() + tx;
+      TileDrawGeom geom;
+      float placement[3];
+      if (TileGeomInPass(index, geom, placement))
+        shader.QueueTileItem(index, geom, placement, layer, false);
+    }
 }
 
 bool Terrain::TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const {

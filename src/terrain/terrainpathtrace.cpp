@@ -284,24 +284,18 @@ void BakeTileTexture(Terrain& terrain, PtScene& scene, RenderTargetSet& set, con
   if (!device || !device->IsCreated() || !current) return;
   const float width = std::max(tile.maxX - tile.minX, 1.0f);
   const float depth = std::max(tile.maxZ - tile.minZ, 1.0f);
-  // Straight down on the tile's centre: view x is world x, view y world z, view depth -y.
+  // Straight down on the tile's centre from height 0: view x is world x, view y world z, view
+  // depth -y.
+  const float centreX = (tile.minX + tile.maxX) * 0.5f;
+  const float centreZ = (tile.minZ + tile.maxZ) * 0.5f;
   Matrix view;
-  view.m[1][1] = 0.0f;
-  view.m[1][2] = -1.0f;
-  view.m[2][1] = 1.0f;
-  view.m[2][2] = 0.0f;
-  view.m[3][0] = -(tile.minX + tile.maxX) * 0.5f;
-  view.m[3][1] = -(tile.minZ + tile.maxZ) * 0.5f;
+  view.SetLookAt({centreX, 0.0f, centreZ}, {centreX, -1.0f, centreZ}, {0.0f, 0.0f, 1.0f});
   Matrix world = view;
   world.Invert();
   // Orthographic over the tile, its depth a little beyond its lowest and highest ground.
-  const float nearZ = -tile.maxY - kPtTileBakeMargin;
-  const float farZ = kPtTileBakeMargin - tile.minY;
   Matrix projection;
-  projection.m[0][0] = 2.0f / width;
-  projection.m[1][1] = 2.0f / depth;
-  projection.m[2][2] = 1.0f / (farZ - nearZ);
-  projection.m[3][2] = -nearZ / (farZ - nearZ);
+  projection.SetOrthographic(width * 0.5f, depth * 0.5f, -tile.maxY - kPtTileBakeMargin,
+                             kPtTileBakeMargin - tile.minY);
   RenderPassParams params;
   params.kind = kPassTopDown;
   params.mask = kRenderProbe;

@@ -46,10 +46,7 @@ Matrix PlanPictureView(float x, float z, float height, float scale) {
 
 Matrix PlanPictureProjection(float halfWidth, float halfHeight) {
   Matrix projection;
-  projection.m[0][0] = 1.0f / halfWidth;
-  projection.m[1][1] = 1.0f / halfHeight;
-  projection.m[2][2] = 1.0f / (kPlanPictureFar - kPlanPictureNear);
-  projection.m[3][2] = kPlanPictureNear / (kPlanPictureNear - kPlanPictureFar);
+  projection.SetOrthographic(halfWidth, halfHeight, kPlanPictureNear, kPlanPictureFar);
   return projection;
 }
 

@@ -195,13 +195,7 @@ void View::UpdateLayout() {
   float farPlane = kPlanDepth;
   if (kind_ != kPerspective) {
     // Orthographic: eye.y is the half-height shown; depths -57600 .. 57600 map onto 0 .. 1.
-    Matrix& p = camera_.projection;
-    p = Matrix();
-    p.m[0][0] = 1.0f / (rec.eye.y * aspect);
-    p.m[1][1] = 1.0f / rec.eye.y;
-    p.m[2][2] = 1.0f / (farPlane - nearPlane);
-    p.m[3][2] = nearPlane / (nearPlane - farPlane);
-    p.m[3][3] = 1.0f;
+    camera_.projection.SetOrthographic(rec.eye.y * aspect, rec.eye.y, nearPlane, farPlane);
   } else {
     fieldOfView = FieldOfView();
     nearPlane = kPerspNear;
@@ -323,8 +317,7 @@ void View::PrepareViewport(int kind) {
   params.options = settings ? &options : nullptr;
   rec.pass.Setup(params);
   // The walkthrough draws through this view; probes captured for one are not the other's.
-  rec.pass.renderPurpose =
-      scene && scene->walkthrough ? kPurposeWalkthrough : kPurposeDesignView;
+  rec.pass.renderPurpose = scene && scene->walkthrough ? kPurposeWalkthrough : kPurposeDesignView;
   if (!settings) return;
   rec.pass.options = options;
   rec.pass.timeOfDay = settings->HourOfDay;

@@ -192,13 +192,7 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   if (kind_ == kPerspective) {
     projection.SetPerspective(fieldOfView, aspect, nearPlane, farPlane);
   } else {
-    const float e = rec.eye.y;
-    projection = Matrix();
-    projection.m[0][0] = 1.0f / (e * aspect);
-    projection.m[1][1] = 1.0f / e;
-    projection.m[2][2] = 1.0f / (farPlane - nearPlane);
-    projection.m[3][2] = nearPlane / (nearPlane - farPlane);
-    projection.m[3][3] = 1.0f;
+    projection.SetOrthographic(rec.eye.y * aspect, rec.eye.y, nearPlane, farPlane);
   }
   RenderPassOptions options = rec.pass.options;
   options.viewMode = kPictureFileMode;

@@ -313,6 +313,14 @@ void Matrix::SetPerspective(float fovY, float aspect, float nearZ, float farZ) {
   m[3][2] = nearZ * farZ / (nearZ - farZ);
 }
 
+void Matrix::SetOrthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
+  *this = Identity;
+  m[0][0] = 1.0f / halfWidth;
+  m[1][1] = 1.0f / halfHeight;
+  m[2][2] = 1.0f / (farZ - nearZ);
+  m[3][2] = nearZ / (nearZ - farZ);
+}
+
 void Matrix::SetTextureMapping(const Point3& offset, float width, float height, float angle) {
   *this = Identity;
   m[3][0] = -offset.x;

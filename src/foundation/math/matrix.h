@@ -76,6 +76,9 @@ struct Matrix {
   void SetOrthoViewAlong(const Point3& a, const Point3& b, const Point3& direction, float scale);
   // Left-handed perspective; depth maps near to 0 and far to 1.
   void SetPerspective(float fovY, float aspect, float nearZ, float farZ);
+  // Orthographic, centred on the view axis: view x in -halfWidth..halfWidth and y in
+  // -halfHeight..halfHeight map onto -1..1, depth nearZ onto 0 and farZ onto 1.
+  void SetOrthographic(float halfWidth, float halfHeight, float nearZ, float farZ);
   // Ground texture placement: u along x, v along z, from `offset`, turned by `angle`, per size.
   void SetTextureMapping(const Point3& offset, float width, float height, float angle);
   // A texture laid over a box so that the box, turned by `angle`, spans the unit square.

@@ -74,14 +74,7 @@ Matrix CubeFaceView(const Point3& eye, int face) {
   Matrix view;
   if (eye.x != 0.0f || eye.y != 0.0f || eye.z != 0.0f) view.TranslateXYZ(-eye.x, -eye.y, -eye.z);
   view.RotateY(turn[1]);
-  if (const float pitch = turn[0]; pitch != 0.0f) {
-    Matrix tilt;
-    tilt.m[1][1] = std::cos(pitch);
-    tilt.m[1][2] = std::sin(pitch);
-    tilt.m[2][1] = -std::sin(pitch);
-    tilt.m[2][2] = std::cos(pitch);
-    view.Multiply(tilt);
-  }
+  view.RotateX(turn[0]);
   return view;
 }
 

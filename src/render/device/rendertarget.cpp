@@ -33,14 +33,17 @@ std::array<std::array<int, 2>, RenderTargetSet::kReductionLevels> ReductionChain
   return sizes;
 }
 
+gpu::Status CreateRenderTarget(gpu::Format format, int width, int height, RenderTarget* target,
+                               bool zeroFill) {
+  return CreateTextureWithViews(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                &target->texture, &target->renderTargetView,
+                                &target->shaderResourceView, nullptr, zeroFill, 0, nullptr, 0, 0);
+}
+
 namespace {
 
 void MakeTarget(RenderTarget& target, gpu::Format format, int width, int height, int line) {
-  CheckGpuResult(
-      CreateTextureWithViews(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                             &target.texture, &target.renderTargetView, &target.shaderResourceView,
-                             nullptr, false, 0, nullptr, 0, 0),
-      "rendertarget", line);
+  CheckGpuResult(CreateRenderTarget(format, width, height, &target), "rendertarget", line);
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ struct RenderTarget {
   platform::gpu::View shaderResourceView;
 };
 
+// Makes `target`'s texture of `format`, `width` x `height`, with both views; `zeroFill` starts it
+// cleared to zero. On failure the target may hold part of what was made: the caller reports the
+// status and drops it.
+platform::gpu::Status CreateRenderTarget(platform::gpu::Format format, int width, int height,
+                                         RenderTarget* target, bool zeroFill = false);
+
 // One level of the luminance reduction chain.
 struct ReductionLevel {
   platform::gpu::View renderTargetView;

@@ -203,6 +203,34 @@ TEST(Matrix, TransformCoordDividesByW) {
   EXPECT_NEAR(out.y, 0.5f, 1e-6f);
 }
 
+TEST(Matrix, OrthographicMapsItsBoxOntoClipSpace) {
+  // A box off the view axis in depth only, as the top-down bakes use (near below zero).
+  Matrix projection;
+  projection.SetOrthographic(4.0f, 2.0f, -10.0f, 30.0f);
+  struct Case {
+    Point3 view;
+    Point3 clip;
+  };
+  const Case cases[] = {
+      {{0, 0, -10}, {0, 0, 0}},      // near plane onto 0
+      {{0, 0, 30}, {0, 0, 1}},       // far plane onto 1
+      {{4, -2, 10}, {1, -1, 0.5f}},  // corners of the half extents onto the unit square
+      {{-4, 2, 10}, {-1, 1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    Point3 out;
+    projection.TransformCoord(out, c.view);
+    EXPECT_NEAR(out.x, c.clip.x, 1e-6f) << c.view.x << " " << c.view.y << " " << c.view.z;
+    EXPECT_NEAR(out.y, c.clip.y, 1e-6f) << c.view.x << " " << c.view.y << " " << c.view.z;
+    EXPECT_NEAR(out.z, c.clip.z, 1e-6f) << c.view.x << " " << c.view.y << " " << c.view.z;
+  }
+  // It replaces whatever the matrix held.
+  Matrix reused;
+  reused.SetPerspective(kHalfPiF, 1.0f, 1.0f, 100.0f);
+  reused.SetOrthographic(4.0f, 2.0f, -10.0f, 30.0f);
+  EXPECT_TRUE(Matrix::Equals(reused, projection, 1e-6f));
+}
+
 TEST(Matrix, EqualsComparesRowsWithTheTolerance) {
   Matrix a;
   Matrix b;

@@ -14,7 +14,6 @@
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -629,10 +628,7 @@ void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t indices,
     cover_ = {};
     coverWidth_ = set.width;
     coverHeight_ = set.height;
-    CheckGpuResult(CreateTextureWithViews(gpu::Format::kR32Float, static_cast<uint32_t>(set.width),
-                                          static_cast<uint32_t>(set.height), &cover_.texture,
-                                          &cover_.renderTargetView, &cover_.shaderResourceView,
-                                          nullptr, false, 0, nullptr, 0, 0),
+    CheckGpuResult(CreateRenderTarget(gpu::Format::kR32Float, set.width, set.height, &cover_),
                    "shader", __LINE__);
   }
   const float none[4] = {1e9f, 1e9f, 1e9f, 1e9f};

@@ -27,19 +27,10 @@ void BlendShader2::BlendCubes(std::span<const gpu::View> targets, std::span<cons
   const gpu::Sampler& point = device->GetSampler(false, SamplerKind::kPointClamp);
   for (int level = 0; level < levelCount; ++level) {
     InPassOfSize(width, height, [&] {
-      BindPipeline(0);
-      gpu::BindSampler(0, &point);
-      gpu::BindSampler(1, &point);
       for (size_t face = 0; face < kBlendFaces; ++face) {
         const size_t index = face + kBlendFaces * static_cast<size_t>(level);
-        const gpu::View* target[] = {&targets[index]};
-        CheckGpuResult(gpu::SetRenderTargets(target, nullptr), "blendshader2", __LINE__);
-        gpu::BindTexture(0, &first[index]);
-        gpu::BindTexture(1, &second[index]);
-        gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+        DrawTriangle(targets[index], {&first[index], &second[index]}, &point);
       }
-      gpu::BindTexture(0, nullptr);
-      gpu::BindTexture(1, nullptr);
       gpu::SetRenderTargets({}, nullptr);
     });
     width = std::max(width >> 1, 1);

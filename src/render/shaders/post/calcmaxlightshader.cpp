@@ -6,7 +6,6 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -19,11 +18,7 @@ namespace {
 constexpr int kBlock = 4;
 
 bool MakeTemporary(gpu::Format format, int width, int height, RenderTarget* target) {
-  return CheckGpuResult(
-      CreateTextureWithViews(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                             &target->texture, &target->renderTargetView,
-                             &target->shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
-      "shader", __LINE__);
+  return CheckGpuResult(CreateRenderTarget(format, width, height, target), "shader", __LINE__);
 }
 
 }  // namespace
@@ -46,16 +41,7 @@ bool CalcMaxLightShader::Run() {
                   int targetHeight, const gpu::View& source, const gpu::View* brightest) {
     if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
     InPassOfSize(targetWidth, targetHeight, [&] {
-      BindPipeline(0);
-      gpu::BindSampler(0, &point);
-      gpu::BindSampler(1, &point);
-      const gpu::View* targets[] = {&target.renderTargetView};
-      CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
-      gpu::BindTexture(0, &source);
-      gpu::BindTexture(1, brightest);
-      gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
-      gpu::BindTexture(0, nullptr);
-      gpu::BindTexture(1, nullptr);
+      DrawTriangle(target.renderTargetView, {&source, brightest}, &point);
       gpu::SetRenderTargets({}, nullptr);
     });
   };

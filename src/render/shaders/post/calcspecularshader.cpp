@@ -26,20 +26,14 @@ void CalcSpecularShader::Prefilter(std::span<const gpu::View> targets, int size,
   int levelSize = std::max(size >> std::max(firstLevel, 0), 1);
   for (int level = std::max(firstLevel, 0); level < levelCount; ++level) {
     InPassOfSize(levelSize, levelSize, [&] {
-      BindPipeline(0);
-      gpu::BindSampler(0, &linear);
-      gpu::BindTexture(0, &source);
       for (size_t face = 0; face < kFilterFaces; ++face) {
         const CalcSpecularParms parms{
             static_cast<float>(level) / static_cast<float>(std::max(levelCount - 1, 1)),
             static_cast<int32_t>(face), static_cast<float>(sourceSize),
             static_cast<float>(levelSize)};
         if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
-        const gpu::View* target[] = {&targets[face + kFilterFaces * static_cast<size_t>(level)]};
-        CheckGpuResult(gpu::SetRenderTargets(target, nullptr), "calcspecularshader", __LINE__);
-        gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+        DrawTriangle(targets[face + kFilterFaces * static_cast<size_t>(level)], {&source}, &linear);
       }
-      gpu::BindTexture(0, nullptr);
       gpu::SetRenderTargets({}, nullptr);
     });
     levelSize = std::max(levelSize >> 1, 1);

@@ -50,15 +50,25 @@ PostProcessShader::PostProcessShader(int index, std::string sourceFile)
 
 void PostProcessShader::DrawTriangle(const gpu::View& target, const gpu::View& source,
                                      SamplerKind sampler) {
+  const RenderDevice* device = Device();
+  DrawTriangle(target, {&source},
+               device ? &device->GetSampler(device->highQualityMode, sampler) : nullptr);
+}
+
+void PostProcessShader::DrawTriangle(const gpu::View& target,
+                                     std::initializer_list<const gpu::View*> sources,
+                                     const gpu::Sampler* sampler) {
   CheckReload();
   BindPipeline(0);
-  if (const RenderDevice* device = Device())
-    gpu::BindSampler(0, &device->GetSampler(device->highQualityMode, sampler));
+  const auto slots = static_cast<uint32_t>(sources.size());
+  if (sampler)
+    for (uint32_t slot = 0; slot < slots; ++slot) gpu::BindSampler(slot, sampler);
   const gpu::View* targets[] = {&target};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "postprocess", __LINE__);
-  gpu::BindTexture(0, &source);
+  uint32_t slot = 0;
+  for (const gpu::View* source : sources) gpu::BindTexture(slot++, source);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
-  gpu::BindTexture(0, nullptr);
+  for (slot = 0; slot < slots; ++slot) gpu::BindTexture(slot, nullptr);
 }
 
 void PostProcessShader::DrawQuad(const gpu::View& target, const gpu::View& source,

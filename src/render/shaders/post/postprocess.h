@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/gpu.h"
 #include "render/device/device.h"
@@ -24,6 +25,12 @@ class PostProcessShader : public Shader {
   // mode is on) and `source` to pixel slot 0, draws into `target` and unbinds the source.
   void DrawTriangle(const platform::gpu::View& target, const platform::gpu::View& source,
                     SamplerKind sampler);
+  // The same with `sources[i]` in pixel slot i (a null entry leaves its slot empty), each slot
+  // read through `sampler` (none binds no sampler), for programs that read a second texture or
+  // take their sampler from a fixed bank. Every slot it filled is unbound afterwards.
+  void DrawTriangle(const platform::gpu::View& target,
+                    std::initializer_list<const platform::gpu::View*> sources,
+                    const platform::gpu::Sampler* sampler);
   // The same with the device's full-screen quad (a four-vertex strip) instead of the triangle.
   void DrawQuad(const platform::gpu::View& target, const platform::gpu::View& source,
                 SamplerKind sampler);

@@ -36,6 +36,13 @@ void BindAnisotropicSamplers(uint32_t count) {
 
 }  // namespace
 
+void StoreUvRows(const Matrix& placement, float rows[8]) {
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = placement.m[i][0];
+    rows[4 + i] = placement.m[i][1];
+  }
+}
+
 TerrainDrawInputs& GetTerrainDrawInputs() {
   static TerrainDrawInputs inputs;
   return inputs;

@@ -164,6 +164,10 @@ class TileRegionItem : public TileItem {
   TextureRef layers[4];
 };
 
+// The u and v columns of `placement` (world to texture) as the tile programs' two rows of four:
+// u is (x, y, z, 1) times rows 0..3, v the same times rows 4..7.
+void StoreUvRows(const Matrix& placement, float rows[8]);
+
 // What a ground area lays over a tile: its texture placement, its mask placement and opacity.
 struct TileRegionLayer {
   // World (x, y, z, 1) to the area texture's u and v, and to the mask's.

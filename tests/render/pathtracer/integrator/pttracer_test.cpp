@@ -15,6 +15,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/framerender.h"
+#include "render/pathtracer/integrator/ptquality.h"
 #include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/pttest.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -376,18 +377,6 @@ std::unique_ptr<PtScene> MakeDenoiseScene(const DenoiseScene& c) {
   return scene;
 }
 
-// The average of `passes` traced passes (diffuse plus specular, RGBA).
-std::vector<float> Average(PtTracer& tracer, int passes) {
-  std::vector<float> sum(tracer.diffuseImage.size(), 0.0f);
-  for (int pass = 0; pass < passes; ++pass) {
-    tracer.TracePass();
-    for (size_t i = 0; i < sum.size(); ++i)
-      sum[i] += tracer.diffuseImage[i] + tracer.specularImage[i];
-  }
-  for (float& value : sum) value /= static_cast<float>(passes);
-  return sum;
-}
-
 // A pass's picture follows from its seed alone: not from how many workers share the tiles nor
 // from which of them happens to take which tile, so a render can be made again to the bit.
 TEST_F(PtTracerDeviceTest, APassTracesTheSamePictureWhateverTheWorkers) {
@@ -398,85 +387,12 @@ TEST_F(PtTracerDeviceTest, APassTracesTheSamePictureWhateverTheWorkers) {
     tracer.seedCounter = seed;
     tracer.StartWithScene(kSize, kSize, MakeDenoiseScene(scene), nullptr);
     tracer.skyAmbient = {scene.sky, scene.sky, scene.sky};
-    return Average(tracer, 2);
+    return PtAveragePasses(tracer, 2);
   };
   const std::vector<float> single = trace(1, 7);
   EXPECT_EQ(trace(8, 7), single);
   EXPECT_EQ(trace(3, 7), single);
   EXPECT_NE(trace(8, 9), single) << "another seed draws other samples";
-}
-
-struct DenoiseInputs {
-  std::vector<float> image;
-  std::vector<float> albedo;
-  std::vector<float> normals;
-  std::vector<float> depth;
-};
-
-double RelativeMse(const std::vector<float>& image, const std::vector<float>& reference) {
-  double sum = 0.0;
-  for (size_t i = 0; i < image.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c) {
-      const double d = image[i + c] - reference[i + c];
-      sum += d * d / (reference[i + c] * reference[i + c] + 0.01);
-    }
-  return sum / static_cast<double>(image.size() / 4 * 3);
-}
-
-double Luminance(const float* rgb) { return PtLuminance({rgb[0], rgb[1], rgb[2]}); }
-
-double MeanLuminance(const std::vector<float>& image) {
-  double sum = 0.0;
-  for (size_t i = 0; i < image.size(); i += 4) sum += Luminance(&image[i]);
-  return sum / static_cast<double>(image.size() / 4);
-}
-
-// Mean structural similarity of two square pictures' luminance as shown (x / (1 + x), then the
-// display's gamma), over 8 x 8 windows 4 pixels apart.
-double Ssim(const std::vector<float>& image, const std::vector<float>& reference, int size) {
-  auto shown = [](const std::vector<float>& rgba) {
-    std::vector<double> values(rgba.size() / 4);
-    for (size_t i = 0; i < values.size(); ++i) {
-      const double l = std::max(Luminance(&rgba[i * 4]), 0.0);
-      values[i] = std::pow(l / (1.0 + l), 1.0 / 2.2);
-    }
-    return values;
-  };
-  const std::vector<double> a = shown(image);
-  const std::vector<double> b = shown(reference);
-  constexpr double kC1 = 0.01 * 0.01;
-  constexpr double kC2 = 0.03 * 0.03;
-  constexpr int kWindow = 8;
-  double sum = 0.0;
-  int windows = 0;
-  for (int y0 = 0; y0 + kWindow <= size; y0 += 4) {
-    for (int x0 = 0; x0 + kWindow <= size; x0 += 4) {
-      double ma = 0.0, mb = 0.0;
-      for (int y = y0; y < y0 + kWindow; ++y)
-        for (int x = x0; x < x0 + kWindow; ++x) {
-          ma += a[static_cast<size_t>(y) * size + x];
-          mb += b[static_cast<size_t>(y) * size + x];
-        }
-      constexpr double n = kWindow * kWindow;
-      ma /= n;
-      mb /= n;
-      double va = 0.0, vb = 0.0, cov = 0.0;
-      for (int y = y0; y < y0 + kWindow; ++y)
-        for (int x = x0; x < x0 + kWindow; ++x) {
-          const double da = a[static_cast<size_t>(y) * size + x] - ma;
-          const double db = b[static_cast<size_t>(y) * size + x] - mb;
-          va += da * da;
-          vb += db * db;
-          cov += da * db;
-        }
-      va /= n - 1;
-      vb /= n - 1;
-      cov /= n - 1;
-      sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
-      ++windows;
-    }
-  }
-  return sum / windows;
 }
 
 TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
@@ -488,28 +404,8 @@ TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
     tracer.StartWithScene(kSize, kSize, MakeDenoiseScene(c), nullptr);
     tracer.sunColour = {0, 0, 0};
     tracer.skyAmbient = {c.sky, c.sky, c.sky};
-    std::vector<float> image = Average(tracer, passes);
-    // First-hit guides as the rasteriser gives them: albedo, normals and depth of the camera
-    // ray's hit.
-    std::vector<float> albedo(static_cast<size_t>(kSize) * kSize * 3, 0.0f);
-    std::vector<float> normals(albedo.size(), 0.0f);
-    std::vector<float> depth(static_cast<size_t>(kSize) * kSize, kPtFar);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        PtRay ray = tracer.CameraRay(x, y);
-        PtHit hit;
-        tracer.Scene()->Intersect(ray, hit);
-        const size_t at = (static_cast<size_t>(y) * kSize + x) * 3;
-        normals[at] = hit.normal.x;
-        normals[at + 1] = hit.normal.y;
-        normals[at + 2] = hit.normal.z;
-        if (!hit.hit) continue;
-        albedo[at] = hit.albedo.x;
-        albedo[at + 1] = hit.albedo.y;
-        albedo[at + 2] = hit.albedo.z;
-        depth[at / 3] = ray.farDistance;
-      }
-    return DenoiseInputs{image, albedo, normals, depth};
+    // First-hit guides as the rasteriser gives them.
+    return PtTraceGuided(tracer, passes);
   };
   const std::vector<float> reference = trace(512, 100000).image;
   struct Run {
@@ -518,7 +414,7 @@ TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
     double minSsim;  // 0: not asked
   };
   for (const Run run : {Run{16, c.gain16, 0.0}, Run{64, c.gain64, 0.90}}) {
-    DenoiseInputs noisy = trace(run.samples, 0);
+    PtGuidedPicture noisy = trace(run.samples, 0);
     std::vector<float> denoised = noisy.image;
     PtTracer denoiser(16);
     denoiser.width = kSize;
@@ -527,18 +423,18 @@ TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
                      noisy.normals.data(), noisy.depth.data());
     const std::string label = std::string(c.name) + " at " + std::to_string(run.samples);
     for (float value : denoised) ASSERT_FALSE(std::isnan(value)) << label;
-    const double before = RelativeMse(noisy.image, reference);
-    const double after = RelativeMse(denoised, reference);
+    const double before = PtRelativeMse(noisy.image, reference);
+    const double after = PtRelativeMse(denoised, reference);
     EXPECT_LT(after * run.gain, before) << label << ": " << before << " -> " << after;
     if (run.minSsim > 0.0) {
-      const double ssim = Ssim(denoised, reference, kSize);
+      const double ssim = PtShownSsim(denoised, reference, kSize, kSize);
       EXPECT_GE(ssim, run.minSsim)
-          << label << " (noisy " << Ssim(noisy.image, reference, kSize) << ")";
+          << label << " (noisy " << PtShownSsim(noisy.image, reference, kSize, kSize) << ")";
     }
     // The brightness the denoiser was given stays (the reference's differs by the noise of
     // the samples).
-    const double mean = MeanLuminance(noisy.image);
-    EXPECT_NEAR(MeanLuminance(denoised), mean, mean * 0.01) << label;
+    const double mean = PtMeanLuminance(noisy.image);
+    EXPECT_NEAR(PtMeanLuminance(denoised), mean, mean * 0.01) << label;
   }
 }
 
