@@ -170,6 +170,8 @@ bool PtTracer::Start(int w, int h, RenderProgress* report) {
   }
   BuildTiles();
   if (!denoiser_.Create(width, height)) LogMessage("Denoise error %s", "no buffer");
+  // The scene's build moved the bar; the tracing counts its tiles from an empty one.
+  if (built && progress) progress->SetPos(0);
   return built && !(progress && progress->IsCancelled());
 }
 
