@@ -591,18 +591,7 @@ class PtLitGroundTest : public test::LightSceneTest {
 };
 
 TEST_F(PtLitGroundTest, TracedOpenGroundIsAsBrightAsTheDrawnGround) {
-  options_ = test::SunOptions(10.0f);
-  RenderPassParams params;
-  params.kind = kPassPerspective;
-  params.mask = kRenderFinal;
-  params.targetSet = set_.get();
-  params.camera.view.SetLookAt({0, 300, -900}, {0, 0, 0}, {0, 1, 0});
-  params.camera.world = params.camera.view;
-  params.camera.world.Invert();
-  params.projection.SetPerspective(1.0471976f, 1.0f, 10.0f, 48000.0f);
-  params.fieldOfView = 1.0471976f;
-  params.options = &options_;
-  pass_.Setup(params);
+  SetCamera({0, 300, -900}, {0, 0, 0}, test::SunOptions(10.0f), kRenderFinal);
   const double drawn = MeanGroundLight();
 
   GroundAndBoxContent content;
