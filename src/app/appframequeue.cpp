@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "app/app.h"
 #include "environment/sky.h"
 #include "persist/settings.h"
@@ -20,6 +23,7 @@ void App::InstallRenderInputs(bool install) {
     sky.sky = nullptr;
     sky.skyline = nullptr;
     lighting.irradiance = nullptr;
+    std::fill(std::begin(lighting.irradianceUp), std::end(lighting.irradianceUp), 0.0f);
     sky_.reset();
     return;
   }
@@ -27,6 +31,9 @@ void App::InstallRenderInputs(bool install) {
   sky.sky = sky_.get();
   sky.skyline = &sky_->skyline();
   lighting.irradiance = irradiance_.get() ? irradiance_.get()->view.get() : nullptr;
+  // The cube's upward face: the fill light the tracer adds to its sky so that the traced
+  // picture is lit as the drawn one.
+  if (lighting.irradiance) CubeFaceMeanColour(irradiance_.get()->name(), 2, lighting.irradianceUp);
   SetFrameQueue([this] { QueueFrame(); });
 }
 

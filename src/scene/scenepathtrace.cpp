@@ -1,5 +1,6 @@
 #include "scene/scenepathtrace.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "render/framerender.h"
@@ -24,17 +25,29 @@ bool ScenePathTrace::AddToScene(PtScene& scene, RenderProgress* progress) {
     ~DesignObjects() { scene.designObjects = nullptr; }
     PtScene& scene;
   } shown(scene, list.UpdateOrder());
-  for (Object* object : list.UpdateOrder()) {
-    if (!object) break;
-    if (object->flags & Object::kHidden) continue;
-    if (progress) {
-      progress->PumpMessages();
-      if (progress->IsCancelled()) return false;
+  const std::vector<Object*>& objects = list.UpdateOrder();
+  // The visit is most of a render's preparation: the bar follows it object by object (the
+  // tracing then starts its own count from nothing).
+  const auto count = static_cast<size_t>(
+      std::find(objects.begin(), objects.end(), nullptr) - objects.begin());
+  int percentShown = -1;
+  for (size_t i = 0; i < count; ++i) {
+    Object* object = objects[i];
+    if (!(object->flags & Object::kHidden)) {
+      if (progress) {
+        progress->PumpMessages();
+        if (progress->IsCancelled()) return false;
+      }
+      if (PtObjectSource* source = FindPtObjectSource(object->GetTypeId())) {
+        source->AddObject(*object, scene);
+      } else {
+        object->AddPathTracerLights(scene, 0, 0);
+      }
     }
-    if (PtObjectSource* source = FindPtObjectSource(object->GetTypeId())) {
-      source->AddObject(*object, scene);
-    } else {
-      object->AddPathTracerLights(scene, 0, 0);
+    const auto percent = static_cast<int>((i + 1) * 100 / count);
+    if (progress && percent != percentShown) {
+      progress->SetPos(percent);
+      percentShown = percent;
     }
   }
   return true;

@@ -9,9 +9,7 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
-#include "objects/layertable.h"
 #include "objects/object.h"
-#include "objects/sceneservices.h"
 #include "objects/typeids.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
@@ -82,7 +80,9 @@ void AddGroundMesh(Terrain& terrain, PtScene& scene, const std::vector<MeshVerte
 }
 
 // What a tile's bake draws: the ground itself, then every shown area, accent and overlay
-// whose box the bake's view meets, as the rasteriser draws them on the ground.
+// whose box the bake's view meets, as the rasteriser draws them on the ground. Areas on
+// layers other than the current one are drawn too: blocking inactive layers only locks them,
+// and pictures for files show them as they are.
 class PtTileItems final : public RenderItems {
  public:
   PtTileItems(Terrain& terrain, const std::vector<Object*>* objects, const RenderPass& pass)
@@ -91,16 +91,12 @@ class PtTileItems final : public RenderItems {
   void Queue() override {
     terrain_.Draw();
     if (!objects_) return;
-    SceneServices& design = GetSceneServices();
-    const bool activeLayerOnly = design.GetDisableInactiveLayers();
-    const int32_t currentLayer = design.GetLayerTable().current;
     for (Object* object : *objects_) {
       if (!object) break;
       if (object == &terrain_ || (object->flags & Object::kHidden)) continue;
       if (!object->IsKindOf(kRegionTypeId) && !object->IsKindOf(kAccentTypeId) &&
           !object->IsKindOf(kOverlayTypeId))
         continue;
-      if (activeLayerOnly && object->IsLayered() && object->layer != currentLayer) continue;
       if (!pass_.frustum.IntersectsBox(object->GetBox3())) continue;
       // Once, whatever kinds it is: a second draw would blend a see-through area twice.
       object->Draw();

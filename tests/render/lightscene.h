@@ -227,12 +227,14 @@ class LightSceneTest : public ::testing::Test {
     TearDownTestSuite();
   }
 
-  // The camera pass: from `eye` towards `target`, 60 degrees, the sun of `options`.
-  void SetCamera(Point3 eye, Point3 target, const RenderPassOptions& options) {
+  // The camera pass: from `eye` towards `target`, 60 degrees, the sun of `options`; an
+  // interactive pass unless `mask` says otherwise.
+  void SetCamera(Point3 eye, Point3 target, const RenderPassOptions& options,
+                 uint32_t mask = kRenderInteractive) {
     options_ = options;
     RenderPassParams params;
     params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
+    params.mask = mask;
     params.targetSet = set_.get();
     params.camera.view.SetLookAt(eye, target, {0, 1, 0});
     params.camera.world = params.camera.view;

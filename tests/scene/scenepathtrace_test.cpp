@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,35 @@ TEST_F(ScenePathTraceTest, VisibleObjectsAddThemselvesUntilACancel) {
 
   scene.reset();
   EXPECT_TRUE(PtSceneSources().empty());
+}
+
+class RecordingProgress : public RenderProgress {
+ public:
+  bool IsCancelled() override { return false; }
+  void SetPos(int percent) override { positions.push_back(percent); }
+  std::vector<int> positions;
+};
+
+// The bar follows the visit of the design's objects, hidden ones counted as passed, from the
+// first object's share to a full bar.
+TEST_F(ScenePathTraceTest, TheBarFollowsTheObjectsVisited) {
+  PtSceneSource* content = PtSceneSources().front();
+  const size_t before = scene->Objects().UpdateOrder().size();
+  for (int i = 0; i < 3; ++i) {
+    const float x = 100.0f + 40.0f * static_cast<float>(i);
+    AddClean(MakeBox(x, 0, 100, x + 20, 10, 120));
+  }
+  AddClean(MakeBox(300, 0, 300, 320, 10, 320))->flags |= Object::kHidden;
+  const size_t count = scene->Objects().UpdateOrder().size();
+  ASSERT_EQ(count, before + 4);
+  RecordingProgress progress;
+  PtScene traced;
+  EXPECT_TRUE(content->AddToScene(traced, &progress));
+  ASSERT_FALSE(progress.positions.empty());
+  EXPECT_EQ(progress.positions.front(), static_cast<int>(100 / count));
+  EXPECT_EQ(progress.positions.back(), 100);
+  EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+  EXPECT_LE(progress.positions.size(), count);
 }
 
 // A family that registers a source for its type adds that type's objects itself; the others

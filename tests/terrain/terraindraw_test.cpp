@@ -8,6 +8,7 @@
 #include "environment/snowcover.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
+#include "objects/sceneservices.h"
 #include "persist/settings.h"
 #include "render/flattexture.h"
 #include "render/globalillumination.h"
@@ -45,6 +46,45 @@ class TerrainDrawTest : public test::LightSceneTest {
   void Settle() {
     Box2 rect;
     terrain_->UpdateRegion(std::vector<Object*>{terrain_.get()}, rect);
+  }
+
+  // The traced first hits over the red area and the ground beside it, the area baked into the
+  // ground's tiles.
+  void ExpectTracedGroundWears(Region& region) {
+    // From afar, so the tiles bake at 256 pixels or less: the software renderer is slow.
+    SetCamera({600, 1800, -1400}, {600, 0, 600}, test::SunOptions(12.0f));
+    std::vector<int32_t> levels;
+    for (const TerrainTile& tile : terrain_->Tiles()) levels.push_back(tile.drawLevel);
+    auto scene = std::make_unique<PtScene>();
+    ASSERT_TRUE(scene->CreateDevice());
+    const std::vector<Object*> design = {terrain_.get(), &region};
+    scene->designObjects = &design;
+    AddTerrain(*terrain_, *scene, pass_.eye);
+    scene->designObjects = nullptr;
+    scene->Commit();
+    std::vector<int32_t> after;
+    for (const TerrainTile& tile : terrain_->Tiles()) after.push_back(tile.drawLevel);
+    EXPECT_EQ(after, levels);
+
+    PtTracer tracer(16);
+    tracer.processorCount = 2;
+    tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+    tracer.TracePass();
+    for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
+    // The first surfaces the picture's camera rays meet (the albedo the tracer lights and the
+    // denoiser is guided by): red on the area, green beside it.
+    auto albedoAt = [&](Point3 world) {
+      const auto [x, y] = Project(world);
+      PtRay ray = tracer.CameraRay(x, y);
+      PtHit hit;
+      tracer.Scene()->Intersect(ray, hit);
+      EXPECT_TRUE(hit.hit) << world.x << ", " << world.z;
+      return hit.albedo;
+    };
+    const Point3 red = albedoAt({600, 0, 600});
+    const Point3 green = albedoAt({600, 0, 250});
+    EXPECT_GT(red.x, red.y * 3.0f + 0.05f) << red.x << " " << red.y << " " << red.z;
+    EXPECT_GT(green.y, green.x) << green.x << " " << green.y << " " << green.z;
   }
 
   // A pass straight down over the lot's centre, `halfWidth` units each way.
@@ -189,44 +229,25 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
 
 // A path-traced ground wears its areas: each tile's top is baked from the rasteriser's own
 // picture of it from above, so the traced picture meets the red area red and the ground beside
-// it green; the tiles keep their own draw levels.
+// it green; the tiles keep their own draw levels. An area on a layer other than the current
+// one while inactive layers are blocked is only locked, drawn as ever: it is baked too.
 TEST_F(TerrainDrawTest, PathTracedGroundWearsItsAreas) {
-  Region region{ObjectRef{}};
-  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
-  // From afar, so the tiles bake at 256 pixels or less: the software renderer is slow.
-  SetCamera({600, 1800, -1400}, {600, 0, 600}, test::SunOptions(12.0f));
-  std::vector<int32_t> levels;
-  for (const TerrainTile& tile : terrain_->Tiles()) levels.push_back(tile.drawLevel);
-  auto scene = std::make_unique<PtScene>();
-  ASSERT_TRUE(scene->CreateDevice());
-  const std::vector<Object*> design = {terrain_.get(), &region};
-  scene->designObjects = &design;
-  AddTerrain(*terrain_, *scene, pass_.eye);
-  scene->designObjects = nullptr;
-  scene->Commit();
-  std::vector<int32_t> after;
-  for (const TerrainTile& tile : terrain_->Tiles()) after.push_back(tile.drawLevel);
-  EXPECT_EQ(after, levels);
-
-  PtTracer tracer(16);
-  tracer.processorCount = 2;
-  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
-  tracer.TracePass();
-  for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
-  // The first surfaces the picture's camera rays meet (the albedo the tracer lights and the
-  // denoiser is guided by): red on the area, green beside it.
-  auto albedoAt = [&](Point3 world) {
-    const auto [x, y] = Project(world);
-    PtRay ray = tracer.CameraRay(x, y);
-    PtHit hit;
-    tracer.Scene()->Intersect(ray, hit);
-    EXPECT_TRUE(hit.hit) << world.x << ", " << world.z;
-    return hit.albedo;
-  };
-  const Point3 red = albedoAt({600, 0, 600});
-  const Point3 green = albedoAt({600, 0, 250});
-  EXPECT_GT(red.x, red.y * 3.0f + 0.05f) << red.x << " " << red.y << " " << red.z;
-  EXPECT_GT(green.y, green.x) << green.x << " " << green.y << " " << green.z;
+  for (const bool inactiveLayer : {false, true}) {
+    SCOPED_TRACE(inactiveLayer ? "on an inactive layer" : "on the current layer");
+    BasicSceneServices services;
+    services.layers.AddLayer("Výsadba");
+    services.layers.current = 0;
+    services.disableInactiveLayers = inactiveLayer;
+    SetSceneServices(&services);
+    struct Uninstall {
+      ~Uninstall() { SetSceneServices(nullptr); }
+    } uninstall;
+    Region region{ObjectRef{}};
+    ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
+    region.layer = inactiveLayer ? 1 : 0;
+    ASSERT_TRUE(region.IsLayered());
+    ExpectTracedGroundWears(region);
+  }
 }
 
 // Snow lies on a ground area as it lies on the bare ground beside it: the area, drawn first in

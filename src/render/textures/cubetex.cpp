@@ -7,6 +7,7 @@
 #include "render/device/device.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
+#include "render/shaders/lights/sunlight.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -88,6 +89,28 @@ CubeTexture* GetCubeTexture(std::string_view path, uint32_t cubeFlags) {
   cube->CreateView();
   cubes.Add(cube);
   return cube;
+}
+
+bool CubeFaceMeanColour(std::string_view path, uint32_t face, float out[3]) {
+  std::vector<uint8_t> bytes;
+  ScratchImage cube;
+  if (face >= 6 || !ReadDataFile(MakeRelativeDataPath(path), &bytes) ||
+      !ReadDds(bytes, &cube, true) || !cube.isCube())
+    return false;
+  const uint32_t format = LinearPixelFormat(cube.format());
+  if (format != pf::kR8G8B8A8Unorm) return false;
+  const std::span<const uint8_t> texels = cube.Level(0, face);
+  const size_t count = static_cast<size_t>(cube.width()) * cube.height();
+  if (count == 0 || texels.size() < count * 4) return false;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* t = &texels[i * 4];
+    float linear[3];
+    StoreLinearColour(linear, t[0] | (t[1] << 8) | (static_cast<uint32_t>(t[2]) << 16));
+    for (int c = 0; c < 3; ++c) sum[c] += linear[c];
+  }
+  for (int c = 0; c < 3; ++c) out[c] = static_cast<float>(sum[c] / static_cast<double>(count));
+  return true;
 }
 
 }  // namespace caldrix

@@ -20,6 +20,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
+#include "render/shaders/lights/sunlight.h"
 #include "render/textures/pictureops.h"
 
 namespace caldrix {
@@ -141,7 +142,12 @@ void PtTracer::TakePassValues() {
     sun = {0.0f, 1.0f, 0.0f};
   sunDirection = sun;
   sunColour = Mul(ToVector(c.colour1), ToVector(c.lightColour)) * c.sunFactor;
-  skyAmbient = ToVector(c.colour2) * c.ambientScale;
+  // The lighting gives open ground facing up its albedo times the sky colour and the
+  // irradiance cube's fill (both by the ambient scale) as sky light; a diffuse path escaping
+  // to the sky adds the sky ambient / pi, so the sky ambient is pi times that light and the
+  // traced ground under an open sky is as bright as the drawn one.
+  skyAmbient = (ToVector(c.colour2) + ToVector(GetLightingInputs().irradianceUp)) *
+               (c.ambientScale * kPiF);
 }
 
 bool PtTracer::Start(int w, int h, RenderProgress* report) {
@@ -164,6 +170,8 @@ bool PtTracer::Start(int w, int h, RenderProgress* report) {
   }
   BuildTiles();
   if (!denoiser_.Create(width, height)) LogMessage("Denoise error %s", "no buffer");
+  // The scene's build moved the bar; the tracing counts its tiles from an empty one.
+  if (built && progress) progress->SetPos(0);
   return built && !(progress && progress->IsCancelled());
 }
 

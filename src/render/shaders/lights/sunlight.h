@@ -63,6 +63,9 @@ struct LightingInputs {
   const platform::gpu::View* giLighting = nullptr;         // its lighting texture
   float giStrength = 0.0f;                                 // its strength
   const platform::gpu::View* irradiance = nullptr;         // cube
+  // The cube's light on a surface facing up (linear; black without the cube): with the pass's
+  // sky colour, the sky light the lighting gives open ground.
+  float irradianceUp[3] = {0.0f, 0.0f, 0.0f};
   bool pathTracer = false;                                 // the device has a path tracer
   std::array<const platform::gpu::View*, 2> pathTraced{};  // its two result views
   float pathTracerState[2] = {0.0f, 0.0f};

@@ -15,6 +15,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/framerender.h"
+#include "render/lightscene.h"
 #include "render/pathtracer/integrator/ptquality.h"
 #include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/pttest.h"
@@ -23,6 +24,7 @@
 #include "render/shaders/lights/sunlight.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
+#include "render/textures/cubetex.h"
 #include "render/textures/texutils.h"
 
 namespace caldrix {
@@ -448,6 +450,72 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PtDenoiseTest,
                                            DenoiseScene{"NightTwentyLamps", 4, 20, 0.02f, 2.5,
                                                         2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The drawn scene of the light tests (a grey ground with a box in its middle) for the tracer.
+class GroundAndBoxContent : public PtSceneSource {
+ public:
+  bool AddToScene(PtScene& scene, RenderProgress*) override {
+    PtTriangles::Ground(3000).AddTo(scene, test::GreyMaterial(0.6f));
+    PtTriangles::Box({-50, 0, -50}, {50, 100, 50}).AddTo(scene, test::GreyMaterial(0.6f));
+    return true;
+  }
+};
+
+// The same final picture drawn and path-traced, in the 10:00 sun: the open ground in front of
+// the camera is about as bright traced as drawn (the tracer's sky light is the lighting's, not
+// a third of it), and its mean over the band of ground is compared in linear light.
+class PtLitGroundTest : public test::LightSceneTest {
+ protected:
+  double MeanGroundLight() {
+    RenderPass::Apply(&pass_);
+    EXPECT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+    const platform::Image picture = Picture();
+    double sum = 0.0;
+    int count = 0;
+    // The lowest fifth of the picture: ground near the camera, far from the box.
+    for (int y = kSize * 4 / 5; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const platform::Color p = picture.Pixel(x, y);
+        sum += 0.212656 * std::pow(p.r / 255.0, 2.2) + 0.715158 * std::pow(p.g / 255.0, 2.2) +
+               0.072186 * std::pow(p.b / 255.0, 2.2);
+        ++count;
+      }
+    }
+    return sum / count;
+  }
+};
+
+TEST_F(PtLitGroundTest, TracedOpenGroundIsAsBrightAsTheDrawnGround) {
+  SetCamera({0, 300, -900}, {0, 0, 0}, test::SunOptions(10.0f), kRenderFinal);
+  const double drawn = MeanGroundLight();
+
+  GroundAndBoxContent content;
+  RegisterPtSceneSource(&content);
+  device().pathTracer = std::make_unique<PtTracer>(16);
+  device().pathTracer->processorCount = 2;
+  const double traced = MeanGroundLight();
+  device().pathTracer.reset();
+  UnregisterPtSceneSource(&content);
+  ASSERT_GT(drawn, 0.02);
+  EXPECT_NEAR(traced / drawn, 1.0, 0.15) << "drawn " << drawn << " traced " << traced;
+}
+
+// The irradiance cube's light on a surface facing up: the sky's blue above the brown ground's
+// light below; nothing from a path without a cube.
+TEST_F(PtLitGroundTest, TheIrradianceCubeGivesTheSkyLightOfItsUpwardFace) {
+  float up[3] = {-1.0f, -1.0f, -1.0f};
+  float down[3] = {-1.0f, -1.0f, -1.0f};
+  ASSERT_TRUE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 2, up));
+  ASSERT_TRUE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 3, down));
+  EXPECT_GT(up[2], up[0]);
+  EXPECT_GT(down[0], down[2]);
+  for (float value : up) EXPECT_TRUE(value > 0.0f && value < 1.0f) << value;
+  float none[3] = {-1.0f, -1.0f, -1.0f};
+  EXPECT_FALSE(CubeFaceMeanColour("data\\sky\\no_such_cube.dds", 2, none));
+  EXPECT_FALSE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 6, none));
+  EXPECT_EQ(none[0], -1.0f);
+}
 
 }  // namespace
 }  // namespace caldrix
