@@ -611,14 +611,17 @@ struct Walk {
     uint32_t top = 0;
     stack[top++] = {0, 0, 0.0f};
     while (top > 0) {
-      const Entry entry = stack[--top];
+      // Fields are read where they lie: a copy of the whole entry goes through memory once
+      // more (a store and a dependent load on the walk's critical path).
+      const Entry& entry = stack[--top];
       // The ray may have been shortened since.
       if (entry.enter > cut) continue;
-      if (entry.child & BvhWideNode::kLeaf) {
-        Leaf(entry.child & ~BvhWideNode::kLeaf, entry.packs);
+      const uint32_t child = entry.child;
+      if (child & BvhWideNode::kLeaf) {
+        Leaf(child & ~BvhWideNode::kLeaf, entry.packs);
         continue;
       }
-      const BvhWideNode& node = nodes[entry.child];
+      const BvhWideNode& node = nodes[child];
       Lanes4f enter;
       unsigned met = EnterChildren(node, enter);
       if (met == 0) continue;
