@@ -622,7 +622,8 @@ struct Walk {
     stack[top++] = {0, 0, 0.0f};
     while (top > 0) {
       // Fields are read where they lie: a copy of the whole entry goes through memory once
-      // more (a store and a dependent load on the walk's critical path).
+      // more (a store and a dependent load on the walk's critical path). The children pushed
+      // below reuse the slot: nothing reads the entry after them.
       const Entry& entry = stack[--top];
       // The ray may have been shortened since.
       if (entry.enter > cut) continue;
