@@ -446,11 +446,21 @@ struct Walk {
     const bool leaf = child & BvhWideNode::kLeaf;
     const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
                           : reinterpret_cast<const char*>(nodes + child);
-    // A node, or the first two packs of a leaf (most leaves have no more).
-    const uint32_t bytes = leaf ? std::min(packCount, 2u) * uint32_t(sizeof(BvhTrianglePack))
-                                : uint32_t(sizeof(BvhWideNode));
-    for (uint32_t offset = 0; offset < bytes; offset += 64) _mm_prefetch(at + offset, _MM_HINT_T0);
-    _mm_prefetch(at + bytes - 1, _MM_HINT_T0);
+    // A node (two lines), or the first two packs of a leaf (most leaves have no more): a pack
+    // starts on a 32-byte boundary, so one spans three lines and two at most six. Written out
+    // line by line: a loop costs more than the prefetches themselves when the tree is cached.
+    static_assert(sizeof(BvhWideNode) == 128 && alignof(BvhWideNode) == 64);
+    static_assert(sizeof(BvhTrianglePack) == 160 && alignof(BvhTrianglePack) == 32);
+    _mm_prefetch(at, _MM_HINT_T0);
+    _mm_prefetch(at + 64, _MM_HINT_T0);
+    if (leaf) {
+      _mm_prefetch(at + 128, _MM_HINT_T0);
+      if (packCount > 1) {
+        _mm_prefetch(at + 192, _MM_HINT_T0);
+        _mm_prefetch(at + 256, _MM_HINT_T0);
+        _mm_prefetch(at + 2 * sizeof(BvhTrianglePack) - 1, _MM_HINT_T0);
+      }
+    }
 #else
     (void)child;
     (void)packCount;
@@ -611,14 +621,18 @@ struct Walk {
     uint32_t top = 0;
     stack[top++] = {0, 0, 0.0f};
     while (top > 0) {
-      const Entry entry = stack[--top];
+      // Fields are read where they lie: a copy of the whole entry goes through memory once
+      // more (a store and a dependent load on the walk's critical path). The children pushed
+      // below reuse the slot: nothing reads the entry after them.
+      const Entry& entry = stack[--top];
       // The ray may have been shortened since.
       if (entry.enter > cut) continue;
-      if (entry.child & BvhWideNode::kLeaf) {
-        Leaf(entry.child & ~BvhWideNode::kLeaf, entry.packs);
+      const uint32_t child = entry.child;
+      if (child & BvhWideNode::kLeaf) {
+        Leaf(child & ~BvhWideNode::kLeaf, entry.packs);
         continue;
       }
-      const BvhWideNode& node = nodes[entry.child];
+      const BvhWideNode& node = nodes[child];
       Lanes4f enter;
       unsigned met = EnterChildren(node, enter);
       if (met == 0) continue;

@@ -102,16 +102,17 @@ class TriangleProducts {
     t_ = LoadAxisPairs(origin) - pa;
     // (p.z, p.x) = (d.x, d.y)·(e2.y, e2.z) − (d.y, d.z)·(e2.x, e2.y).
     pZX_ = d_.xy * e2_.yz - d_.yz * e2_.xy;
-    // p.y = d.z·e2.x − d.x·e2.z, both products in one multiplication. q.y waits for the
+    // p.y = d.z·e2.x − d.x·e2.z, formed in both lanes from broadcast factors: the products
+    // below take it as it is, without a subtraction across lanes and a broadcast after it
+    // (two steps fewer on the path to the hit; a hit waits on that path). q.y waits for the
     // second half: a miss decided on u never needs it.
-    pY_ = Difference(__builtin_shufflevector(d_.yz, d_.xy, 1, 2) *
-                     __builtin_shufflevector(e2_.xy, e2_.yz, 0, 3));
+    pY_ = Lane1(d_.yz) * Lane0(e2_.xy) - Lane0(d_.xy) * Lane1(e2_.yz);
   }
 
   // (det, u·det) = p·(e1, t).
   [[gnu::always_inline]] Double2 DetAndU() const {
     return Lane1(pZX_) * __builtin_shufflevector(e1_.xy, t_.xy, 0, 2) +
-           Double2{pY_, pY_} * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
+           pY_ * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
            Lane0(pZX_) * __builtin_shufflevector(e1_.yz, t_.yz, 1, 3);
   }
 
@@ -119,11 +120,10 @@ class TriangleProducts {
   [[gnu::always_inline]] Double2 TAndV() const {
     // (q.z, q.x) = (t.x, t.y)·(e1.y, e1.z) − (t.y, t.z)·(e1.x, e1.y).
     const Double2 qZX = t_.xy * e1_.yz - t_.yz * e1_.xy;
-    // q.y = t.z·e1.x − t.x·e1.z.
-    const double qY = Difference(__builtin_shufflevector(t_.yz, t_.xy, 1, 2) *
-                                 __builtin_shufflevector(e1_.xy, e1_.yz, 0, 3));
+    // q.y = t.z·e1.x − t.x·e1.z, in both lanes as p.y.
+    const Double2 qY = Lane1(t_.yz) * Lane0(e1_.xy) - Lane0(t_.xy) * Lane1(e1_.yz);
     return Lane1(qZX) * __builtin_shufflevector(e2_.xy, d_.xy, 0, 2) +
-           Double2{qY, qY} * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
+           qY * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
            Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
   }
 
@@ -146,12 +146,9 @@ class TriangleProducts {
   }
 
  private:
-  // Lane 0 minus lane 1.
-  [[gnu::always_inline]] static double Difference(Double2 v) { return v[0] - v[1]; }
-
   AxisPairs d_, e1_, e2_, t_;
   Double2 pZX_;
-  double pY_;
+  Double2 pY_;  // p.y twice
 };
 
 struct TriangleHit {
