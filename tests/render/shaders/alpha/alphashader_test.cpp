@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "mesh/plangeometry.h"
@@ -10,6 +13,7 @@
 #include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/lines/widelineshaders.h"
+#include "render/shaders/post/posteffects.h"
 
 namespace caldrix {
 namespace {
@@ -23,11 +27,42 @@ class PaneShading : public MeshShadingSource {
     if (&mesh == pane) {
       shading->colour = paneColour;
       shading->renderGroup = 125;
+      shading->textures[0] = paneTexture;
+      for (int i = 0; i < 3; ++i) shading->pbr[i] = panePbr[i];
     }
   }
   const Mesh* pane = nullptr;
   Float4 paneColour{1.0f, 0.0f, 0.0f, 0.4f};
+  TextureRef paneTexture;
+  float panePbr[3] = {0.0f, 0.4f, 0.0f};
 };
+
+// An RGBA8 picture of `width` x 1 texels (low byte red), as items hold it.
+TextureRef MakeRowTexture(const std::vector<uint32_t>& texels) {
+  namespace gpu = platform::gpu;
+  gpu::TextureDesc desc;
+  desc.format = gpu::Format::kR8G8B8A8Unorm;
+  desc.width = static_cast<uint32_t>(texels.size());
+  desc.height = 1;
+  desc.bindings = gpu::kBindShaderResource;
+  auto holder = std::make_shared<std::pair<gpu::Texture, gpu::View>>();
+  holder->first = gpu::CreateTexture(desc);
+  EXPECT_TRUE(
+      gpu::WritePixels(holder->first, 0, 0, desc.width, 1, std::as_bytes(std::span(texels))));
+  holder->second = gpu::View::Create(holder->first, gpu::ViewKind::kShaderResource, desc.format);
+  return TextureRef(holder, &holder->second);
+}
+
+// A card from (x0, y0) to (x1, y1) at depth z facing -z, the picture's u across it and its top
+// row (v 0) at the top.
+std::unique_ptr<Mesh> MakeCard(float x0, float y0, float x1, float y1, float z) {
+  const Point3 n{0, 0, -1};
+  const std::vector<MeshVertex> vertices = {{{x0, y0, z}, n, 0.0f, 1.0f},
+                                            {{x0, y1, z}, n, 0.0f, 0.0f},
+                                            {{x1, y1, z}, n, 1.0f, 0.0f},
+                                            {{x1, y0, z}, n, 1.0f, 1.0f}};
+  return Mesh::Create(nullptr, std::vector<int32_t>{0, 1, 2, 0, 2, 3}, vertices);
+}
 
 class AlphaSceneTest : public test::LightSceneTest {
  protected:
@@ -153,6 +188,57 @@ TEST_F(AlphaSceneTest, GlassIsSeeThroughInPerspective) {
   EXPECT_GT(through[1], hidden[1] + 15)
       << "the box shows through: " << through[1] << " vs " << hidden[1];
   EXPECT_EQ(GetAlphaShader()->lastDraw.items, 1u);
+}
+
+// A plant's picture on a card in haze: where the picture is clear around its leaves the view
+// shows the fogged scene behind as it is without the card (no faint frame of reflections);
+// the leaves themselves show.
+TEST_F(AlphaSceneTest, ClearPartsOfACutOutPictureLeaveTheFogAlone) {
+  options_ = test::SunOptions(12.0f);
+  options_.passSwitches |= kEffectFog;
+  options_.atmosphere[0] = 200.0f;                            // fog start
+  options_.atmosphere[1] = 1.0f / 3000.0f;                    // falloff
+  options_.atmosphere[2] = 0.8f;                              // amount
+  for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;  // light grey haze
+  // Clear white texels around a green stem, as plant pictures are stored.
+  std::vector<uint32_t> texels(8, 0x00FFFFFFu);
+  texels[3] = texels[4] = 0xFF208020u;
+  paneShading_.paneTexture = MakeRowTexture(texels);
+  paneShading_.paneColour = {1.0f, 1.0f, 1.0f, 1.0f};
+  // Polished metal, so that any reflection where the picture is clear shows plainly.
+  paneShading_.panePbr[0] = 1.0f;
+  paneShading_.panePbr[1] = 0.8f;
+  pane_ = MakeCard(-150.0f, 0.0f, 150.0f, 300.0f, 600.0f);
+  paneShading_.pane = pane_.get();
+  const Point3 clearSpots[] = {{-110, 150, 600}, {110, 150, 600}, {-110, 40, 600}, {110, 260, 600}};
+  const Point3 stem{0, 150, 600};
+
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  auto frame = [&](bool withCard) {
+    SetCamera({0, 150, -400}, {0, 150, 600}, options_);
+    items_.meshes = {ground_.get()};
+    if (withCard) items_.meshes.push_back(pane_.get());
+    RenderFrame();
+    std::vector<std::array<int, 4>> pixels;
+    for (const Point3& p : clearSpots) {
+      const auto [x, y] = Project(p);
+      pixels.push_back(Pixel(x, y));
+    }
+    const auto [x, y] = Project(stem);
+    pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::array<int, 4>> bare = frame(false);
+  ASSERT_TRUE(GetShader(kShaderFog)->IsEnabled());
+  const std::vector<std::array<int, 4>> withCard = frame(true);
+  ASSERT_EQ(GetAlphaShader()->lastDraw.items, 1u);
+  for (size_t i = 0; i < std::size(clearSpots); ++i)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(withCard[i][c], bare[i][c], 2)
+          << "clear spot " << i << " channel " << c << " over the fogged scene";
+  const std::array<int, 4> leaf = withCard.back();
+  EXPECT_GT(leaf[1], leaf[0] + 10) << "the green stem shows";
 }
 
 // A wide line of a 3D view queued over the ground shows in its colour, tested against depth.
