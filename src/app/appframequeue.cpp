@@ -31,9 +31,12 @@ void App::InstallRenderInputs(bool install) {
   sky.sky = sky_.get();
   sky.skyline = &sky_->skyline();
   lighting.irradiance = irradiance_.get() ? irradiance_.get()->view.get() : nullptr;
-  // The cube's upward face: the fill light the tracer adds to its sky so that the traced
-  // picture is lit as the drawn one.
-  if (lighting.irradiance) CubeFaceMeanColour(irradiance_.get()->name(), 2, lighting.irradianceUp);
+  // The light the cube gives ground facing up: the fill the tracer adds to its sky so that the
+  // traced picture is lit as the drawn one. A missing cube file was loaded as the default cube.
+  float* up = lighting.irradianceUp;
+  std::fill(up, up + 3, 0.0f);
+  if (lighting.irradiance && !CubeFaceCentreColour(irradiance_.get()->name(), 2, up))
+    CubeFaceCentreColour(kDefaultCubePath, 2, up);
   SetFrameQueue([this] { QueueFrame(); });
 }
 

@@ -62,7 +62,6 @@ std::shared_ptr<const gpu::View> UploadMask(const RasterMask& mask) {
   return std::shared_ptr<const gpu::View>(holder, &holder->view);
 }
 
-// The first two columns of `m`: the u row, then the v row.
 const ObjectMaterial& PlanLook(const ViewMaterial& material) {
   return material.customView ? material.plan : material.perspective;
 }

@@ -7,7 +7,6 @@
 #include "render/device/device.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
-#include "render/shaders/lights/sunlight.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -91,7 +90,7 @@ CubeTexture* GetCubeTexture(std::string_view path, uint32_t cubeFlags) {
   return cube;
 }
 
-bool CubeFaceMeanColour(std::string_view path, uint32_t face, float out[3]) {
+bool CubeFaceCentreColour(std::string_view path, uint32_t face, float out[3]) {
   std::vector<uint8_t> bytes;
   ScratchImage cube;
   if (face >= 6 || !ReadDataFile(MakeRelativeDataPath(path), &bytes) ||
@@ -100,16 +99,22 @@ bool CubeFaceMeanColour(std::string_view path, uint32_t face, float out[3]) {
   const uint32_t format = LinearPixelFormat(cube.format());
   if (format != pf::kR8G8B8A8Unorm) return false;
   const std::span<const uint8_t> texels = cube.Level(0, face);
-  const size_t count = static_cast<size_t>(cube.width()) * cube.height();
-  if (count == 0 || texels.size() < count * 4) return false;
-  double sum[3] = {0.0, 0.0, 0.0};
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* t = &texels[i * 4];
-    float linear[3];
-    StoreLinearColour(linear, t[0] | (t[1] << 8) | (static_cast<uint32_t>(t[2]) << 16));
-    for (int c = 0; c < 3; ++c) sum[c] += linear[c];
-  }
-  for (int c = 0; c < 3; ++c) out[c] = static_cast<float>(sum[c] / static_cast<double>(count));
+  const uint32_t w = cube.width();
+  const uint32_t h = cube.height();
+  if (w == 0 || h == 0 || texels.size() < static_cast<size_t>(w) * h * 4) return false;
+  // A direction through the face's centre samples between its middle texels (the middle one
+  // of an odd size), each with the same weight.
+  const uint32_t x0 = (w - 1) / 2;
+  const uint32_t y0 = (h - 1) / 2;
+  const uint32_t x1 = w / 2;
+  const uint32_t y1 = h / 2;
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  for (uint32_t y : {y0, y1})
+    for (uint32_t x : {x0, x1}) {
+      const uint8_t* t = &texels[(static_cast<size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) sum[c] += SrgbToLinear(static_cast<float>(t[c]) / 255.0f);
+    }
+  for (int c = 0; c < 3; ++c) out[c] = sum[c] / 4.0f;
   return true;
 }
 

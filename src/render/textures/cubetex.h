@@ -52,9 +52,9 @@ class CubeTexture : public Resource {
 // when absent. Hands out no reference. Null before the registries are installed.
 CubeTexture* GetCubeTexture(std::string_view path, uint32_t flags);
 
-// The mean linear colour of one face (0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z) of the 8-bit cube map
-// at a data path, its texels read as sRGB as the GPU samples them. False, leaving `out` as it
-// was, when the path holds no such cube.
-bool CubeFaceMeanColour(std::string_view path, uint32_t face, float out[3]);
+// The linear colour that the 8-bit cube map at a data path gives a direction through the centre
+// of one face (0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z), its texels decoded as sRGB as the GPU
+// samples them. False, leaving `out` as it was, when the path holds no such cube.
+bool CubeFaceCentreColour(std::string_view path, uint32_t face, float out[3]);
 
 }  // namespace caldrix

@@ -22,9 +22,9 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/rendertest.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/textures/cubetex.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
-#include "render/textures/cubetex.h"
 #include "render/textures/texutils.h"
 
 namespace caldrix {
@@ -451,7 +451,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PtDenoiseTest,
                                                         2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // The drawn scene of the light tests (a grey ground with a box in its middle) for the tracer.
 class GroundAndBoxContent : public PtSceneSource {
  public:
@@ -488,17 +487,31 @@ class PtLitGroundTest : public test::LightSceneTest {
 
 TEST_F(PtLitGroundTest, TracedOpenGroundIsAsBrightAsTheDrawnGround) {
   SetCamera({0, 300, -900}, {0, 0, 0}, test::SunOptions(10.0f), kRenderFinal);
-  const double drawn = MeanGroundLight();
+  // Without a fill cube, and with the sky's, whose light on upward ground the tracer adds to its
+  // sky as the drawn lighting samples it.
+  for (const bool withCube : {false, true}) {
+    LightingInputs& lighting = GetLightingInputs();
+    const LightingInputs before = lighting;
+    if (withCube) {
+      CubeTexture* cube = GetCubeTexture("data\\sky\\irradiance.dds", 0);
+      ASSERT_NE(cube, nullptr);
+      lighting.irradiance = cube->view.get();
+      ASSERT_TRUE(CubeFaceCentreColour("data\\sky\\irradiance.dds", 2, lighting.irradianceUp));
+    }
+    const double drawn = MeanGroundLight();
 
-  GroundAndBoxContent content;
-  RegisterPtSceneSource(&content);
-  device().pathTracer = std::make_unique<PtTracer>(16);
-  device().pathTracer->processorCount = 2;
-  const double traced = MeanGroundLight();
-  device().pathTracer.reset();
-  UnregisterPtSceneSource(&content);
-  ASSERT_GT(drawn, 0.02);
-  EXPECT_NEAR(traced / drawn, 1.0, 0.15) << "drawn " << drawn << " traced " << traced;
+    GroundAndBoxContent content;
+    RegisterPtSceneSource(&content);
+    device().pathTracer = std::make_unique<PtTracer>(16);
+    device().pathTracer->processorCount = 2;
+    const double traced = MeanGroundLight();
+    device().pathTracer.reset();
+    UnregisterPtSceneSource(&content);
+    lighting = before;
+    ASSERT_GT(drawn, 0.02);
+    EXPECT_NEAR(traced / drawn, 1.0, 0.15)
+        << (withCube ? "with" : "without") << " the cube: drawn " << drawn << " traced " << traced;
+  }
 }
 
 // The irradiance cube's light on a surface facing up: the sky's blue above the brown ground's
@@ -506,14 +519,14 @@ TEST_F(PtLitGroundTest, TracedOpenGroundIsAsBrightAsTheDrawnGround) {
 TEST_F(PtLitGroundTest, TheIrradianceCubeGivesTheSkyLightOfItsUpwardFace) {
   float up[3] = {-1.0f, -1.0f, -1.0f};
   float down[3] = {-1.0f, -1.0f, -1.0f};
-  ASSERT_TRUE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 2, up));
-  ASSERT_TRUE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 3, down));
+  ASSERT_TRUE(CubeFaceCentreColour("data\\sky\\irradiance.dds", 2, up));
+  ASSERT_TRUE(CubeFaceCentreColour("data\\sky\\irradiance.dds", 3, down));
   EXPECT_GT(up[2], up[0]);
   EXPECT_GT(down[0], down[2]);
   for (float value : up) EXPECT_TRUE(value > 0.0f && value < 1.0f) << value;
   float none[3] = {-1.0f, -1.0f, -1.0f};
-  EXPECT_FALSE(CubeFaceMeanColour("data\\sky\\no_such_cube.dds", 2, none));
-  EXPECT_FALSE(CubeFaceMeanColour("data\\sky\\irradiance.dds", 6, none));
+  EXPECT_FALSE(CubeFaceCentreColour("data\\sky\\no_such_cube.dds", 2, none));
+  EXPECT_FALSE(CubeFaceCentreColour("data\\sky\\irradiance.dds", 6, none));
   EXPECT_EQ(none[0], -1.0f);
 }
 
