@@ -17,12 +17,15 @@ ScenePathTrace::~ScenePathTrace() { UnregisterPtSceneSource(this); }
 bool ScenePathTrace::AddToScene(PtScene& scene, RenderProgress* progress) {
   SceneObjectList& list = scene_.Objects();
   ObjectListBatch batch(list);
-  // The list stays put inside the batch; the scene forgets it on every way out.
+  // The list stays put inside the batch; the scene forgets it (and the bar) on every way out.
   struct DesignObjects {
     DesignObjects(PtScene& scene, const std::vector<Object*>& objects) : scene(scene) {
       scene.designObjects = &objects;
     }
-    ~DesignObjects() { scene.designObjects = nullptr; }
+    ~DesignObjects() {
+      scene.designObjects = nullptr;
+      scene.buildProgress = {};
+    }
     PtScene& scene;
   } shown(scene, list.UpdateOrder());
   const std::vector<Object*>& objects = list.UpdateOrder();
@@ -33,18 +36,22 @@ bool ScenePathTrace::AddToScene(PtScene& scene, RenderProgress* progress) {
   int percentShown = -1;
   for (size_t i = 0; i < count; ++i) {
     Object* object = objects[i];
+    const auto percent = static_cast<int>((i + 1) * 100 / count);
     if (!(object->flags & Object::kHidden)) {
       if (progress) {
         progress->PumpMessages();
         if (progress->IsCancelled()) return false;
       }
       if (PtObjectSource* source = FindPtObjectSource(object->GetTypeId())) {
+        scene.buildProgress = {progress, static_cast<int>(i * 100 / count), percent};
         source->AddObject(*object, scene);
+        scene.buildProgress = {};
+        // A long addition hears a cancel inside; the rest of the design is not visited.
+        if (progress && progress->IsCancelled()) return false;
       } else {
         object->AddPathTracerLights(scene, 0, 0);
       }
     }
-    const auto percent = static_cast<int>((i + 1) * 100 / count);
     if (progress && percent != percentShown) {
       progress->SetPos(percent);
       percentShown = percent;

@@ -260,14 +260,18 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
     bakes.push_back(tileBake);
   }
   // One target set per texture level in use, 1024 pixels a side at level 0, halving per level.
+  // The bakes are the long part of a ground's addition: the bar moves and a cancel is heard
+  // after each (the tiles left unbaked are dropped with the scene).
   std::unique_ptr<RenderTargetSet> sets[kPtTileTextureLevels];
-  for (const TileBake& tileBake : bakes) {
+  for (size_t done = 0; done < bakes.size(); ++done) {
+    const TileBake& tileBake = bakes[done];
     std::unique_ptr<RenderTargetSet>& set = sets[tileBake.level];
     if (!set) {
       const int side = kPtTileTextureSize >> tileBake.level;
       set = std::make_unique<RenderTargetSet>(side, side, nullptr, false);
     }
     BakeTileTexture(terrain, scene, *set, tileBake.box, *tileBake.colour, *tileBake.pbr);
+    if (!scene.buildProgress.Step(done + 1, bakes.size())) break;
   }
   for (size_t index = 0; index < count; ++index)
     terrain.SetTileDrawLevel(static_cast<int32_t>(index), previous[index]);

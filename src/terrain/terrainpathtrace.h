@@ -38,7 +38,8 @@ float PtTileEyeDistance(const Point3& eye, float centreX, float centreZ, float m
 // distance from `eye` asks for, and the flat ring around the lot, all under the terrain mask.
 // With a render device each tile's top wears a picture of the tile as the rasteriser draws it
 // from above (ground areas, paths, accents and overlays included) at a size that falls with
-// the distance; without one, the ground's own texture. The tiles' draw levels are restored
+// the distance; without one, the ground's own texture. The bakes move the scene's build
+// progress through its share and stop at a cancel. The tiles' draw levels are restored
 // afterwards. UI thread only.
 void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye);
 // Renders the tile inside `tile` (world box) straight down into `set` and reads its albedo

@@ -113,5 +113,51 @@ TEST_F(ScenePathTraceTest, ARegisteredTypeSourceAddsItsObjects) {
   EXPECT_EQ(FindPtObjectSource(kPlantTypeId), nullptr);
 }
 
+// A source that takes long over one object moves the bar through that object's share, and a
+// cancel heard inside it ends the visit: the next object is not added.
+TEST_F(ScenePathTraceTest, ASourceStepsThroughItsShareAndItsCancelEndsTheVisit) {
+  class Stopping : public RenderProgress {
+   public:
+    bool IsCancelled() override { return stop; }
+    void SetPos(int percent) override { positions.push_back(percent); }
+    bool stop = false;
+    std::vector<int> positions;
+  };
+  class Stepping : public PtObjectSource {
+   public:
+    Stepping(std::vector<Object*>& added, PtBuildProgress& share, bool& stop)
+        : added_(added), share_(share), stop_(stop) {}
+    void AddObject(Object& object, PtScene& scene) override {
+      added_.push_back(&object);
+      share_ = scene.buildProgress;
+      EXPECT_TRUE(scene.buildProgress.Step(1, 2));
+      stop_ = true;  // the user cancels meanwhile
+      EXPECT_FALSE(scene.buildProgress.Step(2, 2));
+    }
+
+   private:
+    std::vector<Object*>& added_;
+    PtBuildProgress& share_;
+    bool& stop_;
+  };
+  Stopping progress;
+  std::vector<Object*> added;
+  PtBuildProgress share;
+  RegisterPtObjectSource(kPlantTypeId, std::make_unique<Stepping>(added, share, progress.stop));
+  AddClean(MakeBox(100, 0, 100, 120, 10, 120));
+  AddClean(MakeBox(200, 0, 200, 220, 10, 220));
+  const auto count = static_cast<int>(scene->Objects().UpdateOrder().size());
+  PtScene traced;
+  EXPECT_FALSE(PtSceneSources().front()->AddToScene(traced, &progress));
+  RegisterPtObjectSource(kPlantTypeId, nullptr);
+  EXPECT_EQ(added.size(), 1u);  // the other box is never reached
+  EXPECT_EQ(share.progress, &progress);
+  EXPECT_NEAR(share.to - share.from, 100 / count, 1);
+  ASSERT_GE(progress.positions.size(), 2u);
+  EXPECT_EQ(progress.positions.back(), share.to);
+  EXPECT_EQ(progress.positions.end()[-2], share.from + (share.to - share.from) / 2);
+  EXPECT_EQ(traced.buildProgress.progress, nullptr);
+}
+
 }  // namespace
 }  // namespace caldrix::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "objects/sceneservices.h"
 #include "persist/settings.h"
 #include "render/flattexture.h"
+#include "render/framerender.h"
 #include "render/globalillumination.h"
 #include "render/lightscene.h"
 #include "render/pathtracer/integrator/pttracer.h"
@@ -247,6 +249,45 @@ TEST_F(TerrainDrawTest, PathTracedGroundWearsItsAreas) {
     region.layer = inactiveLayer ? 1 : 0;
     ASSERT_TRUE(region.IsLayered());
     ExpectTracedGroundWears(region);
+  }
+}
+
+// The tile bakes are the long part of a traced ground: each moves the bar through the
+// ground's share of it and lets a cancel be heard, which stops the bakes; the tiles keep their
+// draw levels either way.
+TEST_F(TerrainDrawTest, PathTracedGroundBakesMoveTheBarAndHearACancel) {
+  SetCamera({600, 1800, -1400}, {600, 0, 600}, test::SunOptions(12.0f));
+  std::vector<int32_t> levels;
+  for (const TerrainTile& tile : terrain_->Tiles()) levels.push_back(tile.drawLevel);
+  ASSERT_GT(levels.size(), 2u);
+  class Progress : public RenderProgress {
+   public:
+    explicit Progress(size_t cancelAfter) : cancelAfter_(cancelAfter) {}
+    bool IsCancelled() override { return positions.size() >= cancelAfter_; }
+    void SetPos(int percent) override { positions.push_back(percent); }
+    std::vector<int> positions;
+
+   private:
+    size_t cancelAfter_;
+  };
+  for (const size_t cancelAfter : {levels.size() + 1, size_t{1}}) {
+    SCOPED_TRACE(cancelAfter);
+    Progress progress(cancelAfter);
+    PtScene scene;
+    ASSERT_TRUE(scene.CreateDevice());
+    scene.buildProgress = {&progress, 40, 60};
+    AddTerrain(*terrain_, scene, pass_.eye);
+    if (cancelAfter == 1) {
+      EXPECT_EQ(progress.positions, std::vector<int>{40 + 20 / static_cast<int>(levels.size())});
+    } else {
+      ASSERT_EQ(progress.positions.size(), levels.size());
+      EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+      EXPECT_GE(progress.positions.front(), 40);
+      EXPECT_EQ(progress.positions.back(), 60);
+    }
+    std::vector<int32_t> after;
+    for (const TerrainTile& tile : terrain_->Tiles()) after.push_back(tile.drawLevel);
+    EXPECT_EQ(after, levels);
   }
 }
 

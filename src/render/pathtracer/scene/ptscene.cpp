@@ -272,6 +272,16 @@ bool PtScene::CreateDevice() {
   return true;
 }
 
+bool PtBuildProgress::Step(size_t done, size_t total) const {
+  if (!progress) return true;
+  if (total > 0) {
+    const size_t steps = std::min(done, total);
+    progress->SetPos(from + static_cast<int>(static_cast<size_t>(to - from) * steps / total));
+  }
+  progress->PumpMessages();
+  return !progress->IsCancelled();
+}
+
 bool PtScene::Build(RenderProgress* progress) {
   const int64_t t0 = platform::TimeMicroseconds();
   AddTexture(GetDefaultTexture(kDefaultWhite), true, 0);

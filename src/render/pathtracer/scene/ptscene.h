@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -191,6 +192,17 @@ struct PtInstance {
 // nearest texel (the kernel's `PtSampleEnvironment` over the faces' pixels).
 Float4 SampleEnvironmentCube(const std::array<PtImage, 6>& faces, const Point3& direction);
 
+// The share of the build's progress bar that one design object fills while it adds itself:
+// a source that takes long over one object (the ground's tile bake) reports its steps in it.
+struct PtBuildProgress {
+  RenderProgress* progress = nullptr;  // none: nothing to report, never cancelled
+  int from = 0;                        // percent before the object
+  int to = 0;                          // percent once it is in
+  // Moves the bar to `done` of `total` steps of the share and lets waiting messages through;
+  // false once the user asked to stop.
+  bool Step(size_t done, size_t total) const;
+};
+
 class PtScene {
  public:
   PtScene();
@@ -250,6 +262,8 @@ class PtScene {
   // The design's objects in list order while the design adds itself, else null: the ground's
   // bake draws the areas lying on it from them.
   const std::vector<Object*>* designObjects = nullptr;
+  // The bar's share of the object adding itself meanwhile.
+  PtBuildProgress buildProgress;
   // Light grid: box {min x, min z, max x, max z}, cells row by row.
   std::array<float, 4> gridBox{9999999.0f, 9999999.0f, -9999999.0f, -9999999.0f};
   int gridColumns = 0;
