@@ -19,6 +19,9 @@ void main() {
   vec3 v = normalize(passEye - inVertex.world);
   vec3 body, sheen;
   AlphaLight(AlphaSurface(colour.rgb, v), inVertex.world, body, sheen);
-  outColour = vec4(body * opacity + sheen * coverage, opacity);
+  vec3 lit = body * opacity + sheen * coverage;
+  // The fog covers the surface's own light as the fog pass covered the scene's; premultiplied,
+  // the fog colour weighs by the surface's opacity.
+  outColour = vec4(mix(lit, FogColour() * opacity, AlphaFogCover(inVertex.world)), opacity);
 }
 #endif

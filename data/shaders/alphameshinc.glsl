@@ -1,7 +1,8 @@
 // What the see-through mesh programs share: the mesh vertex stage, and in the pixel stage the
 // inputs the alpha parent binds for all its children (reflection probe, BRDF table, sky
-// irradiance, the sun's shadow cascades, the scene's linear depth) with forward lighting.
-// Slot 0 holds the item's colour texture, slot 1 its third texture (or the reflection picture).
+// irradiance, the sun's shadow cascades, the scene's linear depth, whether the frame is fogged)
+// with forward lighting. Slot 0 holds the item's colour texture, slot 1 its third texture (or
+// the reflection picture).
 
 #ifdef STAGE_VS
 out MeshVertex {
@@ -26,6 +27,12 @@ void main() {
 #include "sundirinc.glsl"
 #include "sunshadowinc.glsl"
 #include "pbr.glsl"
+#include "foginc.glsl"
+
+// 1 when the fog pass has fogged the scene these surfaces are drawn over, else 0.
+layout(std140, binding = 2) uniform AlphaFogBlock {
+  float alphaFogged;
+};
 
 in MeshVertex {
   vec3 normal;
@@ -86,6 +93,10 @@ void AlphaLight(PbrSurface s, vec3 world, out vec3 body, out vec3 sheen) {
   body += (1.0 - fr) * (1.0 - s.metalness) * s.albedo * irradiance;
   sheen += prefiltered * (f0 * brdf.x + brdf.y);
 }
+
+// How much fog covers the surface at `world`: the cover the fog pass gave the scene around it,
+// so that a see-through surface fades into the haze with what lies beside and behind it.
+float AlphaFogCover(vec3 world) { return alphaFogged > 0.5 ? FogCover(world) : 0.0; }
 
 // The surface of the item's material at this pixel.
 PbrSurface AlphaSurface(vec3 albedo, vec3 v) {

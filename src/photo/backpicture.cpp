@@ -166,6 +166,9 @@ void BackPicture::LayOnGround(const RenderPass& pass, uint32_t colour) {
   layer.tint[1] = LinearChannel(tint.y);
   layer.tint[2] = LinearChannel(tint.z);
   layer.colour = texture_->view;
+  // A picture that fills its canvas edge to edge has no padding between its opposite edges: a
+  // wrapping sampler would blend them along the lot's sides.
+  layer.clampColour = true;
   // The tiles the frame reaches (the lot is the frame; a picture just swapped may be smaller
   // for a frame until the lot follows it).
   terrain->QueueLayerOnTiles(*layers, layer, 0, 0,

@@ -12,6 +12,7 @@
 #include "materials/materiallibrary.h"
 #include "materials/registertypes.h"
 #include "persist/defaultfolders.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "photo/photoimport.h"
 #include "photo/photomask.h"
@@ -31,6 +32,19 @@ std::string PictureBytes(int width, int height, const char* format) {
   platform::Image image(width, height);
   image.Fill({200, 120, 40, 255});
   const std::vector<uint8_t> bytes = image.Encode(format);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// An 8 x 6 PNG picture, grey but for its left column (red) and its right column (blue): on its
+// 8 x 8 canvas it fills the width.
+std::string EdgeColumnsPictureBytes() {
+  platform::Image image(8, 6);
+  image.Fill({128, 128, 128, 255});
+  for (int y = 0; y < 6; ++y) {
+    image.SetPixel(0, y, {255, 0, 0, 255});
+    image.SetPixel(7, y, {0, 0, 255, 255});
+  }
+  const std::vector<uint8_t> bytes = image.Encode("png");
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -352,6 +366,40 @@ TEST_F(BackPictureGroundTest, GroundAreasLieOverThePhotograph) {
     if (!differs(p)) ++photoUnchanged;
   EXPECT_LE(photoUnchanged * 10, static_cast<int>(around.size()))
       << photoUnchanged << " of " << around.size() << " points beside the area show no picture";
+}
+
+// A picture that fills its canvas across lies on the tiles with its left edge red and its right
+// edge blue, right up to the lot's sides: neither edge takes the other's colour.
+TEST_F(BackPictureGroundTest, ThePicturesEdgesKeepTheirOwnColours) {
+  TempDir folder;
+  const std::string path = PortableFromNative(folder.Write("edges.png", EdgeColumnsPictureBytes()));
+  ASSERT_EQ(picture_.LoadPicture(path), BackPicture::LoadResult::kLoaded) << path;
+  ASSERT_NEAR(picture_.FrameWidth(), w_, 1e-3f) << "the lot is the picture's frame";
+  float u0, v0, u1, v1;
+  picture_.ContentUv(u0, v0, u1, v1);
+  ASSERT_EQ(u0, 0.0f);
+  ASSERT_EQ(u1, 1.0f);
+  const RenderPassOptions sun = test::SunOptions(12.0f);
+  struct Side {
+    const char* name;
+    float x;  // beside the side, well within half a texel (a texel is an eighth of the lot wide)
+    bool red;
+  } const sides[] = {{"left", 3.0f, true}, {"right", w_ - 3.0f, false}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    // Close over the side, looking along it.
+    SetCamera({side.x, 60.0f, 20.0f}, {side.x, 0.0f, 100.0f}, sun);
+    RenderFrame();
+    for (const float z : {70.0f, 100.0f, 130.0f}) {
+      const auto [x, y] = Project({side.x, 0.0f, z});
+      ASSERT_TRUE(x >= 0 && y >= 0 && x < kSize && y < kSize);
+      const std::array<int, 4> c = Pixel(x, y);
+      const int own = side.red ? c[0] : c[2];
+      const int other = side.red ? c[2] : c[0];
+      EXPECT_GT(own, 60) << "at z " << z << ": " << c[0] << "," << c[1] << "," << c[2];
+      EXPECT_LT(other * 4, own) << "at z " << z << ": " << c[0] << "," << c[1] << "," << c[2];
+    }
+  }
 }
 
 }  // namespace

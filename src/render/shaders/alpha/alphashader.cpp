@@ -10,6 +10,7 @@
 #include "render/shaders/alpha/fireshader.h"
 #include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/shaders/post/posteffects.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/texture.h"
 
@@ -81,6 +82,14 @@ void BindAlphaSunShadows(const RenderPass& pass) {
   const SunShadowParms none{};
   BindStreamedBlock(3, &none, sizeof(none));
   for (uint32_t i = 0; i < 4; ++i) gpu::BindTexture(kAlphaShadowMapSlot + i, nullptr);
+}
+
+// Whether the fog pass, drawn before the see-through items, fogged this pass's scene (pixel
+// block 2): the see-through programs then fog their surfaces alike.
+void BindAlphaFog() {
+  const Shader* fog = GetShader(kShaderFog);
+  const float block[4] = {fog && fog->IsEnabled() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f};
+  BindStreamedBlock(2, block, sizeof(block));
 }
 
 }  // namespace
@@ -165,6 +174,7 @@ void AlphaShader::Draw() {
   // The scene's linear depth: the depth-stencil view itself stays bound as the target.
   gpu::BindTexture(kAlphaSceneDepthSlot, UsableView(&set.LinearDepth().shaderResourceView));
   BindAlphaSunShadows(*pass);
+  BindAlphaFog();
 
   int child = -1;
   int blend = kAlphaBlendAlpha;

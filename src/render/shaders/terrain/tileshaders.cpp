@@ -26,13 +26,15 @@ const gpu::Buffer* OrNull(const std::shared_ptr<const TileRenderGeom>& geom,
   return buffer ? &buffer : nullptr;
 }
 
-void BindAnisotropicSamplers(uint32_t count) {
+void BindAnisotropicSamplers(uint32_t first, uint32_t count, SamplerKind kind) {
   RenderDevice* device = Device();
   if (!device) return;
-  const gpu::Sampler& sampler =
-      device->GetSampler(device->highQualityMode, SamplerKind::kAnisotropicWrap);
-  for (uint32_t unit = 0; unit < count; ++unit) gpu::BindSampler(unit, &sampler);
+  const gpu::Sampler& sampler = device->GetSampler(device->highQualityMode, kind);
+  for (uint32_t unit = first; unit < first + count; ++unit) gpu::BindSampler(unit, &sampler);
 }
+
+// The pixel slot of a ground area's colour texture.
+constexpr uint32_t kAreaColourSlot = 3;
 
 }  // namespace
 
@@ -134,7 +136,7 @@ void TileParentShader::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   if (pass->targetSet) pass->targetSet->BindGBuffer();
-  BindAnisotropicSamplers(7);
+  BindAnisotropicSamplers(0, 7, SamplerKind::kAnisotropicWrap);
   int lastKind = -1;
   for (size_t cell = 0; cell < heads_.size(); ++cell) {
     for (TileItem* item = heads_[cell]; item; item = item->nextInCell) {
@@ -249,6 +251,7 @@ void TileBaseShader::QueueTileItem(int cell, const TileDrawGeom& geom, const flo
 void TileRegionItem::Reset() {
   geom = {};
   for (TextureRef& layer : layers) layer.reset();
+  clampColour = false;
   nextInCell = nullptr;
   firstInCell = false;
 }
@@ -297,7 +300,10 @@ void TileRegionShader::DrawItem(TileItem& entry) {
     gpu::BindTexture(3 + slot,
                      item.layers[slot] ? item.layers[slot].get() : &DefaultWhiteTexture());
   BindStreamedBlock(2, item.block, sizeof(item.block));
+  if (item.clampColour) BindAnisotropicSamplers(kAreaColourSlot, 1, SamplerKind::kAnisotropicClamp);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom.indexCount), 0, 0);
+  // The items after it (areas, border bands) tile their textures.
+  if (item.clampColour) BindAnisotropicSamplers(kAreaColourSlot, 1, SamplerKind::kAnisotropicWrap);
   tileParent->trianglesDrawn += static_cast<uint64_t>(geom.indexCount / 3);
 }
 
@@ -326,6 +332,7 @@ void TileRegionShader::QueueTileItem(int cell, const TileDrawGeom& geom, const f
   b[24] = layer.mask ? 1.0f : 0.0f;
   item->layers[0] = layer.colour;
   item->layers[2] = layer.mask;
+  item->clampColour = layer.clampColour;
   item->childSlot = GetKind() - tileParent->GetFirstChild();
   tileParent->AppendToCell(cell, item, replace);
 }

@@ -162,6 +162,7 @@ class TileRegionItem : public TileItem {
   TileDrawGeom geom;
   float block[28] = {};
   TextureRef layers[4];
+  bool clampColour = false;
 };
 
 // The u and v columns of `placement` (world to texture) as the tile programs' two rows of four:
@@ -177,6 +178,9 @@ struct TileRegionLayer {
   // Linear factors the texture's colour is multiplied by.
   float tint[3] = {1.0f, 1.0f, 1.0f};
   TextureRef colour;
+  // A picture laid once (the photograph) rather than a repeating pattern: sampled clamped, so
+  // the texels along one edge never blend with the opposite edge's.
+  bool clampColour = false;
   TextureRef mask;  // null: the whole tile
 };
 

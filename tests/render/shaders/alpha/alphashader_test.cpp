@@ -26,13 +26,14 @@ class PaneShading : public MeshShadingSource {
     shading->cull = false;
     if (&mesh == pane) {
       shading->colour = paneColour;
-      shading->renderGroup = 125;
+      shading->renderGroup = paneGroup;
       shading->textures[0] = paneTexture;
       for (int i = 0; i < 3; ++i) shading->pbr[i] = panePbr[i];
     }
   }
   const Mesh* pane = nullptr;
   Float4 paneColour{1.0f, 0.0f, 0.0f, 0.4f};
+  int paneGroup = kShaderAlphaMesh;
   TextureRef paneTexture;
   float panePbr[3] = {0.0f, 0.4f, 0.0f};
 };
@@ -239,6 +240,64 @@ TEST_F(AlphaSceneTest, ClearPartsOfACutOutPictureLeaveTheFogAlone) {
           << "clear spot " << i << " channel " << c << " over the fogged scene";
   const std::array<int, 4> leaf = withCard.back();
   EXPECT_GT(leaf[1], leaf[0] + 10) << "the green stem shows";
+}
+
+// See-through cards in haze fade like the scene around them: far in the fog a plant's picture,
+// a glass pane and a tinted film come out as the fogged scene without them; a picture short of
+// the fog start is drawn as without fog.
+TEST_F(AlphaSceneTest, SeeThroughItemsFadeIntoTheFog) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  struct Case {
+    const char* name;
+    int group;
+    Float4 colour;
+    float z;  // the card's depth; the eye stands at z -400
+  } const cases[] = {
+      {"picture far", kShaderAlphaMesh, {1.0f, 0.0f, 0.0f, 1.0f}, 9000.0f},
+      {"picture near", kShaderAlphaMesh, {1.0f, 0.0f, 0.0f, 1.0f}, 100.0f},
+      {"glass far", kShaderAlphaMesh, {1.0f, 0.0f, 0.0f, 0.5f}, 9000.0f},
+      {"tinted film far", kShaderAlphaMeshMod, {0.1f, 0.1f, 0.8f, 1.0f}, 9000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    paneShading_.paneGroup = c.group;
+    paneShading_.paneColour = c.colour;
+    paneShading_.paneTexture = nullptr;
+    // As wide in view wherever it stands.
+    const float half = 60.0f * (c.z + 400.0f) / 500.0f;
+    pane_ = MakeCard(-half, 150.0f - half, half, 150.0f + half, c.z);
+    paneShading_.pane = pane_.get();
+    const Point3 middle{0.0f, 150.0f, c.z};
+    auto frame = [&](bool fogged, bool withCard) {
+      options_ = test::SunOptions(12.0f);
+      if (fogged) {
+        options_.passSwitches |= kEffectFog;
+        options_.atmosphere[0] = 1000.0f;         // fog start
+        options_.atmosphere[1] = 1.0f / 1000.0f;  // falloff
+        options_.atmosphere[2] = 1.0f;            // amount
+        for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;
+      }
+      SetCamera({0, 150, -400}, {0, 150, 600}, options_);
+      items_.meshes = {ground_.get()};
+      if (withCard) items_.meshes.push_back(pane_.get());
+      RenderFrame();
+      EXPECT_EQ(GetAlphaShader()->lastDraw.items, withCard ? 1u : 0u);
+      const auto [x, y] = Project(middle);
+      return Pixel(x, y);
+    };
+    const std::array<int, 4> clear = frame(false, true);
+    const std::array<int, 4> bare = frame(false, false);
+    ASSERT_GT(std::abs(clear[0] - bare[0]) + std::abs(clear[2] - bare[2]), 60)
+        << "the card shows plainly without fog";
+    const std::array<int, 4> fogged = frame(true, true);
+    ASSERT_TRUE(GetShader(kShaderFog)->IsEnabled());
+    const std::array<int, 4> reference = c.z > 1000.0f ? frame(true, false) : clear;
+    for (int ch = 0; ch < 3; ++ch)
+      EXPECT_NEAR(fogged[ch], reference[ch], 4)
+          << "channel " << ch << ": " << fogged[0] << "," << fogged[1] << "," << fogged[2]
+          << " against " << reference[0] << "," << reference[1] << "," << reference[2];
+  }
 }
 
 // A wide line of a 3D view queued over the ground shows in its colour, tested against depth.
