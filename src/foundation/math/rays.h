@@ -23,6 +23,9 @@ namespace detail {
 
 // Two doubles in one vector register (GCC and Clang vector extensions: lane-wise IEEE
 // arithmetic, the same roundings as scalar code). SSE2, which every x86-64 has, holds them.
+// There is no second version for AVX chosen at start: processors with 128-bit units split its
+// wider registers in two, its three-operand forms save only register copies, which renaming
+// already makes free, and a call through a pointer costs more than the inlined test saves.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef float Float4 __attribute__((vector_size(16)));
 
@@ -135,10 +138,14 @@ class TriangleProducts {
     const Double2 xy = o.xy + d_.xy * Double2{t, t};
     const Double2 yz = o.yz + d_.yz * Double2{t, t};
 #if defined(__SSE2__)
-    const Float4 rounded = __builtin_ia32_cvtpd2ps(xy);
+    // Both pairs rounded and written over each other: y is the same expression in both, so
+    // it is written twice with the same bits, and z needs no shuffle out of its lane.
+    const Float4 roundedXY = __builtin_ia32_cvtpd2ps(xy);
+    const Float4 roundedYZ = __builtin_ia32_cvtpd2ps(yz);
     Point3 point;
-    std::memcpy(static_cast<void*>(&point), &rounded, 2 * sizeof(float));
-    point.z = static_cast<float>(yz[1]);
+    char* bytes = reinterpret_cast<char*>(&point);
+    std::memcpy(bytes, &roundedXY, 2 * sizeof(float));
+    std::memcpy(bytes + sizeof(float), &roundedYZ, 2 * sizeof(float));
     return point;
 #else
     return {static_cast<float>(xy[0]), static_cast<float>(xy[1]), static_cast<float>(yz[1])};
