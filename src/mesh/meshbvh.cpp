@@ -619,33 +619,51 @@ struct Walk {
     };
     Entry stack[kStackSize];
     uint32_t top = 0;
-    stack[top++] = {0, 0, 0.0f};
-    while (top > 0) {
-      // Fields are read where they lie: a copy of the whole entry goes through memory once
-      // more (a store and a dependent load on the walk's critical path). The children pushed
-      // below reuse the slot: nothing reads the entry after them.
-      const Entry& entry = stack[--top];
-      // The ray may have been shortened since.
-      if (entry.enter > cut) continue;
-      const uint32_t child = entry.child;
+    // The box the walk goes into next stays in registers: it would be the entry pushed last
+    // and popped at once, a store and a dependent load on the walk's critical path.
+    uint32_t child = 0;
+    uint32_t packs = 0;
+    for (;;) {
       if (child & BvhWideNode::kLeaf) {
-        Leaf(child & ~BvhWideNode::kLeaf, entry.packs);
-        continue;
+        Leaf(child & ~BvhWideNode::kLeaf, packs);
+      } else {
+        const BvhWideNode& node = nodes[child];
+        Lanes4f enter;
+        const unsigned met = EnterChildren(node, enter);
+        if (met != 0) {
+          // The nearest lane, the earliest of equally near ones, goes next; the others are
+          // pushed farthest first, of equally far lanes the earlier last.
+          int nearest = std::countr_zero(met);
+          for (unsigned rest = met & (met - 1); rest != 0; rest &= rest - 1) {
+            const int lane = std::countr_zero(rest);
+            if (enter[lane] < enter[nearest]) nearest = lane;
+          }
+          // Its lines start loading while the others are pushed.
+          Prefetch(node.child[nearest], node.packs[nearest]);
+          Entry* const first = stack + top;
+          for (unsigned rest = met & ~(1u << nearest); rest != 0; rest &= rest - 1) {
+            const int lane = std::countr_zero(rest);
+            const Entry e{node.child[lane], node.packs[lane], enter[lane]};
+            Prefetch(e.child, e.packs);
+            Entry* i = stack + top++;
+            for (; i > first && i[-1].enter <= e.enter; --i) *i = i[-1];
+            *i = e;
+          }
+          // A box entered within the rounding slack beyond the ray's end holds no better hit.
+          if (!(enter[nearest] > cut)) {
+            child = node.child[nearest];
+            packs = node.packs[nearest];
+            continue;
+          }
+        }
       }
-      const BvhWideNode& node = nodes[child];
-      Lanes4f enter;
-      unsigned met = EnterChildren(node, enter);
-      if (met == 0) continue;
-      // Farthest pushed first; of equally far lanes the earlier is pushed last.
-      Entry* const first = stack + top;
-      for (; met != 0; met &= met - 1) {
-        const int lane = std::countr_zero(met);
-        const Entry e{node.child[lane], node.packs[lane], enter[lane]};
-        Prefetch(e.child, e.packs);
-        Entry* i = stack + top++;
-        for (; i > first && i[-1].enter <= e.enter; --i) *i = i[-1];
-        *i = e;
-      }
+      // The ray may have been shortened since these boxes were pushed.
+      do {
+        if (top == 0) return;
+        --top;
+      } while (stack[top].enter > cut);
+      child = stack[top].child;
+      packs = stack[top].packs;
     }
   }
 };
