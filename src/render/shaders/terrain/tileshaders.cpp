@@ -6,6 +6,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/lights/sunlight.h"
 #include "render/shaders/terrain/grassshaders.h"
 
 namespace caldrix {
@@ -26,14 +27,7 @@ const gpu::Buffer* OrNull(const std::shared_ptr<const TileRenderGeom>& geom,
   return buffer ? &buffer : nullptr;
 }
 
-void BindAnisotropicSamplers(uint32_t first, uint32_t count, SamplerKind kind) {
-  RenderDevice* device = Device();
-  if (!device) return;
-  const gpu::Sampler& sampler = device->GetSampler(device->highQualityMode, kind);
-  for (uint32_t unit = first; unit < first + count; ++unit) gpu::BindSampler(unit, &sampler);
-}
-
-// The pixel slot of a ground area's colour texture.
+// The pixel slot of a ground area's colour texture; its other layers follow it.
 constexpr uint32_t kAreaColourSlot = 3;
 
 }  // namespace
@@ -136,7 +130,7 @@ void TileParentShader::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   if (pass->targetSet) pass->targetSet->BindGBuffer();
-  BindAnisotropicSamplers(0, 7, SamplerKind::kAnisotropicWrap);
+  BindDeviceSamplers(0, 7, SamplerKind::kAnisotropicWrap);
   int lastKind = -1;
   for (size_t cell = 0; cell < heads_.size(); ++cell) {
     for (TileItem* item = heads_[cell]; item; item = item->nextInCell) {
@@ -297,13 +291,13 @@ void TileRegionShader::DrawItem(TileItem& entry) {
   tileParent->BindGeometry(inputLayout, first, 8,
                            OrNull(geom.heights, &TileRenderGeom::secondVertexBuffer), 8, *indices);
   for (uint32_t slot = 0; slot < 4; ++slot)
-    gpu::BindTexture(3 + slot,
+    gpu::BindTexture(kAreaColourSlot + slot,
                      item.layers[slot] ? item.layers[slot].get() : &DefaultWhiteTexture());
   BindStreamedBlock(2, item.block, sizeof(item.block));
-  if (item.clampColour) BindAnisotropicSamplers(kAreaColourSlot, 1, SamplerKind::kAnisotropicClamp);
+  if (item.clampColour) BindDeviceSampler(kAreaColourSlot, SamplerKind::kAnisotropicClamp);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom.indexCount), 0, 0);
   // The items after it (areas, border bands) tile their textures.
-  if (item.clampColour) BindAnisotropicSamplers(kAreaColourSlot, 1, SamplerKind::kAnisotropicWrap);
+  if (item.clampColour) BindDeviceSampler(kAreaColourSlot, SamplerKind::kAnisotropicWrap);
   tileParent->trianglesDrawn += static_cast<uint64_t>(geom.indexCount / 3);
 }
 

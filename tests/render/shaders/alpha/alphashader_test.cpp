@@ -300,6 +300,51 @@ TEST_F(AlphaSceneTest, SeeThroughItemsFadeIntoTheFog) {
   }
 }
 
+// Half-way into the fog a see-through card fades by the cover the fog pass gives an opaque
+// card in its place: fogged, the two differ no more than they differ in clear air (the cover
+// only draws both towards the same fog colour).
+TEST_F(AlphaSceneTest, HalfWayIntoTheFogASeeThroughCardFadesAsAnOpaqueOne) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  const float z = 1300.0f;  // 1700 from the eye: 700 beyond the fog start, cover about 0.5
+  const float half = 60.0f * (z + 400.0f) / 500.0f;
+  pane_ = MakeCard(-half, 150.0f - half, half, 150.0f + half, z);
+  paneShading_.pane = pane_.get();
+  paneShading_.paneColour = {1.0f, 0.0f, 0.0f, 1.0f};
+  paneShading_.paneTexture = nullptr;
+  auto frame = [&](int group, bool fogged) {
+    paneShading_.paneGroup = group;
+    options_ = test::SunOptions(12.0f);
+    if (fogged) {
+      options_.passSwitches |= kEffectFog;
+      options_.atmosphere[0] = 1000.0f;         // fog start
+      options_.atmosphere[1] = 1.0f / 1000.0f;  // falloff
+      options_.atmosphere[2] = 1.0f;            // amount
+      for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;
+    }
+    SetCamera({0, 150, -400}, {0, 150, 600}, options_);
+    items_.meshes = {ground_.get(), pane_.get()};
+    RenderFrame();
+    const auto [x, y] = Project({0.0f, 150.0f, z});
+    return Pixel(x, y);
+  };
+  const std::array<int, 4> clearAlpha = frame(kShaderAlphaMesh, false);
+  const std::array<int, 4> clearOpaque = frame(kShaderMesh, false);
+  const std::array<int, 4> foggedAlpha = frame(kShaderAlphaMesh, true);
+  const std::array<int, 4> foggedOpaque = frame(kShaderMesh, true);
+  ASSERT_GT(std::abs(foggedOpaque[0] - clearOpaque[0]) + std::abs(foggedOpaque[2] - clearOpaque[2]),
+            60)
+      << "the fog shows plainly at this distance";
+  for (int ch = 0; ch < 3; ++ch)
+    EXPECT_LE(std::abs(foggedAlpha[ch] - foggedOpaque[ch]),
+              std::abs(clearAlpha[ch] - clearOpaque[ch]) + 4)
+        << "channel " << ch << ": see-through " << foggedAlpha[0] << "," << foggedAlpha[1] << ","
+        << foggedAlpha[2] << " against opaque " << foggedOpaque[0] << "," << foggedOpaque[1]
+        << "," << foggedOpaque[2] << "; in clear air " << clearAlpha[0] << "," << clearAlpha[1]
+        << "," << clearAlpha[2] << " against " << clearOpaque[0] << "," << clearOpaque[1] << ","
+        << clearOpaque[2];
+}
+
 // A wide line of a 3D view queued over the ground shows in its colour, tested against depth.
 TEST_F(AlphaSceneTest, WideLinesShowInPerspective) {
   SetCamera({0, 150, 500}, {0, 50, 0}, test::SunOptions(12.0f));
