@@ -1,0 +1,131 @@
+#include "scene/sidebysidesave.h"
+
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+#include "objects/objectblock.h"
+#include "persist/blockstream.h"
+#include "persist/datastream.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+// Consecutive entries of a chunk formatted by one stream, or one object left to the calling
+// thread (`deferred`), formatted there later into its own piece.
+struct Piece {
+  BlockStream text;
+  std::unique_ptr<PersistStream> stream;
+  Object* deferred = nullptr;
+};
+
+struct Chunk {
+  size_t begin = 0;
+  size_t end = 0;
+  std::vector<std::unique_ptr<Piece>> pieces;
+};
+
+std::unique_ptr<Piece> NewPiece(Object* deferred) {
+  auto piece = std::make_unique<Piece>();
+  piece->deferred = deferred;
+  if (!deferred) piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
+  return piece;
+}
+
+void FormatChunk(Chunk& chunk, const std::vector<Object*>& objects) {
+  Piece* piece = nullptr;
+  for (size_t i = chunk.begin; i < chunk.end; ++i) {
+    if (i + kObjectsAhead < chunk.end) PrefetchObject(objects[i + kObjectsAhead]);
+    Object* object = objects[i];
+    if (!IsSavedInBlock(object)) continue;
+    if (!object->SavesBesideOthers()) {
+      chunk.pieces.push_back(NewPiece(object));
+      piece = nullptr;
+      continue;
+    }
+    if (!piece) {
+      chunk.pieces.push_back(NewPiece(nullptr));
+      piece = chunk.pieces.back().get();
+    }
+    WriteObjectEntry(*piece->stream, *object);
+  }
+}
+
+}  // namespace
+
+void WriteDesignObjectBlock(PersistStream& stream, const std::vector<Object*>& objects,
+                            bool sideBySide) {
+  if (!sideBySide || tbb::this_task_arena::max_concurrency() < 2 ||
+      objects.size() < kSideBySideMinObjects || stream.collectCustomData()) {
+    WriteObjectBlock(stream, objects);
+    return;
+  }
+  detail::WriteObjectBlockInChunks(stream, objects, kSideBySideChunk);
+}
+
+namespace detail {
+
+void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>& objects,
+                              size_t chunkObjects) {
+  chunkObjects = std::max<size_t>(chunkObjects, 1);
+  const size_t threads = static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  stream.WriteInt("[SceneObjects]", 0);
+  DataStream& out = *stream.stream();
+  // Two waves of chunks are in memory at a time: the one being written and the next, being
+  // formatted meanwhile.
+  const size_t wave = 2 * threads;
+  size_t next = 0;
+  tbb::task_group tasks;
+  auto start = [&](std::vector<Chunk>& chunks) {
+    chunks.clear();
+    while (chunks.size() < wave && next < objects.size()) {
+      Chunk& chunk = chunks.emplace_back();
+      chunk.begin = next;
+      chunk.end = next = std::min(objects.size(), next + chunkObjects);
+    }
+    for (Chunk& chunk : chunks) tasks.run([&chunk, &objects] { FormatChunk(chunk, objects); });
+  };
+  std::vector<Chunk> current, following;
+  try {
+    start(current);
+    while (!current.empty()) {
+      tasks.wait();
+      // Nothing else is being saved now.
+      for (Chunk& chunk : current) {
+        for (std::unique_ptr<Piece>& piece : chunk.pieces) {
+          if (!piece->deferred) continue;
+          piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
+          WriteObjectEntry(*piece->stream, *piece->deferred);
+        }
+      }
+      following.clear();
+      if (!out.HadWriteError()) start(following);
+      for (Chunk& chunk : current) {
+        for (const std::unique_ptr<Piece>& piece : chunk.pieces) {
+          out.Write(piece->text.data(), piece->text.size());
+          stream.TakeFailure(*piece->stream);
+        }
+      }
+      current.swap(following);
+    }
+  } catch (...) {
+    tasks.cancel();
+    try {
+      tasks.wait();
+    } catch (...) {
+    }
+    throw;
+  }
+  stream.WriteString("[Class]", "END_OBJECTS");
+}
+
+}  // namespace detail
+
+}  // namespace caldrix
