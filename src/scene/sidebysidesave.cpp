@@ -30,11 +30,15 @@ struct Chunk {
   size_t begin = 0;
   size_t end = 0;
   std::vector<std::unique_ptr<Piece>> pieces;
+  // A piece written out before, its memory kept: the chunk's first piece (fresh memory costs
+  // a page fault per page, and growing a block copies it).
+  std::unique_ptr<Piece> spare;
 };
 
-std::unique_ptr<Piece> NewPiece(Object* deferred) {
-  auto piece = std::make_unique<Piece>();
+std::unique_ptr<Piece> NewPiece(std::unique_ptr<Piece> piece, Object* deferred) {
+  if (!piece) piece = std::make_unique<Piece>();
   piece->deferred = deferred;
+  piece->stream.reset();
   if (!deferred) piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
   return piece;
 }
@@ -46,12 +50,12 @@ void FormatChunk(Chunk& chunk, const std::vector<Object*>& objects) {
     Object* object = objects[i];
     if (!IsSavedInBlock(object)) continue;
     if (!object->SavesBesideOthers()) {
-      chunk.pieces.push_back(NewPiece(object));
+      chunk.pieces.push_back(NewPiece(nullptr, object));
       piece = nullptr;
       continue;
     }
     if (!piece) {
-      chunk.pieces.push_back(NewPiece(nullptr));
+      chunk.pieces.push_back(NewPiece(std::move(chunk.spare), nullptr));
       piece = chunk.pieces.back().get();
     }
     WriteObjectEntry(*piece->stream, *object);
@@ -62,12 +66,14 @@ void FormatChunk(Chunk& chunk, const std::vector<Object*>& objects) {
 
 void WriteDesignObjectBlock(PersistStream& stream, const std::vector<Object*>& objects,
                             bool sideBySide) {
-  if (!sideBySide || tbb::this_task_arena::max_concurrency() < 2 ||
-      objects.size() < kSideBySideMinObjects || stream.collectCustomData()) {
+  const int threads = std::min(tbb::this_task_arena::max_concurrency(), kSideBySideThreads);
+  if (!sideBySide || threads < 2 || objects.size() < kSideBySideMinObjects ||
+      stream.collectCustomData()) {
     WriteObjectBlock(stream, objects);
     return;
   }
-  detail::WriteObjectBlockInChunks(stream, objects, kSideBySideChunk);
+  tbb::task_arena arena(threads);
+  arena.execute([&] { detail::WriteObjectBlockInChunks(stream, objects, kSideBySideChunk); });
 }
 
 namespace detail {
@@ -83,12 +89,17 @@ void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>&
   const size_t wave = 2 * threads;
   size_t next = 0;
   tbb::task_group tasks;
+  std::vector<std::unique_ptr<Piece>> written;
   auto start = [&](std::vector<Chunk>& chunks) {
     chunks.clear();
     while (chunks.size() < wave && next < objects.size()) {
       Chunk& chunk = chunks.emplace_back();
       chunk.begin = next;
       chunk.end = next = std::min(objects.size(), next + chunkObjects);
+      if (!written.empty()) {
+        chunk.spare = std::move(written.back());
+        written.pop_back();
+      }
     }
     for (Chunk& chunk : chunks) tasks.run([&chunk, &objects] { FormatChunk(chunk, objects); });
   };
@@ -108,9 +119,11 @@ void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>&
       following.clear();
       if (!out.HadWriteError()) start(following);
       for (Chunk& chunk : current) {
-        for (const std::unique_ptr<Piece>& piece : chunk.pieces) {
+        for (std::unique_ptr<Piece>& piece : chunk.pieces) {
           out.Write(piece->text.data(), piece->text.size());
           stream.TakeFailure(*piece->stream);
+          piece->text.Close();
+          if (written.size() < wave) written.push_back(std::move(piece));
         }
       }
       current.swap(following);
