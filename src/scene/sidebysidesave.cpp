@@ -19,7 +19,7 @@ namespace caldrix {
 namespace {
 
 // Consecutive entries of a chunk formatted by one stream, or one object left to the calling
-// thread (`deferred`), formatted there later into its own piece.
+// thread (`deferred`), which saves it straight into the file in its turn.
 struct Piece {
   BlockStream text;
   std::unique_ptr<PersistStream> stream;
@@ -108,24 +108,28 @@ void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>&
     start(current);
     while (!current.empty()) {
       tasks.wait();
-      // Nothing else is being saved now.
-      for (Chunk& chunk : current) {
-        for (std::unique_ptr<Piece>& piece : chunk.pieces) {
-          if (!piece->deferred) continue;
-          piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
-          WriteObjectEntry(*piece->stream, *piece->deferred);
-        }
-      }
+      // Objects that save alone go straight to the file once nothing else is being saved, and
+      // the next wave waits for them: such an object can be large (a model's whole data), and
+      // held in memory with a wave it would cost as much again.
+      const bool lone = std::any_of(current.begin(), current.end(), [](const Chunk& chunk) {
+        return std::any_of(chunk.pieces.begin(), chunk.pieces.end(),
+                           [](const std::unique_ptr<Piece>& piece) { return piece->deferred; });
+      });
       following.clear();
-      if (!out.HadWriteError()) start(following);
+      if (!lone && !out.HadWriteError()) start(following);
       for (Chunk& chunk : current) {
         for (std::unique_ptr<Piece>& piece : chunk.pieces) {
+          if (piece->deferred) {
+            WriteObjectEntry(stream, *piece->deferred);
+            continue;
+          }
           out.Write(piece->text.data(), piece->text.size());
           stream.TakeFailure(*piece->stream);
           piece->text.Close();
           if (written.size() < wave) written.push_back(std::move(piece));
         }
       }
+      if (lone && !out.HadWriteError()) start(following);
       current.swap(following);
     }
   } catch (...) {
