@@ -22,9 +22,10 @@ namespace caldrix::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // `ours` is the implementation part of our runs' names; `wallTime` pairs wall times
-  // instead of CPU times.
-  explicit RatioReporter(std::string ours, bool wallTime = false)
-      : ours_(std::move(ours)), wallTime_(wallTime) {}
+  // instead of CPU times; `wallToo` pairs the wall times as well, on lines of their own (work
+  // that runs on several threads: its CPU time is the work, its wall time the wait).
+  explicit RatioReporter(std::string ours, bool wallTime = false, bool wallToo = false)
+      : ours_(std::move(ours)), wallTime_(wallTime), wallToo_(wallToo && !wallTime) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -44,6 +45,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (figure.median && !median) continue;
       figure.seconds = (wallTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+      figure.wallSeconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       figure.unit = run.time_unit;
       figure.median = median;
     }
@@ -60,6 +63,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     Format(ours->second).c_str(), who.c_str(), Format(figure).c_str(),
                     ours->second.seconds / figure.seconds, figure.median ? " (medians)" : "",
                     wallTime_ ? " (wall)" : "");
+        if (wallToo_ && figure.wallSeconds > 0) {
+          Figure ourWall = ours->second, theirWall = figure;
+          ourWall.seconds = ourWall.wallSeconds;
+          theirWall.seconds = theirWall.wallSeconds;
+          std::printf("%-28s %s %s, %s %s, ratio %.2f%s (wall)\n", key.c_str(), ours_.c_str(),
+                      Format(ourWall).c_str(), who.c_str(), Format(theirWall).c_str(),
+                      ourWall.seconds / theirWall.seconds, figure.median ? " (medians)" : "");
+        }
       }
     }
     std::fflush(stdout);
@@ -68,6 +79,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   struct Figure {
     double seconds = 0;
+    double wallSeconds = 0;
     benchmark::TimeUnit unit = benchmark::kNanosecond;
     bool median = false;
   };
@@ -82,6 +94,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::string ours_;
   bool wallTime_;
+  bool wallToo_;
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
 
@@ -90,9 +103,10 @@ inline int64_t LargestSize(int64_t full) { return Workload(full, full / 10); }
 
 // The main of a side-by-side benchmark, with the shared defaults (benchmain.h): unless told
 // otherwise (or in the smoke run), each case runs 5 times and the medians are paired.
-inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false) {
+inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false,
+                         bool wallToo = false) {
   if (!Initialize(&argc, argv)) return 1;
-  RatioReporter reporter(ours, wallTime);
+  RatioReporter reporter(ours, wallTime, wallToo);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

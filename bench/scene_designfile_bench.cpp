@@ -4,14 +4,16 @@
 // without a window. The objects carry the keys of a typical plant and an update that rebuilds
 // their placement. Beside each, the floor: the same bytes written atomically with a flush to
 // disk (in one write, and in the blocks a save gathers), or read whole into a kept buffer;
-// paired on CPU time. The objects come in mixed update and render priorities, so that filing
-// them into the scene's ordered lists is measured as a user's design exercises it.
+// paired on CPU time (the process's: a large design is formatted on several threads) and, for
+// the saves, on wall time as well. The objects come in mixed update and render priorities, so
+// that filing them into the scene's ordered lists is measured as a user's design exercises it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -213,6 +215,13 @@ bool WriteDesign(int count, const std::string& path) {
   return writer.design->SaveDesign(path, false, true, false, false);
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void BM_SaveDesign(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World world;
@@ -222,9 +231,16 @@ void BM_SaveDesign(benchmark::State& state) {
     state.SkipWithError("save failed");
     return;
   }
+  // A large design is formatted on several threads: the CPU time paired is the process's
+  // (all the work), the wall time is the user's wait, and this the saving thread's own share.
+  double savingThread = 0;
   for (auto _ : state) {
+    const double start = ThreadSeconds();
     benchmark::DoNotOptimize(world.design->SaveDesign(path, false, true, false, false));
+    savingThread += ThreadSeconds() - start;
   }
+  state.counters["saving_thread_ms"] =
+      benchmark::Counter(savingThread * 1e3, benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["bytes"] =
       static_cast<double>(std::filesystem::file_size(*NativeFromPortable(path)));
@@ -369,11 +385,15 @@ void Sizes(benchmark::internal::Benchmark* b) {
   if (!bench::Smoke()) b->Arg(100000)->Arg(1000000);
   b->Unit(benchmark::kMillisecond);
 }
+void SaveSizes(benchmark::internal::Benchmark* b) {
+  Sizes(b);
+  b->MeasureProcessCPUTime();
+}
 
 // Named "<what>/<who>" so that each run is printed beside its floor with the ratio.
-BENCHMARK(BM_SaveDesign)->Name("Save/Design")->Apply(Sizes);
-BENCHMARK(BM_SaveFloor)->Name("Save/Floor")->Apply(Sizes);
-BENCHMARK(BM_SaveBlockFloor)->Name("Save/BlockFloor")->Apply(Sizes);
+BENCHMARK(BM_SaveDesign)->Name("Save/Design")->Apply(SaveSizes);
+BENCHMARK(BM_SaveFloor)->Name("Save/Floor")->Apply(SaveSizes);
+BENCHMARK(BM_SaveBlockFloor)->Name("Save/BlockFloor")->Apply(SaveSizes);
 BENCHMARK(BM_OpenDesign)->Name("Open/Design")->Apply(Sizes);
 BENCHMARK(BM_OpenFloor)->Name("Open/Floor")->Apply(Sizes);
 BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
@@ -387,7 +407,7 @@ int main(int argc, char** argv) {
   // CPU times: wall times here follow the other work on the machine and the disk's queue.
   // The machine's load beside them, before and after the run.
   benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
-  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design");
+  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", false, true);
   std::printf("load after the run: %s\n", caldrix::bench::LoadAverages().c_str());
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);

@@ -97,6 +97,8 @@ class Deck : public Object {
   int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Its style names come from the model lists, read on first use.
+  bool SavesBesideOthers() const override { return false; }
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void GetProps(std::vector<Prop>& props) override;

@@ -172,6 +172,8 @@ class PathStairs : public Object {
   const char* GetTypeName() const override { return "PathStairs"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Its railing's style names come from the model lists, read on first use.
+  bool SavesBesideOthers() const override { return false; }
   void Update() override;
   uint32_t GetUpdatePriority() override { return 0x5000000u; }
   int32_t GetSurfaceDepth() override { return 3; }

@@ -60,7 +60,9 @@ Texture* RoughCutBumpMap() { return GetDefaultTexture(kRoughCutIndex); }
 Texture* RoughFaceBumpMap() { return GetDefaultTexture(kRoughFaceIndex); }
 
 bool IsDefaultWhite(const Texture* texture) {
-  return !texture || texture == DefaultWhiteMap() ||
+  // A white map not yet loaded is no material's texture: the test loads nothing, since
+  // materials are saved on several threads at once.
+  return !texture || texture == FindDefaultTexture(kWhiteIndex) ||
          platform::EqualsNoCase(texture->name(), kDefaultWhitePath);
 }
 

@@ -123,6 +123,12 @@ class Object : public Control {
   // ---- Persistence: the base keys every kind writes before its own -----------------
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Whether Save may run on another thread beside the saves of other objects: a large design
+  // formats its objects side by side. True while Save only reads the object's own state and
+  // writes to the stream it is given. A kind whose Save fills a shared cache or list on first
+  // use, or asks anything bound to the interface thread, answers false: its objects are then
+  // saved on the thread that saves the design, while no other object's save runs.
+  virtual bool SavesBesideOthers() const { return true; }
   // Translates the saved group reference through the loader's map; an unknown one clears it.
   virtual void RemapRefsAfterLoad(const LoadedHandleMap& handles);
   // Whether the loader keeps the object once references are resolved.

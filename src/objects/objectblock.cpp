@@ -46,24 +46,21 @@ void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& tab
 
 }  // namespace
 
+bool IsSavedInBlock(const Object* object) {
+  return object && (object->flags & Object::kSavedWithDesign);
+}
+
+void WriteObjectEntry(PersistStream& stream, Object& object) {
+  stream.WriteString("[Class]", object.GetTypeName());
+  stream.WriteObjectRef(object.handle);
+  object.Save(stream);
+}
+
 void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects) {
   stream.WriteInt("[SceneObjects]", 0);
-  // The objects lie scattered in memory, in another order than they were made in: asking
-  // for the next ones early (their first eight cache lines: the common fields and the members
-  // a typical object saves, its transform among them) spares waiting for each one in turn; a
-  // save spends about a microsecond on an object, and sixteen ahead was measured faster than
-  // eight on a loaded machine. A prefetch past an object's end is harmless.
-  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (i + kAhead < objects.size()) {
-      const char* ahead = reinterpret_cast<const char*>(objects[i + kAhead]);
-      for (int line = 0; line < 8; ++line) __builtin_prefetch(ahead + 64 * line);
-    }
-    Object* object = objects[i];
-    if (!object || !(object->flags & Object::kSavedWithDesign)) continue;
-    stream.WriteString("[Class]", object->GetTypeName());
-    stream.WriteObjectRef(object->handle);
-    object->Save(stream);
+    if (i + kObjectsAhead < objects.size()) PrefetchObject(objects[i + kObjectsAhead]);
+    if (IsSavedInBlock(objects[i])) WriteObjectEntry(stream, *objects[i]);
   }
   stream.WriteString("[Class]", "END_OBJECTS");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,20 @@ struct ObjectBlockReport {
 // design its "[Class]" (type name), its own "Index" and "Magic" and its Save, then
 // "[Class]=END_OBJECTS".
 void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects);
+// One object's entry of that block: "[Class]", "Index", "Magic" and its Save. The caller
+// leaves out objects not saved with the design (IsSavedInBlock).
+void WriteObjectEntry(PersistStream& stream, Object& object);
+bool IsSavedInBlock(const Object* object);
+// The objects lie scattered in memory: a writer walking them asks for the object
+// kObjectsAhead places on early (its first eight cache lines: the common fields and the
+// members a typical object saves, its transform among them), sparing a wait for each in turn.
+// A save spends about a microsecond on an object; sixteen ahead was measured faster than eight
+// on a loaded machine. A prefetch past an object's end is harmless.
+inline constexpr size_t kObjectsAhead = 16;
+inline void PrefetchObject(const Object* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (int line = 0; line < 8; ++line) __builtin_prefetch(bytes + 64 * line);
+}
 
 // Reads a [SceneObjects] block from the position on and returns the objects it created, in
 // file order, owned by the caller (they live in `table`). Keys an object does not read are

@@ -262,9 +262,7 @@ size_t FileStream::Write(const void* source, size_t count) {
     return count;
   }
   WritePending();
-  const size_t written = std::fwrite(source, 1, count, file_);
-  if (written < count) NoteWriteError();
-  return written;
+  return PutBytes(static_cast<const char*>(source), count);
 }
 
 void FileStream::Seek(uint64_t position) {
@@ -506,9 +504,10 @@ void FileStream::WritePending() {
   PutBytes(pending_.get(), size);
 }
 
-void FileStream::PutBytes(const char* bytes, size_t count) {
+size_t FileStream::PutBytes(const char* bytes, size_t count) {
   // One stream is one thread's: its lock is not needed on every line.
-  if (fwrite_unlocked(bytes, 1, count, file_) < count) NoteWriteError();
+  const size_t written = fwrite_unlocked(bytes, 1, count, file_);
+  if (written < count) NoteWriteError();
   if (replacement_) {
     // A design runs to tens of megabytes: its first megabytes go to the disk while the rest
     // is written, instead of all of them in Commit's flush.
@@ -519,6 +518,7 @@ void FileStream::PutBytes(const char* bytes, size_t count) {
       nextWriteback_ = replacementBytes_ + kWritebackStep;
     }
   }
+  return written;
 }
 
 }  // namespace caldrix

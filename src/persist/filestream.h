@@ -116,8 +116,8 @@ class FileStream : public DataStream {
   void OpenLineBlock();
   char* MakeWideLineRoom(size_t bytes) override;
   // Hands encoded bytes to the file, noting a failure, and starts the disk writes of a
-  // replacement as it grows.
-  void PutBytes(const char* bytes, size_t count);
+  // replacement as it grows; returns the bytes the file took.
+  size_t PutBytes(const char* bytes, size_t count);
 
   std::unique_ptr<platform::FileReplacement> replacement_;  // set while writing one
   // Bytes handed to the replacement's file, and the count at which its disk writes start next.

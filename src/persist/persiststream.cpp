@@ -258,6 +258,12 @@ void PersistStream::NoteEntryWritten(std::string_view key) {
   }
 }
 
+void PersistStream::TakeFailure(const PersistStream& part) {
+  if (!part.failed_ || failed_) return;
+  failed_ = true;
+  failedKey_ = part.failedKey_;
+}
+
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
   return PutEntry(key, value, level, false);
 }

@@ -81,6 +81,10 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool Failed() const { return failed_; }
   // The key of the first entry that failed, for the user's message.
   const std::string& failedKey() const { return failedKey_; }
+  // Text of this stream formatted apart, through `part`, and then put into this stream's
+  // stream: an entry `part` refused fails this stream as one of its own would (the first
+  // failure keeps its key). Parts are taken in the order their text was put in.
+  void TakeFailure(const PersistStream& part);
 
   // Reads lines forward from the position. A line with `key` (any level) puts its value in
   // value() and answers true. A line of a higher level than `level` is skipped. Any other

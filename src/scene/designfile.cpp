@@ -34,6 +34,7 @@
 #include "platform/text.h"
 #include "scene/customdata.h"
 #include "scene/scene.h"
+#include "scene/sidebysidesave.h"
 
 namespace caldrix {
 
@@ -422,7 +423,8 @@ bool DesignFile::IsUntitledPath(std::string_view path) {
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey) {
+bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, bool sideBySide,
+                                 std::string* tooLongKey) {
   static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
   if (file.Write(kMark, sizeof kMark) != sizeof kMark) return false;
   PersistStream stream(&file, PersistStream::kWrite, packCustomData);
@@ -432,7 +434,7 @@ bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::str
   stream.WriteUInt("FileVersion", kFileVersion);
   settings_.SaveDesignSettings(stream);
   scene_.layers.Save(stream);
-  WriteObjectBlock(stream, scene_.Objects().UpdateOrder());
+  WriteDesignObjectBlock(stream, scene_.Objects().UpdateOrder(), sideBySide);
   SaveTypeFilter(stream, scene_.Objects().typeFilter);
   DefaultProps::Save(stream);
   host_->SaveViewSettings(stream);
@@ -518,7 +520,8 @@ std::string DesignFile::WriteUnsavedCopy(bool packCustomData) {
       std::string(kExtension);
   int error = kSaveWriteFailed;
   std::string tooLongKey;
-  return WriteTo(GetFullDataPath(copy), packCustomData, error, tooLongKey) ? copy : std::string();
+  return WriteTo(GetFullDataPath(copy), packCustomData, true, error, tooLongKey) ? copy
+                                                                         : std::string();
 }
 
 void DesignFile::KeepUnsavedCopy(const std::string& temp) {
@@ -527,7 +530,7 @@ void DesignFile::KeepUnsavedCopy(const std::string& temp) {
   if (!temp.empty()) LogMessage("The unsaved design stays in %s", NativeDisplayPath(temp).c_str());
 }
 
-bool DesignFile::WriteTo(const std::string& target, bool pack, int& error,
+bool DesignFile::WriteTo(const std::string& target, bool pack, bool sideBySide, int& error,
                          std::string& tooLongKey) {
   // The design is written once, straight into a new file beside the target, which takes the
   // target's place in one step only when it is complete and on the disk.
@@ -538,7 +541,7 @@ bool DesignFile::WriteTo(const std::string& target, bool pack, int& error,
     error = SaveErrorOf(status.error);
     return false;
   }
-  if (!WriteDesignFile(file, pack, &tooLongKey)) {
+  if (!WriteDesignFile(file, pack, sideBySide, &tooLongKey)) {
     file.Close();
     if (!tooLongKey.empty()) error = kSaveEntryTooLong;
     return false;
@@ -609,7 +612,7 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
   int error = kSaveNoFolder;
   bool saved = false;
   if (autoBackup || FolderExists(target)) {
-    saved = WriteTo(target, pack, error, tooLongKey);
+    saved = WriteTo(target, pack, true, error, tooLongKey);
   } else {
     LogError("Cannot save %s: its folder does not exist", NativeDisplayPath(target).c_str());
   }
@@ -987,7 +990,8 @@ bool DesignFile::WriteRecoveryCopy(std::string* written) {
   LogMessage("Saving %s (recovery copy)", target.c_str());
   int failure = kSaveWriteFailed;
   std::string tooLongKey;
-  const bool saved = WriteTo(target, false, failure, tooLongKey);
+  // One thread: the program may be ending from a fault.
+  const bool saved = WriteTo(target, false, false, failure, tooLongKey);
   --saveCounter;
   if (!saved) {
     LogError("The recovery copy %s could not be written", target.c_str());

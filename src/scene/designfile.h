@@ -197,12 +197,16 @@ class DesignFile {
  private:
   // Writes the whole design, byte-order mark first, to `file` (open for writing, at its
   // start) and leaves it open; `tooLongKey` receives the key of an entry too long for a line
-  // of the file. False when any byte could not be written.
-  bool WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey);
+  // of the file. False when any byte could not be written. `sideBySide`: a large design's
+  // objects may be formatted on several threads (WriteDesignObjectBlock); the bytes are the
+  // same either way.
+  bool WriteDesignFile(FileStream& file, bool packCustomData, bool sideBySide,
+                       std::string* tooLongKey);
   // Writes the design over `target` (a full path) through a replacement file; on failure the
   // target is as it was and `error` says why (a SaveError), `tooLongKey` names an entry too
   // long for a line. Touches neither the host nor the user.
-  bool WriteTo(const std::string& target, bool pack, int& error, std::string& tooLongKey);
+  bool WriteTo(const std::string& target, bool pack, bool sideBySide, int& error,
+               std::string& tooLongKey);
   // Writes the design to a new temporary file (a save's target could not take it): its
   // name, or empty when it could not be written whole (nothing is left then).
   std::string WriteUnsavedCopy(bool packCustomData);

@@ -194,6 +194,9 @@ class CustomModel : public Object {
   const char* GetTypeName() const override { return "CustomModel"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Its model's whole part tree goes through the model writer (meshes, their materials and
+  // texts in the code page), which is not written for threads.
+  bool SavesBesideOthers() const override { return false; }
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void GetProps(std::vector<Prop>& props) override;

@@ -133,6 +133,8 @@ class SeedEditor : public Object {
   const char* GetTypeName() const override { return "SeedEditor"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Its leaf forms' names come from the leaf-form library, read on first use.
+  bool SavesBesideOthers() const override { return false; }
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;

@@ -42,7 +42,7 @@ class FontList {
 };
 
 // The program's list. Start-up builds it (BuildInstalledFontList); afterwards it is only
-// read, from the user-interface thread.
+// read (by the user-interface thread, and by the threads a large save formats text objects on).
 FontList& GetFontList();
 // Builds the program's list from the system's installed families (empty until the window
 // toolkit exists).

@@ -753,6 +753,11 @@ Texture* GetDefaultTexture(int index) {
   return ref.get();
 }
 
+Texture* FindDefaultTexture(int index) {
+  if (index < 0 || index >= kDefaultTextureCount) return nullptr;
+  return DefaultTextureRefs()[static_cast<size_t>(index)].get();
+}
+
 void ReleaseDefaultTextures() {
   for (ResRef<Texture>& ref : DefaultTextureRefs()) ref.Reset();
 }

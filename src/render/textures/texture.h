@@ -175,6 +175,9 @@ struct DefaultTextureEntry {
 const DefaultTextureEntry& GetDefaultTextureEntry(int index);
 // Entry `index` (0..46) loaded; null outside the table or without the registries.
 Texture* GetDefaultTexture(int index);
+// The same when it was loaded already, else null: loads nothing, so that it may be asked on
+// any thread while nothing loads textures.
+Texture* FindDefaultTexture(int index);
 // Entries the interface draws with: the selection outline and fill, the handles.
 inline constexpr int kSelLineTexture = 16;
 inline constexpr int kSelRectTexture = 17;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace caldrix {
+
+class Object;
+class PersistStream;
+
+// Below this many objects a design's block is written on the calling thread alone: handing
+// the work out gains nothing there (measured at 1,000 objects: the save waited for as long
+// either way, the saving thread's own time 2.3-2.7 ms alone and 1.9-2.2 ms side by side, for
+// 60 % more processor time in all).
+inline constexpr size_t kSideBySideMinObjects = 4096;
+// Objects formatted together into one piece of text.
+inline constexpr size_t kSideBySideChunk = 512;
+// Threads that take part, the saving thread among them. The one thread that writes the file
+// sets the pace: two formatting beside it keep it busy (1e5 objects: the saving thread's own
+// time 212 ms on one thread, about 85 ms on three); more only wait for it, and their waiting
+// costs processor time (measured: 35-50 % more in all on six, 3 % on three).
+inline constexpr int kSideBySideThreads = 3;
+
+// Writes the [SceneObjects] block exactly as WriteObjectBlock writes it, byte for byte, for a
+// stream that stores its lines as UTF-16LE (a design file). A large block has its objects
+// formatted side by side, a chunk of them at a time into memory of their own, while the chunks
+// already formatted go to the stream in order; the calling thread writes them and takes its
+// share of the formatting. Objects whose kind cannot save beside others
+// (Object::SavesBesideOthers) are saved on the calling thread while no other save runs. At
+// most kSideBySideThreads threads take part.
+// An entry any chunk refuses fails `stream` as WriteObjectBlock's would; once the underlying
+// stream refuses bytes, no further chunk is formatted. Small blocks, streams that collect
+// custom data (their path map is one for the whole save) and a process with one processor
+// take WriteObjectBlock itself. `sideBySide` false always does: the recovery copy of a
+// crashed program starts no threads.
+void WriteDesignObjectBlock(PersistStream& stream, const std::vector<Object*>& objects,
+                            bool sideBySide);
+
+namespace detail {
+// The side-by-side writer itself, whatever the size, `chunkObjects` objects to a chunk.
+void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>& objects,
+                              size_t chunkObjects);
+}  // namespace detail
+
+}  // namespace caldrix
