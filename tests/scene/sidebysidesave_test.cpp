@@ -165,24 +165,29 @@ TEST(SideBySideSaveTest, AnEntryTooLongInAMiddleChunkFailsTheStream) {
   EXPECT_TRUE(bytes == expected);
 }
 
-// A stream that refuses bytes once it holds `limit` (a full disk).
+// A stream that refuses bytes once it holds `limit` (a full disk), noting how many saves had
+// been made when it first refused.
 class FullStream : public BlockStream {
  public:
   explicit FullStream(size_t limit) : limit_(limit) {}
   size_t Write(const void* source, size_t count) override {
     if (size() + count > limit_) {
+      if (savesAtFull < 0) savesAtFull = saves.load();
       NoteWriteError();
       return 0;
     }
     return BlockStream::Write(source, count);
   }
+  int savesAtFull = -1;
 
  private:
   size_t limit_;
 };
 
 // Once the stream refuses bytes the save fails, and no object is formatted for nothing past
-// the chunks already under way.
+// the chunks already under way: after the refusal at most the wave being formatted meanwhile
+// (two chunks a thread) and an object that saves alone are saved. How many waves fit before
+// the disk is full depends on the number of processors; the bound does not.
 TEST(SideBySideSaveTest, AFullStreamFailsTheSaveAndEndsTheFormatting) {
   LogCapture log;
   Objects objects;
@@ -194,8 +199,10 @@ TEST(SideBySideSaveTest, AFullStreamFailsTheSaveAndEndsTheFormatting) {
   detail::WriteObjectBlockInChunks(stream, objects.list, 16);
   EXPECT_TRUE(full.HadWriteError());
   EXPECT_TRUE(stream.Failed());
+  ASSERT_GE(full.savesAtFull, 0);
   const int threads = tbb::this_task_arena::max_concurrency();
-  EXPECT_LE(saves.load(), 4 * threads * 16 + 16);
+  EXPECT_LE(saves.load() - full.savesAtFull, 2 * threads * 16 + 1);
+  EXPECT_LT(saves.load(), 20000);
 }
 
 // A design large enough to be saved side by side saves to the bytes of the one-thread save,
