@@ -49,10 +49,12 @@ TEST_F(ScenePathTraceTest, VisibleObjectsAddThemselvesUntilACancel) {
   EXPECT_TRUE(PtSceneSources().empty());
 }
 
+// Records the percentages shown; cancelled once `stop` is set.
 class RecordingProgress : public RenderProgress {
  public:
-  bool IsCancelled() override { return false; }
+  bool IsCancelled() override { return stop; }
   void SetPos(int percent) override { positions.push_back(percent); }
+  bool stop = false;
   std::vector<int> positions;
 };
 
@@ -116,13 +118,6 @@ TEST_F(ScenePathTraceTest, ARegisteredTypeSourceAddsItsObjects) {
 // A source that takes long over one object moves the bar through that object's share, and a
 // cancel heard inside it ends the visit: the next object is not added.
 TEST_F(ScenePathTraceTest, ASourceStepsThroughItsShareAndItsCancelEndsTheVisit) {
-  class Stopping : public RenderProgress {
-   public:
-    bool IsCancelled() override { return stop; }
-    void SetPos(int percent) override { positions.push_back(percent); }
-    bool stop = false;
-    std::vector<int> positions;
-  };
   class Stepping : public PtObjectSource {
    public:
     Stepping(std::vector<Object*>& added, PtBuildProgress& share, bool& stop)
@@ -140,7 +135,7 @@ TEST_F(ScenePathTraceTest, ASourceStepsThroughItsShareAndItsCancelEndsTheVisit) 
     PtBuildProgress& share_;
     bool& stop_;
   };
-  Stopping progress;
+  RecordingProgress progress;
   std::vector<Object*> added;
   PtBuildProgress share;
   RegisterPtObjectSource(kPlantTypeId, std::make_unique<Stepping>(added, share, progress.stop));

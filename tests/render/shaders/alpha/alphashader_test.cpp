@@ -65,6 +65,18 @@ std::unique_ptr<Mesh> MakeCard(float x0, float y0, float x1, float y1, float z) 
   return Mesh::Create(nullptr, std::vector<int32_t>{0, 1, 2, 0, 2, 3}, vertices);
 }
 
+// The noon sun in a light grey haze: fog from `start` on, thickening by `falloff`, up to
+// `amount`.
+RenderPassOptions HazyNoon(float start, float falloff, float amount) {
+  RenderPassOptions options = test::SunOptions(12.0f);
+  options.passSwitches |= kEffectFog;
+  options.atmosphere[0] = start;
+  options.atmosphere[1] = falloff;
+  options.atmosphere[2] = amount;
+  for (int i = 4; i < 7; ++i) options.atmosphere[i] = 0.6f;
+  return options;
+}
+
 class AlphaSceneTest : public test::LightSceneTest {
  protected:
   void SetUp() override {
@@ -195,12 +207,7 @@ TEST_F(AlphaSceneTest, GlassIsSeeThroughInPerspective) {
 // shows the fogged scene behind as it is without the card (no faint frame of reflections);
 // the leaves themselves show.
 TEST_F(AlphaSceneTest, ClearPartsOfACutOutPictureLeaveTheFogAlone) {
-  options_ = test::SunOptions(12.0f);
-  options_.passSwitches |= kEffectFog;
-  options_.atmosphere[0] = 200.0f;                            // fog start
-  options_.atmosphere[1] = 1.0f / 3000.0f;                    // falloff
-  options_.atmosphere[2] = 0.8f;                              // amount
-  for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;  // light grey haze
+  options_ = HazyNoon(200.0f, 1.0f / 3000.0f, 0.8f);
   // Clear white texels around a green stem, as plant pictures are stored.
   std::vector<uint32_t> texels(8, 0x00FFFFFFu);
   texels[3] = texels[4] = 0xFF208020u;
@@ -270,14 +277,7 @@ TEST_F(AlphaSceneTest, SeeThroughItemsFadeIntoTheFog) {
     paneShading_.pane = pane_.get();
     const Point3 middle{0.0f, 150.0f, c.z};
     auto frame = [&](bool fogged, bool withCard) {
-      options_ = test::SunOptions(12.0f);
-      if (fogged) {
-        options_.passSwitches |= kEffectFog;
-        options_.atmosphere[0] = 1000.0f;         // fog start
-        options_.atmosphere[1] = 1.0f / 1000.0f;  // falloff
-        options_.atmosphere[2] = 1.0f;            // amount
-        for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;
-      }
+      options_ = fogged ? HazyNoon(1000.0f, 1.0f / 1000.0f, 1.0f) : test::SunOptions(12.0f);
       SetCamera({0, 150, -400}, {0, 150, 600}, options_);
       items_.meshes = {ground_.get()};
       if (withCard) items_.meshes.push_back(pane_.get());
@@ -314,14 +314,7 @@ TEST_F(AlphaSceneTest, HalfWayIntoTheFogASeeThroughCardFadesAsAnOpaqueOne) {
   paneShading_.paneTexture = nullptr;
   auto frame = [&](int group, bool fogged) {
     paneShading_.paneGroup = group;
-    options_ = test::SunOptions(12.0f);
-    if (fogged) {
-      options_.passSwitches |= kEffectFog;
-      options_.atmosphere[0] = 1000.0f;         // fog start
-      options_.atmosphere[1] = 1.0f / 1000.0f;  // falloff
-      options_.atmosphere[2] = 1.0f;            // amount
-      for (int i = 4; i < 7; ++i) options_.atmosphere[i] = 0.6f;
-    }
+    options_ = fogged ? HazyNoon(1000.0f, 1.0f / 1000.0f, 1.0f) : test::SunOptions(12.0f);
     SetCamera({0, 150, -400}, {0, 150, 600}, options_);
     items_.meshes = {ground_.get(), pane_.get()};
     RenderFrame();
