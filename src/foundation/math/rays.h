@@ -76,10 +76,7 @@ struct AxisPairs {
   return {a.xy - b.xy, a.yz - b.yz};
 }
 
-// Lane i of both operands, twice.
-[[gnu::always_inline]] inline Double2 Lane0(Double2 v) {
-  return __builtin_shufflevector(v, v, 0, 0);
-}
+// Lane 1, twice.
 [[gnu::always_inline]] inline Double2 Lane1(Double2 v) {
   return __builtin_shufflevector(v, v, 1, 1);
 }
@@ -89,10 +86,10 @@ struct AxisPairs {
 //   e1 = B − A, e2 = C − A, t = origin − A, p = direction × e2, q = t × e1,
 //   det = p·e1, u·det = t·p, v·det = direction·q, t·det = e2·q.
 // Every lane of every vector operation is one of these scalar operations with the same
-// operands in the same order (each dot product summed x, y, z; y differences formed twice,
-// with the same bits), so every rounding is that of the scalar form. The first half (det and
-// u·det) needs only p, so that the common miss is decided before q is used. Always inline:
-// as a call it would cost more than it saves.
+// operands in the same order (each dot product summed x, y, z; y differences and cross
+// product components formed twice, with the same bits), so every rounding is that of the
+// scalar form. The first half (det and u·det) needs only p, so that the common miss is decided
+// before q is formed. Always inline: as a call it would cost more than it saves.
 class TriangleProducts {
  public:
   template <class R, class P>
@@ -103,36 +100,17 @@ class TriangleProducts {
     e1_ = LoadAxisPairs(b) - pa;
     e2_ = LoadAxisPairs(c) - pa;
     t_ = LoadAxisPairs(origin) - pa;
-    // (p.z, p.x) = (d.x, d.y)·(e2.y, e2.z) − (d.y, d.z)·(e2.x, e2.y).
-    pZX_ = d_.xy * e2_.yz - d_.yz * e2_.xy;
-    // p.y = d.z·e2.x − d.x·e2.z, formed in both lanes from broadcast factors: the products
-    // below take it as it is, without a subtraction across lanes and a broadcast after it
-    // (two steps fewer on the path to the hit; a hit waits on that path). q.y waits for the
-    // second half: a miss decided on u never needs it.
-    pY_ = Lane1(d_.yz) * Lane0(e2_.xy) - Lane0(d_.xy) * Lane1(e2_.yz);
   }
 
   // (det, u·det) = p·(e1, t).
-  [[gnu::always_inline]] Double2 DetAndU() const {
-    return Lane1(pZX_) * __builtin_shufflevector(e1_.xy, t_.xy, 0, 2) +
-           pY_ * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
-           Lane0(pZX_) * __builtin_shufflevector(e1_.yz, t_.yz, 1, 3);
-  }
+  [[gnu::always_inline]] Double2 DetAndU() const { return CrossDots(d_, e2_, e1_, t_); }
 
   // (t·det, v·det) = q·(e2, direction).
-  [[gnu::always_inline]] Double2 TAndV() const {
-    // (q.z, q.x) = (t.x, t.y)·(e1.y, e1.z) − (t.y, t.z)·(e1.x, e1.y).
-    const Double2 qZX = t_.xy * e1_.yz - t_.yz * e1_.xy;
-    // q.y = t.z·e1.x − t.x·e1.z, in both lanes as p.y.
-    const Double2 qY = Lane1(t_.yz) * Lane0(e1_.xy) - Lane0(t_.xy) * Lane1(e1_.yz);
-    return Lane1(qZX) * __builtin_shufflevector(e2_.xy, d_.xy, 0, 2) +
-           qY * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
-           Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
-  }
+  [[gnu::always_inline]] Double2 TAndV() const { return CrossDots(t_, e1_, e2_, d_); }
 
   // origin + t·direction in double, rounded to float: (x, y) and (y, z) side by side. The
-  // direction is still at hand; the origin is converted again, which is cheaper than keeping
-  // it through the products (all sixteen vector registers are in use there).
+  // direction is still at hand; the origin is converted again, which costs no more than
+  // keeping its pairs through the products.
   [[gnu::always_inline]] Point3 PointAt(const Point3& origin, double t) const {
     const AxisPairs o = LoadAxisPairs(origin);
     const Double2 xy = o.xy + d_.xy * Double2{t, t};
@@ -153,9 +131,24 @@ class TriangleProducts {
   }
 
  private:
+  // (m·f, m·g) with m = a × b, from the pairs alone: (m.x, m.y) and (m.y, m.z) take two shuffled
+  // pairs, (a.z, a.x) and (b.z, b.x), and no broadcast; the x and y terms of both dot products
+  // come from two products of (m.x, m.y), regrouped by lane, the z terms from m.z twice.
+  [[gnu::always_inline]] static Double2 CrossDots(const AxisPairs& a, const AxisPairs& b,
+                                                  const AxisPairs& f, const AxisPairs& g) {
+    const Double2 aZX = __builtin_shufflevector(a.yz, a.xy, 1, 2);
+    const Double2 bZX = __builtin_shufflevector(b.yz, b.xy, 1, 2);
+    const Double2 mXY = a.yz * bZX - aZX * b.yz;
+    const Double2 mYZ = aZX * b.xy - a.xy * bZX;
+    const Double2 xyF = mXY * f.xy;
+    const Double2 xyG = mXY * g.xy;
+    const Double2 x = __builtin_shufflevector(xyF, xyG, 0, 2);
+    const Double2 y = __builtin_shufflevector(xyF, xyG, 1, 3);
+    const Double2 z = Lane1(mYZ) * __builtin_shufflevector(f.yz, g.yz, 1, 3);
+    return x + y + z;
+  }
+
   AxisPairs d_, e1_, e2_, t_;
-  Double2 pZX_;
-  Double2 pY_;  // p.y twice
 };
 
 struct TriangleHit {

@@ -346,6 +346,163 @@ TEST(IntersectRayTriangleDouble, MatchesTheScalarFormOnEdgesCornersAndAtRandom) 
   EXPECT_LT(hits, compared / 2);
 }
 
+// One ray against one triangle, with its maximum distance.
+struct RayTriangleCase {
+  Point3 origin, direction, a, b, c;
+  float maxDistance;
+};
+
+// The cases where the products decide alone: rays in the triangle's plane, determinants a few
+// float steps either side of their floor of 1e-5, rays aimed at the corners, triangles behind
+// the origin or at it, and maximum distances a few float steps either side of the distance.
+// Each kind makes its cases from a random stream and says which answers it must give.
+struct EdgeKind {
+  const char* name;
+  RayTriangleCase (*make)(std::mt19937& random, int index);
+  bool hitsToo;
+  bool missesToo;
+};
+
+Point3 RandomPoint(std::mt19937& random, float scale) {
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  return {scale * unit(random), scale * unit(random), scale * unit(random)};
+}
+
+// A triangle whose front faces the ray from `origin` towards its centroid.
+RayTriangleCase AimedCase(std::mt19937& random) {
+  RayTriangleCase rc;
+  rc.a = RandomPoint(random, 10);
+  rc.b = rc.a + RandomPoint(random, 4);
+  rc.c = rc.a + RandomPoint(random, 4);
+  const Point3 centroid = (rc.a + rc.b + rc.c) * (1.0f / 3.0f);
+  Point3 normal = Cross(rc.b - rc.a, rc.c - rc.a);
+  normal.Normalize();
+  rc.origin = centroid + normal * 5.0f + RandomPoint(random, 0.5f);
+  rc.direction = centroid - rc.origin;
+  rc.maxDistance = 100;
+  return rc;
+}
+
+const EdgeKind kEdgeKinds[] = {
+    {"edge-on",
+     [](std::mt19937& random, int index) {
+       RayTriangleCase rc = AimedCase(random);
+       // Along an edge, from a point of the edge's line or a hair off the plane.
+       const Point3 corners[3] = {rc.a, rc.b, rc.c};
+       const Point3& from = corners[index % 3];
+       const Point3& to = corners[(index + 1) % 3];
+       rc.direction = to - from;
+       rc.origin = from - rc.direction * 0.5f;
+       if (index % 2) rc.origin.y = std::nextafter(rc.origin.y, 1e9f);
+       return rc;
+     },
+     false, true},
+    {"determinant near its floor",
+     [](std::mt19937&, int index) {
+       // A right triangle of side s in the plane y = 0 seen straight from above: det = s², and
+       // s steps by about four floats across √1e-5.
+       const float s = std::sqrt(1e-5f) + static_cast<float>(index % 41 - 20) * 1e-9f;
+       RayTriangleCase rc{{s / 3, 1, s / 3}, {0, -1, 0}, {0, 0, 0}, {0, 0, s}, {s, 0, 0}, 100};
+       if (index % 3 == 1) rc.direction.y -= 1e-7f * static_cast<float>(index % 7);
+       return rc;
+     },
+     true, true},
+    {"corners",
+     [](std::mt19937& random, int index) {
+       RayTriangleCase rc = AimedCase(random);
+       const Point3 corners[3] = {rc.a, rc.b, rc.c};
+       rc.direction = corners[index % 3] - rc.origin;
+       return rc;
+     },
+     true, true},
+    {"behind or at the origin",
+     [](std::mt19937& random, int index) {
+       RayTriangleCase rc = AimedCase(random);
+       const Point3 centroid = (rc.a + rc.b + rc.c) * (1.0f / 3.0f);
+       // Past the triangle looking on (it lies behind), or starting on it.
+       rc.origin = index % 2 ? centroid + rc.direction * 0.5f : centroid;
+       return rc;
+     },
+     true, true},
+    {"maximum distance at the hit",
+     [](std::mt19937& random, int index) {
+       RayTriangleCase rc = AimedCase(random);
+       if (index % 2) {
+         // Corners on a grid of eighths in the plane y = 0 and a ray straight down from 5 above:
+         // every product is exact, and so is the distance, 5.
+         auto onGrid = [](Point3 p) {
+           return Point3{std::round(8 * p.x) / 8, 0, std::round(8 * p.z) / 8};
+         };
+         rc.a = onGrid(rc.a);
+         rc.b = onGrid(rc.b);
+         rc.c = onGrid(rc.c);
+         rc.origin = onGrid((rc.a + rc.b + rc.c) * (1.0f / 3.0f)) + Point3{1.0f / 64, 5, 1.0f / 64};
+         rc.direction = {0, -1, 0};
+       }
+       // The distance as the quotient form finds it, then a few floats either side.
+       const DPoint3 a = ToDPoint3(rc.a), t = ToDPoint3(rc.origin) - a;
+       const DPoint3 e1 = ToDPoint3(rc.b) - a, e2 = ToDPoint3(rc.c) - a;
+       const double det = Dot(Cross(ToDPoint3(rc.direction), e2), e1);
+       float distance = static_cast<float>(Dot(e2, Cross(t, e1)) / det);
+       for (int step = 0; step < index % 7 - 3; ++step) distance = std::nextafter(distance, 1e9f);
+       for (int step = 0; step < 3 - index % 7; ++step) distance = std::nextafter(distance, 0.0f);
+       rc.maxDistance = distance;
+       return rc;
+     },
+     true, true},
+};
+
+// The kinds above, both facings and both culling settings: answers, points and barycentrics
+// of the float test and of the tree walk's form match the quotient form bit for bit, and the
+// double test's answers and points match its scalar form.
+TEST(IntersectRayTriangle, MatchesTheReferenceFormsOnTheEdgeKinds) {
+  for (const EdgeKind& kind : kEdgeKinds) {
+    std::mt19937 random(31);
+    int hits = 0, misses = 0;
+    for (int index = 0; index < 400; ++index) {
+      RayTriangleCase rc = kind.make(random, index);
+      if (index % 4 == 3) std::swap(rc.b, rc.c);  // seen from the back
+      for (bool cull : {true, false}) {
+        Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
+        Point2 uv{7, 7}, expectedUv{7, 7};
+        const bool expected = QuotientForm(rc.origin, rc.direction, rc.maxDistance, cull, rc.a,
+                                           rc.b, rc.c, expectedHit, expectedUv);
+        ASSERT_EQ(IntersectRayTriangle(rc.origin, rc.direction, rc.maxDistance, cull, rc.a, rc.b,
+                                       rc.c, &hit, &uv),
+                  expected)
+            << kind.name << " " << index << " cull " << cull;
+        const DPoint3 o = ToDPoint3(rc.origin), d = ToDPoint3(rc.direction);
+        detail::TriangleHit h;
+        ASSERT_EQ(detail::RayTriangle(o, d, rc.maxDistance, cull, rc.a, rc.b, rc.c, h), expected)
+            << kind.name << " " << index << " cull " << cull;
+        expected ? ++hits : ++misses;
+        if (expected) {
+          ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
+                      SameBits(hit.z, expectedHit.z))
+              << kind.name << " " << index;
+          ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y))
+              << kind.name << " " << index;
+          const Point3 walkHit = ToPoint3(o + d * h.t);
+          ASSERT_TRUE(SameBits(walkHit.x, expectedHit.x) && SameBits(walkHit.y, expectedHit.y) &&
+                      SameBits(walkHit.z, expectedHit.z))
+              << kind.name << " " << index;
+        }
+      }
+      const DPoint3 a = ToDPoint3(rc.a), b = ToDPoint3(rc.b), c = ToDPoint3(rc.c);
+      const DPoint3 o = ToDPoint3(rc.origin), d = ToDPoint3(rc.direction);
+      DPoint3 hit{7, 7, 7}, expectedHit{7, 7, 7};
+      const bool expected = ScalarDoubleForm(o, d, rc.maxDistance, a, b, c, expectedHit);
+      ASSERT_EQ(IntersectRayTriangleDouble(o, d, rc.maxDistance, nullptr, a, b, c, &hit), expected)
+          << kind.name << " " << index;
+      if (expected) {
+        ASSERT_TRUE(SameBits(hit, expectedHit)) << kind.name << " " << index;
+      }
+    }
+    EXPECT_EQ(hits > 0, kind.hitsToo) << kind.name;
+    EXPECT_EQ(misses > 0, kind.missesToo) << kind.name;
+  }
+}
+
 TEST(IntersectRayPolygon, ReturnsTheFirstFanTriangleHit) {
   // A non-convex fan whose second triangle is hit first along the ray but tested later.
   const std::vector<Point3> fan = {{0, 0, 0}, {0, 0, 4}, {4, 0, 4}, {4, 2, 0}};
