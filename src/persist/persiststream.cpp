@@ -491,27 +491,13 @@ uint32_t PersistStream::ReadFileVersion() {
 
 // ---- Typed values: writing -----------------------------------------------------------
 
-namespace {
-
-// "%u" of `value` at `out` (room for 10 characters): the one digit most keys hold (flags,
-// counts, switches, a layer) without the general conversion.
-char* PutDecimal(char* out, uint32_t value) {
-  if (value < 10) {
-    *out = static_cast<char>('0' + value);
-    return out + 1;
-  }
-  return std::to_chars(out, out + 10, value).ptr;
-}
-
-}  // namespace
-
 void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
   char text[16 + detail::kWidenPadding];
   char* digits = text;
   if (value < 0) *digits++ = '-';
   // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
-  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
-                                       : static_cast<uint32_t>(value);
+  const uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   WriteNumberEntry(key, text, PutDecimal(digits, magnitude), level);
 }
 

@@ -4,6 +4,8 @@
 #include <tbb/task_group.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +35,17 @@ struct Chunk {
   // A piece written out before, its memory kept: the chunk's first piece (fresh memory costs
   // a page fault per page, and growing a block copies it).
   std::unique_ptr<Piece> spare;
+  // Free until a thread takes it to format it, then done once its pieces are complete.
+  enum State : int { kFree, kTaken, kDone };
+  std::atomic<int> state{kFree};
 };
 
 std::unique_ptr<Piece> NewPiece(std::unique_ptr<Piece> piece, Object* deferred) {
   if (!piece) piece = std::make_unique<Piece>();
   piece->deferred = deferred;
   piece->stream.reset();
-  if (!deferred) piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
+  if (!deferred)
+    piece->stream = std::make_unique<PersistStream>(&piece->text, PersistStream::kWrite);
   return piece;
 }
 
@@ -60,6 +66,22 @@ void FormatChunk(Chunk& chunk, const std::vector<Object*>& objects) {
     }
     WriteObjectEntry(*piece->stream, *object);
   }
+}
+
+// Formats `chunk` unless another thread took it first. It is marked done also when formatting
+// throws, so that nobody waits for it for ever: the exception reaches the saving thread through
+// the task group.
+void TakeChunk(Chunk& chunk, const std::vector<Object*>& objects) {
+  int expected = Chunk::kFree;
+  if (!chunk.state.compare_exchange_strong(expected, Chunk::kTaken)) return;
+  struct Done {
+    Chunk& chunk;
+    ~Done() {
+      chunk.state.store(Chunk::kDone);
+      chunk.state.notify_all();
+    }
+  } done{chunk};
+  FormatChunk(chunk, objects);
 }
 
 }  // namespace
@@ -90,7 +112,7 @@ void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>&
   size_t next = 0;
   tbb::task_group tasks;
   std::vector<std::unique_ptr<Piece>> written;
-  auto start = [&](std::vector<Chunk>& chunks) {
+  auto start = [&](std::deque<Chunk>& chunks) {
     chunks.clear();
     while (chunks.size() < wave && next < objects.size()) {
       Chunk& chunk = chunks.emplace_back();
@@ -101,12 +123,23 @@ void WriteObjectBlockInChunks(PersistStream& stream, const std::vector<Object*>&
         written.pop_back();
       }
     }
-    for (Chunk& chunk : chunks) tasks.run([&chunk, &objects] { FormatChunk(chunk, objects); });
+    for (Chunk& chunk : chunks) tasks.run([&chunk, &objects] { TakeChunk(chunk, objects); });
   };
-  std::vector<Chunk> current, following;
+  // Chunks hold their state in an atomic and stay where they are made.
+  std::deque<Chunk> current, following;
   try {
     start(current);
     while (!current.empty()) {
+      // The chunks nobody has begun are formatted here; for those other threads are still
+      // formatting, this thread sleeps: a wait for the task group itself spins and yields
+      // until the last of them ends, for as long as a chunk takes (measured at 1e5 objects: a
+      // seventh of the saving thread's own time went to that).
+      for (Chunk& chunk : current) TakeChunk(chunk, objects);
+      for (Chunk& chunk : current) {
+        for (int state; (state = chunk.state.load()) != Chunk::kDone;) chunk.state.wait(state);
+      }
+      // Every chunk is done; what is left are tasks that find their chunk taken, and the
+      // exception of one that threw.
       tasks.wait();
       // Objects that save alone go straight to the file once nothing else is being saved, and
       // the next wave waits for them: such an object can be large (a model's whole data), and

@@ -6,6 +6,7 @@
 #include <tbb/task_arena.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@ class CountingObject : public SavingObject {
  public:
   using SavingObject::SavingObject;
   void Save(PersistStream& stream) override {
+    if (outOfMemory) throw std::bad_alloc();
     ++running;
     ++saves;
     SavingObject::Save(stream);
@@ -40,6 +42,7 @@ class CountingObject : public SavingObject {
     --running;
   }
   std::string extra;
+  bool outOfMemory = false;  // its save runs out of memory
 };
 
 // A kind whose save must run on the saving thread with no other save under way; it notes
@@ -205,6 +208,26 @@ TEST(SideBySideSaveTest, AFullStreamFailsTheSaveAndEndsTheFormatting) {
   EXPECT_LT(saves.load(), 20000);
 }
 
+// A save that runs out of memory in any chunk, whichever thread formats it, ends with that
+// exception, and the saving thread does not wait for ever for the chunk that threw.
+TEST(SideBySideSaveTest, AChunkThatThrowsEndsTheSaveWithItsException) {
+  LogCapture log;
+  Objects objects;
+  for (int i = 0; i < 3000; ++i) objects.Add(false, i);
+  tbb::task_arena arena(kSideBySideThreads);
+  for (size_t at : {0, 5, 700, 1501, 2999}) {
+    auto* object = static_cast<CountingObject*>(objects.list[at]);
+    object->outOfMemory = true;
+    BlockStream block;
+    PersistStream stream(&block, PersistStream::kWrite);
+    arena.execute([&] {
+      EXPECT_THROW(detail::WriteObjectBlockInChunks(stream, objects.list, 16), std::bad_alloc)
+          << at;
+    });
+    object->outOfMemory = false;
+  }
+}
+
 // A design large enough to be saved side by side saves to the bytes of the one-thread save,
 // and on a full disk fails and leaves the user's file as it was.
 TEST_F(DesignTest, ALargeDesignSavesTheSameBytesOnOneThreadAndOnSeveral) {
@@ -217,9 +240,8 @@ TEST_F(DesignTest, ALargeDesignSavesTheSameBytesOnOneThreadAndOnSeveral) {
   ASSERT_TRUE(world.design->SaveDesign(PathOf("several.oyp"), false, true, false, false));
   tbb::task_arena one(1);
   bool saved = false;
-  one.execute([&] {
-    saved = world.design->SaveDesign(PathOf("one.oyp"), false, true, false, false);
-  });
+  one.execute(
+      [&] { saved = world.design->SaveDesign(PathOf("one.oyp"), false, true, false, false); });
   ASSERT_TRUE(saved);
   const std::string several = TempDir::Read(dir.path() / "several.oyp");
   const std::string single = TempDir::Read(dir.path() / "one.oyp");

@@ -54,6 +54,12 @@ std::string FormatFixed(double value, int decimals) {
 
 namespace {
 
+// The two digits of every number below 100, for writers that put digits two at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The short text of a float below 2^40 in size, by integer arithmetic: the float is m·2^e
 // exactly, so its "%.6f" is m·2^e·10^6 rounded to an integer as printf rounds (to nearest,
 // a tie to even), then split into whole part and decimals. Answers null for larger and
@@ -87,10 +93,6 @@ char* PutFloatShortExact(char* out, float value) {
       scaled += static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & scaled);
     }
   }
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char* end = out;
   *end = '-';  // kept by a negative value only, and likewise without a branch
   end += bits >> 31;
@@ -151,6 +153,31 @@ char* PutFloatShort(char* out, float value, char suffix) {
   if (!end) end = PutFloatShortRare(out, value);
   if (suffix != '\0') *end++ = suffix;
   return end;
+}
+
+char* PutDecimal(char* out, uint32_t value) {
+  // The one digit most keys hold (flags, counts, switches, a layer) needs no conversion.
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  if (value < 100000000) return std::to_chars(out, out + kDecimalRoom, value).ptr;
+  // Nine or ten digits (a colour with its alpha, a seed, a handle's magic number): the first
+  // one or two, then the other eight in pairs, with no loop over the digits.
+  const uint32_t first = value / 100000000, rest = value % 100000000;
+  char* end = out;
+  if (first < 10) {
+    *end++ = static_cast<char>('0' + first);
+  } else {
+    std::memcpy(end, kPairs + 2 * first, 2);
+    end += 2;
+  }
+  const uint32_t high = rest / 10000, low = rest % 10000;
+  std::memcpy(end, kPairs + 2 * (high / 100), 2);
+  std::memcpy(end + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(end + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(end + 6, kPairs + 2 * (low % 100), 2);
+  return end + 8;
 }
 
 void AppendFloatShort(std::string& out, float value, char suffix) {

@@ -230,6 +230,33 @@ TEST(FormatFloatShortTest, SameBytesUnderACommaLocale) {
   EXPECT_EQ(ParseCDouble("1.5"), 1.5);
 }
 
+// Whole numbers as printf's "%u" writes them: either side of every power of ten (where the
+// count of digits changes and the nine- and ten-digit numbers take pairs), both ends of the
+// range, and a spread of values between; nothing written past the room asked for.
+TEST(PutDecimalTest, MatchesPrintf) {
+  std::vector<uint32_t> values = {0u,          4294967295u, 4294967294u, 4282157614u,
+                                  2147483648u, 1000000001u, 999999999u,  100000099u};
+  for (uint64_t power = 1; power <= 1000000000; power *= 10) {
+    for (uint64_t value : {power - 1, power, power + 1, 2 * power - 1, 9 * power + 1})
+      values.push_back(static_cast<uint32_t>(value));
+  }
+  uint32_t seed = 2024;
+  for (int i = 0; i < 100000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(seed);
+    values.push_back(seed >> (seed % 32));
+  }
+  for (uint32_t value : values) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%u", value);
+    char text[kDecimalRoom + 1];
+    std::fill(std::begin(text), std::end(text), '#');
+    char* end = PutDecimal(text, value);
+    ASSERT_EQ(std::string(text, end), expected);
+    ASSERT_EQ(text[kDecimalRoom], '#') << value;
+  }
+}
+
 TEST(FormatByteSizeTest, DecimalUnits) {
   const std::pair<uint64_t, const char*> cases[] = {
       {0, "0"},
