@@ -76,11 +76,6 @@ struct AxisPairs {
   return {a.xy - b.xy, a.yz - b.yz};
 }
 
-// Lane 1, twice.
-[[gnu::always_inline]] inline Double2 Lane1(Double2 v) {
-  return __builtin_shufflevector(v, v, 1, 1);
-}
-
 // The products of Möller–Trumbore for the ray (origin, direction) and the triangle (A, B, C),
 // from float or double points, each the textbook expression term for term:
 //   e1 = B − A, e2 = C − A, t = origin − A, p = direction × e2, q = t × e1,
@@ -144,7 +139,8 @@ class TriangleProducts {
     const Double2 xyG = mXY * g.xy;
     const Double2 x = __builtin_shufflevector(xyF, xyG, 0, 2);
     const Double2 y = __builtin_shufflevector(xyF, xyG, 1, 3);
-    const Double2 z = Lane1(mYZ) * __builtin_shufflevector(f.yz, g.yz, 1, 3);
+    const Double2 z =
+        __builtin_shufflevector(mYZ, mYZ, 1, 1) * __builtin_shufflevector(f.yz, g.yz, 1, 3);
     return x + y + z;
   }
 

@@ -60,6 +60,23 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// `value` below 100 in one digit or two; returns the end.
+char* PutOneOrTwoDigits(char* out, uint32_t value) {
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  std::memcpy(out, kPairs + 2 * value, 2);
+  return out + 2;
+}
+
+// `value` below 10000 in exactly four digits, leading zeros kept; returns the end.
+char* PutFourDigits(char* out, uint32_t value) {
+  std::memcpy(out, kPairs + 2 * (value / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (value % 100), 2);
+  return out + 4;
+}
+
 // The short text of a float below 2^40 in size, by integer arithmetic: the float is m·2^e
 // exactly, so its "%.6f" is m·2^e·10^6 rounded to an integer as printf rounds (to nearest,
 // a tie to even), then split into whole part and decimals. Answers null for larger and
@@ -99,20 +116,11 @@ char* PutFloatShortExact(char* out, float value) {
   const uint64_t whole = scaled / kMillion;
   // The whole parts of a design's values (sizes, places, angles) have a few digits: written
   // two at a time without a call.
-  if (whole < 10) {
-    *end++ = static_cast<char>('0' + whole);
-  } else if (whole < 100) {
-    std::memcpy(end, kPairs + 2 * whole, 2);
-    end += 2;
+  if (whole < 100) {
+    end = PutOneOrTwoDigits(end, static_cast<uint32_t>(whole));
   } else if (whole < 10000) {
-    const auto high = static_cast<uint32_t>(whole / 100), low = static_cast<uint32_t>(whole % 100);
-    if (high < 10) {
-      *end++ = static_cast<char>('0' + high);
-    } else {
-      std::memcpy(end, kPairs + 2 * high, 2);
-      end += 2;
-    }
-    std::memcpy(end, kPairs + 2 * low, 2);
+    end = PutOneOrTwoDigits(end, static_cast<uint32_t>(whole / 100));
+    std::memcpy(end, kPairs + 2 * (whole % 100), 2);
     end += 2;
   } else {
     end = std::to_chars(end, out + kFloatShortRoom, whole).ptr;
@@ -156,28 +164,15 @@ char* PutFloatShort(char* out, float value, char suffix) {
 }
 
 char* PutDecimal(char* out, uint32_t value) {
-  // The one digit most keys hold (flags, counts, switches, a layer) needs no conversion.
-  if (value < 10) {
-    *out = static_cast<char>('0' + value);
-    return out + 1;
-  }
+  // The digit or two most keys hold (flags, counts, switches, a layer) need no conversion.
+  if (value < 100) return PutOneOrTwoDigits(out, value);
   if (value < 100000000) return std::to_chars(out, out + kDecimalRoom, value).ptr;
   // Nine or ten digits (a colour with its alpha, a seed, a handle's magic number): the first
   // one or two, then the other eight in pairs, with no loop over the digits.
-  const uint32_t first = value / 100000000, rest = value % 100000000;
-  char* end = out;
-  if (first < 10) {
-    *end++ = static_cast<char>('0' + first);
-  } else {
-    std::memcpy(end, kPairs + 2 * first, 2);
-    end += 2;
-  }
-  const uint32_t high = rest / 10000, low = rest % 10000;
-  std::memcpy(end, kPairs + 2 * (high / 100), 2);
-  std::memcpy(end + 2, kPairs + 2 * (high % 100), 2);
-  std::memcpy(end + 4, kPairs + 2 * (low / 100), 2);
-  std::memcpy(end + 6, kPairs + 2 * (low % 100), 2);
-  return end + 8;
+  const uint32_t rest = value % 100000000;
+  char* end = PutOneOrTwoDigits(out, value / 100000000);
+  end = PutFourDigits(end, rest / 10000);
+  return PutFourDigits(end, rest % 10000);
 }
 
 void AppendFloatShort(std::string& out, float value, char suffix) {

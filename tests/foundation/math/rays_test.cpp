@@ -112,6 +112,40 @@ bool QuotientForm(const Point3& origin, const Point3& direction, float maxDistan
 }
 
 bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool SameBits(const Point3& x, const Point3& y) {
+  return SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z);
+}
+
+// Whether the float test answers as the quotient form does, with the same bits in its point and
+// barycentrics; with `walkToo` the tree walk's form as well, which takes the ray in doubles and
+// the corners as stored (floats). `hit` is set to the quotient form's answer.
+testing::AssertionResult MatchesQuotientForm(const Point3& origin, const Point3& direction,
+                                             float maxDistance, bool cull, const Point3& a,
+                                             const Point3& b, const Point3& c, bool walkToo,
+                                             bool& hit) {
+  Point3 point{7, 7, 7}, expectedPoint{7, 7, 7};
+  Point2 uv{7, 7}, expectedUv{7, 7};
+  hit = QuotientForm(origin, direction, maxDistance, cull, a, b, c, expectedPoint, expectedUv);
+  if (IntersectRayTriangle(origin, direction, maxDistance, cull, a, b, c, &point, &uv) != hit) {
+    return testing::AssertionFailure() << "the float test " << (hit ? "misses" : "hits");
+  }
+  if (hit && !(SameBits(point, expectedPoint) && SameBits(uv.x, expectedUv.x) &&
+               SameBits(uv.y, expectedUv.y))) {
+    return testing::AssertionFailure() << "the float test's point or barycentrics differ";
+  }
+  if (!walkToo) return testing::AssertionSuccess();
+  const DPoint3 o = ToDPoint3(origin), d = ToDPoint3(direction);
+  detail::TriangleHit h;
+  if (detail::RayTriangle(o, d, maxDistance, cull, a, b, c, h) != hit) {
+    return testing::AssertionFailure() << "the walk's form " << (hit ? "misses" : "hits");
+  }
+  if (hit && !(SameBits(ToPoint3(o + d * h.t), expectedPoint) &&
+               SameBits(static_cast<float>(h.u()), expectedUv.x) &&
+               SameBits(static_cast<float>(h.v()), expectedUv.y))) {
+    return testing::AssertionFailure() << "the walk's point or barycentrics differ";
+  }
+  return testing::AssertionSuccess();
+}
 
 // Rays aimed at the corners, along the edges (where u, v or u + v sit on their bounds up to
 // rounding) and a hair either side of them, and at random points, against triangles of both
@@ -147,28 +181,11 @@ TEST(IntersectRayTriangle, MatchesTheQuotientFormOnEdgesCornersAndAtRandom) {
           Point3 direction = aim - origin;
           direction.Normalize();
           for (bool cull : {true, false}) {
-            Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
-            Point2 uv{7, 7}, expectedUv{7, 7};
-            const bool expected =
-                QuotientForm(origin, direction, 100, cull, a, b, c, expectedHit, expectedUv);
-            const bool actual =
-                IntersectRayTriangle(origin, direction, 100, cull, a, b, c, &hit, &uv);
+            bool hit = false;
+            ASSERT_TRUE(MatchesQuotientForm(origin, direction, 100, cull, a, b, c, true, hit))
+                << "triangle " << triangle << " offset " << offset;
             ++compared;
-            ASSERT_EQ(actual, expected) << "triangle " << triangle << " offset " << offset;
-            if (!expected) continue;
-            ++hits;
-            ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
-                        SameBits(hit.z, expectedHit.z));
-            ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y));
-            // A tree walk passes the ray in doubles and the corners as stored (floats).
-            const DPoint3 o = ToDPoint3(origin), d = ToDPoint3(direction);
-            detail::TriangleHit h;
-            ASSERT_TRUE(detail::RayTriangle(o, d, 100, cull, a, b, c, h));
-            const Point3 walkHit = ToPoint3(o + d * h.t);
-            ASSERT_TRUE(SameBits(walkHit.x, expectedHit.x) && SameBits(walkHit.y, expectedHit.y) &&
-                        SameBits(walkHit.z, expectedHit.z));
-            ASSERT_TRUE(SameBits(static_cast<float>(h.u()), expectedUv.x) &&
-                        SameBits(static_cast<float>(h.v()), expectedUv.y));
+            if (hit) ++hits;
           }
         }
       }
@@ -251,22 +268,14 @@ TEST(IntersectRayTriangle, MatchesTheQuotientFormAtEveryScaleAndOnSpecialValues)
           *field = specials[round % 7];
         }
         for (bool cull : {true, false}) {
-          Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
-          Point2 uv{7, 7}, expectedUv{7, 7};
           const float maxDistance = round % 2 ? 1e30f : 1.5f;
-          const bool expected = QuotientForm(in[0], in[1], maxDistance, cull, in[2], in[3], in[4],
-                                             expectedHit, expectedUv);
-          ASSERT_EQ(
-              IntersectRayTriangle(in[0], in[1], maxDistance, cull, in[2], in[3], in[4], &hit, &uv),
-              expected)
+          bool hit = false;
+          ASSERT_TRUE(
+              MatchesQuotientForm(in[0], in[1], maxDistance, cull, in[2], in[3], in[4], false, hit))
               << "scale 2^" << scaleExponent << " offset 2^" << offsetExponent << " round "
               << round;
           ++compared;
-          if (!expected) continue;
-          ++hits;
-          ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
-                      SameBits(hit.z, expectedHit.z));
-          ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y));
+          if (hit) ++hits;
         }
       }
     }
@@ -296,6 +305,22 @@ bool ScalarDoubleForm(const DPoint3& origin, const DPoint3& direction, double ma
 }
 
 bool SameBits(const DPoint3& x, const DPoint3& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Whether the double test answers as its scalar form does, with the same bits in its point.
+// `hit` is set to the scalar form's answer.
+testing::AssertionResult MatchesScalarDoubleForm(const DPoint3& origin, const DPoint3& direction,
+                                                 double maxDistance, const DPoint3& a,
+                                                 const DPoint3& b, const DPoint3& c, bool& hit) {
+  DPoint3 point{7, 7, 7}, expectedPoint{7, 7, 7};
+  hit = ScalarDoubleForm(origin, direction, maxDistance, a, b, c, expectedPoint);
+  if (IntersectRayTriangleDouble(origin, direction, maxDistance, nullptr, a, b, c, &point) != hit) {
+    return testing::AssertionFailure() << "the double test " << (hit ? "misses" : "hits");
+  }
+  if (hit && !SameBits(point, expectedPoint)) {
+    return testing::AssertionFailure() << "the double test's point differs";
+  }
+  return testing::AssertionSuccess();
+}
 
 // Double triangles with long mantissas, near the origin and far from it, and rays at their
 // corners, along their edges, a hair either side of them and at random: answers and points
@@ -328,15 +353,11 @@ TEST(IntersectRayTriangleDouble, MatchesTheScalarFormOnEdgesCornersAndAtRandom) 
           for (double height : {20.0, -20.0}) {
             const DPoint3 origin = aim + DPoint3{0.3 * unit(random), height, 0.3 * unit(random)};
             const DPoint3 direction = aim - origin;
-            DPoint3 hit{7, 7, 7}, expectedHit{7, 7, 7};
-            const bool expected = ScalarDoubleForm(origin, direction, 1.5, a, b, c, expectedHit);
-            ++compared;
-            ASSERT_EQ(IntersectRayTriangleDouble(origin, direction, 1.5, nullptr, a, b, c, &hit),
-                      expected)
+            bool hit = false;
+            ASSERT_TRUE(MatchesScalarDoubleForm(origin, direction, 1.5, a, b, c, hit))
                 << "triangle " << triangle << " offset " << offset;
-            if (!expected) continue;
-            ++hits;
-            ASSERT_TRUE(SameBits(hit, expectedHit));
+            ++compared;
+            if (hit) ++hits;
           }
         }
       }
@@ -463,40 +484,17 @@ TEST(IntersectRayTriangle, MatchesTheReferenceFormsOnTheEdgeKinds) {
       RayTriangleCase rc = kind.make(random, index);
       if (index % 4 == 3) std::swap(rc.b, rc.c);  // seen from the back
       for (bool cull : {true, false}) {
-        Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
-        Point2 uv{7, 7}, expectedUv{7, 7};
-        const bool expected = QuotientForm(rc.origin, rc.direction, rc.maxDistance, cull, rc.a,
-                                           rc.b, rc.c, expectedHit, expectedUv);
-        ASSERT_EQ(IntersectRayTriangle(rc.origin, rc.direction, rc.maxDistance, cull, rc.a, rc.b,
-                                       rc.c, &hit, &uv),
-                  expected)
+        bool hit = false;
+        ASSERT_TRUE(MatchesQuotientForm(rc.origin, rc.direction, rc.maxDistance, cull, rc.a, rc.b,
+                                        rc.c, true, hit))
             << kind.name << " " << index << " cull " << cull;
-        const DPoint3 o = ToDPoint3(rc.origin), d = ToDPoint3(rc.direction);
-        detail::TriangleHit h;
-        ASSERT_EQ(detail::RayTriangle(o, d, rc.maxDistance, cull, rc.a, rc.b, rc.c, h), expected)
-            << kind.name << " " << index << " cull " << cull;
-        expected ? ++hits : ++misses;
-        if (expected) {
-          ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
-                      SameBits(hit.z, expectedHit.z))
-              << kind.name << " " << index;
-          ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y))
-              << kind.name << " " << index;
-          const Point3 walkHit = ToPoint3(o + d * h.t);
-          ASSERT_TRUE(SameBits(walkHit.x, expectedHit.x) && SameBits(walkHit.y, expectedHit.y) &&
-                      SameBits(walkHit.z, expectedHit.z))
-              << kind.name << " " << index;
-        }
+        hit ? ++hits : ++misses;
       }
-      const DPoint3 a = ToDPoint3(rc.a), b = ToDPoint3(rc.b), c = ToDPoint3(rc.c);
-      const DPoint3 o = ToDPoint3(rc.origin), d = ToDPoint3(rc.direction);
-      DPoint3 hit{7, 7, 7}, expectedHit{7, 7, 7};
-      const bool expected = ScalarDoubleForm(o, d, rc.maxDistance, a, b, c, expectedHit);
-      ASSERT_EQ(IntersectRayTriangleDouble(o, d, rc.maxDistance, nullptr, a, b, c, &hit), expected)
+      bool hit = false;
+      ASSERT_TRUE(MatchesScalarDoubleForm(ToDPoint3(rc.origin), ToDPoint3(rc.direction),
+                                          rc.maxDistance, ToDPoint3(rc.a), ToDPoint3(rc.b),
+                                          ToDPoint3(rc.c), hit))
           << kind.name << " " << index;
-      if (expected) {
-        ASSERT_TRUE(SameBits(hit, expectedHit)) << kind.name << " " << index;
-      }
     }
     EXPECT_EQ(hits > 0, kind.hitsToo) << kind.name;
     EXPECT_EQ(misses > 0, kind.missesToo) << kind.name;
