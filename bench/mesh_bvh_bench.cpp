@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -242,6 +243,58 @@ void PicksEmbree(benchmark::State& state, int shape) {
   state.counters["hit share"] = double(hits) / kRaysPerBatch;
   state.SetItemsProcessed(state.iterations() * kRaysPerBatch);
 }
+
+// Ours and Embree's on the same rays in turn within one run, the side going first changing
+// from one iteration to the next: the separate runs above are a minute or more apart at the
+// large sizes, and the load of a shared machine drifting between them moves their ratio by
+// more than the goal's margin. Reports each side's time per batch and the ratio of the totals.
+void PicksInTurn(benchmark::State& state, int shape) {
+  using Clock = std::chrono::steady_clock;
+  const Workload& w = GetWorkload(shape, state.range(0));
+  MeshBvh tree;
+  tree.Build(w.vertices.data(), w.indices.data(), w.VertexCount(), w.IndexCount());
+  const EmbreeScene embree(w);
+  if (!SameHits(w, embree)) {
+    state.SkipWithError("Embree and the triangle tree disagree on the nearest hits");
+    return;
+  }
+  auto ours = [&] {
+    int hits = 0;
+    for (const Ray& r : w.rays) hits += PickOurs(tree, w, r) >= 0;
+    return hits;
+  };
+  auto theirs = [&] {
+    int hits = 0;
+    Point3 point, normal;
+    for (const Ray& r : w.rays) {
+      hits += embree.Pick(w, r, point, normal) >= 0;
+      benchmark::DoNotOptimize(normal);
+    }
+    return hits;
+  };
+  auto timed = [](auto batch, double& seconds) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(batch());
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  double oursSeconds = 0, theirsSeconds = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      timed(ours, oursSeconds);
+      timed(theirs, theirsSeconds);
+    } else {
+      timed(theirs, theirsSeconds);
+      timed(ours, oursSeconds);
+    }
+    oursFirst = !oursFirst;
+  }
+  const double batches = static_cast<double>(state.iterations());
+  state.counters["caldrix_ms"] = oursSeconds * 1e3 / batches;
+  state.counters["embree_ms"] = theirsSeconds * 1e3 / batches;
+  state.counters["ratio"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0;
+  state.SetItemsProcessed(state.iterations() * 2 * kRaysPerBatch);
+}
 #endif
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -264,6 +317,8 @@ BENCHMARK_CAPTURE(BuildEmbree, terrain, 0)->Name("BuildTerrain/Embree")->Apply(B
 BENCHMARK_CAPTURE(BuildEmbree, scatter, 1)->Name("BuildScatter/Embree")->Apply(BuildSizes);
 BENCHMARK_CAPTURE(PicksEmbree, terrain, 0)->Name("PickTerrain/Embree")->Apply(Sizes);
 BENCHMARK_CAPTURE(PicksEmbree, scatter, 1)->Name("PickScatter/Embree")->Apply(Sizes);
+BENCHMARK_CAPTURE(PicksInTurn, terrain, 0)->Name("PickTerrainInTurn/both")->Apply(Sizes);
+BENCHMARK_CAPTURE(PicksInTurn, scatter, 1)->Name("PickScatterInTurn/both")->Apply(Sizes);
 #endif
 
 }  // namespace
