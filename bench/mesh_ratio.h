@@ -24,8 +24,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // `ours` is the implementation part of our runs' names; `wallTime` pairs wall times
   // instead of CPU times; `wallToo` pairs the wall times as well, on lines of their own (work
   // that runs on several threads: its CPU time is the work, its wall time the wait).
-  explicit RatioReporter(std::string ours, bool wallTime = false, bool wallToo = false)
-      : ours_(std::move(ours)), wallTime_(wallTime), wallToo_(wallToo && !wallTime) {}
+  // `threadCounter` names a counter of our runs, in milliseconds, holding the calling thread's
+  // own CPU time: where it is set, that is paired with the reference's CPU time as well.
+  explicit RatioReporter(std::string ours, bool wallTime = false, bool wallToo = false,
+                         std::string threadCounter = {})
+      : ours_(std::move(ours)),
+        wallTime_(wallTime),
+        wallToo_(wallToo && !wallTime),
+        threadCounter_(std::move(threadCounter)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -49,6 +55,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       figure.unit = run.time_unit;
       figure.median = median;
+      const auto counter = threadCounter_.empty() ? run.counters.end()
+                                                  : run.counters.find(threadCounter_);
+      if (counter != run.counters.end()) figure.threadSeconds = counter->second.value / 1e3;
     }
   }
 
@@ -71,6 +80,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
                       Format(ourWall).c_str(), who.c_str(), Format(theirWall).c_str(),
                       ourWall.seconds / theirWall.seconds, figure.median ? " (medians)" : "");
         }
+        if (ours->second.threadSeconds > 0) {
+          Figure ourThread = ours->second;
+          ourThread.seconds = ourThread.threadSeconds;
+          std::printf("%-28s %s %s, %s %s, ratio %.2f%s (calling thread)\n", key.c_str(),
+                      ours_.c_str(), Format(ourThread).c_str(), who.c_str(),
+                      Format(figure).c_str(), ourThread.seconds / figure.seconds,
+                      figure.median ? " (medians)" : "");
+        }
       }
     }
     std::fflush(stdout);
@@ -80,6 +97,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Figure {
     double seconds = 0;
     double wallSeconds = 0;
+    // Our calling thread's CPU time, when the run reports it.
+    double threadSeconds = 0;
     benchmark::TimeUnit unit = benchmark::kNanosecond;
     bool median = false;
   };
@@ -95,6 +114,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string ours_;
   bool wallTime_;
   bool wallToo_;
+  std::string threadCounter_;
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
 
@@ -104,9 +124,9 @@ inline int64_t LargestSize(int64_t full) { return Workload(full, full / 10); }
 // The main of a side-by-side benchmark, with the shared defaults (benchmain.h): unless told
 // otherwise (or in the smoke run), each case runs 5 times and the medians are paired.
 inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false,
-                         bool wallToo = false) {
+                         bool wallToo = false, const char* threadCounter = "") {
   if (!Initialize(&argc, argv)) return 1;
-  RatioReporter reporter(ours, wallTime, wallToo);
+  RatioReporter reporter(ours, wallTime, wallToo, threadCounter);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -407,7 +407,8 @@ int main(int argc, char** argv) {
   // CPU times: wall times here follow the other work on the machine and the disk's queue.
   // The machine's load beside them, before and after the run.
   benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
-  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", false, true);
+  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", false, true,
+                                                     "saving_thread_ms");
   std::printf("load after the run: %s\n", caldrix::bench::LoadAverages().c_str());
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);
