@@ -220,9 +220,9 @@ float BoxSurface(const Box3& box) {
 }  // namespace
 
 void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
-  // About a third as many nodes as the binary tree has inner ones; a leaf of up to eight
-  // triangles takes one or two packs.
-  wideNodes_.reserve(nodes_.size() / 3 + 1);
+  // Nodes near the leaves use only some of their lanes: about one node for every six to eight
+  // binary ones. A leaf of up to eight triangles takes one or two packs.
+  wideNodes_.reserve(nodes_.size() / 6 + 1);
   packs_.reserve(triangleOrder_.size() / 2 + 1);
   if (nodes_[0].a < nodes_[0].b) {
     // A tree of one leaf: a root with that leaf as its only child.
@@ -235,11 +235,11 @@ void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
 
 uint32_t MeshBvh::AddWideNode(const BvhNode& inner, const MeshVertex* vertices,
                               const uint32_t* indices) {
-  // Opens the binary children in place, the one with the largest surface first, until four
-  // lanes are full or only leaves are left: the lanes keep the binary tree's order.
-  uint32_t lanes[4] = {inner.a, inner.b};
+  // Opens the binary children in place, the one with the largest surface first, until every
+  // lane is full or only leaves are left: the lanes keep the binary tree's order.
+  uint32_t lanes[BvhWideNode::kLanes] = {inner.a, inner.b};
   int count = 2;
-  while (count < 4) {
+  while (count < BvhWideNode::kLanes) {
     int open = -1;
     float largest = -1.0f;
     for (int i = 0; i < count; ++i) {
@@ -266,7 +266,7 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   const uint32_t index = static_cast<uint32_t>(wideNodes_.size());
   wideNodes_.emplace_back();
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < BvhWideNode::kLanes; ++lane) {
     // An empty box: every ray enters it at +∞.
     float planes[6] = {kInfinity, kInfinity, kInfinity, -kInfinity, -kInfinity, -kInfinity};
     uint32_t child = 0, packs = 0;
@@ -312,9 +312,9 @@ namespace {
 typedef float Lanes4f __attribute__((vector_size(16)));
 typedef int32_t Lanes4i __attribute__((vector_size(16)));
 
-// Each node visited leaves at most three more entries, and a path from the root meets at most
-// one node per level of the binary tree below its root (31): 94 entries at most.
-constexpr uint32_t kStackSize = 128;
+// Each node visited leaves at most seven more entries, and a path from the root meets at most
+// one node per level of the binary tree below its root (31): 218 entries at most.
+constexpr uint32_t kStackSize = 7 * 31 + 1;
 // Boxes are entered while the entering distance is at most the leaving one times this: each
 // distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
 // ray touches is never dropped for a rounding.
@@ -334,7 +334,8 @@ constexpr float kUnderflow = 0x1p-100f;
 constexpr float kMinDeterminant = 1e-5f;
 constexpr float kLooseUp = 1.0f + 0x1p-20f;
 
-[[gnu::always_inline]] inline Lanes4f Load(const float (&lanes)[4]) {
+// Four lanes from `lanes`.
+[[gnu::always_inline]] inline Lanes4f Load(const float* lanes) {
   Lanes4f v;
   std::memcpy(&v, lanes, sizeof v);
   return v;
@@ -446,15 +447,17 @@ struct Walk {
     const bool leaf = child & BvhWideNode::kLeaf;
     const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
                           : reinterpret_cast<const char*>(nodes + child);
-    // A node (two lines), or the first two packs of a leaf (most leaves have no more): a pack
+    // A node (four lines), or the first two packs of a leaf (most leaves have no more): a pack
     // starts on a 32-byte boundary, so one spans three lines and two at most six. Written out
     // line by line: a loop costs more than the prefetches themselves when the tree is cached.
-    static_assert(sizeof(BvhWideNode) == 128 && alignof(BvhWideNode) == 64);
+    static_assert(sizeof(BvhWideNode) == 256 && alignof(BvhWideNode) == 64);
     static_assert(sizeof(BvhTrianglePack) == 160 && alignof(BvhTrianglePack) == 32);
     _mm_prefetch(at, _MM_HINT_T0);
     _mm_prefetch(at + 64, _MM_HINT_T0);
-    if (leaf) {
-      _mm_prefetch(at + 128, _MM_HINT_T0);
+    _mm_prefetch(at + 128, _MM_HINT_T0);
+    if (!leaf) {
+      _mm_prefetch(at + 192, _MM_HINT_T0);
+    } else {
       if (packCount > 1) {
         _mm_prefetch(at + 192, _MM_HINT_T0);
         _mm_prefetch(at + 256, _MM_HINT_T0);
@@ -467,15 +470,24 @@ struct Walk {
 #endif
   }
 
-  // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each.
-  [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node, Lanes4f& enter) const {
-    enter = Splat(0.0f);
-    Lanes4f leave = Splat(cut);
-    for (int axis = 0; axis < 3; ++axis) {
-      enter = MaxOr((Load(node.planes[near[axis]]) - origin[axis]) * inverse[axis], enter);
-      leave = MinOr((Load(node.planes[far[axis]]) - origin[axis]) * inverse[axis], leave);
+  // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each: one
+  // bit per lane, the two halves of four tested apart.
+  [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node,
+                                                Lanes4f (&enter)[2]) const {
+    unsigned met = 0;
+    for (int half = 0; half < 2; ++half) {
+      Lanes4f in = Splat(0.0f);
+      Lanes4f leave = Splat(cut);
+      for (int axis = 0; axis < 3; ++axis) {
+        const Lanes4f nearPlane = Load(node.planes[near[axis]] + 4 * half);
+        const Lanes4f farPlane = Load(node.planes[far[axis]] + 4 * half);
+        in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
+        leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
+      }
+      enter[half] = in;
+      met |= Mask(in <= leave * kBoxSlack) << (4 * half);
     }
-    return Mask(enter <= leave * kBoxSlack);
+    return met;
   }
 
   // The lanes of `pack` that the double test might hit: the others are certain misses. Every
@@ -585,7 +597,7 @@ struct Walk {
     return false;
   }
 
-  // Lane 0 to lane 3, each tested when it is reached: the first hit found is the earliest in
+  // Lane 0 to the last, each tested when it is reached: the first hit found is the earliest in
   // the tree's triangle order.
   void InTreeOrder() {
     struct Entry {
@@ -602,9 +614,9 @@ struct Walk {
         continue;
       }
       const BvhWideNode& node = nodes[entry.child];
-      Lanes4f enter;
+      Lanes4f enter[2];
       const unsigned met = EnterChildren(node, enter);
-      for (int lane = 3; lane >= 0; --lane) {
+      for (int lane = BvhWideNode::kLanes - 1; lane >= 0; --lane) {
         if (met & (1u << lane)) stack[top++] = {node.child[lane], node.packs[lane]};
       }
     }
@@ -628,9 +640,11 @@ struct Walk {
         Leaf(child & ~BvhWideNode::kLeaf, packs);
       } else {
         const BvhWideNode& node = nodes[child];
-        Lanes4f enter;
-        const unsigned met = EnterChildren(node, enter);
+        Lanes4f enterHalves[2];
+        const unsigned met = EnterChildren(node, enterHalves);
         if (met != 0) {
+          float enter[BvhWideNode::kLanes];
+          std::memcpy(enter, enterHalves, sizeof enter);
           // The nearest lane, the earliest of equally near ones, goes next; the others are
           // pushed farthest first, of equally far lanes the earlier last.
           int nearest = std::countr_zero(met);
