@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -220,49 +221,96 @@ float BoxSurface(const Box3& box) {
 }  // namespace
 
 void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
-  // Nodes near the leaves use only some of their lanes: about one node for every six to eight
-  // binary ones. A leaf of up to eight triangles takes one or two packs.
-  wideNodes_.reserve(nodes_.size() / 6 + 1);
+  constexpr int kLanes = BvhWideNode::kLanes;
+  // Which binary nodes become the lanes of which node: the choice whose nodes have the least
+  // summed surface, since a ray meets a node about as often as its surface says and each node
+  // met costs one test of all its boxes (the leaves cost the same whatever is chosen). cost[i][k
+  // − 1] is that least sum below the binary node i when its subtree takes at most k lanes of its
+  // parent, i's own node included if it gets one; splits[i][k − 1] is how many of those lanes
+  // come from child a, 0 when i itself is the lane, and splits[i][0] how many lanes of i's own
+  // node do.
+  const size_t count = nodes_.size();
+  std::vector<std::array<float, kLanes>> cost(count);
+  std::vector<WideSplits> splits(count);
+  for (size_t i = count; i-- > 0;) {
+    const BvhNode& node = nodes_[i];
+    if (node.a < node.b) {
+      cost[i].fill(0.0f);
+      continue;
+    }
+    const std::array<float, kLanes>& a = cost[node.a];
+    const std::array<float, kLanes>& b = cost[node.b];
+    WideSplits& split = splits[i];
+    // Children are entered with at least one lane each; ties keep the fewer lanes on a's side.
+    auto best = [&](int lanes, uint8_t& from) {
+      float least = std::numeric_limits<float>::infinity();
+      for (int j = 1; j < lanes; ++j) {
+        const float c = a[j - 1] + b[lanes - j - 1];
+        if (c < least) {
+          least = c;
+          from = static_cast<uint8_t>(j);
+        }
+      }
+      return least;
+    };
+    const float own = BoxSurface(node.box) + best(kLanes, split[0]);
+    cost[i][0] = own;
+    for (int k = 2; k <= kLanes; ++k) {
+      uint8_t from = 0;
+      const float opened = best(k, from);
+      // Of two equal costs, opening i: one node fewer on the path.
+      if (opened <= own) {
+        cost[i][k - 1] = opened;
+        split[k - 1] = from;
+      } else {
+        cost[i][k - 1] = own;
+      }
+    }
+  }
+
+  // About one node for every ten binary ones (nodes near the leaves use only some of their
+  // lanes); a leaf of up to eight triangles takes one or two packs.
+  wideNodes_.reserve(nodes_.size() / 8 + 1);
   packs_.reserve(triangleOrder_.size() / 2 + 1);
   if (nodes_[0].a < nodes_[0].b) {
     // A tree of one leaf: a root with that leaf as its only child.
     const uint32_t lanes[1] = {0};
-    AddWideNode(lanes, 1, vertices, indices);
+    AddWideNode(lanes, 1, splits.data(), vertices, indices);
   } else {
-    AddWideNode(nodes_[0], vertices, indices);
+    AddWideNode(0, splits.data(), vertices, indices);
   }
 }
 
-uint32_t MeshBvh::AddWideNode(const BvhNode& inner, const MeshVertex* vertices,
+uint32_t MeshBvh::AddWideNode(uint32_t inner, const WideSplits* splits, const MeshVertex* vertices,
                               const uint32_t* indices) {
-  // Opens the binary children in place, the one with the largest surface first, until every
-  // lane is full or only leaves are left: the lanes keep the binary tree's order.
-  uint32_t lanes[BvhWideNode::kLanes] = {inner.a, inner.b};
-  int count = 2;
-  while (count < BvhWideNode::kLanes) {
-    int open = -1;
-    float largest = -1.0f;
-    for (int i = 0; i < count; ++i) {
-      const BvhNode& node = nodes_[lanes[i]];
-      if (node.a < node.b) continue;
-      const float area = BoxSurface(node.box);
-      if (open < 0 || area > largest) {
-        open = i;
-        largest = area;
-      }
+  constexpr int kLanes = BvhWideNode::kLanes;
+  // Depth first, child a before child b: the lanes keep the binary tree's order. The lanes the
+  // open parts take add up to at most kLanes, one at least each.
+  struct Part {
+    uint32_t node;
+    int lanes;
+  };
+  Part open[kLanes];
+  int top = 0;
+  open[top++] = {nodes_[inner].b, kLanes - splits[inner][0]};
+  open[top++] = {nodes_[inner].a, splits[inner][0]};
+  uint32_t lanes[kLanes];
+  int count = 0;
+  while (top > 0) {
+    const Part part = open[--top];
+    const int fromA = part.lanes > 1 ? splits[part.node][part.lanes - 1] : 0;
+    if (fromA == 0) {
+      lanes[count++] = part.node;
+      continue;
     }
-    if (open < 0) break;
-    const BvhNode& node = nodes_[lanes[open]];
-    for (int i = count; i > open + 1; --i) lanes[i] = lanes[i - 1];
-    lanes[open] = node.a;
-    lanes[open + 1] = node.b;
-    ++count;
+    open[top++] = {nodes_[part.node].b, part.lanes - fromA};
+    open[top++] = {nodes_[part.node].a, fromA};
   }
-  return AddWideNode(lanes, count, vertices, indices);
+  return AddWideNode(lanes, count, splits, vertices, indices);
 }
 
-uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
-                              const uint32_t* indices) {
+uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const WideSplits* splits,
+                              const MeshVertex* vertices, const uint32_t* indices) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   const uint32_t index = static_cast<uint32_t>(wideNodes_.size());
   wideNodes_.emplace_back();
@@ -294,7 +342,7 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex
         }
       } else {
         // Its index is known only once it is built; the vector may move meanwhile.
-        child = AddWideNode(node, vertices, indices);
+        child = AddWideNode(lanes[lane], splits, vertices, indices);
       }
     }
     BvhWideNode& wide = wideNodes_[index];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -115,12 +116,18 @@ class MeshBvh {
   void BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
                  int indexCount, bool parallel);
 
+  // For each binary node: how many of the lanes its subtree takes come from child a, by how
+  // many it may take (see BuildWide).
+  using WideSplits = std::array<uint8_t, BvhWideNode::kLanes>;
+
   void BuildWide(const MeshVertex* vertices, const uint32_t* indices);
-  // Adds the node whose lanes open the binary inner node `inner`; returns its index.
-  uint32_t AddWideNode(const BvhNode& inner, const MeshVertex* vertices, const uint32_t* indices);
-  // Adds the node with the given binary nodes (1 to 8) as its lanes; returns its index.
-  uint32_t AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
+  // Adds the node whose lanes open the binary inner node `inner` as `splits` says; returns its
+  // index.
+  uint32_t AddWideNode(uint32_t inner, const WideSplits* splits, const MeshVertex* vertices,
                        const uint32_t* indices);
+  // Adds the node with the given binary nodes (1 to 8) as its lanes; returns its index.
+  uint32_t AddWideNode(const uint32_t* lanes, int count, const WideSplits* splits,
+                       const MeshVertex* vertices, const uint32_t* indices);
 
   std::vector<BvhNode> nodes_;
   std::vector<uint32_t> triangleOrder_;
