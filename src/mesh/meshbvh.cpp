@@ -241,10 +241,12 @@ void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
     const std::array<float, kLanes>& a = cost[node.a];
     const std::array<float, kLanes>& b = cost[node.b];
     WideSplits& split = splits[i];
-    // Children are entered with at least one lane each; ties keep the fewer lanes on a's side.
+    // Each child takes one lane at least; ties keep the fewer lanes on a's side. Surfaces too
+    // large for a float (infinite or NaN sums) still split the lanes between the children.
     auto best = [&](int lanes, uint8_t& from) {
-      float least = std::numeric_limits<float>::infinity();
-      for (int j = 1; j < lanes; ++j) {
+      float least = a[0] + b[lanes - 2];
+      from = 1;
+      for (int j = 2; j < lanes; ++j) {
         const float c = a[j - 1] + b[lanes - j - 1];
         if (c < least) {
           least = c;
