@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -220,53 +221,102 @@ float BoxSurface(const Box3& box) {
 }  // namespace
 
 void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
-  // About a third as many nodes as the binary tree has inner ones; a leaf of up to eight
-  // triangles takes one or two packs.
-  wideNodes_.reserve(nodes_.size() / 3 + 1);
+  constexpr int kLanes = BvhWideNode::kLanes;
+  // Which binary nodes become the lanes of which node: the choice whose nodes have the least
+  // summed surface, since a ray meets a node about as often as its surface says and each node
+  // met costs one test of all its boxes (the leaves cost the same whatever is chosen). cost[i][k
+  // − 1] is that least sum below the binary node i when its subtree takes at most k lanes of its
+  // parent, i's own node included if it gets one; splits[i][k − 1] is how many of those lanes
+  // come from child a, 0 when i itself is the lane, and splits[i][0] how many lanes of i's own
+  // node do.
+  const size_t count = nodes_.size();
+  std::vector<std::array<float, kLanes>> cost(count);
+  std::vector<WideSplits> splits(count);
+  for (size_t i = count; i-- > 0;) {
+    const BvhNode& node = nodes_[i];
+    if (node.a < node.b) {
+      cost[i].fill(0.0f);
+      continue;
+    }
+    const std::array<float, kLanes>& a = cost[node.a];
+    const std::array<float, kLanes>& b = cost[node.b];
+    WideSplits& split = splits[i];
+    // Each child takes one lane at least; ties keep the fewer lanes on a's side. Surfaces too
+    // large for a float (infinite or NaN sums) still split the lanes between the children.
+    auto best = [&](int lanes, uint8_t& from) {
+      float least = a[0] + b[lanes - 2];
+      from = 1;
+      for (int j = 2; j < lanes; ++j) {
+        const float c = a[j - 1] + b[lanes - j - 1];
+        if (c < least) {
+          least = c;
+          from = static_cast<uint8_t>(j);
+        }
+      }
+      return least;
+    };
+    const float own = BoxSurface(node.box) + best(kLanes, split[0]);
+    cost[i][0] = own;
+    for (int k = 2; k <= kLanes; ++k) {
+      uint8_t from = 0;
+      const float opened = best(k, from);
+      // Of two equal costs, opening i: one node fewer on the path.
+      if (opened <= own) {
+        cost[i][k - 1] = opened;
+        split[k - 1] = from;
+      } else {
+        cost[i][k - 1] = own;
+      }
+    }
+  }
+
+  // About one node for every ten binary ones (nodes near the leaves use only some of their
+  // lanes); a leaf of up to eight triangles takes one or two packs.
+  wideNodes_.reserve(nodes_.size() / 8 + 1);
   packs_.reserve(triangleOrder_.size() / 2 + 1);
   if (nodes_[0].a < nodes_[0].b) {
     // A tree of one leaf: a root with that leaf as its only child.
     const uint32_t lanes[1] = {0};
-    AddWideNode(lanes, 1, vertices, indices);
+    AddWideNode(lanes, 1, splits.data(), vertices, indices);
   } else {
-    AddWideNode(nodes_[0], vertices, indices);
+    AddWideNode(0, splits.data(), vertices, indices);
   }
 }
 
-uint32_t MeshBvh::AddWideNode(const BvhNode& inner, const MeshVertex* vertices,
+uint32_t MeshBvh::AddWideNode(uint32_t inner, const WideSplits* splits, const MeshVertex* vertices,
                               const uint32_t* indices) {
-  // Opens the binary children in place, the one with the largest surface first, until four
-  // lanes are full or only leaves are left: the lanes keep the binary tree's order.
-  uint32_t lanes[4] = {inner.a, inner.b};
-  int count = 2;
-  while (count < 4) {
-    int open = -1;
-    float largest = -1.0f;
-    for (int i = 0; i < count; ++i) {
-      const BvhNode& node = nodes_[lanes[i]];
-      if (node.a < node.b) continue;
-      const float area = BoxSurface(node.box);
-      if (open < 0 || area > largest) {
-        open = i;
-        largest = area;
-      }
+  constexpr int kLanes = BvhWideNode::kLanes;
+  // Depth first, child a before child b: the lanes keep the binary tree's order. The lanes the
+  // open parts take add up to at most kLanes, one at least each.
+  struct Part {
+    uint32_t node;
+    int lanes;
+  };
+  Part open[kLanes];
+  int top = 0;
+  open[top++] = {nodes_[inner].b, kLanes - splits[inner][0]};
+  open[top++] = {nodes_[inner].a, splits[inner][0]};
+  uint32_t lanes[kLanes];
+  int count = 0;
+  while (top > 0) {
+    const Part part = open[--top];
+    const int fromA = part.lanes > 1 ? splits[part.node][part.lanes - 1] : 0;
+    if (fromA == 0) {
+      lanes[count++] = part.node;
+      continue;
     }
-    if (open < 0) break;
-    const BvhNode& node = nodes_[lanes[open]];
-    for (int i = count; i > open + 1; --i) lanes[i] = lanes[i - 1];
-    lanes[open] = node.a;
-    lanes[open + 1] = node.b;
-    ++count;
+    open[top++] = {nodes_[part.node].b, part.lanes - fromA};
+    open[top++] = {nodes_[part.node].a, fromA};
   }
-  return AddWideNode(lanes, count, vertices, indices);
+  return AddWideNode(lanes, count, splits, vertices, indices);
 }
 
-uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
-                              const uint32_t* indices) {
+uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const WideSplits* splits,
+                              const MeshVertex* vertices, const uint32_t* indices) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   const uint32_t index = static_cast<uint32_t>(wideNodes_.size());
   wideNodes_.emplace_back();
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < BvhWideNode::kLanes; ++lane) {
     // An empty box: every ray enters it at +∞.
     float planes[6] = {kInfinity, kInfinity, kInfinity, -kInfinity, -kInfinity, -kInfinity};
     uint32_t child = 0, packs = 0;
@@ -294,7 +344,7 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex
         }
       } else {
         // Its index is known only once it is built; the vector may move meanwhile.
-        child = AddWideNode(node, vertices, indices);
+        child = AddWideNode(lanes[lane], splits, vertices, indices);
       }
     }
     BvhWideNode& wide = wideNodes_[index];
@@ -312,9 +362,9 @@ namespace {
 typedef float Lanes4f __attribute__((vector_size(16)));
 typedef int32_t Lanes4i __attribute__((vector_size(16)));
 
-// Each node visited leaves at most three more entries, and a path from the root meets at most
-// one node per level of the binary tree below its root (31): 94 entries at most.
-constexpr uint32_t kStackSize = 128;
+// Each node visited leaves at most seven more entries, and a path from the root meets at most
+// one node per level of the binary tree below its root (31): 218 entries at most.
+constexpr uint32_t kStackSize = 7 * 31 + 1;
 // Boxes are entered while the entering distance is at most the leaving one times this: each
 // distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
 // ray touches is never dropped for a rounding.
@@ -334,7 +384,8 @@ constexpr float kUnderflow = 0x1p-100f;
 constexpr float kMinDeterminant = 1e-5f;
 constexpr float kLooseUp = 1.0f + 0x1p-20f;
 
-[[gnu::always_inline]] inline Lanes4f Load(const float (&lanes)[4]) {
+// Four lanes from `lanes`.
+[[gnu::always_inline]] inline Lanes4f Load(const float* lanes) {
   Lanes4f v;
   std::memcpy(&v, lanes, sizeof v);
   return v;
@@ -446,15 +497,17 @@ struct Walk {
     const bool leaf = child & BvhWideNode::kLeaf;
     const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
                           : reinterpret_cast<const char*>(nodes + child);
-    // A node (two lines), or the first two packs of a leaf (most leaves have no more): a pack
+    // A node (four lines), or the first two packs of a leaf (most leaves have no more): a pack
     // starts on a 32-byte boundary, so one spans three lines and two at most six. Written out
     // line by line: a loop costs more than the prefetches themselves when the tree is cached.
-    static_assert(sizeof(BvhWideNode) == 128 && alignof(BvhWideNode) == 64);
+    static_assert(sizeof(BvhWideNode) == 256 && alignof(BvhWideNode) == 64);
     static_assert(sizeof(BvhTrianglePack) == 160 && alignof(BvhTrianglePack) == 32);
     _mm_prefetch(at, _MM_HINT_T0);
     _mm_prefetch(at + 64, _MM_HINT_T0);
-    if (leaf) {
-      _mm_prefetch(at + 128, _MM_HINT_T0);
+    _mm_prefetch(at + 128, _MM_HINT_T0);
+    if (!leaf) {
+      _mm_prefetch(at + 192, _MM_HINT_T0);
+    } else {
       if (packCount > 1) {
         _mm_prefetch(at + 192, _MM_HINT_T0);
         _mm_prefetch(at + 256, _MM_HINT_T0);
@@ -467,15 +520,24 @@ struct Walk {
 #endif
   }
 
-  // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each.
-  [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node, Lanes4f& enter) const {
-    enter = Splat(0.0f);
-    Lanes4f leave = Splat(cut);
-    for (int axis = 0; axis < 3; ++axis) {
-      enter = MaxOr((Load(node.planes[near[axis]]) - origin[axis]) * inverse[axis], enter);
-      leave = MinOr((Load(node.planes[far[axis]]) - origin[axis]) * inverse[axis], leave);
+  // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each: one
+  // bit per lane, the two halves of four tested apart.
+  [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node,
+                                                Lanes4f (&enter)[2]) const {
+    unsigned met = 0;
+    for (int half = 0; half < 2; ++half) {
+      Lanes4f in = Splat(0.0f);
+      Lanes4f leave = Splat(cut);
+      for (int axis = 0; axis < 3; ++axis) {
+        const Lanes4f nearPlane = Load(node.planes[near[axis]] + 4 * half);
+        const Lanes4f farPlane = Load(node.planes[far[axis]] + 4 * half);
+        in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
+        leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
+      }
+      enter[half] = in;
+      met |= Mask(in <= leave * kBoxSlack) << (4 * half);
     }
-    return Mask(enter <= leave * kBoxSlack);
+    return met;
   }
 
   // The lanes of `pack` that the double test might hit: the others are certain misses. Every
@@ -585,7 +647,7 @@ struct Walk {
     return false;
   }
 
-  // Lane 0 to lane 3, each tested when it is reached: the first hit found is the earliest in
+  // Lane 0 to the last, each tested when it is reached: the first hit found is the earliest in
   // the tree's triangle order.
   void InTreeOrder() {
     struct Entry {
@@ -602,9 +664,9 @@ struct Walk {
         continue;
       }
       const BvhWideNode& node = nodes[entry.child];
-      Lanes4f enter;
+      Lanes4f enter[2];
       const unsigned met = EnterChildren(node, enter);
-      for (int lane = 3; lane >= 0; --lane) {
+      for (int lane = BvhWideNode::kLanes - 1; lane >= 0; --lane) {
         if (met & (1u << lane)) stack[top++] = {node.child[lane], node.packs[lane]};
       }
     }
@@ -628,9 +690,11 @@ struct Walk {
         Leaf(child & ~BvhWideNode::kLeaf, packs);
       } else {
         const BvhWideNode& node = nodes[child];
-        Lanes4f enter;
-        const unsigned met = EnterChildren(node, enter);
+        Lanes4f enterHalves[2];
+        const unsigned met = EnterChildren(node, enterHalves);
         if (met != 0) {
+          float enter[BvhWideNode::kLanes];
+          std::memcpy(enter, enterHalves, sizeof enter);
           // The nearest lane, the earliest of equally near ones, goes next; the others are
           // pushed farthest first, of equally far lanes the earlier last.
           int nearest = std::countr_zero(met);

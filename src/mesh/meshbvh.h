@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,20 +49,22 @@ struct BvhRay {
   Point3 hitNormal;
 };
 
-// The form of the tree that ray walks use: each node holds the boxes of up to four children
-// side by side (plane by plane, lane by lane), so that one ray meets all four at once. The
-// children keep the binary tree's order: their triangles follow one another in the tree's
-// triangle order, child 0's first. An unused lane has an empty box that no ray enters.
+// The form of the tree that ray walks use: each node holds the boxes of up to eight children
+// side by side (plane by plane, lane by lane), so that one ray meets all eight at once, in two
+// halves of four. The children keep the binary tree's order: their triangles follow one another
+// in the tree's triangle order, child 0's first. An unused lane has an empty box that no ray
+// enters.
 struct alignas(64) BvhWideNode {
   static constexpr uint32_t kLeaf = 0x80000000u;
-  // minX, minY, minZ, maxX, maxY, maxZ, each for the four lanes.
-  float planes[6][4];
+  static constexpr int kLanes = 8;
+  // minX, minY, minZ, maxX, maxY, maxZ, each for the eight lanes.
+  float planes[6][kLanes];
   // A node's index, or kLeaf | its first triangle pack.
-  uint32_t child[4];
+  uint32_t child[kLanes];
   // How many packs a leaf child covers (0 for an inner child or an unused lane).
-  uint32_t packs[4];
+  uint32_t packs[kLanes];
 };
-static_assert(sizeof(BvhWideNode) == 128);
+static_assert(sizeof(BvhWideNode) == 256);
 
 // Four triangles of one leaf, in the tree's triangle order: the corners A, B and C by axis and
 // lane, copied from the vertices. A leaf's last pack fills its unused lanes with triangles whose
@@ -78,10 +81,10 @@ static_assert(sizeof(BvhTrianglePack) == 160);
 // triangles unless the depth limit of 32 stops the splitting first. Each split halves the box
 // of the triangles' centres (the centres of their boxes) across its longest side. Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
-// serial build's. Walks run on a four-wide copy of the tree (two levels per node) with the
-// leaves' corners packed in tree order: each triangle is tested first in float, with a margin
-// that covers every rounding, and in double only when that cannot rule it out, so that hits are
-// exactly those of the double test alone. A built tree is read-only: any number of threads may
+// serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
+// with the leaves' corners packed in tree order: each triangle is tested first in float, with a
+// margin that covers every rounding, and in double only when that cannot rule it out, so that hits
+// are exactly those of the double test alone. A built tree is read-only: any number of threads may
 // walk it at once.
 class MeshBvh {
  public:
@@ -113,12 +116,18 @@ class MeshBvh {
   void BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
                  int indexCount, bool parallel);
 
+  // For each binary node: how many of the lanes its subtree takes come from child a, by how
+  // many it may take (see BuildWide).
+  using WideSplits = std::array<uint8_t, BvhWideNode::kLanes>;
+
   void BuildWide(const MeshVertex* vertices, const uint32_t* indices);
-  // Adds the node whose lanes open the binary inner node `inner`; returns its index.
-  uint32_t AddWideNode(const BvhNode& inner, const MeshVertex* vertices, const uint32_t* indices);
-  // Adds the node with the given binary nodes (1 to 4) as its lanes; returns its index.
-  uint32_t AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
+  // Adds the node whose lanes open the binary inner node `inner` as `splits` says; returns its
+  // index.
+  uint32_t AddWideNode(uint32_t inner, const WideSplits* splits, const MeshVertex* vertices,
                        const uint32_t* indices);
+  // Adds the node with the given binary nodes (1 to 8) as its lanes; returns its index.
+  uint32_t AddWideNode(const uint32_t* lanes, int count, const WideSplits* splits,
+                       const MeshVertex* vertices, const uint32_t* indices);
 
   std::vector<BvhNode> nodes_;
   std::vector<uint32_t> triangleOrder_;

@@ -353,23 +353,57 @@ std::vector<std::pair<Point3, Point3>> HardRays(const TestMesh& mesh, uint32_t s
   return rays;
 }
 
+// Which kinds of node the walks' copy of a tree has: every lane used, some lanes unused, and
+// leaves beside inner children.
+struct WideNodeKinds {
+  bool full = false;
+  bool partUsed = false;
+  bool mixed = false;
+
+  void Add(const MeshBvh& tree) {
+    for (const BvhWideNode& node : tree.WideNodes()) {
+      int used = 0, leaves = 0;
+      for (int lane = 0; lane < BvhWideNode::kLanes; ++lane) {
+        const bool leaf = node.child[lane] & BvhWideNode::kLeaf;
+        used += leaf || node.child[lane] != 0;
+        leaves += leaf;
+      }
+      full |= used == BvhWideNode::kLanes;
+      partUsed |= used < BvhWideNode::kLanes;
+      mixed |= leaves > 0 && leaves < used;
+    }
+  }
+};
+
 TEST(MeshBvhTest, EveryHitEqualsTheDoubleTest) {
+  TestMesh lopsided = RandomSoup(300, 4);
+  // A far cluster of three leaves beside the bulk: nodes with unused lanes next to full ones.
+  for (int t = 0; t < 20; ++t) {
+    const float x = 5000.0f + 7.0f * t;
+    lopsided.AddTriangle({x, 0, 0}, {x + 5, 0, 3}, {x, 5, 1});
+  }
   struct Case {
     const char* name;
     TestMesh mesh;
+    int minHits;  // of the 12,000 picks, so that the rays meet the mesh often
   } cases[] = {
-      {"soup", RandomSoup(1500, 21)},
-      {"height field", HeightField(24)},
-      {"grid with sheet", GridWithSheet(20)},
+      {"soup", RandomSoup(1500, 21), 4000},
+      {"three leaves", RandomSoup(20, 8), 3000},
+      {"lopsided", lopsided, 3000},
+      {"height field", HeightField(24), 4000},
+      {"grid with sheet", GridWithSheet(20), 4000},
       {"far from the origin",
        [] {
          TestMesh mesh = HeightField(16);
          for (MeshVertex& v : mesh.vertices) v.position = v.position + Point3{1e5f, 3e4f, -2e5f};
          return mesh;
-       }()},
+       }(),
+       4000},
   };
+  WideNodeKinds kinds;
   for (const Case& c : cases) {
     const MeshBvh tree = Build(c.mesh, true);
+    kinds.Add(tree);
     const auto rays = HardRays(c.mesh, 17, 3000);
     int hits = 0;
     for (size_t r = 0; r < rays.size(); ++r) {
@@ -389,8 +423,9 @@ TEST(MeshBvhTest, EveryHitEqualsTheDoubleTest) {
         }
       }
     }
-    EXPECT_GT(hits, 4000) << c.name << ": the rays must meet the mesh often";
+    EXPECT_GT(hits, c.minHits) << c.name << ": the rays must meet the mesh often";
   }
+  EXPECT_TRUE(kinds.full && kinds.partUsed && kinds.mixed) << "the cases cover every kind of node";
 }
 
 }  // namespace
