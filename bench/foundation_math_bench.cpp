@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -259,13 +258,10 @@ void RayGlm(benchmark::State& state, bool hits) {
 void RayFloatGlm(benchmark::State& state, bool hits) { RayGlm<float>(state, hits); }
 void RayDoubleGlm(benchmark::State& state, bool hits) { RayGlm<double>(state, hits); }
 
-// Ours and glm's on the same cases in turn within one run, the side going first changing from
-// one iteration to the next: two separate runs are seconds apart, and a shared machine's load
-// drifting between them moved their ratio by up to a half. Each slice repeats its batch to at
-// least 4,096 rays, so that reading the clock stays a small part of it. Reports each side's
-// time per ray and the ratio of the totals.
+// Ours and glm's on the same cases in turn within one run (TimeInTurn). Each batch repeats the
+// cases to at least 4,096 rays, so that reading the clock stays a small part of it. Reports
+// each side's time per ray and the ratio of the totals.
 void RayFloatInTurn(benchmark::State& state, bool hits) {
-  using Clock = std::chrono::steady_clock;
   const int n = static_cast<int>(state.range(0));
   const std::vector<RayCase> ours = MakeCases(n, hits);
   const std::vector<GlmRay<float>> theirs = ToGlm<float>(ours);
@@ -274,31 +270,19 @@ void RayFloatInTurn(benchmark::State& state, bool hits) {
     return;
   }
   const int repeats = std::max(1, 4096 / n);
-  auto slice = [repeats](auto count, const auto& cases) {
-    const Clock::time_point start = Clock::now();
-    for (int r = 0; r < repeats; ++r) {
-      const Tally tally = count(cases);
-      benchmark::DoNotOptimize(tally.hits);
-      benchmark::DoNotOptimize(tally.sum);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+  auto batch = [repeats](auto count, const auto& cases) {
+    return [repeats, count, &cases] {
+      for (int r = 0; r < repeats; ++r) {
+        const Tally tally = count(cases);
+        benchmark::DoNotOptimize(tally.hits);
+        benchmark::DoNotOptimize(tally.sum);
+      }
+    };
   };
-  double oursSeconds = 0, theirsSeconds = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      oursSeconds += slice(CountFloat, ours);
-      theirsSeconds += slice(CountGlm<float>, theirs);
-    } else {
-      theirsSeconds += slice(CountGlm<float>, theirs);
-      oursSeconds += slice(CountFloat, ours);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double rays = static_cast<double>(state.iterations()) * repeats * n;
-  state.counters["caldrix_ns"] = oursSeconds * 1e9 / rays;
-  state.counters["glm_ns"] = theirsSeconds * 1e9 / rays;
-  state.counters["ratio"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0;
+  const bench::InTurnSeconds total =
+      bench::TimeInTurn(state, batch(CountFloat, ours), batch(CountGlm<float>, theirs));
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()) * repeats * n,
+                           1e9, "caldrix_ns", "glm_ns");
 }
 
 BENCHMARK_CAPTURE(RayFloatInTurn, hits, true)

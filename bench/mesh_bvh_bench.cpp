@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -244,12 +243,10 @@ void PicksEmbree(benchmark::State& state, int shape) {
   state.SetItemsProcessed(state.iterations() * kRaysPerBatch);
 }
 
-// Ours and Embree's on the same rays in turn within one run, the side going first changing
-// from one iteration to the next: the separate runs above are a minute or more apart at the
-// large sizes, and the load of a shared machine drifting between them moves their ratio by
-// more than the goal's margin. Reports each side's time per batch and the ratio of the totals.
+// Ours and Embree's on the same rays in turn within one run (TimeInTurn): the separate rows
+// above are a minute or more apart at the large sizes. Reports each side's time per batch and
+// the ratio of the totals.
 void PicksInTurn(benchmark::State& state, int shape) {
-  using Clock = std::chrono::steady_clock;
   const Workload& w = GetWorkload(shape, state.range(0));
   MeshBvh tree;
   tree.Build(w.vertices.data(), w.indices.data(), w.VertexCount(), w.IndexCount());
@@ -261,7 +258,7 @@ void PicksInTurn(benchmark::State& state, int shape) {
   auto ours = [&] {
     int hits = 0;
     for (const Ray& r : w.rays) hits += PickOurs(tree, w, r) >= 0;
-    return hits;
+    benchmark::DoNotOptimize(hits);
   };
   auto theirs = [&] {
     int hits = 0;
@@ -270,29 +267,11 @@ void PicksInTurn(benchmark::State& state, int shape) {
       hits += embree.Pick(w, r, point, normal) >= 0;
       benchmark::DoNotOptimize(normal);
     }
-    return hits;
+    benchmark::DoNotOptimize(hits);
   };
-  auto timed = [](auto batch, double& seconds) {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(batch());
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-  };
-  double oursSeconds = 0, theirsSeconds = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      timed(ours, oursSeconds);
-      timed(theirs, theirsSeconds);
-    } else {
-      timed(theirs, theirsSeconds);
-      timed(ours, oursSeconds);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double batches = static_cast<double>(state.iterations());
-  state.counters["caldrix_ms"] = oursSeconds * 1e3 / batches;
-  state.counters["embree_ms"] = theirsSeconds * 1e3 / batches;
-  state.counters["ratio"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0;
+  const bench::InTurnSeconds total = bench::TimeInTurn(state, ours, theirs);
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3,
+                           "caldrix_ms", "embree_ms");
   state.SetItemsProcessed(state.iterations() * 2 * kRaysPerBatch);
 }
 #endif

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -68,25 +69,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (ours == byWho.end()) continue;
       for (const auto& [who, figure] : byWho) {
         if (who == ours_ || figure.seconds <= 0) continue;
-        std::printf("%-28s %s %s, %s %s, ratio %.2f%s%s\n", key.c_str(), ours_.c_str(),
-                    Format(ours->second).c_str(), who.c_str(), Format(figure).c_str(),
-                    ours->second.seconds / figure.seconds, figure.median ? " (medians)" : "",
-                    wallTime_ ? " (wall)" : "");
+        PrintPair(key, ours->second, who, figure, wallTime_ ? " (wall)" : "");
         if (wallToo_ && figure.wallSeconds > 0) {
           Figure ourWall = ours->second, theirWall = figure;
           ourWall.seconds = ourWall.wallSeconds;
           theirWall.seconds = theirWall.wallSeconds;
-          std::printf("%-28s %s %s, %s %s, ratio %.2f%s (wall)\n", key.c_str(), ours_.c_str(),
-                      Format(ourWall).c_str(), who.c_str(), Format(theirWall).c_str(),
-                      ourWall.seconds / theirWall.seconds, figure.median ? " (medians)" : "");
+          PrintPair(key, ourWall, who, theirWall, " (wall)");
         }
         if (ours->second.threadSeconds > 0) {
           Figure ourThread = ours->second;
           ourThread.seconds = ourThread.threadSeconds;
-          std::printf("%-28s %s %s, %s %s, ratio %.2f%s (calling thread)\n", key.c_str(),
-                      ours_.c_str(), Format(ourThread).c_str(), who.c_str(),
-                      Format(figure).c_str(), ourThread.seconds / figure.seconds,
-                      figure.median ? " (medians)" : "");
+          PrintPair(key, ourThread, who, figure, " (calling thread)");
         }
       }
     }
@@ -103,6 +96,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool median = false;
   };
 
+  // One ratio line: our figure, theirs, the ratio, and what was paired (`what`).
+  void PrintPair(const std::string& key, const Figure& ours, const std::string& who,
+                 const Figure& theirs, const char* what) const {
+    std::printf("%-28s %s %s, %s %s, ratio %.2f%s%s\n", key.c_str(), ours_.c_str(),
+                Format(ours).c_str(), who.c_str(), Format(theirs).c_str(),
+                ours.seconds / theirs.seconds, theirs.median ? " (medians)" : "", what);
+  }
+
   static std::string Format(const Figure& figure) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f %s",
@@ -117,6 +118,48 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string threadCounter_;
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
+
+// The seconds our side and the reference's took in all, timed in turn (TimeInTurn).
+struct InTurnSeconds {
+  double ours = 0;
+  double theirs = 0;
+};
+
+// Times `ours` and `theirs` (each one batch of work on the same input) in turn within one run,
+// the side going first changing from one iteration to the next: two separate runs are seconds
+// or minutes apart, and a shared machine's load drifting between them moves their ratio by more
+// than a goal's margin. Each batch must keep its own results from being optimized away.
+template <class Ours, class Theirs>
+InTurnSeconds TimeInTurn(benchmark::State& state, Ours ours, Theirs theirs) {
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto& batch, double& seconds) {
+    const Clock::time_point start = Clock::now();
+    batch();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  InTurnSeconds total;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      timed(ours, total.ours);
+      timed(theirs, total.theirs);
+    } else {
+      timed(theirs, total.theirs);
+      timed(ours, total.ours);
+    }
+    oursFirst = !oursFirst;
+  }
+  return total;
+}
+
+// Reports TimeInTurn's totals as each side's time per item, `scale` times the seconds (1e9
+// for nanoseconds), in the counters `oursName` and `theirsName`, and their ratio.
+inline void SetInTurnCounters(benchmark::State& state, const InTurnSeconds& total, double items,
+                              double scale, const char* oursName, const char* theirsName) {
+  state.counters[oursName] = total.ours * scale / items;
+  state.counters[theirsName] = total.theirs * scale / items;
+  state.counters["ratio"] = total.theirs > 0 ? total.ours / total.theirs : 0;
+}
 
 // The largest size of a sweep: `full`, or a tenth of it in the smoke run.
 inline int64_t LargestSize(int64_t full) { return Workload(full, full / 10); }
