@@ -9,8 +9,9 @@
 // - "OutlineBothSidesClip": the same cut asked for both sides, kept and removed, as the
 //   terrain's cell pieces ask; beside Clipper's intersection and difference.
 // - "OutlineWithHoleClip": the same with a hole in the clip outline. The hole lies inside the
-//   cut, which is then no set of simple polygons: the tree cuts it at every size (told from
-//   the hole's place before any sweep is run).
+//   cut, which is then no set of simple polygons: from 64 points the polygon is cut in two
+//   across the hole (told from the hole's place before any sweep is run) and each half swept
+//   against the outlines' parts on its side; below that the tree cuts it.
 // - "OutlineClipKeptTree": the tree's own cut alone (a tree kept and walked, as the terrain's
 //   small cell polygons are cut), with nothing beside it.
 // Each case checks its area once before it is timed.

@@ -17,6 +17,8 @@ namespace {
 constexpr int kSmallClipPolygon = 40;
 // Polygons of at least this many vertices are cut by the sweep rather than the tree.
 constexpr size_t kSweepClipPolygon = 64;
+// A polygon is cut in two at most this many times over to open the holes of the sweep's cut.
+constexpr int kMaxHoleSplits = 4;
 // Outlines of up to this many edges are inserted in their own order.
 constexpr size_t kInOrderEdges = 64;
 // Crossings between nearly equal distances divide by this instead.
@@ -156,6 +158,9 @@ double TurningXZ(const std::vector<Point3>& contour) {
 struct SidesWithHoles {
   bool inside = false;
   bool outside = false;
+  // The middle x of a contour that makes each side's hole: a cut there opens that hole.
+  double insideX = 0;
+  double outsideX = 0;
 };
 SidesWithHoles CertainHoles(const std::vector<Point3>& polygon,
                             const std::vector<std::vector<Point3>>& contours) {
@@ -198,8 +203,15 @@ SidesWithHoles CertainHoles(const std::vector<Point3>& polygon,
     // Just inside the contour its own count is -1 when it turns counter-clockwise, +1 when
     // clockwise (for some part of it, when it crosses itself).
     const int within = around + (turning > 0 ? -1 : 1);
-    if (around > 0 && !(within > 0)) holes.inside = true;
-    if (!(around > 0) && within > 0) holes.outside = true;
+    const double middleX = 0.5 * (box.minX + box.maxX);
+    if (around > 0 && !(within > 0) && !holes.inside) {
+      holes.inside = true;
+      holes.insideX = middleX;
+    }
+    if (!(around > 0) && within > 0 && !holes.outside) {
+      holes.outside = true;
+      holes.outsideX = middleX;
+    }
   }
   return holes;
 }
@@ -595,14 +607,16 @@ void Bsp2D::ClipPointPolygons(const std::vector<Point3>& polygon,
                               std::vector<std::vector<Point3>>& kept,
                               std::vector<std::vector<Point3>>* removed) const {
   if (polygon.size() >= kSweepClipPolygon && !IsEmpty() && OverlapsGround(polygon, bounds_) &&
-      ClipBySweep(polygon, kept, removed)) {
+      ClipBySweep(polygon, sweepContours_, kept, removed, 0)) {
     return;
   }
   ClipPolygon(polygon, keepOutside_, kept, removed);
 }
 
-bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
-                        std::vector<std::vector<Point3>>* removed) const {
+bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon,
+                        const std::vector<std::vector<Point3>>& contours,
+                        std::vector<std::vector<Point3>>& kept,
+                        std::vector<std::vector<Point3>>* removed, int splits) const {
   // The polygon's plane (Newell's normal through its centre) gives points on the outline their
   // height; a polygon off its plane, or too steep to be cut from above, stays with the tree.
   const size_t n = polygon.size();
@@ -634,11 +648,17 @@ bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vec
   for (const Point3& p : polygon) {
     if (!(std::abs(nx * (p.x - cx) + ny * (p.y - cy) + nz * (p.z - cz)) <= flat)) return false;
   }
-  // A side with a hole goes to the tree; where that is plain before the sweep, it goes there
-  // at once instead of after the sweep.
-  const SidesWithHoles holes = CertainHoles(polygon, sweepContours_);
+  // A side with a hole is no set of simple polygons. Where that is plain before the sweep, the
+  // polygon is cut in two across the contour that makes the hole, which opens it onto the
+  // cut, and each half is swept on its own; a tree's cells would cut a long polygon into
+  // thousands of pieces, at a cost that grows faster than its length.
+  const SidesWithHoles holes = CertainHoles(polygon, contours);
   const bool keptHole = keepOutside_ ? holes.outside : holes.inside;
-  if (keptHole || (removed != nullptr && (holes.inside || holes.outside))) return false;
+  if (keptHole || (removed != nullptr && (holes.inside || holes.outside))) {
+    const bool insideHole = keptHole ? !keepOutside_ : holes.inside;
+    return ClipHalvesBySweep(polygon, contours, insideHole ? holes.insideX : holes.outsideX, kept,
+                             removed, splits);
+  }
   const std::function<float(float, float)> heightAt = [&](float x, float z) {
     return static_cast<float>(cy - (nx * (x - cx) + nz * (z - cz)) / ny);
   };
@@ -651,12 +671,12 @@ bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vec
   std::vector<std::vector<Point3>> keptPieces, removedPieces;
   if (removed == nullptr) {
     const ClipPart keptPart = keepOutside_ ? ClipPart::kOutside : ClipPart::kInside;
-    if (!ClipPositive(subject, sweepContours_, keptPart, &heightAt, keptPieces)) return false;
+    if (!ClipPositive(subject, contours, keptPart, &heightAt, keptPieces)) return false;
   } else {
     // Both sides from one sweep.
     std::vector<std::vector<Point3>>& insidePieces = keepOutside_ ? removedPieces : keptPieces;
     std::vector<std::vector<Point3>>& outsidePieces = keepOutside_ ? keptPieces : removedPieces;
-    if (!ClipPositive(subject, sweepContours_, &heightAt, insidePieces, outsidePieces)) {
+    if (!ClipPositive(subject, contours, &heightAt, insidePieces, outsidePieces)) {
       return false;
     }
   }
@@ -678,6 +698,42 @@ bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vec
   };
   append(keptPieces, kept);
   if (removed != nullptr) append(removedPieces, *removed);
+  return true;
+}
+
+bool Bsp2D::ClipHalvesBySweep(const std::vector<Point3>& polygon,
+                              const std::vector<std::vector<Point3>>& contours, double x,
+                              std::vector<std::vector<Point3>>& kept,
+                              std::vector<std::vector<Point3>>* removed, int splits) const {
+  // Each cut opens at least one hole; many holes are left to the tree, whose cost does not
+  // grow with their number.
+  if (splits >= kMaxHoleSplits) return false;
+  const size_t keptBefore = kept.size();
+  const size_t removedBefore = removed != nullptr ? removed->size() : 0;
+  // A half-plane cut keeps every winding count within the half-plane, so each half of the
+  // polygon is swept against the contours' parts on its side only.
+  auto cut = [](const std::vector<Point3>& points, const Plane& line, std::vector<Point3>& out) {
+    out.resize(2 * points.size());
+    out.resize(
+        ClipPolygonByPlane(points.data(), static_cast<int>(points.size()), out.data(), line));
+  };
+  std::vector<Point3> half;
+  std::vector<std::vector<Point3>> halfContours;
+  for (const float side : {1.0f, -1.0f}) {
+    const Plane line{side, 0.0f, 0.0f, static_cast<float>(-side * x)};
+    cut(polygon, line, half);
+    if (half.size() < 3) continue;
+    halfContours.resize(contours.size());
+    for (size_t c = 0; c < contours.size(); ++c) cut(contours[c], line, halfContours[c]);
+    std::erase_if(halfContours,
+                  [](const std::vector<Point3>& contour) { return contour.size() < 3; });
+    if (!ClipBySweep(half, halfContours, kept, removed, splits + 1)) {
+      // Both halves are cut alike or not at all: the tree cuts the whole polygon.
+      kept.resize(keptBefore);
+      if (removed != nullptr) removed->resize(removedBefore);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -75,7 +75,9 @@ class Bsp2D {
   // A long, flat, not steep ground polygon is cut by a sweep over the outlines instead of the
   // tree: its pieces are then the simple polygons of each side, without holes, in the
   // polygon's turning sense, points on the outline taking their height from the polygon's
-  // plane; when a side would have a hole, or the sweep refuses, the tree cuts it as before.
+  // plane. Where a side would plainly have a hole, the polygon is first cut in two across the
+  // contour that makes it (a few times over at most) and each half swept. When a side still
+  // has a hole, or the sweep refuses, the tree cuts the whole polygon as before.
   void ClipPointPolygons(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
                          std::vector<std::vector<Point3>>* removed) const;
   void ClipPolygons(const std::vector<MeshVertex>& polygon,
@@ -120,8 +122,16 @@ class Bsp2D {
   void InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
                   std::vector<EdgePart>& stack) const;
   int32_t NewLeaf(const Node& line) const;
-  bool ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
-                   std::vector<std::vector<Point3>>* removed) const;
+  // The cut by the sweep against `contours` (the tree's own, or their part on one side of a
+  // cut in two); `splits` counts the cuts in two that made `polygon` (ClipHalvesBySweep).
+  bool ClipBySweep(const std::vector<Point3>& polygon,
+                   const std::vector<std::vector<Point3>>& contours,
+                   std::vector<std::vector<Point3>>& kept,
+                   std::vector<std::vector<Point3>>* removed, int splits) const;
+  bool ClipHalvesBySweep(const std::vector<Point3>& polygon,
+                         const std::vector<std::vector<Point3>>& contours, double x,
+                         std::vector<std::vector<Point3>>& kept,
+                         std::vector<std::vector<Point3>>* removed, int splits) const;
 
   template <typename Vertex>
   void ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,

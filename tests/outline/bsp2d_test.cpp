@@ -400,6 +400,14 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
     const Point3 corners[] = {{-40 + t, 5, 0}, {0, 5, t}, {-t, 5, 40}, {-40, 5, 40 - t}};
     fineSquare.push_back(corners[i / 50]);
   }
+  // A C opening to the right (x 0..60, z 0..80, the gap x 20..60, z 20..60), 8 points to a side.
+  std::vector<Point3> fineC;
+  const Point3 cCorners[] = {{0, 5, 0},   {60, 5, 0},  {60, 5, 20}, {20, 5, 20},
+                             {20, 5, 60}, {60, 5, 60}, {60, 5, 80}, {0, 5, 80}};
+  for (int i = 0; i < 8; ++i) {
+    const Point3 a = cCorners[i], b = cCorners[(i + 1) % 8];
+    for (int k = 0; k < 8; ++k) fineC.push_back(a + (b - a) * (static_cast<float>(k) / 8));
+  }
   struct Case {
     const char* name;
     std::vector<Point3> subject;
@@ -409,11 +417,35 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
   } cases[] = {
       {"overlapping blobs", Blob(300, 0, 0, 50, 0.3), {Blob(300, 40, 20, 50, 1.7)}, false, 1},
       {"keeping the outside", Blob(300, 0, 0, 50, 0.3), {Blob(300, 40, 20, 50, 1.7)}, true, 1},
+      // A hole in the kept side is opened by cutting the polygon in two across it.
       {"a hole in the overlap",
        Blob(300, 0, 0, 50, 0.3),
        {Blob(300, 40, 20, 50, 1.7), Blob(40, 20, 10, 8, 2.9)},
        false,
-       -1},
+       2},
+      {"a hole in a clockwise polygon",
+       [] {
+         std::vector<Point3> b = Blob(300, 0, 0, 50, 0.3);
+         std::reverse(b.begin(), b.end());
+         return b;
+       }(),
+       {Blob(300, 40, 20, 50, 1.7), Blob(40, 20, 10, 8, 2.9)},
+       false,
+       2},
+      // The cut across the hole crosses both arms: the half to its right is two pieces.
+      {"a hole in one arm of a C",
+       fineC,
+       {Blob(300, 30, 40, 90, 0), Blob(24, 40, 10, 3, 0)},
+       false,
+       3},
+      // More holes than the cuts in two can open: the tree cuts it.
+      {"twenty holes in a row", Blob(300, 0, 0, 50, 0.3),
+       [] {
+         std::vector<std::vector<Point3>> outlines = {Blob(300, 0, 0, 90, 0)};
+         for (int i = 0; i < 20; ++i) outlines.push_back(Blob(24, -30.0f + 3.0f * i, 0, 1, 0));
+         return outlines;
+       }(),
+       false, -1},
       // Beside the polygon's edge no side has a hole: the sweep cuts it.
       {"a hole across the polygon's edge",
        Blob(300, 0, 0, 50, 0.3),
@@ -434,11 +466,12 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
        {Blob(64, 40, 20, 50, 1.7)},
        false,
        1},
+      // The removed side's hole: the kept outline is cut in two with the polygon.
       {"the outline inside the polygon",
        Blob(300, 0, 0, 50, 0.3),
        {Blob(80, 5, 0, 10, 1)},
        false,
-       -1},
+       2},
       {"the polygon inside the outline",
        Blob(100, 0, 0, 10, 0.3),
        {Blob(80, 5, 0, 50, 1)},
