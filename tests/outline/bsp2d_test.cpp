@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -541,6 +542,64 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
           EXPECT_NEAR(v.y, y, 1e-3);
         }
       }
+    }
+  }
+}
+
+// Random polygons over random outlines with up to three holes, most of them inside the cut:
+// each side's area as the tree gives it, whether the sweep cut the polygon whole, in halves
+// across its holes, or left it to the tree.
+TEST(Bsp2D, HolesOpenedByCutsInTwoKeepEachSidesArea) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<Point3> subject = Blob(100 + round * 3, 0, 0, 50, unit(random) * 6);
+    // A blob's radius varies by up to 30 %: the holes lie well inside the outline and apart,
+    // where the tree and the sweep's count agree on what is inside.
+    const float ox = unit(random) * 40 - 20, oz = unit(random) * 40 - 20;
+    const float radius = 40 + unit(random) * 30;
+    std::vector<std::vector<Point3>> outlines = {Blob(200, ox, oz, radius, unit(random) * 6)};
+    std::vector<Point2> centres;
+    while (centres.size() < static_cast<size_t>(1 + round % 3)) {
+      const Point2 c{ox + (unit(random) * 2 - 1) * radius * 0.4f,
+                     oz + (unit(random) * 2 - 1) * radius * 0.4f};
+      if (std::any_of(centres.begin(), centres.end(),
+                      [&](const Point2& o) { return std::hypot(o.x - c.x, o.y - c.y) < 22; })) {
+        continue;
+      }
+      centres.push_back(c);
+      outlines.push_back(Blob(30, c.x, c.y, 2 + unit(random) * 6, unit(random) * 6));
+    }
+    Bsp2D tree;
+    tree.BuildFromPolylines(outlines, -100, 100, 0.0f);
+    std::vector<std::vector<Point3>> kept, removed;
+    tree.ClipPointPolygons(subject, kept, &removed);
+    std::vector<MeshVertex> mesh;
+    for (const Point3& p : subject) mesh.push_back({p, {0, 1, 0}, p.x, p.z});
+    std::vector<std::vector<MeshVertex>> treeKept, treeRemoved;
+    tree.ClipPolygons(mesh, treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
+    auto area = [](const auto& pieces) {
+      double sum = 0;
+      for (const auto& piece : pieces) {
+        std::vector<Point3> points;
+        for (const auto& v : piece) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, MeshVertex>) {
+            points.push_back(v.position);
+          } else {
+            points.push_back(v);
+          }
+        }
+        sum += SignedAreaXZ(points);
+      }
+      return sum;
+    };
+    const double whole = SignedAreaXZ(subject);
+    EXPECT_NEAR(area(kept), area(treeKept), 1e-5 * whole);
+    EXPECT_NEAR(area(removed), area(treeRemoved), 1e-5 * whole);
+    EXPECT_NEAR(area(kept) + area(removed), whole, 1e-5 * whole);
+    for (const auto* side : {&kept, &removed}) {
+      for (const std::vector<Point3>& piece : *side) EXPECT_GT(SignedAreaXZ(piece), 0);
     }
   }
 }
