@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -136,6 +135,19 @@ double AreaOf(const std::vector<std::vector<MeshVertex>>& pieces) {
     sum += SignedAreaXZ(points);
   }
   return sum;
+}
+
+double AreaOf(const std::vector<std::vector<Point3>>& pieces) {
+  double sum = 0;
+  for (const auto& piece : pieces) sum += SignedAreaXZ(piece);
+  return sum;
+}
+
+// The points as mesh vertices facing up, for the mesh polygon clip (which always walks the tree).
+std::vector<MeshVertex> ToMesh(const std::vector<Point3>& points) {
+  std::vector<MeshVertex> vertices;
+  for (const Point3& p : points) vertices.push_back({p, {0, 1, 0}, p.x, p.z});
+  return vertices;
 }
 
 Point3 Centroid(const std::vector<MeshVertex>& piece) {
@@ -481,11 +493,6 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
       {"apart within the bounds", Blob(100, 0, 0, 10, 0.3), {Blob(80, 30, 30, 20, 0)}, false, 0},
       {"sharing a side", fineSquare, {square}, true, 1},
   };
-  auto toMesh = [](const std::vector<Point3>& points) {
-    std::vector<MeshVertex> vertices;
-    for (const Point3& p : points) vertices.push_back({p, {0, 1, 0}, p.x, p.z});
-    return vertices;
-  };
   auto points = [](const std::vector<std::vector<MeshVertex>>& pieces) {
     std::vector<std::vector<Point3>> out;
     for (const auto& piece : pieces) {
@@ -493,11 +500,6 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
       for (const MeshVertex& v : piece) o.push_back(v.position);
     }
     return out;
-  };
-  auto area = [](const std::vector<std::vector<Point3>>& pieces) {
-    double sum = 0;
-    for (const auto& piece : pieces) sum += SignedAreaXZ(piece);
-    return sum;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -507,7 +509,7 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
     std::vector<std::vector<Point3>> kept, removed;
     tree.ClipPointPolygons(c.subject, kept, &removed);
     std::vector<std::vector<MeshVertex>> treeKept, treeRemoved;
-    tree.ClipPolygons(toMesh(c.subject), treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
+    tree.ClipPolygons(ToMesh(c.subject), treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
     EXPECT_EQ(kept.size(), c.keptPieces >= 0 ? static_cast<size_t>(c.keptPieces) : treeKept.size());
     const double whole = std::abs(SignedAreaXZ(c.subject));
     const bool clockwise = SignedAreaXZ(c.subject) < 0;
@@ -518,7 +520,7 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
     } sides[] = {{"kept", kept, points(treeKept)}, {"removed", removed, points(treeRemoved)}};
     for (const Side& side : sides) {
       SCOPED_TRACE(side.name);
-      EXPECT_NEAR(area(side.ours), area(side.tree), 1e-5 * whole);
+      EXPECT_NEAR(AreaOf(side.ours), AreaOf(side.tree), 1e-5 * whole);
       // The pieces of either merged: holes of the polygon's own turning are the merge's
       // outlines.
       const std::vector<std::vector<Point3>> none;
@@ -575,29 +577,12 @@ TEST(Bsp2D, HolesOpenedByCutsInTwoKeepEachSidesArea) {
     tree.BuildFromPolylines(outlines, -100, 100, 0.0f);
     std::vector<std::vector<Point3>> kept, removed;
     tree.ClipPointPolygons(subject, kept, &removed);
-    std::vector<MeshVertex> mesh;
-    for (const Point3& p : subject) mesh.push_back({p, {0, 1, 0}, p.x, p.z});
     std::vector<std::vector<MeshVertex>> treeKept, treeRemoved;
-    tree.ClipPolygons(mesh, treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
-    auto area = [](const auto& pieces) {
-      double sum = 0;
-      for (const auto& piece : pieces) {
-        std::vector<Point3> points;
-        for (const auto& v : piece) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, MeshVertex>) {
-            points.push_back(v.position);
-          } else {
-            points.push_back(v);
-          }
-        }
-        sum += SignedAreaXZ(points);
-      }
-      return sum;
-    };
+    tree.ClipPolygons(ToMesh(subject), treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
     const double whole = SignedAreaXZ(subject);
-    EXPECT_NEAR(area(kept), area(treeKept), 1e-5 * whole);
-    EXPECT_NEAR(area(removed), area(treeRemoved), 1e-5 * whole);
-    EXPECT_NEAR(area(kept) + area(removed), whole, 1e-5 * whole);
+    EXPECT_NEAR(AreaOf(kept), AreaOf(treeKept), 1e-5 * whole);
+    EXPECT_NEAR(AreaOf(removed), AreaOf(treeRemoved), 1e-5 * whole);
+    EXPECT_NEAR(AreaOf(kept) + AreaOf(removed), whole, 1e-5 * whole);
     for (const auto* side : {&kept, &removed}) {
       for (const std::vector<Point3>& piece : *side) EXPECT_GT(SignedAreaXZ(piece), 0);
     }
