@@ -726,9 +726,13 @@ void Accessory::Load(PersistStream& stream) {
   if (stream.ReadString("Movie", movie)) stream.MountCustomData(movie);
   // A size that is not the model's own (all 0) stays within what the size rows allow.
   if (!IsNearlyZero(loadedSize)) {
-    loadedSize.x = std::clamp(loadedSize.x, minSize, maxSize);
-    loadedSize.y = std::clamp(loadedSize.y, minSize, maxSize);
-    loadedSize.z = std::clamp(loadedSize.z, minSize, maxSize);
+    for (float* axis : {&loadedSize.x, &loadedSize.y, &loadedSize.z}) {
+      if (*axis >= minSize && *axis <= maxSize) continue;
+      // No save writes a size its rows refuse.
+      LogWarning("An accessory size of %g is outside %g .. %g", *axis, minSize, maxSize);
+      stream.NoteDamage("a value outside its range");
+      *axis = std::clamp(*axis, minSize, maxSize);
+    }
   }
   Setup(path, loadedPosition, loadedSize, loadedAngles, loadedElevation, align, snap, false);
   aspect = keepAspect;

@@ -43,10 +43,11 @@ constexpr uint32_t kStrTooComplex = 10613;
 constexpr uint32_t kStrSkpNotSupported = 31901;
 constexpr uint32_t kStrTimedOut = 31902;
 constexpr uint32_t kStrImporting = 31904;
+constexpr uint32_t kStrTexturesLeftOut = 13952;
 
 constexpr int kMaxImportTriangles = 1000000;
 // A converter that runs this long on one file is taken to hang.
-constexpr double kConverterTimeoutSeconds = 300.0;
+constexpr double kConverterTimeoutSeconds = 120.0;
 constexpr float kMinSize = 1.0f;
 constexpr float kMaxSize = 36000.0f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
@@ -90,6 +91,14 @@ Model* ImportModelForWizard(platform::Wnd* parent, const std::string& source,
   std::unique_ptr<Model> model = ImportModelWithConverter(source, tempTarget, result, wait);
   if (progress.IsWindow()) progress.Destroy();
   converted = result.converted;
+  if (model && !result.leftOutTextures.empty()) {
+    // Said before anything else: the model comes without these surfaces' pictures.
+    std::string names;
+    for (const std::string& name : result.leftOutTextures) names += "\n" + name;
+    LogWarning("%s names %zu textures outside its folder, left out:%s",
+               NativeDisplayPath(source).c_str(), result.leftOutTextures.size(), names.c_str());
+    ShowMessageText(MessageKind::kWarning, FormatWizardText(kStrTexturesLeftOut, {names}));
+  }
   if (model && result.exitCode == 0) {
     const int triangles = model->Root()->CountTriangles();
     // Going on is the user's choice: Yes imports the model all the same.

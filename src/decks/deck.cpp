@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "decks/deckbuilder.h"
@@ -88,10 +89,14 @@ bool ReadBool(PersistStream& stream, std::string_view key, bool missing) {
   return ParseCInteger(stream.value()) > 0;
 }
 
-float ReadNumber(PersistStream& stream, std::string_view key, float missing) {
-  if (!stream.ReadValue(key)) return missing;
-  const double value = ParseCDouble(stream.value());
-  return std::isfinite(value) ? static_cast<float>(value) : missing;
+// A number of a row: `missing` when absent or no finite number; one outside the row's range
+// is clamped into it. Either fault is damage to the file (PersistStream::ReadFloat).
+float ReadNumber(PersistStream& stream, std::string_view key, float missing,
+                 float minimum = -std::numeric_limits<float>::max(),
+                 float maximum = std::numeric_limits<float>::max()) {
+  float value = missing;
+  stream.ReadFloat(key, value, minimum, maximum);
+  return value;
 }
 
 std::string ReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
@@ -261,7 +266,7 @@ void Deck::Load(PersistStream& stream) {
     Style = style;
     stream.MountCustomData(style);
   }
-  Elevation = ClampStyleValue(ReadNumber(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
+  Elevation = ReadNumber(stream, "Elevation", 0.0f, -kMaxElevation, kMaxElevation);
   AddJoists = ReadBool(stream, "AddJoists", true);
   AddFootings = ReadBool(stream, "AddFootings", true);
   AddPostsBeams = ReadBool(stream, "AddPostsBeams", true);
@@ -336,8 +341,8 @@ void Deck::ReadStyle(PersistStream& stream) {
   const std::string capName = CleanStyleString(ReadText(stream, "CapStyle", kDefaultCap));
   DefaultRailPosts = ReadBool(stream, "DefaultRailPosts", true);
   const std::string postTexture = ReadText(stream, "RailPostTexture", oldTexture);
-  RailPostSize = ReadNumber(stream, "RailPostSize", 0.0f);
-  RailPostSpacing = ReadNumber(stream, "RailPostSpacing", 0.0f);
+  RailPostSize = ReadNumber(stream, "RailPostSize", 0.0f, kMinPostSize, kMaxPostSize);
+  RailPostSpacing = ReadNumber(stream, "RailPostSpacing", 0.0f, kMinPostSpacing, kMaxPostSpacing);
   RailPostInside = ReadBool(stream, "RailPostInside", false);
   DefaultTopRail = ReadBool(stream, "DefaultTopRail", true);
   const std::string topTexture = ReadText(stream, "TopRailTexture", oldTexture);
@@ -359,7 +364,7 @@ void Deck::ReadStyle(PersistStream& stream) {
   const std::string frame = ReadText(stream, "FrameTexture", kDefaultTexture);
   AddSkirting = ReadBool(stream, "AddSkirting", false);
   AutoSkirtingHeight = ReadBool(stream, "AutoSkirtingHeight", true);
-  SkirtingHeight = ReadNumber(stream, "SkirtingHeight", 36.0f);
+  SkirtingHeight = ReadNumber(stream, "SkirtingHeight", 36.0f, 6.0f, 360.0f);
   AddSkirtingTrim = ReadBool(stream, "AddSkirtingTrim", true);
   SkirtingTrimColor = 0xFFFFFFFFu;
   if (stream.ReadValue("SkirtingTrimColor"))

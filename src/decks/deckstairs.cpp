@@ -61,10 +61,12 @@ bool StairsReadBool(PersistStream& stream, std::string_view key, bool missing) {
   return ParseCInteger(stream.value()) > 0;
 }
 
+// A number of a row: `missing` when absent or no finite number (damage, as PersistStream's
+// ReadFloat notes it).
 float StairsReadNumber(PersistStream& stream, std::string_view key, float missing) {
-  if (!stream.ReadValue(key)) return missing;
-  const double value = ParseCDouble(stream.value());
-  return std::isfinite(value) ? static_cast<float>(value) : missing;
+  float value = missing;
+  stream.ReadFloat(key, value);
+  return value;
 }
 
 float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
@@ -587,6 +589,16 @@ void DeckStairs::Load(PersistStream& stream) {
   ReverseCurveDir = StairsReadBool(stream, "ReverseCurveDir", ReverseCurveDir);
   SolidStringers = StairsReadBool(stream, "SolidStringers", SolidStringers);
   AddRisers = StairsReadBool(stream, "AddRisers", AddRisers);
+  // A value outside its row's range is brought into it; no save writes one, so it is damage.
+  // Missing keys took 0 where the row allows none: that is an older file's form.
+  for (const StairsFloatMember& row : kStairsFloatRows) {
+    const float value = this->*row.member;
+    if (value != 0.0f && !(value >= row.minimum && value <= row.maximum)) {
+      LogWarning("A deck stairs value of %g is outside its range %g .. %g", value, row.minimum,
+                 row.maximum);
+      stream.NoteDamage("a value outside its range");
+    }
+  }
   ClampToRowLimits();
   findDeckAfterLoad_ = true;
   MarkDirty(kDirtyFull);

@@ -23,9 +23,9 @@ bool StyleReadBool(PersistStream& stream, std::string_view key, bool missing) {
 }
 
 float StyleReadFloat(PersistStream& stream, std::string_view key, float missing) {
-  if (!stream.ReadValue(key)) return missing;
-  const double value = ParseCDouble(stream.value());
-  return std::isfinite(value) ? static_cast<float>(value) : missing;
+  float value = missing;
+  stream.ReadFloat(key, value);
+  return value;
 }
 
 int32_t StyleReadInt(PersistStream& stream, std::string_view key, int32_t missing) {

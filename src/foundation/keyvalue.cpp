@@ -11,4 +11,6 @@ void KeyValueReader::NoteDefault(std::string_view key, std::string_view problem)
 
 bool KeyValueReader::CanHold(int64_t count, uint32_t /*minBytes*/) { return count >= 0; }
 
+void KeyValueReader::RefuseBlock(std::string_view /*what*/) {}
+
 }  // namespace caldrix

@@ -33,6 +33,11 @@ class KeyValueReader {
   // claimed in it so far, so that counts it cannot hold are refused. This reader allows every
   // count that is not negative.
   virtual bool CanHold(int64_t count, uint32_t minBytes);
+  // Told when a record read from this text cannot come from any writer (a count absurd for
+  // the bytes that follow, a number no value can have): the object whose record it is must not
+  // be built from what was read. A reader of a whole file keeps that object's lines as they
+  // were read instead; this one does nothing (the refusing reader logged why).
+  virtual void RefuseBlock(std::string_view what);
 };
 
 }  // namespace caldrix

@@ -213,6 +213,13 @@ class Converter {
       log_.Line("Texture " + name + " not found");
       return result;
     }
+    // A model names its textures; it does not choose which of the user's files are copied.
+    // Only files in the model's own folder and below it are taken, judged after ".." and
+    // links are resolved.
+    if (!IsInsideFolder(found, source_.parent_path())) {
+      log_.Line(std::string(kLeftOutMark) + name);
+      return result;
+    }
     const fs::path target = folder / (prefix + found.filename().string());
     if (!fs::equivalent(found, target, error))
       fs::copy_file(found, target, fs::copy_options::overwrite_existing, error);

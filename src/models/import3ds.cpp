@@ -11,6 +11,7 @@
 #include "foundation/math/plane.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
+#include "models/importexitcodes.h"
 #include "models/model.h"
 #include "models/modelimport.h"
 #include "persist/datapaths.h"
@@ -78,7 +79,8 @@ bool ReadString(DataStream& stream, std::string& out) {
 // A map file named by the model, copied beside the destination under `prefix`; the data path
 // of the copy, or empty when the name is no picture or the file is not found.
 std::string CopyImportedTexture(const std::string& name, const std::string& sourceFolder,
-                                const std::string& destFolder, const std::string& prefix) {
+                                const std::string& destFolder, const std::string& prefix,
+                                std::vector<std::string>* leftOut) {
   if (name.empty() || destFolder.empty() || GetFileKind(name) != kFileKindPicture) return {};
   std::string file = GetFullDataPath(name);
   const PathParts parts = SplitPath(name);
@@ -88,7 +90,14 @@ std::string CopyImportedTexture(const std::string& name, const std::string& sour
   const std::string copy = destFolder + prefix + parts.name + parts.extension;
   const auto from = NativeFromPortable(file);
   const auto to = NativeFromPortable(copy);
-  if (!from || !to) return {};
+  const auto source = NativeFromPortable(GetFullDataPath(sourceFolder));
+  if (!from || !to || !source) return {};
+  // A model names its textures; it does not choose which of the user's files are copied.
+  if (!IsInsideFolder(*from, *source)) {
+    LogWarning("%s%s", kLeftOutMark, name.c_str());
+    if (leftOut) leftOut->push_back(name);
+    return {};
+  }
   CreateFolderPath(destFolder);
   std::error_code error;
   std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::overwrite_existing, error);
@@ -248,7 +257,8 @@ bool Import3dsReader::HandleChunk(DataStream& stream, uint16_t id, uint64_t end)
       if (!material) return false;
       if (!ReadString(stream, material->textureName)) return false;
       const std::string copy =
-          CopyImportedTexture(material->textureName, sourceFolder, destFolder, texturePrefix);
+          CopyImportedTexture(material->textureName, sourceFolder, destFolder, texturePrefix,
+                              &leftOutTextures);
       if (!copy.empty()) material->textureName = copy;
       return true;
     }

@@ -58,6 +58,8 @@ class Import3dsReader {
   std::string sourceFolder;
   std::string destFolder;
   std::string texturePrefix;
+  // The map names left out because they name a file outside sourceFolder.
+  std::vector<std::string> leftOutTextures;
 
  private:
   bool HandleChunk(DataStream& stream, uint16_t id, uint64_t end);

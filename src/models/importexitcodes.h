@@ -15,4 +15,9 @@ inline constexpr int kImportExitEmptyModel = 5;
 inline constexpr int kImportExitFolderNotWritable = 11;
 inline constexpr int kImportExitFileNotWritable = 12;
 
+// The converter's log line of a texture it left out because the model named a file outside
+// the model's own folder, followed by the name as the model gives it; the importing program
+// reports those names.
+inline constexpr char kLeftOutMark[] = "Texture outside the model's folder left out: ";
+
 }  // namespace caldrix

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string_view>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -76,6 +78,7 @@ std::unique_ptr<Model> LoadModelFile(const std::string& source, const std::strin
 int RunConverter(const std::vector<std::string>& arguments, const ConverterWait& wait) {
   const fs::path program = ModelConverterProgram();
   platform::Process process;
+  process.SetLimits(wait.memoryBytes, wait.cpuSeconds);
   platform::PushWaitCursor();
   const bool started = process.Start(program, arguments, platform::ProgramFolder().value_or(""));
   if (!started) {
@@ -107,7 +110,23 @@ int RunConverter(const std::vector<std::string>& arguments, const ConverterWait&
     return ending;
   }
   if (!ended || process.exitCode() < 0) return kImportExitFailed;
+  if (process.ranOutOfTime()) {
+    LogError("Model converter used more than %d s of processor time and was ended",
+             wait.cpuSeconds);
+    return kImportTimedOut;
+  }
   return process.exitCode();
+}
+
+// The textures the converter's log (at `log`) says it left out.
+std::vector<std::string> LeftOutTextures(const fs::path& log) {
+  std::vector<std::string> names;
+  std::ifstream in(log);
+  const std::string_view mark(kLeftOutMark);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(mark)) names.push_back(line.substr(mark.size()));
+  }
+  return names;
 }
 
 }  // namespace
@@ -156,7 +175,9 @@ std::unique_ptr<Model> ImportModelWithConverter(std::string_view sourcePath,
     }
     case Route::k3ds: {
       Import3dsReader reader;
-      return Import3ds(reader, source, dest);
+      auto model = Import3ds(reader, source, dest);
+      result.leftOutTextures = reader.leftOutTextures;
+      return model;
     }
     case Route::kNotSupported:
       LogError("%s: SketchUp files cannot be read on this system", source.c_str());
@@ -182,6 +203,7 @@ std::unique_ptr<Model> ImportModelWithConverter(std::string_view sourcePath,
                                               nativeFolder->string(), nativeLog->string()};
   result.exitCode = RunConverter(arguments, wait);
   if (result.exitCode != kImportExitSuccess) return nullptr;
+  result.leftOutTextures = LeftOutTextures(*nativeLog);
   auto model = std::make_unique<Model>(MakeRelativeDataPath(dest));
   model->Load();
   if (!IsModelFileLoaded(*model)) {

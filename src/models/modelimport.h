@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace caldrix {
 
@@ -21,6 +22,8 @@ struct ModelImportResult {
   // The source's extension with its dot, and the name of its format (empty when unknown).
   std::string extension;
   std::string formatName;
+  // Textures the model named that were left out: they lie outside the model's own folder.
+  std::vector<std::string> leftOutTextures;
 };
 
 // Exit codes of the import itself, beyond the converter's.
@@ -30,10 +33,14 @@ inline constexpr int kImportCancelled = 22;     // the user cancelled; the conve
 
 // How the wait for the converter behaves. `betweenSlices` runs after every 50 ms slice in
 // which the converter has not ended (it may pump the interface without input) and returns
-// true when the user asked to cancel. The converter is ended after `timeoutSeconds`.
+// true when the user asked to cancel. The converter is ended after `timeoutSeconds`, and by
+// the system at once when it uses more than `cpuSeconds` of processor time or `memoryBytes`
+// of memory: a reader that hangs or grows without end on a damaged file costs at most that.
 struct ConverterWait {
   std::function<bool()> betweenSlices;
-  double timeoutSeconds = 300.0;
+  double timeoutSeconds = 120.0;
+  int cpuSeconds = 90;
+  uint64_t memoryBytes = uint64_t{6} << 30;
 };
 
 // Imports the model file `sourcePath` for the model wizard: a model file of the program is

@@ -44,6 +44,13 @@ void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& tab
   }
 }
 
+// Adds `name` to `kinds` unless it is there (compared without case).
+void NoteKind(std::vector<std::string>& kinds, const std::string& name) {
+  if (std::none_of(kinds.begin(), kinds.end(),
+                   [&](const std::string& kind) { return platform::EqualsNoCase(kind, name); }))
+    kinds.push_back(name);
+}
+
 }  // namespace
 
 bool IsSavedInBlock(const Object* object) {
@@ -98,6 +105,9 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       report->ended = true;
       break;
     }
+    // One character off the end (a damaged end, which the design's check of its text names):
+    // taken as the end, not as an object of a kind no one knows that holds all that follows.
+    if (detail::KeysOneCharacterApart(name, "END_OBJECTS")) break;
     if (!options.skipTypeIds.empty()) {
       const int32_t typeId = table.registry().TypeIdOfName(name);
       if (std::find(options.skipTypeIds.begin(), options.skipTypeIds.end(), typeId) !=
@@ -121,24 +131,43 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       const int32_t typeId = table.registry().TypeIdOfName(name);
       const TypeInfo* info = FindTypeInfo(typeId);
       if (!info || !info->creates || !IsTypeKindOf(typeId, kObjectTypeId)) {
-        std::vector<std::string>& unknown = report->unknownKinds;
-        if (std::none_of(unknown.begin(), unknown.end(), [&](const std::string& kind) {
-              return platform::EqualsNoCase(kind, name);
-            }))
-          unknown.push_back(name);
-        continue;
-      }
-      object = table.CreateOpaqueObject(name, saved);
-      ++report->unopenedCount;
-      if (!unopened) {
-        LogMessage("Keeping the objects of class '%s' as they were read", name.c_str());
-        kinds.push_back(name);
+        // Every line of it may be readable (one bit of its name changed): it is kept as
+        // read, so that a save of the damaged design loses nothing of it.
+        NoteKind(report->unknownKinds, name);
+        if (!options.keepUnreadable) continue;
+        LogMessage("Keeping an object of the unknown class '%s' as it was read", name.c_str());
+        object = table.CreateOpaqueObject(name, saved, false);
+      } else {
+        object = table.CreateOpaqueObject(name, saved);
+        ++report->unopenedCount;
+        if (!unopened) {
+          LogMessage("Keeping the objects of class '%s' as they were read", name.c_str());
+          kinds.push_back(name);
+        }
       }
     }
     handleEvents.emplace_back(saved, object);
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);
+    const uint64_t blockStart = data.Tell();
+    stream.TakeBlockRefusal();
     object->Load(stream);
+    if (stream.TakeBlockRefusal() && !existing) {
+      // Its reader met a record no writer writes: the object is not built from the part of it
+      // that was read; its block is kept as it stands.
+      NoteKind(report->refusedKinds, name);
+      handleEvents.emplace_back(saved, nullptr);
+      stream.MapHandle(saved, ObjectRef{});
+      table.DiscardNow(object);
+      if (!options.keepUnreadable) continue;
+      LogMessage("Keeping an object of class '%s' as it was read: its block is damaged",
+                 name.c_str());
+      data.Seek(blockStart);
+      object = table.CreateOpaqueObject(name, saved, false);
+      handleEvents.emplace_back(saved, object);
+      stream.MapHandle(saved, object->handle);
+      object->Load(stream);
+    }
     if (existing) {
       inPlace.insert(existing);
       loaded.push_back(existing);

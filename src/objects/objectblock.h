@@ -24,6 +24,10 @@ struct ObjectBlockOptions {
   // that already exists (the scene's terrain) and loads the entry in place of a new one. It
   // is returned with the others (not owned by the caller) and never discarded.
   std::function<Object*(std::string_view className)> existingObject;
+  // Entries that cannot be made whole (a class no design can hold, a block its reader
+  // refused) are kept as read (a design's reader: its next save writes them back); otherwise
+  // they are left out (a paste).
+  bool keepUnreadable = false;
 };
 
 // What ReadObjectBlock met besides the objects it made.
@@ -36,8 +40,13 @@ struct ObjectBlockReport {
   std::vector<std::string> unopenedKinds;
   size_t unopenedCount = 0;
   // The class names that can come from no design (no kind of the table, an abstract kind, a
-  // kind that is no design object), each once: their entries are skipped.
+  // kind that is no design object), each once: with keepUnreadable their entries are kept as
+  // read too, otherwise skipped; either way the text that holds them is damaged.
   std::vector<std::string> unknownKinds;
+  // The kinds of objects whose block a reader refused (a count absurd for the bytes that
+  // follow, a record no writer writes), each once: those objects are never built from a part
+  // of their block; with keepUnreadable they are kept as read, otherwise left out.
+  std::vector<std::string> refusedKinds;
 };
 
 // Writes a [SceneObjects] block: "[SceneObjects]=0", then for every object saved with the
@@ -62,8 +71,9 @@ inline void PrefetchObject(const Object* object) {
 // Reads a [SceneObjects] block from the position on and returns the objects it created, in
 // file order, owned by the caller (they live in `table`). Keys an object does not read are
 // passed over. An entry of a design object of the table whose library is not in the program
-// is kept as it was read (an OpaqueObject), logged once per class; one of a class that can
-// come from no design is skipped with one log line. After all objects are read their saved
+// is kept as it was read (an OpaqueObject), logged once per class; so are, with
+// keepUnreadable, one of a class that can come from no design and one whose reader refused
+// its block (PersistStream::RefuseBlock), which are otherwise skipped. After all objects are read their saved
 // references are translated to the new handles; a group membership that would close a
 // cycle is dropped (one log line); objects that are not valid after loading are discarded.
 // A stream without the block gives no objects. `report` (may be null) receives what was met.

@@ -70,9 +70,11 @@ ObjectRef ObjectTable::ClaimHandle(const ObjectRef& wanted) {
   return wanted;
 }
 
-Object* ObjectTable::CreateOpaqueObject(std::string_view name, const ObjectRef& saved) {
+Object* ObjectTable::CreateOpaqueObject(std::string_view name, const ObjectRef& saved,
+                                        bool asKind) {
   const ObjectRef handle = ClaimHandle(saved);
-  auto* object = new OpaqueObject(handle, std::string(name), registry_.TypeIdOfName(name));
+  auto* object =
+      new OpaqueObject(handle, std::string(name), asKind ? registry_.TypeIdOfName(name) : 0);
   slots_[static_cast<size_t>(handle.Index)] = object;
   return object;
 }

@@ -49,8 +49,10 @@ class ObjectTable {
   // takes the handle it was saved with (`saved`) when that slot is free, so that the kept
   // blocks of other objects that name it still do, and the serials go on after that one;
   // otherwise (the slot is taken, or the handle is none a save can have written) a fresh
-  // handle. Never null.
-  Object* CreateOpaqueObject(std::string_view name, const ObjectRef& saved);
+  // handle. Never null. `asKind`: it answers the table's id of `name` as its kind (a kind
+  // without a factory in this build, whose code no one runs); otherwise it answers 0, so that
+  // no code takes it for an object of a kind this build has.
+  Object* CreateOpaqueObject(std::string_view name, const ObjectRef& saved, bool asKind = true);
 
   // The control `ref` names when it is live and of kind `kindId`; null otherwise.
   Control* Resolve(const ObjectRef& ref, int32_t kindId) const;

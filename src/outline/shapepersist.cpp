@@ -56,7 +56,7 @@ MatrixText ParseMatrix(std::string_view text, Matrix& out) {
 // An outline refused inside a larger file (a design's object) is damage to that file: the
 // object would otherwise save without its outline over a file that still holds it.
 bool RefuseOutline(PersistStream& in) {
-  in.NoteDamage("an outline that could not be read");
+  in.RefuseBlock("an outline that could not be read");
   return false;
 }
 
@@ -94,7 +94,7 @@ bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list)
     in.NoteDefault("NumCurves", "is not a number");
     return true;
   }
-  if (count < 0 || count > SubObjectId::kMaxCurves) {
+  if (count < 0 || count > SubObjectId::kMaxCurves || used != in.value().size()) {
     LogError("Outline not loaded: \"NumCurves\" is not a count of at most %d curves: \"%.64s\"",
              SubObjectId::kMaxCurves, in.value().c_str());
     return RefuseOutline(in);

@@ -212,4 +212,17 @@ std::filesystem::path FreeCopyTarget(const std::filesystem::path& folder,
   return target;
 }
 
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(file, error);
+  if (error) return false;
+  const std::filesystem::path root = std::filesystem::canonical(folder, error);
+  if (error) return false;
+  auto inside = real.begin();
+  for (auto part = root.begin(); part != root.end(); ++part, ++inside) {
+    if (inside == real.end() || *inside != *part) return false;
+  }
+  return inside != real.end();
+}
+
 }  // namespace caldrix

@@ -37,6 +37,11 @@ std::string NativeDisplayPath(std::string_view path);
 // gives nothing), as NativeFromPortable's `kind` tells it, without making the path.
 platform::PathKind PortablePathKind(std::string_view path);
 
+// True when the file `file` exists and lies in `folder` or below it, both judged with ".."
+// and every link resolved: what a file found by a name that outside input gives (a model's
+// texture) must satisfy before it is copied.
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+
 // Where a copy of `source` goes in `folder`: its own name, or, when another file of that
 // name (compared without case) is there, the first free "name_2.ext", "name_3.ext" ...; `source` itself when it is
 // already in the folder. A file in the library may be used by other designs: an import never

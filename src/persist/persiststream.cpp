@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -617,12 +618,37 @@ void PersistStream::CheckNumber(std::string_view key, size_t consumed) {
   }
 }
 
+namespace {
+
+// The damage note of a number that no writer writes, with one log line naming the key.
+void NoteBadNumber(PersistStream& stream, std::string_view key, const std::string& value,
+                   const char* problem) {
+  LogWarning("The value of \"%.*s\" %s: \"%.64s\"", static_cast<int>(key.size()), key.data(),
+             problem, value.c_str());
+  stream.NoteDamage("a value outside its range");
+}
+
+}  // namespace
+
 bool PersistStream::ReadInt(std::string_view key, int32_t& value, uint32_t level) {
   if (!ReadValue(key, level)) return false;
   size_t consumed = 0;
-  ParseCInteger(value_, &consumed);
+  const int64_t read = ParseCInteger(value_, &consumed);
   CheckNumber(key, consumed);
   value = ToInt32(value_);
+  // Values up to 2^32 - 1 may be unsigned ones of an older writer, clamped as ever.
+  if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<uint32_t>::max())
+    NoteBadNumber(*this, key, value_, "is beyond 32 bits");
+  return true;
+}
+
+bool PersistStream::ReadInt(std::string_view key, int32_t& value, int32_t minimum,
+                            int32_t maximum, uint32_t level) {
+  if (!ReadInt(key, value, level)) return false;
+  if (value < minimum || value > maximum) {
+    NoteBadNumber(*this, key, value_, "is outside its range");
+    value = std::clamp(value, minimum, maximum);
+  }
   return true;
 }
 
@@ -637,9 +663,30 @@ bool PersistStream::ReadUInt(std::string_view key, uint32_t& value, uint32_t lev
 bool PersistStream::ReadFloat(std::string_view key, float& value, uint32_t level) {
   if (!ReadValue(key, level)) return false;
   size_t consumed = 0;
-  value = static_cast<float>(ParseCDouble(value_, &consumed));
+  const double read = ParseCDouble(value_, &consumed);
   CheckNumber(key, consumed);
+  if (!std::isfinite(read) || std::fabs(read) > std::numeric_limits<float>::max()) {
+    NoteBadNumber(*this, key, value_, "is no finite number");
+    return true;
+  }
+  value = static_cast<float>(read);
   return true;
+}
+
+bool PersistStream::ReadFloat(std::string_view key, float& value, float minimum, float maximum,
+                              uint32_t level) {
+  if (!ReadFloat(key, value, level)) return false;
+  if (!(value >= minimum && value <= maximum)) {
+    NoteBadNumber(*this, key, value_, "is outside its range");
+    value = std::isfinite(value) ? std::clamp(value, minimum, maximum) : minimum;
+  }
+  return true;
+}
+
+void PersistStream::RefuseBlock(std::string_view what) {
+  // The refusing reader logged why.
+  blockRefused_ = true;
+  NoteDamage(what);
 }
 
 bool PersistStream::ReadString(std::string_view key, std::string& text,

@@ -155,10 +155,21 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // are read the way the C library reads them: leading blanks and a sign are accepted, the
   // number ends at the first character that cannot continue it, no digits read as 0.
 
+  // A whole number beyond 32 bits is clamped to them and noted as damage.
   bool ReadInt(std::string_view key, int32_t& value, uint32_t level = 0);  // 32-bit
   // 64-bit conversion kept as its low 32 bits ("-1" gives 4294967295).
   bool ReadUInt(std::string_view key, uint32_t& value, uint32_t level = 0);
+  // A value that is no finite float ("nan", "inf", "1e308") leaves `value` as it was and is
+  // noted as damage (one log line naming the key).
   bool ReadFloat(std::string_view key, float& value, uint32_t level = 0);
+  // The checked conversion of a property row's number, whose values lie in [minimum,
+  // maximum] (the row's range): read as above, and a value outside the range is clamped into
+  // it and noted as damage. No writer writes such a value, so the design that holds it opens
+  // as damaged and is never saved over.
+  bool ReadFloat(std::string_view key, float& value, float minimum, float maximum,
+                 uint32_t level = 0);
+  bool ReadInt(std::string_view key, int32_t& value, int32_t minimum, int32_t maximum,
+               uint32_t level = 0);
   // The text after "=" as it stands; a missing key gives `defaultText`.
   bool ReadString(std::string_view key, std::string& text, std::string_view defaultText = {},
                   uint32_t level = 0);
@@ -193,6 +204,15 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   void CheckNumber(std::string_view key, size_t consumed);
   bool damaged() const { return !damage_.empty(); }
   const std::string& damage() const { return damage_; }
+  // A reader refused the record it reads (KeyValueReader::RefuseBlock): noted as damage, and
+  // held until the loader of the object takes it.
+  void RefuseBlock(std::string_view what) override;
+  // Whether a reader refused since the last call; clears the refusal.
+  bool TakeBlockRefusal() {
+    const bool refused = blockRefused_;
+    blockRefused_ = false;
+    return refused;
+  }
 
   // KeyValueWriter and KeyValueReader: WriteEntry and ReadValue at level 0.
   void Write(std::string_view key, std::string_view value) override { WriteEntry(key, value); }
@@ -283,6 +303,7 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool overlongReported_ = false;
   bool lastLineWasCut_ = false;
   bool defaultReported_ = false;
+  bool blockRefused_ = false;
   uint64_t claimedBytes_ = 0;
   // Where the line in line_ began and ended in the stream (kNoLine: none is held).
   static constexpr uint64_t kNoLine = UINT64_MAX;

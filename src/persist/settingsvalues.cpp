@@ -48,7 +48,10 @@ bool ReadWholeNumberText(PersistStream& stream, std::string_view key, std::strin
 
 bool ReadFiniteDouble(PersistStream& stream, std::string_view key, double& value) {
   std::string text;
-  return ReadWholeNumberText(stream, key, text) && TakeFinite(key, text, value);
+  if (!ReadWholeNumberText(stream, key, text)) return false;
+  if (TakeFinite(key, text, value)) return true;
+  stream.NoteDamage("a value outside its range");
+  return false;
 }
 
 bool TakeFinite(std::string_view key, std::string_view text, float& value) {
@@ -65,7 +68,10 @@ bool TakeFinite(std::string_view key, std::string_view text, float& value) {
 
 bool ReadFiniteFloat(PersistStream& stream, std::string_view key, float& value) {
   std::string text;
-  return ReadWholeNumberText(stream, key, text) && TakeFinite(key, text, value);
+  if (!ReadWholeNumberText(stream, key, text)) return false;
+  if (TakeFinite(key, text, value)) return true;
+  stream.NoteDamage("a value outside its range");
+  return false;
 }
 
 namespace {
@@ -119,7 +125,13 @@ std::string PointText(const Point3& p) {
 Point3 ReadPointValue(PersistStream& stream, std::string_view key) {
   float v[3] = {0, 0, 0};
   std::string text;
-  if (stream.ReadString(key, text)) ScanFloats(text, v, 3);
+  if (stream.ReadString(key, text) && ScanFloats(text, v, 3) < 3) {
+    // Every writer writes three finite numbers; "nan" or a number beyond the float range stops
+    // the scan; what was read before it stays.
+    LogWarning("The value of \"%.*s\" is no point: \"%.64s\"", static_cast<int>(key.size()),
+               key.data(), text.c_str());
+    stream.NoteDamage("a value outside its range");
+  }
   return {v[0], v[1], v[2]};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -780,8 +781,11 @@ void Plant::Load(PersistStream& stream) {
     model->model()->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
     CustomMaterials.Load(stream, meshes, model->path, true);
   }
-  stream.ReadString("Width", ignored);
-  stream.ReadString("Height", ignored);
+  // The model's size as it was saved: the model gives it again, but a value no writer writes
+  // is damage all the same.
+  float savedSize = 0;
+  stream.ReadFloat("Width", savedSize, 0.0f, std::numeric_limits<float>::max());
+  stream.ReadFloat("Height", savedSize, 0.0f, std::numeric_limits<float>::max());
   MarkDirty(kDirtyFull);
 }
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -54,6 +55,25 @@ void SleepSlice(int processFd) {
   }
 }
 
+constexpr bool kSanitized =
+#if defined(CALDRIX_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// Sets one limit of the process `pid` (soft and hard alike, so the child cannot lift it).
+bool LimitChild(pid_t pid, int resource, uint64_t value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  return ::prlimit(pid, static_cast<__rlimit_resource>(resource), &limit, nullptr) == 0;
+}
+
 }  // namespace
 
 Process::~Process() = default;
@@ -101,6 +121,12 @@ bool Process::Start(const std::filesystem::path& program, const std::vector<std:
     return false;
   }
   pid_ = pid;
+  // The child is already running: its first microseconds go unlimited, which no model file
+  // can use to any harm.
+  if (cpuLimit_ > 0 && !LimitChild(pid, RLIMIT_CPU, static_cast<uint64_t>(cpuLimit_)))
+    std::fprintf(stderr, "the processor time of process %d could not be limited\n", pid);
+  if (memoryLimit_ > 0 && !kSanitized && !LimitChild(pid, RLIMIT_AS, memoryLimit_))
+    std::fprintf(stderr, "the memory of process %d could not be limited\n", pid);
   return true;
 }
 
@@ -117,6 +143,7 @@ bool Process::Wait(const std::function<void()>& betweenSlices) {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      ranOutOfTime_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
       ended_ = observed = true;
       break;
     }

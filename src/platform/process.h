@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ class Process {
   // its text. A Process starts one child only.
   bool Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
              const std::filesystem::path& workingFolder);
+  // Limits for the child Start makes next (0: none): the system ends it at once with a signal
+  // when it uses more processor time than `cpuSeconds`, and its allocations fail (so it ends)
+  // beyond `memoryBytes` of address space. Builds with sanitizers, whose shadow memory alone
+  // passes any such limit, apply the time limit only.
+  void SetLimits(uint64_t memoryBytes, int cpuSeconds) {
+    memoryLimit_ = memoryBytes;
+    cpuLimit_ = cpuSeconds;
+  }
   bool IsStarted() const { return pid_ > 0; }
 
   // Blocks until the child ends, in slices of kWaitSliceMs; after each slice in which it did
@@ -42,6 +51,8 @@ class Process {
   // The child's exit code once Wait returned true: its status, or 128 plus the signal
   // number for a child a signal ended (as shells report it); -1 before.
   int exitCode() const { return exitCode_; }
+  // The child was ended by the system for passing its processor-time limit (SetLimits).
+  bool ranOutOfTime() const { return ranOutOfTime_; }
 
   int errorCode() const { return errorCode_; }
   const std::string& errorText() const { return errorText_; }
@@ -50,7 +61,10 @@ class Process {
   void SetError(int code);
 
   int pid_ = 0;
+  uint64_t memoryLimit_ = 0;
+  int cpuLimit_ = 0;
   bool ended_ = false;
+  bool ranOutOfTime_ = false;
   int exitCode_ = -1;
   int errorCode_ = 0;
   std::string errorText_;

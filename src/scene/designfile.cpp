@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -68,6 +69,8 @@ constexpr uint32_t kStrOpenNotAFile = 13775;
 constexpr uint32_t kStrNoFolder = 13776;
 constexpr uint32_t kStrKeptCopy = 13777;
 constexpr uint32_t kStrOpenReason = 13778;
+constexpr uint32_t kStrUnknownKindsKept = 13950;
+constexpr uint32_t kStrDamagedObjectsKept = 13951;
 // The kept copy of a design whose save failed: "unsaved_<process id>_<n>_<title>.oyp" in the
 // custom data folder's "temp\".
 constexpr std::string_view kUnsavedPrefix = "unsaved_";
@@ -660,155 +663,177 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
 
 // ---- Opening --------------------------------------------------------------------------
 
+// What checking a design file found before anything of it is read into the scene.
+struct DesignFile::OpenCheck {
+  // Where the text begins (after the byte-order mark), whether it is UTF-16, where the
+  // reading goes on after the version, and the package's offset (0: none).
+  uint64_t textStart = 0;
+  bool wide = true;
+  uint64_t afterVersion = 0;
+  uint64_t packageOffset = 0;
+  DesignVersion version;
+  // What shows the file is not as a save left it (empty while nothing does).
+  std::string damage;
+};
+
 bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
                             bool addToRecentFiles) {
   BusyScope busy(loadCounter, scene_.Host());
   const std::string full = GetFullDataPath(requested);
   const std::string shown = NativeDisplayPath(full.empty() ? requested : full);
   LogMessage("Opening %s", shown.c_str());
+  FileStream file;
+  if (!OpenDesignForReading(full, shown, file)) return false;
+  PersistStream stream(&file, PersistStream::kRead);
+  OpenCheck check;
+  if (!CheckDesignFile(file, stream, full, shown, check)) return false;
+  ObjectBlockReport objectsRead;
+  std::vector<uint32_t> typeFilter;
+  LoadDesignBlocks(file, stream, check, shown, objectsRead, typeFilter);
+  ResolveOpenedDesign(full, check.version, typeFilter, showImportNotice, addToRecentFiles);
+  ReportOpenedDesign(full, shown, check, stream, file, objectsRead, addToRecentFiles);
+  return true;
+}
+
+bool DesignFile::OpenDesignForReading(const std::string& full, const std::string& shown,
+                                      FileStream& file) {
   // What stands there decides the message: a folder cannot be opened, an unreadable file
   // says why.
-  FileStream file;
   const platform::FileStatus opened =
       full.empty() ? platform::FileStatus{platform::FileError::kInvalidPath, 0, {}}
                    : file.TryOpen(full, FileStream::kRead, TextMode::kDetect);
-  if (!opened.ok()) {
-    if (!opened.message.empty()) LogMessage("%s", opened.message.c_str());
-    // The reason the log has, in the user's words where there are any.
-    uint32_t id = kStrOpenReason;
-    switch (opened.error) {
-      case platform::FileError::kAccessDenied:
-        id = kStrNoReadPermission;
-        break;
-      case platform::FileError::kNotFound:
-        id = kStrOpenMissing;
-        break;
-      case platform::FileError::kIsFolder:
-        id = kStrOpenFolder;
-        break;
-      default:
-        if (!full.empty() && PortablePathKind(full) == platform::PathKind::kOther)
-          id = kStrOpenNotAFile;
-        else if (opened.message.empty())
-          id = kStrOpenError;
-        break;
-    }
-    std::string text = FormatMessageById(id, shown);
-    if (id == kStrOpenReason) {
-      text = FillTextPlaceholder(text, opened.message);
-    }
-    LogError("%s", text.c_str());
-    ShowMessageText(MessageKind::kError, text);
-    return false;
+  if (opened.ok()) return true;
+  if (!opened.message.empty()) LogMessage("%s", opened.message.c_str());
+  // The reason the log has, in the user's words where there are any.
+  uint32_t id = kStrOpenReason;
+  switch (opened.error) {
+    case platform::FileError::kAccessDenied:
+      id = kStrNoReadPermission;
+      break;
+    case platform::FileError::kNotFound:
+      id = kStrOpenMissing;
+      break;
+    case platform::FileError::kIsFolder:
+      id = kStrOpenFolder;
+      break;
+    default:
+      if (!full.empty() && PortablePathKind(full) == platform::PathKind::kOther)
+        id = kStrOpenNotAFile;
+      else if (opened.message.empty())
+        id = kStrOpenError;
+      break;
   }
-  PersistStream stream(&file, PersistStream::kRead);
-  // Opening settled the encoding and left the position after the byte-order mark.
-  const uint64_t textStart = file.Tell();
-  const bool wide = file.textMode() != TextMode::kAnsi;
-  // What shows the file is not as a save left it (empty while nothing does).
-  std::string damage;
+  std::string text = FormatMessageById(id, shown);
+  if (id == kStrOpenReason) text = FillTextPlaceholder(text, opened.message);
+  LogError("%s", text.c_str());
+  ShowMessageText(MessageKind::kError, text);
+  return false;
+}
 
-  uint64_t packageOffset = 0;
+namespace {
+
+// Tells the user why a design of `version` is not opened.
+void ReportRefusedVersion(const DesignVersion& version, uint32_t fileVersionRead, bool wide,
+                          const std::string& full, const std::string& shown) {
+  if ((version.revision >= 8 && version.revision <= 11) ||
+      (version.major == 400 && version.revision < 12)) {
+    ShowMessageById(kStrTooOld, MessageKind::kError);
+  } else if (version.major == 200) {
+    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Ridge");
+  } else if (version.major == 300) {
+    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Meadow");
+  } else if (version.major == 500) {
+    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
+  } else if (version.major == 400) {
+    ShowErrorById(kStrNewerVersion, GetAppShortName());
+  } else if (fileVersionRead == 0 && !wide) {
+    // No UTF-16 byte-order mark: another kind of file, or text in an encoding designs never
+    // have (UTF-16 without its mark, big-endian). A file with the mark is read as a design
+    // of some version no one supports.
+    ShowErrorById(kStrNotADesign, shown);
+  } else {
+    ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));
+  }
+}
+
+}  // namespace
+
+bool DesignFile::CheckDesignFile(FileStream& file, PersistStream& stream, const std::string& full,
+                                 const std::string& shown, OpenCheck& check) {
+  // Opening settled the encoding and left the position after the byte-order mark.
+  check.textStart = file.Tell();
+  check.wide = file.textMode() != TextMode::kAnsi;
   std::string text;
   if (stream.ReadString("CustomDataOffset", text)) {
     std::optional<uint64_t> offset = ParseOffset(text);
     if (offset) {
-      packageOffset = *offset;
+      check.packageOffset = *offset;
     } else {
       LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), shown.c_str());
-      damage = "an unreadable custom data offset";
+      check.damage = "an unreadable custom data offset";
     }
   }
   const uint32_t fileVersionRead = stream.ReadFileVersion();
-  const DesignVersion version = DecodeDesignVersion(fileVersionRead);
-  if (!version.accepted) {
-    if ((version.revision >= 8 && version.revision <= 11) ||
-        (version.major == 400 && version.revision < 12)) {
-      ShowMessageById(kStrTooOld, MessageKind::kError);
-    } else if (version.major == 200) {
-      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Ridge");
-    } else if (version.major == 300) {
-      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Meadow");
-    } else if (version.major == 500) {
-      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
-    } else if (version.major == 400) {
-      ShowErrorById(kStrNewerVersion, GetAppShortName());
-    } else if (fileVersionRead == 0 && !wide) {
-      // No UTF-16 byte-order mark: another kind of file, or text in an encoding designs never
-      // have (UTF-16 without its mark, big-endian). A file with the mark is read as a design
-      // of some version no one supports.
-      ShowErrorById(kStrNotADesign, shown);
-    } else {
-      ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));
-    }
+  check.version = DecodeDesignVersion(fileVersionRead);
+  if (!check.version.accepted) {
+    ReportRefusedVersion(check.version, fileVersionRead, check.wide, full, shown);
     return false;
   }
 
   // The package is looked at only once the version is known to be one this program reads.
-  const uint64_t afterVersion = file.Tell();
-  if (packageOffset != 0 && !IsPackageAt(file, stream, packageOffset, textStart, wide)) {
+  check.afterVersion = file.Tell();
+  if (check.packageOffset != 0 &&
+      !IsPackageAt(file, stream, check.packageOffset, check.textStart, check.wide)) {
     LogWarning("No custom data package at offset %llu of %s",
-               static_cast<unsigned long long>(packageOffset), shown.c_str());
-    if (damage.empty()) damage = "a custom data offset that leads to no package";
-    packageOffset = 0;
+               static_cast<unsigned long long>(check.packageOffset), shown.c_str());
+    if (check.damage.empty()) check.damage = "a custom data offset that leads to no package";
+    check.packageOffset = 0;
   }
-  if (packageOffset != 0) {
+  if (check.packageOffset != 0) {
     CustomDataPackage package;
-    if (!package.Open(stream, packageOffset) && damage.empty())
-      damage = "a custom data package that cannot be read";
+    if (!package.Open(stream, check.packageOffset) && check.damage.empty())
+      check.damage = "a custom data package that cannot be read";
   }
   // The text part must be as a save leaves it; without a package the file ends with the two
   // bytes 0A 00.
   const uint64_t size = file.Size();
-  uint64_t textEnd = packageOffset;
-  if (packageOffset == 0) {
+  uint64_t textEnd = check.packageOffset;
+  if (check.packageOffset == 0) {
     uint8_t last[2] = {0, 0};
-    textEnd = size >= textStart + 2 ? size - 2 : textStart;
+    textEnd = size >= check.textStart + 2 ? size - 2 : check.textStart;
     file.Seek(textEnd);
     if (file.Read(last, 2) != 2 || last[0] != 0x0A || last[1] != 0x00) {
-      if (damage.empty()) damage = "a missing end";
+      if (check.damage.empty()) check.damage = "a missing end";
     }
   }
-  if (std::string found = FindDamage(file, textStart, textEnd, wide);
-      damage.empty() && !found.empty())
-    damage = std::move(found);
-  file.Seek(afterVersion);
+  if (std::string found = FindDamage(file, check.textStart, textEnd, check.wide);
+      check.damage.empty() && !found.empty())
+    check.damage = std::move(found);
+  file.Seek(check.afterVersion);
+  return true;
+}
 
+void DesignFile::LoadDesignBlocks(FileStream& file, PersistStream& stream,
+                                  const OpenCheck& check, const std::string& shown,
+                                  ObjectBlockReport& objectsRead,
+                                  std::vector<uint32_t>& typeFilter) {
   ResetDocument();
-  fileVersion = version.version;
-  hasCustomData = packageOffset != 0;
+  fileVersion = check.version.version;
+  hasCustomData = check.packageOffset != 0;
   needsSaveAs = false;
   incompleteSource_.clear();
-  if (version.revision < 16) {
+  if (check.version.revision < 16) {
     if (SuperFileMgr* files = GetSuperFileMgr()) files->LoadPathRemapTable(kPre2025RemapTable);
   }
 
   // In a file of this version every key stands where its reader looks for it: a key that
   // does not is damage, and the reads after it must still find theirs.
-  stream.SetRepairKeys(version.version == kFileVersion);
+  stream.SetRepairKeys(check.version.version == kFileVersion);
   settings_.LoadDesignSettings(stream);
   scene_.layers.Load(stream);
-  ObjectBlockReport objectsRead;
   objectsRead.ended = true;  // without a table nothing is read, and nothing is missed
   if (ObjectTable* table = GetObjectTable()) {
-    std::vector<int32_t> singleTypes;
-    ObjectBlockOptions options;
-    options.existingObject = [this](std::string_view className) -> Object* {
-      return platform::EqualsNoCase(className, "Terrain") ? scene_.TerrainObject() : nullptr;
-    };
-    options.accept = [this, &singleTypes](Object& object) {
-      if (!(object.flags & Object::kSingleInstance)) return true;
-      const int32_t typeId = object.GetTypeId();
-      for (int32_t seen : singleTypes) {
-        if (seen == typeId) return false;
-      }
-      for (Object* existing : scene_.Objects().UpdateOrder()) {
-        if (existing != &object && existing->IsKindOf(typeId)) return false;
-      }
-      singleTypes.push_back(typeId);
-      return true;
-    };
-    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options, &objectsRead);
+    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, ObjectReading(), &objectsRead);
     // Each insert goes in front of its equals: inserting from the back keeps the file's order.
     // One batch files them all into the ordered lists in a single merge.
     ObjectListBatch batch(scene_.Objects());
@@ -828,9 +853,9 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     host_->ResizeTerrain(width, depth);
   }
   scene_.BuildGrid();
-  const std::vector<uint32_t> typeFilter = scene_.Objects().typeFilter;
+  typeFilter = scene_.Objects().typeFilter;
 
-  if (version.version == kFileVersion) DefaultProps::Load(stream);
+  if (check.version.version == kFileVersion) DefaultProps::Load(stream);
   host_->LoadViewSettings(stream);
   // The head where the reading stands (also damaged, when the stream repairs keys), else
   // further on.
@@ -839,8 +864,36 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     stream.SetSeekNextKey(true);
     priceListFound = stream.ReadValue("[PriceList]");
   }
-  if (priceListFound) priceList.Load(file, packageOffset ? packageOffset : UINT64_MAX);
+  if (priceListFound)
+    priceList.Load(file, check.packageOffset ? check.packageOffset : UINT64_MAX);
+}
 
+ObjectBlockOptions DesignFile::ObjectReading() {
+  ObjectBlockOptions options;
+  options.keepUnreadable = true;
+  options.existingObject = [this](std::string_view className) -> Object* {
+    return platform::EqualsNoCase(className, "Terrain") ? scene_.TerrainObject() : nullptr;
+  };
+  // A second object of a kind the design holds once is not taken.
+  auto singleTypes = std::make_shared<std::vector<int32_t>>();
+  options.accept = [this, singleTypes](Object& object) {
+    if (!(object.flags & Object::kSingleInstance)) return true;
+    const int32_t typeId = object.GetTypeId();
+    for (int32_t seen : *singleTypes) {
+      if (seen == typeId) return false;
+    }
+    for (Object* existing : scene_.Objects().UpdateOrder()) {
+      if (existing != &object && existing->IsKindOf(typeId)) return false;
+    }
+    singleTypes->push_back(typeId);
+    return true;
+  };
+  return options;
+}
+
+void DesignFile::ResolveOpenedDesign(const std::string& full, const DesignVersion& version,
+                                     const std::vector<uint32_t>& typeFilter,
+                                     bool showImportNotice, bool addToRecentFiles) {
   path = full;
   const std::string templateFolder(GetResString(kStrTemplateFolder));
   if (!templateFolder.empty() && ContainsNoCase(path, templateFolder)) {
@@ -884,27 +937,53 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     changedSinceBackup = true;
   }
   fileVersion = kFileVersion;
+}
 
+namespace {
+
+// "\n<kind>" for each kind, in the user's words, for a message; the log's names in `logged`.
+std::string KindList(const std::vector<std::string>& kinds, std::string* logged = nullptr) {
+  std::string shown;
+  for (const std::string& kind : kinds) {
+    shown += "\n" + KindDisplayName(kind);
+    if (logged) *logged += "\n" + kind;
+  }
+  return shown;
+}
+
+}  // namespace
+
+void DesignFile::ReportOpenedDesign(const std::string& full, const std::string& shown,
+                                    const OpenCheck& check, const PersistStream& stream,
+                                    const FileStream& file, const ObjectBlockReport& objectsRead,
+                                    bool addToRecentFiles) {
   // A design that did not open whole must never replace its file as if it were complete:
   // File Save asks for a new name, and the file itself is never saved over.
+  std::string damage = check.damage;
   if (damage.empty() && stream.damaged()) damage = stream.damage();
   if (damage.empty() && file.HadTextError()) damage = "broken UTF-16 text";
   if (damage.empty() && !objectsRead.ended) damage = "the objects block has no end";
-  if (damage.empty() && !objectsRead.unknownKinds.empty())
-    damage = "an object of the unknown class '" + objectsRead.unknownKinds.front() + "'";
   if (!damage.empty()) {
     LogWarning("%s is damaged (%s): opened as far as it could be read", shown.c_str(),
                damage.c_str());
-    ShowMessageById(kStrDamaged, MessageKind::kWarning, GetFileNameOfPath(full));
+    // The objects kept as read are named: nothing of them is lost, but nothing of them shows.
+    std::string text = FormatMessageById(kStrDamaged, GetFileNameOfPath(full));
+    if (!objectsRead.refusedKinds.empty())
+      text += FormatMessageById(kStrDamagedObjectsKept, KindList(objectsRead.refusedKinds));
+    ShowMessageText(MessageKind::kWarning, text);
+  }
+  if (!objectsRead.unknownKinds.empty()) {
+    // No build has these kinds, but every line of them may be sound: kept, and saved back.
+    std::string kinds;
+    const std::string shownKinds = KindList(objectsRead.unknownKinds, &kinds);
+    LogWarning("%s holds objects of kinds no build has, kept as read:%s", shown.c_str(),
+               kinds.c_str());
+    if (addToRecentFiles) ShowMessageById(kStrUnknownKindsKept, MessageKind::kWarning, shownKinds);
   }
   if (!objectsRead.unopenedKinds.empty()) {
     // Kept as they were read, and saved with the design: nothing to fear for the file.
     std::string kinds;
-    std::string shownKinds;
-    for (const std::string& kind : objectsRead.unopenedKinds) {
-      kinds += "\n" + kind;
-      shownKinds += "\n" + KindDisplayName(kind);
-    }
+    const std::string shownKinds = KindList(objectsRead.unopenedKinds, &kinds);
     LogWarning("%s holds %zu objects of kinds this build cannot open, kept as read:%s",
                shown.c_str(), objectsRead.unopenedCount, kinds.c_str());
     // The user who opened the design hears why they do not show; opens the program makes by
@@ -922,7 +1001,6 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   }
   host_->LayoutPanels();
   host_->UpdateUI();
-  return true;
 }
 
 namespace {

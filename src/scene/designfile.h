@@ -10,6 +10,8 @@
 namespace caldrix {
 
 class FileStream;
+struct ObjectBlockOptions;
+struct ObjectBlockReport;
 
 class PersistStream;
 class Scene;
@@ -195,6 +197,34 @@ class DesignFile {
   bool IsUntitled() const { return IsUntitledPath(path); }
 
  private:
+  // The steps of OpenDesign. Opens the file, or tells the user why it cannot be read.
+  bool OpenDesignForReading(const std::string& full, const std::string& shown, FileStream& file);
+  // Checks the file before anything is read into the scene: the package offset, the version
+  // (a version this program does not take is refused with its message: false) and whether
+  // the text is as a save leaves it.
+  struct OpenCheck;
+  bool CheckDesignFile(FileStream& file, PersistStream& stream, const std::string& full,
+                       const std::string& shown, OpenCheck& check);
+  // Empties the scene and reads the blocks into it; `typeFilter` receives the type filter
+  // as read.
+  void LoadDesignBlocks(FileStream& file, PersistStream& stream, const OpenCheck& check,
+                        const std::string& shown, ObjectBlockReport& objectsRead,
+                        std::vector<uint32_t>& typeFilter);
+  // How the objects block of a design is read: the scene's terrain loads in place, a second
+  // object of a single-instance kind is refused, unreadable objects are kept as read.
+  ObjectBlockOptions ObjectReading();
+  // The document after reading: its path, the update passes, the recent files, the import of
+  // an older version.
+  void ResolveOpenedDesign(const std::string& full, const DesignVersion& version,
+                           const std::vector<uint32_t>& typeFilter, bool showImportNotice,
+                           bool addToRecentFiles);
+  // Says what the reading met (damage, kept objects, the terrain switched off) and marks a
+  // design that did not open whole.
+  void ReportOpenedDesign(const std::string& full, const std::string& shown,
+                          const OpenCheck& check, const PersistStream& stream,
+                          const FileStream& file, const ObjectBlockReport& objectsRead,
+                          bool addToRecentFiles);
+
   // Writes the whole design, byte-order mark first, to `file` (open for writing, at its
   // start) and leaves it open; `tooLongKey` receives the key of an entry too long for a line
   // of the file. False when any byte could not be written. `sideBySide`: a large design's

@@ -81,14 +81,20 @@ std::string CurvePointKey(const char* prefix, int i) { return prefix + std::to_s
 
 std::string CurveDataKey(int i, int k) { return "D" + std::to_string(i) + "," + std::to_string(k); }
 
-bool RefuseCurveKey(const std::string& key, const char* problem, const std::string& text) {
-  LogError("Curve not loaded: \"%s\" %s: \"%s\"", key.c_str(), problem, text.c_str());
+// The record cannot come from a writer: the reader is told, so that the object it belongs to
+// is kept as read rather than built from a part of it.
+bool RefuseCurveKey(KeyValueReader& in, const std::string& key, const char* problem,
+                    const std::string& text) {
+  LogError("Curve not loaded: \"%s\" %s: \"%.64s\"", key.c_str(), problem, text.c_str());
+  in.RefuseBlock("a curve record no writer writes");
   return false;
 }
 
-// A header count: 0 when the key is missing (noted when `expected`) or not a whole number
-// (noted); beyond 32 bits the nearest 32-bit value, which the callers' limits then judge.
-int32_t ReadCurveCount(KeyValueReader& in, const char* key, bool expected) {
+// A header value: 0 when the key is missing (noted when `expected`) or not a whole number
+// (noted); beyond 32 bits the nearest 32-bit value, which the callers' limits then judge. A
+// count (`count`) with more after its digits ("1e308") is no count a writer writes: -1, which
+// the callers refuse.
+int32_t ReadCurveCount(KeyValueReader& in, const char* key, bool expected, bool count = false) {
   std::string text;
   if (!in.Read(key, text)) {
     if (expected) in.NoteDefault(key, "is missing");
@@ -100,6 +106,7 @@ int32_t ReadCurveCount(KeyValueReader& in, const char* key, bool expected) {
     in.NoteDefault(key, "is not a number");
     return 0;
   }
+  if (count && used != text.size()) return -1;
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
@@ -143,16 +150,20 @@ bool Curve::Load(KeyValueReader& in) {
   std::string text;
   const int32_t closedValue = ReadCurveCount(in, "Closed", true);
   const int32_t dataCount = ReadCurveCount(in, "NumData", true);
-  const int32_t count = ReadCurveCount(in, "NumPoints", true);
+  const int32_t count = ReadCurveCount(in, "NumPoints", true, true);
   // Older files lack "NumData2": that is their form, not a gap.
-  const int32_t handleCount = ReadCurveCount(in, "NumData2", false);
-  if (count < 0 || count > kMaxPoints) {
-    LogError("Curve not loaded: %d points, at most %d can be addressed", count, kMaxPoints);
+  const int32_t handleCount = ReadCurveCount(in, "NumData2", false, true);
+  if (count < 0 || count > kMaxPoints || handleCount < 0) {
+    LogError("Curve not loaded: counts of %d and %d points, at most %d can be addressed (-1: no "
+             "whole number)",
+             count, handleCount, kMaxPoints);
+    in.RefuseBlock("a count of points no writer writes");
     return false;
   }
   // Missing points take defaults, so a short text could otherwise ask for any number of them.
   if (!in.CanHold(count, kMinPointBytes)) {
     LogError("Curve not loaded: %d points are more than the text can hold", count);
+    in.RefuseBlock("a count of points absurd for the text that follows");
     return false;
   }
   const int dataKeys = std::clamp(dataCount, 0, static_cast<int32_t>(CurvePoint::kDataCount));
@@ -170,13 +181,13 @@ bool Curve::Load(KeyValueReader& in) {
           fields.Float(smoothness)) {
         fields.Int(p.id);
       }
-      if (fields.unsafe()) return RefuseCurveKey(key, "holds a number out of range", text);
+      if (fields.unsafe()) return RefuseCurveKey(in, key, "holds a number out of range", text);
       if (fields.stopped()) in.NoteDefault(key, "is short");
     } else {
       in.NoteDefault(key, "is missing");
     }
     if (p.id == std::numeric_limits<int32_t>::max())
-      return RefuseCurveKey(key, "has no next id", text);
+      return RefuseCurveKey(in, key, "has no next id", text);
     for (int k = 0; k < dataKeys; ++k) {
       const std::string dataKey = CurveDataKey(i, k);
       if (!in.Read(dataKey, text)) {
@@ -185,7 +196,7 @@ bool Curve::Load(KeyValueReader& in) {
       }
       CurveFieldReader value(text);
       value.Float(p.data[k]);
-      if (value.unsafe()) return RefuseCurveKey(dataKey, "holds a number out of range", text);
+      if (value.unsafe()) return RefuseCurveKey(in, dataKey, "holds a number out of range", text);
       if (value.stopped()) in.NoteDefault(dataKey, "is not a number");
     }
     // The older form's smoothness: nearly 1 meant a sharp corner.
@@ -208,11 +219,11 @@ bool Curve::Load(KeyValueReader& in) {
           fields.Float(p.handleOut.y)) {
         fields.Float(p.handleOut.z);
       }
-      if (fields.unsafe()) return RefuseCurveKey(key, "holds a number out of range", text);
+      if (fields.unsafe()) return RefuseCurveKey(in, key, "holds a number out of range", text);
       if (fields.stopped()) in.NoteDefault(key, "is short");
       // No point type stands in for one this program does not know.
       if (p.type < CurvePoint::kCorner || p.type > CurvePoint::kArc) {
-        return RefuseCurveKey(key, "has an unknown point type", text);
+        return RefuseCurveKey(in, key, "has an unknown point type", text);
       }
     }
   } else {

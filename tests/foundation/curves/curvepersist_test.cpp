@@ -126,6 +126,8 @@ TEST(CurvePersistTest, UnsafeRecordsAreRefusedAndTheCurveKept) {
       {"negative count", 2, "-1"},
       {"huge count", 2, "70000"},
       {"count beyond 32 bits", 2, "99999999999"},
+      {"count that is no whole number", 2, "1e308"},
+      {"handle count that is no whole number", 3, "2.5"},
       {"not a number", 4, "nan,0,0,0,1000"},
       {"infinite", 5, "5,0,inf,0,1001"},
       {"beyond float range", 5, "5,0,1e39,0,1001"},
