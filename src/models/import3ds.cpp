@@ -256,9 +256,8 @@ bool Import3dsReader::HandleChunk(DataStream& stream, uint16_t id, uint64_t end)
     case 0xA300: {  // map file name
       if (!material) return false;
       if (!ReadString(stream, material->textureName)) return false;
-      const std::string copy =
-          CopyImportedTexture(material->textureName, sourceFolder, destFolder, texturePrefix,
-                              &leftOutTextures);
+      const std::string copy = CopyImportedTexture(material->textureName, sourceFolder, destFolder,
+                                                   texturePrefix, &leftOutTextures);
       if (!copy.empty()) material->textureName = copy;
       return true;
     }

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <string_view>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/log.h"

@@ -73,8 +73,8 @@ inline void PrefetchObject(const Object* object) {
 // passed over. An entry of a design object of the table whose library is not in the program
 // is kept as it was read (an OpaqueObject), logged once per class; so are, with
 // keepUnreadable, one of a class that can come from no design and one whose reader refused
-// its block (PersistStream::RefuseBlock), which are otherwise skipped. After all objects are read their saved
-// references are translated to the new handles; a group membership that would close a
+// its block (PersistStream::RefuseBlock), which are otherwise skipped. After all objects are read
+// their saved references are translated to the new handles; a group membership that would close a
 // cycle is dropped (one log line); objects that are not valid after loading are discarded.
 // A stream without the block gives no objects. `report` (may be null) receives what was met.
 std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,

@@ -43,9 +43,9 @@ platform::PathKind PortablePathKind(std::string_view path);
 bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Where a copy of `source` goes in `folder`: its own name, or, when another file of that
-// name (compared without case) is there, the first free "name_2.ext", "name_3.ext" ...; `source` itself when it is
-// already in the folder. A file in the library may be used by other designs: an import never
-// replaces it.
+// name (compared without case) is there, the first free "name_2.ext", "name_3.ext" ...; `source`
+// itself when it is already in the folder. A file in the library may be used by other designs: an
+// import never replaces it.
 std::filesystem::path FreeCopyTarget(const std::filesystem::path& folder,
                                      const std::filesystem::path& source);
 

@@ -642,8 +642,8 @@ bool PersistStream::ReadInt(std::string_view key, int32_t& value, uint32_t level
   return true;
 }
 
-bool PersistStream::ReadInt(std::string_view key, int32_t& value, int32_t minimum,
-                            int32_t maximum, uint32_t level) {
+bool PersistStream::ReadInt(std::string_view key, int32_t& value, int32_t minimum, int32_t maximum,
+                            uint32_t level) {
   if (!ReadInt(key, value, level)) return false;
   if (value < minimum || value > maximum) {
     NoteBadNumber(*this, key, value_, "is outside its range");

@@ -524,7 +524,7 @@ std::string DesignFile::WriteUnsavedCopy(bool packCustomData) {
   int error = kSaveWriteFailed;
   std::string tooLongKey;
   return WriteTo(GetFullDataPath(copy), packCustomData, true, error, tooLongKey) ? copy
-                                                                         : std::string();
+                                                                                 : std::string();
 }
 
 void DesignFile::KeepUnsavedCopy(const std::string& temp) {
@@ -813,9 +813,8 @@ bool DesignFile::CheckDesignFile(FileStream& file, PersistStream& stream, const 
   return true;
 }
 
-void DesignFile::LoadDesignBlocks(FileStream& file, PersistStream& stream,
-                                  const OpenCheck& check, const std::string& shown,
-                                  ObjectBlockReport& objectsRead,
+void DesignFile::LoadDesignBlocks(FileStream& file, PersistStream& stream, const OpenCheck& check,
+                                  const std::string& shown, ObjectBlockReport& objectsRead,
                                   std::vector<uint32_t>& typeFilter) {
   ResetDocument();
   fileVersion = check.version.version;
@@ -864,8 +863,7 @@ void DesignFile::LoadDesignBlocks(FileStream& file, PersistStream& stream,
     stream.SetSeekNextKey(true);
     priceListFound = stream.ReadValue("[PriceList]");
   }
-  if (priceListFound)
-    priceList.Load(file, check.packageOffset ? check.packageOffset : UINT64_MAX);
+  if (priceListFound) priceList.Load(file, check.packageOffset ? check.packageOffset : UINT64_MAX);
 }
 
 ObjectBlockOptions DesignFile::ObjectReading() {
@@ -892,8 +890,8 @@ ObjectBlockOptions DesignFile::ObjectReading() {
 }
 
 void DesignFile::ResolveOpenedDesign(const std::string& full, const DesignVersion& version,
-                                     const std::vector<uint32_t>& typeFilter,
-                                     bool showImportNotice, bool addToRecentFiles) {
+                                     const std::vector<uint32_t>& typeFilter, bool showImportNotice,
+                                     bool addToRecentFiles) {
   path = full;
   const std::string templateFolder(GetResString(kStrTemplateFolder));
   if (!templateFolder.empty() && ContainsNoCase(path, templateFolder)) {

@@ -220,10 +220,9 @@ class DesignFile {
                            bool addToRecentFiles);
   // Says what the reading met (damage, kept objects, the terrain switched off) and marks a
   // design that did not open whole.
-  void ReportOpenedDesign(const std::string& full, const std::string& shown,
-                          const OpenCheck& check, const PersistStream& stream,
-                          const FileStream& file, const ObjectBlockReport& objectsRead,
-                          bool addToRecentFiles);
+  void ReportOpenedDesign(const std::string& full, const std::string& shown, const OpenCheck& check,
+                          const PersistStream& stream, const FileStream& file,
+                          const ObjectBlockReport& objectsRead, bool addToRecentFiles);
 
   // Writes the whole design, byte-order mark first, to `file` (open for writing, at its
   // start) and leaves it open; `tooLongKey` receives the key of an entry too long for a line

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -11,11 +12,16 @@
 #include <vector>
 
 #include "app/programsession.h"
+#include "decks/deck.h"
+#include "decks/deckstairs.h"
 #include "foundation/log.h"
+#include "lights/light.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
+#include "objects/opaqueobject.h"
 #include "objects/typetable.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/memstream.h"
@@ -204,6 +210,133 @@ TEST_F(SampleDesignsTest, TheSamplesAreInstalledWhereOpenSampleLooksAndNeverRepl
       EXPECT_TRUE(fs::exists(*folder / entry.path().filename())) << entry.path();
     }
   }
+  session.Stop();
+}
+
+// `text` (ASCII) as UTF-16LE bytes, as design files hold it.
+std::string SampleWide(const std::string& text) {
+  std::string out;
+  for (char c : text) out += std::string{c, '\0'};
+  return out;
+}
+
+// The garden sample's UTF-16 text with the value of `key` in the first block of `kind` set to
+// `value` (ASCII), or the class name `kind` replaced by `value` when `key` is empty.
+std::string EditedSample(const std::string& bytes, const std::string& kind, const std::string& key,
+                         const std::string& value) {
+  const auto& wide = SampleWide;
+  const std::string head = wide("[Class]=" + kind + "\r\n");
+  const size_t block = bytes.find(head);
+  EXPECT_NE(block, std::string::npos) << kind;
+  std::string edited = bytes;
+  if (key.empty()) {
+    edited.replace(block, head.size(), wide("[Class]=" + value + "\r\n"));
+    return edited;
+  }
+  const size_t line = bytes.find(wide("\r\n" + key + "="), block);
+  EXPECT_NE(line, std::string::npos) << key;
+  const size_t start = line + wide("\r\n" + key + "=").size();
+  const size_t end = bytes.find(wide("\r\n"), start);
+  edited.replace(start, end - start, wide(value));
+  return edited;
+}
+
+// A value that no writer writes, in each kind of the garden sample that once took it silently
+// (and saved a default over it): the design opens with the damaged message, what was read
+// keeps its default, and File Save never replaces the file. A block whose count is absurd for
+// the lines that follow is kept as read, and a block of a kind no build has is kept and named.
+TEST_F(SampleDesignsTest, ValuesNoWriterWritesAreDamageAndWhatCannotBeReadIsKeptAsRead) {
+  const fs::path sample = fs::path(CALDRIX_SOURCE_DIR) / "data/samples/zahrada.oyp";
+  const std::string good = test::TempDir::Read(sample);
+  ASSERT_FALSE(good.empty());
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  std::vector<std::string> messages;
+  SetMessagePresenter([&](MessageKind, const std::string& text) {
+    messages.push_back(text);
+    return kAnswerNo;
+  });
+  auto first = [&](const char* kind) -> Object* {
+    for (Object* object : session.scene().Objects().UpdateOrder())
+      if (platform::EqualsNoCase(object->GetTypeName(), kind)) return object;
+    return nullptr;
+  };
+  enum class Kept { kDefault, kAsRead, kUnknownKind };
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* key;  // empty: the class name itself
+    const char* value;
+    Kept kept;
+    std::function<bool(Object*)> holdsDefault;
+  } cases[] = {
+      {"a plant fill of 1e308 points", "PlantFill", "NumPoints", "1e308", Kept::kAsRead, {}},
+      {"a deck at 1e308", "Deck", "Elevation", "1e308", Kept::kDefault,
+       [](Object* o) { return dynamic_cast<Deck*>(o)->Elevation == 0.0f; }},
+      {"a light of range NaN", "Light", "Range", "NaN", Kept::kDefault,
+       [](Object* o) { return dynamic_cast<Light*>(o)->light.range == 36.0f; }},
+      {"a plant 1e308 wide", "Plant", "Width", "1e308", Kept::kDefault, {}},
+      {"an accessory of size NaN", "Accessory", "Size", "NaN,NaN,NaN", Kept::kDefault, {}},
+      {"deck stairs 1e308 high", "DeckStairs", "Height", "1e308", Kept::kDefault,
+       [](Object* o) { return dynamic_cast<DeckStairs*>(o)->Height <= DeckStairs::kMaxHeight; }},
+      {"a deck stairs height beyond its row", "DeckStairs", "Height", "-50", Kept::kDefault,
+       [](Object* o) { return dynamic_cast<DeckStairs*>(o)->Height >= DeckStairs::kMinHeight; }},
+      {"one bit of a class name changed", "Accessory", "", "Accessorx", Kept::kUnknownKind, {}},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = EditedSample(good, c.kind, c.key, c.value);
+    const fs::path file = dir.Write("zahrada.oyp", bytes);
+    messages.clear();
+    ASSERT_TRUE(session.design().OpenDesign(PortableFromNative(file), false, true));
+    const std::string all = messages.empty() ? "" : messages.front();
+    if (c.kept == Kept::kUnknownKind) {
+      // Not damage: every line of it is there, and it is saved back as it stands.
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(all.find("neznámého druhu:\nAccessorx"), std::string::npos) << all;
+      EXPECT_FALSE(session.design().needsSaveAs);
+      EXPECT_NE(dynamic_cast<OpaqueObject*>(first("Accessorx")), nullptr);
+      ASSERT_TRUE(session.design().SaveDesign(PortableFromNative(dir.path() / "saved.oyp"), false,
+                                              false, false, true));
+      const std::string saved = test::TempDir::Read(dir.path() / "saved.oyp");
+      const size_t block = bytes.find(SampleWide("[Class]=Accessorx"));
+      ASSERT_NE(block, std::string::npos);
+      const size_t end = bytes.find(SampleWide("[Class]="), block + 2);
+      EXPECT_NE(saved.find(bytes.substr(block, end - block)), std::string::npos);
+      continue;
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(all.find("je poškozený"), std::string::npos) << all;
+    EXPECT_TRUE(session.design().needsSaveAs);
+    Object* object = first(c.kind);
+    ASSERT_NE(object, nullptr);
+    if (c.kept == Kept::kAsRead) {
+      // The whole block stays: nothing of it is rebuilt from defaults, and the message says so.
+      EXPECT_NE(dynamic_cast<OpaqueObject*>(object), nullptr);
+      EXPECT_NE(all.find("poškozeným zápisem"), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(dynamic_cast<OpaqueObject*>(object), nullptr);
+      if (c.holdsDefault) {
+        EXPECT_TRUE(c.holdsDefault(object));
+      }
+    }
+    // File Save asks for a name (none is given here); the damaged file is never saved over.
+    session.scene().modified = true;
+    messages.clear();
+    EXPECT_FALSE(session.design().SaveDesign(PortableFromNative(file), false, false, false, true));
+    EXPECT_EQ(test::TempDir::Read(file), bytes);
+    // Save As keeps what was kept as read, line for line.
+    ASSERT_TRUE(session.design().SaveDesign(PortableFromNative(dir.path() / "saved.oyp"), false,
+                                            false, false, true));
+    if (c.kept == Kept::kAsRead) {
+      const std::string saved = test::TempDir::Read(dir.path() / "saved.oyp");
+      const size_t block = bytes.find(SampleWide(std::string("[Class]=") + c.kind));
+      const size_t end = bytes.find(SampleWide("[Class]="), block + 2);
+      EXPECT_NE(saved.find(bytes.substr(block, end - block)), std::string::npos);
+    }
+  }
+  SetMessagePresenter({});
   session.Stop();
 }
 

@@ -154,9 +154,10 @@ bool Curve::Load(KeyValueReader& in) {
   // Older files lack "NumData2": that is their form, not a gap.
   const int32_t handleCount = ReadCurveCount(in, "NumData2", false, true);
   if (count < 0 || count > kMaxPoints || handleCount < 0) {
-    LogError("Curve not loaded: counts of %d and %d points, at most %d can be addressed (-1: no "
-             "whole number)",
-             count, handleCount, kMaxPoints);
+    LogError(
+        "Curve not loaded: counts of %d and %d points, at most %d can be addressed (-1: no "
+        "whole number)",
+        count, handleCount, kMaxPoints);
     in.RefuseBlock("a count of points no writer writes");
     return false;
   }
