@@ -32,6 +32,7 @@
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"
 #include "persist/nativepath.h"
+#include "persist/recoveryoffer.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
@@ -147,6 +148,8 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
     return false;
   }
   running_ = true;
+  // Until ExitInstance: a run that ends without it has its backups offered at the next start.
+  MarkRunStarted();
   InstallModelLoader(*this);
   InstallTreeSeedLoader(*this);
   InstallPlantModels(*this);
@@ -485,6 +488,7 @@ int App::ExitInstance() {
   frame_.reset();
   device_ = nullptr;
   running_ = false;
+  MarkRunClosed();
   return exitCode_;
 }
 

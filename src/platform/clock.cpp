@@ -11,10 +11,12 @@ int64_t TimeMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - origin).count();
 }
 
-LocalTime LocalTimeNow() {
-  std::time_t now = std::time(nullptr);
+LocalTime LocalTimeNow() { return LocalTimeOf(static_cast<int64_t>(std::time(nullptr))); }
+
+LocalTime LocalTimeOf(int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
-  localtime_r(&now, &parts);
+  localtime_r(&time, &parts);
   return {parts.tm_hour,        parts.tm_min,     parts.tm_sec,
           parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }

@@ -23,5 +23,7 @@ struct LocalTime {
   int day;
 };
 LocalTime LocalTimeNow();
+// The local time of `seconds` since the epoch (a file's time).
+LocalTime LocalTimeOf(int64_t seconds);
 
 }  // namespace caldrix::platform

@@ -1056,7 +1056,15 @@ std::string DesignFile::RecoveryCopyPath() const {
 }
 
 bool DesignFile::WriteRecoveryCopy(std::string* written) {
-  if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
+  // While a design is read the scene is half made; while one is written the objects are whole
+  // (a save only reads them), and the copy is written from them, apart from the save's own
+  // half-written file. A copy being written is not written again from inside itself.
+  if (loadCounter > 0 || writingRecoveryCopy_ || !scene_.modified) return false;
+  writingRecoveryCopy_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{writingRecoveryCopy_};
   const std::string target = RecoveryCopyPath();
   // A copy of the design as it is, and nothing else: no wait cursor, help bar or message
   // (the program is ending, maybe from inside a paint), no package (its writers may reach

@@ -151,9 +151,10 @@ class DesignFile {
 
   // The fatal-error path's copy of a modified design to RecoveryCopyPath(), written without
   // the host or a message (it may run inside a crashed program's copy, or from inside a
-  // paint); never while a design is being read or written, when the scene may be half made. Of the
-  // design's recovery copies in that folder only the newest kRecoveryCopiesKept stay. True when a
-  // copy was written (the log names it); `written` (may be null) then receives its path.
+  // paint); also while a save runs (from the objects, beside the save's own file), never while
+  // a design is being read, when the scene may be half made. Of the design's recovery copies in
+  // that folder only the newest kRecoveryCopiesKept stay. True when a copy was written (the log
+  // names it); `written` (may be null) then receives its path.
   bool WriteRecoveryCopy(std::string* written = nullptr);
   // "<title>_recovery_<YYYY-MM-DD_HH-MM-SS>.oyp" (with "_2" ... when that exists) in the
   // design's folder, or in the backup folder for an untitled design.
@@ -264,6 +265,7 @@ class DesignFile {
   // claimed for; made at its first backup.
   std::string untitledStamp_;
   std::string untitledOwner_;
+  bool writingRecoveryCopy_ = false;
 };
 
 }  // namespace caldrix

@@ -16,6 +16,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
+#include "persist/recoveryoffer.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
@@ -259,7 +260,11 @@ bool DesignFile::AutoBackup() {
   // The next attempt waits a whole interval either way, but a design whose backup failed
   // still counts as changed since its last backup.
   lastBackupTime = now;
-  if (saved) changedSinceBackup = false;
+  if (saved) {
+    changedSinceBackup = false;
+    // Offered at the next start should this run end without closing.
+    NoteRunBackup(target, IsUntitled() ? std::string() : GetFullDataPath(path));
+  }
   return saved;
 }
 

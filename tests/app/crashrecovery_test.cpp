@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/programsession.h"
-#include "persist/defaultfolders.h"
 #include "persist/appservices.h"
+#include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/recoveryoffer.h"
 #include "platform/folders.h"
-#include "platform/profile.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "support/tempdir.h"
 
 namespace caldrix::test {
@@ -146,6 +146,58 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
     EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
         << restart;
     // Offered once: the start after that asks nothing.
+    ASSERT_TRUE(RunHelper({"restart", "-", out.string()}, exitCode));
+    EXPECT_EQ(TempDir::Read(out).find("Chcete tuto kopii"), std::string::npos);
+  }
+}
+
+// A crash or a request to end while a save of the design runs, and a kill (no handler runs)
+// after an automatic backup: each leaves a copy with the change, and the next start offers it
+// with its time and opens it.
+TEST_F(CrashRecovery, AnEndDuringASaveOrAKillAfterABackupIsOfferedAtTheNextStart) {
+  const fs::path design = dir.path() / "zahrada.oyp";
+  fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp", design);
+  const std::string original = TempDir::Read(design);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* offer;  // how the offer begins
+  } cases[] = {
+      {"a fault during a save",
+       {"save", std::to_string(SIGSEGV), design.string()},
+       128 + SIGSEGV,
+       "Kopie vašeho aktuálního projektu byla uložena do "},
+      {"a hang-up during a save",
+       {"save", std::to_string(SIGHUP), design.string()},
+       128 + SIGHUP,
+       "Kopie vašeho aktuálního projektu byla uložena do "},
+      {"a kill after a backup",
+       {"backup", design.string()},
+       128 + SIGKILL,
+       "Program se minule neukončil správně. Poslední automatická záloha vašeho návrhu je "
+       "uložena v souboru "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& copy : FilesIn(dir.path(), "zahrada_recovery_")) fs::remove(copy);
+    int exitCode = 0;
+    ASSERT_TRUE(RunHelper(c.arguments, exitCode)) << "the program hung instead of ending";
+    EXPECT_EQ(exitCode, c.exitCode);
+    // The save never got to replace the design.
+    EXPECT_EQ(TempDir::Read(design), original);
+
+    const fs::path out = dir.path() / "restart.txt";
+    ASSERT_TRUE(RunHelper({"restart", "y", out.string()}, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const std::string restart = TempDir::Read(out);
+    EXPECT_TRUE(restart.starts_with(c.offer)) << restart;
+    EXPECT_NE(restart.find("\n\nKopie je z "), std::string::npos) << restart;
+    EXPECT_NE(restart.find("Chcete tuto kopii nyní otevřít?"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== objects: 4\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
+        << restart;
+    // Offered once.
     ASSERT_TRUE(RunHelper({"restart", "-", out.string()}, exitCode));
     EXPECT_EQ(TempDir::Read(out).find("Chcete tuto kopii"), std::string::npos);
   }

@@ -3,6 +3,10 @@
 //
 //   crashhelper crash <signal> <design>   opens <design>, changes it (a new layer), and
 //                                         raises <signal> from inside a window's paint
+//   crashhelper save <signal> <design>    opens <design>, changes it, and raises <signal> while
+//                                         a save of it runs
+//   crashhelper backup <design>           opens <design>, changes it, writes its automatic
+//                                         backup, and is killed (SIGKILL: no handler runs)
 //   crashhelper restart <answers> <out>   starts as the program starts, answering each
 //                                         message with the next of <answers> ("y" yes, "n"
 //                                         no, "-" none), then writes the messages and the
@@ -18,6 +22,7 @@
 #include "app/appclock.h"
 #include "app/appwin.h"
 #include "app/messagepump.h"
+#include "foundation/log.h"
 #include "objects/layertable.h"
 #include "persist/appservices.h"
 #include "platform/application.h"
@@ -87,11 +92,34 @@ int main(int argc, char** argv) {
     app.ExitInstance();
     return 0;
   }
-  if (mode != "crash" || argc < 4) return Fail("unknown mode");
-  if (!design.OpenDesign(argv[3], false, false)) return Fail("the design did not open");
+  const std::string designPath = mode == "backup" ? argv[2] : argc >= 4 ? argv[3] : "";
+  if (designPath.empty()) return Fail("no design");
+  if (!design.OpenDesign(designPath, false, false)) return Fail("the design did not open");
   Scene& scene = app.session().scene();
   scene.layers.AddLayer("Po změně");
   scene.modified = true;
+  if (mode == "save") {
+    // The save's first line: its target is being written from here on.
+    const int signal = std::atoi(argv[2]);
+    SetLogSink([signal](LogLevel, std::string_view text) {
+      static bool raised = false;
+      if (!raised && text.starts_with("Saving ")) {
+        raised = true;
+        ::raise(signal);
+      }
+    });
+    design.SaveDesign(designPath, false, false, false, true);
+    return Fail("the signal did not end the program");
+  }
+  if (mode == "backup") {
+    // The backup is due at once.
+    design.changedSinceBackup = true;
+    design.lastBackupTime = -1.0e6f;
+    if (!design.AutoBackup()) return Fail("no backup was written");
+    ::raise(SIGKILL);
+    return Fail("the kill did not end the program");
+  }
+  if (mode != "crash" || argc < 4) return Fail("unknown mode");
   CrashingWindow crasher(std::atoi(argv[2]));
   if (!crasher.Create(AppWin::Global(), {0, 0, 50, 50})) return Fail("no window");
   crasher.Show(true);
