@@ -68,7 +68,9 @@ PlaceLookUp ReadPlaceReply(std::string_view body, PlaceFound& found) {
       !ReadCoordinate(place->Find("lon"), 180.0, result.longitude))
     return PlaceLookUp::kNoCoordinates;
   const platform::JsonValue* name = place->Find("display_name");
-  if (name && name->kind == platform::JsonValue::Kind::kString) result.displayName = name->text;
+  // The name goes into the design as one line of its text: nothing of the reply may break it.
+  if (name && name->kind == platform::JsonValue::Kind::kString)
+    result.displayName = RemoveControlCharacters(name->text);
   found = std::move(result);
   return PlaceLookUp::kFound;
 }

@@ -123,6 +123,33 @@ TEST_F(DeckTest, StyleFileRoundTripsByteForByteAndSetsStyleOnlyOnSuccess) {
   std::filesystem::remove_all(folder);
 }
 
+// Every library deck style reads the same into every deck, however often and in whatever order
+// it is read: nothing one read leaves behind reaches the next.
+TEST_F(DeckTest, EachLibraryStyleReadsTheSameEveryTime) {
+  const std::filesystem::path folder =
+      std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/deck_fence/deck_style";
+  std::vector<std::string> styles;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".sty")
+      styles.push_back("data\\deck_fence\\deck_style\\" + entry.path().filename().string());
+  ASSERT_FALSE(styles.empty());
+  std::vector<std::string> first;
+  for (const std::string& style : styles) {
+    Deck* deck = MakeDeck(Rectangle(0, 0, 100, 100), 0);
+    deck->Style = style;
+    ASSERT_TRUE(deck->LoadStyle()) << style;
+    first.push_back(StyleOf(*deck));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = styles.size(); i-- > 0;) {
+      Deck* deck = OddDeck();
+      deck->Style = styles[i];
+      ASSERT_TRUE(deck->LoadStyle()) << styles[i];
+      EXPECT_EQ(StyleOf(*deck), first[i]) << styles[i];
+    }
+  }
+}
+
 TEST_F(DeckTest, BadStyleInputLoadsSaneValues) {
   struct Case {
     const char* name;
@@ -333,7 +360,8 @@ TEST_F(DeckPictureTest, LShapedDeckInPlanAndPerspective) {
 TEST_F(DeckPictureTest, SnowLiesOnTheDeckAndNotUnderIt) {
   auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
   ASSERT_NE(deck, nullptr);
-  const std::vector<Point3> points = {{-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
+  const std::vector<Point3> points = {
+      {-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
   deck->outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
                               true);
   deck->Elevation = 60;

@@ -35,6 +35,9 @@ TEST(LookUpPlaceTest, RepliesAreReadAndRangeChecked) {
       {R"([{"lat":"50.0875","lon":"14.4214","display_name":"Praha, \"Česko\""}])",
        PlaceLookUp::kFound, 50.0875, 14.4214, "Praha, \"Česko\""},
       {R"([{"lat":-33.86,"lon":151.2}])", PlaceLookUp::kFound, -33.86, 151.2, ""},
+      // Nothing of the reply may break the design's line that keeps the name.
+      {R"([{"lat":"1","lon":"2","display_name":"Br\u0000no\r\nCZ\u0007"}])", PlaceLookUp::kFound, 1,
+       2, "Brno  CZ"},
       {R"({"lat":"90","lon":"-180"})", PlaceLookUp::kFound, 90, -180, ""},
       {R"([{"lat":"x","lon":"14"}])", PlaceLookUp::kNoCoordinates, 0, 0, ""},
       {R"([{"lat":"12abc","lon":"14"}])", PlaceLookUp::kNoCoordinates, 0, 0, ""},

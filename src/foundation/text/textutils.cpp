@@ -238,4 +238,32 @@ size_t Utf8CharacterLength(std::string_view text, size_t at) {
   return std::min(length, text.size() - at);
 }
 
+std::string RemoveControlCharacters(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = Utf8CharacterLength(text, at);
+    const std::string_view character = text.substr(at, length);
+    const unsigned char lead = static_cast<unsigned char>(character[0]);
+    bool sound = length == 1 ? lead < 0x80 : lead >= 0xC2 && lead <= 0xF4;
+    for (size_t i = 1; sound && i < length; ++i)
+      sound = (static_cast<unsigned char>(character[i]) & 0xC0) == 0x80;
+    // A character cut short at the end counts as a stray byte too.
+    if (sound && length > 1 && length != (lead >= 0xF0 ? 4u : lead >= 0xE0 ? 3u : 2u))
+      sound = false;
+    // A stray byte goes alone: what follows it is read afresh.
+    at += sound ? length : 1;
+    if (!sound) continue;
+    const bool separator = character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9";
+    if (lead == '\t' || lead == '\n' || lead == '\r' || separator) {
+      clean.push_back(' ');
+      continue;
+    }
+    const bool c1 = lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
+    if (lead < 0x20 || lead == 0x7F || c1) continue;
+    clean.append(character);
+  }
+  return clean;
+}
+
 }  // namespace caldrix

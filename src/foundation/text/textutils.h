@@ -114,4 +114,10 @@ std::string UrlEscape(std::string_view text);
 // reaching past the end of `text`.
 size_t Utf8CharacterLength(std::string_view text, size_t at);
 
+// `text` (UTF-8 from outside: a network reply) without control characters, which no name
+// holds and a design line cannot keep (a NUL, a line break): tabs, line and paragraph breaks
+// become one blank each, every other character of U+0000..U+001F, U+007F..U+009F and U+2028,
+// U+2029 is dropped, and so is a stray byte that starts no UTF-8 character.
+std::string RemoveControlCharacters(std::string_view text);
+
 }  // namespace caldrix

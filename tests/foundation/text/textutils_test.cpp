@@ -222,5 +222,31 @@ TEST(UrlEscapeTest, OnlyUnreservedCharactersStay) {
   for (const auto& c : cases) EXPECT_EQ(UrlEscape(c.text), c.expected) << c.text;
 }
 
+TEST(RemoveControlCharactersTest, NamesKeepTheirCharactersAndLoseWhatBreaksALine) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"Praha, Česko", "Praha, Česko"},
+      {std::string("Pra\0ha", 6), "Praha"},
+      {"a\r\nb\tc", "a  b c"},
+      {"a\x01\x1F\x7F"
+       "b",
+       "ab"},
+      {"a\xC2\x85\xC2\x9F"
+       "b\xC2\xA0",
+       "ab\xC2\xA0"},  // C1 controls go, a no-break space stays
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "a b "},
+      {"a\xFF\x80"
+       "b\xC5",
+       "ab"},  // stray bytes and a character cut short
+      {"\xF0\x9F\x8C\xB3 strom", "\xF0\x9F\x8C\xB3 strom"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemoveControlCharacters(c.text), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace caldrix
