@@ -68,9 +68,11 @@ constexpr bool kSanitized =
     false;
 #endif
 
-// Sets one limit of the process `pid` (soft and hard alike, so the child cannot lift it).
-bool LimitChild(pid_t pid, int resource, uint64_t value) {
-  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+// Sets one limit of the process `pid`, which it cannot lift: the soft one at `value`, the hard
+// one at `hard` (the system ends a child past its soft processor time with SIGXCPU, and past
+// its hard one with SIGKILL, which it cannot catch).
+bool LimitChild(pid_t pid, int resource, uint64_t value, uint64_t hard) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(hard)};
   return ::prlimit(pid, static_cast<__rlimit_resource>(resource), &limit, nullptr) == 0;
 }
 
@@ -123,9 +125,10 @@ bool Process::Start(const std::filesystem::path& program, const std::vector<std:
   pid_ = pid;
   // The child is already running: its first microseconds go unlimited, which no model file
   // can use to any harm.
-  if (cpuLimit_ > 0 && !LimitChild(pid, RLIMIT_CPU, static_cast<uint64_t>(cpuLimit_)))
+  if (cpuLimit_ > 0 && !LimitChild(pid, RLIMIT_CPU, static_cast<uint64_t>(cpuLimit_),
+                                   static_cast<uint64_t>(cpuLimit_) + 1))
     std::fprintf(stderr, "the processor time of process %d could not be limited\n", pid);
-  if (memoryLimit_ > 0 && !kSanitized && !LimitChild(pid, RLIMIT_AS, memoryLimit_))
+  if (memoryLimit_ > 0 && !kSanitized && !LimitChild(pid, RLIMIT_AS, memoryLimit_, memoryLimit_))
     std::fprintf(stderr, "the memory of process %d could not be limited\n", pid);
   return true;
 }
@@ -143,7 +146,11 @@ bool Process::Wait(const std::function<void()>& betweenSlices) {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      ranOutOfTime_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
+      // A kill signal that we did not send is the system's, at the hard processor-time limit
+      // of a child that caught SIGXCPU.
+      ranOutOfTime_ =
+          WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU ||
+                                  (WTERMSIG(status) == SIGKILL && cpuLimit_ > 0 && !killed_));
       ended_ = observed = true;
       break;
     }
@@ -164,6 +171,7 @@ bool Process::Kill() {
     SetError(errno);
     return false;
   }
+  killed_ = true;
   return true;
 }
 

@@ -65,6 +65,7 @@ class Process {
   int cpuLimit_ = 0;
   bool ended_ = false;
   bool ranOutOfTime_ = false;
+  bool killed_ = false;
   int exitCode_ = -1;
   int errorCode_ = 0;
   std::string errorText_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "models/import3ds.h"
 #include "models/importexitcodes.h"
@@ -111,6 +112,65 @@ TEST_F(ModelImportTest, HangingConverterIsEndedAtTheTimeOutOrOnCancel) {
   EXPECT_EQ(slices, 3);
   // Both children were ended, not waited out.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A model names its textures, but only files in its own folder and below it are copied: a
+// name that leads out (by "..", an absolute path or a link) is left out and reported.
+TEST_F(ModelImportTest, TexturesOnlyComeFromTheModelsOwnFolder) {
+  const fs::path folder = dir_.path() / "model";
+  dir_.Write("model/inside.png", "inside");
+  dir_.Write("model/maps/inner.png", "inner");
+  dir_.Write("secret.png", "secret");
+  fs::create_symlink(dir_.path() / "secret.png", folder / "link.png");
+  const struct {
+    const char* material;
+    std::string map;
+    const char* copy;  // the copy beside the model; null when left out
+  } cases[] = {
+      {"a", "inside.png", "m_inside.png"}, {"b", "maps/inner.png", "m_inner.png"},
+      {"c", "../secret.png", nullptr},     {"d", (dir_.path() / "secret.png").string(), nullptr},
+      {"e", "link.png", nullptr},          {"f", "maps/../../secret.png", nullptr},
+  };
+  std::string mtl;
+  std::string obj = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n";
+  for (const auto& c : cases) {
+    mtl += std::string("newmtl ") + c.material + "\nKd 1 1 1\nmap_Kd " + c.map + "\n";
+    obj += std::string("usemtl ") + c.material + "\nf 1/1 2/2 3/3\n";
+  }
+  dir_.Write("model/m.mtl", mtl);
+  ModelImportResult result;
+  auto model = Import(dir_.Write("model/m.obj", obj), result);
+  ASSERT_TRUE(model);
+  std::vector<std::string> leftOut;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    if (c.copy) {
+      EXPECT_EQ(test::TempDir::Read(dir_.path() / "out" / c.copy),
+                test::TempDir::Read(folder / c.map));
+    } else {
+      leftOut.push_back(c.map);
+    }
+  }
+  EXPECT_EQ(result.leftOutTextures, leftOut);
+  // Nothing of the outside file reached the destination.
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "out"))
+    EXPECT_NE(test::TempDir::Read(entry.path()), "secret") << entry.path();
+}
+
+// A converter that spins on a damaged file is ended by the system once it has used its
+// processor time, long before the wait's own time-out.
+TEST_F(ModelImportTest, AConverterPastItsProcessorTimeIsEndedAtOnce) {
+  const fs::path spin = dir_.Write("spin.sh", "#!/bin/sh\nwhile :; do :; done\n");
+  fs::permissions(spin, fs::perms::owner_all);
+  SetModelConverterProgram(spin);
+  const auto start = std::chrono::steady_clock::now();
+  ModelImportResult result;
+  ConverterWait wait;
+  wait.timeoutSeconds = 120.0;
+  wait.cpuSeconds = 1;
+  EXPECT_FALSE(Import(dir_.Write("cube.obj", kCubeObj), result, wait));
+  EXPECT_EQ(result.exitCode, kImportTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST_F(ModelImportTest, ModelFileIsLoadedAsItStandsUnderItsDestinationName) {
