@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -165,7 +166,10 @@ IesStatus ReadIesProfile(std::string_view text, IesProfile& out) {
   out.candela.resize(verticalCount * horizontalCount);
   for (float& c : out.candela) {
     if (!numbers.Next(value)) return IesStatus::kBadNumbers;
-    c = static_cast<float>(std::max(value * multiplier, 0.0));
+    // No luminaire shines beyond what a float holds; the picture divides by the brightest.
+    const double candela = std::max(value * multiplier, 0.0);
+    if (!(candela <= std::numeric_limits<float>::max())) return IesStatus::kBadNumbers;
+    c = static_cast<float>(candela);
     out.maxCandela = std::max(out.maxCandela, c);
   }
   return IesStatus::kOk;

@@ -60,6 +60,9 @@ TEST(IesProfileTest, BrokenFilesAreRefused) {
       {"TILT=NONE\n1 1 1 2.5 1 1 2 0 0 0 1 1 1\n", IesStatus::kBadNumbers},
       {"TILT=NONE\n1 1 1 2 1 1 2 0 0 0 1 1 1\n0 nan\n0\n80 40\n", IesStatus::kBadNumbers},
       {"TILT=NONE\n1 1 1 2 1 1 x 0 0 0 1 1 1\n", IesStatus::kBadNumbers},
+      // A candela beyond what a float holds (itself, or by the multiplier).
+      {"TILT=NONE\n1 1 1 2 1 1 2 0 0 0 1 1 1\n0 90\n0\n80 4e300\n", IesStatus::kBadNumbers},
+      {"TILT=NONE\n1 1 1e30 2 1 1 2 0 0 0 1 1 1\n0 90\n0\n80 4e30\n", IesStatus::kBadNumbers},
   };
   for (const Case& c : cases) {
     IesProfile profile;
