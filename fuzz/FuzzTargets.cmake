@@ -34,6 +34,15 @@ caldrix_fuzz_target(settings_profile DEPS caldrix_persist)
 caldrix_fuzz_target(model_file DEPS caldrix_models)
 caldrix_fuzz_target(tree_seed DEPS caldrix_trees)
 caldrix_fuzz_target(model_3ds DEPS caldrix_models)
+caldrix_fuzz_target(ies_profile DEPS caldrix_lights)
+caldrix_fuzz_target(style_file DEPS caldrix_app)
+caldrix_fuzz_target(location_reply DEPS caldrix_environment)
+caldrix_fuzz_target(movie_file DEPS caldrix_materials)
+caldrix_fuzz_target(design_load DEPS caldrix_app)
+# The converter's reading, in the target's own process as in the converter's.
+find_package(assimp REQUIRED)
+caldrix_fuzz_target(model_convert DEPS caldrix_models assimp::assimp)
+target_sources(fuzz_model_convert PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../src/importer/converter.cpp)
 
 # Writes the seed corpora: fuzz_seeds <corpus folder>.
 add_executable(fuzz_seeds ${CMAKE_CURRENT_LIST_DIR}/seeds.cpp)

@@ -275,7 +275,54 @@ void DesignSeeds() {
   for (const auto& [name, bytes] : designs) {
     Put("design_file", name, bytes);
     Put("design_save", name, bytes);
+    Put("design_load", name, bytes);
   }
+  Put("design_load", "garden", ReadSource("data/samples/zahrada.oyp"));
+}
+
+// ---- Library files and outside replies --------------------------------------------------------
+
+void LibrarySeeds() {
+  const std::pair<const char*, const char*> styles[] = {
+      {"deck", "data/deck_fence/deck_style/Deck Style1.sty"},
+      {"deck-14", "data/deck_fence/deck_style/Deck Style14.sty"},
+      {"railing", "data/deck_fence/railing_style/Railing Style1.sty"},
+  };
+  for (const auto& [name, path] : styles) {
+    const std::string bytes = ReadSource(path);
+    Put("style_file", name, bytes);
+    Put("style_file", std::string(name) + "-cut", bytes.substr(0, bytes.size() / 2));
+  }
+  const std::string profile = ReadSource("data/light/profile/Wall Wash1.ies");
+  Put("ies_profile", "wall-wash", profile);
+  Put("ies_profile", "cut", profile.substr(0, profile.size() / 2));
+  Put("ies_profile", "tilt-include",
+      "IESNA:LM-63-2002\r\nTILT=INCLUDE\r\n1\r\n2\r\n0 90\r\n1 1\r\n1 1000 1 3 1 1 2 0 0 0\r\n"
+      "1 1 100\r\n0 45 90\r\n0\r\n1000 800 100\r\n");
+  const std::string movie = ReadSource("data/movie/zahrada.mp4");
+  Put("movie_file", "starter", movie);
+  Put("movie_file", "head", movie.substr(0, 4096));
+  const std::pair<const char*, const char*> replies[] = {
+      {"list", R"([{"lat":"50.0875","lon":"14.4214","display_name":"Praha, Česko"}])"},
+      {"object", R"({"lat":49.19,"lon":16.6,"display_name":"Br\u0000no\r\n"})"},
+      {"empty", "[]"},
+  };
+  for (const auto& [name, text] : replies) Put("location_reply", name, text);
+  // The first byte picks the converter's format: 0 OBJ, 1 STL, 2 glTF, 4 Collada.
+  const std::pair<const char*, std::string> models[] = {
+      {"obj", std::string(1, '\0') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1 2 3\n"},
+      {"stl", std::string(1, '\1') +
+                  "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                  "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n"},
+      {"gltf", std::string(1, '\2') +
+                   R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+                   R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+                   R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)"
+                   R"("min":[0,0,0],"max":[1,1,0]}],"bufferViews":[{"buffer":0,"byteLength":36}],)"
+                   R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)"
+                   R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})"},
+  };
+  for (const auto& [name, bytes] : models) Put("model_convert", name, bytes);
 }
 
 // ---- Price lists, time of day, profile --------------------------------------------------------
@@ -345,6 +392,7 @@ int main(int argc, char** argv) {
   PackageSeeds();
   PictureSeeds();
   DesignSeeds();
+  LibrarySeeds();
   PriceListSeeds();
   TimeOfDaySeeds();
   ProfileSeeds();

@@ -1,6 +1,7 @@
 // One tree seed text, as a library seed or an editor's seed is read. Whatever the text says,
-// the styles that load hold values within their limits, write and read again to the same text
-// (a fixed point after one round), and the style lookup and blending work on them at any age.
+// the styles that load hold values within their limits, read the same a second time, write and
+// read again to the same text (a fixed point after one round), and the style lookup and
+// blending work on them at any age.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string once = Written(seed);
+  // Nothing one read leaves behind reaches the next: the same text reads to the same seed.
+  {
+    MemStream same;
+    same.Attach(static_cast<const void*>(data), size, TextMode::kDetect);
+    HDTreeSeed second("");
+    PersistStream in(&same, PersistStream::kRead);
+    second.Read(in);
+    fuzz::Require(Written(second) == once, "a seed reads the same every time");
+  }
   MemStream again;
   again.Attach(static_cast<const void*>(once.data()), once.size(), TextMode::kUtf16);
   HDTreeSeed reread("");

@@ -51,6 +51,30 @@ void NoteKind(std::vector<std::string>& kinds, const std::string& name) {
     kinds.push_back(name);
 }
 
+// The object that keeps an entry of class `name` as it was read, for a class this build
+// cannot make (`unopened`: one met before); null when the entry is skipped.
+Object* KeptObject(ObjectTable& table, const std::string& name, const ObjectRef& saved,
+                   bool unopened, const ObjectBlockOptions& options, ObjectBlockReport& report) {
+  // A design object of the table whose library is not in this build is kept as read: the next
+  // save writes it back, and a build with its kind opens it.
+  const int32_t typeId = table.registry().TypeIdOfName(name);
+  const TypeInfo* info = FindTypeInfo(typeId);
+  if (!info || !info->creates || !IsTypeKindOf(typeId, kObjectTypeId)) {
+    // A class no design can hold, yet every line of it may be readable (one bit of its name
+    // changed): kept as read where asked, so that a save of the design loses nothing of it.
+    NoteKind(report.unknownKinds, name);
+    if (!options.keepUnreadable) return nullptr;
+    LogMessage("Keeping an object of the unknown class '%s' as it was read", name.c_str());
+    return table.CreateOpaqueObject(name, saved, false);
+  }
+  ++report.unopenedCount;
+  if (!unopened) {
+    LogMessage("Keeping the objects of class '%s' as they were read", name.c_str());
+    report.unopenedKinds.push_back(name);
+  }
+  return table.CreateOpaqueObject(name, saved);
+}
+
 }  // namespace
 
 bool IsSavedInBlock(const Object* object) {
@@ -124,28 +148,8 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       return platform::EqualsNoCase(kind, name);
     });
     Object* object = existing ? existing : unopened ? nullptr : table.CreateDesignObject(name);
-    if (!object) {
-      // A design object of the table whose library is not in this build is kept as read: the
-      // next save writes it back, and a build with its kind opens it. Any other name can
-      // come from no design: it is skipped.
-      const int32_t typeId = table.registry().TypeIdOfName(name);
-      const TypeInfo* info = FindTypeInfo(typeId);
-      if (!info || !info->creates || !IsTypeKindOf(typeId, kObjectTypeId)) {
-        // Every line of it may be readable (one bit of its name changed): it is kept as
-        // read, so that a save of the damaged design loses nothing of it.
-        NoteKind(report->unknownKinds, name);
-        if (!options.keepUnreadable) continue;
-        LogMessage("Keeping an object of the unknown class '%s' as it was read", name.c_str());
-        object = table.CreateOpaqueObject(name, saved, false);
-      } else {
-        object = table.CreateOpaqueObject(name, saved);
-        ++report->unopenedCount;
-        if (!unopened) {
-          LogMessage("Keeping the objects of class '%s' as they were read", name.c_str());
-          kinds.push_back(name);
-        }
-      }
-    }
+    if (!object) object = KeptObject(table, name, saved, unopened, options, *report);
+    if (!object) continue;
     handleEvents.emplace_back(saved, object);
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);

@@ -899,7 +899,7 @@ void DesignFile::ResolveOpenedDesign(const std::string& full, const DesignVersio
   }
   host_->ReloadBackgroundPicture();
   host_->UpdateUI();
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < updatePassesAfterOpen; ++pass) {
     scene_.Tick();
     loadFrame = scene_.Host().FrameNumber();
   }

@@ -188,8 +188,11 @@ class DesignFile {
   // What showed that the last design opened is damaged, in the log's words; empty when
   // nothing did.
   std::string lastDamage;
-  // The frame number noted by each of the four update passes after an open.
+  // The frame number noted by each of the update passes after an open.
   uint32_t loadFrame = 0;
+  // The update passes run after a design was read, which rebuild every object; a reader that
+  // only checks what the readers take (a fuzzing run of them) sets 0.
+  int updatePassesAfterOpen = 4;
   PriceList priceList;
 
   // The untitled name (string 7031).
