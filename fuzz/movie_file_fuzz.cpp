@@ -3,6 +3,10 @@
 // frame decoded by the software decoder, without a render device. Whatever the bytes are, the
 // open ends, and a video that plays has a size and frame interval that can be drawn.
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     fuzz::SetUpOnce();
     fuzz::PrivateFolder();
+    // FFmpeg's own lines about each damaged file would drown the fuzzer's.
+    av_log_set_level(AV_LOG_QUIET);
     static SuperFileMgr files;
     SetSuperFileMgr(&files);
     return true;

@@ -14,7 +14,8 @@ bool IsPlausibleCount(PersistStream& stream, int64_t count, uint32_t minBytesPer
       return true;
   }
   LogMessage("Ignoring %s: a count of %lld cannot be right", what, static_cast<long long>(count));
-  stream.NoteDamage(what);
+  // No writer writes it: the object is kept as read rather than built from a part of it.
+  stream.RefuseBlock(what);
   return false;
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "materials/materiallibrary.h"
 #include "persist/appservices.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planttreemodel.h"
 
@@ -92,6 +97,29 @@ TEST(HDTreeSeedText, WrittenSeedReadsBackAsWritten) {
   EXPECT_FALSE(first.levels[kTrunkLevel].autoScaleDiam);
   EXPECT_TRUE(first.foliage[2].placement.useEnd);
   EXPECT_FALSE(first.foliage[0].placement.useEnd);
+}
+
+// Every library seed reads to the same seed however often and in whatever order the seeds are
+// read: nothing one read leaves behind reaches the next.
+TEST(HDTreeSeedText, EachLibrarySeedReadsTheSameEveryTime) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/hdplant/form"))
+    if (entry.path().extension() == ".hdt") files.push_back(entry.path().string());
+  ASSERT_FALSE(files.empty());
+  auto read = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    MemStream stream;
+    stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
+    HDTreeSeed seed("");
+    PersistStream persist(&stream, PersistStream::kRead);
+    EXPECT_EQ(seed.Read(persist), SeedReadStatus::kOk) << file;
+    return SeedText(seed);
+  };
+  std::vector<std::string> first;
+  for (const std::string& file : files) first.push_back(read(file));
+  for (size_t i = files.size(); i-- > 0;) EXPECT_EQ(read(files[i]), first[i]) << files[i];
 }
 
 TEST(HDTreeSeedText, LoadingMendsAndClampsValues) {
