@@ -342,7 +342,7 @@ void PathGrader::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra list;
   switch (id) {
     case kTaperRow:
-      value = FormatFloatShort(taper);
+      value = FormatFixed(taper, 6);
       break;
     case kLineStyleRow:
       value = LineStyleToText(lineStyle);

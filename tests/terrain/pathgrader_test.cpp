@@ -161,6 +161,17 @@ TEST_F(PathGraderTest, LineStyleAloneKeepsTheGrids) {
   EXPECT_TRUE(grader->TargetGrid().empty());
 }
 
+// The panel reads the taper as a fixed six-decimal text, whatever the value.
+TEST_F(PathGraderTest, TaperReadsAsSixDecimals) {
+  PathGrader* grader = MakeGrader({{100, 0, 300}, {500, 0, 300}}, {0, 48}, 80);
+  std::string text;
+  grader->GetProp(PathGrader::kTaperRow, text, nullptr);
+  EXPECT_EQ(text, "80.000000");
+  grader->SetProp(PathGrader::kTaperRow, "12.5", nullptr);
+  grader->GetProp(PathGrader::kTaperRow, text, nullptr);
+  EXPECT_EQ(text, "12.500000");
+}
+
 TEST_F(PathGraderTest, SavedGraderReadsBackWithItsPriorityClass) {
   PathGrader* grader = MakeGrader({{100, 0, 300}, {300, 0, 350}, {500, 0, 300}}, {0, 10, 48}, 35);
   grader->updatePriority = 0x04000123u;
