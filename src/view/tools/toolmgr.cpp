@@ -287,9 +287,25 @@ ControlCreator& GetCreatorToolMgr() {
   return creator;
 }
 
+std::vector<int> ToolCreationOrder() {
+  // Two tools come out of index order: the water curtain right after the sprinkler head, the
+  // garden light right after the rock border tool.
+  constexpr int kMovedAfter[][2] = {{111, 66}, {51, 78}};
+  std::vector<int> order;
+  order.reserve(ToolMgr::kToolCount - 1);
+  for (int i = 0; i < ToolMgr::kToolCount; ++i) {
+    if (i == ToolMgr::kEmptySlot) continue;
+    bool moved = false;
+    for (const auto& pair : kMovedAfter) moved = moved || pair[0] == i;
+    if (!moved) order.push_back(i);
+    for (const auto& pair : kMovedAfter)
+      if (pair[1] == i) order.push_back(pair[0]);
+  }
+  return order;
+}
+
 ToolMgr::ToolMgr(const ObjectRef& handle) : Control(handle) {
-  for (int i = 0; i < kToolCount; ++i) {
-    if (i == kEmptySlot) continue;
+  for (int i : ToolCreationOrder()) {
     ToolFactory factory = Factories()[i];
     tools_[i] = factory ? factory(i) : nullptr;
     if (!tools_[i]) tools_[i] = std::make_unique<UnbuiltTool>(i);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "objects/control.h"
 #include "view/tools/tool.h"
@@ -84,6 +85,9 @@ class ToolMgr : public Control {
 
 // The tool table, in index order.
 const ToolSlot& GetToolSlot(int index);
+// The order in which the manager makes the tools: every slot but the empty one once, in
+// index order except that 111 follows 66 and 51 follows 78.
+std::vector<int> ToolCreationOrder();
 
 // Attaches the factory of a slot's tool; the libraries that build tools attach theirs before
 // the tool manager is created. False (and nothing attached) outside the table or for the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/log.h"
@@ -28,6 +29,39 @@ TEST_F(ToolTest, TheTableHasEveryToolButTheEmptySlot) {
   EXPECT_EQ(manager->currentIndex(), -1);
   EXPECT_STREQ(manager->GetTypeName(), "ToolMgr");
   EXPECT_EQ(manager->GetTypeId(), 134);
+}
+
+std::vector<int>& MadeToolOrder() {
+  static std::vector<int> order;
+  return order;
+}
+
+// The manager makes each tool once, in index order but for two: 111 right after 66 and 51 right
+// after 78.
+TEST_F(ToolTest, ToolsAreMadeInTheirCreationOrder) {
+  for (int i = 0; i < ToolMgr::kToolCount; ++i) {
+    AttachToolFactory(i, [](int index) -> std::unique_ptr<Tool> {
+      MadeToolOrder().push_back(index);
+      return std::make_unique<FixtureTool>(index);
+    });
+  }
+  MadeToolOrder().clear();
+  ToolMgr made(ObjectRef{});
+  const std::vector<int>& order = MadeToolOrder();
+  ASSERT_EQ(order.size(), static_cast<size_t>(ToolMgr::kToolCount - 1));
+  auto at = [&order](int index) {
+    return std::find(order.begin(), order.end(), index) - order.begin();
+  };
+  EXPECT_EQ(at(111), at(66) + 1);
+  EXPECT_EQ(at(67), at(111) + 1);
+  EXPECT_EQ(at(51), at(78) + 1);
+  EXPECT_EQ(at(52), at(50) + 1);
+  EXPECT_EQ(at(112), at(110) + 1);
+  EXPECT_EQ(order.front(), 0);
+  EXPECT_EQ(order.back(), 148);
+  EXPECT_EQ(at(ToolMgr::kEmptySlot), static_cast<ptrdiff_t>(order.size()));
+  EXPECT_EQ(order, ToolCreationOrder());
+  MadeToolOrder().clear();
 }
 
 // A tool shows its command's text as its name, tip and help, and names its undo steps by it.
