@@ -440,9 +440,11 @@ void SnapEngine::AddCenterCandidate(const Shape& shape) {
     sumX += (static_cast<double>(a.x) + b.x) * w;
     sumZ += (static_cast<double>(a.z) + b.z) * w;
   }
-  // An outline without area has no centre.
-  if (sumW == 0.0 || !std::isfinite(sumW)) return;
-  const DPoint3 c{sumX / (3.0 * sumW), cursor_.y, sumZ / (3.0 * sumW)};
+  // An outline without area offers its sums undivided (for a flat outline, the origin);
+  // sums that overflowed offer nothing.
+  const double divisor = sumW == 0.0 ? 1.0 : 3.0 * sumW;
+  const DPoint3 c{sumX / divisor, cursor_.y, sumZ / divisor};
+  if (!std::isfinite(c.x) || !std::isfinite(c.z)) return;
   if (!PassesScreen(c) || !Accepts(c, kSnapCenter, kSubCenter)) return;
   Take(c, kSnapCenter, kSubCenter);
   SetSource(&shape);
