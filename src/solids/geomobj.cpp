@@ -223,7 +223,7 @@ void GeomObj::GetProps(std::vector<Prop>& props) {
   }
   const std::string typeName = GetTypeName();
   PutProp(props,
-          Prop(kMaterialGroupRow, GetResString(kMaterialGroupText), Prop::kGroup, "1", typeName));
+          Prop(materialGroupRow_, GetResString(kMaterialGroupText), Prop::kGroup, "1", typeName));
   material.GetProps(props);
   PutProp(props,
           Prop(kOptionsGroupRow, GetResString(kOptionsGroupText), Prop::kGroup, "1", typeName));

@@ -126,6 +126,8 @@ class GeomObj : public Object {
   Model& model() { return *model_; }
 
  protected:
+  // The group row above the material's rows (a kind with its own numbering moves both).
+  int32_t materialGroupRow_ = kMaterialGroupRow;
   // Replaces the model's part tree by an unnamed root with one child named `childName`, which
   // the build fills.
   ModelPart& ResetModel(std::string_view childName);

@@ -5,13 +5,13 @@
 namespace caldrix {
 
 SolidPropDlg::SolidPropDlg(std::vector<Prop>* props, int32_t typeId, int32_t helpTopic,
-                           int32_t editPointsId, int32_t shapeOptionsId)
-    : ShapePropDlg(props, typeId, -1, GeomObj::kMaterialRow, editPointsId, shapeOptionsId, -1),
+                           int32_t editPointsId, int32_t shapeOptionsId, int32_t materialId)
+    : ShapePropDlg(props, typeId, -1, materialId, editPointsId, shapeOptionsId, -1),
       helpTopic_(helpTopic) {}
 
 SolidPropDlg::SolidPropDlg(const std::vector<Object*>& selection, int32_t helpTopic,
-                           int32_t editPointsId, int32_t shapeOptionsId)
-    : ShapePropDlg(selection, -1, GeomObj::kMaterialRow, editPointsId, shapeOptionsId, -1),
+                           int32_t editPointsId, int32_t shapeOptionsId, int32_t materialId)
+    : ShapePropDlg(selection, -1, materialId, editPointsId, shapeOptionsId, -1),
       helpTopic_(helpTopic) {}
 
 }  // namespace caldrix

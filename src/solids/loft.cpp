@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/curves/subobjectid.h"
 #include "foundation/math/plane.h"
@@ -70,6 +71,11 @@ class CreatorLoft : public ControlCreator {
       const int index = FindPropIndex(props, id);
       if (index >= 0) props.erase(props.begin() + index);
     }
+    for (const auto& [from, to] : {std::pair{GeomObj::kMaterialGroupRow, Loft::kMaterialGroupRow},
+                                   std::pair{GeomObj::kMaterialRow, Loft::kMaterialRow}}) {
+      const int index = FindPropIndex(props, from);
+      if (index >= 0) props[static_cast<size_t>(index)].id = to;
+    }
     props.push_back(Prop::MakeCheck(Loft::kCapsRow, 1, GetResString(OutlineSolid::kCapsText), "0"));
     OutlineSolid::AppendTemplateEditingRows(props, Loft::kRows, 1);
     RegisterPropTemplate(Loft::TypeId, &props);
@@ -79,6 +85,8 @@ class CreatorLoft : public ControlCreator {
 }  // namespace
 
 Loft::Loft(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kRows) {
+  materialGroupRow_ = kMaterialGroupRow;
+  material.basePropId = kMaterialRow;
   path.heightSlot = kHeightSlot;
   path.minHeight = -kPathHeightLimit;
   path.maxHeight = kPathHeightLimit;

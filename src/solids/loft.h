@@ -19,6 +19,9 @@ class Loft : public OutlineSolid {
  public:
   static constexpr int32_t TypeId = kLoftTypeId;
   static constexpr int32_t kLabelText = 9550;
+  // The loft numbers its material rows apart from the other solids'.
+  static constexpr int32_t kMaterialGroupRow = 29;
+  static constexpr int32_t kMaterialRow = 30;
   static constexpr int32_t kCapsRow = 42;
   static constexpr int32_t kClosedRow = 43;
   static constexpr int32_t kEditPointsRow = 44;

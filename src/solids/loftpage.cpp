@@ -15,10 +15,12 @@ bool LoftCapsAllowed(const std::vector<Object*>& selection) {
 }
 
 LoftPropDlg::LoftPropDlg(const std::vector<Object*>& selection)
-    : SolidPropDlg(selection, kObjectHelpTopic, Loft::kEditPointsRow, Loft::kShapeOptionsRow) {}
+    : SolidPropDlg(selection, kObjectHelpTopic, Loft::kEditPointsRow, Loft::kShapeOptionsRow,
+                   Loft::kMaterialRow) {}
 
 LoftPropDlg::LoftPropDlg(std::vector<Prop>* props, int32_t typeId)
-    : SolidPropDlg(props, typeId, kToolHelpTopic, Loft::kEditPointsRow, Loft::kShapeOptionsRow) {}
+    : SolidPropDlg(props, typeId, kToolHelpTopic, Loft::kEditPointsRow, Loft::kShapeOptionsRow,
+                   Loft::kMaterialRow) {}
 
 LoftPropDlg::~LoftPropDlg() {
   // Entering or leaving point editing rebuilds the page: the target stays while the design

@@ -215,8 +215,25 @@ TEST_F(LoftTest, RowsAndKeys) {
   loft->Update();
   std::vector<Prop> props;
   loft->GetProps(props);
-  for (int32_t id : {28, 42, 43, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54})
+  for (int32_t id : {28, 29, 30, 42, 43, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54})
     EXPECT_GE(FindPropIndex(props, id), 0) << id;
+  // The loft's material rows start at 30, in its own list and in the creation template.
+  EXPECT_EQ(props[static_cast<size_t>(FindPropIndex(props, Loft::kMaterialRow))].type,
+            Prop::kTexture);
+  EXPECT_LT(FindPropIndex(props, GeomObj::kMaterialRow), 0);
+  EXPECT_LT(FindPropIndex(props, GeomObj::kMaterialGroupRow), 0);
+  GetCreatorLoft().BuildPropTemplate();
+  const std::vector<Prop>& creation = GetPropTemplate(Loft::TypeId);
+  ASSERT_GE(FindPropIndex(creation, Loft::kMaterialRow), 0);
+  EXPECT_GE(FindPropIndex(creation, Loft::kMaterialGroupRow), 0);
+  EXPECT_LT(FindPropIndex(creation, GeomObj::kMaterialRow), 0);
+  const int32_t sizeRow = Loft::kMaterialRow + ObjectMaterial::kSizeRow;
+  loft->SetProp(sizeRow, "48", nullptr);
+  loft->GetProp(sizeRow, value, nullptr);
+  EXPECT_FLOAT_EQ(std::stof(value), 48.0f);
+  value.clear();
+  loft->GetProp(GeomObj::kMaterialRow + ObjectMaterial::kSizeRow, value, nullptr);
+  EXPECT_EQ(value, "");
   EXPECT_LT(FindPropIndex(props, GeomObj::kRotateYRow), 0);
   EXPECT_LT(FindPropIndex(props, Loft::kPathGroupRow), FindPropIndex(props, Loft::kInfoGroupRow));
 
