@@ -14,6 +14,7 @@
 #include "render/shaders/sky/skyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
+#include "scene/designfile.h"
 #include "scene/sceneobjectlist.h"
 
 namespace caldrix {
@@ -162,6 +163,14 @@ void Terrain::Load(PersistStream& stream) {
   std::string path;
   if (stream.ReadString("Texture", path, kDefaultTerrainTexture)) stream.MountCustomData(path);
   SetTexture(caldrix::GetTexture(path, kMaterialLoadFlags));
+  // The heights are never saved: a terrain read from its block (a design, a paste, an embedded
+  // design) is laid out flat for the design's lot, which its modifiers then grade again.
+  if (const Settings* settings = Settings::Global()) {
+    float width = 0.0f;
+    float depth = 0.0f;
+    GetDrawingSize(*settings, width, depth);
+    Rebuild(width, depth, *settings);
+  }
 }
 
 void Terrain::Save(PersistStream& stream) {

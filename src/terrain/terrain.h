@@ -155,7 +155,8 @@ class Terrain : public Object, public SceneTerrain {
   // ---- Object -------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Terrain"; }
-  // The base keys, then "Texture" (the material's path); nothing of the grid.
+  // The base keys, then "Texture" (the material's path); nothing of the grid. Loading lays the
+  // grid out flat for the lot of the program's settings (DrawingSize at the print scale).
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   // The terrain is brought up to date by UpdateRegion, never by the update pass.

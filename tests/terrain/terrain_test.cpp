@@ -170,6 +170,29 @@ TEST_F(TerrainTest, SavesOnlyTheMaterialAndLoadsItsDefault) {
   EXPECT_TRUE(terrain->Grid().IsBuilt());
 }
 
+// A terrain read from its block alone (a paste, an embedded design, an undo) is laid out for
+// the lot of the settings, not left without a grid for a later resize.
+TEST_F(TerrainTest, LoadingLaysOutTheLotOfTheSettings) {
+  Settings global;
+  global.LoadProgramSettings();
+  global.DrawingSize = {35, 25};
+  global.PrintScalePaper = 1;
+  global.PrintScaleWorld = 240;  // 8400 x 6000 inches
+  global.TerrainResIndex = 0;
+  auto* loaded = dynamic_cast<Terrain*>(table.CreateObject(kTerrainTypeId));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(loaded->Grid().IsBuilt());
+  auto in = StreamOf({"Texture=data\\terrain\\terrain5.jpg"});
+  PersistStream reader(in.get(), PersistStream::kRead);
+  loaded->Load(reader);
+  ASSERT_TRUE(loaded->Grid().IsBuilt());
+  const Box3 box = loaded->GetBox3();
+  EXPECT_FLOAT_EQ(box.maxX, 8400.0f);
+  EXPECT_FLOAT_EQ(box.maxZ, 6000.0f);
+  EXPECT_NE(loaded->GetDirtyBits(), 0u);
+  table.QueueDelete(loaded);
+}
+
 TEST_F(TerrainTest, FirstUpdateCoversTheLotAndAppliesModifiers) {
   AddModifier("a", Rect(100, 100, 200, 200), 12, 0x4000001);
   Box2 rect;
