@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "persist/settings.h"
 #include "render/device/geom.h"
@@ -105,9 +106,23 @@ void PostProcessShader::InPassOfSize(int width, int height, const std::function<
 
 CopyShader::CopyShader() : PostProcessShader(kShaderCopy, "data\\shaders\\copy.glsl") {}
 
+std::vector<gpu::VertexAttrib> CopyShader::GetInputLayout() const { return ScreenQuadLayout(); }
+
+Matrix CopyShader::QuadMatrix(const PassViewport& viewport) {
+  const auto edge = [](float value) { return static_cast<int>(std::lround(value)); };
+  const PassRect whole{edge(viewport.x), edge(viewport.y), edge(viewport.x + viewport.width),
+                       edge(viewport.y + viewport.height)};
+  return QuadToRect(viewport, whole);
+}
+
 void CopyShader::Copy(const gpu::View& target, const gpu::View& source, int width, int height) {
   InPassOfSize(width, height, [&] {
-    DrawTriangle(target, source, SamplerKind::kPointClamp);
+    const RenderPass* pass = CurrentPass();
+    if (!pass) return;
+    float block[16];
+    StoreTransposed(block, QuadMatrix(pass->viewport));
+    if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, block, sizeof(block));
+    DrawQuad(target, source, SamplerKind::kPointClamp);
     gpu::SetRenderTargets({}, nullptr);
   });
 }

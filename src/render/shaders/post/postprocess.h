@@ -42,14 +42,18 @@ class PostProcessShader : public Shader {
   int index_;
 };
 
-// Copies a texture into a target of the given size, opaque, point sampled. A size other than
-// the current pass's is drawn in a temporary pass of that size; the previous pass (and its
-// viewport) is current again afterwards.
+// Copies a texture into a target of the given size, opaque, point sampled, with the device's
+// full-screen quad placed by its block (64 bytes, binding 1: the quad matrix of the pass's
+// whole viewport). A size other than the current pass's is drawn in a temporary pass of that
+// size; the previous pass (and its viewport) is current again afterwards.
 class CopyShader : public PostProcessShader {
  public:
   CopyShader();
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Copy(const platform::gpu::View& target, const platform::gpu::View& source, int width,
             int height);
+  // The matrix that takes the unit quad onto the whole of `viewport`.
+  static Matrix QuadMatrix(const PassViewport& viewport);
 };
 
 // Adds a sample texture to an accumulation target, in the current pass.
