@@ -285,6 +285,12 @@ void Path::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
   MarkDirty(kDirtyFull);
 }
 
+void Path::SetXform(const Matrix& xform) {
+  shape.matrix = xform;
+  dirShape.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
 void Path::TransformShape(const Matrix& matrix) {
   shape.Transform(matrix);
   dirShape.Transform(matrix);

@@ -76,6 +76,8 @@ class Path : public Region {
   void UndoInsertShapePoint(const PropExtra& undo) override;
   void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   void TransformShape(const Matrix& matrix) override;
+  // Both outlines take the placement, so the direction curve stays with the area.
+  void SetXform(const Matrix& xform) override;
 
   // ---- Direction and surface (pathsurface.cpp) -----------------------------------------------
   // The direction curve as a straight line along x through the middle of `bounds`.

@@ -141,9 +141,18 @@ Prop StairsTreadTypeRow(int32_t value) {
                        GetResString(kStairsTypeText) + "," + GetResString(kStairsTreadTypesText));
 }
 
-void StairsSetUpSlot(ObjectMaterial& slot, int32_t baseId, std::string caption,
-                     const char* texture) {
+// The material chooser's kinds and the option rows of the slots: the 3D slots offer the offset
+// and surface rows, the plan look only the offset.
+constexpr int32_t kStairsSlotChooser = 2;
+constexpr int32_t kStairsPlanChooser = 3;
+constexpr int32_t kStairsSlotOptions = ObjectMaterial::kOffsetRows | ObjectMaterial::kSurfaceRows;
+constexpr int32_t kStairsPlanOptions = ObjectMaterial::kOffsetRows;
+
+void StairsSetUpSlot(ObjectMaterial& slot, int32_t baseId, std::string caption, const char* texture,
+                     bool plan = false) {
   slot.basePropId = baseId;
+  slot.chooserKind = plan ? kStairsPlanChooser : kStairsSlotChooser;
+  slot.optionBits = plan ? kStairsPlanOptions : kStairsSlotOptions;
   slot.ownerTypeId = PathStairs::TypeId;
   slot.libraryFolders = kStairsLibrary;
   slot.caption = std::move(caption);
@@ -234,7 +243,8 @@ PathStairs::PathStairs(const ObjectRef& handle) : Object(handle) {
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;
   for (ObjectMaterial* look : {&material.perspective, &material.plan}) {
-    StairsSetUpSlot(*look, look->basePropId, GetResString(kStairsMaterialText), kStairsMainTexture);
+    StairsSetUpSlot(*look, look->basePropId, GetResString(kStairsMaterialText), kStairsMainTexture,
+                    look == &material.plan);
   }
   StairsSetUpSlot(treadMaterial, kTreadMaterialRow, GetResString(kStairsTreadSlotText),
                   kStairsTreadTexture);

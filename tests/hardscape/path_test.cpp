@@ -181,6 +181,19 @@ TEST_F(PathTest, OptionOffFreesTheSurface) {
   EXPECT_EQ(Surface(*path).triangles, 0u);
 }
 
+// A placement goes to the area and its direction curve alike, and the path is rebuilt.
+TEST_F(PathTest, APlacementMovesBothOutlines) {
+  Path* path = Draw({{0, 0, 0}, {240, 0, 0}});
+  path->Update();
+  path->ClearDirtyBits(~0u);
+  Matrix moved = Matrix::Identity;
+  moved.Translate({100, 0, 50});
+  path->SetXform(moved);
+  EXPECT_EQ(path->shape.matrix, moved);
+  EXPECT_EQ(path->dirShape.matrix, moved);
+  EXPECT_NE(path->GetDirtyBits() & Object::kDirtyFull, 0u);
+}
+
 TEST_F(PathTest, KeysRoundTripByteForByte) {
   Path* source = Draw({{0, 0, 0}, {120, 0, 40}, {240, 0, 0}});
   source->useDir = true;

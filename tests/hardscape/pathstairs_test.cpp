@@ -499,6 +499,35 @@ TEST_F(PathStairsTest, PropertiesRoundTripAndUnknownIdsChangeNothing) {
   EXPECT_GE(FindPropIndex(props, PathStairs::kStepCountRow), 0);
 }
 
+// The 3D slots offer their offset and surface rows in the chooser of kind 2; the plan look only
+// its offset, in the chooser of kind 3.
+TEST_F(PathStairsTest, MaterialSlotsOfferTheirOffsetAndSurfaceRows) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  const struct {
+    const ObjectMaterial* slot;
+    int32_t chooser;
+    bool surface;
+  } slots[] = {{&stairs->material.perspective, 2, true},
+               {&stairs->material.plan, 3, false},
+               {&stairs->treadMaterial, 2, true},
+               {&stairs->riserMaterial, 2, true},
+               {&stairs->borderMaterial, 2, true}};
+  for (const auto& s : slots) {
+    SCOPED_TRACE(s.slot->basePropId);
+    std::vector<Prop> rows;
+    s.slot->GetProps(rows);
+    auto extraOf = [&rows](int32_t offset) {
+      const int index = FindPropIndex(rows, rows.front().id + offset);
+      return index < 0 ? std::string("missing") : rows[static_cast<size_t>(index)].extra;
+    };
+    EXPECT_EQ(rows.front().int2, s.chooser);
+    EXPECT_EQ(extraOf(ObjectMaterial::kOffsetXRow), "0");
+    EXPECT_EQ(extraOf(ObjectMaterial::kOffsetYRow), "0");
+    EXPECT_EQ(extraOf(ObjectMaterial::kMetallicRow), s.surface ? "0" : "1");
+    EXPECT_EQ(extraOf(ObjectMaterial::kDefaultRenderRow), s.surface ? "0" : "1");
+  }
+}
+
 TEST_F(PathStairsTest, InvalidOutlineIsIgnored) {
   PathStairs* stairs = MakeStairs(kStraight);
   stairs->CutTerrain = false;
