@@ -43,6 +43,7 @@ int g_hedgeModels = 0;
 constexpr float kHedgeMinHeight = 12.0f;
 constexpr float kHedgeMaxHeight = 120.0f;
 constexpr float kHedgeDefaultHeight = 48.0f;
+constexpr int32_t kHedgeNewPointType = 1;
 constexpr float kHedgeChord = 36.0f;
 constexpr uint32_t kHedgePickMask = 0x70000;
 constexpr const char* kHedgeLibraryFolders = "#material,data\\hedge\\";
@@ -97,7 +98,8 @@ class CreatorHedge : public ControlCreator {
     ViewMaterial::GetProps(Hedge::kMaterialBase, Hedge::kDefaultTexture, kHedgeLibraryFolders,
                            detail::GroupText(6321), detail::GroupText(5316), props, Hedge::TypeId,
                            nullptr, nullptr, kHedgeMaterialFlags);
-    AppendHedgeOptionRows(props, 25, 50, 36, 0, kHedgeDefaultHeight);
+    // New hedge points are smooth (spline) unless the tool's page says otherwise.
+    AppendHedgeOptionRows(props, 25, 50, 36, kHedgeNewPointType, kHedgeDefaultHeight);
     props.back().extra = "";
     RegisterPropTemplate(Hedge::TypeId, &props);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/math/random.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -59,6 +60,12 @@ Prop RowElevationRow(float value) {
   return Prop::MakeFloat(PlantRow::kElevationRow, kRowLengthUnit, value, 2, -3600, 3600,
                          detail::GroupText(6289), 0, 360);
 }
+// A typed or template count as a whole number (the nearest, within the int range).
+int32_t RowCount(float value) {
+  return static_cast<int32_t>(
+      std::clamp<double>(std::round(static_cast<double>(value)), INT32_MIN, INT32_MAX));
+}
+
 Prop RowCountRow(int32_t value) {
   return Prop::MakeFloat(PlantRow::kNumPlantsRow, 0, static_cast<float>(value), 0,
                          PlantGroup::kMinPlantCount, PlantGroup::kMaxPlantCount,
@@ -119,8 +126,10 @@ void PlantRow::PlacePlants() {
   Spacing = 0;
   Polyline& line = Outline.outline;
   Bounds = line.GetBounds();
-  if (kinds.empty()) return;
-  const int32_t count = ClampPlantCount(NumPlants);
+  // NumPlants is kept as given (1 puts one plant on the first point, 0 or less none); only
+  // the number placed is bounded, so that a damaged file cannot ask for billions of plants.
+  const int32_t count = std::min(NumPlants, kMaxPlacedPlants);
+  if (kinds.empty() || count < 1) return;
   const bool closed = IsClosed();
   const std::vector<Point3>& points = line.points;
   const float length = GetPolylineLengthXZ(points.data(), static_cast<int>(points.size()), closed);
@@ -150,8 +159,7 @@ void PlantRow::PlacePlants() {
 // ---- Creation -------------------------------------------------------------------------------
 
 void PlantRow::TakeSettings(const std::vector<Prop>& values) {
-  NumPlants =
-      ClampPlantCount(static_cast<int64_t>(detail::GroupTemplateNumber(values, kNumPlantsRow)));
+  NumPlants = RowCount(detail::GroupTemplateNumber(values, kNumPlantsRow));
   if (const std::string* style = detail::GroupTemplateValue(values, kLineStyleRow)) {
     LineStyleFromText(lineStyle, *style);
   }
@@ -190,7 +198,7 @@ void PlantRow::Load(PersistStream& stream) {
   Object::Load(stream);
   LoadLineStyle(stream, lineStyle);
   int32_t count = NumPlants;
-  if (stream.ReadInt("NumPlants", count)) NumPlants = ClampPlantCount(count);
+  if (stream.ReadInt("NumPlants", count)) NumPlants = count;
   int32_t current = CurPlant;
   if (stream.ReadInt("CurPlant", current)) CurPlant = std::clamp(current, 0, kKindCount - 1);
   float elevation = 0;
@@ -229,7 +237,7 @@ void PlantRow::GetProps(std::vector<Prop>& props) {
 void PlantRow::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   switch (id) {
     case kNumPlantsRow:
-      NumPlants = ClampPlantCount(static_cast<int64_t>(std::llround(detail::GroupNumber(value))));
+      NumPlants = RowCount(detail::GroupNumber(value));
       break;
     case kLineStyleRow:
       LineStyleFromText(lineStyle, value);

@@ -19,6 +19,8 @@ class PlantRow : public PlantGroup {
   static constexpr int32_t TypeId = kPlantRowTypeId;
   static constexpr int32_t kNameText = 7097;
   static constexpr const char* kDefaultModel = "data\\plant2\\Leopards Bane.cxm";
+  // The most plants a row places, whatever its count says.
+  static constexpr int32_t kMaxPlacedPlants = 10000;
 
   // The panel's rows.
   static constexpr int32_t kTitleRow = 11;

@@ -161,6 +161,12 @@ TEST_F(HedgeTest, TheToolNeedsTwoPointsAndAClosedOutlineStaysOpen) {
       pointTypes_.assign(points.size(), 0);
     }
   } probe;
+  // New points are smooth: the template's point type is 1 (spline).
+  const std::vector<Prop>& settings = probe.GetDefaultProps();
+  const int typeRow = FindPropIndex(settings, Hedge::kPointTypeRow);
+  ASSERT_GE(typeRow, 0);
+  EXPECT_EQ(settings[static_cast<size_t>(typeRow)].value, "1");
+  EXPECT_EQ(probe.GetPointType(), 1);
   probe.Set({{0, 0, 0}});
   EXPECT_EQ(probe.CreateFromPoints(), nullptr);
   probe.Set({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -224,19 +225,26 @@ TEST_F(PlantGroupTest, AFillKeepsExactlyMaxPlantsOrAllItsGridPoints) {
 }
 
 TEST_F(PlantGroupTest, BadCountsAndOutlinesAreMended) {
+  // A fill's bound is kept to 2..500; a row's count is taken as given (its placement bounds
+  // what is placed).
   struct Case {
     const char* text;
-    int32_t expected;
+    int32_t fill;
+    int32_t row;
   };
-  for (const Case& c : {Case{"0", 2}, Case{"-7", 2}, Case{"100000", 500}, Case{"37", 37}}) {
+  for (const Case& c :
+       {Case{"0", 2, 0}, Case{"-7", 2, -7}, Case{"100000", 500, 100000}, Case{"37", 37, 37}}) {
     SCOPED_TRACE(c.text);
     PlantFill& fill = New<PlantFill>();
     fill.SetProp(PlantFill::kMaxPlantsRow, c.text, nullptr);
-    EXPECT_EQ(fill.MaxPlants, c.expected);
+    EXPECT_EQ(fill.MaxPlants, c.fill);
     PlantRow& row = New<PlantRow>();
     row.SetProp(PlantRow::kNumPlantsRow, c.text, nullptr);
-    EXPECT_EQ(row.NumPlants, c.expected);
+    EXPECT_EQ(row.NumPlants, c.row);
   }
+  PlantRow& huge = New<PlantRow>();
+  huge.SetProp(PlantRow::kNumPlantsRow, "1e20", nullptr);
+  EXPECT_EQ(huge.NumPlants, INT32_MAX);
   // A file with "MaxPlants=0" loads with the smallest count and places finite plants.
   PlantFill& source = Fill(Square(100), 10, 1);
   std::string text = Block(source);
@@ -300,6 +308,30 @@ TEST_F(PlantGroupTest, ARowStepsAlongItsLineCyclingItsKinds) {
   // Two rows alike have identical plants.
   PlantRow& again = Row(Square(60), true, 4);
   EXPECT_EQ(Plants(again), Plants(ring));
+}
+
+// A row's count is not clamped: 1 plant stands on the first point, 0 or less place none, and a
+// count beyond the panel's range places that many; each count reads back as it was saved.
+TEST_F(PlantGroupTest, ARowPlacesExactlyItsCount) {
+  const struct {
+    int32_t count;
+    size_t placed;
+  } cases[] = {{1, 1}, {0, 0}, {-3, 0}, {1000, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    PlantRow& row = Row({{10, 0, 20}, {110, 0, 20}}, false, c.count);
+    ASSERT_EQ(row.Placed.size(), c.placed);
+    if (c.placed == 1) {
+      EXPECT_NEAR(row.Placed[0].plant->Pos.x, 10, 1e-3);
+      EXPECT_NEAR(row.Placed[0].plant->Pos.z, 20, 1e-3);
+    }
+    if (c.placed == 0) {
+      EXPECT_FLOAT_EQ(row.Spacing, 0);
+    }
+    auto* reopened = dynamic_cast<PlantRow*>(Reopened(Block(row)));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->NumPlants, c.count);
+  }
 }
 
 TEST_F(PlantGroupTest, SavedGroupsReopenWithTheSameKeysAndPlants) {
