@@ -7,6 +7,8 @@
 #include "objects/layertable.h"
 #include "persist/datapaths.h"
 #include "plants/plant.h"
+#include "plants/plantfill.h"
+#include "plants/plantrow.h"
 #include "platform/text.h"
 #include "scene/scene.h"
 
@@ -29,6 +31,23 @@ bool SameTexts(const PlantLegendRow& a, const PlantLegendRow& b) {
          platform::EqualsNoCase(a.common, b.common) &&
          platform::EqualsNoCase(a.botanical, b.botanical) &&
          platform::EqualsNoCase(a.size, b.size) && platform::EqualsNoCase(a.key, b.key);
+}
+
+// The placed plants of every listed group of kind `Group`, in list order.
+template <class Group>
+void CollectGroupPlants(Scene& scene, bool includeHidden, std::vector<Plant*>& plants,
+                        std::vector<Object*>& containers) {
+  const LayerTable& layers = scene.GetLayerTable();
+  ObjectListBatch batch(scene.Objects());
+  for (Object* object : scene.Objects().UpdateOrder()) {
+    auto* group = dynamic_cast<Group*>(object);
+    if (!group || !Listed(*group, layers, includeHidden)) continue;
+    for (const PlacedPlant& placed : group->Placed) {
+      if (!placed.plant) continue;
+      plants.push_back(placed.plant);
+      containers.push_back(group);
+    }
+  }
 }
 
 }  // namespace
@@ -104,14 +123,19 @@ bool ComparePlantLegendRows(const std::unique_ptr<PlantLegendRow>& a,
 
 void CollectScenePlants(Scene& scene, std::vector<Plant*>& plants, std::vector<Object*>& containers,
                         bool includeHidden) {
-  ObjectListBatch batch(scene.Objects());
   const LayerTable& layers = scene.GetLayerTable();
-  for (Object* object : scene.Objects().UpdateOrder()) {
-    auto* plant = dynamic_cast<Plant*>(object);
-    if (!plant || !Listed(*plant, layers, includeHidden)) continue;
-    plants.push_back(plant);
-    containers.push_back(nullptr);
+  {
+    ObjectListBatch batch(scene.Objects());
+    for (Object* object : scene.Objects().UpdateOrder()) {
+      auto* plant = dynamic_cast<Plant*>(object);
+      if (!plant || !Listed(*plant, layers, includeHidden)) continue;
+      plants.push_back(plant);
+      containers.push_back(nullptr);
+    }
   }
+  // Then the plants of rows, then those of fills, each group's in its own order.
+  CollectGroupPlants<PlantRow>(scene, includeHidden, plants, containers);
+  CollectGroupPlants<PlantFill>(scene, includeHidden, plants, containers);
 }
 
 std::vector<std::unique_ptr<PlantLegendRow>> CollectLegendRows(Scene& scene, int32_t sortMode,

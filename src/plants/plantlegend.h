@@ -62,9 +62,10 @@ bool ComparePlantLegendRows(const std::unique_ptr<PlantLegendRow>& a,
                             const std::unique_ptr<PlantLegendRow>& b);
 
 // The plants of the design that a legend lists, with the row or fill that placed each (null
-// for a stand-alone plant): objects listed in materials lists ("AdvFlags" bit 0x01) and, unless
-// `includeHidden`, on a shown layer. The plants of rows and fills follow the stand-alone
-// plants once those kinds exist.
+// for a stand-alone plant): the stand-alone plants in list order, then every plant row's
+// plants, then every plant fill's (hedges are no plants here). A plant, row or fill takes
+// part when it is listed in materials lists ("AdvFlags" bit 0x01) and, unless
+// `includeHidden`, on a shown layer.
 void CollectScenePlants(Scene& scene, std::vector<Plant*>& plants, std::vector<Object*>& containers,
                         bool includeHidden);
 // The rows of `plants` (placed by `containers`, null for stand-alone ones): one per plant,

@@ -24,10 +24,12 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "plants/explodeplantgroupcmd.h"
+#include "plants/hedge.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantfill.h"
 #include "plants/plantfilltool.h"
+#include "plants/plantlegend.h"
 #include "plants/plantrow.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
@@ -415,6 +417,61 @@ TEST_F(PlantGroupTest, ExplodeAndUndoRestoreTheGroupWithIdenticalKeys) {
     table.QueueDelete(object);
   }
   SetCmdServices(nullptr);
+  SetSceneServices(&services);
+  scene.reset();
+  table.FlushDeletes();
+}
+
+// Two plants, a row of 3, a fill and a hedge: the legend counts the plants of all but the
+// hedge, the stand-alone ones first, then the row's, then the fill's, each with the group that
+// placed it; a row left out of the lists takes its plants with it.
+TEST_F(PlantGroupTest, TheLegendCountsThePlantsOfRowsAndFills) {
+  UndoList undo;
+  CommandSceneHost host(undo);
+  auto scene = std::make_unique<Scene>(table.AllocHandle(), &host);
+  SetSceneServices(scene.get());
+  std::vector<Object*> added;
+  auto add = [&](Object& object) {
+    made.erase(std::find(made.begin(), made.end(), &object));
+    object.SetLayer(0);
+    scene->AddObject(&object);
+    added.push_back(&object);
+  };
+  PlantFill& fill = Fill(Square(240), 6, 3);
+  add(fill);
+  PlantRow& row = Row({{0, 0, 0}, {100, 0, 0}}, false, 3);
+  add(row);
+  for (float x : {10.0f, 20.0f}) {
+    Plant& plant = New<Plant>();
+    plant.Setup(PlantRow::kDefaultModel, {x, 0, 300}, 0, 0);
+    add(plant);
+  }
+  add(New<Hedge>());
+  const size_t inFill = fill.Placed.size();
+  ASSERT_GE(inFill, 2u);
+  ASSERT_EQ(row.Placed.size(), 3u);
+
+  std::vector<Plant*> plants;
+  std::vector<Object*> containers;
+  CollectScenePlants(*scene, plants, containers, false);
+  ASSERT_EQ(plants.size(), 5 + inFill);
+  std::vector<Object*> expected = {nullptr, nullptr, &row, &row, &row};
+  expected.resize(5 + inFill, &fill);
+  EXPECT_EQ(containers, expected);
+  EXPECT_EQ(plants[2], row.Placed[0].plant);
+  EXPECT_EQ(plants.back(), fill.Placed.back().plant);
+  EXPECT_EQ(CollectLegendRows(*scene, kLegendByCommonName, {}, false, false).size(), 5 + inFill);
+
+  row.advFlags &= ~Object::kAdvMaterialsList;
+  plants.clear();
+  containers.clear();
+  CollectScenePlants(*scene, plants, containers, false);
+  EXPECT_EQ(plants.size(), 2 + inFill);
+
+  for (Object* object : added) {
+    scene->RemoveObject(object);
+    table.QueueDelete(object);
+  }
   SetSceneServices(&services);
   scene.reset();
   table.FlushDeletes();
