@@ -6,6 +6,7 @@
 
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/projection.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/screenrect.h"
 #include "models/modellodset.h"
@@ -204,12 +205,25 @@ void Model::Pick(PickRecord& record, Object* object, bool planArea) {
 }
 
 bool Model::PickPlanArea(PickRecord& record, const Box3& box, Object* object) {
-  constexpr float kStraightDown = -0.999f;
-  if (!(record.direction.y < kStraightDown)) return false;
-  const float t = (box.maxY - record.start.y) / record.direction.y;
-  const Point3 at = record.start + record.direction * t;
-  if (at.x < box.minX || at.x > box.maxX || at.z < box.minZ || at.z > box.maxZ) return false;
-  return record.AddHit(object, at, {0.0f, 1.0f, 0.0f}, t);
+  const RenderPass* pass = CurrentPass();
+  if (record.mode != kViewPickMode || !pass) return false;
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  // Where the ray crosses the plane through the centre across its direction.
+  const float along = Dot(centre - record.start, record.direction);
+  if (!(along >= 0.0f && along <= record.length)) return false;
+  const Point3 crossing = record.start + record.direction * along;
+  const ViewRect rect{pass->viewport.x, pass->viewport.y, pass->viewport.width,
+                      pass->viewport.height};
+  Point2 screen;
+  if (ProjectToScreen(crossing, screen, rect, pass->viewProjection) & kClipNear) return false;
+  const Box2& bounds = GetPlanBounds(*pass);
+  if (!(screen.x >= bounds.minX && screen.x <= bounds.maxX && screen.y >= bounds.minY &&
+        screen.y <= bounds.maxY)) {
+    return false;
+  }
+  const Point3 d = centre - record.start;
+  return record.AddHit(object, centre, {0.0f, 1.0f, 0.0f}, std::sqrt(Dot(d, d)), -1, 0);
 }
 
 ModelPart* Model::FindParent(const ModelPart* part) {

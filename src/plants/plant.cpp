@@ -534,12 +534,17 @@ void Plant::AddToMaterialList(MaterialList& list) {
 }
 
 void Plant::Pick(PickRecord& pick) {
-  const RenderPass* pass = CurrentPass();
+  RenderPass* pass = CurrentPass();
   if (pass && pass->kind == kPassPerspective) {
-    if (model && model->model()) model->model()->Pick(pick, this);
+    // A plant that covers little of the view is picked anywhere over its screen rectangle.
+    if (model && model->model()) model->model()->Pick(pick, this, IsSmallInView(*pass));
     return;
   }
   if (symbolQuad) symbolQuad->Pick(pick, this);
+}
+
+void Plant::OnNotify(uint32_t code) {
+  if (code == kNotifySeasonChanged) MarkDirty(kDirtyFull);
 }
 
 // ---- Transforms -----------------------------------------------------------------------------

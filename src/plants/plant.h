@@ -151,6 +151,9 @@ class Plant : public Object {
   void QueuePlanShadows(PlanShadows& shadows) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
+  // Code 4 (the design's season changed) rebuilds the plant for it; others do nothing.
+  void OnNotify(uint32_t code) override;
+  static constexpr uint32_t kNotifySeasonChanged = 4;
   // One line by count under the plants, named by the names the materials-list options show.
   void AddToMaterialList(MaterialList& list) override;
   void SetCustomMaterials(const MaterialEditList& edits) override;

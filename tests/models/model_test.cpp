@@ -10,6 +10,7 @@
 #include "models/modellodset.h"
 #include "models/modelpathtrace.h"
 #include "models/modeltest.h"
+#include "render/device/renderpass.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
 
@@ -83,38 +84,56 @@ TEST_F(ModelTest, PicksHitVisibleMeshesOnly) {
   EXPECT_NEAR(again.hitPoint.y, 10.0f, 1e-4f);
 }
 
-// Two stones 10 apart: seen from straight above, the gap between them is inside the model's
-// plan extent, which counts as the model only when the caller asks for it.
-TEST_F(ModelTest, PlanAreaPicksHitAnywhereOverTheModelOnlyFromStraightAbove) {
+// A view pick by the plan rectangle hits the model's box centre wherever the ray crosses the
+// plane through it inside the model's screen rectangle, even off its meshes: straight down from
+// 50 over a box 4 high, the hit is the centre (y 2), 48 away, not the top 46 away. Other picks
+// see only the meshes.
+TEST_F(ModelTest, PlanRectPicksHitTheBoxCentreInsideTheScreenRectangle) {
   Model model("m");
   auto root = Part("", &model);
-  root->AddChild(Part("left", &model)).AddMesh(Quad(NamedMaterial("stone")));
-  ModelPart& right = root->AddChild(Part("right", &model));
-  right.local.TranslateXYZ(10, 3, 0);
-  right.AddMesh(Quad(NamedMaterial("stone")));
+  root->AddChild(Part("low", &model)).AddMesh(Quad(NamedMaterial("stone")));
+  root->AddChild(Part("high", &model)).AddMesh(Quad(NamedMaterial("stone"), 4.0f));
   model.SetRootPart(std::move(root));
+  // Straight down over the model: 200 pixels for 40 units, centred on the quads.
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  const PassRect viewport{0, 0, 200, 200};
+  params.rect = &viewport;
+  params.camera.view.SetLookAt({0.5f, 100, 0.5f}, {0.5f, 0, 0.5f}, {0, 0, 1});
+  params.camera.world = params.camera.view;
+  params.camera.world.Invert();
+  params.projection.SetOrthographic(20, 20, 1, 1000);
+  RenderPass pass(params);
+  const Point3 centre{0.5f, 2, 0.5f};
   struct Case {
     const char* what;
     Point3 start, end;
+    int32_t mode;
     bool planArea;
-    bool hit;
+    bool atCentre;
   };
   const Case cases[] = {
-      {"down over the gap", {5, 50, 0.5f}, {5, -50, 0.5f}, true, true},
-      {"down over the gap, meshes only", {5, 50, 0.5f}, {5, -50, 0.5f}, false, false},
-      {"down beside the model", {5, 50, 3}, {5, -50, 3}, true, false},
-      {"slanted over the gap", {0, 50, 0.5f}, {10, -50, 0.5f}, true, false},
+      {"down through the middle", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 1, true, true},
+      {"slanted across the middle", {-4.5f, 50, 0.5f}, {5.5f, -46, 0.5f}, 1, true, true},
+      {"meshes only", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 1, false, false},
+      {"beside the model", {8, 50, 0.5f}, {8, -50, 0.5f}, 1, true, false},
+      {"a tool's pick", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 2, true, false},
+      {"ending above the centre", {0.5f, 50, 0.5f}, {0.5f, 10, 0.5f}, 1, true, false},
   };
+  CurrentPassForReading reading(&pass);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PickRecord pick(c.start, c.end, 0, nullptr, nullptr, nullptr, 1);
+    PickRecord pick(c.start, c.end, 0, nullptr, nullptr, nullptr, c.mode);
     model.Pick(pick, nullptr, c.planArea);
-    EXPECT_EQ(pick.hit, c.hit);
-    // The hit lies on the top of the model's box, under the ray.
-    if (pick.hit) {
-      EXPECT_EQ(pick.hitPoint, (Point3{5, 3, 0.5f}));
-    }
+    const bool atCentre = pick.hit && pick.hitPoint == centre;
+    EXPECT_EQ(atCentre, c.atCentre);
+    if (!atCentre) continue;
+    const Point3 d = centre - c.start;
+    EXPECT_NEAR(pick.bestDistance, std::sqrt(Dot(d, d)), 1e-3f);
+    EXPECT_EQ(pick.hitNormal, (Point3{0, 1, 0}));
+    EXPECT_EQ(pick.subObjectId, -1);
   }
+  EXPECT_NEAR(std::sqrt(Dot(centre - cases[0].start, centre - cases[0].start)), 48.0f, 1e-4f);
 }
 
 // A traced model shows its drawn meshes where its parts are placed, its markers and coarse

@@ -18,6 +18,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/creatorregistry.h"
+#include "objects/geometryservices.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -31,10 +32,12 @@
 #include "plants/plantsymbolquad.h"
 #include "plants/plantvariants.h"
 #include "platform/image.h"
+#include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
 #include "scene/scenefixture.h"
+#include "view/snap/snapgeometryservices.h"
 
 namespace caldrix {
 namespace {
@@ -418,6 +421,51 @@ TEST_F(PlantObjectTest, TheSymbolIsPickedByItsBoxFromAbove) {
   PickRecord outside({11, 100, 0}, {11, -100, 0}, 0);
   quad.Pick(outside, &plant);
   EXPECT_FALSE(outside.hit);
+}
+
+// In the perspective view a plant that covers at most 1 % of the view is picked anywhere over
+// its screen rectangle (at its box's centre), a larger one only on its meshes; a changed
+// season (notification 4) rebuilds the plant.
+TEST_F(PlantObjectTest, ASmallPlantIsPickedByItsScreenRectangle) {
+  Plant& plant = Make();
+  plant.Setup(kShrub, {0, 0, 0}, 0, 0);
+  plant.Update();
+  ASSERT_NE(plant.model, nullptr);
+  const Box3 box = plant.model->model()->GetBounds();
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  SnapGeometryServices geometry;
+  SetGeometryServices(&geometry);
+  const PassRect viewport{0, 0, 800, 600};
+  for (const float distance : {3000.0f, 40.0f}) {
+    SCOPED_TRACE(distance);
+    RenderPassParams params;
+    params.rect = &viewport;
+    const Point3 eye{centre.x, centre.y, centre.z - distance};
+    params.camera.view.SetLookAt(eye, centre, {0, 1, 0});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    params.projection.SetPerspective(1.0471976f, 800.0f / 600.0f, 1.0f, 48000.0f);
+    RenderPass pass(params);
+    CurrentPassForReading reading(&pass);
+    const bool small = distance > 1000.0f;
+    EXPECT_EQ(plant.IsSmallInView(pass), small);
+    // Level with the centre: the plant's flat leaves are edge-on and cannot be hit.
+    PickRecord pick(eye, {centre.x, centre.y, centre.z + 100}, 0, nullptr, nullptr, nullptr, 1);
+    plant.Pick(pick);
+    EXPECT_EQ(pick.hit, small);
+    if (pick.hit) {
+      EXPECT_EQ(pick.hitObject, &plant);
+      EXPECT_NEAR(pick.hitPoint.y, centre.y, 1e-3f);
+    }
+  }
+  SetGeometryServices(nullptr);
+
+  plant.ClearDirtyBits(~0u);
+  plant.OnNotify(5);
+  EXPECT_EQ(plant.GetDirtyBits(), 0u);
+  plant.OnNotify(Plant::kNotifySeasonChanged);
+  EXPECT_NE(plant.GetDirtyBits() & Object::kDirtyFull, 0u);
 }
 
 TEST_F(PlantObjectTest, TheTemplateGivesNewPlantsTheirSymbolChoices) {

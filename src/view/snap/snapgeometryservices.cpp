@@ -37,4 +37,8 @@ void SnapGeometryServices::DrawPointMarker(const Point3& position) {
   caldrix::DrawPointMarker(canvas, position);
 }
 
+float SnapGeometryServices::ViewArea(RenderPass& pass) {
+  return pass.viewport.width * pass.viewport.height;
+}
+
 }  // namespace caldrix

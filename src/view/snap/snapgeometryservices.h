@@ -21,6 +21,8 @@ class SnapGeometryServices : public OutlineGeometryServices {
   Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) override;
   // The control-point marker at a world position, when it shows in the current pass.
   void DrawPointMarker(const Point3& position) override;
+  // The pass's viewport in square pixels.
+  float ViewArea(RenderPass& pass) override;
 };
 
 }  // namespace caldrix
