@@ -743,6 +743,7 @@ int32_t App::InternResourceTag(std::string_view text) {
 
 void App::PurgeCaches() {
   if (ResourceRegistries* registries = GetResourceRegistries()) registries->PurgeAll();
+  PurgePlantModels();
 }
 
 void App::ReloadTexturesInFolder(std::string_view path) {

@@ -60,6 +60,8 @@ void ReleasePlants() {
   SetPlantModelHooks({});
 }
 
+void PurgePlantModels() { GetPlantModelCache().PurgeSeedVariants(); }
+
 void AttachPlants(SubsystemHooks& hooks) {
   hooks.loadPlantDefaults = [before = hooks.loadPlantDefaults] {
     if (before) before();

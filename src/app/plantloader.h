@@ -11,6 +11,9 @@ void InstallPlantModels(App& app);
 // Empties the plant model cache and releases the symbol renderer's targets, before the
 // registries and the device go (at exit).
 void ReleasePlants();
+// The cache purge's plant step: the grown trees that no plant uses any more are let go, so
+// that the model registry frees them at its next purge.
+void PurgePlantModels();
 // The start-up step of the plants: the per-plant defaults read from their file.
 void AttachPlants(SubsystemHooks& hooks);
 

@@ -371,6 +371,19 @@ void PlantModelCache::Refresh(std::string_view path) {
   entry.variantsRead = false;
 }
 
+size_t PlantModelCache::PurgeSeedVariants() {
+  // The model registry's reference and the variant's own.
+  constexpr int32_t kCacheReferences = 2;
+  size_t dropped = 0;
+  for (const std::unique_ptr<PlantVariants>& entry : entries_) {
+    if (entry->info.kind != kPlantSeed) continue;
+    dropped += std::erase_if(entry->variants, [](const std::unique_ptr<PlantVariant>& variant) {
+      return !variant->model || variant->model->refCount() <= kCacheReferences;
+    });
+  }
+  return dropped;
+}
+
 void PlantModelCache::Clear() {
   index_.clear();
   entries_.clear();

@@ -110,6 +110,10 @@ class PlantModelCache {
   void Refresh(std::string_view path);
   // Forgets every entry; the unregistered models nothing holds any more are freed with them.
   void Clear();
+  // Drops the grown trees of seed entries that no placed plant uses any more: the variants
+  // whose model only the caches hold (at most two references, the model registry's and the
+  // variant's). Their models go at the registry's next purge. Answers how many were dropped.
+  size_t PurgeSeedVariants();
   size_t size() const { return entries_.size(); }
 
  private:

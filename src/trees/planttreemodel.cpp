@@ -15,6 +15,16 @@ constexpr float kAgeStep = 24.0f;
 constexpr float kYoungest = 4.0f;
 constexpr int32_t kYoungestKey = 3;
 
+// The styles a tree of `seasons` at `age` blends: those bracketing the age among the styles of
+// the seasons, else (no style serves them) the first style alone. False when there are none.
+bool FindTreeStyles(const HDTreeSeed& seed, float age, uint32_t seasons, int32_t& lo, int32_t& hi,
+                    float& factor) {
+  if (seed.FindStylePair(age, seasons, lo, hi, factor)) return true;
+  lo = hi = 0;
+  factor = 0.0f;
+  return !seed.styles.empty();
+}
+
 }  // namespace
 
 int32_t TreeAgeKey(float ageMonths) {
@@ -27,7 +37,7 @@ bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seaso
   int32_t lo = 0;
   int32_t hi = 0;
   float factor = 0.0f;
-  if (!seed.FindStylePair(ageMonths, seasons, lo, hi, factor)) {
+  if (!FindTreeStyles(seed, ageMonths, seasons, lo, hi, factor)) {
     model.Clear();
     return false;
   }
@@ -50,14 +60,14 @@ uint32_t SeasonsSharingTree(const HDTreeSeed& seed, float ageMonths, uint32_t se
   int32_t lo = 0;
   int32_t hi = 0;
   float factor = 0.0f;
-  if (!seed.FindStylePair(ageMonths, seasons, lo, hi, factor)) return 0;
+  if (!FindTreeStyles(seed, ageMonths, seasons, lo, hi, factor)) return 0;
   uint32_t shared = seasons;
   for (uint32_t bit : {kWinter, kSpring, kSummer, kAutumn}) {
     int32_t bitLo = 0;
     int32_t bitHi = 0;
     float bitFactor = 0.0f;
-    if (seed.FindStylePair(ageMonths, bit, bitLo, bitHi, bitFactor) && bitLo == lo && bitHi == hi &&
-        bitFactor == factor)
+    if (FindTreeStyles(seed, ageMonths, bit, bitLo, bitHi, bitFactor) && bitLo == lo &&
+        bitHi == hi && bitFactor == factor)
       shared |= bit;
   }
   return shared;
@@ -67,7 +77,7 @@ std::vector<std::shared_ptr<Model>> GetFallLeafModels(const HDTreeSeed& seed, fl
   int32_t lo = 0;
   int32_t hi = 0;
   float factor = 0.0f;
-  if (!seed.FindStylePair(ageMonths, kAutumn, lo, hi, factor)) return {};
+  if (!FindTreeStyles(seed, ageMonths, kAutumn, lo, hi, factor)) return {};
   HDTreeStyle style;
   seed.GetBlendedStyle(style, lo, hi, factor);
   return style.GetFallingLeafModels();

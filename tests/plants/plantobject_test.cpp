@@ -22,6 +22,7 @@
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/resmgr.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -634,6 +635,57 @@ TEST_F(PlantObjectTest, SeasonsGrownFromTheSameStylesShareOneTree) {
     EXPECT_EQ(TreesGrown(), c.trees);
   }
   GetPlantModelCache().Clear();
+  SetPlantModelHooks({});
+}
+
+// The registry of the models the purge test makes, as the application registers its models.
+ResMgr*& PurgedPlantModels() {
+  static ResMgr* models = nullptr;
+  return models;
+}
+
+Model* RegisteredPlantModel(std::string_view prefix) {
+  static int made = 0;
+  auto* model = new Model(std::string(prefix) + std::to_string(++made));
+  model->Clear();
+  PurgedPlantModels()->Add(model);
+  return model;
+}
+
+// The cache purge lets go of grown trees that no plant uses any more: while a plant shows the
+// tree it stays; once the plant is gone the registry's purge frees the plant's copy, the plant
+// cache drops the tree's variant and the next registry purge frees the tree itself.
+TEST_F(PlantObjectTest, ThePurgeLetsGoOfTreesNoPlantUses) {
+  PlantModelHooks hooks;
+  hooks.createModel = &RegisteredPlantModel;
+  hooks.getTreeModel = &CountedTree;
+  SetPlantModelHooks(hooks);
+  ResMgr models;
+  PurgedPlantModels() = &models;
+  const std::string seed = "data\\hdplant\\form\\oak.hdt";
+  {
+    PlantModelRef shown(seed, 360.0f, kSeasonSummer, 0);
+    ASSERT_NE(shown.model(), nullptr);
+    models.Purge();
+    EXPECT_EQ(GetPlantModelCache().PurgeSeedVariants(), 0u);
+    EXPECT_EQ(GetPlantModelCache().GetVariants(seed).variants.size(), 1u);
+  }
+  models.Purge();
+  EXPECT_EQ(GetPlantModelCache().PurgeSeedVariants(), 1u);
+  EXPECT_TRUE(GetPlantModelCache().GetVariants(seed).variants.empty());
+  models.Purge();
+  EXPECT_EQ(models.Count(), 0);
+  // Model files keep their variants: they are read once.
+  {
+    PlantModelRef shrub(kShrub, 360.0f, kSeasonSummer, 0);
+    models.Purge();
+    const size_t shrubVariants = GetPlantModelCache().GetVariants(kShrub).variants.size();
+    GetPlantModelCache().PurgeSeedVariants();
+    EXPECT_EQ(GetPlantModelCache().GetVariants(kShrub).variants.size(), shrubVariants);
+  }
+  GetPlantModelCache().Clear();
+  for (int pass = 0; pass < 3; ++pass) models.Purge();
+  PurgedPlantModels() = nullptr;
   SetPlantModelHooks({});
 }
 

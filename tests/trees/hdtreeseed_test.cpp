@@ -244,6 +244,7 @@ TEST(HDTreeSeedLookup, SeasonsSharingATreeAreThoseOfTheSameStyles) {
                                                              {240, kAutumn},
                                                              {240, kWinter}};
   const std::vector<std::pair<float, uint32_t>> winterOnly = {{36, kWinter}};
+  const std::vector<std::pair<float, uint32_t>> none;
   const struct {
     const char* what;
     const std::vector<std::pair<float, uint32_t>>& styles;
@@ -259,7 +260,9 @@ TEST(HDTreeSeedLookup, SeasonsSharingATreeAreThoseOfTheSameStyles) {
       {"broadleaf winter", broadleaf, 360, kWinter, kWinter},
       {"broadleaf summer, between its styles", broadleaf, 100, kSummer, kSpring | kSummer},
       {"broadleaf autumn, between its styles", broadleaf, 100, kAutumn, kAutumn},
-      {"no style for the season", winterOnly, 100, kSummer, 0},
+      // A season no style serves grows the first style, as every such season does.
+      {"no style for the season", winterOnly, 100, kSummer, 15},
+      {"no style at all", none, 100, kSummer, 0},
   };
   for (const auto& c : cases) {
     const auto seed = SeedOfAges(c.styles);

@@ -307,6 +307,25 @@ TEST_F(TreeGeneration, PlantTreeCountsAsLoadedWhenGrownOrReadFromTheCache) {
   SetLeafFormLibrary(nullptr);
 }
 
+// A season no style of the seed serves grows the seed's first style: a seed of one summer style
+// grows its summer tree in winter, not an empty model.
+TEST_F(TreeGeneration, ASeasonWithoutAStyleGrowsTheFirstStyle) {
+  SetLeafFormLibrary(forms.get());
+  HDTreeSeed seed("data\\hdplant\\form\\elm.hdt");
+  seed.styles.push_back(std::make_unique<HDTreeStyle>(SmallTree()));
+  seed.styles.back()->seasons = kSummer;
+  Model summer("summer");
+  ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kSummer, 4, summer));
+  Model winter("winter");
+  ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kWinter, 4, winter));
+  EXPECT_FALSE(MeshBytes(winter).empty());
+  EXPECT_TRUE(MeshBytes(winter) == MeshBytes(summer));
+  HDTreeSeed empty("data\\hdplant\\form\\none.hdt");
+  Model nothing("nothing");
+  EXPECT_FALSE(BuildPlantTreeModel(empty, 240.0f, kWinter, 4, nothing));
+  SetLeafFormLibrary(nullptr);
+}
+
 // A broadleaf whose young style serves spring, summer and fall and whose mature styles part
 // (leafy spring and summer, a bare fall with more trunks): between the two ages summer and
 // fall blend the same young style towards different mature ones, so they are two trees and
@@ -363,9 +382,8 @@ TEST_F(TreeGeneration, ForgettingASeedDropsOnlyItsCachedTrees) {
     bool dropped;
   };
   const std::vector<Case> cases = {
-      {"oak_240_15_8.tmp", true},       {"OAK_360_4_8_7.tmp", true},
-      {"oak_red_240_15_8.tmp", false},  {"oaktree_240_15_8.tmp", false},
-      {"oak_240_15.tmp", false},        {"oak_240_15_8.dat", false},
+      {"oak_240_15_8.tmp", true},      {"OAK_360_4_8_7.tmp", true}, {"oak_red_240_15_8.tmp", false},
+      {"oaktree_240_15_8.tmp", false}, {"oak_240_15.tmp", false},   {"oak_240_15_8.dat", false},
       {"elm_240_15_8_3.tmp", false},
   };
   for (const Case& c : cases) WriteBytes(native / c.file, "tree");
