@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/programsession.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/typeids.h"
 #include "panels/propdlg.h"
 #include "panels/uiplaceholder.h"
 #include "platform/folders.h"
@@ -51,6 +56,41 @@ TEST_F(PropertyKindsTest, EveryKindBuildsItsOwnControl) {
       EXPECT_EQ(placeholder, kKnownPlaceholders.contains(type)) << "kind " << type;
     }
   }
+  session.Stop();
+}
+
+// The program's own property tables use only kinds the panel has a control for: a design from
+// outside may carry an unknown kind (the panel then logs it and shows the row greyed, the
+// program goes on), but a template or an object's own list with one is a fault of ours.
+TEST_F(PropertyKindsTest, TheProgramsOwnTablesUseOnlyKnownKinds) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  auto expectKnownKinds = [](const std::vector<Prop>& props, const std::string& what) {
+    for (const Prop& prop : props) {
+      EXPECT_TRUE(prop.type >= 0 && prop.type <= Prop::kLastType)
+          << what << ": row " << prop.id << " of kind " << prop.type;
+    }
+  };
+  size_t templates = 0;
+  for (const PropTemplateRecord& record : GetPropTemplateTable()) {
+    if (!record.props) continue;
+    ++templates;
+    expectKnownKinds(*record.props, "template of kind " + std::to_string(record.typeId));
+  }
+  EXPECT_GT(templates, 50u);
+  ObjectTable& objects = session.objects();
+  size_t lists = 0;
+  for (int32_t type = 1; type <= kTypeCount; ++type) {
+    auto* object = dynamic_cast<Object*>(objects.CreateObject(type));
+    if (!object) continue;
+    std::vector<Prop> props;
+    object->GetProps(props);
+    lists += props.empty() ? 0 : 1;
+    expectKnownKinds(props, std::string("list of ") + object->GetTypeName());
+    objects.QueueDelete(object);
+  }
+  objects.FlushDeletes();
+  EXPECT_GT(lists, 40u);
   session.Stop();
 }
 
