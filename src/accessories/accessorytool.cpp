@@ -34,6 +34,17 @@ std::vector<Prop>& AccessoryToolDefaults() {
   return defaults;
 }
 
+AccessoryToolSettings ReadAccessoryToolSettings(const std::vector<Prop>& props) {
+  const Prop* pathRow = FindRow(props, Accessory::kModelPropId);
+  const Prop* elevationRow = FindRow(props, Accessory::kElevationPropId);
+  const Prop* alignRow = FindRow(props, Accessory::kAlignPropId);
+  AccessoryToolSettings settings;
+  if (pathRow) settings.modelPath = pathRow->value;
+  if (elevationRow) settings.elevation = static_cast<float>(ParseCDouble(elevationRow->value));
+  settings.alignToTerrain = alignRow && ParseCInteger(alignRow->value) > 0;
+  return settings;
+}
+
 AddAccessoryTool::~AddAccessoryTool() = default;
 
 int32_t AddAccessoryTool::GetObjectTypeId() { return Accessory::TypeId; }
@@ -69,13 +80,10 @@ void AddAccessoryTool::CreatePreview(const Point3& point) {
 void AddAccessoryTool::ApplySettings(const Point3& point) {
   auto* accessory = dynamic_cast<Accessory*>(preview_);
   if (!accessory) return;
-  const std::vector<Prop>& props = GetDefaultProps();
-  const Prop* pathRow = FindRow(props, Accessory::kModelPropId);
-  const Prop* elevationRow = FindRow(props, Accessory::kElevationPropId);
-  const Prop* alignRow = FindRow(props, Accessory::kAlignPropId);
-  const std::string path = pathRow ? pathRow->value : std::string();
-  float elevation = elevationRow ? static_cast<float>(ParseCDouble(elevationRow->value)) : 0.0f;
-  const bool align = alignRow && ParseCInteger(alignRow->value) > 0;
+  const AccessoryToolSettings settings = ReadAccessoryToolSettings(GetDefaultProps());
+  const std::string& path = settings.modelPath;
+  float elevation = settings.elevation;
+  const bool align = settings.alignToTerrain;
   const bool snap = GetModelSnapToSurface(path, nullptr);
   const Point3 zero{0.0f, 0.0f, 0.0f};
   accessory->Setup(path, point, zero, zero, elevation, align, snap, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -58,5 +59,15 @@ class AddAccessoryTool : public CreateTool {
 // The settings of new accessories, shared by every accessory tool of the session: the
 // accessory kind's template, copied when first asked for.
 std::vector<Prop>& AccessoryToolDefaults();
+
+// What the accessory tools read of their settings: the model (row 13, empty without it), the
+// elevation (row 16, 0 without it) and whether the accessory aligns to the terrain (row 15
+// above 0).
+struct AccessoryToolSettings {
+  std::string modelPath;
+  float elevation = 0.0f;
+  bool alignToTerrain = false;
+};
+AccessoryToolSettings ReadAccessoryToolSettings(const std::vector<Prop>& props);
 
 }  // namespace caldrix

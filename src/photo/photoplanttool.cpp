@@ -3,7 +3,6 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "photo/photoplant.h"
-#include "view/view.h"
 
 namespace caldrix {
 
@@ -25,12 +24,10 @@ Object* AddPhotoPlantTool::MakePlant(const Point3& base) {
 
 bool AddPhotoPlantTool::OnLButtonDown(WindowPoint point) {
   if (CreateTool::OnLButtonDown(point)) return true;
-  View* v = view();
-  if (!v) return true;
-  Point3 base;
-  // Photo plants stand on the photograph: the ground only.
-  v->PickPoint(point, base, &snap_, 0, View::kPickMode);
-  if (Object* plant = MakePlant(base)) Commit(plant, kCommandId);
+  // Photo plants stand on the photograph: the ground only, snapped as the corners are.
+  entry_.Track(point, snap_, GetPickMask());
+  if (!entry_.tracking()) return true;
+  if (Object* plant = MakePlant(entry_.current())) Commit(plant, kCommandId);
   return true;
 }
 

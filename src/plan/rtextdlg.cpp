@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "foundation/text/stringtable.h"
+#include "objects/object.h"
+#include "persist/installation.h"
 #include "plan/richtext.h"
+#include "platform/dialogids.h"
 #include "platform/menu.h"
 #include "platform/richedit.h"
 #include "ui/colorwindow.h"
@@ -253,6 +256,16 @@ void RTextDlg::Layout() {
     toggles_[k]->Move(platform::Rect::FromSize(xs + sw + m + index * (tw + g), ty, tw, bh));
   }
   Invalidate();
+}
+
+bool EditPlacedText(Object& object, int32_t textRow) {
+  if (GetOptionInt("PromptText", 1) == 0) return true;
+  std::string text;
+  object.GetProp(textRow, text, nullptr);
+  RTextDlg dialog(text, true, false);
+  if (dialog.DoModal() != platform::kIdOk) return false;
+  object.SetProp(textRow, dialog.text, nullptr);
+  return true;
 }
 
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace caldrix {
 namespace platform {
 class RichEdit;
 }
+class Object;
 class ColorWindow;
 class FontComboBox;
 class Toggle;
@@ -79,5 +81,12 @@ class RTextDlg : public BaseDialog {
   std::unique_ptr<ColorWindow> swatch_;
   std::array<std::unique_ptr<Toggle>, 7> toggles_;
 };
+
+// The text tools' question at their click: unless the "PromptText" option (the program
+// folder's options file, default 1) is 0, the editor opens on the text row `textRow` of
+// `object` (its hex form), alignment shown and an empty text refused, and OK writes the edited
+// text back into the row. False when the editor was closed otherwise; true without the
+// question. Modal; UI thread.
+bool EditPlacedText(Object& object, int32_t textRow);
 
 }  // namespace caldrix

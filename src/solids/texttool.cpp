@@ -1,10 +1,14 @@
 #include "solids/texttool.h"
 
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "plan/rtextdlg.h"
 #include "solids/textobj.h"
 
 namespace caldrix {
+
+AddTextTool::~AddTextTool() = default;
 
 int32_t AddTextTool::GetObjectTypeId() { return Text::TypeId; }
 
@@ -18,12 +22,44 @@ std::vector<Prop>& AddTextTool::GetDefaultProps() {
   return defaults;
 }
 
+void AddTextTool::UpdatePreview() {
+  if (!armed()) return;
+  preview_.FollowCursor(point_, snap_, kPickMask, GetObjectTypeId(),
+                        [this](const Point3& q) { ApplySettings(q); });
+}
+
 void AddTextTool::ApplySettings(const Point3& point) {
-  auto* text = dynamic_cast<Text*>(preview());
+  auto* text = dynamic_cast<Text*>(preview_.get());
   if (!text) return;
   const std::vector<Prop>& values = GetDefaultProps();
   const int row = FindPropIndex(values, Text::kTextRow);
   text->Setup(point, row < 0 ? std::string() : values[static_cast<size_t>(row)].value, values);
+}
+
+void AddTextTool::RestoreSelection() {
+  CreateTool::RestoreSelection();
+  preview_.Discard();
+}
+
+bool AddTextTool::OnMouseMove(WindowPoint point) {
+  if (!Tool::OnMouseMove(point)) UpdatePreview();
+  return true;
+}
+
+bool AddTextTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  UpdatePreview();
+  Object* made = preview_.Release();
+  if (!made) return true;
+  // The editor is modal: the view must not keep the mouse while it is open.
+  EndCapture();
+  if (!EditPlacedText(*made, Text::kTextRow)) {
+    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(made);
+    Cancel();
+    return true;
+  }
+  Commit(made, GetCommandId());
+  return true;
 }
 
 }  // namespace caldrix

@@ -3,37 +3,45 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "view/tools/createtool.h"
+#include "view/tools/twopointentry.h"
 
 namespace caldrix {
 
 class HeightPainter;
 
-// Places a height painter with two clicks on opposite corners of its rectangle. A rectangle
-// narrower than the smallest side is refused and the tool waits for another second corner.
-// One undoable step. UI thread only.
-class AddHeightPainterTool : public AddShapeTool {
+// Places a height painter with two clicks on opposite corners of its rectangle; until the
+// second click the rectangle follows the cursor. A rectangle narrower than the smallest side
+// is refused and the tool waits for another second corner. One undoable step; Esc leaves the
+// tool. UI thread only.
+class AddHeightPainterTool : public CreateTool {
  public:
   static constexpr int kToolIndex = 70;
   static constexpr int32_t kCommandText = 1606;
   static constexpr uint32_t kPickMask = 0x10000;
 
-  explicit AddHeightPainterTool(int toolIndex = kToolIndex) : AddShapeTool(toolIndex) {}
+  explicit AddHeightPainterTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
 
-  // The new painter from the two entered corners, not yet in the design; null without two
-  // corners or when the rectangle is too small.
-  HeightPainter* CreateFromPoints();
+  // The new painter over the rectangle of corners `a` and `b`, not yet in the design; null
+  // when the rectangle is too small.
+  static HeightPainter* CreateFromPoints(const Point3& a, const Point3& b);
 
-  int GetCommandId() override { return kCommandText; }
+  const TwoPointEntry& entry() const { return entry_; }
+
+  // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  uint32_t GetPickMask() override { return kPickMask; }
-  int32_t GetPointType() override { return 0; }
-  bool AllowsRightAngles() override { return false; }
-  void OnPointAdded() override;
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
+
+  // ---- Tool ------------------------------------------------------------------------------
+  int GetCommandId() override { return kCommandText; }
+  bool Activate() override;
+  void Deactivate() override;
+  void Render() override;
+  bool OnMouseMove(WindowPoint point) override;
+  bool OnLButtonDown(WindowPoint point) override;
+
+ private:
+  TwoPointEntry entry_{TwoPointEntry::Band::kRectangle};
 };
 
 }  // namespace caldrix

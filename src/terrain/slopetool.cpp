@@ -3,8 +3,8 @@
 #include "foundation/log.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
-#include "outline/shape.h"
 #include "terrain/slope.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -15,37 +15,49 @@ std::vector<Prop>& AddSlopeTool::GetDefaultProps() {
   return GetPropTemplate(Slope::TypeId);
 }
 
-Slope* AddSlopeTool::CreateFromPoints() {
-  if (points_.size() < 2 || !Slope::IsLongEnough(points_[0], points_[1])) return nullptr;
+Slope* AddSlopeTool::CreateFromPoints(const Point3& first, const Point3& second) {
+  if (!Slope::IsLongEnough(first, second)) return nullptr;
   GetCreatorSlope().BuildPropTemplate();
   ObjectTable* table = GetObjectTable();
   auto* slope = table ? dynamic_cast<Slope*>(table->CreateObject(Slope::TypeId)) : nullptr;
   if (!slope) return nullptr;
-  slope->Setup(points_[0], points_[1]);
+  slope->Setup(first, second);
   return slope;
 }
 
-void AddSlopeTool::OnPointAdded() {
-  if (points_.size() >= 2) Finish(false);
+bool AddSlopeTool::Activate() {
+  entry_.Reset();
+  return CreateTool::Activate();
 }
 
-void AddSlopeTool::Finish(bool /*closed*/) {
-  if (points_.size() < 2) return;
-  Slope* made = CreateFromPoints();
+void AddSlopeTool::Deactivate() {
+  entry_.Reset();
+  CreateTool::Deactivate();
+}
+
+void AddSlopeTool::Render() {
+  SnapPassCanvas canvas;
+  entry_.Render(canvas);
+  CreateTool::Render();
+}
+
+bool AddSlopeTool::OnMouseMove(WindowPoint point) {
+  if (!Tool::OnMouseMove(point)) entry_.Track(point, snap_, kPickMask);
+  return true;
+}
+
+bool AddSlopeTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  if (!entry_.Click(point, snap_, kPickMask)) return true;
+  Slope* made = CreateFromPoints(entry_.first(), entry_.current());
   if (!made) {
-    // Too short a run has no direction to rise in: the first click stays for another try.
+    // Too short a run has no direction to rise in: the foot stays for another try.
     LogMessage("Slope: the two points are closer than the shortest run; pick the second again");
-    while (points_.size() > 1) RemoveLastPoint();
-    return;
+    return true;
   }
-  ClearPoints();
+  entry_.Reset();
   Commit(made, GetCommandId());
-}
-
-void AddSlopeTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                                     const std::vector<int32_t>& types) {
-  shape.SetFromPoints(Matrix::Identity, points, types, false);
-  shape.UpdatePolyline(1, 0.0f);
+  return true;
 }
 
 }  // namespace caldrix

@@ -38,6 +38,8 @@
 #include "photo/photolighttool.h"
 #include "photo/photopicture.h"
 #include "photo/photopicturetool.h"
+#include "photo/photoplanttool.h"
+#include "photo/photorecttool.h"
 #include "photo/photoretwall.h"
 #include "photo/photoretwalltool.h"
 #include "photo/phototext.h"
@@ -296,6 +298,44 @@ TEST_F(PhotoKindsTest, ToolsMakeOneUndoableObjectFromEnoughPoints) {
     undo.Undo();
     EXPECT_TRUE(Selection().empty());
   }
+}
+
+// The picture tool takes a rectangle of two clicks: a sliver is refused and its first corner
+// stays for the next click; the plant tool is a picture tool that stands its plant at one
+// click. Neither takes an outline, and Esc leaves them with nothing made.
+TEST_F(PhotoKindsTest, PicturesTakeARectanglePlantsOneClick) {
+  EXPECT_NE(dynamic_cast<AddPhotoRectTool*>(manager->tool(AddPhotoPictureTool::kToolIndex)),
+            nullptr);
+  EXPECT_NE(dynamic_cast<AddPhotoPictureTool*>(manager->tool(AddPhotoPlantTool::kToolIndex)),
+            nullptr);
+  manager->SetTool(AddPhotoPictureTool::kToolIndex, 0);
+  EXPECT_FALSE(manager->currentTool()->AcceptsOutline());
+  Click(ScreenOf({10, 0, 20}));
+  Click(ScreenOf({200, 0, 20}));  // no height: refused
+  EXPECT_TRUE(Selection().empty());
+  Click(ScreenOf({200, 0, 140}));
+  std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_EQ(made.front()->GetTypeId(), kPhotoPictureTypeId);
+  made.front()->Update();
+  const Box3 box = made.front()->GetBox3();
+  EXPECT_NEAR(box.minX, 10.0f, 2.0f);
+  EXPECT_NEAR(box.maxZ, 140.0f, 2.0f);
+  undo.Undo();
+
+  manager->SetTool(AddPhotoPlantTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddPhotoPlantTool::kToolIndex);
+  Click(ScreenOf({120, 0, 50}));
+  made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.front()->GetTypeId(), kPhotoPlantTypeId);
+  undo.Undo();
+
+  manager->SetTool(AddPhotoPictureTool::kToolIndex, 0);
+  Click(ScreenOf({10, 0, 20}));
+  Key(platform::Vk::kEscape);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+  EXPECT_TRUE(Selection().empty());
 }
 
 TEST_F(PhotoKindsTest, AnEdgingTakesTheToolsWidthAndKeepsItWithinLimits) {

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
+#include "foundation/text/fontlist.h"
 #include "objects/cmd.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
+#include "persist/superfilemgr.h"
+#include "plan/rtextdlg.h"
+#include "platform/dialogids.h"
+#include "platform/folders.h"
 #include "platform/input.h"
+#include "platform/richedit.h"
+#include "platform/testing/testkit.h"
 #include "solids/boxobj.h"
 #include "solids/boxtool.h"
 #include "solids/cylinder.h"
@@ -16,6 +24,9 @@
 #include "solids/lathe.h"
 #include "solids/lathetool.h"
 #include "solids/registertypes.h"
+#include "solids/textobj.h"
+#include "solids/texttool.h"
+#include "support/tempdir.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -167,6 +178,77 @@ TEST_F(SolidToolTest, LatheProfilesTakeTheTemplate) {
   EXPECT_FLOAT_EQ(lathe->SweepAngle, 180.0f);
   EXPECT_EQ(lathe->outline.curves[0]->points[0].type, 1);
   EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddLatheTool::kCommandText));
+}
+
+// The 3D text tool places the text it asks for at the click: OK adds one text there with the
+// page's settings, undoably; Cancel adds nothing and leaves the tool; with the "PromptText"
+// option at 0 the page's text is placed at once. Esc before the click drops the preview.
+TEST_F(SolidToolTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
+  BuildInstalledFontList();
+  TempDir quiet;
+  quiet.Write("options.ini", "[Options]\r\nPromptText=0\r\n");
+  SuperFileMgr files;
+  struct ProgramFolder {
+    SuperFileMgr* saved = GetSuperFileMgr();
+    ~ProgramFolder() {
+      SetSuperFileMgr(saved);
+      platform::SetProgramFolder({});
+    }
+  } restore;
+  SetSuperFileMgr(&files);
+  const struct {
+    const char* name;
+    bool prompt, ok;
+    const char* made;  // null: nothing is made
+  } cases[] = {{"OK", true, true, "Vjezd"},
+               {"Cancel", true, false, nullptr},
+               {"without asking", false, false, "3D text"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SetProgramFolder(c.prompt ? std::filesystem::path(CALDRIX_SOURCE_DIR) : quiet.path());
+    manager->SetTool(AddTextTool::kToolIndex, 0);
+    ASSERT_EQ(manager->currentIndex(), AddTextTool::kToolIndex);
+    Move(ScreenOf({150, 0, 90}));
+    auto* tool = dynamic_cast<AddTextTool*>(manager->currentTool());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->preview(), nullptr) << "the preview follows the cursor";
+    bool asked = false;
+    if (c.prompt) {
+      platform::testkit::OnNextModal([&](platform::Dialog& d) {
+        auto& editor = dynamic_cast<RTextDlg&>(d);
+        asked = true;
+        editor.edit()->SetSelection(0, -1);
+        editor.edit()->ReplaceSelection(u"Vjezd");
+        editor.SendCommand(c.ok ? platform::kIdOk : platform::kIdCancel, 0);
+      });
+    }
+    Click(ScreenOf({150, 0, 90}));
+    EXPECT_EQ(asked, c.prompt);
+    const std::vector<Object*> made = Selection();
+    if (!c.made) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_NE(manager->currentIndex(), AddTextTool::kToolIndex) << "the tool is left";
+      continue;
+    }
+    ASSERT_EQ(made.size(), 1u);
+    auto* text = dynamic_cast<Text*>(made.front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text.GetPlainText(), c.made);
+    EXPECT_NEAR(text->Pos.x, 150.0f, 1.0f);
+    EXPECT_NEAR(text->Pos.z, 90.0f, 1.0f);
+    EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddTextTool::kCommandId));
+    undo.Undo();
+    EXPECT_TRUE(Selection().empty());
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+  }
+  // Esc while the preview follows the cursor leaves no text behind.
+  manager->SetTool(AddTextTool::kToolIndex, 0);
+  Move(ScreenOf({150, 0, 90}));
+  Object* preview = dynamic_cast<AddTextTool*>(manager->currentTool())->preview();
+  ASSERT_NE(preview, nullptr);
+  Key(Vk::kEscape);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+  EXPECT_FALSE(Contains(preview));
 }
 
 }  // namespace

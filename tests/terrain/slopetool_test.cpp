@@ -70,6 +70,44 @@ TEST_F(TerrainToolTest, TwoClicksMakeOneUndoableSlopeAndCloseClicksAreRefused) {
   EXPECT_FALSE(Contains(slope));
 }
 
+// The slope and painter tools make one object of two clicks, not an outline: a loaded outline
+// is not for them, and a right click or Backspace after the first point neither ends the object
+// nor takes the point back, so the next left click still makes it from the first point. Esc
+// leaves the tool with nothing made.
+TEST_F(TerrainToolTest, TheTwoPointToolsTakeTwoClicksNotAnOutline) {
+  const struct {
+    const char* name;
+    int tool;
+    int32_t type;
+  } cases[] = {{"slope", AddSlopeTool::kToolIndex, Slope::TypeId},
+               {"painter", AddHeightPainterTool::kToolIndex, HeightPainter::TypeId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetTool(c.tool, 0);
+    ASSERT_EQ(manager->currentIndex(), c.tool);
+    EXPECT_FALSE(manager->currentTool()->AcceptsOutline());
+    Click(ScreenOf({0, 0, 0}));
+    RightClick(ScreenOf({240, 0, 240}));
+    Key(platform::Vk::kBack);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(manager->currentIndex(), c.tool);
+    Click(ScreenOf({240, 0, 240}));
+    const std::vector<Object*> made = Selection();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front()->GetTypeId(), c.type);
+    EXPECT_EQ(undo.Count(), 1);
+    ASSERT_TRUE(undo.Undo());
+    undo.Clear();
+    // Esc after the first click makes nothing and goes back to the move tool.
+    manager->SetTool(c.tool, 0);
+    Click(ScreenOf({0, 0, 0}));
+    Key(platform::Vk::kEscape);
+    EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_TRUE(Selection().empty());
+  }
+}
+
 TEST_F(TerrainToolTest, ACentreLineBecomesAGraderOfTheToolWidth) {
   manager->SetTool(AddPathGraderTool::kToolIndex, 0);
   ASSERT_EQ(manager->currentIndex(), AddPathGraderTool::kToolIndex);

@@ -34,9 +34,6 @@ using platform::Vk;
 
 // Snap kinds an outline without alignment snaps leaves out.
 constexpr int kLineSnapKinds = kSnapTangent | kSnapExtension | kSnapPerpendicular;
-// The rubber band's width in pixels at 96 dpi, and its texture.
-constexpr float kBandWidth = 2.0f;
-constexpr const char* kBandTexture = "data\\ui\\litline.dds";
 // Length labels: size in pixels at 96 dpi and decimals.
 // A centre more than this far outside the view is brought in for an outline made whole.
 constexpr float kPlaceMargin = 144.0f;
@@ -252,16 +249,9 @@ void AddShapeTool::RenderOn(SnapCanvas& canvas) {
     Shape preview;
     BuildPreviewShape(preview, list, types);
     if (list.size() > 1) {
-      const Settings* settings = ToolSettings();
-      const uint32_t colour = !settings
-                                  ? 0xFFFFFFFFu
-                                  : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
-                                                                      : settings->AddShapeColor);
       std::vector<std::vector<Point3>> runs;
       preview.outline.GetDrawRuns(runs, true);
-      for (const std::vector<Point3>& run : runs) {
-        canvas.DrawWidePolyline(run, false, kBandWidth * PointEntryScale(), kBandTexture, colour);
-      }
+      for (const std::vector<Point3>& run : runs) DrawRubberBand(canvas, run, false);
     }
     DrawFeedback(canvas, preview, list);
   }

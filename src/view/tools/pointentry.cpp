@@ -8,9 +8,12 @@
 #include "foundation/math/projection.h"
 #include "foundation/math/screenrect.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
 #include "render/shaders/interface/screensprite.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snapenvironment.h"
+#include "view/view.h"
+#include "view/viewhost.h"
 
 namespace caldrix {
 
@@ -18,6 +21,9 @@ namespace {
 
 constexpr float kSamePointPixels = 7.0f;
 constexpr float kClosePixels = 14.0f;
+// The rubber band's width in pixels at 96 dpi, and its texture.
+constexpr float kBandWidth = 2.0f;
+constexpr const char* kBandTexture = "data\\ui\\litline.dds";
 
 int64_t Squared(float pixels) {
   const auto r = static_cast<int64_t>(std::lround(pixels * PointEntryScale()));
@@ -78,6 +84,16 @@ void DrawPointMarker(SnapCanvas& canvas, const Point3& point) {
   if (ProjectToScreen(point, screen, view.viewRect, view.viewProjection) == 0) {
     canvas.DrawSprite(Shape::kPointTexture, screen, MarkerHalfSize(), Shape::kMarkerColor, 0.0f);
   }
+}
+
+void DrawRubberBand(SnapCanvas& canvas, const std::vector<Point3>& points, bool closed) {
+  const View* view = View::Global();
+  const Settings* settings = view ? view->host().GetSettings() : nullptr;
+  const uint32_t colour = !settings
+                              ? 0xFFFFFFFFu
+                              : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
+                                                                  : settings->AddShapeColor);
+  canvas.DrawWidePolyline(points, closed, kBandWidth * PointEntryScale(), kBandTexture, colour);
 }
 
 }  // namespace caldrix

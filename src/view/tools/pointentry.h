@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/point3.h"
 
@@ -30,5 +31,9 @@ Point3 ConstrainTo45(const Point3& from, const Point3& to);
 
 // A control-point marker at `point` when it projects inside the canvas's view.
 void DrawPointMarker(SnapCanvas& canvas, const Point3& point);
+
+// The rubber band of a creation tool through `points` (world): a 2-pixel band (at 96 dpi) in
+// the settings' colour of new outlines for the canvas's view kind (white without settings).
+void DrawRubberBand(SnapCanvas& canvas, const std::vector<Point3>& points, bool closed);
 
 }  // namespace caldrix
