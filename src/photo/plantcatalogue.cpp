@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "foundation/text/textutils.h"
+#include "objects/layertable.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourcetags.h"
 #include "persist/appservices.h"
@@ -11,6 +12,8 @@
 #include "persist/filekinds.h"
 #include "persist/opendocument.h"
 #include "photo/photoplant.h"
+#include "plants/plant.h"
+#include "plants/plantlegend.h"
 #include "platform/text.h"
 #include "scene/sceneobjectlist.h"
 
@@ -50,31 +53,51 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 }  // namespace
 
 std::vector<PlantCode> PlantCatalogue::Collect(SceneObjectList& objects, ResourceInfoTable& table) {
-  std::vector<PhotoPlant*> listed;
+  // Every plant of the design, in list order: the photo plants first, then the 3D plants, the
+  // plants of rows and of fills last (as the legends list them). A plant in the middle of a
+  // change (a tool's preview) is not one yet.
+  struct Asked {
+    std::string path;
+    int32_t kind;
+    std::string ownName;
+    bool libraryName;  // the own name may be the library's, copied into the plant
+  };
+  std::vector<Asked> asked;
   {
     ObjectListBatch batch(objects);
     for (Object* object : objects.UpdateOrder()) {
       auto* plant = dynamic_cast<PhotoPlant*>(object);
-      if (plant && (plant->advFlags & Object::kAdvMaterialsList) != 0) listed.push_back(plant);
+      if (!plant || (plant->advFlags & Object::kAdvMaterialsList) == 0 || plant->IsInChange())
+        continue;
+      asked.push_back(
+          {MakeRelativeDataPath(plant->PictureFile()), kFileKindPicture, plant->custBot, false});
     }
   }
-  std::vector<PlantCode> plants;
-  for (PhotoPlant* plant : listed) {
+  std::vector<Plant*> placed;
+  std::vector<Object*> containers;
+  CollectScenePlants(objects, LayerTable(), placed, containers, true);
+  for (Plant* plant : placed) {
     if (plant->IsInChange()) continue;
-    const std::string path = MakeRelativeDataPath(plant->PictureFile());
+    const std::string path = MakeRelativeDataPath(SplitResourcePath(plant->GetModelPath()));
+    asked.push_back({path, GetFileKind(path), plant->CustBot, true});
+  }
+
+  std::vector<PlantCode> plants;
+  for (const Asked& one : asked) {
     const ResourceInfoFolder* folder = nullptr;
-    const ResourceInfo* entry = FindResourceInfo(table, path, kFileKindPicture, &folder);
+    const ResourceInfo* entry = FindResourceInfo(table, one.path, one.kind, &folder);
     if (!entry || !folder || folder->columns.size() != entry->values.size() + 2) continue;
     const std::string& botanical = table.Text(entry->values[0]);
     if (botanical.empty()) continue;
     const int32_t codeColumn = FindResourceTag(table.tags(), folder->columns, kCodeColumn);
-    const std::string& own = plant->custBot;
-    if (codeColumn >= 2 && own.empty()) {
+    const bool own = !one.ownName.empty() &&
+                     !(one.libraryName && platform::EqualsNoCase(one.ownName, botanical));
+    if (codeColumn >= 2 && !own) {
       const std::string& code = table.Text(entry->values[static_cast<size_t>(codeColumn - 2)]);
       if (!code.empty() && !HasCode(plants, code)) plants.push_back({botanical, code});
       continue;
     }
-    const std::string& name = own.empty() ? botanical : own;
+    const std::string& name = own ? one.ownName : botanical;
     if (!HasName(plants, name)) plants.push_back({name, std::string()});
   }
   std::stable_sort(plants.begin(), plants.end(), [](const PlantCode& a, const PlantCode& b) {

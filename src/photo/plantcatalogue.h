@@ -12,7 +12,7 @@ namespace caldrix {
 class ResourceInfoTable;
 class SceneObjectList;
 
-// The distributor's catalogue of the plants in a photo design: the plants' catalogue codes,
+// The distributor's catalogue of the plants in a design: the plants' catalogue codes,
 // or their botanical names where the library has no code column or the user named the plant,
 // posted as a form to the catalogue service in the user's browser.
 class PlantCatalogue {
@@ -26,8 +26,9 @@ class PlantCatalogue {
   static constexpr std::string_view kCodesPlaceholder = "<_IMAG>";
   static constexpr std::string_view kNamesPlaceholder = "<Botanical Name>";
 
-  // The plants asked for, from the photo plants of `objects` that are listed with the
-  // design's plants and not in the middle of a change, in list order: a library code once
+  // The plants asked for, from the plants of `objects` that are listed with the design's
+  // plants and not in the middle of a change: the photo plants in list order, then the 3D
+  // plants with those of rows and fills (as the plant legends list them). A library code once
   // per code, a name (the user's botanical name, else the library's) once per name; a plant
   // whose library has a code column but no code for it is left out, as is one the library
   // does not describe. Sorted by name, letter case ignored. `code` is empty for a name.

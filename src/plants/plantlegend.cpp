@@ -35,11 +35,10 @@ bool SameTexts(const PlantLegendRow& a, const PlantLegendRow& b) {
 
 // The placed plants of every listed group of kind `Group`, in list order.
 template <class Group>
-void CollectGroupPlants(Scene& scene, bool includeHidden, std::vector<Plant*>& plants,
-                        std::vector<Object*>& containers) {
-  const LayerTable& layers = scene.GetLayerTable();
-  ObjectListBatch batch(scene.Objects());
-  for (Object* object : scene.Objects().UpdateOrder()) {
+void CollectGroupPlants(SceneObjectList& objects, const LayerTable& layers, bool includeHidden,
+                        std::vector<Plant*>& plants, std::vector<Object*>& containers) {
+  ObjectListBatch batch(objects);
+  for (Object* object : objects.UpdateOrder()) {
     auto* group = dynamic_cast<Group*>(object);
     if (!group || !Listed(*group, layers, includeHidden)) continue;
     for (const PlacedPlant& placed : group->Placed) {
@@ -123,10 +122,15 @@ bool ComparePlantLegendRows(const std::unique_ptr<PlantLegendRow>& a,
 
 void CollectScenePlants(Scene& scene, std::vector<Plant*>& plants, std::vector<Object*>& containers,
                         bool includeHidden) {
-  const LayerTable& layers = scene.GetLayerTable();
+  CollectScenePlants(scene.Objects(), scene.GetLayerTable(), plants, containers, includeHidden);
+}
+
+void CollectScenePlants(SceneObjectList& objects, const LayerTable& layers,
+                        std::vector<Plant*>& plants, std::vector<Object*>& containers,
+                        bool includeHidden) {
   {
-    ObjectListBatch batch(scene.Objects());
-    for (Object* object : scene.Objects().UpdateOrder()) {
+    ObjectListBatch batch(objects);
+    for (Object* object : objects.UpdateOrder()) {
       auto* plant = dynamic_cast<Plant*>(object);
       if (!plant || !Listed(*plant, layers, includeHidden)) continue;
       plants.push_back(plant);
@@ -134,8 +138,8 @@ void CollectScenePlants(Scene& scene, std::vector<Plant*>& plants, std::vector<O
     }
   }
   // Then the plants of rows, then those of fills, each group's in its own order.
-  CollectGroupPlants<PlantRow>(scene, includeHidden, plants, containers);
-  CollectGroupPlants<PlantFill>(scene, includeHidden, plants, containers);
+  CollectGroupPlants<PlantRow>(objects, layers, includeHidden, plants, containers);
+  CollectGroupPlants<PlantFill>(objects, layers, includeHidden, plants, containers);
 }
 
 std::vector<std::unique_ptr<PlantLegendRow>> CollectLegendRows(Scene& scene, int32_t sortMode,

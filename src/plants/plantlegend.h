@@ -9,9 +9,11 @@
 
 namespace caldrix {
 
+class LayerTable;
 class Object;
 class Plant;
 class Scene;
+class SceneObjectList;
 
 // The sort orders of a plant legend, in the order of its choices.
 enum PlantLegendSort : int32_t {
@@ -67,6 +69,10 @@ bool ComparePlantLegendRows(const std::unique_ptr<PlantLegendRow>& a,
 // part when it is listed in materials lists ("AdvFlags" bit 0x01) and, unless
 // `includeHidden`, on a shown layer.
 void CollectScenePlants(Scene& scene, std::vector<Plant*>& plants, std::vector<Object*>& containers,
+                        bool includeHidden);
+// The same over a list of objects and the layers they stand on.
+void CollectScenePlants(SceneObjectList& objects, const LayerTable& layers,
+                        std::vector<Plant*>& plants, std::vector<Object*>& containers,
                         bool includeHidden);
 // The rows of `plants` (placed by `containers`, null for stand-alone ones): one per plant,
 // sorted, then (with `merge`) equal rows merged into one with their count; by quantity the

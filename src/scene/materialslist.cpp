@@ -46,6 +46,16 @@ void MaterialList::AddItem(int32_t groupId, MaterialListItem item) {
     groups.push_back({groupId, {}});
     group = groups.end() - 1;
   }
+  // A line of the same caption and name (letter case aside) in the same unit takes the
+  // quantity: ten plants of one kind are one line of 10, not ten lines of 1.
+  auto same = std::find_if(group->items.begin(), group->items.end(), [&item](const auto& line) {
+    return line.captionId == item.captionId && line.unitKind == item.unitKind &&
+           platform::EqualsNoCase(line.name, item.name);
+  });
+  if (same != group->items.end()) {
+    same->quantity += item.quantity;
+    return;
+  }
   group->items.push_back(std::move(item));
 }
 

@@ -24,8 +24,9 @@ struct MaterialListItem {
 
 // The design's materials list: the lines of every listed object, under groups named by
 // string numbers. Objects add their lines from Object::AddToMaterialList while
-// CompileMaterialsList runs; at any other time the adds do nothing. The price list and the
-// totals are the list window's. UI thread only.
+// CompileMaterialsList runs; at any other time the adds do nothing. A line of the same caption,
+// name (letter case aside) and unit as one already in its group adds its quantity to that one.
+// The price list and the totals are the list window's. UI thread only.
 class MaterialList {
  public:
   struct Group {

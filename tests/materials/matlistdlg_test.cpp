@@ -74,15 +74,16 @@ TEST_F(MatListDlgTest, LinesTakeDescriptionsAndPricesFromThePriceList) {
   PriceList prices;
   CompileMaterialsList(*scene, 1, prices, list);
   ASSERT_EQ(list.groups.size(), 1u);
-  ASSERT_EQ(list.groups[0].items.size(), 2u);
+  // The two patios of one paver are one line of both areas.
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
   const std::string key = MaterialListKey(list.groups[0].items[0]);
   prices.entries.push_back({MaterialListCategory(list.groups[0]), key, "Dlažba na terase", "2.50"});
   const std::vector<PricedLine> lines = PriceMaterialList(list, prices);
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].description, "Dlažba na terase");
   EXPECT_DOUBLE_EQ(lines[0].unitPrice, 2.5);
   // The quantity in display units (square metres here) times the unit price.
-  EXPECT_NEAR(lines[0].total, ToDisplayUnits(kUnitArea, 14400.0f) * 2.5, 1e-9);
+  EXPECT_NEAR(lines[0].total, ToDisplayUnits(kUnitArea, 2 * 14400.0f) * 2.5, 1e-9);
 }
 
 TEST_F(MatListDlgTest, PriceListFilesRoundTripBehindTheirHeader) {
@@ -119,8 +120,8 @@ TEST_F(MatListDlgTest, CancelPutsBackThePriceListAndOptionsKeepAPlantName) {
   kit::OnNextModal([&](platform::Dialog& d) {
     auto* list = d.Item<platform::ListView>(MatListDlg::kListId);
     ASSERT_NE(list, nullptr);
-    // The category, two lines, the subtotal and the project total.
-    EXPECT_EQ(list->RowCount(), 5);
+    // The category, the one line of both patios, the subtotal and the project total.
+    EXPECT_EQ(list->RowCount(), 4);
     EXPECT_FALSE(d.ItemWnd(MatListDlg::kPrintId)->IsEnabled());
     ASSERT_TRUE(dialog.LoadPricesFrom(PathOf("other.lst")));
     EXPECT_EQ(prices.entries, other.entries);

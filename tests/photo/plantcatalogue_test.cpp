@@ -14,6 +14,9 @@
 #include "persist/defaultfolders.h"
 #include "persist/opendocument.h"
 #include "photo/photoplant.h"
+#include "plants/plant.h"
+#include "plants/plantdefaults.h"
+#include "plants/plantvariants.h"
 #include "scene/sceneobjectlist.h"
 #include "support/tempdir.h"
 
@@ -44,6 +47,9 @@ class PlantCatalogueTest : public test::MaterialLibrary {
            "Filename\tCategory\tBotanical Name\tZones\t_imag\n"
            "rose.dds\tKeře\tRosa canina\t5,6\tR-1\n"
            "abies.dds\tStromy\tAbies alba\t3,4\t\n");
+    PutInf("data/plant/plants.inf",
+           "Filename\tCategory\tBotanical Name\tZones\t_imag\n"
+           "acer.cxm\tStromy\tAcer rubrum\t3,4\tA-7\n");
     for (const char* name : {"betula", "betula2", "carpinus", "fagus"})
       PutPicture(std::string("data/plant_picture2/") + name + ".dds");
     PutInf("data/plant_picture2/more.inf",
@@ -115,6 +121,30 @@ TEST_F(PlantCatalogueTest, CollectsCodesOnceAndNamesWhereThereIsNoCode) {
       {"Rosa canina", "R-1"},
   };
   EXPECT_EQ(PlantCatalogue::Collect(objects, *info), expected);
+}
+
+// The design's 3D plants are asked for beside its photo plants: by their library code unless
+// the user named the plant otherwise (a plant carries its library's botanical name from the
+// start); a design of 3D plants alone is not a design without plants.
+TEST_F(PlantCatalogueTest, ThreeDimensionalPlantsAreAskedForToo) {
+  std::vector<std::unique_ptr<Plant>> trees;
+  auto addTree = [&](const char* path, const char* ownName) {
+    trees.push_back(std::make_unique<Plant>(ObjectRef{}));
+    Plant& tree = *trees.back();
+    tree.Setup(path, {0, 0, 0}, 0, 0);
+    if (ownName) tree.CustBot = ownName;
+    objects.Insert(&tree, false);
+  };
+  addTree("data\\plant\\acer.cxm", nullptr);
+  addTree("data\\plant\\acer.cxm", "Javor u branky");
+  addTree("data\\plant\\ACER.cxm", "acer RUBRUM");  // the library's name in other letters
+  const std::vector<PlantCode> expected = {{"Acer rubrum", "A-7"}, {"Javor u branky", ""}};
+  EXPECT_EQ(PlantCatalogue::Collect(objects, *info), expected);
+  EXPECT_TRUE(PlantCatalogue::Request(objects, kCatalogueTarget));
+  EXPECT_TRUE(shown.empty());
+  for (auto& tree : trees) objects.Remove(tree.get());
+  GetPlantModelCache().Clear();
+  GetPlantDefaults().Clear();
 }
 
 TEST_F(PlantCatalogueTest, TheFormHoldsEveryNameEscapedInItsOwnField) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "scene/pricelist.h"
 #include "scenefixture.h"
 
@@ -15,9 +16,10 @@ class ListedObject : public SceneTestObject {
  public:
   using SceneTestObject::SceneTestObject;
   void AddToMaterialList(MaterialList& list) override {
-    list.AddMaterialListItem(*this, group, 100, texture, quantity, 9, 0.0f);
+    list.AddMaterialListItem(*this, group, 100, texture, quantity, unit, 0.0f);
   }
   int32_t group = 5;
+  int32_t unit = 9;
   std::string texture = "data\\textures\\Mulch.jpg*0.5";
   float quantity = 1.0f;
 };
@@ -56,9 +58,31 @@ TEST_F(MaterialListTest, ListsSwitchedOnObjectsAndHiddenLayersOnlyWhenAsked) {
   EXPECT_EQ(list.groups[0].items[0].name, "Mulch");
   EXPECT_FALSE(list.InProgress());
 
+  // The hidden mulch is the same material: one line of both quantities.
   CompileMaterialsList(*scene, 1, prices, list);
   ASSERT_EQ(list.groups.size(), 1u);
-  EXPECT_EQ(list.groups[0].items.size(), 2u);
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
+  EXPECT_EQ(list.groups[0].items[0].quantity, 5.0f);
+}
+
+// Lines of one caption and name (letter case aside) in one unit are one line of their summed
+// quantities; another name or another unit is a line of its own.
+TEST_F(MaterialListTest, EqualLinesAddUpTheirQuantities) {
+  AddListed(3.0f);
+  AddListed(2.0f)->texture = "data\\textures\\MULCH.jpg";
+  AddListed(4.0f)->texture = "data\\textures\\Bark.jpg";
+  AddListed(60.0f)->unit = 1;  // the mulch's edge, a length
+  CompileMaterialsList(*scene, 0, prices, list);
+  ASSERT_EQ(list.groups.size(), 1u);
+  const std::vector<MaterialListItem>& items = list.groups[0].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].name, "Bark");
+  EXPECT_EQ(items[0].quantity, 4.0f);
+  EXPECT_TRUE(platform::EqualsNoCase(items[1].name, "Mulch")) << items[1].name;
+  EXPECT_EQ(items[1].unitKind, 1);
+  EXPECT_EQ(items[1].quantity, 60.0f);
+  EXPECT_TRUE(platform::EqualsNoCase(items[2].name, "Mulch")) << items[2].name;
+  EXPECT_EQ(items[2].quantity, 5.0f);
 }
 
 TEST_F(MaterialListTest, AddsOutsideACompilationDoNothingAndGroupsSort) {
