@@ -76,7 +76,9 @@ class Path : public Region {
   void UndoInsertShapePoint(const PropExtra& undo) override;
   void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   void TransformShape(const Matrix& matrix) override;
-  // Both outlines take the placement, so the direction curve stays with the area.
+  // The placement is the outline's matrix; both outlines take a new one, so the direction
+  // curve stays with the area.
+  Matrix GetXform() override { return shape.matrix; }
   void SetXform(const Matrix& xform) override;
 
   // ---- Direction and surface (pathsurface.cpp) -----------------------------------------------

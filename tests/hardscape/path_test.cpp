@@ -192,6 +192,13 @@ TEST_F(PathTest, APlacementMovesBothOutlines) {
   EXPECT_EQ(path->shape.matrix, moved);
   EXPECT_EQ(path->dirShape.matrix, moved);
   EXPECT_NE(path->GetDirtyBits() & Object::kDirtyFull, 0u);
+  // A second move starts where the first one left the path.
+  EXPECT_EQ(path->GetXform(), moved);
+  path->TranslateFrom(path->GetXform(), path->GetPivot(), {0, 0, 30}, false, false);
+  Matrix twice = moved;
+  twice.Translate({0, 0, 30});
+  EXPECT_EQ(path->shape.matrix, twice);
+  EXPECT_EQ(path->dirShape.matrix, twice);
 }
 
 TEST_F(PathTest, KeysRoundTripByteForByte) {
