@@ -206,7 +206,7 @@ void Model::Pick(PickRecord& record, Object* object, bool planArea) {
 
 bool Model::PickPlanArea(PickRecord& record, const Box3& box, Object* object) {
   const RenderPass* pass = CurrentPass();
-  if (record.mode != kViewPickMode || !pass) return false;
+  if ((record.mode != kViewPickMode && record.mode != kSelectPickMode) || !pass) return false;
   const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
                       (box.minZ + box.maxZ) / 2};
   // Where the ray crosses the plane through the centre across its direction.

@@ -85,10 +85,11 @@ class Model final : public Resource, public ModelSource {
   void DrawSorted(Object* object);
   // Queues the selection glow of every visible mesh for `object`.
   void QueueSelectionGlow(Object* object);
-  // Offers hits on the visible meshes for `object`. With `planArea`, a view pick (mode 1) whose
-  // ray crosses the plane through the box's centre inside the model's screen rectangle in the
-  // current pass hits the box's centre: a thin, open or small model is picked anywhere over
-  // its area on screen, not only on its strokes. Otherwise the meshes decide.
+  // Offers hits on the visible meshes for `object`. With `planArea`, a view pick (mode 1, or 2 as
+  // the click selection picks) whose ray crosses the plane through the box's centre inside the
+  // model's screen rectangle in the current pass hits the box's centre: a thin, open or small
+  // model is picked anywhere over its area on screen, not only on its strokes. Otherwise the
+  // meshes decide.
   void Pick(PickRecord& record, Object* object, bool planArea = false);
   ModelPart* FindParent(const ModelPart* part);
   // The data path of the model or of its source ("|" and "*" suffixes cut).
@@ -115,8 +116,9 @@ class Model final : public Resource, public ModelSource {
   void SetSource(Model* source);
   void Optimize();
   bool PickPlanArea(PickRecord& record, const Box3& box, Object* object);
-  // The pick mode of a click in a view.
+  // The pick mode of a click in a view, and the one the program's click selection runs in.
   static constexpr int32_t kViewPickMode = 1;
+  static constexpr int32_t kSelectPickMode = 2;
 
   Model* source_ = nullptr;  // counted
   std::unique_ptr<ModelPart> root_;

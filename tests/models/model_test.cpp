@@ -117,7 +117,8 @@ TEST_F(ModelTest, PlanRectPicksHitTheBoxCentreInsideTheScreenRectangle) {
       {"slanted across the middle", {-4.5f, 50, 0.5f}, {5.5f, -46, 0.5f}, 1, true, true},
       {"meshes only", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 1, false, false},
       {"beside the model", {8, 50, 0.5f}, {8, -50, 0.5f}, 1, true, false},
-      {"a tool's pick", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 2, true, false},
+      {"the click selection's pick", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 2, true, true},
+      {"a tool's probe", {0.5f, 50, 0.5f}, {0.5f, -50, 0.5f}, 6, true, false},
       {"ending above the centre", {0.5f, 50, 0.5f}, {0.5f, 10, 0.5f}, 1, true, false},
   };
   CurrentPassForReading reading(&pass);

@@ -21,6 +21,7 @@
 #include "persist/settings.h"
 #include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
+#include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "scene/designfile.h"
 #include "scene/scenefixture.h"
@@ -197,7 +198,8 @@ TEST_F(PlantEditorTest, OneOrEightPlantsStandInTheirGrid) {
 }
 
 // In the plan a tree is mostly air between thin twigs: a click anywhere over its crown picks
-// the designer that shows it, as a click over a placed plant's symbol does.
+// the designer that shows it (at the middle of the tree's box), as a click over a placed
+// plant's symbol does.
 TEST_F(PlantEditorTest, SeenFromAboveBothDesignersArePickedAnywhereOverTheirTrees) {
   PlantEditor* plant = Make();
   plant->Pos = {100, 0, 50};
@@ -209,6 +211,20 @@ TEST_F(PlantEditorTest, SeenFromAboveBothDesignersArePickedAnywhereOverTheirTree
     designer->Update();
     const Box3 box = designer->GetBox3();
     ASSERT_FALSE(box.IsEmpty());
+    // The plan: straight down over the designer, 800 pixels for its larger extent and a margin.
+    const float cx = (box.minX + box.maxX) / 2;
+    const float cz = (box.minZ + box.maxZ) / 2;
+    const float half = std::max(box.maxX - box.minX, box.maxZ - box.minZ);
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    const PassRect viewport{0, 0, 800, 800};
+    params.rect = &viewport;
+    params.camera.view.SetLookAt({cx, 10000, cz}, {cx, 0, cz}, {0, 0, 1});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    params.projection.SetOrthographic(half, half, 1, 20000);
+    RenderPass pass(params);
+    CurrentPassForReading reading(&pass);
     // Just inside a corner of the crown's extent, where no twig grows.
     const float x = box.minX + 0.02f * (box.maxX - box.minX);
     const float z = box.minZ + 0.02f * (box.maxZ - box.minZ);
@@ -216,8 +232,9 @@ TEST_F(PlantEditorTest, SeenFromAboveBothDesignersArePickedAnywhereOverTheirTree
     designer->Pick(over);
     ASSERT_TRUE(over.hit);
     EXPECT_EQ(over.hitObject, designer);
-    EXPECT_FLOAT_EQ(over.hitPoint.y, box.maxY);
-    PickRecord beside({box.minX - 1, 7200, z}, {box.minX - 1, -7200, z}, 0);
+    EXPECT_LT(over.hitPoint.y, box.maxY);
+    EXPECT_GT(over.hitPoint.y, box.minY);
+    PickRecord beside({box.minX - 0.1f * half, 7200, z}, {box.minX - 0.1f * half, -7200, z}, 0);
     designer->Pick(beside);
     EXPECT_FALSE(beside.hit);
   }
