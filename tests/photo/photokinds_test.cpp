@@ -47,6 +47,7 @@
 #include "photo/registertypes.h"
 #include "plan/registerplan.h"
 #include "plan/rtextdlg.h"
+#include "plan/textprompt.h"
 #include "platform/dialogids.h"
 #include "platform/folders.h"
 #include "platform/richedit.h"
@@ -513,17 +514,7 @@ TEST_F(PhotoKindsTest, PhotoLightsFollowThePhotographsLightingNotTheHour) {
 TEST_F(PhotoKindsTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
   BuildInstalledFontList();
   // The editor's layout is read from the program's data; options from the program folder.
-  TempDir quiet;
-  quiet.Write("options.ini", "[Options]\r\nPromptText=0\r\n");
-  SuperFileMgr files;
-  struct ProgramFolder {
-    SuperFileMgr* saved = GetSuperFileMgr();
-    ~ProgramFolder() {
-      SetSuperFileMgr(saved);
-      platform::SetProgramFolder({});
-    }
-  } restore;
-  SetSuperFileMgr(&files);
+  TextPromptFolders folders;
   const struct {
     const char* name;
     bool prompt, ok;
@@ -533,19 +524,11 @@ TEST_F(PhotoKindsTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
                {"without asking", false, false, "Text"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::SetProgramFolder(c.prompt ? std::filesystem::path(CALDRIX_SOURCE_DIR) : quiet.path());
+    folders.Ask(c.prompt);
     manager->SetTool(AddPhotoTextTool::kToolIndex, 0);
     ASSERT_EQ(manager->currentIndex(), AddPhotoTextTool::kToolIndex);
     bool asked = false;
-    if (c.prompt) {
-      platform::testkit::OnNextModal([&](platform::Dialog& d) {
-        auto& editor = dynamic_cast<RTextDlg&>(d);
-        asked = true;
-        editor.edit()->SetSelection(0, -1);
-        editor.edit()->ReplaceSelection(u"Vjezd");
-        editor.SendCommand(c.ok ? platform::kIdOk : platform::kIdCancel, 0);
-      });
-    }
+    if (c.prompt) TextPromptFolders::AnswerNextEditor(u"Vjezd", c.ok, asked);
     Click(ScreenOf({150, 0, 90}));
     EXPECT_EQ(asked, c.prompt);
     const std::vector<Object*> made = Selection();

@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "foundation/text/fontlist.h"
 #include "objects/cmd.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
-#include "persist/superfilemgr.h"
-#include "plan/rtextdlg.h"
-#include "platform/dialogids.h"
-#include "platform/folders.h"
+#include "plan/textprompt.h"
 #include "platform/input.h"
-#include "platform/richedit.h"
-#include "platform/testing/testkit.h"
 #include "solids/boxobj.h"
 #include "solids/boxtool.h"
 #include "solids/cylinder.h"
@@ -26,7 +20,6 @@
 #include "solids/registertypes.h"
 #include "solids/textobj.h"
 #include "solids/texttool.h"
-#include "support/tempdir.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -185,17 +178,7 @@ TEST_F(SolidToolTest, LatheProfilesTakeTheTemplate) {
 // option at 0 the page's text is placed at once. Esc before the click drops the preview.
 TEST_F(SolidToolTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
   BuildInstalledFontList();
-  TempDir quiet;
-  quiet.Write("options.ini", "[Options]\r\nPromptText=0\r\n");
-  SuperFileMgr files;
-  struct ProgramFolder {
-    SuperFileMgr* saved = GetSuperFileMgr();
-    ~ProgramFolder() {
-      SetSuperFileMgr(saved);
-      platform::SetProgramFolder({});
-    }
-  } restore;
-  SetSuperFileMgr(&files);
+  TextPromptFolders folders;
   const struct {
     const char* name;
     bool prompt, ok;
@@ -205,7 +188,7 @@ TEST_F(SolidToolTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
                {"without asking", false, false, "3D text"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::SetProgramFolder(c.prompt ? std::filesystem::path(CALDRIX_SOURCE_DIR) : quiet.path());
+    folders.Ask(c.prompt);
     manager->SetTool(AddTextTool::kToolIndex, 0);
     ASSERT_EQ(manager->currentIndex(), AddTextTool::kToolIndex);
     Move(ScreenOf({150, 0, 90}));
@@ -213,15 +196,7 @@ TEST_F(SolidToolTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
     ASSERT_NE(tool, nullptr);
     ASSERT_NE(tool->preview(), nullptr) << "the preview follows the cursor";
     bool asked = false;
-    if (c.prompt) {
-      platform::testkit::OnNextModal([&](platform::Dialog& d) {
-        auto& editor = dynamic_cast<RTextDlg&>(d);
-        asked = true;
-        editor.edit()->SetSelection(0, -1);
-        editor.edit()->ReplaceSelection(u"Vjezd");
-        editor.SendCommand(c.ok ? platform::kIdOk : platform::kIdCancel, 0);
-      });
-    }
+    if (c.prompt) TextPromptFolders::AnswerNextEditor(u"Vjezd", c.ok, asked);
     Click(ScreenOf({150, 0, 90}));
     EXPECT_EQ(asked, c.prompt);
     const std::vector<Object*> made = Selection();
