@@ -241,6 +241,10 @@ const BlockRow kRows[] = {
     RowIntOr("DwgPlanFade", &Settings::DwgPlanFade, 50),
     RowFloatOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
     RowFloatOr("GridAngle", &Settings::GridAngle, 0),
+    // Designs saved before the photo camera existed take the default camera.
+    RowFloatOr("PhotoEyeHeight", &Settings::PhotoEyeHeight, 63),
+    RowFloatOr("PhotoHorizon", &Settings::PhotoHorizon, 0.4),
+    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView, 55),
 };
 
 std::string JoinBlockFloats(const float* values, int count) {

@@ -332,6 +332,12 @@ class Settings {
   std::array<float, 2> PhotoShadowAngles1;
   float PhotoShadowIntensity1;
   int32_t PhotoTimeOfDay;
+  // The camera that took the photograph: the eye's height over the ground (inches), the
+  // horizon's place in the picture (a share of its height from the top) and the angle the
+  // picture spans across (degrees).
+  float PhotoEyeHeight;
+  float PhotoHorizon;
+  float PhotoFieldOfView;
   std::string BackPicTex;
   bool FishFood;
   bool UpdateCheckEnabled;

@@ -180,7 +180,7 @@ void Terrain::Draw() {
     DrawPlan(*pass);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround)) return;
+  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround) || !shownIn3D_) return;
   DrawTiles(*pass);
   if (skirt_ && pass->kind == kPassPerspective &&
       (pass->mask & (kRenderInteractive | kRenderFinal)))

@@ -31,7 +31,10 @@ class PhotoSettingsTest : public ::testing::Test {
   }
   void TearDown() override { SetSuperFileMgr(nullptr); }
   PhotoSettingsCmd::AppliedFn Recorder() {
-    return [this](bool pictureChanged) { applied.push_back(pictureChanged); };
+    return [this](bool pictureChanged, bool cameraChanged) {
+      applied.push_back(pictureChanged);
+      cameraApplied.push_back(cameraChanged);
+    };
   }
   static void Press(platform::Dialog& dialog, int id) {
     kit::Click(*dialog.ItemWnd(id), {3, 3});
@@ -41,6 +44,7 @@ class PhotoSettingsTest : public ::testing::Test {
   SuperFileMgr files;
   Settings settings;
   std::vector<bool> applied;
+  std::vector<bool> cameraApplied;
 };
 
 // One step changes the photo, its light and the time of day; undo brings all back, and the
