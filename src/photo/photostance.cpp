@@ -7,6 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "objects/prop.h"
+#include "objects/sceneservices.h"
 #include "photo/photostrings.h"
 #include "render/device/renderpass.h"
 
@@ -78,12 +79,16 @@ void PhotoStance::Refresh(Object& owner, const std::function<void()>& queue) {
     return;
   }
   if (above_ || !(owner.flags & Object::kInScene)) {
+    if (picture_.HasPicture() && (owner.flags & Object::kInScene))
+      GetSceneServices().RequestRedraw();
     picture_.Reset();
     return;
   }
   if (picture_.Refresh(camera, groundBox_, revision_, &owner, queue)) {
     renderedRevision_ = revision_;
     renderedFrameBox_ = frameBox_;
+    // Made between frames: the view shows it at its next one.
+    GetSceneServices().RequestRedraw();
   }
 }
 
@@ -136,7 +141,8 @@ Box2 PhotoStance::PlanBounds(RenderPass& pass) const {
 
 void PhotoStance::AddHorizonNote(std::vector<Prop>& props) const {
   if (!above_) return;
-  PutProp(props, Prop(kHorizonNoteProp, GetResString(kAboveHorizonText), Prop::kStatic));
+  PutProp(props, Prop(kHorizonNoteProp, GetResString(kAboveHorizonText), Prop::kStatic,
+                      GetResString(kNotDrawnText)));
 }
 
 }  // namespace caldrix

@@ -13,7 +13,8 @@ inline constexpr uint32_t kPhotoImportedText = 6576;              // the photo w
 inline constexpr uint32_t kEmbeddedDesignDamagedText = 21106;     // read only in part
 inline constexpr uint32_t kEditDesignButtonText = 21108;          // the page's edit button
 inline constexpr uint32_t kDesignReadyText = 21109;               // the wizard holds a design
-inline constexpr uint32_t kAboveHorizonText = 21110;              // the page's note: not drawn
+inline constexpr uint32_t kAboveHorizonText = 21110;              // the page's note: why not drawn
+inline constexpr uint32_t kNotDrawnText = 21113;                  // the note's caption
 inline constexpr uint32_t kPhotoCameraClampedText = 21111;        // values were out of range
 inline constexpr uint32_t kEmbeddedDesignUnreadableText = 21112;  // the design did not open
 

@@ -277,19 +277,22 @@ namespace {
 // Whether bytes read whole decides whether a design holding them counts as damaged.
 TEST_F(PhotoDesignTest, DamagedEmbeddedBytesMarkTheDesignHoldingThemDamaged) {
   const std::string whole = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  using State = PhotoDesign::BytesState;
   const struct {
     std::string bytes;
     bool whole;
+    State state;  // what the wizard's open tells: bytes that hold no design are not taken
   } cases[] = {
-      {whole, true},
-      {std::string(), true},
-      {whole.substr(0, whole.size() / 2), false},
-      {whole.substr(0, whole.size() - 40), false},
-      {std::string("\xFF\xFEnot a design at all"), false},
+      {whole, true, State::kWhole},
+      {std::string(), true, State::kWhole},
+      {whole.substr(0, whole.size() / 2), false, State::kPartial},
+      {whole.substr(0, whole.size() - 40), false, State::kPartial},
+      {std::string("\xFF\xFEnot a design at all"), false, State::kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     EXPECT_EQ(PhotoDesign::BytesReadWhole(c.bytes), c.whole);
+    EXPECT_EQ(PhotoDesign::CheckBytes(c.bytes), c.state);
     PhotoDesign* saved = MakeDesign(c.bytes);
     ASSERT_NE(saved, nullptr);
     auto* loaded = dynamic_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));

@@ -55,7 +55,11 @@ void SkylineShader::Draw() {
   const SkyInputs& inputs = GetSkyInputs();
   RenderPass* pass = CurrentPass();
   if (!pass->targetSet) return;
-  if (inputs.picture) DrawPicture(*inputs.picture);
+  // A picture behind the scene shows its own distance: no skyline over it.
+  if (inputs.picture) {
+    DrawPicture(*inputs.picture);
+    return;
+  }
   SkylineSource* skyline = inputs.skyline;
   if (!inputs.addSkyline || !skyline) return;
   if (skyline->IsDirty()) skyline->Rebuild();
