@@ -242,9 +242,10 @@ const BlockRow kRows[] = {
     RowFloatOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
     RowFloatOr("GridAngle", &Settings::GridAngle, 0),
     // Designs saved before the photo camera existed take the default camera.
-    RowFloatOr("PhotoEyeHeight", &Settings::PhotoEyeHeight, 63),
-    RowFloatOr("PhotoHorizon", &Settings::PhotoHorizon, 0.4),
-    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView, 55),
+    RowFloatOr("PhotoEyeHeight", &Settings::PhotoEyeHeight, Settings::kDefaultPhotoEyeHeight),
+    RowFloatOr("PhotoHorizon", &Settings::PhotoHorizon, Settings::kDefaultPhotoHorizon),
+    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView,
+               Settings::kDefaultPhotoFieldOfView),
 };
 
 std::string JoinBlockFloats(const float* values, int count) {

@@ -252,6 +252,12 @@ Settings::~Settings() {
   if (gSettings == this) gSettings = nullptr;
 }
 
+void Settings::ResetPhotoCamera() {
+  PhotoEyeHeight = kDefaultPhotoEyeHeight;
+  PhotoHorizon = kDefaultPhotoHorizon;
+  PhotoFieldOfView = kDefaultPhotoFieldOfView;
+}
+
 void Settings::SetDefaults() {
   constexpr float kPi = std::numbers::pi_v<float>;
   MovieRes = {1920, 1080};
@@ -438,11 +444,7 @@ void Settings::SetDefaults() {
   PhotoShadowAngles1 = {-35.0f * kSettingsDegree, 20.0f * kSettingsDegree};
   PhotoShadowIntensity1 = 0.25f;
   PhotoTimeOfDay = 0;
-  // A photograph taken standing: the eye a little over 1.6 m up, the horizon in the picture's
-  // middle third, an ordinary lens.
-  PhotoEyeHeight = 63.0f;
-  PhotoHorizon = 0.4f;
-  PhotoFieldOfView = 55.0f;
+  ResetPhotoCamera();
   BackPicTex.clear();
   FishFood = true;
   UpdateCheckEnabled = true;

@@ -338,6 +338,13 @@ class Settings {
   float PhotoEyeHeight;
   float PhotoHorizon;
   float PhotoFieldOfView;
+  // A photograph taken standing: the eye a little over 1.6 m up, the horizon in the picture's
+  // middle third, an ordinary lens (the camera of a new design and of designs saved before the
+  // camera was kept).
+  static constexpr float kDefaultPhotoEyeHeight = 63.0f;
+  static constexpr float kDefaultPhotoHorizon = 0.4f;
+  static constexpr float kDefaultPhotoFieldOfView = 55.0f;
+  void ResetPhotoCamera();
   std::string BackPicTex;
   bool FishFood;
   bool UpdateCheckEnabled;

@@ -3,19 +3,18 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "persist/settings.h"
 
 namespace caldrix {
-
-class Settings;
 
 // What a user tells of the camera that took the photograph: how high the eye stood over the
 // ground (inches), where the horizon lies in the picture (a share of the picture's height from
 // its top: 0 the top edge, 1 the bottom edge, below 0 above the picture) and the angle the
 // picture spans across (degrees).
 struct PhotoCameraValues {
-  static constexpr float kDefaultEyeHeight = 63.0f;
-  static constexpr float kDefaultHorizon = 0.4f;
-  static constexpr float kDefaultFieldOfView = 55.0f;
+  static constexpr float kDefaultEyeHeight = Settings::kDefaultPhotoEyeHeight;
+  static constexpr float kDefaultHorizon = Settings::kDefaultPhotoHorizon;
+  static constexpr float kDefaultFieldOfView = Settings::kDefaultPhotoFieldOfView;
   // A photograph needs some ground below its horizon and an eye above the ground; the lens
   // limits are those of ordinary cameras.
   static constexpr float kMinEyeHeight = 12.0f;
