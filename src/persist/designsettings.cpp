@@ -244,8 +244,7 @@ const BlockRow kRows[] = {
     // Designs saved before the photo camera existed take the default camera.
     RowFloatOr("PhotoEyeHeight", &Settings::PhotoEyeHeight, Settings::kDefaultPhotoEyeHeight),
     RowFloatOr("PhotoHorizon", &Settings::PhotoHorizon, Settings::kDefaultPhotoHorizon),
-    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView,
-               Settings::kDefaultPhotoFieldOfView),
+    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView, Settings::kDefaultPhotoFieldOfView),
 };
 
 std::string JoinBlockFloats(const float* values, int count) {

@@ -49,14 +49,7 @@ class PhotoModelTest : public test::ObjectPictureTest<&RegisterPhotoModelFamily>
  protected:
   void SetUp() override {
     ObjectPictureTest::SetUp();
-    ModelCacheHooks hooks;
-    hooks.getModelInstance = [](std::string_view path) -> Model* {
-      auto model = std::make_unique<Model>(MakeRelativeDataPath(path));
-      model->Load();
-      photoModels.push_back(std::move(model));
-      return photoModels.back().get();
-    };
-    SetModelCacheHooks(hooks);
+    models_.Install();
     settings_.LoadProgramSettings();
     settings_.LoadTimeOfDayPresets();
     settings_.PhotoTimeOfDay = 0;
@@ -66,8 +59,7 @@ class PhotoModelTest : public test::ObjectPictureTest<&RegisterPhotoModelFamily>
     for (Object* object : made_) table.QueueDelete(object);
     table.FlushDeletes();
     objects.clear();
-    SetModelCacheHooks({});
-    photoModels.clear();
+    models_.Uninstall();
     ObjectPictureTest::TearDown();
   }
 
@@ -110,7 +102,7 @@ class PhotoModelTest : public test::ObjectPictureTest<&RegisterPhotoModelFamily>
   // The program's settings with the day's lighting of the data library.
   Settings settings_{DataFiles()};
   std::vector<Object*> made_;
-  static inline std::vector<std::unique_ptr<Model>> photoModels;
+  test::LibraryModelCache models_;
 };
 
 // Twice as far away the bench is drawn half as large, its foot on the ground point under its

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   // The garden (210 inches across, 165 deep from its origin) stands across the middle of the
   // default photograph, its near side on the lawn a little above the picture's foot: its
   // origin is where the photo camera sees that corner of it on the ground.
-  const PhotoCamera camera(PhotoCameraValues::Of(settings),
-                           BackPicture::FrameWidthOf(4.0f / 3.0f), BackPicture::kFrameDepth);
+  const PhotoCamera camera(PhotoCameraValues::Of(settings), BackPicture::FrameWidthOf(4.0f / 3.0f),
+                           BackPicture::kFrameDepth);
   Point3 foot, origin;
   if (!camera.GroundPoint(camera.frameWidth() / 2.0f, 0.15f * camera.frameDepth(), foot) ||
       !camera.FramePoint({foot.x - 105.0f, 0.0f, foot.z}, origin)) {
