@@ -34,19 +34,6 @@ std::string PictureBytes(int width, int height, const char* format) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// An 8 x 6 PNG picture, grey but for its left column (red) and its right column (blue): on its
-// 8 x 8 canvas it fills the width.
-std::string EdgeColumnsPictureBytes() {
-  platform::Image image(8, 6);
-  image.Fill({128, 128, 128, 255});
-  for (int y = 0; y < 6; ++y) {
-    image.SetPixel(0, y, {255, 0, 0, 255});
-    image.SetPixel(7, y, {0, 0, 255, 255});
-  }
-  const std::vector<uint8_t> bytes = image.Encode("png");
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class BackPictureTest : public MaterialLibrary {
  protected:
   void SetUp() override {
