@@ -43,6 +43,7 @@ class PhotoModel : public Base {
   // The photo view: its picture; 3D views: the model on the ground; nothing above the horizon.
   void Draw() override {
     if (InPhotoView()) {
+      stance_.DrawGroundShadow(*this);
       stance_.DrawInPlan(this->position);
       return;
     }

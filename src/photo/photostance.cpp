@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "foundation/geometry/meshvertex.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/text/stringtable.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
+#include "persist/settings.h"
 #include "photo/photostrings.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
@@ -22,6 +28,12 @@ constexpr int32_t kHorizonNoteProp = 90;
 // those behind it.
 constexpr float kPickLiftBase = 0.05f;
 constexpr float kPickLiftPerInch = 1.0e-4f;
+// The plan view's shader of photo objects' shadows (the colour at the texture's coverage), the
+// soft round picture it is shaped by, and how far the shadow reaches beyond the footprint.
+constexpr int32_t kGroundShadowShader = 99;
+constexpr const char* kGroundShadowTexture = "data\\effect\\photolightglow.dds";
+constexpr float kGroundShadowReach = 0.35f;
+constexpr int kGroundShadowCells = 6;
 
 Box3 FlatBox(const Box3& box) {
   Box3 flat = box;
@@ -33,6 +45,9 @@ Box3 FlatBox(const Box3& box) {
 }
 
 }  // namespace
+
+PhotoStance::PhotoStance() = default;
+PhotoStance::~PhotoStance() = default;
 
 bool InPhotoView() {
   const RenderPass* pass = CurrentPass();
@@ -112,6 +127,66 @@ void PhotoStance::DrawInPlan(const Point3& /*place*/) {
   const Box3 box = FrameBox();
   const float foot = box.IsEmpty() ? 0.0f : box.minZ;
   picture_.Draw(at, kPlanSortBase + std::clamp(foot, -4.0e4f, 4.0e4f));
+}
+
+void PhotoStance::DrawGroundShadow(Object& owner) {
+  const Settings* settings = Settings::Global();
+  if (above_ || !picture_.HasPicture() || groundBox_.IsEmpty() || !settings) return;
+  const bool night = settings->PhotoTimeOfDay == 1;
+  if (!(night ? settings->PhotoShadows1 : settings->PhotoShadows0)) return;
+  const float alpha = std::clamp(
+      night ? settings->PhotoShadowIntensity1 : settings->PhotoShadowIntensity0, 0.0f, 1.0f);
+  if (alpha <= 0.0f) return;
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  if (!shadow_ || !(shadowBox_ == groundBox_) || !(shadowCamera_ == camera.values()) ||
+      shadowAlpha_ != alpha) {
+    shadow_.reset();
+    shadowBox_ = groundBox_;
+    shadowCamera_ = camera.values();
+    shadowAlpha_ = alpha;
+    // The footprint grown on every side, the round picture stretched over it.
+    const float grow = kGroundShadowReach * std::max(groundBox_.maxX - groundBox_.minX,
+                                                     groundBox_.maxZ - groundBox_.minZ);
+    const float x0 = groundBox_.minX - grow, x1 = groundBox_.maxX + grow;
+    const float z0 = groundBox_.minZ - grow, z1 = groundBox_.maxZ + grow;
+    std::vector<MeshVertex> vertices;
+    std::vector<int32_t> index((kGroundShadowCells + 1) * (kGroundShadowCells + 1), -1);
+    for (int j = 0; j <= kGroundShadowCells; ++j) {
+      for (int i = 0; i <= kGroundShadowCells; ++i) {
+        const float u = static_cast<float>(i) / kGroundShadowCells;
+        const float v = static_cast<float>(j) / kGroundShadowCells;
+        Point3 frame;
+        if (!camera.FramePoint({x0 + (x1 - x0) * u, 0.0f, z1 - (z1 - z0) * v}, frame)) continue;
+        index[static_cast<size_t>(j * (kGroundShadowCells + 1) + i)] =
+            static_cast<int32_t>(vertices.size());
+        vertices.push_back({frame, {0.0f, 1.0f, 0.0f}, u, v});
+      }
+    }
+    std::vector<int32_t> indices;
+    for (int j = 0; j < kGroundShadowCells; ++j) {
+      for (int i = 0; i < kGroundShadowCells; ++i) {
+        const auto at = [&](int di, int dj) {
+          return index[static_cast<size_t>((j + dj) * (kGroundShadowCells + 1) + i + di)];
+        };
+        const int32_t a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
+        if (a >= 0 && b >= 0 && c >= 0 && d >= 0) indices.insert(indices.end(), {a, c, b, a, d, c});
+      }
+    }
+    if (indices.empty()) return;
+    Texture* texture = GetTexture(kGroundShadowTexture, 0);
+    ReadyTextureView(texture);
+    auto material = std::make_shared<Material>(
+        Material::FromColor({0.0f, 0.0f, 0.0f, alpha}, texture, 0, kGroundShadowShader, false));
+    material->cull = false;
+    material->clamp = true;
+    shadow_ = Mesh::Create(std::move(material), indices, vertices);
+  }
+  if (!shadow_) return;
+  // Just before the picture: larger sort depths draw first.
+  const Box3 box = FrameBox();
+  const float foot = box.IsEmpty() ? 0.0f : box.minZ;
+  DrawMesh(*shadow_, &owner, nullptr, nullptr, Matrix::Identity,
+           kPlanSortBase + std::clamp(foot, -4.0e4f, 4.0e4f) + 0.5f);
 }
 
 bool PhotoStance::PickInPlan(Object& owner, PickRecord& pick, const Point3& place) {

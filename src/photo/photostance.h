@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace caldrix {
 
 class Accessory;
+class Mesh;
 class Object;
 class PickRecord;
 class RenderPass;
@@ -33,6 +35,11 @@ class PhotoStance {
   // A place with no ground point keeps a square of this size (frame inches) to be picked and
   // moved by.
   static constexpr float kMarkerSize = 12.0f;
+
+  PhotoStance();
+  ~PhotoStance();
+  PhotoStance(const PhotoStance&) = delete;
+  PhotoStance& operator=(const PhotoStance&) = delete;
 
   // The ground point under frame point `place`; false at or above the horizon.
   bool FindGround(const Point3& place);
@@ -58,6 +65,10 @@ class PhotoStance {
   void Touch() { ++revision_; }
   // Queues the picture for the plan pass (nothing above the horizon).
   void DrawInPlan(const Point3& place);
+  // Queues the soft shadow a model standing here casts on the photographed ground right under
+  // it, foreshortened as that ground is, just before its picture; only while the photograph's
+  // lighting has photo shadows ("PhotoShadows0"/"1"), as dark as its intensity.
+  void DrawGroundShadow(Object& owner);
   // The photo view's pick: the ray's point on the frame plane on a drawn pixel (or inside
   // the marker square). True when it offered a hit.
   bool PickInPlan(Object& owner, PickRecord& pick, const Point3& place);
@@ -83,6 +94,10 @@ class PhotoStance {
   // its next render (a drag) is drawn moved and scaled as those bounds are now.
   Box3 renderedFrameBox_;
   PhotoCameraPicture picture_;
+  std::unique_ptr<Mesh> shadow_;
+  Box3 shadowBox_;
+  PhotoCameraValues shadowCamera_;
+  float shadowAlpha_ = -1.0f;
 };
 
 // True while the current pass is a plan pass: the photo view (picks read the view's pass).
