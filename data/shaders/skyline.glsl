@@ -1,6 +1,7 @@
 #version 450 core
 // The skyline panorama: picture layers with per-vertex colour and alpha, snow mixed in by the
-// snow amount, blended over the sky in the G-buffer's colour.
+// snow amount, blended over the sky in the G-buffer's colour. A whole picture standing behind
+// the scene (skylineWhole 1: a photo design's photograph) takes the same way, unfaded.
 #include "utils.glsl"
 
 layout(std140, binding = 1) uniform SkylineBlock {
@@ -8,6 +9,7 @@ layout(std140, binding = 1) uniform SkylineBlock {
   float skylineFlag;
   float skylineValue;
   float skylineSnow;
+  float skylineWhole;
 };
 
 #ifdef STAGE_VS
@@ -38,6 +40,10 @@ layout(binding = 1) uniform sampler2D snowPicture;
 layout(location = 0) out vec4 outColour;
 void main() {
   vec4 picture = texture(skylinePicture, inVertex.uv);
+  if (skylineWhole > 0.5) {
+    outColour = picture * inVertex.colour;
+    return;
+  }
   vec4 snow = texture(snowPicture, inVertex.uv);
   vec4 colour = mix(picture, vec4(snow.rgb, picture.a), clamp(skylineSnow, 0.0, 1.0) * snow.a);
   colour *= inVertex.colour;

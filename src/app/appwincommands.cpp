@@ -54,6 +54,7 @@
 #include "photo/backpicture.h"
 #include "photo/designwizard.h"
 #include "photo/photobackdlg.h"
+#include "photo/photocameraview.h"
 #include "photo/photoenvironmentsettings.h"
 #include "photo/pictureimportwizard.h"
 #include "photo/plantcatalogue.h"
@@ -382,10 +383,18 @@ void AppWin::BuildViewHandlers() {
   // the custom picture library by the wizard.
   handlers_[kPhotoImportCommand] = [this] { RunPictureImportWizard(); };
   if (ProgramSession::IsPhotoMode()) availability_.Provide(kPhotoImportCommand);
-  // The background photo's adjustments and the photo's lighting: each an undoable change of
-  // the design; a changed photo loads again and the lot follows its frame.
-  auto photoApplied = [this](bool pictureChanged) {
-    if (pictureChanged) app_.session().design().host().ReloadBackgroundPicture();
+  // The background photo's adjustments, the photo's lighting and its camera: each an
+  // undoable change of the design; a changed photo loads again and the lot follows its frame;
+  // a changed camera takes the perspective back to it (the models and areas standing in the
+  // photograph follow it at the next update).
+  auto photoApplied = [this](bool pictureChanged, bool cameraChanged) {
+    ProgramSession& session = app_.session();
+    if (pictureChanged) session.design().host().ReloadBackgroundPicture();
+    if (cameraChanged) {
+      const int kind = view().ViewKind();
+      ResetToPhotoCamera(view(), session.backPicture(), &session.settings());
+      view().SetViewKind(kind, true);
+    }
     UpdateUI();
   };
   handlers_[PhotoBackDlg::kCommandId] = [this, photoApplied] {

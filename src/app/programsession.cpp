@@ -53,6 +53,7 @@
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
 #include "photo/backpicture.h"
+#include "photo/photocameraview.h"
 #include "photo/photoobject.h"
 #include "photo/photoplant.h"
 #include "photo/photostrings.h"
@@ -180,11 +181,12 @@ struct ProgramSession::State {
       if (view) view->LoadViewSettings(stream);
     }
     // A photo design's lot is the photograph's frame: as deep as the frame and as wide as the
-    // picture's aspect asks, whatever the drawing size says.
+    // picture's aspect asks, whatever the drawing size says. Its perspective starts at the
+    // photo camera, where the photograph fills the view behind the design.
     void ResetViewCameras(float width, float depth) override {
       if (!view) return;
       if (backPicture)
-        view->ResetCamerasOverLot(backPicture->FrameWidth(), BackPicture::kFrameDepth);
+        ResetToPhotoCamera(*view, *backPicture, settings);
       else
         view->ResetCameras(width, depth);
     }
@@ -204,6 +206,8 @@ struct ProgramSession::State {
       scene->terrainResIndex = settings->TerrainResIndex;
       if (auto* terrain = dynamic_cast<Terrain*>(scene->TerrainObject())) {
         terrain->Rebuild(width, depth, *settings);
+        // The photograph shows the ground of a photo design.
+        terrain->SetShownIn3D(!backPicture);
       }
       scene->BuildGrid();
       // What the objects keep in grid cells belongs to the old grid.

@@ -34,8 +34,9 @@ namespace caldrix {
 namespace {
 
 constexpr float kDegrees = kPiF / 180.0f;
-// The passes that take lights: the lit views, finals, mirrors, probes, previews, captures.
-constexpr uint32_t kLitPassMask = 0x23B;
+// The passes that take lights: the lit views, finals, mirrors, probes, previews, captures and
+// the pictures of models alone on a clear background (a photo design's models at night).
+constexpr uint32_t kLitPassMask = 0x63B;
 constexpr uint32_t kLightShadowSwitch = 0x100;
 constexpr int kSpotShader = 34;
 constexpr int kPointShader = 40;

@@ -241,6 +241,10 @@ const BlockRow kRows[] = {
     RowIntOr("DwgPlanFade", &Settings::DwgPlanFade, 50),
     RowFloatOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
     RowFloatOr("GridAngle", &Settings::GridAngle, 0),
+    // Designs saved before the photo camera existed take the default camera.
+    RowFloatOr("PhotoEyeHeight", &Settings::PhotoEyeHeight, Settings::kDefaultPhotoEyeHeight),
+    RowFloatOr("PhotoHorizon", &Settings::PhotoHorizon, Settings::kDefaultPhotoHorizon),
+    RowFloatOr("PhotoFieldOfView", &Settings::PhotoFieldOfView, Settings::kDefaultPhotoFieldOfView),
 };
 
 std::string JoinBlockFloats(const float* values, int count) {

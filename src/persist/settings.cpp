@@ -252,6 +252,12 @@ Settings::~Settings() {
   if (gSettings == this) gSettings = nullptr;
 }
 
+void Settings::ResetPhotoCamera() {
+  PhotoEyeHeight = kDefaultPhotoEyeHeight;
+  PhotoHorizon = kDefaultPhotoHorizon;
+  PhotoFieldOfView = kDefaultPhotoFieldOfView;
+}
+
 void Settings::SetDefaults() {
   constexpr float kPi = std::numbers::pi_v<float>;
   MovieRes = {1920, 1080};
@@ -438,6 +444,7 @@ void Settings::SetDefaults() {
   PhotoShadowAngles1 = {-35.0f * kSettingsDegree, 20.0f * kSettingsDegree};
   PhotoShadowIntensity1 = 0.25f;
   PhotoTimeOfDay = 0;
+  ResetPhotoCamera();
   BackPicTex.clear();
   FishFood = true;
   UpdateCheckEnabled = true;

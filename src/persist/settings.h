@@ -332,6 +332,19 @@ class Settings {
   std::array<float, 2> PhotoShadowAngles1;
   float PhotoShadowIntensity1;
   int32_t PhotoTimeOfDay;
+  // The camera that took the photograph: the eye's height over the ground (inches), the
+  // horizon's place in the picture (a share of its height from the top) and the angle the
+  // picture spans across (degrees).
+  float PhotoEyeHeight;
+  float PhotoHorizon;
+  float PhotoFieldOfView;
+  // A photograph taken standing: the eye a little over 1.6 m up, the horizon in the picture's
+  // middle third, an ordinary lens (the camera of a new design and of designs saved before the
+  // camera was kept).
+  static constexpr float kDefaultPhotoEyeHeight = 63.0f;
+  static constexpr float kDefaultPhotoHorizon = 0.4f;
+  static constexpr float kDefaultPhotoFieldOfView = 55.0f;
+  void ResetPhotoCamera();
   std::string BackPicTex;
   bool FishFood;
   bool UpdateCheckEnabled;

@@ -10,13 +10,13 @@
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "persist/settings.h"
+#include "photo/photocamera.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
-#include "terrain/terrain.h"
 
 namespace caldrix {
 
@@ -40,7 +40,10 @@ uint32_t PhotoColourOf(const Settings* settings) {
 }  // namespace
 
 BackPicture::BackPicture() = default;
-BackPicture::~BackPicture() = default;
+
+BackPicture::~BackPicture() {
+  if (GetSkyInputs().picture == &backdrop_) GetSkyInputs().picture = nullptr;
+}
 
 uint32_t BackPicture::LightingColour() { return PhotoColourOf(Settings::Global()); }
 
@@ -147,33 +150,37 @@ void BackPicture::BuildPlanMesh(uint32_t colour) {
   builtTexture_ = texture_.get();
 }
 
-void BackPicture::LayOnGround(const RenderPass& pass, uint32_t colour) {
-  // A depth-only pass, or one without the ground, has nothing for the picture to lie on.
-  if (pass.kind == kPassDepthOnly || (pass.mask & kRenderNoGround)) return;
-  Terrain* terrain = Terrain::Current();
-  TileRegionShader* layers = TileRegionShaderOfPass();
-  if (!terrain || !layers || !texture_->view) return;
-  const TerrainGrid& grid = terrain->Grid();
-  if (!grid.IsBuilt() || grid.TileSizeX() <= 0.0f || grid.TileSizeZ() <= 0.0f) return;
-  // Which tiles the pass shows, and at which level of detail, the terrain settles when it draws
-  // its own tiles, after this; the picture must lie on exactly those tiles: the ground's tiles
-  // and the areas over them test their depth against the picture's.
-  terrain->UpdateTileLevels(pass.frustum);
-  TileRegionLayer layer;
-  StoreUvRows(GroundUvMatrix(), layer.textureRows);
+void BackPicture::StandUpright(RenderPass& pass, uint32_t colour) {
+  const PhotoCamera camera(
+      Settings::Global() ? PhotoCameraValues::Of(*Settings::Global()) : PhotoCameraValues{},
+      FrameWidth(), kFrameDepth);
+  // The unit square to the frame (x across, y up), then the frame stood up in front of the eye.
+  Matrix square;
+  square.m[0][0] = FrameWidth();
+  square.m[1][1] = 0.0f;
+  square.m[1][2] = kFrameDepth;
+  square.m[2][1] = 1.0f;
+  square.m[2][2] = 0.0f;
+  backdrop_.placement = MatrixProduct(square, camera.BackdropMatrix(kBackdropDistance));
+  backdrop_.texture = texture_->view;
+  ContentUv(backdrop_.u0, backdrop_.v0, backdrop_.u1, backdrop_.v1);
+  // Half a texel in from the content's edges: the padding around it never blends in.
+  if (texture_->width > 0 && texture_->height > 0) {
+    const float du = 0.5f / static_cast<float>(texture_->width);
+    const float dv = 0.5f / static_cast<float>(texture_->height);
+    backdrop_.u0 += du;
+    backdrop_.u1 -= du;
+    backdrop_.v0 += dv;
+    backdrop_.v1 -= dv;
+  }
   const Float4 tint = ShaderColour(colour);
-  layer.tint[0] = LinearChannel(tint.x);
-  layer.tint[1] = LinearChannel(tint.y);
-  layer.tint[2] = LinearChannel(tint.z);
-  layer.colour = texture_->view;
-  // A picture that fills its canvas edge to edge has no padding between its opposite edges: a
-  // wrapping sampler would blend them along the lot's sides.
-  layer.clampColour = true;
-  // The tiles the frame reaches (the lot is the frame; a picture just swapped may be smaller
-  // for a frame until the lot follows it).
-  terrain->QueueLayerOnTiles(*layers, layer, 0, 0,
-                             static_cast<int32_t>(std::ceil(FrameWidth() / grid.TileSizeX())) - 1,
-                             static_cast<int32_t>(std::ceil(kFrameDepth / grid.TileSizeZ())) - 1);
+  const auto channel = [](float c) {
+    return static_cast<uint32_t>(std::lround(std::clamp(LinearChannel(c), 0.0f, 1.0f) * 255.0f));
+  };
+  backdrop_.colour = channel(tint.x) | channel(tint.y) << 8 | channel(tint.z) << 16 | 0xFF000000u;
+  GetSkyInputs().picture = &backdrop_;
+  // The photograph shows its own ground up to its horizon.
+  pass.horizon = false;
 }
 
 void BackPicture::PlaceQuad() {
@@ -187,9 +194,7 @@ void BackPicture::PlaceQuad() {
   const uint32_t colour = PhotoColourOf(Settings::Global());
   RenderPass* pass = CurrentPass();
   if (pass && pass->kind != kPassPlan) {
-    // Queued first in each tile, the picture stands in for the tile's base (which then finds
-    // its depth taken) and the ground areas queued after it are blended over it.
-    LayOnGround(*pass, colour);
+    if (pass->kind != kPassDepthOnly && texture_->view) StandUpright(*pass, colour);
     return;
   }
   if (!planMesh_ || builtTexture_ != texture_.get() || builtWidth_ != FrameWidth() ||

@@ -8,6 +8,7 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "objects/resref.h"
+#include "render/shaders/sky/skyshaders.h"
 #include "scene/scenebackground.h"
 
 namespace caldrix {
@@ -18,16 +19,20 @@ class Settings;
 class Texture;
 
 // The photograph of the real property behind a photo design: its texture and the quad that
-// shows it over the lot. The lot of a photo design is as deep as kFrameDepth and as wide as the
-// picture's aspect asks (FrameWidth), so the picture covers the lot exactly in the plan view;
-// in the 3D views the picture is the first layer on the ground's tiles, under the ground areas.
-// Its colour follows the photo lighting of the design's time of day ("PhotoTimeOfDay": 0 day,
-// 1 night). UI thread only.
+// shows it. The lot of a photo design is as deep as kFrameDepth and as wide as the picture's
+// aspect asks (FrameWidth), so the picture covers the lot exactly in the plan view (the photo
+// view); in the 3D views the picture stands upright behind the design as the view's backdrop,
+// where the photo camera sees it (PhotoCamera::BackdropMatrix at kBackdropDistance), drawn with
+// the sky: from the photo camera it fills the camera's view exactly, and nothing of the design
+// is ever behind it. Its colour follows the photo lighting of the design's time of day
+// ("PhotoTimeOfDay": 0 day, 1 night). UI thread only.
 class BackPicture : public SceneBackground {
  public:
   static constexpr std::string_view kDefaultPicturePath = "data\\default\\default_backpicture.jpg";
   // Depth of the photo frame in inches; the width follows the picture's aspect.
   static constexpr float kFrameDepth = 200.0f;
+  // How far in front of the photo camera the photograph stands in the 3D views (inches).
+  static constexpr float kBackdropDistance = 3000.0f;
 
   enum class LoadResult {
     kLoaded,        // the named picture (or the default one, when none is named) was read
@@ -37,6 +42,7 @@ class BackPicture : public SceneBackground {
   };
 
   BackPicture();
+  // Takes the backdrop out of the sky it was given to.
   ~BackPicture() override;
   BackPicture(const BackPicture&) = delete;
   BackPicture& operator=(const BackPicture&) = delete;
@@ -64,11 +70,12 @@ class BackPicture : public SceneBackground {
   static Float4 ShaderColour(uint32_t packed);
 
   // Queues the picture for the current pass: in the plan the quad with the plan view's photo
-  // shader, in the 3D views a layer over each of the ground's tiles inside the frame, queued
-  // before the terrain and the ground areas so that the areas lie over it and the bare ground
-  // under it does not show. Rebuilds the plan quad when the picture, the frame or the lighting
-  // changed.
+  // shader, in the 3D views the upright backdrop (the sky picture of the pass, which also
+  // leaves out the horizon wall). Rebuilds the plan quad when the picture, the frame or the
+  // lighting changed.
   void PlaceQuad() override;
+  // The backdrop of the 3D views as the sky draws it; current after a 3D PlaceQuad.
+  const SkyPicture& Backdrop() const { return backdrop_; }
   // The texture coordinates of the picture's content inside its padded texture.
   void ContentUv(float& u0, float& v0, float& u1, float& v1) const;
   // Ground (x, z) to the picture's texture coordinates (the first two columns): the frame's
@@ -77,7 +84,7 @@ class BackPicture : public SceneBackground {
 
  private:
   void BuildPlanMesh(uint32_t colour);
-  void LayOnGround(const RenderPass& pass, uint32_t colour);
+  void StandUpright(RenderPass& pass, uint32_t colour);
 
   ResRef<Texture> texture_;
   std::string loadedPath_;
@@ -86,6 +93,7 @@ class BackPicture : public SceneBackground {
   float builtWidth_ = -1.0f;
   uint32_t builtColour_ = 0;
   const Texture* builtTexture_ = nullptr;
+  SkyPicture backdrop_;
 };
 
 }  // namespace caldrix

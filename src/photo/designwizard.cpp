@@ -69,6 +69,12 @@ bool DesignWizPage2::OpenDesignFile() {
     ShowErrorById(kDesignFileOpenErrorText, NativeDisplayPath(path));
     return false;
   }
+  // A file that holds no design at all (another kind of file) is not taken: what the wizard
+  // held, and the photo design, stay as they were.
+  if (!bytes.empty() && PhotoDesign::CheckBytes(bytes) == PhotoDesign::BytesState::kUnreadable) {
+    ShowErrorById(kEmbeddedDesignUnreadableText);
+    return false;
+  }
   designBytes = std::move(bytes);
   ShowState(NativeDisplayPath(path));
   return true;

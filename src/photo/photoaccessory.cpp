@@ -54,7 +54,7 @@ void PhotoAccessory::Load(PersistStream& stream) {
 void PhotoAccessory::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.emplace_back(kTitlePropId, FormatResString(kEditTitleText, kNameText), Prop::kTitle);
-  Accessory::GetProps(props);
+  PhotoModel<Accessory>::GetProps(props);
 }
 
 void PhotoAccessory::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

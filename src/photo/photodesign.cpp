@@ -44,6 +44,8 @@ constexpr float kDesignEmptyReach = 12.0f;
 // deck's railings after its boards).
 constexpr int kDesignMaxPartPasses = 3;
 constexpr float kDesignMaxPlacement = 1.0e6f;
+// The mask of the off-screen pass that makes the photo view's picture.
+constexpr uint32_t kDesignPicturePassMask = 0x400;
 
 class CreatorPhotoDesign : public ControlCreator {
  public:
@@ -98,7 +100,9 @@ void PhotoDesign::BuildParts() {
   ReleaseParts();
   LoadObjectsFromBytes(dynamic_cast<Scene*>(&GetSceneServices()), designData_, parts_);
   const Point3 origin{0.0f, 0.0f, 0.0f};
-  const Point3 offset{position.x, 0.0f, position.z};
+  // With no ground at its place the design stays in the frame, not drawn.
+  stance_.FindGround(position);
+  const Point3 offset = stance_.Ground();
   for (Object* part : parts_) {
     if (angle != 0.0f)
       part->RotateAbout(part->GetXform(), origin, part->GetRotatePivot(), 0.0f, angle);
@@ -129,11 +133,17 @@ void PhotoDesign::Load(PersistStream& stream) {
 }
 
 bool PhotoDesign::BytesReadWhole(std::string_view bytes) {
+  return CheckBytes(bytes) == BytesState::kWhole;
+}
+
+PhotoDesign::BytesState PhotoDesign::CheckBytes(std::string_view bytes) {
   std::vector<Object*> probe;
   const bool whole = LoadObjectsFromBytes(dynamic_cast<Scene*>(&GetSceneServices()), bytes, probe);
+  const bool any = !probe.empty();
   if (ObjectTable* table = GetObjectTable())
     for (Object* object : probe) table->QueueDelete(object);
-  return whole;
+  if (whole) return BytesState::kWhole;
+  return any ? BytesState::kPartial : BytesState::kUnreadable;
 }
 
 PropDlg* PhotoDesign::CreatePropDlg(const std::vector<Object*>& selection) {
@@ -154,6 +164,7 @@ void PhotoDesign::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop::MakeFloat(kAngleProp, kDesignAngleUnit, DesignDegrees(angle), 1, -360.0f,
                                   360.0f, GetResString(kDesignAngleText)));
   props.push_back(Prop(kEditProp, GetResString(kEditDesignButtonText), Prop::kButton, "0,1"));
+  stance_.AddHorizonNote(props);
 }
 
 void PhotoDesign::GetProp(int32_t id, std::string& value, PropExtra* extra) {
@@ -215,6 +226,8 @@ void PhotoDesign::SetXform(const Matrix& xform) {
 }
 
 void PhotoDesign::Update() {
+  // A new place, camera or frame stands the objects on other ground: they are read again.
+  if (!parts_.empty() && !stance_.IsCurrentFor(position)) ReleaseParts();
   // Freshly read objects are all built; afterwards only those that ask for it.
   const bool fresh = parts_.empty();
   if (fresh) BuildParts();
@@ -237,10 +250,26 @@ void PhotoDesign::Update() {
     bounds_.AddPoint({box.maxX, box.maxY, box.maxZ});
   }
   if (bounds_.IsEmpty()) {
-    bounds_.AddPoint({position.x - kDesignEmptyReach, 0.0f, position.z - kDesignEmptyReach});
-    bounds_.AddPoint(
-        {position.x + kDesignEmptyReach, kDesignEmptyReach, position.z + kDesignEmptyReach});
+    const Point3& g = stance_.Ground();
+    bounds_.AddPoint({g.x - kDesignEmptyReach, 0.0f, g.z - kDesignEmptyReach});
+    bounds_.AddPoint({g.x + kDesignEmptyReach, kDesignEmptyReach, g.z + kDesignEmptyReach});
   }
+  stance_.SetGroundBox(bounds_, position);
+  stance_.Touch();
+  // A live change (a drag) gets no frame hooks: its picture follows at once.
+  if (IsInChange()) RefreshPicture();
+}
+
+void PhotoDesign::LateUpdate() { RefreshPicture(); }
+
+void PhotoDesign::RefreshPicture() {
+  stance_.Refresh(*this, [this] { DrawParts(); });
+}
+
+Box3 PhotoDesign::GetBox3() { return stance_.FrameBox(); }
+
+Box3 PhotoDesign::GetRenderBox() {
+  return InPhotoView() || bounds_.IsEmpty() ? stance_.FrameBox() : bounds_;
 }
 
 void PhotoDesign::PostUpdate() {
@@ -253,13 +282,25 @@ void PhotoDesign::PostUpdate() {
 }
 
 void PhotoDesign::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  for (Object* part : parts_)
-    if (!(part->flags & kHidden) && part->IsVisibleInPass(pass->mask)) part->Draw();
+  if (InPhotoView()) {
+    stance_.DrawInPlan(position);
+    return;
+  }
+  if (!stance_.AboveHorizon()) DrawParts();
 }
 
+// The pass of a picture of the photo view draws what a 3D view draws.
+void PhotoDesign::DrawParts() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  const uint32_t mask = pass->mask == kDesignPicturePassMask ? kRenderInteractive : pass->mask;
+  for (Object* part : parts_)
+    if (!(part->flags & kHidden) && part->IsVisibleInPass(mask)) part->Draw();
+}
+
+// The photo view frames the selected design; the 3D views light up its objects.
 void PhotoDesign::DrawSelectionGlow() {
+  if (InPhotoView()) return;
   for (Object* part : parts_) part->DrawSelectionGlow();
 }
 
@@ -267,8 +308,14 @@ bool PhotoDesign::AcceptsPick(PickRecord& pick) {
   return (pick.flags & kDesignGroundAreaPick) != 0;
 }
 
-// The design is picked where the ground under the cursor lies within its bounds.
+// The photo view picks the design's drawn pixels; the 3D views the ground under the cursor
+// within its bounds.
 void PhotoDesign::Pick(PickRecord& pick) {
+  if (InPhotoView()) {
+    stance_.PickInPlan(*this, pick, position);
+    return;
+  }
+  if (stance_.AboveHorizon()) return;
   Terrain* terrain = Terrain::Current();
   if (!terrain || bounds_.IsEmpty()) return;
   const PickRecord ground = terrain->PickOwnGround(pick, kDesignGroundAreaPick, bounds_);

@@ -6,7 +6,7 @@
 #include "objects/objecttable.h"
 #include "persist/datastream.h"
 #include "persist/superfilemgr.h"
-#include "photo/backpicture.h"
+#include "photo/photocamera.h"
 #include "photo/photodesign.h"
 
 namespace caldrix {
@@ -14,6 +14,8 @@ namespace caldrix {
 namespace {
 // A design file larger than this is no design.
 constexpr uint64_t kDesignMaxBytes = 512ull << 20;
+// Where a new design's near side shows: this share of the picture's height above its foot.
+constexpr float kDesignFootShare = 0.1f;
 }  // namespace
 
 bool ReadDesignBytes(std::string_view path, std::string& bytes) {
@@ -34,15 +36,23 @@ PhotoDesign* MakePhotoDesign(std::string bytes) {
   auto* design = dynamic_cast<PhotoDesign*>(table->CreateObject(PhotoDesign::TypeId));
   if (!design) return nullptr;
   design->SetDesignData(std::move(bytes));
-  // The design's middle over the photograph's middle: the objects are read once to find it.
+  // The design stands in the middle of the picture across, its near side on the ground seen
+  // a little above the picture's foot: the objects are read once to find its extent.
   design->Update();
-  const Box3 box = design->GetBox3();
-  Point3 middle{0.0f, 0.0f, 0.0f};
-  if (const BackPicture* photo = PhotoDesign::Photo())
-    middle = {photo->FrameWidth() * 0.5f, 0.0f, BackPicture::kFrameDepth * 0.5f};
+  const Box3 ground = design->GroundBounds();
+  const Point3 origin = design->stance().Ground();
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  Point3 foot;
+  Point3 frame;
+  if (ground.IsEmpty() || design->stance().AboveHorizon() ||
+      !camera.GroundPoint(0.5f * camera.frameWidth(), kDesignFootShare * camera.frameDepth(), foot))
+    return design;
+  const Point3 placed{foot.x - (0.5f * (ground.minX + ground.maxX) - origin.x), 0.0f,
+                      foot.z - (ground.minZ - origin.z)};
+  if (!camera.FramePoint(placed, frame)) return design;
   Matrix placement = design->GetXform();
-  placement.m[3][0] = middle.x - (box.minX + box.maxX) * 0.5f;
-  placement.m[3][2] = middle.z - (box.minZ + box.maxZ) * 0.5f;
+  placement.m[3][0] = frame.x;
+  placement.m[3][2] = frame.z;
   design->SetXform(placement);
   return design;
 }

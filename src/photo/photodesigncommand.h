@@ -13,8 +13,9 @@ class PhotoDesign;
 // read (nothing is shown).
 bool ReadDesignBytes(std::string_view path, std::string& bytes);
 
-// A new embedded design holding `bytes`, its objects centred over the photograph (over the
-// origin without one). Not in the scene. Null without an object table.
+// A new embedded design holding `bytes`, standing on the photograph's ground: centred across
+// the picture, its near side on the ground seen a tenth of the picture's height above its
+// foot. Not in the scene. Null without an object table.
 PhotoDesign* MakePhotoDesign(std::string bytes);
 
 }  // namespace caldrix

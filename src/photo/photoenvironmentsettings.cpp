@@ -4,8 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
+#include "persist/appservices.h"
 #include "persist/settings.h"
+#include "photo/photostrings.h"
 #include "platform/dialogids.h"
+#include "platform/editbox.h"
 #include "ui/radiobutton.h"
 #include "ui/uihost.h"
 
@@ -36,6 +41,22 @@ void PhotoEnvironmentSettings::DoDataExchange(bool save) {
       look.timeOfDay = day->SelectedIndex() == 1 ? 1 : 0;
     else
       day->SelectIndex(look.timeOfDay == 1 ? 1 : 0);
+  }
+  const struct {
+    int id;
+    int unit;
+    unsigned decimals;
+    float* value;
+  } fields[] = {{kEyeHeightId, kUnitLength, 2, &look.camera.eyeHeight},
+                {kHorizonId, kUnitNumber, 3, &look.camera.horizon},
+                {kFieldOfViewId, kUnitAngle, 1, &look.camera.fieldOfView}};
+  for (const auto& field : fields) {
+    auto* edit = Item<platform::EditBox>(field.id);
+    if (!edit) continue;
+    if (save)
+      *field.value = ParseUnitValue(field.unit, edit->Text());
+    else
+      edit->SetText(FormatUnitValue(field.unit, *field.value, field.decimals));
   }
   if (save) return;
   for (int i = 0; i < 2; ++i) {
@@ -74,6 +95,9 @@ void PhotoEnvironmentSettings::OnCommand(const platform::CommandEvent& event) {
 bool RunPhotoEnvironmentSettings(Settings& settings, PhotoSettingsCmd::AppliedFn applied) {
   PhotoEnvironmentSettings dialog(PhotoLook::Of(settings));
   if (dialog.DoModal() != platform::kIdOk) return false;
+  bool clamped = false;
+  dialog.look.camera = dialog.look.camera.Clamped(&clamped);
+  if (clamped) ShowMessageById(kPhotoCameraClampedText, MessageKind::kWarning);
   auto command = std::make_unique<PhotoSettingsCmd>(settings, kUndoNameString, dialog.look,
                                                     std::move(applied));
   if (command->unchanged()) return false;

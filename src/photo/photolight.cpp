@@ -33,9 +33,50 @@ class CreatorPhotoLight : public ControlCreator {
   void BuildPropTemplate() override { PhotoLight::BuildPropTemplate(); }
 };
 
+std::vector<PhotoLight*>& PhotoLightRegistry() {
+  static std::vector<PhotoLight*> lights;
+  return lights;
+}
+
+uint64_t& PhotoLightsRevisionCounter() {
+  static uint64_t revision = 1;
+  return revision;
+}
+
 }  // namespace
 
-PhotoLight::PhotoLight(const ObjectRef& handle) : PhotoModel<Light>(handle) {}
+PhotoLight::PhotoLight(const ObjectRef& handle) : PhotoModel<Light>(handle) {
+  PhotoLightRegistry().push_back(this);
+}
+
+PhotoLight::~PhotoLight() {
+  std::vector<PhotoLight*>& lights = PhotoLightRegistry();
+  lights.erase(std::remove(lights.begin(), lights.end(), this), lights.end());
+  ++PhotoLightsRevisionCounter();
+}
+
+uint64_t PhotoLight::LightsRevision() { return PhotoLightsRevisionCounter(); }
+
+void PhotoLight::QueuePhotoLightSources(const Object* except) {
+  const bool lit = LightsOn();
+  if (!lit) return;
+  for (PhotoLight* light : PhotoLightRegistry()) {
+    if (light == except || !light->model() || light->stance().AboveHorizon()) continue;
+    if (!(light->flags & kInScene) || (light->flags & kHidden)) continue;
+    light->light.Draw(true);
+  }
+}
+
+void PhotoLight::OnRemovedFromScene() {
+  PhotoModel<Light>::OnRemovedFromScene();
+  ++PhotoLightsRevisionCounter();
+}
+
+void PhotoLight::OnPlacedOnGround() {
+  // The light's sources come from the model's parts where the model now stands.
+  light.Update(model());
+  ++PhotoLightsRevisionCounter();
+}
 
 void PhotoLight::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
@@ -80,42 +121,71 @@ float PhotoLight::GlowRadius() const {
 void PhotoLight::Draw() {
   if (!model()) return;
   // The photograph's lighting, not the design's hour, switches a photo light.
-  const bool lit = LightsOn();
-  light.Draw(lit);
-  Accessory::Draw();
-  if (lit) DrawGlow();
+  if (InPhotoView() && LightsOn() && !stance().AboveHorizon()) DrawGlow();
+  PhotoModel<Light>::Draw();
 }
 
+void PhotoLight::DrawOnGround() {
+  light.Draw(LightsOn());
+  Accessory::Draw();
+}
+
+// The glow lies on the ground around the light's foot: a square of the ground seen through
+// the photo camera, in cells small enough that the foreshortening shows.
 void PhotoLight::DrawGlow() {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || pass->kind != kPassPlan) return;
   Point3 emitted, display;
   light.GetCurrentColor(emitted, display);
   const Point3 colour{std::clamp(display.x, 0.0f, 1.0f), std::clamp(display.y, 0.0f, 1.0f),
                       std::clamp(display.z, 0.0f, 1.0f)};
   if (colour.x + colour.y + colour.z <= 0.0f) return;
   const float radius = GlowRadius();
-  if (!glowMesh_ || radius != glowRadius_ || colour.x != glowColour_.x ||
-      colour.y != glowColour_.y || colour.z != glowColour_.z) {
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  const Point3 foot = stance().Ground();
+  if (!glowMesh_ || radius != glowRadius_ || !(colour == glowColour_) || !(foot == glowGround_) ||
+      !(camera.values() == glowCamera_)) {
+    glowMesh_.reset();
     glowRadius_ = radius;
     glowColour_ = colour;
+    glowGround_ = foot;
+    glowCamera_ = camera.values();
+    constexpr int kCells = 8;
     const Point3 up{0.0f, 1.0f, 0.0f};
-    const std::vector<MeshVertex> vertices = {{{-radius, 0.0f, radius}, up, 0.0f, 0.0f},
-                                              {{radius, 0.0f, radius}, up, 1.0f, 0.0f},
-                                              {{radius, 0.0f, -radius}, up, 1.0f, 1.0f},
-                                              {{-radius, 0.0f, -radius}, up, 0.0f, 1.0f}};
+    std::vector<MeshVertex> vertices;
+    std::vector<int32_t> indices;
+    std::vector<int32_t> index((kCells + 1) * (kCells + 1), -1);
+    for (int j = 0; j <= kCells; ++j) {
+      for (int i = 0; i <= kCells; ++i) {
+        const float u = static_cast<float>(i) / kCells;
+        const float v = static_cast<float>(j) / kCells;
+        const Point3 ground{foot.x + (2.0f * u - 1.0f) * radius, 0.0f,
+                            foot.z + (1.0f - 2.0f * v) * radius};
+        Point3 frame;
+        if (!camera.FramePoint(ground, frame)) continue;
+        index[static_cast<size_t>(j * (kCells + 1) + i)] = static_cast<int32_t>(vertices.size());
+        vertices.push_back({frame, up, u, v});
+      }
+    }
+    for (int j = 0; j < kCells; ++j) {
+      for (int i = 0; i < kCells; ++i) {
+        const auto at = [&](int di, int dj) {
+          return index[static_cast<size_t>((j + dj) * (kCells + 1) + i + di)];
+        };
+        const int32_t a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
+        if (a < 0 || b < 0 || c < 0 || d < 0) continue;
+        indices.insert(indices.end(), {a, c, b, a, d, c});
+      }
+    }
+    if (indices.empty()) return;
     Texture* texture = GetTexture(kGlowTexture, 0);
     ReadyTextureView(texture);
     auto material = std::make_shared<Material>(Material::FromColor(
         {colour.x, colour.y, colour.z, 1.0f}, texture, 0, kPlanPhotoLightShader, false));
     material->cull = false;
     material->clamp = true;
-    glowMesh_ = Mesh::Create(std::move(material), {0, 2, 1, 0, 3, 2}, vertices);
+    glowMesh_ = Mesh::Create(std::move(material), indices, vertices);
   }
   if (!glowMesh_) return;
-  Matrix world;
-  world.Translate({position.x, position.y, position.z});
-  DrawMesh(*glowMesh_, this, nullptr, nullptr, world, kGlowUnsortedDepth);
+  DrawMesh(*glowMesh_, this, nullptr, nullptr, Matrix::Identity, kGlowUnsortedDepth);
 }
 
 ControlCreator& GetCreatorPhotoLight() {

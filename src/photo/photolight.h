@@ -8,6 +8,7 @@
 #include "lights/light.h"
 #include "mesh/mesh.h"
 #include "photo/photoaccessory.h"
+#include "photo/photocamera.h"
 
 namespace caldrix {
 
@@ -15,7 +16,9 @@ class ControlCreator;
 
 // A garden light from the light library standing on the photograph's ground, with the
 // light settings of garden lights. It is lit while the photograph's lighting has its lights
-// on (the night lighting by default), in the plan view as in 3D. UI thread only.
+// on (the night lighting by default): then it lights the photo view's pictures of the models
+// and designs standing in the photograph, throws its glow on the photograph around its foot,
+// foreshortened as the ground is, and lights the 3D views. UI thread only.
 class PhotoLight : public PhotoModel<Light> {
  public:
   static constexpr int32_t TypeId = kPhotoLightTypeId;
@@ -25,13 +28,19 @@ class PhotoLight : public PhotoModel<Light> {
   static constexpr const char* kGlowTexture = "data\\effect\\photolightglow.dds";
 
   explicit PhotoLight(const ObjectRef& handle);
+  ~PhotoLight() override;
 
   static void BuildPropTemplate();
   // Whether the photograph's current lighting (day or night) has its lights on.
   static bool LightsOn();
-  // The radius of the glow a lit light throws on the photograph in the plan view: a quarter
-  // of its reach, 12 to 60 inches.
+  // The radius of the glow a lit light throws on the ground around its foot: a quarter of
+  // its reach, 12 to 60 inches.
   float GlowRadius() const;
+  // Queues the light sources of the lit photo lights of the design (all but `except`) for
+  // the current pass: what lights the photo view's pictures.
+  static void QueuePhotoLightSources(const Object* except);
+  // Changes whenever a photo light moves, changes or leaves the design.
+  static uint64_t LightsRevision();
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -39,10 +48,14 @@ class PhotoLight : public PhotoModel<Light> {
   // The light's keys, then "PhotoLightVersion" and "RenderPriority".
   void Save(PersistStream& stream) override;
   void Load(PersistStream& stream) override;
-  // The model; while lit, in the plan view also its glow brightening the photograph.
+  // In the photo view its picture and, while lit, its glow on the photograph; in 3D the
+  // light and its model on the ground.
   void Draw() override;
+  void OnRemovedFromScene() override;
 
  protected:
+  void DrawOnGround() override;
+  void OnPlacedOnGround() override;
   Prop MakeModelRow(const std::string& path, int32_t optionsButton) const override;
   int32_t TitlePropId() const override { return kTitlePropId; }
   uint32_t NameText() const override { return kNameText; }
@@ -53,6 +66,8 @@ class PhotoLight : public PhotoModel<Light> {
   std::unique_ptr<Mesh> glowMesh_;
   float glowRadius_ = 0.0f;
   Point3 glowColour_;
+  Point3 glowGround_;
+  PhotoCameraValues glowCamera_;
 };
 
 ControlCreator& GetCreatorPhotoLight();

@@ -1,8 +1,13 @@
 #include "photo/photoobject.h"
 
+#include <algorithm>
+
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "photo/backpicture.h"
+#include "photo/photocamera.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 
@@ -25,6 +30,17 @@ PhotoObject::PhotoObject(const ObjectRef& handle) : Object(handle) {}
 
 BackPicture* PhotoObject::Photo() { return g_photo; }
 void PhotoObject::SetPhoto(BackPicture* picture) { g_photo = picture; }
+
+Box3 PhotoObject::GetRenderBox() {
+  Box3 box = GetBox3();
+  const RenderPass* pass = CurrentPass();
+  if (!g_photo || !pass || pass->kind == kPassPlan || box.IsEmpty()) return box;
+  // A little in front of the flat box too: what lies over the photograph is lifted to the eye.
+  box.minY = std::min(box.minY, 0.0f);
+  box.maxY = std::max(box.maxY, 1.0f);
+  box.Transform(PhotoCamera::OfDesign().BackdropMatrix(BackPicture::kBackdropDistance));
+  return box;
+}
 
 void PhotoObject::Save(PersistStream& stream) {
   Object::Save(stream);

@@ -24,6 +24,10 @@ class PhotoObject : public Object {
   void Save(PersistStream& stream) override;
   // Photo objects are flat pictures: nothing builds on them.
   int32_t GetSurfaceDepth() override { return 0; }
+  // The 3D views show a flat photo object on the photograph standing behind the design
+  // (PhotoCamera::BackdropMatrix): it is culled there. Kinds standing on the ground keep
+  // their own.
+  Box3 GetRenderBox() override;
   uint32_t GetUpdatePriority() override { return updatePriority; }
   uint32_t GetRenderPriority() override { return renderPriority; }
   void SetUpdatePriority(uint32_t priority) override { updatePriority = priority; }

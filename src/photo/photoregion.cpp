@@ -8,6 +8,8 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "photo/photocamera.h"
+#include "photo/photogroundfill.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
@@ -127,9 +129,21 @@ void PhotoRegion::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
 
 void PhotoRegion::Update() {
   PhotoShape::Update();
-  planFill_ = HasValidOutline() ? BuildPlanShapeGeom(shape.outline.points, GroundUvMatrix(), 0.0f)
-                                : PlanShapeGeometry{};
+  // The material lies on the ground the photograph shows: foreshortened, at its real size.
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  planFill_ = HasValidOutline()
+                  ? ForeshortenedFill(
+                        BuildPlanShapeGeom(shape.outline.points, GroundUvMatrix(), 0.0f), camera)
+                  : PlanShapeGeometry{};
+  camera_ = camera.values();
+  frameWidth_ = camera.frameWidth();
   fill_.Reset();
+}
+
+void PhotoRegion::LateUpdate() {
+  // A new camera or photograph lays the material anew.
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  if (!(camera.values() == camera_) || camera.frameWidth() != frameWidth_) MarkDirty(kDirtyFull);
 }
 
 void PhotoRegion::Draw() {

@@ -6,6 +6,7 @@
 
 #include "materials/objectmaterial.h"
 #include "mesh/plangeometry.h"
+#include "photo/photocamera.h"
 #include "photo/photoshape.h"
 #include "photo/photosurfacefill.h"
 
@@ -14,7 +15,8 @@ namespace caldrix {
 class ControlCreator;
 
 // A ground area laid over the photograph: a closed outline filled with a library material
-// (mulch, gravel, lawn ...) repeated at its real-world size, lit as the photograph is. UI
+// (mulch, gravel, lawn ...) repeated at its real-world size on the ground the photo camera
+// sees, so that it recedes with the ground (ForeshortenedFill), lit as the photograph is. UI
 // thread only.
 class PhotoRegion : public PhotoShape {
  public:
@@ -42,6 +44,9 @@ class PhotoRegion : public PhotoShape {
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Update() override;
+  // A changed camera or photograph lays the material again.
+  void LateUpdate() override;
+  bool UsesFrameHooks() override { return true; }
   void Draw() override;
 
   // The plan fill (texture coordinates in inches, x and z); empty below 3 points.
@@ -52,6 +57,8 @@ class PhotoRegion : public PhotoShape {
  private:
   PlanShapeGeometry planFill_;
   PhotoSurfaceFill fill_;
+  PhotoCameraValues camera_;
+  float frameWidth_ = 0.0f;
 };
 
 ControlCreator& GetCreatorPhotoRegion();

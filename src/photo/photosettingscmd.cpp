@@ -11,6 +11,7 @@ PhotoLook PhotoLook::Of(const Settings& settings) {
   look.backPicTex = settings.BackPicTex;
   look.ambient = {settings.PhotoAmbientColor0, settings.PhotoAmbientColor1};
   look.timeOfDay = settings.PhotoTimeOfDay == 1 ? 1 : 0;
+  look.camera = PhotoCameraValues::Of(settings);
   return look;
 }
 
@@ -19,6 +20,7 @@ void PhotoLook::ApplyTo(Settings& settings) const {
   settings.PhotoAmbientColor0 = ambient[0];
   settings.PhotoAmbientColor1 = ambient[1];
   settings.PhotoTimeOfDay = timeOfDay;
+  camera.ApplyTo(settings);
 }
 
 PhotoSettingsCmd::PhotoSettingsCmd(Settings& settings, int32_t stringId, PhotoLook next,
@@ -41,8 +43,9 @@ void PhotoSettingsCmd::Undo() {
 
 void PhotoSettingsCmd::Apply(const PhotoLook& look) {
   const bool pictureChanged = settings_.BackPicTex != look.backPicTex;
+  const bool cameraChanged = !(PhotoCameraValues::Of(settings_) == look.camera);
   look.ApplyTo(settings_);
-  if (applied_) applied_(pictureChanged);
+  if (applied_) applied_(pictureChanged, cameraChanged);
 }
 
 }  // namespace caldrix

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/cmd.h"
+#include "photo/photocamera.h"
 
 namespace caldrix {
 
@@ -13,11 +14,12 @@ class Settings;
 
 // The design's photo settings that the background picture and photo environment dialogs
 // edit: the photo's texture text (with its colour adjustments), the lighting colour of day
-// (0) and night (1) and which of the two is shown.
+// (0) and night (1), which of the two is shown, and the camera that took the photograph.
 struct PhotoLook {
   std::string backPicTex;
   std::array<uint32_t, 2> ambient{};
   int32_t timeOfDay = 0;
+  PhotoCameraValues camera;
 
   static PhotoLook Of(const Settings& settings);
   void ApplyTo(Settings& settings) const;
@@ -25,11 +27,12 @@ struct PhotoLook {
 };
 
 // Changes the design's photo settings as one undo step. `applied` runs after every Do and
-// Undo, told whether the photo itself changed (it loads again, and the lot follows its frame).
-// UI thread only; `settings` must outlive the command.
+// Undo, told whether the photo itself changed (it loads again, and the lot follows its frame)
+// and whether the camera did (the perspective goes back to it). UI thread only; `settings`
+// must outlive the command.
 class PhotoSettingsCmd : public Cmd {
  public:
-  using AppliedFn = std::function<void(bool pictureChanged)>;
+  using AppliedFn = std::function<void(bool pictureChanged, bool cameraChanged)>;
 
   PhotoSettingsCmd(Settings& settings, int32_t stringId, PhotoLook next, AppliedFn applied);
 

@@ -8,6 +8,8 @@
 #include "materials/objectmaterial.h"
 #include "objects/object.h"
 #include "photo/backpicture.h"
+#include "photo/photocamera.h"
+#include "photo/photoobject.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
@@ -82,10 +84,17 @@ void PhotoSurfaceFill::Queue(Object& owner, const PlanShapeGeometry& fill,
       material->clamp = true;
     }
     material->cull = false;
+    // Stood up on the photograph the fill is part of the picture: it shows its own colours
+    // whatever light falls on the upright photograph.
+    if (PhotoObject::Photo()) material->pbr[2] = 1.0f;
     groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
   }
-  if (groundMesh_)
-    DrawMesh(*groundMesh_, &owner, nullptr, nullptr, Matrix::Identity, kFillUnsortedDepth);
+  if (!groundMesh_) return;
+  // On the photograph, which stands upright behind the design in the 3D views.
+  const Matrix world = PhotoObject::Photo()
+                           ? PhotoCamera::OfDesign().BackdropMatrix(BackPicture::kBackdropDistance)
+                           : Matrix::Identity;
+  DrawMesh(*groundMesh_, &owner, nullptr, nullptr, world, kFillUnsortedDepth);
 }
 
 }  // namespace caldrix

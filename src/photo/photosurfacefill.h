@@ -15,8 +15,9 @@ class Texture;
 
 // The drawing of a flat fill laid over the photograph, in a library material (areas, edgings,
 // walls) or showing one picture (pictures, plants' pictures, masks): in plan views a textured
-// shape over the photograph, in 3D views a mesh just above the photograph's ground, both lit
-// as the photograph is. It keeps the GPU copies of the last fill it drew until Reset. UI
+// shape over the photograph, in 3D views a mesh just in front of the photograph where it
+// stands behind the design (on the ground of the frame while no photograph is installed), both
+// lit as the photograph is. It keeps the GPU copies of the last fill it drew until Reset. UI
 // thread only.
 class PhotoSurfaceFill {
  public:
@@ -28,7 +29,7 @@ class PhotoSurfaceFill {
   // Queues `fill` in `surface` for the current render pass; nothing for an empty fill or
   // outside a pass. The fill's texture coordinates are in yards; the material's repeat matrix
   // sizes and turns them. `planDepth` orders it among the plan's photo objects, `groundLift`
-  // (inches) raises the 3D mesh over the photograph's ground.
+  // (frame inches) brings the 3D mesh in front of the photograph.
   void Draw(Object& owner, const PlanShapeGeometry& fill, const ObjectMaterial& surface,
             float planDepth, float groundLift);
   // The same with `picture` shown as the fill's texture coordinates place it, clamped at its

@@ -147,6 +147,8 @@ void DesignFile::NewDocument() {
   ResetDocument();
   host_->UpdateUI();
   settings_.BackPicTex.clear();
+  // The default picture, seen through the default camera.
+  settings_.ResetPhotoCamera();
   host_->ReloadBackgroundPicture();
   settings_.PhotoTimeOfDay = 0;
   float width = 0.0f;

@@ -95,11 +95,15 @@ class Terrain : public Object, public SceneTerrain {
   // the stitch flags from the neighbours drawn at other levels.
   void UpdateTileLevels(const Frustum& frustum);
   // Plan passes: the frame around the lot and its drop shadow; other passes: the visible
-  // tiles on the tile programs and the skirt.
+  // tiles on the tile programs and the skirt, unless the ground is not shown in 3D.
   void Draw() override;
+  // Whether the 3D views draw the ground, and the layers of ground areas on it: a photo
+  // design's photograph shows its own.
+  void SetShownIn3D(bool shown) { shownIn3D_ = shown; }
+  bool ShownIn3D() const { return shownIn3D_; }
   const std::vector<TerrainTile>& Tiles() const { return tiles_; }
   // The geometry and placement tile `index` is drawn with in the current pass; false while it
-  // is hidden or has nothing to draw.
+  // is hidden or has nothing to draw, and in 3D passes while the ground is not shown in 3D.
   bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
   // Queues `layer` on `shader` over each tile of columns x0..x1 and rows z0..z1 (inclusive,
   // limited to the grid) that the current pass shows.
@@ -183,6 +187,7 @@ class Terrain : public Object, public SceneTerrain {
   void UpdateRegion(SceneObjectList& objects, Box2& rect) override;
 
  private:
+  bool shownIn3D_ = true;
   // Grows `rect` by every modifier that reaches it until it stops growing; the modifiers
   // taken are made dirty and recompute their cells.
   void GrowToModifiers(const std::vector<Object*>& order, Box2& rect);

@@ -180,7 +180,7 @@ void Terrain::Draw() {
     DrawPlan(*pass);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround)) return;
+  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround) || !shownIn3D_) return;
   DrawTiles(*pass);
   if (skirt_ && pass->kind == kPassPerspective &&
       (pass->mask & (kRenderInteractive | kRenderFinal)))
@@ -241,6 +241,11 @@ void Terrain::QueueLayerOnTiles(TileRegionShader& shader, const TileRegionLayer&
 bool Terrain::TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const {
   if (index < 0 || static_cast<size_t>(index) >= tiles_.size() || variantGeoms_.empty())
     return false;
+  // Without the ground in 3D, nothing that lies on its tiles is drawn there either.
+  if (!shownIn3D_) {
+    const RenderPass* pass = CurrentPass();
+    if (pass && pass->kind != kPassPlan) return false;
+  }
   const TerrainTile& tile = tiles_[static_cast<size_t>(index)];
   if (tile.drawLevel == kTileHidden || !tile.drawable) return false;
   if (tile.pieces) {

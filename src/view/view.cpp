@@ -386,6 +386,14 @@ void View::ResetCamerasOverLot(float width, float depth) {
   persp.eye = {width / 2.0f, height, depth / 2.0f - height / std::tan(kMaxPitch)};
 }
 
+void View::ResetCamerasLookingFrom(float width, float depth, const Point3& eye,
+                                   const Point3& target) {
+  ResetCameras(width, depth);
+  ViewRecord& persp = records_[kPerspective];
+  persp.eye = eye;
+  persp.target = target;
+}
+
 // ---- Scrolling --------------------------------------------------------------------------
 
 void View::Scroll(bool vertical, int code, int position) {

@@ -111,6 +111,9 @@ class View : public platform::Wnd {
   // high over the lot's middle, looking nearly straight down at it with the lot's far side at
   // the top, the whole lot in sight: the photograph's own view.
   void ResetCamerasOverLot(float width, float depth);
+  // The same with the perspective camera at `eye` looking at `target` (the camera that took a
+  // photo design's photograph).
+  void ResetCamerasLookingFrom(float width, float depth, const Point3& eye, const Point3& target);
 
   // The plan's scroll bars: range 0 .. 999, the same page for both.
   struct ScrollBarState {

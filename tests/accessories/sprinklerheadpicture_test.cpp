@@ -8,8 +8,8 @@
 #include "accessories/registertypes.h"
 #include "accessories/sprinklerhead.h"
 #include "environment/effectlib.h"
-#include "environment/snowcover.h"
 #include "environment/particleemitter.h"
+#include "environment/snowcover.h"
 #include "foundation/math/random.h"
 #include "materials/objectpictures.h"
 #include "models/model.h"
@@ -26,14 +26,7 @@ class SprinklerHeadPictureTest : public test::ObjectPictureTest<&RegisterAccesso
  protected:
   void SetUp() override {
     ObjectPictureTest::SetUp();
-    ModelCacheHooks hooks;
-    hooks.getModelInstance = [](std::string_view path) -> Model* {
-      auto model = std::make_unique<Model>(MakeRelativeDataPath(path));
-      model->Load();
-      pictureModels.push_back(std::move(model));
-      return pictureModels.back().get();
-    };
-    SetModelCacheHooks(hooks);
+    models_.Install();
     EffectLib::Clear();
     GetCreatorSprinklerHead().BuildPropTemplate();
   }
@@ -42,8 +35,7 @@ class SprinklerHeadPictureTest : public test::ObjectPictureTest<&RegisterAccesso
     table.FlushDeletes();
     objects.clear();
     EffectLib::Clear();
-    SetModelCacheHooks({});
-    pictureModels.clear();
+    models_.Uninstall();
     ObjectPictureTest::TearDown();
   }
 
@@ -57,7 +49,7 @@ class SprinklerHeadPictureTest : public test::ObjectPictureTest<&RegisterAccesso
     return head;
   }
 
-  static inline std::vector<std::unique_ptr<Model>> pictureModels;
+  test::LibraryModelCache models_;
 };
 
 // A full circle and a quarter in their watered areas, in the plan and in perspective.
@@ -106,8 +98,8 @@ TEST_F(SprinklerHeadPictureTest, SprayInTheWalkthrough) {
 // not offer the option (as sprinkler heads) leaves the ground under it open to the snow.
 TEST_F(SprinklerHeadPictureTest, ABenchBlocksSnowUnlessItsKindCannot) {
   auto* bench = static_cast<Accessory*>(table.CreateObject(Accessory::TypeId));
-  bench->Setup("data\\accessory\\garden\\bench_wood.cxm", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0,
-               false, false, true);
+  bench->Setup("data\\accessory\\garden\\bench_wood.cxm", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false,
+               false, true);
   bench->Update();
   objects.push_back(bench);
   ASSERT_NE(bench->model(), nullptr) << "the program's bench model";

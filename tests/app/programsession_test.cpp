@@ -44,6 +44,7 @@
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "photo/backpicture.h"
+#include "photo/photocamera.h"
 #include "photo/photodesign.h"
 #include "plan/linestyledlg.h"
 #include "platform/clipboard.h"
@@ -222,10 +223,14 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
                                                       : std::string(part->GetTypeName()));
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"Deck", "Plant", "Plant", "Plant", "kept Fence"}));
-  // The garden stands on the photograph: every object's place lies within its frame.
+  // The garden stands in the photograph: the camera sees every object's place on the ground
+  // within the picture.
+  const PhotoCamera camera = PhotoCamera::OfDesign();
   for (Object* part : garden->Parts()) {
     if (dynamic_cast<OpaqueObject*>(part)) continue;
-    const Point3 place = part->GetPivot();
+    const Point3 ground = part->GetPivot();
+    Point3 place;
+    ASSERT_TRUE(camera.FramePoint({ground.x, 0.0f, ground.z}, place)) << part->GetTypeName();
     EXPECT_TRUE(place.x >= 0.0f && place.x <= session.backPicture().FrameWidth() &&
                 place.z >= 0.0f && place.z <= BackPicture::kFrameDepth)
         << part->GetTypeName() << " " << place.x << "," << place.z;

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "materials/familyfixture.h"
 #include "materials/registertypes.h"
+#include "models/model.h"
+#include "models/modelcache.h"
 #include "objects/object.h"
+#include "persist/datapaths.h"
 #include "platform/testing/testkit.h"
 #include "render/lightscene.h"
 #include "render/pathtracer/integrator/pttracer.h"
@@ -19,6 +23,34 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 
 namespace caldrix::test {
+
+// The model cache of the program's data library for a family's picture tests, while one is
+// installed: each instance asked for is read from its library file (the default model standing
+// in for a missing one) and kept until Uninstall, which the test calls once the objects that
+// hold them are gone.
+class LibraryModelCache {
+ public:
+  void Install() {
+    current_ = this;
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      auto model = std::make_unique<Model>(MakeRelativeDataPath(path));
+      model->Load();
+      current_->models_.push_back(std::move(model));
+      return current_->models_.back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  void Uninstall() {
+    SetModelCacheHooks({});
+    models_.clear();
+    if (current_ == this) current_ = nullptr;
+  }
+
+ private:
+  static inline LibraryModelCache* current_ = nullptr;
+  std::vector<std::unique_ptr<Model>> models_;
+};
 
 // A family's objects as a user sees them: one plan and one perspective picture on the software
 // renderer, drawn with their materials on a plain ground, compared with the golden pictures of

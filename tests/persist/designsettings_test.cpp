@@ -191,6 +191,9 @@ void SetDesignFields(Settings& s) {
   s.DwgPlanFade = 20;
   s.MovieSoundFade = 0.75f;
   s.GridAngle = 0.1f;
+  s.PhotoEyeHeight = 70.5f;
+  s.PhotoHorizon = 0.625f;
+  s.PhotoFieldOfView = 42.25f;
   s.GridColor = 0x11AABBCCu;
   s.GridMajorColor = 0x22DDEEFFu;
   s.Location.enabled = true;
@@ -338,6 +341,9 @@ TEST_F(DesignSettingsTest, RoundTripIsExact) {
   EXPECT_SAME(DwgPlanFade);
   EXPECT_SAME(MovieSoundFade);
   EXPECT_SAME(GridAngle);
+  EXPECT_SAME(PhotoEyeHeight);
+  EXPECT_SAME(PhotoHorizon);
+  EXPECT_SAME(PhotoFieldOfView);
   EXPECT_SAME(Location.enabled);
   EXPECT_SAME(Location.placeName);
   EXPECT_SAME(Location.latitude);
@@ -376,6 +382,7 @@ TEST_F(DesignSettingsTest, ColoursAreStoredWithRedAndBlueExchanged) {
 
 TEST_F(DesignSettingsTest, MissingOptionalKeysTakeTheirDefaultsAndObjectsStillLoad) {
   s().CS_Sat = 40;
+  s().PhotoEyeHeight = 300.0f;
   // A block with none of its keys: the forward search for "RenderToFileStyle" must not eat
   // the object lines that follow.
   EXPECT_EQ(Load({"[Settings]=606", "[SceneObjects]=2", "Type=Plant", "Type=Deck"}),
@@ -387,6 +394,10 @@ TEST_F(DesignSettingsTest, MissingOptionalKeysTakeTheirDefaultsAndObjectsStillLo
   EXPECT_FALSE(s().AddSkyline);
   EXPECT_EQ(s().RenderToFilePtSamples, 64);
   EXPECT_EQ(s().MovieBitrate, 50000);
+  // A design from before the photo camera: the camera of an ordinary photograph.
+  EXPECT_EQ(s().PhotoEyeHeight, 63.0f);
+  EXPECT_EQ(s().PhotoHorizon, 0.4f);
+  EXPECT_EQ(s().PhotoFieldOfView, 55.0f);
 
   // A block cut after its first keys behaves the same, and the keys it has are read.
   EXPECT_EQ(Load({"[Settings]=606", "MovieRes=800,600", "TWViewWalkHeight=70", "Layers=1"}),

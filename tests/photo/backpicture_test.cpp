@@ -14,6 +14,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
+#include "photo/photocamera.h"
 #include "photo/photoimport.h"
 #include "photo/photomask.h"
 #include "platform/image.h"
@@ -21,8 +22,6 @@
 #include "render/lightscene.h"
 #include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
-#include "terrain/region.h"
-#include "terrain/terrain.h"
 
 namespace caldrix::test {
 namespace {
@@ -32,19 +31,6 @@ std::string PictureBytes(int width, int height, const char* format) {
   platform::Image image(width, height);
   image.Fill({200, 120, 40, 255});
   const std::vector<uint8_t> bytes = image.Encode(format);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// An 8 x 6 PNG picture, grey but for its left column (red) and its right column (blue): on its
-// 8 x 8 canvas it fills the width.
-std::string EdgeColumnsPictureBytes() {
-  platform::Image image(8, 6);
-  image.Fill({128, 128, 128, 255});
-  for (int y = 0; y < 6; ++y) {
-    image.SetPixel(0, y, {255, 0, 0, 255});
-    image.SetPixel(7, y, {0, 0, 255, 255});
-  }
-  const std::vector<uint8_t> bytes = image.Encode("png");
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -269,137 +255,128 @@ TEST_F(BackPicturePlanTest, OpaqueModelsShowOverThePhotograph) {
   SetFrameQueue(nullptr);
 }
 
-
-// The photograph in perspective on the software renderer: a lot the size of its frame, and a
-// red ground area over the middle of it, queued in the order the design queues them (the
-// picture first, then the ground, then the areas).
-class BackPictureGroundTest : public BackPicturePlanTest {
+// The photograph in perspective on the software renderer, seen through the camera that took
+// it: a picture whose top half is yellow and bottom half green, with a red left edge and a
+// blue right edge, and a box standing on the ground in front of it.
+class BackPictureBackdropTest : public BackPicturePlanTest {
  protected:
   void SetUp() override {
     BackPicturePlanTest::SetUp();
-    ASSERT_EQ(picture_.LoadPicture({}), BackPicture::LoadResult::kLoaded);
-    w_ = picture_.FrameWidth();
-    terrain_ = std::make_unique<Terrain>(ObjectRef{});
-    ASSERT_TRUE(terrain_->Rebuild(w_, d_, settings_));
-    Box2 rect;
-    terrain_->UpdateRegion(std::vector<Object*>{terrain_.get()}, rect);
-    area_ = std::make_unique<Region>(ObjectRef{});
-    area_->shape.outline.points = {{80, 0, 50}, {180, 0, 50}, {180, 0, 150}, {80, 0, 150}};
-    area_->shape.outline.closed = true;
-    area_->UpdateBounds();
-    area_->areaMaterial.perspective.colorTex.Set(FlatColourTexture(230, 0, 0));
-    ASSERT_TRUE(area_->areaMaterial.perspective.colorTex);
-    area_->BuildTileMasks(*terrain_);
-    ASSERT_FALSE(area_->TileMasks().empty());
+    platform::Image image(16, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x)
+        image.SetPixel(x, y,
+                       x < 2    ? platform::Color{255, 0, 0, 255}
+                       : x > 13 ? platform::Color{0, 0, 255, 255}
+                       : y < 6  ? platform::Color{230, 230, 40, 255}
+                                : platform::Color{40, 160, 40, 255});
+    const std::vector<uint8_t> bytes = image.Encode("png");
+    const std::string path =
+        PortableFromNative(folder_.Write("upright.png", std::string(bytes.begin(), bytes.end())));
+    ASSERT_EQ(picture_.LoadPicture(path), BackPicture::LoadResult::kLoaded) << path;
+    camera_ = std::make_unique<PhotoCamera>(PhotoCameraValues{}, picture_.FrameWidth(),
+                                            BackPicture::kFrameDepth);
+    Point3 foot;
+    ASSERT_TRUE(camera_->GroundPoint(picture_.FrameWidth() / 2.0f, 40.0f, foot));
+    box_ = MakeBox({foot.x - 20.0f, 0.0f, foot.z - 20.0f}, {foot.x + 20.0f, 40.0f, foot.z + 20.0f});
+    box_->SetMaterial(std::make_shared<Material>(
+        Material::FromColor({1.0f, 0.0f, 0.0f, 1.0f}, nullptr, 0, 8, false)));
     SetFrameQueue([this] {
       picture_.PlaceQuad();
-      terrain_->Draw();
-      area_->Draw();
+      DrawMesh(*box_, nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
     });
   }
   void TearDown() override {
     SetFrameQueue(nullptr);
-    area_.reset();
-    terrain_.reset();
+    box_.reset();
     BackPicturePlanTest::TearDown();
   }
-
-  // Points on a grid over the lot in view, inside the area or outside it (kept clear of its
-  // softened edge).
-  std::vector<Point3> GroundPoints(bool inArea) const {
-    std::vector<Point3> points;
-    for (int i = 1; i < 16; ++i) {
-      for (int j = 1; j < 16; ++j) {
-        const Point3 p{w_ * static_cast<float>(i) / 16.0f, 0.0f, d_ * static_cast<float>(j) / 16.0f};
-        const bool inside = p.x > 85 && p.x < 175 && p.z > 55 && p.z < 145;
-        const bool outside = p.x < 75 || p.x > 185 || p.z < 45 || p.z > 155;
-        const auto [x, y] = Project(p);
-        const bool inView = x >= 0 && y >= 0 && x < kSize && y < kSize;
-        if (inView && (inArea ? inside : outside)) points.push_back(p);
-      }
+  // A pass from the photo camera that shows its whole frame on the target, or from the same
+  // eye looking the other way.
+  void SetPhotoCamera(bool lookingAway) {
+    options_ = test::SunOptions(12.0f);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    params.camera.view = camera_->View();
+    if (lookingAway) {
+      params.camera.view.SetLookAt(camera_->Eye(), camera_->Eye() - camera_->Forward(), {0, 1, 0});
     }
-    return points;
+    params.camera.world = MatrixInverse(params.camera.view);
+    params.projection = camera_->Projection(0.0f, 0.0f, picture_.FrameWidth(),
+                                            BackPicture::kFrameDepth, 10.0f, 48000.0f);
+    params.fieldOfView = camera_->VerticalFieldOfView();
+    params.options = &options_;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+  }
+  // The pixel where the photo camera shows frame point (x, z).
+  std::array<int, 4> FramePixel(float x, float z) {
+    const int px = static_cast<int>(x / picture_.FrameWidth() * static_cast<float>(kSize));
+    const int py = static_cast<int>((1.0f - z / BackPicture::kFrameDepth) * kSize);
+    return Pixel(std::clamp(px, 0, kSize - 1), std::clamp(py, 0, kSize - 1));
   }
 
+  TempDir folder_;
   BackPicture picture_;
-  Settings settings_;
-  float w_ = 0.0f;
-  const float d_ = BackPicture::kFrameDepth;
-  std::unique_ptr<Terrain> terrain_;
-  std::unique_ptr<Region> area_;
+  std::unique_ptr<PhotoCamera> camera_;
+  std::unique_ptr<Mesh> box_;
 };
 
-// Swapping the picture for a black one changes the lot around the area (the picture covers the
-// bare ground there) and leaves the area red: the area lies over the picture, not under it. A
-// pass that did not see the lot before must not leave the picture off the tiles it hid.
-TEST_F(BackPictureGroundTest, GroundAreasLieOverThePhotograph) {
-  const RenderPassOptions sun = test::SunOptions(12.0f);
-  // First a pass that looks away from the lot.
-  SetCamera({w_ / 2.0f, 50.0f, -100.0f}, {w_ / 2.0f, 50.0f, -1000.0f}, sun);
+// From its own camera the photograph fills the view upright, its sky at the top and its ground
+// at the bottom (not lying on the ground), each edge keeping its own colour, and a box standing
+// on the ground in front of it hides it.
+TEST_F(BackPictureBackdropTest, ThePhotographStandsUprightBehindTheDesign) {
+  SetPhotoCamera(false);
   RenderFrame();
-  SetCamera({w_ / 2.0f, 150.0f, -120.0f}, {w_ / 2.0f, 0.0f, d_ / 2.0f}, sun);
-  RenderFrame();
-  const platform::Image before = Picture();
-  ASSERT_EQ(picture_.LoadPicture("data\\default\\default_black.dds"),
-            BackPicture::LoadResult::kLoaded);
-  RenderFrame();
-  const platform::Image after = Picture();
-  const auto differs = [&](const Point3& p) {
-    const auto [x, y] = Project(p);
-    const platform::Color a = before.Pixel(x, y);
-    const platform::Color b = after.Pixel(x, y);
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
-  };
-  int areaChanged = 0;
-  const std::vector<Point3> inArea = GroundPoints(true);
-  ASSERT_GT(inArea.size(), 10u);
-  for (const Point3& p : inArea) {
-    if (differs(p)) ++areaChanged;
-    const platform::Color c = after.Pixel(Project(p)[0], Project(p)[1]);
-    EXPECT_GT(c.r, c.g + 40) << "area at " << p.x << ", " << p.z << " is not red";
-  }
-  EXPECT_EQ(areaChanged, 0) << "the picture shows through the area";
-  int photoUnchanged = 0;
-  const std::vector<Point3> around = GroundPoints(false);
-  ASSERT_GT(around.size(), 20u);
-  for (const Point3& p : around)
-    if (!differs(p)) ++photoUnchanged;
-  EXPECT_LE(photoUnchanged * 10, static_cast<int>(around.size()))
-      << photoUnchanged << " of " << around.size() << " points beside the area show no picture";
-}
-
-// A picture that fills its canvas across lies on the tiles with its left edge red and its right
-// edge blue, right up to the lot's sides: neither edge takes the other's colour.
-TEST_F(BackPictureGroundTest, ThePicturesEdgesKeepTheirOwnColours) {
-  TempDir folder;
-  const std::string path = PortableFromNative(folder.Write("edges.png", EdgeColumnsPictureBytes()));
-  ASSERT_EQ(picture_.LoadPicture(path), BackPicture::LoadResult::kLoaded) << path;
-  ASSERT_NEAR(picture_.FrameWidth(), w_, 1e-3f) << "the lot is the picture's frame";
-  float u0, v0, u1, v1;
-  picture_.ContentUv(u0, v0, u1, v1);
-  ASSERT_EQ(u0, 0.0f);
-  ASSERT_EQ(u1, 1.0f);
-  const RenderPassOptions sun = test::SunOptions(12.0f);
-  struct Side {
-    const char* name;
-    float x;  // beside the side, well within half a texel (a texel is an eighth of the lot wide)
-    bool red;
-  } const sides[] = {{"left", 3.0f, true}, {"right", w_ - 3.0f, false}};
-  for (const Side& side : sides) {
-    SCOPED_TRACE(side.name);
-    // Close over the side, looking along it.
-    SetCamera({side.x, 60.0f, 20.0f}, {side.x, 0.0f, 100.0f}, sun);
-    RenderFrame();
-    for (const float z : {70.0f, 100.0f, 130.0f}) {
-      const auto [x, y] = Project({side.x, 0.0f, z});
-      ASSERT_TRUE(x >= 0 && y >= 0 && x < kSize && y < kSize);
-      const std::array<int, 4> c = Pixel(x, y);
-      const int own = side.red ? c[0] : c[2];
-      const int other = side.red ? c[2] : c[0];
-      EXPECT_GT(own, 60) << "at z " << z << ": " << c[0] << "," << c[1] << "," << c[2];
-      EXPECT_LT(other * 4, own) << "at z " << z << ": " << c[0] << "," << c[1] << "," << c[2];
+  const float w = picture_.FrameWidth(), d = BackPicture::kFrameDepth;
+  const struct {
+    float x, z;
+    const char* what;
+  } samples[] = {{w * 0.3f, d * 0.9f, "top"},    {w * 0.7f, d * 0.75f, "top"},
+                 {w * 0.3f, d * 0.1f, "bottom"}, {w * 0.8f, d * 0.2f, "bottom"},
+                 {w * 0.03f, d * 0.5f, "left"},  {w * 0.03f, d * 0.1f, "left"},
+                 {w * 0.97f, d * 0.5f, "right"}, {w * 0.97f, d * 0.9f, "right"}};
+  for (const auto& sample : samples) {
+    const std::array<int, 4> c = FramePixel(sample.x, sample.z);
+    SCOPED_TRACE(std::string(sample.what) + " at " + std::to_string(c[0]) + "," +
+                 std::to_string(c[1]) + "," + std::to_string(c[2]));
+    const std::string what = sample.what;
+    if (what == "top") {
+      EXPECT_GT(c[0], c[2] + 60);
+      EXPECT_GT(c[1], c[2] + 60);
+    } else if (what == "bottom") {
+      EXPECT_GT(c[1], c[0] + 40);
+      EXPECT_GT(c[1], c[2] + 40);
+    } else if (what == "left") {
+      EXPECT_GT(c[0], 60);
+      EXPECT_LT(c[2] * 4, c[0]);
+    } else {
+      EXPECT_GT(c[2], 60);
+      EXPECT_LT(c[0] * 4, c[2]);
     }
   }
+  // The box stands in front of the photograph's ground.
+  Point3 foot;
+  ASSERT_TRUE(camera_->GroundPoint(w / 2.0f, 40.0f, foot));
+  Point3 middle;
+  ASSERT_TRUE(camera_->FramePoint({foot.x, 20.0f, foot.z - 20.0f}, middle));
+  const std::array<int, 4> box = FramePixel(middle.x, middle.z);
+  EXPECT_GT(box[0], box[1] + 60) << box[0] << "," << box[1] << "," << box[2];
+  EXPECT_GT(box[0], box[2] + 60) << box[0] << "," << box[1] << "," << box[2];
+
+  // Behind the camera there is no photograph.
+  SetPhotoCamera(true);
+  RenderFrame();
+  int coloured = 0;
+  for (int y = 8; y < kSize; y += 16)
+    for (int x = 8; x < kSize; x += 16) {
+      const std::array<int, 4> c = Pixel(x, y);
+      if ((c[1] > c[2] + 40 && c[1] > c[0] + 40) || (c[0] > c[2] + 60 && c[1] > c[2] + 60))
+        ++coloured;
+    }
+  EXPECT_EQ(coloured, 0);
 }
 
 }  // namespace

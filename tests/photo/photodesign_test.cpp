@@ -18,6 +18,7 @@
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
+#include "photo/photocamera.h"
 #include "photo/photodesigncommand.h"
 #include "photo/photodesignedit.h"
 #include "photo/photomask.h"
@@ -123,12 +124,16 @@ TEST_F(PhotoDesignTest, ItsObjectsAreReadFromTheBytesAndPlaced) {
   ASSERT_NE(design, nullptr);
   design->Update();
   ASSERT_EQ(design->Parts().size(), 2u);
-  EXPECT_FLOAT_EQ(design->GetBox3().minX, 10.0f);
-  EXPECT_FLOAT_EQ(design->GetBox3().maxZ, 70.0f);
+  // The design's origin stands on the ground seen at its place in the frame.
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  Point3 origin;
+  ASSERT_TRUE(camera.GroundPoint(design->position.x, design->position.z, origin));
+  EXPECT_FLOAT_EQ(design->GroundBounds().minX, origin.x + 10.0f);
+  EXPECT_FLOAT_EQ(design->GroundBounds().maxZ, origin.z + 70.0f);
   for (Object* part : design->Parts()) EXPECT_FALSE(part->flags & Object::kInScene);
 
   // Moved and turned a quarter about its origin: every corner goes where the placement takes
-  // it.
+  // it, on the ground under the new place.
   Matrix placement;
   placement.RotateY(std::numbers::pi_v<float> / 2);
   placement.Translate({100, 0, 50});
@@ -138,17 +143,51 @@ TEST_F(PhotoDesignTest, ItsObjectsAreReadFromTheBytesAndPlaced) {
   EXPECT_FLOAT_EQ(design->position.z, 50.0f);
   design->Update();
   ASSERT_EQ(design->Parts().size(), 2u);
+  ASSERT_TRUE(camera.GroundPoint(100.0f, 50.0f, origin));
+  Matrix onGround;
+  onGround.RotateY(std::numbers::pi_v<float> / 2);
+  onGround.Translate(origin);
   Point3 corners[] = {{10, 0, 20}, {60, 0, 60}, {50, 0, 70}};
-  placement.TransformPoints(corners, 3);
+  onGround.TransformPoints(corners, 3);
   Box3 expected;
   for (const Point3& p : corners) expected.AddPoint(p);
-  const Box3 box = design->GetBox3();
-  EXPECT_NEAR(box.minX, expected.minX, 1e-3);
-  EXPECT_NEAR(box.maxX, expected.maxX, 1e-3);
-  EXPECT_NEAR(box.minZ, expected.minZ, 1e-3);
-  EXPECT_NEAR(box.maxZ, expected.maxZ, 1e-3);
+  const Box3 box = design->GroundBounds();
+  EXPECT_NEAR(box.minX, expected.minX, 1e-2);
+  EXPECT_NEAR(box.maxX, expected.maxX, 1e-2);
+  EXPECT_NEAR(box.minZ, expected.minZ, 1e-2);
+  EXPECT_NEAR(box.maxZ, expected.maxZ, 1e-2);
+  // The photo view frames the ground bounds as the camera sees them.
+  const Box3 frame = camera.FrameBoxOf(box);
+  EXPECT_NEAR(design->GetBox3().minX, frame.minX, 1e-3);
+  EXPECT_NEAR(design->GetBox3().maxZ, frame.maxZ, 1e-3);
   // The bytes stay as they were given.
   EXPECT_EQ(design->DesignData(), bytes);
+}
+
+// A place at or above the horizon has no ground: nothing is drawn and the page says why; the
+// design can still be picked and moved down by its marker square.
+TEST_F(PhotoDesignTest, APlaceAboveTheHorizonIsNotDrawnAndThePageSaysWhy) {
+  PhotoDesign* design = MakeDesign(DesignBytes({{10, 0, 20}}));
+  ASSERT_NE(design, nullptr);
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  const auto note = [&] {
+    std::vector<Prop> props;
+    design->GetProps(props);
+    for (const Prop& prop : props)
+      if (prop.value == GetResString(kAboveHorizonText)) return true;
+    return false;
+  };
+  design->position = {100, 0, camera.HorizonZ() + 1.0f};
+  design->Update();
+  EXPECT_TRUE(design->stance().AboveHorizon());
+  EXPECT_TRUE(note());
+  const Box3 marker = design->GetBox3();
+  EXPECT_NEAR(marker.maxX - marker.minX, PhotoStance::kMarkerSize, 1e-3);
+  EXPECT_LT(marker.minZ, design->position.z);
+  design->position = {100, 0, camera.HorizonZ() - 20.0f};
+  design->Update();
+  EXPECT_FALSE(design->stance().AboveHorizon());
+  EXPECT_FALSE(note());
 }
 
 // Damaged bytes open as far as they can: a design cut short gives the objects before the cut;
@@ -190,13 +229,18 @@ TEST_F(PhotoDesignTest, ADamagedStoredBlobGivesAnEmptyDesign) {
   EXPECT_TRUE(loaded->Parts().empty());
 }
 
-TEST_F(PhotoDesignTest, AMadeDesignIsCentredOverTheOriginWithoutAPhotograph) {
+// A new design stands across the middle of the picture, its near side on the ground seen a
+// tenth of the picture's height above its foot (the default frame without a photograph).
+TEST_F(PhotoDesignTest, AMadeDesignStandsInTheMiddleNearThePicturesFoot) {
   PhotoDesign* design = MakePhotoDesign(DesignBytes({{10, 0, 20}, {50, 0, 60}}));
   ASSERT_NE(design, nullptr);
   design->Update();
-  const Box3 box = design->GetBox3();
-  EXPECT_NEAR((box.minX + box.maxX) * 0.5f, 0.0f, 1e-3);
-  EXPECT_NEAR((box.minZ + box.maxZ) * 0.5f, 0.0f, 1e-3);
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  Point3 foot;
+  ASSERT_TRUE(camera.GroundPoint(camera.frameWidth() / 2.0f, camera.frameDepth() * 0.1f, foot));
+  const Box3 box = design->GroundBounds();
+  EXPECT_NEAR((box.minX + box.maxX) * 0.5f, foot.x, 0.05f);
+  EXPECT_NEAR(box.minZ, foot.z, 0.05f);
   EXPECT_EQ(design->Parts().size(), 2u);
 }
 
@@ -233,19 +277,22 @@ namespace {
 // Whether bytes read whole decides whether a design holding them counts as damaged.
 TEST_F(PhotoDesignTest, DamagedEmbeddedBytesMarkTheDesignHoldingThemDamaged) {
   const std::string whole = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  using State = PhotoDesign::BytesState;
   const struct {
     std::string bytes;
     bool whole;
+    State state;  // what the wizard's open tells: bytes that hold no design are not taken
   } cases[] = {
-      {whole, true},
-      {std::string(), true},
-      {whole.substr(0, whole.size() / 2), false},
-      {whole.substr(0, whole.size() - 40), false},
-      {std::string("\xFF\xFEnot a design at all"), false},
+      {whole, true, State::kWhole},
+      {std::string(), true, State::kWhole},
+      {whole.substr(0, whole.size() / 2), false, State::kPartial},
+      {whole.substr(0, whole.size() - 40), false, State::kPartial},
+      {std::string("\xFF\xFEnot a design at all"), false, State::kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     EXPECT_EQ(PhotoDesign::BytesReadWhole(c.bytes), c.whole);
+    EXPECT_EQ(PhotoDesign::CheckBytes(c.bytes), c.state);
     PhotoDesign* saved = MakeDesign(c.bytes);
     ASSERT_NE(saved, nullptr);
     auto* loaded = dynamic_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));

@@ -12,6 +12,7 @@
 #include "materials/objectpictures.h"
 #include "objects/proptemplates.h"
 #include "photo/backpicture.h"
+#include "photo/photocamera.h"
 #include "photo/photoedging.h"
 #include "photo/photomask.h"
 #include "photo/photopicture.h"
@@ -87,8 +88,20 @@ TEST_F(PhotoFillPictureTest, PicturePlantAndMask) {
   EXPECT_FALSE(plant->PlanFill().IsEmpty());
   EXPECT_FALSE(mask->PlanFill().IsEmpty());
   objects = {picture, plant, mask};
-  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "photopicture",
-                 {100, 0, 80}, 260, {100, 400, -420}, {100, 0, 80});
+  const std::filesystem::path goldens = std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens";
+  options_ = test::SunOptions(10.0f);
+  SetPlanCamera({100, 0, 80}, 260);
+  RenderFrame();
+  platform::testkit::ExpectGolden(Picture(), goldens / "photopicture_plan.png", 12, 0.02);
+  // With the photograph in use the 3D views show them on it, where it stands behind the
+  // design: seen from the photo camera, where the photograph shows them. The photograph shows
+  // the ground, so there is none.
+  items_.meshes.clear();
+  const PhotoCamera camera = PhotoCamera::OfDesign();
+  const Point3 eye = camera.Eye();
+  SetCamera(eye, eye + camera.Forward() * BackPicture::kBackdropDistance, test::SunOptions(10.0f));
+  RenderFrame();
+  platform::testkit::ExpectGolden(Picture(), goldens / "photopicture_3d.png", 12, 0.02);
 }
 
 // A text shows in the plan where it lies: dark letters inside its box, nothing outside it;

@@ -52,6 +52,11 @@ constexpr float kPi = 3.14159265358979f;
 // The picture: 4 by 3, as a camera takes it; the photo frame is then 267 by 200 inches.
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
+// The camera, from the house's centre: at a visitor's eye height at the gate, a little beside
+// the path, looking at the house above its door; the view's own field of view (vertical).
+constexpr Point3 kCameraEye{-110, 66, -760};
+constexpr Point3 kCameraTarget{10, 120, 0};
+constexpr float kCameraVerticalFov = 60.0f;
 constexpr int kDefaultSamples = 48;
 
 // The program with its main frame (hidden) on the offscreen platform.
@@ -188,10 +193,9 @@ bool RenderPhotograph(const fs::path& picture, int samples) {
   settings.HourOfDay = 12.0f;
   settings.RenderToFilePt = true;
   settings.RenderToFilePtSamples = samples;
+  settings.PerspFov = kCameraVerticalFov;
   frame->SetViewKind(View::kPerspective);
-  // From the gate, at a visitor's eye height, a little beside the path.
-  frame->view().SetCamera(View::kPerspective, {centre.x - 110, 66, centre.z - 760},
-                          {centre.x + 10, 120, centre.z});
+  frame->view().SetCamera(View::kPerspective, centre + kCameraEye, centre + kCameraTarget);
   // Frames build every object's model (trees grow in the background) before the picture.
   program.RunFrames(5);
   if (!frame->view().SaveViewImage(PortableFromNative(picture), kPictureWidth, kPictureHeight)) {
@@ -215,6 +219,17 @@ bool WritePhotoDesign(const fs::path& design, const std::string& picturePath) {
   settings.BackPicTex = picturePath;
   session.design().host().ReloadBackgroundPicture();
   PinSampleLocation(settings.Location);
+  // The camera that took the photograph, as the design tells it: its eye height, the horizon
+  // where its slight upward look puts it, and its field of view across.
+  const Point3 look = kCameraTarget - kCameraEye;
+  const float pitch = std::atan2(look.y, std::hypot(look.x, look.z));
+  const float halfFov = kCameraVerticalFov * kPi / 360.0f;
+  settings.PhotoEyeHeight = kCameraEye.y;
+  settings.PhotoHorizon = 0.5f + std::tan(pitch) / (2.0f * std::tan(halfFov));
+  settings.PhotoFieldOfView =
+      2.0f * std::atan(std::tan(halfFov) * kPictureWidth / kPictureHeight) * 180.0f / kPi;
+  // The perspective starts at that camera.
+  session.design().host().ResetViewCameras(0.0f, 0.0f);
   scene.layers.AddLayer("Výsadba");
 
   // The photo frame: x 0..267 left to right, z 0..200 bottom to top; the house's front stands

@@ -27,6 +27,8 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "photo/backpicture.h"
+#include "photo/photocamera.h"
 #include "photo/photodesign.h"
 #include "photo/photomask.h"
 #include "photo/photoregion.h"
@@ -184,7 +186,18 @@ int main(int argc, char** argv) {
   scene.AddObject(mulch);
   auto* garden3d = static_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
   garden3d->SetDesignData(std::move(garden));
-  garden3d->position = {30, 0, 10};
+  // The garden (210 inches across, 165 deep from its origin) stands across the middle of the
+  // default photograph, its near side on the lawn a little above the picture's foot: its
+  // origin is where the photo camera sees that corner of it on the ground.
+  const PhotoCamera camera(PhotoCameraValues::Of(settings), BackPicture::FrameWidthOf(4.0f / 3.0f),
+                           BackPicture::kFrameDepth);
+  Point3 foot, origin;
+  if (!camera.GroundPoint(camera.frameWidth() / 2.0f, 0.15f * camera.frameDepth(), foot) ||
+      !camera.FramePoint({foot.x - 105.0f, 0.0f, foot.z}, origin)) {
+    std::fprintf(stderr, "makesample: the camera sees no ground for the garden\n");
+    return 1;
+  }
+  garden3d->position = {origin.x, 0, origin.z};
   scene.AddObject(garden3d);
   auto* mask = static_cast<PhotoMask*>(table.CreateObject(kPhotoMaskTypeId));
   mask->InitFromOutline({{8, 0, 4}, {40, 0, 4}, {40, 0, 30}, {8, 0, 30}}, {0, 0, 0, 0});

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
@@ -47,12 +49,19 @@ bool SkylineShader::IsEnabled() const {
 
 void SkylineShader::Draw() {
   layersDrawn = 0;
+  pictureDrawn = false;
   if (!IsEnabled()) return;
   CheckReload();
   const SkyInputs& inputs = GetSkyInputs();
-  SkylineSource* skyline = inputs.skyline;
   RenderPass* pass = CurrentPass();
-  if (!inputs.addSkyline || !skyline || !pass->targetSet) return;
+  if (!pass->targetSet) return;
+  // A picture behind the scene shows its own distance: no skyline over it.
+  if (inputs.picture) {
+    DrawPicture(*inputs.picture);
+    return;
+  }
+  SkylineSource* skyline = inputs.skyline;
+  if (!inputs.addSkyline || !skyline) return;
   if (skyline->IsDirty()) skyline->Rebuild();
 
   Matrix transform;
@@ -84,6 +93,40 @@ void SkylineShader::Draw() {
     ++layersDrawn;
   }
   UnbindTextureUnits(0, 2);
+}
+
+// The picture is one quad of the skyline's vertices, drawn with its program as a whole
+// picture: neither faded at its top nor snowed on.
+void SkylineShader::DrawPicture(const SkyPicture& picture) {
+  RenderDevice* device = Device();
+  if (!device || !picture.texture || !*picture.texture) return;
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+  static_assert(sizeof(Vertex) == 24);
+  const Vertex quad[4] = {{0.0f, 0.0f, 0.0f, picture.colour, picture.u0, picture.v1},
+                          {0.0f, 1.0f, 0.0f, picture.colour, picture.u0, picture.v0},
+                          {1.0f, 0.0f, 0.0f, picture.colour, picture.u1, picture.v1},
+                          {1.0f, 1.0f, 0.0f, picture.colour, picture.u1, picture.v0}};
+  const TempBufferSlice vertices =
+      device->VertexTemporaries().Append(quad, static_cast<uint32_t>(sizeof(quad)));
+  if (!vertices.buffer) return;
+  BindPipeline(0);
+  CurrentPass()->targetSet->BindGBuffer();
+  BindDeviceSampler(0, SamplerKind::kLinearClamp);
+  BindDeviceSampler(1, SamplerKind::kLinearClamp);
+  MatrixBlock block{};
+  StoreTransposed(block.matrix, picture.placement);
+  block.values[3] = 1.0f;
+  gpu::UpdateBuffer(constantBuffer, 0, &block, sizeof(block));
+  BindOptionalView(0, picture.texture.get());
+  BindOptionalView(1, DefaultTextureView(kDefaultWhite));
+  gpu::BindVertexBuffer(inputLayout, 0, *vertices.buffer, vertices.offset, 24);
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  UnbindTextureUnits(0, 2);
+  pictureDrawn = true;
 }
 
 // ---- Horizon.

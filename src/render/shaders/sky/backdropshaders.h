@@ -21,6 +21,10 @@ class SkylineShader : public Shader {
   void Draw() override;
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   int layersDrawn = 0;  // of the last Draw (for tests)
+  bool pictureDrawn = false;
+
+ private:
+  void DrawPicture(const SkyPicture& picture);
 };
 
 // A wall of ground texture at 95 % of the far distance in front of the camera, up to the

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ class SkylineSource {
   virtual float GetValue() = 0;
 };
 
+// A picture standing behind the scene like the sky (a photo design's photograph): unlit,
+// behind every object, covering what the sky would show there. `placement` takes the unit
+// square (x right, y up, both 0..1) into the world; the texture's picture spans u0..u1 and
+// v0 (top) .. v1 (bottom); `colour` (packed, red low) tints it.
+struct SkyPicture {
+  std::shared_ptr<const platform::gpu::View> texture;
+  Matrix placement;
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  uint32_t colour = 0xFFFFFFFFu;
+};
+
 // What the sky and backdrop passes read of the scene, the design settings and the program;
 // the application fills these (tests and exports until it exists).
 struct SkyInputs {
@@ -89,6 +101,7 @@ struct SkyInputs {
   const platform::gpu::View* groundTexture = nullptr;  // the terrain's ground picture
   bool headsetActive = false;                          // a VR headset shows the view
   float farDistance = 48000.0f;                        // `FarDistance`, inches
+  const SkyPicture* picture = nullptr;                 // none: no picture behind the scene
 };
 SkyInputs& GetSkyInputs();
 
