@@ -158,6 +158,10 @@ void AppWin::CreateTabBars() {
       this, tabsOf(std::array<int, 2>{View::kCommandPlan, View::kCommandPerspective}),
       platform::Rect{0, 0, 1, 1});
   viewTabs_->lowerStyle = true;
+  if (HasView()) {
+    paletteTabs_->focusOnClick = view().ownViewport();
+    viewTabs_->focusOnClick = view().ownViewport();
+  }
   if (HasView() && view().ViewKind() == View::kPerspective)
     viewTabs_->SelectTab(View::kCommandPerspective);
   viewTabs_->Show(true);

@@ -1829,6 +1829,14 @@ TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
   kit::Pump();
   EXPECT_EQ(frame->ViewKind(), View::kPlan);
   EXPECT_EQ(views->current, 0);
+  // After a click on either bar the view's keys work at once, without the pointer passing
+  // over the view: the bars hand the focus on to it.
+  for (Tabbar* bar : {views, frame->paletteTabs()}) {
+    kit::Click(*bar, {5, 5});
+    kit::Pump();
+    EXPECT_TRUE(viewport().HasFocus());
+    EXPECT_EQ(CommandOfKey('R'), 1704);
+  }
   // The tabs sit under the view, left of the layer bar, and the palette's over the palette.
   const FrameLayout& l = frame->layout();
   EXPECT_EQ(l.viewTabs.top, l.view.bottom);
