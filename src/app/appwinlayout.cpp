@@ -118,6 +118,7 @@ void AppWin::CreateBars() {
   mainTools_->Show(true);
   CreateTabBars();
   CreateEditToolbar();
+  ExplainGrayedButtons();
   if (!layerBar_ && parts_.makeLayerBar) {
     layerBar_ = parts_.makeLayerBar(*this);
     if (layerBar_) layerBar_->Show(true);
