@@ -430,8 +430,13 @@ void App::Tick() {
   for (size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i]) controls_[i]->Tick();
   }
-  // Tools follow objects rebuilt in this frame at once.
-  if (toolMgr_ && session_.scene().LastChangeFrame() == frameCounter_) toolMgr_->Tick();
+  // Tools follow objects rebuilt in this frame at once, and the frame shows them: an object
+  // marked changed by anything but an edit (a posted call, a file that came back) has asked
+  // for no frame itself.
+  if (session_.scene().LastChangeFrame() == frameCounter_) {
+    if (toolMgr_) toolMgr_->Tick();
+    framePending_ = true;
+  }
   if (autoTestStep_) autoTestStep_();
   if (sampleExportStep_) sampleExportStep_();
   // The batch jobs photograph the view: they draw every frame.

@@ -19,6 +19,7 @@
 #include "models/model.h"
 #include "objects/cmd.h"
 #include "objects/group.h"
+#include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/resmgr.h"
 #include "objects/resource.h"
@@ -615,12 +616,19 @@ TEST_F(AppTest, TheViewDrawsOnlyWhatChanged) {
   EXPECT_GT(pump.waits, 0);
   EXPECT_FALSE(app->FrameWanted());
 
+  // An object of the design that nothing has asked a frame for.
+  auto* object = dynamic_cast<Object*>(app->CreateObjectByName("Group"));
+  ASSERT_NE(object, nullptr);
+  app->session().scene().AddObject(object);
+  passes(0.1);
+
   // Everything that came before a frame is drawn by that one frame.
   const struct {
     const char* name;
     std::function<void()> change;
   } changes[] = {
       {"input", [&] { pump.input = true; }},
+      {"an object rebuilt without a request", [&] { object->MarkDirty(Object::kDirtyFull); }},
       {"a change of the design", [&] { app->RequestRedraw(); }},
       {"a change of the view", [&] { app->RequestFrame(); }},
       {"all of them",
