@@ -89,7 +89,9 @@ TEST_F(TrialPath, ASessionOfNormalUseReportsNoBrokenInvariant) {
   LogCapture log;
   for (const char* design : kDesigns) {
     SCOPED_TRACE(design);
-    if (design != kDesigns[0]) ASSERT_TRUE(app->OpenDocumentFile(GetFullDataPath(design)));
+    if (design != kDesigns[0]) {
+      ASSERT_TRUE(app->OpenDocumentFile(GetFullDataPath(design)));
+    }
     Run();
     // One object of each kind of the design on its own, as a click selects it.
     std::vector<Object*> objects;
