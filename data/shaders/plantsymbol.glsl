@@ -1,7 +1,8 @@
 #version 450 core
 // A plant symbol of the plan. The main program draws the symbol; where a symbol of the same
-// mass was drawn before (its id in the mass-id target), it shows the flat colour instead of
-// the picture, so the outlines inside a mass of plants vanish. Compiled with kMassPass, the
+// mass was drawn before (its id in the mass-id target), it shows the flat colour of the plant
+// (its picture's mean colour, tinted by the symbol's colour) instead of the picture, so the
+// outlines inside a mass of plants vanish. Compiled with kMassPass, the
 // program writes the symbol's id where the symbol covers. A run of symbols is one draw of their
 // quads, each vertex carrying its symbol's values and number in the run. Compiled with
 // kCoverPass, the program writes the instance number where the symbol covers, kept at its
@@ -45,6 +46,14 @@ layout(binding = 0) uniform sampler2D symbolTexture;
 layout(binding = 1) uniform sampler2D massIds;
 layout(binding = 2) uniform sampler2D firstCover;  // the least instance number covering
 layout(location = 0) out vec4 outColour;
+// The mean colour of the picture's drawn part: the last level of its mip chain averages every
+// texel, the transparent ones black, so dividing by the mean coverage leaves the drawn ones'
+// mean. A picture without a chain gives its middle texel.
+vec3 MassColour() {
+  const vec4 mean =
+      textureLod(symbolTexture, vec2(0.5), float(textureQueryLevels(symbolTexture) - 1));
+  return mean.a > 1.0 / 255.0 ? clamp(mean.rgb / mean.a, 0.0, 1.0) : mean.rgb;
+}
 void main() {
   const vec4 picture = texture(symbolTexture, symbolUv);
 #if defined(kCoverPass)
@@ -59,7 +68,7 @@ void main() {
   bool merged = all(lessThan(abs(drawn - symbolMassId), vec4(0.5 / 255.0)));
   if (symbolInstance.y > 0.5 && texelFetch(firstCover, ivec2(gl_FragCoord.xy), 0).r < symbolInstance.x)
     merged = true;
-  if (merged) colour.rgb = symbolColour.rgb;
+  if (merged) colour.rgb = MassColour() * symbolColour.rgb;
   outColour = PlanDimmed(colour, symbolDim);
 #endif
 }

@@ -317,6 +317,10 @@ int App::Run() {
 bool App::RunPass() {
   if (!running_ || exited_) return true;
   CALDRIX_CHECK(env_.pump != nullptr);
+  // Nothing to draw: wait for the user instead of spinning. The wait comes before the pump,
+  // so that the input it handled (a click, a key) counts as this pass's: the frame and the
+  // refresh of the bars follow at once, not a pass later or never.
+  if (IdleWaitDue()) env_.pump->Wait(kIdleWaitMs);
   const MessagePump::Result pumped = env_.pump->Pump(kPumpBudgetMs);
   if (pumped.quit || IsShuttingDown()) {
     ClearPropTemplates();
@@ -330,22 +334,30 @@ bool App::RunPass() {
   if (frame_ && pumped.nonTimerMessages) frame_->Idle(0);
   if (frame_) frame_->Idle(1);
   if (!frame_) return false;
-  if (sceneChanged_ && !frame_->IsLayingOut() && !closeRequested_) frame_->RefreshSelectionUI();
+  if (uiStale_ && !frame_->IsLayingOut() && !closeRequested_) {
+    uiStale_ = false;
+    frame_->RefreshSelectionUI();
+  }
   if (frame_->IsLayingOut()) return false;
   if (closeRequested_) {
     CloseRequested();
   } else if (frame_->HasView()) {
-    const bool batchJob = autoTestStep_ || sampleExportStep_;
-    if (!batchJob && (frame_->IsMinimized() || !frame_->IsActive())) {
+    if (!BatchJobRuns() && (frame_->IsMinimized() || !frame_->IsActive())) {
       env_.clock->Sleep(kInactiveSleepMs);
     } else {
-      // Nothing to draw: wait for the user instead of spinning; the tick that follows does
-      // the time-driven work and draws only when something asked for a frame meanwhile.
-      if (!batchJob && !FrameWanted()) env_.pump->Wait(kIdleWaitMs);
+      // The tick does the time-driven work and draws only when something asked for a frame.
       Tick();
     }
   }
   return false;
+}
+
+bool App::BatchJobRuns() const { return autoTestStep_ || sampleExportStep_; }
+
+bool App::IdleWaitDue() const {
+  return frame_ && frame_->HasView() && !frame_->IsLayingOut() && !closeRequested_ &&
+         !BatchJobRuns() && !frame_->IsMinimized() && frame_->IsActive() && !FrameWanted() &&
+         !uiStale_;
 }
 
 bool App::FrameWanted() const {
@@ -418,8 +430,13 @@ void App::Tick() {
   for (size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i]) controls_[i]->Tick();
   }
-  // Tools follow objects rebuilt in this frame at once.
-  if (toolMgr_ && session_.scene().LastChangeFrame() == frameCounter_) toolMgr_->Tick();
+  // Tools follow objects rebuilt in this frame at once, and the frame shows them: an object
+  // marked changed by anything but an edit (a posted call, a file that came back) has asked
+  // for no frame itself.
+  if (session_.scene().LastChangeFrame() == frameCounter_) {
+    if (toolMgr_) toolMgr_->Tick();
+    framePending_ = true;
+  }
   if (autoTestStep_) autoTestStep_();
   if (sampleExportStep_) sampleExportStep_();
   // The batch jobs photograph the view: they draw every frame.

@@ -80,9 +80,10 @@ class App final : public SessionHost {
   bool IsHeadless() const { return !frame_; }
   // Passes until the loop ends; returns ExitInstance's code.
   int Run();
-  // One pass of the loop: pump, idle, a requested close or one frame. True when the loop
-  // ended (ExitInstance has run and exitCode() holds its result). With no frame to draw the
-  // pass first waits for a message (at most kIdleWaitMs).
+  // One pass of the loop: pump, idle, the frame's refresh of its bars and menus when the
+  // design changed, a requested close or one frame. True when the loop ended (ExitInstance
+  // has run and exitCode() holds its result). With no frame to draw the pass first waits for
+  // a message (at most kIdleWaitMs); what the wait handled is this pass's input.
   bool RunPass();
   // One frame: clocks, deferred deletions, the cache purge, the controls, and the view when
   // a frame is wanted (FrameWanted). A tick started while one runs (a modal loop pumps too)
@@ -199,10 +200,15 @@ class App final : public SessionHost {
   void RequestRedraw() override {
     sceneChanged_ = true;
     framePending_ = true;
+    uiStale_ = true;
   }
 
  private:
   bool StartFrame();
+  // The automatic test or the sample export steps every frame.
+  bool BatchJobRuns() const;
+  // The pass may wait for a message first: a shown, active frame with nothing to draw.
+  bool IdleWaitDue() const;
   // The frame's queue: the render inputs from the settings and the design as they are now,
   // then every control draws into the current pass.
   void QueueFrame();
@@ -258,6 +264,10 @@ class App final : public SessionHost {
   bool closeRequested_ = false;
   bool sceneChanged_ = false;
   bool framePending_ = false;
+  // A change of the design since the frame last refreshed its bars and menus. Unlike
+  // sceneChanged_ it outlives the tick: a change made while a tick runs, or handled in the
+  // idle wait just before one, is refreshed at the next pass.
+  bool uiStale_ = false;
   // The last frame's picture moves with the animation clock, or is still settling.
   bool pictureAnimated_ = false;
   bool pictureSettling_ = false;

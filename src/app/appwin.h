@@ -295,6 +295,10 @@ class AppWin final : public platform::FrameWnd,
   // The menus and the scroll bars in the theme's colours.
   void ApplyThemeToMenus();
   void ApplyUiState();
+  // What the tip of the grayed button of `command` says about it, from the last refresh.
+  std::string GrayedReason(int command) const;
+  // The palette's pages and the edit toolbar ask GrayedReason.
+  void ExplainGrayedButtons();
   void SetToolFromCommand(int tool, int arg);
   void RunDeckWizard();
   void RunMapPictureWizard();

@@ -118,6 +118,7 @@ void AppWin::CreateBars() {
   mainTools_->Show(true);
   CreateTabBars();
   CreateEditToolbar();
+  ExplainGrayedButtons();
   if (!layerBar_ && parts_.makeLayerBar) {
     layerBar_ = parts_.makeLayerBar(*this);
     if (layerBar_) layerBar_->Show(true);
@@ -158,6 +159,10 @@ void AppWin::CreateTabBars() {
       this, tabsOf(std::array<int, 2>{View::kCommandPlan, View::kCommandPerspective}),
       platform::Rect{0, 0, 1, 1});
   viewTabs_->lowerStyle = true;
+  if (HasView()) {
+    paletteTabs_->focusOnClick = view().ownViewport();
+    viewTabs_->focusOnClick = view().ownViewport();
+  }
   if (HasView() && view().ViewKind() == View::kPerspective)
     viewTabs_->SelectTab(View::kCommandPerspective);
   viewTabs_->Show(true);

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/appwinids.h"
+#include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "persist/nativepath.h"
 #include "persist/recentfiles.h"
@@ -114,6 +115,21 @@ void AppWin::UpdateUI() {
   inputs.unavailable = availability_.Unavailable();
   uiState_ = ComputeUiState(inputs);
   ApplyUiState();
+}
+
+std::string AppWin::GrayedReason(int command) const {
+  const auto found = uiState_.grayedWhy.find(command);
+  return found == uiState_.grayedWhy.end() ? std::string()
+                                           : GetResString(static_cast<uint32_t>(found->second));
+}
+
+void AppWin::ExplainGrayedButtons() {
+  const auto why = [this](int command) { return GrayedReason(command); };
+  if (mainTools_) {
+    for (auto& page : mainTools_->pages)
+      if (page) page->whyDisabled = why;
+  }
+  if (editToolbar_) editToolbar_->whyDisabled = why;
 }
 
 void AppWin::ApplyUiState() {

@@ -218,7 +218,18 @@ int PresentMessage(MessageKind kind, const std::string& text) {
   return platform::MessageBox(AppWin::Global(), text, GetAppShortName(), type);
 }
 
-// What the program needs of the window system and the desktop when it runs with windows.
+// The screen sync the user chose ("Vsync" of the profile), read before the window system
+// starts: the windows' surface format is settled before the system's shared OpenGL context
+// exists, as the window system asks (the session sets the same interval again later).
+int StoredSwapInterval() {
+  const InstallationConstants installation = ReadDefaultIni();
+  const platform::Profile profile(
+      platform::SettingsFilePath(installation.Company, installation.ProfileName()));
+  return profile.GetInt("Settings", "Vsync", 0) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
 void AttachWindowedServices(AppEnvironment& environment) {
   environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
     return std::make_unique<AppWin>(*GetApp(), MakeFrameParts());
@@ -252,18 +263,6 @@ void AttachWindowedServices(AppEnvironment& environment) {
   };
   SetMessagePresenter(PresentMessage);
 }
-
-// The screen sync the user chose ("Vsync" of the profile), read before the window system
-// starts: the windows' surface format is settled before the system's shared OpenGL context
-// exists, as the window system asks (the session sets the same interval again later).
-int StoredSwapInterval() {
-  const InstallationConstants installation = ReadDefaultIni();
-  const platform::Profile profile(
-      platform::SettingsFilePath(installation.Company, installation.ProfileName()));
-  return profile.GetInt("Settings", "Vsync", 0) != 0 ? 1 : 0;
-}
-
-}  // namespace
 
 void AttachFamilyServices(SubsystemHooks& hooks) {
   AttachTreeGenerator(hooks);

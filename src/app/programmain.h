@@ -2,7 +2,14 @@
 
 namespace caldrix {
 
+struct AppEnvironment;
 struct SubsystemHooks;
+
+// What the program needs of the window system and the desktop when it runs with windows: the
+// main frame with the other libraries' parts, the splash, the start-up messages, the
+// automatic test and message boxes over the frame. The program and anything that starts it
+// in-process with its windows.
+void AttachWindowedServices(AppEnvironment& environment);
 
 // Attaches the services the object families give the application (tree generator, plants,
 // lights, grass, library previews): the program and anything that starts it in-process.

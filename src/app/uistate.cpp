@@ -17,6 +17,16 @@ namespace caldrix {
 namespace {
 
 constexpr int kArchiveSuffixText = 10256;
+// What the tip of a grayed button says.
+constexpr int kNothingToUndoText = 19750;
+constexpr int kNothingToRedoText = 19751;
+constexpr int kNothingSelectedText = 19752;
+constexpr int kPointEditingText = 19753;
+constexpr int kClipboardEmptyText = 19754;
+constexpr int kCannotOffsetText = 19755;
+constexpr int kOrderFamiliesText = 19756;
+constexpr int kEditingViewText = 19757;
+constexpr int kNotInThisBuildText = 19104;
 // The saved-view editing tool: the navigation buttons that would leave it are off.
 constexpr int kEditViewTool = 88;
 constexpr uint32_t kExcludedFromLists = 0x08;
@@ -35,11 +45,20 @@ bool KindOf(const UiSelectedObject& object, int32_t kind) {
 
 void SetItem(UiState& s, int id, bool enabled) { s.enabled[id] = enabled; }
 
-// An item and the palette button of the same command: grayed and -1, or enabled and 0.
-void SetItemAndPalette(UiState& s, int id, bool enabled) {
+// An item and the palette button of the same command: grayed and -1 (for the reason `why`),
+// or enabled and 0.
+void SetItemAndPalette(UiState& s, int id, bool enabled, int why) {
   s.enabled[id] = enabled;
   s.paletteStates[id] = enabled ? 0 : -1;
+  if (enabled) {
+    s.grayedWhy.erase(id);
+  } else {
+    s.grayedWhy[id] = why;
+  }
 }
+
+// Why a command that needs a selection is grayed: point editing, else nothing selected.
+int SelectionReason(bool point) { return point ? kPointEditingText : kNothingSelectedText; }
 
 std::string Title(const UiStateInputs& in) {
   if (in.authorMode) return in.appPartial;
@@ -67,6 +86,7 @@ UiState ComputeUiState(const UiStateInputs& in) {
   for (int id : {1703, 1712, 1904}) {
     s.editToolbarStates[id] = editingView ? -1 : 0;
     s.enabled[id] = !editingView;
+    if (editingView) s.grayedWhy[id] = kEditingViewText;
   }
 
   int g = in.helpCommand;
@@ -98,10 +118,12 @@ UiState ComputeUiState(const UiStateInputs& in) {
   s.enabled[57643] = in.canUndo;
   s.editToolbarStates[57643] = in.canUndo ? 0 : -1;
   s.paletteStates[57643] = in.canUndo ? 0 : -1;
+  if (!in.canUndo) s.grayedWhy[57643] = kNothingToUndoText;
   s.texts[57644] = in.redoText;
   s.enabled[57644] = in.canRedo;
   s.editToolbarStates[57644] = in.canRedo ? 0 : -1;
   s.paletteStates[57644] = in.canRedo ? 0 : -1;
+  if (!in.canRedo) s.grayedWhy[57644] = kNothingToRedoText;
 
   s.checked[8351] = in.showToolLabels;
   s.checked[1000] = in.angleSnap;
@@ -122,14 +144,14 @@ UiState ComputeUiState(const UiStateInputs& in) {
   SetItem(s, 1007, point ? in.selectedSubObjects > 0 : in.selectedAll > 0);
 
   const bool clip = n > 0 && !point;
-  SetItemAndPalette(s, 57635, clip);
-  SetItemAndPalette(s, 57634, clip);
+  SetItemAndPalette(s, 57635, clip, SelectionReason(point));
+  SetItemAndPalette(s, 57634, clip, SelectionReason(point));
   const bool paste = in.clipboardHasObjects && !point;
-  SetItemAndPalette(s, 57637, paste);
+  SetItemAndPalette(s, 57637, paste, point ? kPointEditingText : kClipboardEmptyText);
   SetItem(s, 1072, paste);
 
   if (n == 0 || point) {
-    SetItemAndPalette(s, 1715, false);
+    SetItemAndPalette(s, 1715, false, SelectionReason(point));
   } else {
     s.enabled[1715] = true;
     s.paletteStates[1715] = t == 14 ? 1 : 0;
@@ -148,6 +170,7 @@ UiState ComputeUiState(const UiStateInputs& in) {
   SetItem(s, 9967, n > 0 && in.panelHasEditPoints);
   s.enabled[1714] = offset;
   s.editToolbarStates[1714] = offset ? (t == 13 ? 1 : 0) : -1;
+  if (!offset) s.grayedWhy[1714] = n == 0 || point ? SelectionReason(point) : kCannotOffsetText;
 
   // The order commands act within one family of flat objects.
   int families[4] = {0, 0, 0, 0};
@@ -171,6 +194,10 @@ UiState ComputeUiState(const UiStateInputs& in) {
   for (int id : {1003, 1060, 1008, 1061}) SetItem(s, id, order);
   s.paletteStates[1003] = order ? 0 : -1;
   s.paletteStates[1008] = order ? 0 : -1;
+  if (!order) {
+    for (int id : {1003, 1008})
+      s.grayedWhy[id] = n == 0 ? kNothingSelectedText : kOrderFamiliesText;
+  }
 
   SetItem(s, 1004, n > 0);
 
@@ -199,7 +226,7 @@ UiState ComputeUiState(const UiStateInputs& in) {
   SetItem(s, 1052, explode);
 
   SetItem(s, 1066, n == 1 && KindOf(sel.front(), kPhotoPlantTypeId));
-  for (int id : in.unavailable) SetItemAndPalette(s, id, false);
+  for (int id : in.unavailable) SetItemAndPalette(s, id, false, kNotInThisBuildText);
   return s;
 }
 

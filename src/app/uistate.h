@@ -75,6 +75,9 @@ struct UiState {
   std::map<int, bool> enabled;
   std::map<int, bool> checked;
   std::map<int, std::string> texts;
+  // Why each grayed button of the two bars is grayed: the string-table number of the text
+  // its tip adds.
+  std::map<int, int> grayedWhy;
 };
 
 // The one place the refresh rules live: pure, so tests read the result without windows.

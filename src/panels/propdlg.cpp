@@ -5,7 +5,6 @@
 #include <map>
 #include <utility>
 
-#include "foundation/check.h"
 #include "foundation/log.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -26,8 +25,8 @@
 #include "panels/uilistbox.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uipath.h"
-#include "panels/uiplantzones.h"
 #include "panels/uiplaceholder.h"
+#include "panels/uiplantzones.h"
 #include "panels/uirange.h"
 #include "panels/uiseason.h"
 #include "panels/uishapeoptions.h"
@@ -314,9 +313,9 @@ void PropDlg::BuildControls() {
   UIGroup* group = nullptr;
   for (const Prop& prop : props_) {
     const bool panelLevel = prop.type == Prop::kTitle || prop.type == Prop::kGroup;
-    // Every other row belongs to the group before it; a row without one is a fault of the
-    // property list, and the row then sits in the panel itself.
-    CALDRIX_CHECK(panelLevel || group);
+    // Every other row belongs to the group before it; rows before the first group (a list
+    // that opens with its own rows, as the plant row's creation settings do) sit in the panel
+    // itself.
     UIControl* owner = panelLevel || !group ? static_cast<UIControl*>(this) : group;
     UIControl* control = CreateControl(prop, owner);
     controls_.push_back(control);

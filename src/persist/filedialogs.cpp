@@ -241,8 +241,14 @@ bool ShowSaveTextDialog(std::string& path) {
   return ShowSaveFileDialog(".txt", GetResString(9206), 19, path, {}, {}, 0, true);
 }
 
-bool ShowOpenDensivoDialog(std::string& path) {
-  return ShowOpenFileDialog(".hdt", GetResString(9427), 20, path);
+bool ShowOpenDensivoDialog(std::string& path, std::string_view libraryFolder) {
+  constexpr int kSeedFolderKind = 20;
+  platform::Profile* profile = GetAppProfile();
+  const std::string_view key = GetFolderProfileKey(kSeedFolderKind);
+  const std::string remembered =
+      profile && !key.empty() ? profile->GetString(kSettings, key, "") : std::string();
+  return ShowOpenFileDialog(".hdt", GetResString(9427), kSeedFolderKind, path,
+                            remembered.empty() ? libraryFolder : std::string_view(remembered));
 }
 
 bool ShowOpenSoundDialog(std::string& path) {

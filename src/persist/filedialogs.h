@@ -30,7 +30,10 @@ bool ShowSaveStyleDialog(std::string& path, std::string_view initialFolder);
 bool ShowSaveModelDialog(std::string& path, std::string_view initialFolder);
 bool ShowSaveDwgDialog(std::string& path);
 bool ShowSaveTextDialog(std::string& path);
-bool ShowOpenDensivoDialog(std::string& path);
+// The open dialog of tree seeds (".hdt"): it starts in the folder the last seed came from, or,
+// before any seed was chosen, in `libraryFolder` (a data path ending in a backslash: where the
+// designer's own seeds are).
+bool ShowOpenDensivoDialog(std::string& path, std::string_view libraryFolder);
 bool ShowOpenSoundDialog(std::string& path);
 bool ShowOpenImageDialog(std::string& path);
 bool ShowOpenModelDialog(std::string& path);

@@ -8,6 +8,8 @@
 #include "persist/filedialogs.h"
 #include "plants/plant.h"
 #include "scene/scene.h"
+#include "trees/planteditor.h"
+#include "trees/seededitor.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -48,7 +50,11 @@ void AddTreeDesignerTool::CreatePreview(const Point3& point) {
   ObjectTable* table = GetObjectTable();
   if (!s || !table) return;
   std::string path;
-  if (!ShowOpenDensivoDialog(path)) return;
+  // Each designer starts where the library keeps the seeds it takes.
+  const std::string_view library = designerTypeId_ == PlantEditor::TypeId
+                                       ? PlantEditor::kDesignerSeedFolder
+                                       : SeedEditor::kSeedFolder;
+  if (!ShowOpenDensivoDialog(path, library)) return;
   auto* editor = dynamic_cast<Object*>(table->CreateObject(designerTypeId_));
   if (!editor) return;
   if (!path.empty()) TakeSeed(*editor, path);

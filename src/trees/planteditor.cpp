@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "environment/leaf.h"
+#include "foundation/log.h"
 #include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/pickrecord.h"
@@ -58,6 +59,7 @@ constexpr uint32_t kAge1Text = 9577;
 constexpr uint32_t kAge2Text = 9578;
 constexpr uint32_t kHeightText = 9560;
 constexpr uint32_t kTwigSeasonsText = 9804;
+constexpr uint32_t kInvalidSeedText = 19760;
 constexpr uint32_t kShowStatsText = 9465;
 constexpr uint32_t kPublishText = 9615;
 constexpr uint32_t kBarkGroupText = 9476;
@@ -292,8 +294,9 @@ void PlantEditor::SetSeed(std::string_view path) {
   seed_ = std::move(seed);
   const size_t count = seed_->styles.size();
   if (count != 2) {
-    ShowMessageText(MessageKind::kError, "Ignoring invalid seed: " + std::to_string(count) +
-                                             " styles present; 2 expected.");
+    LogMessage("Ignoring invalid seed: %zu styles present; 2 expected.", count);
+    ShowMessageText(MessageKind::kError,
+                    FormatMessageById(kInvalidSeedText, std::to_string(count)));
     return;
   }
   Style(0) = *seed_->styles[0];

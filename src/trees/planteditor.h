@@ -31,6 +31,8 @@ class PlantEditor : public Object {
  public:
   static constexpr int32_t TypeId = kPlantEditorTypeId;
   static constexpr int32_t kVersion = 102;
+  // The library's seeds made for the plant designer: one young and one mature style each.
+  static constexpr std::string_view kDesignerSeedFolder = "data\\plantdesigner\\";
   // CurAgeSeason of the grid of all ages and seasons.
   static constexpr int32_t kAllAgesAndSeasons = 8;
   static constexpr int32_t kMaxSlots = 16;

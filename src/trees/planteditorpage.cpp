@@ -101,7 +101,8 @@ void PlantEditorPropDlg::OnButton(int32_t id) {
     case PlantEditor::kSeedRow: {
       if (UIControl* control = FindControl(PlantEditor::kSeedRow)) {
         std::string path = control->GetText();
-        if (ShowOpenDensivoDialog(path)) control->SetText(path, true, true);
+        if (ShowOpenDensivoDialog(path, PlantEditor::kDesignerSeedFolder))
+          control->SetText(path, true, true);
       }
       break;
     }

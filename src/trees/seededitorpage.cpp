@@ -134,7 +134,7 @@ void SeedEditorPropDlg::LoadSeed() {
   auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
   if (!scene) return;
   std::string path;
-  if (!ShowOpenDensivoDialog(path)) return;
+  if (!ShowOpenDensivoDialog(path, SeedEditor::kSeedFolder)) return;
   std::vector<Object*> replaced;
   std::vector<Object*> clones;
   for (Object* object : selection()) {

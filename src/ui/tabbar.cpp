@@ -191,7 +191,11 @@ void Tabbar::OnMouse(const platform::MouseEvent& event) {
     return;
   }
   const int hit = HitTest(event.point);
-  SetFocus();
+  if (focusOnClick && focusOnClick->IsVisible()) {
+    focusOnClick->SetFocus();
+  } else {
+    SetFocus();
+  }
   if (hit < 0 || hit == current) return;
   Choose(hit);
 }

@@ -49,6 +49,10 @@ class Tabbar : public platform::Wnd {
   bool lowerStyle = false;  // the lower tab skin, for tabs under their pages
   // The main tab skin and colours, for the tabs over the tool palette (over lowerStyle).
   bool mainStyle = false;
+  // The window that takes the keyboard focus on a click, in place of the bar (not owned;
+  // null: the bar itself). The main frame's bars hand it to the view, whose keys would
+  // otherwise stay dead until the pointer passes over it.
+  platform::Wnd* focusOnClick = nullptr;
   // The first tab hidden for want of room (-1 when all fit) and the chevron's place.
   int firstHidden = -1;
   platform::Rect chevron;

@@ -87,6 +87,13 @@ Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<Toolbar
   }
   SetTimer(kHoverTimer, kHoverPeriodMs);
   toolTip = std::make_unique<ToolTip>(*this, this);
+  toolTip->SetNoteSource([this](int commandId) {
+    for (const ToolbarButton& button : buttons) {
+      if (button.commandId != commandId) continue;
+      return button.state == -1 && whyDisabled ? whyDisabled(commandId) : std::string();
+    }
+    return std::string();
+  });
   std::unique_ptr<platform::Font> labelFont;
   if (labels) {
     // The label font is asked for by its cell height (the line), which fonts reach with a
@@ -111,10 +118,15 @@ Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<Toolbar
                             : platform::Rect{at.x, at.y + 2, at.x + 2, at.y + m - 2};
     } else {
       entry = MakeButton(desc.commandId, desc.iconSlot, at, bitmaps, labelFont.get());
-      // Commands without a tip text get no tool (and no "missing" log line).
+      // Commands without a tip text get a tip only while they are grayed, to say why (and no
+      // "missing" log line).
       if (const ToolTipText* text = FindToolTipText(desc.commandId)) {
         entry.toolTipId = text->helpTopic;
         toolTip->AddToolById(desc.commandId, nullptr, vertical, entry.rect);
+      } else {
+        toolTip->AddNoteOnlyTool(desc.commandId,
+                                 GetCommandTextPart(0, static_cast<uint32_t>(desc.commandId)),
+                                 vertical, entry.rect);
       }
     }
     if (!desc.stay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,9 +102,11 @@ class Toolbar : public platform::Wnd, public ToolTipOwner {
   bool labels = false;
   bool vertical = false;
   std::unique_ptr<Bitmap> logo;
-  // The rich tips of the buttons whose commands have a tool-tip text (each button's part of
-  // the bar is its tool).
+  // The rich tips of the buttons (each button's part of the bar is its tool): the command's
+  // tool-tip text where it has one; a grayed button also says why it is grayed.
   std::unique_ptr<ToolTip> toolTip;
+  // Why the grayed button of a command is grayed, for its tip (empty: nothing to say).
+  std::function<std::string(int commandId)> whyDisabled;
   int endOfButtons = 0;
   // A bar smaller than its entries shows those that fit and, at its end, a chevron that
   // lists the others: the first entry hidden (-1 when all fit) and the chevron's place.

@@ -39,6 +39,8 @@ struct ToolEntry {
   platform::Wnd* window = nullptr;
   bool anchorRight = false;
   platform::Rect rect;
+  int key = 0;
+  bool onlyWithNote = false;
 };
 
 }  // namespace detail
@@ -228,6 +230,8 @@ struct ToolTip::Impl {
   Bitmap helpMark;
   std::string title;
   std::string body;
+  std::string note;
+  ToolTip::NoteSource noteSource;
 
   platform::Rect ToolRect(const ToolEntry& tool) const {
     platform::Wnd* window = tool.window ? tool.window : owner;
@@ -300,6 +304,10 @@ platform::Size ToolTip::Impl::Build(const ToolEntry& tool) {
     y += LayOut({run}, pad, y, inner, lineHeight, pieces) + DpiScale(4);
   }
   if (!tool.body.empty()) y += LayOut(ParseMarkup(tool.body), pad, y, inner, lineHeight, pieces);
+  if (!note.empty()) {
+    if (!tool.title.empty() || !tool.body.empty()) y += DpiScale(4);
+    y += LayOut(ParseMarkup(note), pad, y, inner, lineHeight, pieces);
+  }
   if (tool.id != 0) {
     y += DpiScale(4);
     footerLine = {pad, y, width - pad, y + 1};
@@ -371,10 +379,17 @@ ToolTip::ToolTip(platform::Wnd& owner, ToolTipOwner* handler) : impl_(std::make_
 ToolTip::~ToolTip() = default;
 
 void ToolTip::AddTool(int toolId, std::string title, std::string body, platform::Wnd* toolWindow,
-                      bool anchorRight, const platform::Rect& rect) {
+                      bool anchorRight, const platform::Rect& rect, int key) {
   impl_->tools.push_back(
-      {toolId, std::move(title), std::move(body), toolWindow, anchorRight, rect});
+      {toolId, std::move(title), std::move(body), toolWindow, anchorRight, rect, key, false});
 }
+
+void ToolTip::AddNoteOnlyTool(int key, std::string title, bool anchorRight,
+                              const platform::Rect& rect) {
+  impl_->tools.push_back({0, std::move(title), {}, nullptr, anchorRight, rect, key, true});
+}
+
+void ToolTip::SetNoteSource(NoteSource source) { impl_->noteSource = std::move(source); }
 
 bool ToolTip::AddToolById(int id, platform::Wnd* toolWindow, bool anchorRight,
                           const platform::Rect& rect) {
@@ -383,7 +398,7 @@ bool ToolTip::AddToolById(int id, platform::Wnd* toolWindow, bool anchorRight,
     LogMessage("ToolTip text is missing for %d", id);
     return false;
   }
-  AddTool(text->helpTopic, text->title, text->body, toolWindow, anchorRight, rect);
+  AddTool(text->helpTopic, text->title, text->body, toolWindow, anchorRight, rect, id);
   return true;
 }
 
@@ -427,7 +442,9 @@ bool ToolTip::ShowAt(platform::Point screenPoint) {
   }
   if (tool < 0 || tool >= static_cast<int>(impl.tools.size())) return false;
   const ToolEntry& entry = impl.tools[tool];
-  if (entry.title.empty() && entry.body.empty()) return false;
+  impl.note = impl.noteSource ? impl.noteSource(entry.key) : std::string();
+  if (entry.onlyWithNote && impl.note.empty()) return false;
+  if (entry.title.empty() && entry.body.empty() && impl.note.empty()) return false;
   const platform::Size size = impl.Build(entry);
   platform::Rect rect = platform::Rect::FromSize(anchor.x, anchor.y, size.width, size.height);
   const platform::Rect work = platform::WorkAreaAt(anchor);
@@ -469,5 +486,6 @@ platform::Wnd* ToolTip::window() const { return impl_->window.get(); }
 
 const std::string& ToolTip::shownTitle() const { return impl_->title; }
 const std::string& ToolTip::shownBody() const { return impl_->body; }
+const std::string& ToolTip::shownNote() const { return impl_->note; }
 
 }  // namespace caldrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,13 +60,22 @@ class ToolTip {
   ToolTip& operator=(const ToolTip&) = delete;
 
   // A tool: the part `rect` (client coordinates; empty: all) of `toolWindow` (null: the
-  // owner). `anchorRight`: the tool lies in a vertical bar.
+  // owner). `anchorRight`: the tool lies in a vertical bar. `key` is the owner's name for
+  // the tool, handed to the note source.
   void AddTool(int toolId, std::string title, std::string body, platform::Wnd* toolWindow,
-               bool anchorRight, const platform::Rect& rect = {});
-  // The tool of the table's entry `id`, added with the entry's help topic as its tool id.
-  // An id without a text logs "ToolTip text is missing for %d" and adds nothing.
+               bool anchorRight, const platform::Rect& rect = {}, int key = 0);
+  // The tool of the table's entry `id`, added with the entry's help topic as its tool id and
+  // `id` as its key. An id without a text logs "ToolTip text is missing for %d" and adds
+  // nothing.
   bool AddToolById(int id, platform::Wnd* toolWindow, bool anchorRight,
                    const platform::Rect& rect = {});
+  // A tool of the owner that has no tip of its own: its tip (the title alone, and the note)
+  // shows only while the note source has something to say about it.
+  void AddNoteOnlyTool(int key, std::string title, bool anchorRight, const platform::Rect& rect);
+  // Asked for a note on the tool with `key` whenever its tip is about to show (such as why a
+  // button is grayed); an empty text adds nothing. The note follows the body.
+  using NoteSource = std::function<std::string(int key)>;
+  void SetNoteSource(NoteSource source);
   void RemoveTools();
 
   // The owner passes its mouse input on before handling it: resting starts the tip's clock,
@@ -86,6 +96,7 @@ class ToolTip {
   // The texts of the tip shown last.
   const std::string& shownTitle() const;
   const std::string& shownBody() const;
+  const std::string& shownNote() const;
 
  private:
   friend class TipWindow;

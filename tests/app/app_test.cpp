@@ -19,6 +19,7 @@
 #include "models/model.h"
 #include "objects/cmd.h"
 #include "objects/group.h"
+#include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/resmgr.h"
 #include "objects/resource.h"
@@ -104,13 +105,16 @@ class FakeFrame final : public FrameHost {
     journal_.push_back("frame.SetViewKind " + std::to_string(kind));
   }
   void ZoomToBox(const Box3&) override { journal_.push_back("frame.ZoomToBox"); }
-  void DrawView() override { ++draws; }
+  void DrawView() override {
+    ++draws;
+    if (whileDrawing) whileDrawing();
+  }
   void SetHelpBarText(const std::string& text) override { helpBar = text; }
   void Idle(int count) override { ++idles[count]; }
   void PostCommand(int32_t id) override {
     journal_.push_back("frame.PostCommand " + std::to_string(id));
   }
-  void RefreshSelectionUI() override {}
+  void RefreshSelectionUI() override { ++refreshes; }
   void ResetPropertyPanel() override { journal_.push_back("frame.ResetPropertyPanel"); }
   void Close() override {
     journal_.push_back("frame.Close");
@@ -123,6 +127,8 @@ class FakeFrame final : public FrameHost {
   bool active = true;
   int viewKind = -2;
   int draws = 0;
+  int refreshes = 0;
+  std::function<void()> whileDrawing;
   int idles[2] = {0, 0};
   bool closed = false;
   std::string helpBar;
@@ -147,9 +153,16 @@ class FakePump final : public MessagePump {
   void Wait(int timeoutMs) override {
     ++waits;
     if (clock) clock->Advance(timeoutMs / 1000.0);
+    // A message that ends the wait is handled in it, as the toolkit's wait does.
+    if (duringWait) {
+      std::function<void()> handle = std::move(duringWait);
+      duringWait = nullptr;
+      handle();
+    }
   }
 
   FakeFrame* frame = nullptr;
+  std::function<void()> duringWait;
   FakeClock* clock = nullptr;
   bool input = false;
   int passes = 0;
@@ -603,12 +616,19 @@ TEST_F(AppTest, TheViewDrawsOnlyWhatChanged) {
   EXPECT_GT(pump.waits, 0);
   EXPECT_FALSE(app->FrameWanted());
 
+  // An object of the design that nothing has asked a frame for.
+  auto* object = dynamic_cast<Object*>(app->CreateObjectByName("Group"));
+  ASSERT_NE(object, nullptr);
+  app->session().scene().AddObject(object);
+  passes(0.1);
+
   // Everything that came before a frame is drawn by that one frame.
   const struct {
     const char* name;
     std::function<void()> change;
   } changes[] = {
       {"input", [&] { pump.input = true; }},
+      {"an object rebuilt without a request", [&] { object->MarkDirty(Object::kDirtyFull); }},
       {"a change of the design", [&] { app->RequestRedraw(); }},
       {"a change of the view", [&] { app->RequestFrame(); }},
       {"all of them",
@@ -649,6 +669,57 @@ TEST_F(AppTest, TheViewDrawsOnlyWhatChanged) {
   device.motion = {};
   passes(0.1);
   EXPECT_EQ(passes(2.0), 0);
+}
+
+// A change refreshes the frame's bars and menus (Undo, Cut, ...) once, in the pass it was
+// made in or the next one, wherever it was made: by a click handled in the idle wait, in
+// the pump, or while a frame draws.
+TEST_F(AppTest, EveryChangeOfTheDesignRefreshesTheBarsOnce) {
+  ASSERT_TRUE(Start());
+  pump.clock = &clock;
+  auto settle = [&] {
+    for (int i = 0; i < 20; ++i) {
+      clock.Advance(0.02);
+      app->RunPass();
+    }
+  };
+  settle();
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } places[] = {
+      {"in the idle wait",
+       [&] {
+         pump.duringWait = [&] {
+           pump.input = true;
+           app->RequestRedraw();
+         };
+       }},
+      {"in the pump", [&] { app->RequestRedraw(); }},
+      {"while the frame draws",
+       [&] {
+         app->RequestFrame();
+         frame->whileDrawing = [&] {
+           frame->whileDrawing = nullptr;
+           app->RequestRedraw();
+         };
+       }},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    const int refreshes = frame->refreshes;
+    const int draws = frame->draws;
+    place.make();
+    clock.Advance(0.02);
+    app->RunPass();
+    pump.input = false;
+    clock.Advance(0.02);
+    app->RunPass();
+    EXPECT_EQ(frame->refreshes, refreshes + 1);
+    EXPECT_GE(frame->draws, draws + 1);
+    settle();
+    EXPECT_EQ(frame->refreshes, refreshes + 1);
+  }
 }
 
 // A batch job photographs the view: it draws every frame, changed or not.

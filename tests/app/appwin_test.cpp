@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include "panels/uicontrol.h"
 #include "panels/uifloat.h"
 #include "panels/uifloatedit.h"
+#include "panels/uilistbox.h"
 #include "panels/uislider.h"
 #include "panels/uitexture.h"
 #include "persist/appservices.h"
@@ -65,6 +67,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
+#include "platform/droplist.h"
 #include "platform/editbox.h"
 #include "platform/filedialog.h"
 #include "platform/files.h"
@@ -88,6 +91,7 @@
 #include "support/tempdir.h"
 #include "terrain/region.h"
 #include "ui/basedialog.h"
+#include "ui/bitmapcombobox.h"
 #include "ui/dpiscale.h"
 #include "ui/helpbar.h"
 #include "ui/maintools.h"
@@ -156,7 +160,16 @@ class HandPump final : public MessagePump {
  public:
   explicit HandPump(HandClock& clock) : clock_(clock) {}
   Result Pump(int budgetMs) override { return toolkit_.Pump(budgetMs); }
-  void Wait(int timeoutMs) override { clock_.Advance(timeoutMs); }
+  void Wait(int timeoutMs) override {
+    if (realWait) {
+      toolkit_.Wait(timeoutMs);
+    } else {
+      clock_.Advance(timeoutMs);
+    }
+  }
+
+  // The toolkit's own wait, which handles the message that ends it, as the program's does.
+  bool realWait = false;
 
  private:
   HandClock& clock_;
@@ -1829,6 +1842,14 @@ TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
   kit::Pump();
   EXPECT_EQ(frame->ViewKind(), View::kPlan);
   EXPECT_EQ(views->current, 0);
+  // After a click on either bar the view's keys work at once, without the pointer passing
+  // over the view: the bars hand the focus on to it.
+  for (Tabbar* bar : {views, frame->paletteTabs()}) {
+    kit::Click(*bar, {5, 5});
+    kit::Pump();
+    EXPECT_TRUE(viewport().HasFocus());
+    EXPECT_EQ(CommandOfKey('R'), 1704);
+  }
   // The tabs sit under the view, left of the layer bar, and the palette's over the palette.
   const FrameLayout& l = frame->layout();
   EXPECT_EQ(l.viewTabs.top, l.view.bottom);
@@ -2121,6 +2142,104 @@ TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
   const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
   EXPECT_GT(centre.r, 0);
   EXPECT_EQ(centre.a, 255);
+}
+
+// What a click does shows on the screen by the program's own loop, the pointer resting where
+// it clicked: a light placed with its tool appears in the view and Undo comes up in the
+// palette; a drop-down list of the panel opens with its rows drawn. The clicks come through
+// the X server and the loop's own wait handles them, as a user's do.
+TEST_F(XvfbAppWinTest, AClickShowsItsResultWithoutTheMouseMoving) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  ASSERT_TRUE(app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp")));
+  const auto settle = [&] {
+    for (int i = 0; i < 5; ++i) {
+      app->RunPass();
+      kit::Pump();
+    }
+  };
+  settle();
+  pump.realWait = true;
+  // The program's loop alone, until `done` or five seconds have passed.
+  const auto runLoop = [&](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < end) app->RunPass();
+    for (int i = 0; i < 10; ++i) app->RunPass();
+  };
+  const auto differs = [](std::optional<platform::Color> a, std::optional<platform::Color> b) {
+    return a && b && std::abs(a->r - b->r) + std::abs(a->g - b->g) + std::abs(a->b - b->b) > 60;
+  };
+  const platform::Rect client = viewport().ClientRect();
+  const platform::Point spot{client.Width() / 5, client.Height() * 4 / 5};
+  const platform::Point viewSpot = viewport().ClientToScreen(spot);
+  Toolbar& photoPage = *frame->mainTools()->pages[0];
+  const ToolbarButton* undo = nullptr;
+  for (const ToolbarButton& button : photoPage.buttons)
+    if (button.commandId == App::kUndoCommand) undo = &button;
+  ASSERT_NE(undo, nullptr);
+  // Pixels of a screen rectangle, two apart, and how many of them two samples disagree on.
+  const auto sampleScreen = [](const platform::Rect& rect) {
+    std::vector<std::optional<platform::Color>> samples;
+    for (int y = rect.top; y < rect.bottom; y += 2)
+      for (int x = rect.left; x < rect.right; x += 2)
+        samples.push_back(platform::ReadScreenPixel({x, y}));
+    return samples;
+  };
+  const auto changedSamples = [&](const auto& a, const auto& b) {
+    int count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += differs(a[i], b[i]);
+    return count;
+  };
+  const platform::Rect undoRect =
+      undo->rect.Offset(photoPage.ClientToScreen({0, 0}).x, photoPage.ClientToScreen({0, 0}).y);
+  const std::optional<platform::Color> viewBefore = platform::ReadScreenPixel(viewSpot);
+  const auto undoBefore = sampleScreen(undoRect);
+  ASSERT_EQ(undo->state, -1) << "nothing to undo yet";
+
+  const size_t objects = scene().Objects().UpdateOrder().size();
+  frame->DispatchCommand(1552);  // the photo light
+  settle();
+  ASSERT_TRUE(kit::SendServerClick(viewport(), spot));
+  runLoop([&] { return differs(platform::ReadScreenPixel(viewSpot), viewBefore); });
+  EXPECT_EQ(scene().Objects().UpdateOrder().size(), objects + 1);
+  EXPECT_TRUE(differs(platform::ReadScreenPixel(viewSpot), viewBefore)) << "the light shows";
+  EXPECT_EQ(undo->state, 0);
+  EXPECT_GT(changedSamples(sampleScreen(undoRect), undoBefore), 10) << "Undo shows enabled";
+
+  // A list row, last in a panel of the frame's panel, over plain background.
+  std::vector<Prop> props = {Prop::MakeSimple(1, Prop::kTitle, "Seznam"),
+                             Prop(2, "Skupina", Prop::kGroup, "1", "Test"),
+                             Prop(3, "0", Prop::kListBox, "Časování,Vypnuto,Plná noc,Celá noc")};
+  PropDlg panel;
+  panel.ConstructForProps(&props, Group::TypeId);
+  platform::Wnd& host = frame->propertyPanel()->Window();
+  ASSERT_TRUE(panel.Create(&host, {0, 0, host.ClientRect().Width(), host.ClientRect().Height()}));
+  panel.Layout();
+  panel.Show(true);
+  settle();
+  auto* row = dynamic_cast<UIListBox*>(panel.FindControl(3));
+  ASSERT_NE(row, nullptr);
+  platform::DropList& list = row->list();
+  ASSERT_TRUE(kit::SendServerClick(list, kit::Centre(list.ClientRect())));
+  runLoop([&] { return list.IsDropped(); });
+  ASSERT_TRUE(list.IsDropped());
+  // The open list's rows are drawn: light rows with dark text, not an empty window.
+  const platform::Rect dropped = list.DroppedRect();
+  int light = 0, dark = 0, sampled = 0;
+  for (int y = dropped.top + 2; y < dropped.bottom - 2; y += 2) {
+    for (int x = dropped.left + 2; x < dropped.right - 2; x += 3) {
+      const std::optional<platform::Color> c = platform::ReadScreenPixel({x, y});
+      if (!c) continue;
+      ++sampled;
+      const int sum = c->r + c->g + c->b;
+      light += sum > 600 ? 1 : 0;
+      dark += sum < 250 ? 1 : 0;
+    }
+  }
+  ASSERT_GT(sampled, 0);
+  EXPECT_GT(light * 2, sampled) << "rows drawn";
+  EXPECT_GT(dark, 10) << "their texts drawn";
+  list.ShowDropDown(false);
+  pump.realWait = false;
 }
 
 // Everything that draws the view from inside a handler or a modal loop leaves the window

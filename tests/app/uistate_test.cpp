@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -58,6 +61,67 @@ TEST_F(UiStateTest, NothingSelectedGraysTheSelectionCommands) {
   EXPECT_EQ(s.editToolbarStates.at(1701), 1);
   EXPECT_TRUE(s.checked.at(1701));
   EXPECT_FALSE(s.checked.at(1704));
+}
+
+// Every grayed button of the two bars has a reason for its tip, and the reason follows what
+// grays it; enabled buttons have none.
+TEST_F(UiStateTest, EveryGrayedButtonSaysWhy) {
+  constexpr int kUndoneText = 19750, kNoRedoText = 19751, kNoSelectionText = 19752,
+                kPointText = 19753, kEmptyClipboardText = 19754, kFamiliesText = 19756,
+                kViewEditText = 19757, kNotBuiltText = 19104;
+  const struct {
+    const char* name;
+    std::function<void(UiStateInputs&)> set;
+    std::map<int, int> why;
+  } cases[] = {
+      {"nothing selected",
+       [](UiStateInputs&) {},
+       {{57643, kUndoneText},
+        {57644, kNoRedoText},
+        {57635, kNoSelectionText},
+        {57634, kNoSelectionText},
+        {57637, kEmptyClipboardText},
+        {1715, kNoSelectionText},
+        {1714, kNoSelectionText},
+        {1003, kNoSelectionText}}},
+      {"point editing",
+       [](UiStateInputs& in) {
+         in.pointMode = true;
+         in.selection = {Selected(kRegionTypeId)};
+         in.clipboardHasObjects = true;
+       },
+       {{57635, kPointText}, {57637, kPointText}, {1715, kPointText}, {1714, kPointText}}},
+      {"two families",
+       [](UiStateInputs& in) {
+         in.selection = {Selected(kRegionTypeId), Selected(kPhotoPlantTypeId)};
+       },
+       {{1003, kFamiliesText}, {1008, kFamiliesText}}},
+      {"editing a saved view",
+       [](UiStateInputs& in) { in.toolIndex = 88; },
+       {{1703, kViewEditText}, {1712, kViewEditText}}},
+      {"not in this build",
+       [](UiStateInputs& in) { in.unavailable = {1502}; },
+       {{1502, kNotBuiltText}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiStateInputs saved = in;
+    c.set(in);
+    const UiState s = Compute();
+    for (const auto& [id, text] : c.why) {
+      ASSERT_TRUE(s.grayedWhy.contains(id)) << id;
+      EXPECT_EQ(s.grayedWhy.at(id), text) << id;
+    }
+    for (const auto& states : {s.paletteStates, s.editToolbarStates}) {
+      for (const auto& [id, state] : states) EXPECT_EQ(state == -1, s.grayedWhy.contains(id)) << id;
+    }
+    in = saved;
+  }
+  // With something to undo and a selection of one kind, nothing of theirs is grayed.
+  in.canUndo = true;
+  in.selection = {Selected(kRegionTypeId)};
+  const UiState s = Compute();
+  for (int id : {57643, 57635, 57634, 1715, 1714, 1003}) EXPECT_FALSE(s.grayedWhy.contains(id));
 }
 
 TEST_F(UiStateTest, ARegionAndAPhotoObjectAreTwoFamiliesForTheOrderCommands) {

@@ -86,6 +86,28 @@ TEST_F(FileDialogs, SaveAndOpenRememberTheirFolders) {
   EXPECT_EQ(Remembered("LastDir_Style"), folder);
 }
 
+// The seed dialog of a designer starts where the library keeps that designer's seeds until a
+// seed was chosen somewhere, and then where the last one came from.
+TEST_F(FileDialogs, TheSeedDialogStartsAtTheDesignersSeedsUntilOneIsChosen) {
+  for (const char* folder : {"plantdesigner", "hdplant"}) {
+    fs::create_directories(programNative() / "data" / folder);
+  }
+  std::string path;
+  EXPECT_FALSE(ShowOpenDensivoDialog(path, "data\\plantdesigner\\"));
+  EXPECT_EQ(requests_.back().initialFolder, programNative() / "data" / "plantdesigner");
+  EXPECT_EQ(requests_.back().defaultExtension, "hdt");
+  EXPECT_FALSE(ShowOpenDensivoDialog(path, "data\\hdplant\\"));
+  EXPECT_EQ(requests_.back().initialFolder, programNative() / "data" / "hdplant");
+
+  fs::create_directories(temp().path() / "own seeds");
+  answer_ = temp().path() / "own seeds" / "fern.hdt";
+  ASSERT_TRUE(ShowOpenDensivoDialog(path, "data\\plantdesigner\\"));
+  EXPECT_EQ(path, PortableFromNative(answer_));
+  answer_.clear();
+  EXPECT_FALSE(ShowOpenDensivoDialog(path, "data\\plantdesigner\\"));
+  EXPECT_EQ(requests_.back().initialFolder, temp().path() / "own seeds");
+}
+
 TEST_F(FileDialogs, CancelEmptiesThePath) {
   std::string path = "keep.oyp";
   EXPECT_FALSE(ShowOpenDesignDialog(path));

@@ -3,17 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/curves/subobjectid.h"
+#include "materials/objectmaterial.h"
+#include "materials/viewmaterial.h"
 #include "objects/proptemplates.h"
 #include "panels/panelhost.h"
 #include "panels/panelsfixture.h"
+#include "panels/texturedialogs.h"
+#include "panels/textureoptionsbutton.h"
+#include "panels/texturewindow.h"
 #include "panels/uicontrol.h"
 #include "panels/uilistbox.h"
+#include "panels/uitexture.h"
 #include "panels/uitoggle.h"
+#include "platform/testing/testkit.h"
 #include "scene/commandfixture.h"
 #include "terrain/region.h"
 #include "terrain/regionbordertool.h"
@@ -30,6 +39,25 @@ class TestBorderTool : public RegionBorderTool {
     hoveredObject_ = object;
     hoveredEdge_ = edge;
   }
+};
+
+// Counts the chooser's openings and chooses nothing.
+class CountingTextureDialogs final : public TextureDialogs {
+ public:
+  std::optional<std::string> ChoosePicture(platform::Wnd*, const std::string&,
+                                           const std::string& folders, const std::string&,
+                                           int32_t) override {
+    asked.push_back(folders);
+    return std::nullopt;
+  }
+  std::optional<std::string> EditBrightness(
+      platform::Wnd*, const std::string&, const std::function<void(const std::string&)>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> EditGradient(platform::Wnd*, const std::string&) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> asked;
 };
 
 class RegionPageTest : public PanelTest {
@@ -83,6 +111,33 @@ class RegionPageTest : public PanelTest {
   RegionDesign<> design_;
   RegionPanelHost panelHost_;
 };
+
+// The area's material opens its chooser from the picture and from "Změnit..." of its menu, for
+// the look in perspective and in the plan.
+TEST_F(RegionPageTest, TheMaterialChooserOpensFromThePictureAndTheMenu) {
+  CountingTextureDialogs dialogs;
+  TextureDialogs* installed = GetTextureDialogs();
+  SetTextureDialogs(&dialogs);
+  Region* region = AddRegion();
+  auto page = MakePage(*region);
+  page->Layout();
+  platform::testkit::Pump();
+  for (const int32_t id :
+       {Region::kAreaMaterialProp + ViewMaterial::kPerspectiveBase + ObjectMaterial::kTextureRow,
+        Region::kAreaMaterialProp + ViewMaterial::kPlanBase + ObjectMaterial::kTextureRow}) {
+    SCOPED_TRACE(id);
+    auto* row = dynamic_cast<UITexture*>(page->FindControl(id));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->options().IsButtonEnabled());
+    const size_t before = dialogs.asked.size();
+    platform::testkit::Click(row->thumbnail(), {5, 5});
+    platform::testkit::Pump();
+    EXPECT_EQ(dialogs.asked.size(), before + 1) << "the picture";
+    row->options().RunCommand(TextureOptionsButton::kChange);
+    EXPECT_EQ(dialogs.asked.size(), before + 2) << "Změnit...";
+  }
+  SetTextureDialogs(installed);
+}
 
 // The border toggle enters and leaves the border mode; the mode ends when the border tool
 // was left by other means or the border itself is switched off.

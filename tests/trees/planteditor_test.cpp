@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "environment/leaf.h"
+#include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
 #include "materials/familyfixture.h"
 #include "materials/materiallibrary.h"
@@ -17,7 +18,9 @@
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/filestream.h"
 #include "persist/nativepath.h"
+#include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
@@ -138,11 +141,37 @@ TEST_F(PlantEditorTest, ANewDesignerTakesTheTwoStylesOfItsSeed) {
   EXPECT_FLOAT_EQ(editor->Style(1).age, 360);
   EXPECT_TRUE(messages.empty());
 
-  // A seed of another number of styles is refused and the styles stay.
+  // A seed of another number of styles is refused, in the user's language and in the log,
+  // and the styles stay.
+  LogCapture log;
   editor->SetSeed("data\\hdplant\\form\\three.hdt");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Ignoring invalid seed: 3 styles present; 2 expected.");
+  EXPECT_EQ(messages[0], FormatMessageById(19760, "3"));
+  EXPECT_NE(messages[0].find("má 3"), std::string::npos) << messages[0];
+  EXPECT_TRUE(log.Contains("Ignoring invalid seed: 3 styles present; 2 expected."));
   EXPECT_FLOAT_EQ(editor->Style(1).age, 360);
+}
+
+// Every seed the library offers the plant designer is one it takes: a young style and a
+// mature one.
+TEST(PlantEditorLibraryTest, EveryDesignerSeedOfTheLibraryHasAYoungAndAMatureStyle) {
+  const std::filesystem::path folder =
+      std::filesystem::path(CALDRIX_SOURCE_DIR) / "data" / "plantdesigner";
+  int seeds = 0;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".hdt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    FileStream file;
+    ASSERT_TRUE(file.Open(PortableFromNative(entry.path()), FileStream::kRead, TextMode::kDetect));
+    PersistStream stream(&file, PersistStream::kRead);
+    HDTreeSeed seed("");
+    seed.Read(stream);
+    ASSERT_EQ(seed.styles.size(), 2u);
+    EXPECT_LT(seed.styles[0]->age, seed.styles[1]->age);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
 }
 
 TEST_F(PlantEditorTest, EntriesGrowOnlyOnTheirAgesAndSeasons) {

@@ -207,6 +207,40 @@ TEST(ToolbarTest, ButtonsWithATipTextShowItAndItsHelpLink) {
   EXPECT_EQ(app.seen, Strings{"help 325"});
 }
 
+// A grayed button's tip says why it is grayed, whether or not its command has a tip text;
+// a button without a text shows no tip while it is not grayed, and nothing is said of
+// buttons that work.
+TEST(ToolbarTest, AGrayedButtonsTipSaysWhy) {
+  test::ProgramData data;
+  test::FakeUiHost app;
+  test::ControlHost host;
+  TestPictures pictures;
+  Toolbar bar(&host, 5, {{57643, 0}, {4242, 9}}, pictures.Bitmaps(), false, false);
+  bar.Move({0, 0, 300, 48});
+  bar.Show(true);
+  std::vector<int> asked;
+  bar.whyDisabled = [&](int command) {
+    asked.push_back(command);
+    return "proč " + std::to_string(command);
+  };
+  const auto tipOver = [&](int index) {
+    const platform::Rect rect = bar.buttons[static_cast<size_t>(index)].rect;
+    return bar.toolTip->ShowAt(bar.ClientToScreen({rect.left + 5, rect.top + 5}));
+  };
+  ASSERT_TRUE(tipOver(0));
+  EXPECT_EQ(bar.toolTip->shownNote(), "");
+  EXPECT_FALSE(tipOver(1));
+  EXPECT_TRUE(asked.empty());
+  bar.SetButtonState(57643, -1);
+  bar.SetButtonState(4242, -1);
+  ASSERT_TRUE(tipOver(0));
+  EXPECT_EQ(bar.toolTip->shownTitle(), "Zpět (Ctrl+Z)");
+  EXPECT_EQ(bar.toolTip->shownNote(), "proč 57643");
+  ASSERT_TRUE(tipOver(1));
+  EXPECT_EQ(bar.toolTip->shownNote(), "proč 4242");
+  EXPECT_EQ(asked, (std::vector<int>{57643, 4242}));
+}
+
 class MainToolsTest : public ::testing::Test {
  protected:
   void TearDown() override { SetInstallation(saved_); }

@@ -10,7 +10,8 @@
 // The ground materials also get a near-detail picture ("detail\<title>~d.dds": the material
 // turned a quarter, in patches of its alpha) that breaks up their repeat close up, and the
 // ground shares one far-detail picture ("terrain\detail\far_detail.jpg": grey patches around
-// middle grey) that shades it over large distances.
+// middle grey) that shades it over large distances. The concrete of path stairs and the chrome
+// of metal railings, which those objects name when no material was chosen, are drawn here too.
 // Usage: makematerials [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -987,28 +988,6 @@ bool WriteLeafPictures(const std::filesystem::path& folder) {
   return true;
 }
 
-// The plain wood of decks and fences without a chosen material: weathered pine boards, as a
-// JPEG picture (the name the objects and stored designs use).
-bool WriteDefaultWood(const std::filesystem::path& file) {
-  constexpr uint32_t kSize = 256;
-  const std::vector<Sample> pixels = Render(
-      [](float u, float v) { return Boards(u, v, 6, Hex(0xB89468), Hex(0x7A5E3E), 0.05f, 85); },
-      kSize);
-  platform::Image image(static_cast<int>(kSize), static_cast<int>(kSize));
-  for (uint32_t y = 0; y < kSize; ++y) {
-    for (uint32_t x = 0; x < kSize; ++x) {
-      const Rgb& c = pixels[static_cast<size_t>(y) * kSize + x].colour;
-      image.SetPixel(static_cast<int>(x), static_cast<int>(y),
-                     platform::Color{Byte(c.r), Byte(c.g), Byte(c.b), 255});
-    }
-  }
-  const std::vector<uint8_t> bytes = image.Encode("jpg");
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return !bytes.empty() && out.good();
-}
-
 bool WriteImageFile(const std::filesystem::path& file, const platform::Image& image,
                     const char* format) {
   const std::vector<uint8_t> bytes = image.Encode(format);
@@ -1017,6 +996,72 @@ bool WriteImageFile(const std::filesystem::path& file, const platform::Image& im
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   return !bytes.empty() && out.good();
+}
+
+// A surface drawn into an opaque picture of `size` pixels and written in `format`.
+bool WriteSurfacePicture(const std::filesystem::path& file,
+                         const std::function<Sample(float, float)>& surface, uint32_t size,
+                         const char* format) {
+  const std::vector<Sample> pixels = Render(surface, size);
+  platform::Image image(static_cast<int>(size), static_cast<int>(size));
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      const Rgb& c = pixels[static_cast<size_t>(y) * size + x].colour;
+      image.SetPixel(static_cast<int>(x), static_cast<int>(y),
+                     platform::Color{Byte(c.r), Byte(c.g), Byte(c.b), 255});
+    }
+  }
+  return WriteImageFile(file, image, format);
+}
+
+// The plain wood of decks and fences without a chosen material: weathered pine boards, as a
+// JPEG picture (the name the objects and stored designs use).
+bool WriteDefaultWood(const std::filesystem::path& file) {
+  return WriteSurfacePicture(
+      file,
+      [](float u, float v) { return Boards(u, v, 6, Hex(0xB89468), Hex(0x7A5E3E), 0.05f, 85); },
+      256, "jpg");
+}
+
+// The concrete of stairs along a path where no material was chosen, under the names the
+// stairs and stored designs use: the steps' body and risers ("concrete37.jpg"), the treads,
+// brushed across ("concrete38.jpg"), and the sides ("concrete31.jpg"); and the chrome of
+// metal railing profiles ("accessory\texture\chrome.tga": bright bands of a polished tube).
+bool WriteObjectDefaults(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+    const char* format;
+    uint32_t size;
+  } pictures[] = {
+      {"region/concrete37.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0xA9A69F), 371, 0.08f); }, "jpg", 256},
+      {"region/concrete38.jpg",
+       [](float u, float v) {
+         Sample s = Concrete(u, v, Hex(0xB3AFA6), 381);
+         s.colour = Scale(s.colour, 0.93f + 0.14f * Fbm2(u, v, 128, 2, 2, 382));
+         return s;
+       },
+       "jpg", 256},
+      {"region/concrete31.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0x9C9A94), 311, 0.05f); }, "jpg", 256},
+      {"accessory/texture/chrome.tga",
+       [](float u, float) {
+         const float band = 0.5f + 0.5f * std::cos(u * 6 * kPi);
+         Sample s;
+         s.colour = Scale(Hex(0xD8DCE0), 0.55f + 0.45f * band);
+         return s;
+       },
+       "tga", 64},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(data / picture.file, picture.surface, picture.size, picture.format)) {
+      std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("%s\n", picture.file);
+  }
+  return true;
 }
 
 // A ground material's near detail: its own picture turned a quarter (so the two repeats do not
@@ -1150,6 +1195,7 @@ int Run(const std::filesystem::path& program) {
     return 1;
   }
   std::printf("terrain/detail/far_detail.jpg\n");
+  if (!WriteObjectDefaults(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;

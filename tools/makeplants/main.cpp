@@ -115,19 +115,63 @@ class Parts {
   MeshBuilder& blooms() { return blooms_; }
   MeshBuilder& centres() { return centres_; }
 
-  // An ellipsoid at `at` with radii `r`, turned about y by `turn`.
-  static void Blob(MeshBuilder& builder, const Point3& at, const Point3& r, float turn = 0) {
-    MeshBuilder sphere(true);
-    sphere.AddSphere(1.0f);
-    MeshList meshes;
-    sphere.EmitMesh(meshes, Plain({1, 1, 1, 1}, "tmp"), true);
+  // An ellipsoid at `at` with radii `r`, turned about y by `turn`: `slices` facets around and
+  // half as many rings from top to bottom, with smooth normals, so that it reads as round and
+  // not as the square of a coarse sphere seen from above.
+  static void Blob(MeshBuilder& builder, const Point3& at, const Point3& r, float turn = 0,
+                   int slices = 6) {
+    const int rings = std::max(slices / 2, 2);
     Matrix m;
-    m.ScaleXYZ(r.x, r.y, r.z);
     m.RotateY(turn);
     m.TranslateXYZ(at.x, at.y, at.z);
-    MeshList placed;
-    Mesh::CloneAllTransformed(placed, meshes, m, false);
-    builder.AddMeshes(placed, nullptr);
+    auto vertex = [&](int ring, int slice) {
+      const float polar = kPi * ring / rings;
+      const float azimuth = 2 * kPi * slice / slices;
+      const Point3 unit{std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                        std::sin(polar) * std::sin(azimuth)};
+      MeshVertex v;
+      m.TransformCoord(v.position, {unit.x * r.x, unit.y * r.y, unit.z * r.z});
+      v.normal = {unit.x / r.x, unit.y / r.y, unit.z / r.z};
+      m.TransformNormal(v.normal, true);
+      return v;
+    };
+    for (int ring = 0; ring < rings; ++ring) {
+      for (int slice = 0; slice < slices; ++slice) {
+        const MeshVertex a = vertex(ring, slice), b = vertex(ring, slice + 1);
+        const MeshVertex c = vertex(ring + 1, slice + 1), d = vertex(ring + 1, slice);
+        if (ring > 0) builder.AddTriangle(a, b, c);
+        if (ring + 1 < rings) builder.AddTriangle(c, d, a);
+      }
+    }
+  }
+  // A ring of `count` flat petals around `centre`, each `length` long and `width` wide, raised
+  // by `lift` (radians) from the horizontal; both faces show.
+  static void Petals(MeshBuilder& builder, const Point3& centre, int count, float length,
+                     float width, float lift, float turn = 0) {
+    // The outline of one petal along +x from its base, by increasing angle around its middle.
+    const Point3 outline[] = {
+        {0, 0, 0},      {0.3f * length, 0, -width / 2},       {0.8f * length, 0, -0.7f * width / 2},
+        {length, 0, 0}, {0.8f * length, 0, 0.7f * width / 2}, {0.3f * length, 0, width / 2}};
+    constexpr int kCorners = static_cast<int>(sizeof outline / sizeof outline[0]);
+    for (int k = 0; k < count; ++k) {
+      Matrix m;
+      m.RotateZ(lift);
+      m.RotateY(turn + 2 * kPi * k / count);
+      m.TranslateXYZ(centre.x, centre.y, centre.z);
+      MeshVertex middle;
+      m.TransformCoord(middle.position, {length / 2, 0, 0});
+      Point3 up{0, 1, 0};
+      m.TransformNormal(up, true);
+      MeshVertex corners[kCorners];
+      for (int i = 0; i < kCorners; ++i) m.TransformCoord(corners[i].position, outline[i]);
+      for (int i = 0; i < kCorners; ++i) {
+        MeshVertex a = corners[i], b = corners[(i + 1) % kCorners], c = middle;
+        a.normal = b.normal = c.normal = up;
+        builder.AddTriangle(c, b, a);
+        a.normal = b.normal = c.normal = {-up.x, -up.y, -up.z};
+        builder.AddTriangle(c, a, b);
+      }
+    }
   }
   // A thin stalk from `base` leaning towards `top`.
   static void Stalk(MeshBuilder& builder, const Point3& base, const Point3& top, float radius) {
@@ -182,21 +226,26 @@ void Lavender(Parts& p, bool flowering) {
 void Tulip(Parts& p, bool flowering) {
   for (int i = 0; i < 7; ++i) {
     const Point3 at = Spiral(i, 7, 5);
-    Parts::Stalk(p.leaves(), at, {at.x, 14 + (i % 3) * 1.5f, at.z}, 0.3f);
+    const float height = 14 + (i % 3) * 1.5f;
+    Parts::Stalk(p.leaves(), at, {at.x, height, at.z}, 0.3f);
     Parts::Blob(p.leaves(), {at.x * 1.3f, 4, at.z * 1.3f}, {1.2f, 5, 0.4f}, i * 0.9f);
-    if (flowering) Parts::Blob(p.blooms(), {at.x, 16 + (i % 3) * 1.5f, at.z}, {1.6f, 2.4f, 1.6f});
+    if (!flowering) continue;
+    // A cup of six petals standing round a small dome.
+    Parts::Blob(p.blooms(), {at.x, height + 1.2f, at.z}, {1.1f, 1.3f, 1.1f}, 0, 8);
+    Parts::Petals(p.blooms(), {at.x, height + 0.4f, at.z}, 6, 3.0f, 1.8f, 1.15f, i * 0.5f);
   }
 }
 
 void Daisy(Parts& p, bool flowering) {
-  Parts::Blob(p.leaves(), {0, 4, 0}, {10, 5, 10});
+  Parts::Blob(p.leaves(), {0, 4, 0}, {10, 5, 10}, 0, 10);
   for (int i = 0; i < 14; ++i) {
     const Point3 at = Spiral(i, 14, 8);
     const Point3 top{at.x * 1.4f, 24.0f + (i % 4) * 2, at.z * 1.4f};
     Parts::Stalk(p.leaves(), {at.x * 0.5f, 0, at.z * 0.5f}, top, 0.3f);
     if (flowering) {
-      Parts::Blob(p.blooms(), top, {2.6f, 0.4f, 2.6f});
-      Parts::Blob(p.centres(), {top.x, top.y + 0.4f, top.z}, {0.9f, 0.5f, 0.9f});
+      // A ray of narrow petals round a domed centre.
+      Parts::Petals(p.blooms(), top, 10, 2.6f, 0.9f, 0.12f, i * 0.7f);
+      Parts::Blob(p.centres(), {top.x, top.y + 0.2f, top.z}, {0.8f, 0.45f, 0.8f});
     }
   }
 }

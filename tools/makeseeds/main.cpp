@@ -3,9 +3,10 @@
 // ("data\default\default.hdt") and a seed per tree or shrub of the starter plant library
 // ("data\hdplant\form\<name>.hdt"): deciduous and flowering trees, conifers, palms, columnar
 // and weeping trees and flowering shrubs, each with a young and a mature stage, deciduous ones
-// with their autumn colour and bare winter shape. Their bark and leaf pictures come from
-// makematerials. Run it again to remake them all.
-// Usage: makeseeds [program folder]   (the source tree's by default)
+// with their autumn colour and bare winter shape; and the plant designer's seeds of some of
+// them, a young and a mature stage each ("data\plantdesigner\<name>.hdt"). Their bark and leaf
+// pictures come from makematerials. Run it again to remake them all. Usage: makeseeds [program
+// folder]   (the source tree's by default)
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -211,6 +212,22 @@ std::unique_ptr<HDTreeSeed> MakeSeed(const TreeDef& def, uint32_t seed) {
   styles.push_back(MakeStyle(def, 240.0f, kWinter, 1.0f, Dress::kBare, seed));
   return result;
 }
+
+// The plant designer's seed of a tree or shrub: exactly its young and its mature stage in leaf
+// (in flower, for the flowering ones), as the designer takes them; it makes the seasons
+// itself.
+std::unique_ptr<HDTreeSeed> MakeDesignerSeed(const TreeDef& def, uint32_t seed) {
+  auto result = std::make_unique<HDTreeSeed>("");
+  const Dress mature = def.blossom ? Dress::kBlossom : Dress::kLeaves;
+  result->styles.push_back(MakeStyle(def, 36.0f, kAllSeasons, 0.4f, Dress::kLeaves, seed));
+  result->styles.push_back(MakeStyle(def, 240.0f, kAllSeasons, 1.0f, mature, seed));
+  return result;
+}
+
+// The plants of the catalogue that the plant designer's folder offers.
+constexpr const char* kDesignerPlants[] = {"maple",    "birch",     "cherry_flowering", "apple",
+                                           "magnolia", "lilac",     "forsythia",        "hydrangea",
+                                           "hazel",    "rose_shrub"};
 
 // ---- The catalogue -----------------------------------------------------------------------
 
@@ -477,13 +494,31 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  // The plant designer's own seeds, in the folder its seed choice opens in.
+  std::filesystem::create_directories(folder / "data" / "plantdesigner");
+  size_t designerSeeds = 0;
+  seed = 1;
+  for (const TreeDef& def : catalogue) {
+    ++seed;
+    bool offered = false;
+    for (const char* name : kDesignerPlants) offered = offered || def.file == std::string(name);
+    if (!offered) continue;
+    const std::string path = std::string("data\\plantdesigner\\") + def.file + ".hdt";
+    if (!WriteSeed(*MakeDesignerSeed(def, (seed - 1) * 7919u), path)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    ++designerSeeds;
+  }
   // The fallback seed: a plain broadleaf tree.
   if (!WriteSeed(*MakeSeed(catalogue.front(), 1), std::string(kDefaultSeedPath))) {
     std::fprintf(stderr, "error: the fallback seed could not be written\n");
     ++failures;
   }
-  std::printf("%zu seeds, the fallback seed and %zu leaf forms written\n", catalogue.size(),
-              BuiltInLeafFormNames().size());
+  std::printf(
+      "%zu seeds, %zu seeds of the plant designer, the fallback seed and %zu leaf forms "
+      "written\n",
+      catalogue.size(), designerSeeds, BuiltInLeafFormNames().size());
   SetLeafFormLibrary(nullptr);
   UnregisterMaterials();
   SetResourceRegistries(nullptr);

@@ -712,7 +712,7 @@ bool RequestCloseThroughDisplay(Wnd& wnd) {
   return true;
 }
 
-bool ServerClick(Wnd& wnd, Point point, MouseButton button) {
+bool SendServerClick(Wnd& wnd, Point point, MouseButton button) {
   QWidget* widget = WidgetOf(&wnd);
   if (!widget || !widget->isVisible()) {
     ADD_FAILURE() << "A click on window " << wnd.id() << ", which is not shown";
@@ -724,11 +724,6 @@ bool ServerClick(Wnd& wnd, Point point, MouseButton button) {
     ADD_FAILURE() << "No X server for a click";
     return false;
   }
-  // The server stamps its own times: waiting out the double-click time in real time keeps
-  // this press from pairing with the last one.
-  LastPress& seen = LastPressSeen();
-  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-  const int releases = seen.releases;
   const Point screen = wnd.ClientToScreen(point);
   xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   const uint8_t x11Button = button == MouseButton::kRight    ? 3
@@ -739,9 +734,19 @@ bool ServerClick(Wnd& wnd, Point point, MouseButton button) {
   xcb_test_fake_input(connection, XCB_BUTTON_PRESS, x11Button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, x11Button, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
                       0);
-  // A round trip: the server has taken all three before the wait begins.
+  // A round trip: the server has taken all three before the caller goes on.
   free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   xcb_disconnect(connection);
+  return true;
+}
+
+bool ServerClick(Wnd& wnd, Point point, MouseButton button) {
+  // The server stamps its own times: waiting out the double-click time in real time keeps
+  // this press from pairing with the last one.
+  LastPress& seen = LastPressSeen();
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+  const int releases = seen.releases;
+  if (!SendServerClick(wnd, point, button)) return false;
   const bool handled = QTest::qWaitFor([&] { return seen.releases > releases; }, kWaitMs);
   if (!handled) ADD_FAILURE() << "The X server's click never reached window " << wnd.id();
   Pump();

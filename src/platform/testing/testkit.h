@@ -107,6 +107,10 @@ bool PointerGrabbed();
 // up), after the double-click time since the last press. Returns once the toolkit has
 // handled the release; false (and a test failure) when no X server takes the input.
 bool ServerClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft);
+// Under X only: the same click, sent through the X server and left to the program's own loop:
+// it returns once the server has taken the input, before anything is pumped. False (and a
+// test failure) without an X server or a shown window.
+bool SendServerClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft);
 
 // Every text that `root` and the windows inside it show, hidden ones included: window texts
 // (captions, labels, buttons), the contents of edits, lists (with their headers) and

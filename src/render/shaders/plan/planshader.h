@@ -286,9 +286,10 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 
 // Plant symbols: each symbol is drawn, then its mass id is written into G-buffer target 2, so
 // that later symbols of the same mass merge with it: where a symbol of the same mass was drawn
-// already, a symbol shows its flat colour instead of its picture, so outlines inside a mass
-// disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
-// height, 3 plants with the same symbol.
+// already, a symbol shows its plant's flat colour (its picture's mean colour, tinted by the
+// item's colour) instead of its picture, so outlines inside a mass disappear. The merge rule
+// ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar height, 3 plants with the same
+// symbol.
 // Symbols are held back and drawn in runs: one draw of the symbols' quads (a triangle list whose
 // vertices carry their symbol's block: the software device runs its whole vertex stage once per
 // instance of an instanced draw), then one of their ids. A symbol joins the run when what it reads

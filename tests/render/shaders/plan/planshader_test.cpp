@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,66 @@ TEST_F(PlanShaderTest, GoldenPlanPicture) {
   EXPECT_TRUE(platform::testkit::ExpectGolden(
       ReadColour(), std::string(CALDRIX_SOURCE_DIR) + "/tests/render/data/plan_golden.png", 2,
       0.005));
+}
+
+// Where symbols of one mass overlap, the later shows its plant's own colour, not the white of
+// the plants' quads: a mass of red-flowered plants stays red, and its pictures' texture shows
+// outside the overlap.
+TEST_F(PlanShaderTest, AMassOfPlantsShowsThePlantsColourNotWhite) {
+  Settings settings;
+  settings.PlantMassBlend = 3;
+  // Red flowers on a green mound, transparent around it, with its mip chain as the program
+  // loads symbols.
+  constexpr uint32_t kSide = 32;
+  std::vector<uint8_t> picture(kSide * kSide * 4, 0);
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) {
+      const float r = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
+      if (r >= 15.0f) continue;
+      uint8_t* t = &picture[(y * kSide + x) * 4];
+      const bool flower = (x / 4 + y / 4) % 2 == 0;
+      t[0] = flower ? 220 : 40;
+      t[1] = flower ? 30 : 140;
+      t[2] = flower ? 30 : 40;
+      t[3] = 255;
+    }
+  gpu::TextureDesc desc;
+  desc.format = gpu::Format::kR8G8B8A8UnormSrgb;
+  desc.width = desc.height = kSide;
+  desc.mipLevels = 6;
+  desc.bindings = gpu::kBindShaderResource;
+  auto texture = std::make_shared<gpu::Texture>(gpu::CreateTexture(desc));
+  gpu::WritePixels(*texture, 0, 0, kSide, kSide,
+                   std::span<const std::byte>(reinterpret_cast<const std::byte*>(picture.data()),
+                                              picture.size()));
+  gpu::GenerateMips(*texture);
+  Texture symbol("flowers", 0);
+  symbol.view = std::make_shared<const gpu::View>(
+      gpu::View::Create(*texture, gpu::ViewKind::kShaderResource, desc.format));
+  Render([&] {
+    PlantSymbolShader& plants = Child<PlantSymbolShader>(115);
+    plants.AddItem(QuadPlacement(-0.6f, -0.4f, 0.2f, 0.4f), {1, 1, 1, 1}, symbol, {}, 20, 1.0f,
+                   0.0f);
+    plants.AddItem(QuadPlacement(-0.2f, -0.4f, 0.6f, 0.4f), {1, 1, 1, 1}, symbol, {}, 20, 0.5f,
+                   0.0f);
+  });
+  const platform::Image image = ReadColour();
+  // The overlap (clip x -0.2..0.2 around y 0): the mass's flat colour, a mix of the red and
+  // the green, nowhere near white.
+  for (int x = 54; x <= 74; x += 4) {
+    const platform::Color c = image.Pixel(x, 64);
+    EXPECT_LT(c.r + c.g + c.b, 600) << x;
+    EXPECT_GT(c.r, c.b + 20) << x;
+    EXPECT_GT(c.g, c.b) << x;
+  }
+  EXPECT_EQ(image.Pixel(70, 64), image.Pixel(58, 66)) << "one flat colour";
+  // Outside the overlap the first symbol shows its picture: both of its colours.
+  std::set<std::pair<int, int>> seen;
+  for (int x = 30; x < 50; ++x) {
+    const platform::Color c = image.Pixel(x, 64);
+    seen.insert({c.r > c.g, c.g > c.r});
+  }
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 // The byte an sRGB target shows for a colour channel the plan raises to 2.2.
