@@ -65,6 +65,32 @@ const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
     {0.14098f, -0.495994f},
 }};
 
+JitteredCamera JitterCamera(const RenderPass& pass, int sample, int width, int height) {
+  const std::array<float, 2>& entry = kJitterTable[static_cast<size_t>(sample % kJitterSamples)];
+  JitteredCamera camera{pass.view, pass.projection, {0.0f, 0.0f}};
+  if (entry[0] == 0.0f && entry[1] == 0.0f) return camera;
+  if (pass.kind != kPassPerspective) {
+    // A plan pass's pixel is `pixelSize` world units wide: moving the camera moves every point
+    // by the same part of a pixel.
+    camera.jitter[0] = pass.pixelSize * 1.5f * entry[0];
+    camera.jitter[1] = pass.pixelSize * 1.5f * entry[1];
+    Matrix offset;
+    offset.TranslateXYZ(camera.jitter[0], camera.jitter[1], 0.0f);
+    camera.view.Multiply(offset);
+    return camera;
+  }
+  // Moving a perspective camera would move near points by many pixels and far ones by none, a
+  // blur like a lens's; the picture itself moves instead, every point by the same part of a
+  // pixel (at most half of one).
+  camera.jitter[0] = kPerspectiveJitterSpread * entry[0];
+  camera.jitter[1] = kPerspectiveJitterSpread * entry[1];
+  Matrix offset;
+  offset.TranslateXYZ(2.0f * camera.jitter[0] / static_cast<float>(std::max(width, 1)),
+                      -2.0f * camera.jitter[1] / static_cast<float>(std::max(height, 1)), 0.0f);
+  camera.projection.Multiply(offset);
+  return camera;
+}
+
 RenderItems::~RenderItems() = default;
 RenderProgress::~RenderProgress() = default;
 LogoStamp::~LogoStamp() = default;
@@ -393,15 +419,10 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     }
   } restore{this, saved};
   for (int i = 0; i < count; ++i) {
-    const std::array<float, 2>& entry = kJitterTable[static_cast<size_t>(i % kJitterSamples)];
-    jitter[0] = saved->pixelSize * 1.5f * entry[0];
-    jitter[1] = saved->pixelSize * 1.5f * entry[1];
-    Matrix view = saved->view;
-    if (jitter[0] != 0.0f || jitter[1] != 0.0f) {
-      Matrix offset;
-      offset.TranslateXYZ(jitter[0], jitter[1], 0.0f);
-      view.Multiply(offset);
-    }
+    const JitteredCamera camera = JitterCamera(*saved, i, w, h);
+    jitter[0] = camera.jitter[0];
+    jitter[1] = camera.jitter[1];
+    const Matrix& view = camera.view;
     Matrix world = view;
     world.Invert();
     RenderPass sample;
@@ -411,7 +432,7 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     params.mask = saved->mask;
     params.targetSet = set;
     params.camera = {view, world};
-    params.projection = saved->projection;
+    params.projection = camera.projection;
     params.fieldOfView = saved->fieldOfView;
     params.nearPlane = saved->nearPlane;
     params.farPlane = saved->farPlane;

@@ -20,6 +20,20 @@ class RenderPass;
 inline constexpr int kJitterSamples = 32;
 extern const std::array<std::array<float, 2>, kJitterSamples> kJitterTable;
 
+// A perspective sample's offset in pixels per unit of the table: the table's largest entry
+// stays within half a pixel.
+inline constexpr float kPerspectiveJitterSpread = 2.0f / 3.0f;
+
+// The camera of one accumulated sample: a plan pass's view moved by its part of a pixel in
+// world units (`jitter` then in world units), a perspective pass's projection moved on the
+// screen (`jitter` in pixels, x right and y down, as the sun light's lookups take it).
+struct JitteredCamera {
+  Matrix view;
+  Matrix projection;
+  float jitter[2];
+};
+JitteredCamera JitterCamera(const RenderPass& pass, int sample, int width, int height);
+
 // The samples of one accumulated render when no path tracer sets their number.
 inline constexpr int kAccumulatedSamples = 32;
 

@@ -203,6 +203,9 @@ class Terrain : public Object, public SceneTerrain {
   void DrawPlan(RenderPass& pass);
   // The skirt along the lot's edge, when `work` reaches within two cells of it.
   void BuildSkirt(const CellRect& work);
+  // Makes the views of the material and detail textures and hands them to the tile and sky
+  // programs when they are new.
+  void ReadyDrawTextures();
   void DrawTiles(RenderPass& pass);
   void DrawLotOutline();
   // The quad of cell (col, row) from its four grid vertices, in world units.

@@ -180,7 +180,10 @@ void Terrain::Draw() {
     DrawPlan(*pass);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround) || !shownIn3D_) return;
+  if (pass->kind == kPassDepthOnly || (pass->mask & kRenderNoGround)) return;
+  // The sky's ground runs the material on past the lot, also while the lot itself is hidden.
+  ReadyDrawTextures();
+  if (!shownIn3D_) return;
   DrawTiles(*pass);
   if (skirt_ && pass->kind == kPassPerspective &&
       (pass->mask & (kRenderInteractive | kRenderFinal)))
@@ -203,9 +206,7 @@ void Terrain::DrawLotOutline() {
   if (vertices.buffer) strips->AddItem(vertices, 5, kLotOutlineColour);
 }
 
-void Terrain::DrawTiles(RenderPass& /*pass*/) {
-  TileBaseShader* base = TileBaseShaderOfPass();
-  if (!base || !MakeVariantGeoms()) return;
+void Terrain::ReadyDrawTextures() {
   // A material loaded before the device existed has only its picture so far.
   bool made = false;
   for (ResRef<Texture>* texture : {&materialTexture_, &nearDetailTexture_, &farDetailTexture_}) {
@@ -214,6 +215,11 @@ void Terrain::DrawTiles(RenderPass& /*pass*/) {
   }
   if (made || (materialTexture_ && GetTerrainDrawInputs().material != materialTexture_->view))
     PublishDrawInputs();
+}
+
+void Terrain::DrawTiles(RenderPass& /*pass*/) {
+  TileBaseShader* base = TileBaseShaderOfPass();
+  if (!base || !MakeVariantGeoms()) return;
   for (size_t i = 0; i < tiles_.size(); ++i) {
     TileDrawGeom geom;
     float placement[3];

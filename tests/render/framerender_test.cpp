@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,51 @@ TEST(JitterTableTest, SamplesUseTheTableModulo32) {
   for (const auto& entry : kJitterTable) {
     EXPECT_LT(entry[0] * entry[0] + entry[1] * entry[1], 1.0f);
   }
+}
+
+// Where a point lands on a 400 x 300 picture, in pixels from the top left.
+std::array<float, 2> ScreenPixel(const Matrix& view, const Matrix& projection, const Point3& p) {
+  Matrix m = view;
+  m.Multiply(projection);
+  Point3 ndc;
+  m.TransformCoord(ndc, p);
+  return {(ndc.x + 1.0f) * 0.5f * 400.0f, (1.0f - ndc.y) * 0.5f * 300.0f};
+}
+
+// A perspective sample moves every point by the same part of a pixel, near or far, and by at
+// most half a pixel; a plan sample moves its camera by its part of a pixel in world units.
+TEST(JitterCameraTest, SamplesMoveThePictureByLessThanAPixel) {
+  RenderPass perspective;
+  RenderPass::InitDefault(perspective, kPassPerspective, 400, 300);
+  perspective.view.SetLookAt({0, 60, -500}, {0, 60, 0}, {0, 1, 0});
+  perspective.projection.SetPerspective(1.0f, 400.0f / 300.0f, 1.0f, 48000.0f);
+  const Point3 near{5, 62, -480};
+  const Point3 far{900, 300, 20000};
+  for (int sample = 0; sample < kJitterSamples; ++sample) {
+    SCOPED_TRACE(sample);
+    const JitteredCamera camera = JitterCamera(perspective, sample, 400, 300);
+    const auto nearAt = ScreenPixel(camera.view, camera.projection, near);
+    const auto farAt = ScreenPixel(camera.view, camera.projection, far);
+    const auto nearWas = ScreenPixel(perspective.view, perspective.projection, near);
+    const auto farWas = ScreenPixel(perspective.view, perspective.projection, far);
+    for (int axis = 0; axis < 2; ++axis) {
+      const float nearMove = nearAt[axis] - nearWas[axis];
+      EXPECT_NEAR(nearMove, farAt[axis] - farWas[axis], 2e-3f);
+      EXPECT_NEAR(nearMove, camera.jitter[axis], 2e-3f) << "the sun light's offset in pixels";
+      EXPECT_LE(std::abs(nearMove), 0.5f);
+    }
+  }
+
+  RenderPass plan;
+  RenderPass::InitDefault(plan, kPassPlan, 400, 300);
+  plan.pixelSize = 2.0f;
+  const JitteredCamera moved = JitterCamera(plan, 1, 400, 300);
+  EXPECT_FLOAT_EQ(moved.jitter[0], 2.0f * 1.5f * kJitterTable[1][0]);
+  EXPECT_FLOAT_EQ(moved.view.m[3][0] - plan.view.m[3][0], moved.jitter[0]);
+  EXPECT_EQ(moved.projection.m[3][0], plan.projection.m[3][0]);
+  const JitteredCamera still = JitterCamera(perspective, 0, 400, 300);
+  EXPECT_EQ(still.projection.m[3][0], perspective.projection.m[3][0]);
+  EXPECT_EQ(still.jitter[0], 0.0f);
 }
 
 TEST(FrameRouteTest, ChoosesAccumulationByMaskModeAndFlags) {

@@ -10,6 +10,7 @@
 #include "render/device/rendertarget.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/terrain/tileshaders.h"
 
 namespace caldrix {
 
@@ -136,6 +137,32 @@ struct SkydomeParms {
 };
 static_assert(sizeof(SkydomeParms) == 224);
 
+// The ground running on past the lot under the dome: the terrain's texture rows, the plane's
+// height, which part of the dome a draw writes and whether there is a material to show.
+struct SkyGroundParms {
+  float fine[8];    // u row, then v row
+  float coarse[8];
+  float height;
+  float part;
+  float hasMaterial;
+  float unused;
+};
+static_assert(sizeof(SkyGroundParms) == 80);
+
+constexpr uint32_t kSkyGroundSlot = 2;
+constexpr uint32_t kGroundMaterialUnit = 4;
+constexpr uint32_t kGroundFarDetailUnit = 5;
+enum SkyDomePart { kDomeSkyOnly = 0, kDomeGroundOnly = 1, kDomeWhole = 2 };
+
+// The ground's rows are the terrain's own: each mapping holds its u row, then its v row.
+SkyGroundParms GroundParms(const TerrainDrawInputs& terrain, bool hasMaterial) {
+  SkyGroundParms parms{};
+  std::memcpy(parms.fine, terrain.fineMapping, sizeof(terrain.fineMapping));
+  std::memcpy(parms.coarse, terrain.coarseMapping, sizeof(terrain.coarseMapping));
+  parms.hasMaterial = hasMaterial ? 1.0f : 0.0f;
+  return parms;
+}
+
 }  // namespace
 
 SkydomeShader::SkydomeShader() : Shader("data\\shaders\\skydome.glsl") {
@@ -193,8 +220,39 @@ void SkydomeShader::Draw() {
 
   gpu::BindVertexBuffer(inputLayout, 0, dome->vertexBuffer, 0, 36);
   gpu::BindIndexBuffer(inputLayout, dome->indexBuffer);
-  gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(dome->indexCount), 0, 0);
-  UnbindTextureUnits(0, 4);
+  DrawDomeParts(static_cast<uint32_t>(dome->indexCount));
+  UnbindTextureUnits(0, 6);
+}
+
+void SkydomeShader::DrawDomeParts(uint32_t indexCount) {
+  const TerrainDrawInputs& terrain = GetTerrainDrawInputs();
+  const gpu::View* material = terrain.material ? terrain.material.get() : nullptr;
+  const bool hasMaterial = material && *material;
+  BindDeviceSamplers(kGroundMaterialUnit, 2, SamplerKind::kAnisotropicWrap);
+  gpu::BindTexture(kGroundMaterialUnit, hasMaterial ? material : nullptr);
+  const gpu::View* far = terrain.farDetail ? terrain.farDetail.get() : nullptr;
+  gpu::BindTexture(kGroundFarDetailUnit,
+                   far && *far ? far : DefaultTextureView(kDefaultWhite));
+  SkyGroundParms parms = GroundParms(terrain, hasMaterial);
+  // Behind a photograph the ground stays unmarked, so that the picture covers it like the sky.
+  if (!hasMaterial || GetSkyInputs().picture) {
+    parms.part = kDomeWhole;
+    BindStreamedBlock(kSkyGroundSlot, &parms, sizeof(parms));
+    gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, 0, 0);
+    return;
+  }
+  parms.part = kDomeSkyOnly;
+  BindStreamedBlock(kSkyGroundSlot, &parms, sizeof(parms));
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, 0, 0);
+  // The ground marks its pixels as covered, so that the lights, shadows and fog take it.
+  gpu::StencilState marking = stencilState;
+  marking.writeMask = 0xFF;
+  marking.passOp = gpu::StencilOp::kIncrement;
+  gpu::SetStencilState(marking, 0);
+  parms.part = kDomeGroundOnly;
+  BindStreamedBlock(kSkyGroundSlot, &parms, sizeof(parms));
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, 0, 0);
+  gpu::SetStencilState(stencilState, 0);
 }
 
 // ---- Moon.

@@ -137,6 +137,9 @@ class SkydomeShader : public Shader {
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   // The dome's transform for a pass: turned by the sky rotation, scaled, following the eye.
   static Matrix DomeMatrix(float rotation, float scale, const Point3& eye);
+ private:
+  // The sky above the horizon, then the ground below it where the terrain has a material.
+  void DrawDomeParts(uint32_t indexCount);
 };
 
 // The moon as a camera-facing picture at night.

@@ -9,6 +9,7 @@
 
 #include "render/device/renderpass.h"
 #include "render/lightscene.h"
+#include "render/shaders/terrain/tileshaders.h"
 
 namespace caldrix {
 namespace {
@@ -80,6 +81,36 @@ TEST_F(LightSceneTest, SkyIsBrighterTowardsTheSun) {
   EXPECT_GT(brightness[0], brightness[1] + 30)
       << "towards " << brightness[0] << ", away " << brightness[1];
   EXPECT_GT(brightness[1], 0) << "the sky's own colour away from the sun";
+}
+
+// Below the horizon the terrain's material runs on past the lot to the horizon, lit like the
+// ground; without a material the dome's sky shows there, and above the horizon it always does.
+TEST_F(LightSceneTest, TheGroundRunsOutToTheHorizonBelowIt) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  test::SolidTexture red(0xFF2020E0u);
+  struct ClearTerrain {
+    ~ClearTerrain() { GetTerrainDrawInputs() = TerrainDrawInputs(); }
+  } clear;
+  // Looking a little down from 100 units up: the horizon lies above the picture's centre.
+  const Point3 eye{0, 100, 0};
+  const Point3 ahead{1000, 40, 0};
+  for (const bool withMaterial : {false, true}) {
+    SCOPED_TRACE(withMaterial ? "a material" : "no material");
+    GetTerrainDrawInputs().material =
+        withMaterial ? TextureRef(&red.view, [](const platform::gpu::View*) {}) : nullptr;
+    SetCamera(eye, ahead, test::SunOptions(12.0f));
+    RenderFrame(false);
+    const std::array<int, 4> below = Pixel(kSize / 2, kSize - 20);
+    const std::array<int, 4> above = Pixel(kSize / 2, 10);
+    EXPECT_GT(above[2], above[0] + 20) << "the sky's blue above the horizon";
+    if (withMaterial) {
+      EXPECT_GT(below[0], below[2] + 40) << "the material's red below it";
+      EXPECT_GT(below[0], 40) << "lit by the sun";
+    } else {
+      EXPECT_GT(below[2], below[0] + 20) << "the sky's blue below it";
+    }
+  }
 }
 
 // The moon shows only at night and only for a moon style.
