@@ -15,6 +15,9 @@ function(caldrix_library name)
   set(target caldrix_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
+    # Two thirds of a batch's compile is parsing the headers its files share: a batch of
+    # sixteen parses them half as often as CMake's default of eight.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
@@ -72,9 +75,9 @@ function(caldrix_tests name)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE caldrix_${name} caldrix_testsupport ${ARG_DEPS})
   # Test files compile in unity batches: parsing the libraries' headers is most of a test
-  # file's compile, and a batch of eight parses them once. File-local helpers therefore need
+  # file's compile, and a batch of sixteen parses them once. File-local helpers therefore need
   # names unique within a library's tests (CONTRIBUTING.md).
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_compile_definitions(${target} PRIVATE
     CALDRIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${name}/data"
     CALDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

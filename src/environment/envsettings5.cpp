@@ -12,10 +12,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr std::array<int, 4> kMinimum = {1, 0, 0, 0};
-constexpr std::array<int, 4> kMaximum = {100, 100, 100, 3};
+constexpr std::array<int, 4> kSnowMinimum = {1, 0, 0, 0};
+constexpr std::array<int, 4> kSnowMaximum = {100, 100, 100, 3};
 // "Žádné", "Nízká", "Střední", "Vysoká".
-constexpr std::array<uint32_t, 4> kLevelNames = {6678, 9602, 9603, 9604};
+constexpr std::array<uint32_t, 4> kSnowLevelNames = {6678, 9602, 9603, 9604};
 
 std::array<int32_t*, 4> Fields(Settings& s) {
   return {&s.SnowLevel, &s.SnowPatchSize, &s.SnowPatchDensity, &s.Snowfall};
@@ -34,8 +34,8 @@ EnvSettings5::EnvSettings5() : SettingsPage(kTemplateId) {
 
 bool EnvSettings5::OnInitDialog() {
   for (size_t i = 0; i < 4; ++i)
-    sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
-                                      static_cast<float>(kMaximum[i]));
+    sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kSnowMinimum[i]),
+                                      static_cast<float>(kSnowMaximum[i]));
   return SettingsPage::OnInitDialog();
 }
 
@@ -55,7 +55,7 @@ void EnvSettings5::UpdateLabels() {
   for (size_t i = 0; i < kEditIds.size(); ++i)
     SetItemText(kEditIds[i], std::to_string(values.levels[i]));
   const int fall = ClampInt(values.levels[3], 0, 3);
-  SetItemText(kSnowfallLabelId, GetResString(kLevelNames[static_cast<size_t>(fall)]));
+  SetItemText(kSnowfallLabelId, GetResString(kSnowLevelNames[static_cast<size_t>(fall)]));
   for (size_t i = 0; i < 4; ++i) {
     EnableItem(kLabelIds[i], values.addSnow);
     sliders_[i].Enable(values.addSnow);
@@ -85,7 +85,8 @@ void EnvSettings5::OnCommand(const platform::CommandEvent& event) {
   if (event.code == platform::EditBox::kKillFocus) {
     for (size_t i = 0; i < kEditIds.size(); ++i) {
       if (event.id != kEditIds[i]) continue;
-      const int value = ClampInt(LeadingInt(ItemText(kEditIds[i])), kMinimum[i], kMaximum[i]);
+      const int value =
+          ClampInt(LeadingInt(ItemText(kEditIds[i])), kSnowMinimum[i], kSnowMaximum[i]);
       SetItemText(kEditIds[i], std::to_string(value));
       sliders_[i].SetPos(static_cast<float>(value));
       UpdateData(true);

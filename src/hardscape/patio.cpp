@@ -41,7 +41,7 @@ constexpr uint32_t kBaseGroupText = 10683;
 constexpr uint32_t kDefaultBaseText = 8387;
 constexpr uint32_t kLengthText = 6086;
 constexpr uint32_t kOverhangText = 9234;
-constexpr uint32_t kEditBorderText = 9325;
+constexpr uint32_t kPatioEditBorderText = 9325;
 constexpr uint32_t kPatioAreaText = 6072;
 constexpr uint32_t kPatioPerimeterText = 6093;
 // Captions the program shows as they stand.
@@ -210,7 +210,7 @@ void Patio::GetProps(std::vector<Prop>& props) {
   props.push_back(GroupRow(kBorderGroupRow, kBorderGroupCaption, false));
   borderMaterial.ListProps(props);
   AppendBorderRows(props, copingType, copingLength, copingHeight, copingOverhang);
-  props.push_back(caldrix::Prop(kEditBorderRow, GetResString(kEditBorderText), Prop::kToggle));
+  props.push_back(caldrix::Prop(kEditBorderRow, GetResString(kPatioEditBorderText), Prop::kToggle));
   props.push_back(GroupRow(kInfoGroupRow, kInfoCaption, false));
   props.push_back(caldrix::Prop(kAreaRow, FormatUnitValue(kPatioAreaUnit, OutlineArea(), 0),
                                 Prop::kStatic, GetResString(kPatioAreaText)));

@@ -30,46 +30,46 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kStairsEditTitleText = 6445;
-constexpr uint32_t kStairsOptionsGroupText = 6229;
-constexpr uint32_t kStairsElevationText = 6289;
-constexpr uint32_t kStairsEditPointsText = 6286;
-constexpr uint32_t kStairsCurveTypeText = 6121;
-constexpr uint32_t kStairsRiseText = 10648;
-constexpr uint32_t kStairsTreadHeightText = 10651;
-constexpr uint32_t kStairsOverhangText = 9234;
-constexpr uint32_t kStairsUseDefaultText = 9657;
-constexpr uint32_t kStairsTreadTypesText = 9658;
+constexpr uint32_t kPatioStairsEditTitleText = 6445;
+constexpr uint32_t kPatioStairsOptionsGroupText = 6229;
+constexpr uint32_t kPatioStairsElevationText = 6289;
+constexpr uint32_t kPatioStairsEditPointsText = 6286;
+constexpr uint32_t kPatioStairsCurveTypeText = 6121;
+constexpr uint32_t kPatioStairsRiseText = 10648;
+constexpr uint32_t kPatioStairsTreadHeightText = 10651;
+constexpr uint32_t kPatioStairsOverhangText = 9234;
+constexpr uint32_t kPatioStairsUseDefaultText = 9657;
+constexpr uint32_t kPatioStairsTreadTypesText = 9658;
 // Captions the program shows as they stand.
-constexpr const char* kStairsMaterialCaption = "Materiál";
+constexpr const char* kPatioStairsMaterialCaption = "Materiál";
 constexpr const char* kRunCaption = "Délka schodu";
 constexpr const char* kAutoTotalRiseCaption = "Výška podle terénu";
 constexpr const char* kTotalRiseCaption = "Celková výška";
-constexpr const char* kStairsClosedCaption = "Uzavřený";
-constexpr const char* kStairsSwitchSidesCaption = "Switch sides";
+constexpr const char* kPatioStairsClosedCaption = "Uzavřený";
+constexpr const char* kPatioStairsSwitchSidesCaption = "Switch sides";
 constexpr const char* kTreadCaption = "Tread";
 constexpr const char* kRiserCaption = "Riser";
 constexpr const char* kTreadTypeCaption = "Type";
-constexpr const char* kStairsInfoCaption = "Information";
+constexpr const char* kPatioStairsInfoCaption = "Information";
 constexpr const char* kComputedRiseCaption = "Vypočítaný zdvih";
 constexpr const char* kStepCountCaption = "Počet stupňů";
 constexpr const char* kMaterialGroup = "Patio Materials";
 // Materials list: the group, the item and the unit.
-constexpr int32_t kStairsListGroupText = 6064;
-constexpr int32_t kStairsListUnit = 0;
+constexpr int32_t kPatioStairsListGroupText = 6064;
+constexpr int32_t kPatioStairsListUnit = 0;
 
-constexpr const char* kStairsLibrary =
+constexpr const char* kPatioStairsLibrary =
     "#material,data\\region\\,data\\retwall\\,data\\washes\\,data\\hatch\\";
 constexpr const char* kBrickTexture = "data\\region\\brick_old.dds";
 constexpr const char* kConcreteTexture = "data\\region\\concrete_smooth.dds";
-constexpr int32_t kStairsLengthUnit = 1;
-constexpr float kStairsElevationSnap = 6.0f;
+constexpr int32_t kPatioStairsLengthUnit = 1;
+constexpr float kPatioStairsElevationSnap = 6.0f;
 // The plan step lines: thin and dark, as the edges of a drawn flight read.
 constexpr float kStepLineWidth = 1.5f;
 constexpr const char* kStepLineTexture = "data\\ui\\litline.dds";
 constexpr uint32_t kStepLineColor = 0xFF333333u;
 // Ground-grass, snow and absolute-height options, and surface picks hit the flight.
-constexpr uint32_t kStairsFlags = 0x905006u;
+constexpr uint32_t kPatioStairsFlags = 0x905006u;
 
 class CreatorPatioStairs : public ControlCreator {
  public:
@@ -86,7 +86,7 @@ Prop StairsGroup(int32_t id, const std::string& caption, bool open) {
 void SetUpSlot(ObjectMaterial& slot, int32_t baseId, const char* texture, const char* caption) {
   slot.basePropId = baseId;
   slot.ownerTypeId = PatioStairs::TypeId;
-  slot.libraryFolders = kStairsLibrary;
+  slot.libraryFolders = kPatioStairsLibrary;
   slot.caption = caption;
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
@@ -99,7 +99,7 @@ float ReadStairsNumber(const std::string& text, float fallback) {
 
 Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
                const std::string& caption, float sliderLow, float sliderHigh) {
-  return Prop::MakeFloat(id, kStairsLengthUnit, value, decimals, low, high, caption, sliderLow,
+  return Prop::MakeFloat(id, kPatioStairsLengthUnit, value, decimals, low, high, caption, sliderLow,
                          sliderHigh);
 }
 
@@ -107,14 +107,14 @@ Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
 
 PatioStairs::PatioStairs(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("patiostairs")) {
-  flags |= kStairsFlags;
+  flags |= kPatioStairsFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   material.basePropId = kMaterialRow;
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;
   for (ObjectMaterial* look : {&material.perspective, &material.plan})
-    SetUpSlot(*look, look->basePropId, kBrickTexture, kStairsMaterialCaption);
+    SetUpSlot(*look, look->basePropId, kBrickTexture, kPatioStairsMaterialCaption);
   SetUpSlot(treadMaterial, kTreadMaterialRow, kConcreteTexture, kTreadCaption);
   SetUpSlot(riserMaterial, kRiserMaterialRow, kBrickTexture, kRiserCaption);
 }
@@ -129,86 +129,90 @@ void PatioStairs::BuildPropTemplate() {
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleRow));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-  props.push_back(StairsGroup(kMaterialGroupRow, kStairsMaterialCaption, true));
-  ViewMaterial::GetProps(kMaterialRow, kBrickTexture, kStairsLibrary, kStairsMaterialCaption,
-                         kMaterialGroup, props, TypeId, nullptr, nullptr, 0);
-  props.push_back(StairsGroup(kOptionsGroupRow, GetResString(kStairsOptionsGroupText), true));
+  props.push_back(StairsGroup(kMaterialGroupRow, kPatioStairsMaterialCaption, true));
+  ViewMaterial::GetProps(kMaterialRow, kBrickTexture, kPatioStairsLibrary,
+                         kPatioStairsMaterialCaption, kMaterialGroup, props, TypeId, nullptr,
+                         nullptr, 0);
+  props.push_back(StairsGroup(kOptionsGroupRow, GetResString(kPatioStairsOptionsGroupText), true));
   props.push_back(
-      LengthRow(kRiseRow, 7, 1, kMinRise, kMaxRise, GetResString(kStairsRiseText), 4, 36));
+      LengthRow(kRiseRow, 7, 1, kMinRise, kMaxRise, GetResString(kPatioStairsRiseText), 4, 36));
   props.push_back(LengthRow(kRunRow, 11, 1, kMinRise, kMaxRise, kRunCaption, 4, 36));
   props.push_back(LengthRow(kElevationRow, 36, 0, -kMaxElevation, kMaxElevation,
-                            GetResString(kStairsElevationText), 0, 360));
+                            GetResString(kPatioStairsElevationText), 0, 360));
   props.push_back(Prop::MakeCheck(kAutoTotalRiseRow, 1, kAutoTotalRiseCaption));
   props.push_back(LengthRow(kTotalRiseRow, 36, 0, 6, kMaxTotalRise, kTotalRiseCaption, 4, 360));
-  props.push_back(Prop(kEditPointsRow, GetResString(kStairsEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kEditPointsRow, GetResString(kPatioStairsEditPointsText), Prop::kToggle));
   props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   props.push_back(
-      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kStairsCurveTypeText)));
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kPatioStairsCurveTypeText)));
   props.push_back(StairsGroup(kTreadGroupRow, kTreadCaption, false));
-  props.push_back(Prop::MakeCheck(kTreadUseDefaultRow, 0, GetResString(kStairsUseDefaultText)));
-  AddMaterialProp(kTreadMaterialRow, kConcreteTexture, kStairsLibrary, kTreadCaption,
+  props.push_back(
+      Prop::MakeCheck(kTreadUseDefaultRow, 0, GetResString(kPatioStairsUseDefaultText)));
+  AddMaterialProp(kTreadMaterialRow, kConcreteTexture, kPatioStairsLibrary, kTreadCaption,
                   kMaterialGroup, props, TypeId, 0);
   props.push_back(Prop(kDividerRow, "", Prop::kDivider));
+  props.push_back(Prop::MakeInt(
+      kTreadTypeRow, 3, Prop::kListBox,
+      std::string(kTreadTypeCaption) + "," + GetResString(kPatioStairsTreadTypesText)));
+  props.push_back(LengthRow(kTreadHeightRow, 2, 1, 0.5f, 8,
+                            GetResString(kPatioStairsTreadHeightText), 0.5f, 8));
   props.push_back(
-      Prop::MakeInt(kTreadTypeRow, 3, Prop::kListBox,
-                    std::string(kTreadTypeCaption) + "," + GetResString(kStairsTreadTypesText)));
-  props.push_back(
-      LengthRow(kTreadHeightRow, 2, 1, 0.5f, 8, GetResString(kStairsTreadHeightText), 0.5f, 8));
-  props.push_back(
-      LengthRow(kTreadOverhangRow, 0, 1, 0, 8, GetResString(kStairsOverhangText), 0, 8));
+      LengthRow(kTreadOverhangRow, 0, 1, 0, 8, GetResString(kPatioStairsOverhangText), 0, 8));
   props.push_back(StairsGroup(kRiserGroupRow, kRiserCaption, false));
-  props.push_back(Prop::MakeCheck(kRiserUseDefaultRow, 1, GetResString(kStairsUseDefaultText)));
-  AddMaterialProp(kRiserMaterialRow, kBrickTexture, kStairsLibrary, kRiserCaption, kMaterialGroup,
-                  props, TypeId, 0);
+  props.push_back(
+      Prop::MakeCheck(kRiserUseDefaultRow, 1, GetResString(kPatioStairsUseDefaultText)));
+  AddMaterialProp(kRiserMaterialRow, kBrickTexture, kPatioStairsLibrary, kRiserCaption,
+                  kMaterialGroup, props, TypeId, 0);
   RegisterPropTemplate(TypeId, &props);
 }
 
 void PatioStairs::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
     PutProp(props, Prop::MakeSimple(kTitleRow, Prop::kTitle,
-                                    FillTextPlaceholder(GetResString(kStairsEditTitleText),
+                                    FillTextPlaceholder(GetResString(kPatioStairsEditTitleText),
                                                         GetResString(kNameText))));
   }
   const bool closed = !shape.curves.empty() && shape.curves[0]->closed;
-  PutProp(props, StairsGroup(kMaterialGroupRow, kStairsMaterialCaption, true));
+  PutProp(props, StairsGroup(kMaterialGroupRow, kPatioStairsMaterialCaption, true));
   material.ListProps(props);
-  PutProp(props, StairsGroup(kOptionsGroupRow, GetResString(kStairsOptionsGroupText), true));
-  PutProp(props,
-          LengthRow(kRiseRow, rise, 1, kMinRise, kMaxRise, GetResString(kStairsRiseText), 4, 36));
+  PutProp(props, StairsGroup(kOptionsGroupRow, GetResString(kPatioStairsOptionsGroupText), true));
+  PutProp(props, LengthRow(kRiseRow, rise, 1, kMinRise, kMaxRise,
+                           GetResString(kPatioStairsRiseText), 4, 36));
   PutProp(props, LengthRow(kRunRow, run, 1, kMinRise, kMaxRise, kRunCaption, 4, 36));
   PutProp(props, LengthRow(kElevationRow, elevation, 0, -kMaxElevation, kMaxElevation,
-                           GetResString(kStairsElevationText), 0, 360));
+                           GetResString(kPatioStairsElevationText), 0, 360));
   PutProp(props, Prop::MakeCheck(kAutoTotalRiseRow, autoTotalRise ? 1 : 0, kAutoTotalRiseCaption));
   PutProp(props,
           LengthRow(kTotalRiseRow, totalRise, 0, 6, kMaxTotalRise, kTotalRiseCaption, 4, 360));
-  PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kStairsClosedCaption));
-  PutProp(props, Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kStairsSwitchSidesCaption));
-  PutProp(props, Prop(kEditPointsRow, GetResString(kStairsEditPointsText), Prop::kToggle));
+  PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kPatioStairsClosedCaption));
+  PutProp(props,
+          Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kPatioStairsSwitchSidesCaption));
+  PutProp(props, Prop(kEditPointsRow, GetResString(kPatioStairsEditPointsText), Prop::kToggle));
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   PutProp(props, Prop::MakeInt(kPointTypeRow, shape.GetCommonPointType(), Prop::kCurveType,
-                               GetResString(kStairsCurveTypeText)));
+                               GetResString(kPatioStairsCurveTypeText)));
   PutProp(props, StairsGroup(kTreadGroupRow, kTreadCaption, false));
   PutProp(props, Prop::MakeCheck(kTreadUseDefaultRow, treadUseDefault ? 1 : 0,
-                                 GetResString(kStairsUseDefaultText)));
+                                 GetResString(kPatioStairsUseDefaultText)));
   std::vector<Prop> slot;
   treadMaterial.GetProps(slot);
   for (Prop& row : slot) PutProp(props, std::move(row));
   PutProp(props, Prop(kDividerRow, "", Prop::kDivider));
-  PutProp(props, Prop::MakeInt(
-                     kTreadTypeRow, treadType, Prop::kListBox,
-                     std::string(kTreadTypeCaption) + "," + GetResString(kStairsTreadTypesText)));
+  PutProp(props, Prop::MakeInt(kTreadTypeRow, treadType, Prop::kListBox,
+                               std::string(kTreadTypeCaption) + "," +
+                                   GetResString(kPatioStairsTreadTypesText)));
   PutProp(props, LengthRow(kTreadHeightRow, treadHeight, 1, 0.5f, 8,
-                           GetResString(kStairsTreadHeightText), 0.5f, 8));
+                           GetResString(kPatioStairsTreadHeightText), 0.5f, 8));
   PutProp(props, LengthRow(kTreadOverhangRow, treadOverhang, 1, 0, 8,
-                           GetResString(kStairsOverhangText), 0, 8));
+                           GetResString(kPatioStairsOverhangText), 0, 8));
   PutProp(props, StairsGroup(kRiserGroupRow, kRiserCaption, false));
   PutProp(props, Prop::MakeCheck(kRiserUseDefaultRow, riserUseDefault ? 1 : 0,
-                                 GetResString(kStairsUseDefaultText)));
+                                 GetResString(kPatioStairsUseDefaultText)));
   slot.clear();
   riserMaterial.GetProps(slot);
   for (Prop& row : slot) PutProp(props, std::move(row));
-  PutProp(props, StairsGroup(kInfoGroupRow, kStairsInfoCaption, false));
-  PutProp(props, Prop(kComputedRiseRow, FormatUnitValue(kStairsLengthUnit, computedRise, 2),
+  PutProp(props, StairsGroup(kInfoGroupRow, kPatioStairsInfoCaption, false));
+  PutProp(props, Prop(kComputedRiseRow, FormatUnitValue(kPatioStairsLengthUnit, computedRise, 2),
                       Prop::kStatic, kComputedRiseCaption));
   PutProp(props, Prop(kStepCountRow, std::to_string(stepCount), Prop::kStatic, kStepCountCaption));
 }
@@ -453,7 +457,7 @@ void PatioStairs::TranslateFrom(const Matrix& start, const Point3& startPosition
   Matrix m = start;
   if (vertical) {
     elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kStairsElevationSnap) elevation = 0.0f;
+    if (snap && std::fabs(elevation) < kPatioStairsElevationSnap) elevation = 0.0f;
   } else {
     m.Translate(delta);
   }
@@ -522,8 +526,8 @@ void PatioStairs::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
 
 void PatioStairs::AddToMaterialList(MaterialList& list) {
   const ObjectMaterial& tread = treadUseDefault ? material.perspective : treadMaterial;
-  list.AddMaterialListItem(*this, kStairsListGroupText, kNameText, tread.TextureName(),
-                           static_cast<float>(stepCount), kStairsListUnit, 0.0f);
+  list.AddMaterialListItem(*this, kPatioStairsListGroupText, kNameText, tread.TextureName(),
+                           static_cast<float>(stepCount), kPatioStairsListUnit, 0.0f);
 }
 
 void PatioStairs::ApplyMaterials() {

@@ -19,7 +19,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kFileNotFoundText = 6553;
+constexpr uint32_t kPreviewFileNotFoundText = 6553;
 constexpr uint32_t kClickToChangeText = 1808;
 constexpr int kTipTool = 1;
 // The hover frame, 0x96FFFF as a colour value.
@@ -88,7 +88,7 @@ void PreviewWindow::SetItem(std::string_view path) {
     const std::string fileName = GetFileNameOfPath(SplitResourcePath(path));
     SuperFileMgr* files = GetSuperFileMgr();
     if (!fileName.empty() && files && !files->Exists(path))
-      tipText_ += GetResString(kFileNotFoundText) + " ";
+      tipText_ += GetResString(kPreviewFileNotFoundText) + " ";
     if (fileName.empty()) tipText_.clear();
     tipText_ += GetResString(kClickToChangeText);
     if (tip_) tip_->AddTool(kTipTool, ClientRect(), tipText_);

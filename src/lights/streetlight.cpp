@@ -9,13 +9,13 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kModelCaptionText = 6329;
-constexpr int32_t kModelChooserType = 6;
+constexpr uint32_t kStreetModelCaptionText = 6329;
+constexpr int32_t kStreetModelChooserType = 6;
 
 Prop MakeStreetLightModelRow(const std::string& path, int32_t optionsButton) {
-  return Prop(Accessory::kModelPropId, path, kModelChooserType, GetResString(kModelCaptionText),
-              StreetLight::kLibraryFolder, GetResString(StreetLight::kLibraryTitleText),
-              StreetLight::TypeId, optionsButton);
+  return Prop(Accessory::kModelPropId, path, kStreetModelChooserType,
+              GetResString(kStreetModelCaptionText), StreetLight::kLibraryFolder,
+              GetResString(StreetLight::kLibraryTitleText), StreetLight::TypeId, optionsButton);
 }
 
 class CreatorStreetLight : public ControlCreator {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kMaxAction = 2046;
 // "No program to show %s".
-constexpr uint32_t kStrNoViewer = 9644;
+constexpr uint32_t kStrNoDocumentViewer = 9644;
 constexpr std::string_view kPostPrefix = "post_";
 constexpr std::string_view kPostLink = "post_http";
 // The pages are reused in turn: postreq0.html to postreq9.html.
@@ -154,7 +154,7 @@ bool OpenConfiguredPage(std::string_view address, uint32_t notSetText) {
     return false;
   }
   if (OpenDocumentOrPost(address)) return true;
-  ShowErrorById(kStrNoViewer, address);
+  ShowErrorById(kStrNoDocumentViewer, address);
   return false;
 }
 

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kSection = "Settings";
 constexpr const char* kDefaultAge = "2 years";
 constexpr const char* kDefaultHeight = "36\"";
-constexpr const char* kAllZones = "1,2,3,4,5,6,7,8,9,10,11";
+constexpr const char* kWizardAllZones = "1,2,3,4,5,6,7,8,9,10,11";
 constexpr const char* kColumns[] = {"Filename", "Category",   "Botanical Name",
                                     "Zones",    "Mature Age", "Mature Height"};
 
@@ -52,7 +52,7 @@ PlantInfoWizPage::PlantInfoWizPage(uint32_t caption)
   };
   ageText = AgeText(ReadAge(setting(kAgeSetting, kDefaultAge)));
   heightText = HeightText(ReadHeight(setting(kHeightSetting, kDefaultHeight)), 0);
-  zones = ParsePlantZones(setting(kZonesSetting, kAllZones));
+  zones = ParsePlantZones(setting(kZonesSetting, kWizardAllZones));
 }
 
 std::string PlantInfoWizPage::AgeText(float months) {

@@ -31,7 +31,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kStrUnsupportedVersion = 6167;
+constexpr uint32_t kStrClipboardUnsupportedVersion = 6167;
 constexpr uint32_t kStrKindsNotPasted = 13040;
 // Where a paste lands: the grid step is capped so that a fine grid still moves the copies
 // clear of their sources, and a point out of view comes this far inside the drawing.
@@ -158,7 +158,7 @@ bool Scene::InsertObjects(DataStream& in, std::string_view shownName, bool moveI
   if (version >= 2000) version -= 2000;
   if (version >= 1000) version -= 1000;
   if (version != kDesignVersion) {
-    ShowErrorById(kStrUnsupportedVersion, shownName);
+    ShowErrorById(kStrClipboardUnsupportedVersion, shownName);
     return false;
   }
   ObjectTable* table = GetObjectTable();

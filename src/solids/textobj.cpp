@@ -28,7 +28,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kTextEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kTextCaption = 6398;
 constexpr uint32_t kStyleCaption = 6403;
@@ -267,7 +267,7 @@ void Text::Load(PersistStream& stream) {
 
 void Text::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kLabelText), Prop::kTitle);
+    props.emplace_back(kTitleRow, FormatResString(kTextEditTitleText, kLabelText), Prop::kTitle);
   }
   PutTextRows(props, *this, text.SaveToHex());
 }

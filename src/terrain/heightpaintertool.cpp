@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPickMode = 2;
 // "Chyba při čtení %s": a brush shape file that cannot be read.
-constexpr uint32_t kReadErrorText = 7000;
+constexpr uint32_t kToolReadErrorText = 7000;
 // The brush outline at the cursor: a thin light line, a quarter opaque.
 constexpr uint32_t kBrushOutlineColour = 0xFFFFFF40u;
 // The help-bar texts of the brush modes 1 to 7.
@@ -124,7 +124,7 @@ void HeightPainterTool::RebuildBrush(const HeightPainter& painter) {
     refusedShape_.clear();
   } else if (painter.brushShape != refusedShape_) {
     refusedShape_ = painter.brushShape;
-    ShowErrorById(kReadErrorText, painter.brushShape);
+    ShowErrorById(kToolReadErrorText, painter.brushShape);
   }
 }
 

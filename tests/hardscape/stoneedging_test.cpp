@@ -41,12 +41,12 @@ void ExpectNear(const Point3& a, const Point3& b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-const std::vector<Point3> kStraight = {{0, 0, 0}, {100, 0, 0}};
+const std::vector<Point3> kStraightEdging = {{0, 0, 0}, {100, 0, 0}};
 
 // The library stone (12 long in x, 6 high, 2 deep) is turned to run along +z from its start
 // point, on the -x side of the curve; its own size becomes the edging's.
 TEST_F(StoneEdgingTest, TheStoneIsTurnedToRunAlongTheCurve) {
-  StoneEdging* edging = MakeEdging(kStraight);
+  StoneEdging* edging = MakeEdging(kStraightEdging);
   ExpectNear(edging->naturalSize, {2, 6, 12});
   ExpectNear(edging->size, {2, 6, 12});
   EXPECT_EQ(edging->overlap, 0.0f);
@@ -76,7 +76,7 @@ TEST_F(StoneEdgingTest, StonesStepAlongTheCurveAndTheLastIsTrimmed) {
       {40.0f, true, 99, 100.0f},
   };
   for (const Case& c : cases) {
-    StoneEdging* edging = MakeEdging(kStraight);
+    StoneEdging* edging = MakeEdging(kStraightEdging);
     edging->overlap = c.overlap;
     edging->trim = c.trim;
     const Box3 box = Built(*edging);
@@ -178,7 +178,7 @@ TEST_F(StoneEdgingTest, SavesLoadsAndSavesAgainTheSameBytes) {
 // Zero sizes, rows and NaNs in a file would divide the layout or multiply it without end:
 // they load within the rows' limits and the edging builds at once.
 TEST_F(StoneEdgingTest, BadValuesInAFileLoadWithinTheRowsLimits) {
-  StoneEdging* source = MakeEdging(kStraight);
+  StoneEdging* source = MakeEdging(kStraightEdging);
   std::string text = Saved(*source);
   std::erase(text, '\0');
   auto replace = [&text](const std::string& from, const std::string& to) {
@@ -211,7 +211,7 @@ TEST_F(StoneEdgingTest, BadValuesInAFileLoadWithinTheRowsLimits) {
 
 // Undo of a size change with even scaling gives back all three sizes.
 TEST_F(StoneEdgingTest, EvenScalingKeepsProportionsAndUndoesWhole) {
-  StoneEdging* edging = MakeEdging(kStraight);
+  StoneEdging* edging = MakeEdging(kStraightEdging);
   ASSERT_TRUE(edging->scaleEvenly);
   std::string before;
   PropExtra undo;
@@ -228,7 +228,7 @@ TEST_F(StoneEdgingTest, EvenScalingKeepsProportionsAndUndoesWhole) {
 TEST_F(StoneEdgingTest, MirroringFlipsTheSideOfOpenEdgingsOnly) {
   Matrix mirror;
   mirror.ScaleXYZ(-1, 1, 1);
-  StoneEdging* open = MakeEdging(kStraight);
+  StoneEdging* open = MakeEdging(kStraightEdging);
   open->TransformShape(mirror);
   EXPECT_TRUE(open->switchSides);
   StoneEdging* closed = MakeEdging({{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, true);
@@ -238,7 +238,7 @@ TEST_F(StoneEdgingTest, MirroringFlipsTheSideOfOpenEdgingsOnly) {
 
 TEST_F(StoneEdgingTest, ChangingTheModelTakesItsOwnSize) {
   StoneModelCache::AddStone("data\\stoneedging\\tall.cxm", {0, 0, 0}, {20, 10, 4});
-  StoneEdging* edging = MakeEdging(kStraight);
+  StoneEdging* edging = MakeEdging(kStraightEdging);
   edging->SetProp(StoneEdging::kWidthRow, "3", nullptr);
   std::string before;
   PropExtra undo;

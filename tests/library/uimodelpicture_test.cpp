@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kPlantRow = 13;
 constexpr const char* kModel = "data\\plant\\rose.cxm";
-constexpr const char* kPicture = "data\\plant\\rose.png";
+constexpr const char* kRosePicture = "data\\plant\\rose.png";
 
 // A plant-like object whose model row may name a model or a picture.
 class PlantLikeObject : public test::PanelTestObject {
@@ -62,7 +62,7 @@ TEST_F(UIModelPictureTest, TheValueChoosesTheChooserShown) {
   const struct {
     const char* value;
     bool model;
-  } cases[] = {{"", true}, {kModel, true}, {kPicture, false}};
+  } cases[] = {{"", true}, {kModel, true}, {kRosePicture, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     PlantLikeObject object;
@@ -82,26 +82,26 @@ TEST_F(UIModelPictureTest, AValueOfTheOtherKindSwitchesTheChooser) {
   auto panel = MakePanel({&object});
   ExpectShown(Row(*panel), true);
 
-  object.values[kPlantRow] = kPicture;
+  object.values[kPlantRow] = kRosePicture;
   panel->OnSceneChanged();
   ExpectShown(Row(*panel), false);
-  EXPECT_EQ(Row(*panel).picture().GetText(), kPicture);
+  EXPECT_EQ(Row(*panel).picture().GetText(), kRosePicture);
 
   Row(*panel).SetText(kModel, true, true);
   ExpectShown(Row(*panel), true);
   EXPECT_EQ(object.values[kPlantRow], kModel);
   EXPECT_EQ(host_->undo.Count(), 1);
 
-  Row(*panel).model().SetText(kPicture, true, true);
+  Row(*panel).model().SetText(kRosePicture, true, true);
   ExpectShown(Row(*panel), false);
-  EXPECT_EQ(object.values[kPlantRow], kPicture);
+  EXPECT_EQ(object.values[kPlantRow], kRosePicture);
   EXPECT_EQ(host_->undo.Count(), 2);
 }
 
 // A disabled row disables both halves; enabling it again enables the one shown.
 TEST_F(UIModelPictureTest, EnablingReachesBothHalves) {
   PlantLikeObject object;
-  object.values[kPlantRow] = kPicture;
+  object.values[kPlantRow] = kRosePicture;
   auto panel = MakePanel({&object});
   Row(*panel).Enable(false);
   EXPECT_FALSE(Row(*panel).IsEnabled());

@@ -17,7 +17,7 @@ namespace {
 
 // A square of side 100 running counter-clockwise seen with x right and z up, so that side +1
 // puts the strip inside it.
-const std::vector<Point3> kSquare = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+const std::vector<Point3> kStripSquare = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
 const std::vector<Point3> kLine = {{0, 0, 0}, {100, 0, 0}};
 
 float Distance(const Point3& a, const Point3& b) {
@@ -69,7 +69,7 @@ class StripBuilderTest : public ::testing::Test {
 TEST_F(StripBuilderTest, ClosedSquareIsMitredWithContinuousU) {
   StripBuilder strip;
   MeshList meshes;
-  strip.Build(meshes, material_, kSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, Flat(true));
+  strip.Build(meshes, material_, kStripSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, Flat(true));
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(meshes[0]->GetMaterial(), material_);
   ASSERT_EQ(strip.offsetEdge.size(), 4u);
@@ -103,7 +103,7 @@ TEST_F(StripBuilderTest, FreeEndsAtADisabledSegmentAreTrimmed) {
     int8_t mark;
     Point3 trimmedEnd, trimmedStart;  // at the disabled segment's two points
   } cases[] = {
-      {"strip inside the turn", kSquare, 1, {100, 0, 12}, {100, 0, 88}},
+      {"strip inside the turn", kStripSquare, 1, {100, 0, 12}, {100, 0, 88}},
       {"strip outside the turn",
        {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}},
        -1,
@@ -134,7 +134,7 @@ TEST_F(StripBuilderTest, SurfaceOutlineFollowsTheTrims) {
   options.trimJoints = true;
   StripBuilder strip;
   MeshList meshes;
-  strip.Build(meshes, material_, kSquare, {1, 0, 1, 1}, {0, 0, 0, 0}, options);
+  strip.Build(meshes, material_, kStripSquare, {1, 0, 1, 1}, {0, 0, 0, 0}, options);
   std::vector<Point3> inner, edge;
   std::vector<uint8_t> flags;
   strip.GetSurfaceOutline(inner, edge, flags);
@@ -223,7 +223,7 @@ TEST_F(StripBuilderTest, KindNoneOnlyPreparesTheOutline) {
   options.kind = StripKind::kNone;
   StripBuilder strip;
   MeshList meshes;
-  strip.Build(meshes, material_, kSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
+  strip.Build(meshes, material_, kStripSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
   EXPECT_TRUE(meshes.empty());
   EXPECT_EQ(strip.outline.size(), 4u);
   EXPECT_EQ(strip.offsetEdge.size(), 4u);
@@ -246,7 +246,7 @@ TEST_F(StripBuilderTest, LowStripsAreLevelBands) {
       options.noLift = noLift;
       StripBuilder strip;
       MeshList meshes;
-      strip.Build(meshes, material_, kSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
+      strip.Build(meshes, material_, kStripSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
       EXPECT_EQ(strip.profile.points.size(), 2u);
       const Box3 box = MeshBox(meshes);
       const float y = noLift ? 0.0f : 0.1f;
@@ -275,7 +275,7 @@ TEST_F(StripBuilderTest, PaverTexturesRunVAcrossAndSplitSeams) {
       MeshList meshes;
       StripOptions options = Flat(true);
       options.twoSided = false;
-      strip.Build(meshes, TexturedMaterial(c.path, c.aspect), kSquare, {1, 1, 1, 1}, corners,
+      strip.Build(meshes, TexturedMaterial(c.path, c.aspect), kStripSquare, {1, 1, 1, 1}, corners,
                   options);
       return meshes;
     };
@@ -324,7 +324,7 @@ TEST_F(StripBuilderTest, SeamlessTexturesLieFlatInTheWorld) {
   options.height = 2;
   options.kind = StripKind::kSeamless;
   options.twoSided = false;
-  for (const auto& outline : {kLine, kSquare}) {
+  for (const auto& outline : {kLine, kStripSquare}) {
     StripBuilder strip;
     MeshList meshes;
     options.closed = outline.size() > 2;
@@ -416,7 +416,7 @@ TEST_F(StripBuilderTest, UnusableInputBuildsNothing) {
 TEST_F(StripBuilderTest, ShortFlagListsCountAsDisabled) {
   StripBuilder strip;
   MeshList meshes;
-  strip.Build(meshes, material_, kSquare, {1}, {}, Flat(true));
+  strip.Build(meshes, material_, kStripSquare, {1}, {}, Flat(true));
   EXPECT_EQ(strip.segmentEnabled, (std::vector<uint8_t>{1, 0, 0, 0}));
   EXPECT_EQ(strip.cornerTypes, (std::vector<uint8_t>{0, 0, 0, 0}));
   ASSERT_EQ(meshes.size(), 1u);
@@ -476,7 +476,7 @@ TEST_F(StripBuilderTest, ClipOutlinesCutTheStrip) {
   options.clipOutlines = &clips;
   StripBuilder strip;
   MeshList meshes;
-  strip.Build(meshes, material_, kSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
+  strip.Build(meshes, material_, kStripSquare, {1, 1, 1, 1}, {0, 0, 0, 0}, options);
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_NEAR(meshes[0]->Bounds().maxX, 50, 1e-3f);
   EXPECT_NEAR(meshes[0]->Bounds().minX, -1, 1e-3f);

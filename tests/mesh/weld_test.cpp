@@ -15,7 +15,7 @@
 namespace caldrix {
 namespace {
 
-MeshVertex V(float x, float y, float z, float u = 0, float v = 0, Point3 n = {0, 1, 0}) {
+MeshVertex WeldVertex(float x, float y, float z, float u = 0, float v = 0, Point3 n = {0, 1, 0}) {
   return {{x, y, z}, n, u, v};
 }
 
@@ -26,19 +26,21 @@ std::vector<int32_t> Sequence(size_t count) {
 }
 
 TEST(WeldTest, TwoTrianglesOfAQuadShareTheirDiagonal) {
-  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(1, 0, 0), V(1, 0, 1),
-                                      V(0, 0, 0), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<MeshVertex> vertices = {WeldVertex(0, 0, 0), WeldVertex(1, 0, 0),
+                                      WeldVertex(1, 0, 1), WeldVertex(0, 0, 0),
+                                      WeldVertex(1, 0, 1), WeldVertex(0, 0, 1)};
   std::vector<int32_t> indices = Sequence(6);
   bool welded = false;
   WeldVertices(vertices, welded, indices, 1e-5f);
   EXPECT_TRUE(welded);
   ASSERT_EQ(vertices.size(), 4u);
   EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
-  EXPECT_EQ(vertices[3], V(0, 0, 1));
+  EXPECT_EQ(vertices[3], WeldVertex(0, 0, 1));
 }
 
 TEST(WeldTest, WeldedFlagMakesWeldingANoOp) {
-  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 0)};
+  std::vector<MeshVertex> vertices = {WeldVertex(0, 0, 0), WeldVertex(1, 0, 0), WeldVertex(1, 0, 1),
+                                      WeldVertex(0, 0, 0)};
   std::vector<int32_t> indices = {0, 1, 2, 3, 1, 2};
   bool welded = true;
   WeldVertices(vertices, welded, indices, 1e-5f);
@@ -61,19 +63,19 @@ TEST(WeldTest, AgreementIsPerComponentAndStrict) {
     float tolerance;
     bool merged;
   };
-  const MeshVertex base = V(1, 1, 1, 0.5f, 0.5f);
+  const MeshVertex base = WeldVertex(1, 1, 1, 0.5f, 0.5f);
   // 1/64 is exact in floats, so "exactly the tolerance apart" is exact too.
   const float exact = 0.015625f;
   const Case cases[] = {
       {"identical", base, 0.01f, true},
-      {"position just inside", V(1.0099f, 1, 1, 0.5f, 0.5f), 0.01f, true},
-      {"position exactly the tolerance off", V(1 + exact, 1, 1, 0.5f, 0.5f), exact, false},
-      {"uv differs", V(1, 1, 1, 0.6f, 0.5f), 0.01f, false},
-      {"normal differs", V(1, 1, 1, 0.5f, 0.5f, {0, -1, 0}), 0.01f, false},
+      {"position just inside", WeldVertex(1.0099f, 1, 1, 0.5f, 0.5f), 0.01f, true},
+      {"position exactly the tolerance off", WeldVertex(1 + exact, 1, 1, 0.5f, 0.5f), exact, false},
+      {"uv differs", WeldVertex(1, 1, 1, 0.6f, 0.5f), 0.01f, false},
+      {"normal differs", WeldVertex(1, 1, 1, 0.5f, 0.5f, {0, -1, 0}), 0.01f, false},
   };
   for (const Case& c : cases) {
-    std::vector<MeshVertex> vertices = {base,    V(5, 1, 1), V(5, 1, 5),
-                                        c.other, V(5, 1, 1), V(5, 1, 5)};
+    std::vector<MeshVertex> vertices = {base,    WeldVertex(5, 1, 1), WeldVertex(5, 1, 5),
+                                        c.other, WeldVertex(5, 1, 1), WeldVertex(5, 1, 5)};
     std::vector<int32_t> indices = Sequence(6);
     bool welded = false;
     WeldVertices(vertices, welded, indices, c.tolerance);
@@ -82,8 +84,9 @@ TEST(WeldTest, AgreementIsPerComponentAndStrict) {
 }
 
 TEST(WeldTest, PositionOnlyLayoutMergesWhatDiffersInUv) {
-  std::vector<MeshVertex> full = {V(0, 0, 0, 0, 0), V(1, 0, 0), V(1, 0, 1),
-                                  V(0, 0, 0, 1, 1), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<MeshVertex> full = {WeldVertex(0, 0, 0, 0, 0), WeldVertex(1, 0, 0),
+                                  WeldVertex(1, 0, 1),       WeldVertex(0, 0, 0, 1, 1),
+                                  WeldVertex(1, 0, 1),       WeldVertex(0, 0, 1)};
   std::vector<Point3> points;
   for (const MeshVertex& v : full) points.push_back(v.position);
   std::vector<int32_t> a = Sequence(6);
@@ -99,8 +102,9 @@ TEST(WeldTest, PositionOnlyLayoutMergesWhatDiffersInUv) {
 TEST(WeldTest, TrianglesThatCollapseAreDroppedExceptInTheDoubleLayout) {
   // The first triangle's corners weld into two distinct vertices.
   const float d = 1e-6f;
-  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(d, 0, 0), V(1, 0, 1),
-                                      V(0, 0, 0), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<MeshVertex> vertices = {WeldVertex(0, 0, 0), WeldVertex(d, 0, 0),
+                                      WeldVertex(1, 0, 1), WeldVertex(0, 0, 0),
+                                      WeldVertex(1, 0, 1), WeldVertex(0, 0, 1)};
   std::vector<int32_t> indices = Sequence(6);
   bool welded = false;
   WeldVertices(vertices, welded, indices, 1e-5f);
@@ -131,8 +135,9 @@ std::vector<MeshVertex> LatticeSoup(int cells, float step, Point3 origin, float 
   std::uniform_real_distribution<float> noise(-jitter, jitter);
   std::vector<MeshVertex> soup;
   auto corner = [&](int i, int j) {
-    return V(origin.x + i * step + noise(random), origin.y + 0.3f * i,
-             origin.z + j * step + noise(random), static_cast<float>(i), static_cast<float>(j));
+    return WeldVertex(origin.x + i * step + noise(random), origin.y + 0.3f * i,
+                      origin.z + j * step + noise(random), static_cast<float>(i),
+                      static_cast<float>(j));
   };
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
@@ -399,7 +404,7 @@ TEST(WeldTest, GridSearchFollowsTheGridScanOrder) {
     std::vector<MeshVertex> full;
     for (size_t k = 0; k < expectedIndices.size(); ++k) {
       const Point3& p = expected[expectedIndices[k]];
-      full.push_back(V(p.x, p.y, p.z, static_cast<float>(k % 2), 0));
+      full.push_back(WeldVertex(p.x, p.y, p.z, static_cast<float>(k % 2), 0));
     }
     std::vector<MeshVertex> fullExpected = full;
     std::vector<int32_t> fullIndices = Sequence(full.size());

@@ -21,13 +21,13 @@ namespace {
 
 using test::SaveShapeText;
 
-const std::vector<Point3> kSquare = {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
+const std::vector<Point3> kEditSquare = {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
 
 bool SameBytes(const CurvePoint& a, const CurvePoint& b) {
   return std::memcmp(&a, &b, sizeof(CurvePoint)) == 0;
 }
 
-Curve* NewCurve(const std::vector<Point3>& points, bool closed) {
+Curve* NewEditCurve(const std::vector<Point3>& points, bool closed) {
   auto* curve = new Curve();
   curve->SetFromPolyline(points);
   curve->closed = closed;
@@ -63,7 +63,8 @@ class ShapeEditTest : public ::testing::Test {
     SetSceneServices(nullptr);
   }
   void MakeSquare(Shape& shape) {
-    ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, kSquare, std::vector<int32_t>(4, 0), true));
+    ASSERT_TRUE(
+        shape.SetFromPoints(Matrix::Identity, kEditSquare, std::vector<int32_t>(4, 0), true));
     shape.UpdatePolyline(0, 0.0f);
   }
   BasicSceneServices scene;
@@ -109,7 +110,7 @@ TEST_F(ShapeEditTest, DeletingAHolePointRemovesTheHoleAndUndoBringsItAllBack) {
     MakeSquare(shape);
     std::vector<Point3> holeAt = {{20, 0, 20}, {40, 0, 20}, {40, 0, 40}, {20, 0, 40}};
     holeAt.resize(static_cast<size_t>(holePoints));
-    Curve* hole = NewCurve(holeAt, true);
+    Curve* hole = NewEditCurve(holeAt, true);
     hole->nextId = 1234;
     shape.curves.curves.push_back(hole);
     const CurvePointList before = hole->points;
@@ -153,7 +154,7 @@ TEST_F(ShapeEditTest, TheSelectionStaysOrderedAndIgnoresHandles) {
   Shape shape;
   for (int c = 0; c < 2; ++c) {
     shape.curves.curves.push_back(
-        NewCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}, false));
+        NewEditCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}, false));
   }
   shape.SelectPoint(SubObjectId::Make(5, 0), true);
   shape.SelectPoint(SubObjectId::Make(2, 1), true);
@@ -198,7 +199,7 @@ TEST_F(ShapeEditTest, RemovingPointsTogetherMovesTheSelectionAsOneAtATime) {
   for (const std::vector<int>& removed : removals) {
     Shape together;
     for (int c = 0; c < 3; ++c) {
-      together.curves.curves.push_back(NewCurve(std::vector<Point3>(10), true));
+      together.curves.curves.push_back(NewEditCurve(std::vector<Point3>(10), true));
     }
     together.selection = selection;
     Shape single;
@@ -221,7 +222,7 @@ TEST_F(ShapeEditTest, AVerticalDragChangesTheHeightWithinItsLimits) {
     shape.minHeight = 0;
     shape.maxHeight = 120;
     shape.heightsAreDepths = c.depths;
-    shape.curves.curves.push_back(NewCurve({{0, 0, 0}, {10, 0, 0}}, false));
+    shape.curves.curves.push_back(NewEditCurve({{0, 0, 0}, {10, 0, 0}}, false));
     shape.curves[0]->points[1].data[0] = 100.0f;
     std::unique_ptr<ShapeSubObjectInfo> start(shape.NewSubObjectInfo(SubObjectId::Make(1, 0)));
     ASSERT_TRUE(start);
@@ -239,7 +240,7 @@ TEST_F(ShapeEditTest, AVerticalDragChangesTheHeightWithinItsLimits) {
 
 TEST_F(ShapeEditTest, DraggingAHandleOfASmoothPointMirrorsTheOther) {
   Shape shape;
-  shape.curves.curves.push_back(NewCurve({{-50, 0, 0}, {0, 0, 0}, {50, 0, 0}}, false));
+  shape.curves.curves.push_back(NewEditCurve({{-50, 0, 0}, {0, 0, 0}, {50, 0, 0}}, false));
   CurvePoint& p = shape.curves[0]->points[1];
   p.type = CurvePoint::kSmoothCubic;
   p.handleIn = {-10, 0, 0};
@@ -263,7 +264,7 @@ TEST_F(ShapeEditTest, DraggingAHandleOfASmoothPointMirrorsTheOther) {
 TEST_F(ShapeEditTest, NeighboursPositionsAndSplitIds) {
   Shape shape;
   shape.matrix.TranslateXYZ(1000, 0, 0);
-  shape.curves.curves.push_back(NewCurve({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, false));
+  shape.curves.curves.push_back(NewEditCurve({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, false));
   EXPECT_EQ(shape.GetNextPointId(SubObjectId::Make(2, 0)), -1);
   EXPECT_EQ(shape.GetPrevPointId(SubObjectId::Make(0, 0)), -1);
   shape.curves[0]->closed = true;
@@ -390,7 +391,7 @@ TEST_F(ShapeEditTest, ASeededRunOfEditsEachUndoneGivesTheSameFile) {
   std::vector<int32_t> types(12);
   for (int i = 0; i < 12; ++i) types[static_cast<size_t>(i)] = i % 3 == 0 ? 0 : 1;
   ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, ring, types, true));
-  shape.curves.curves.push_back(NewCurve({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, true));
+  shape.curves.curves.push_back(NewEditCurve({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, true));
   shape.UpdatePolyline(0, 0.0f);
   const std::vector<std::string> saved = SaveShapeText(shape);
   for (int step = 0; step < 80; ++step) {

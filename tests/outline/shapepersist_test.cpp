@@ -37,7 +37,7 @@ std::filesystem::path Fixture(const char* name) {
 std::string FixturePath(const char* name) { return PortableFromNative(Fixture(name)); }
 
 // A closed square with a triangular hole, both as loading leaves them.
-void MakeHoledSquare(Shape& shape) {
+void MakeHoledPersistSquare(Shape& shape) {
   shape.allowHoles = true;
   ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}},
                                   {0, 0, 0, 0}, true));
@@ -188,7 +188,7 @@ TEST_F(ShapeFileTest, MissingFileLeavesClassId) {
 
 TEST_F(ShapeFileTest, SaveCreatesFoldersAndReportsFailure) {
   Shape shape;
-  MakeHoledSquare(shape);
+  MakeHoledPersistSquare(shape);
   const std::filesystem::path deep = userNative() / "a" / "b" / "holes.shp";
   ASSERT_TRUE(shape.SaveFile(PortableFromNative(deep), 7, false));
   const std::string bytes = test::TempDir::Read(deep);
@@ -242,7 +242,7 @@ TEST(ShapePersistTest, SaveReportsAStreamThatRefusesBytes) {
 
 TEST(ShapePersistTest, CurvesAloneInsideAnObjectBlock) {
   Shape shape;
-  MakeHoledSquare(shape);
+  MakeHoledPersistSquare(shape);
   shape.matrix.TranslateXYZ(5, 0, 6);
   std::vector<std::string> lines = SaveShapeText(shape);
   lines.erase(lines.begin(), lines.begin() + 2);  // the block form starts at "Xform"
@@ -315,7 +315,7 @@ std::vector<std::string> WithLine(std::vector<std::string> lines, const char* ke
 // stay as they were, and the log says why.
 TEST(ShapePersistTest, DamagedTextIsRefused) {
   Shape source;
-  MakeHoledSquare(source);
+  MakeHoledPersistSquare(source);
   const std::vector<std::string> good = SaveShapeText(source, 12);
   const struct {
     const char* name;
@@ -359,7 +359,7 @@ TEST(ShapePersistTest, DamagedTextIsRefused) {
 // not saved over without it; an outline read whole is not.
 TEST(ShapePersistTest, AnOutlineRefusedInsideALargerFileIsDamage) {
   Shape source;
-  MakeHoledSquare(source);
+  MakeHoledPersistSquare(source);
   DynMemStream saved;
   {
     PersistStream out(&saved, PersistStream::kWrite);
@@ -399,7 +399,7 @@ TEST(ShapePersistTest, AnOutlineRefusedInsideALargerFileIsDamage) {
 // defaults and the outline loads, with one log line for the whole text.
 TEST(ShapePersistTest, MissingValuesTakeTheirDefaults) {
   Shape source;
-  MakeHoledSquare(source);
+  MakeHoledPersistSquare(source);
   source.matrix.TranslateXYZ(5, 0, 7);
   const std::vector<std::string> good = SaveShapeText(source, 12);
   const struct {

@@ -17,7 +17,7 @@ namespace {
 namespace kit = testkit;
 
 constexpr int kListId = 60;
-constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kDropRed{255, 0, 0, 255};
 
 class DropParent : public Wnd {
  public:
@@ -161,18 +161,18 @@ TEST_F(DropListTest, PaintersDrawTheFieldAndTheRows) {
   std::set<std::pair<int, int>> rows;  // index, data
   list.SetFieldPainter([&](Canvas& canvas, const DropListDraw& draw) {
     fields.push_back(draw);
-    canvas.FillRect(draw.rect, kRed);
+    canvas.FillRect(draw.rect, kDropRed);
   });
   list.SetItemPainter([&](Canvas& canvas, const DropListDraw& draw) {
     EXPECT_FALSE(draw.field);
     rows.insert({draw.index, draw.data});
-    canvas.FillRect(draw.rect, kRed);
+    canvas.FillRect(draw.rect, kDropRed);
   });
   list.SetItemHeight(17);
   list.SetCurSel(1);
   const Image field = kit::Grab(list);
   ASSERT_FALSE(field.IsEmpty());
-  EXPECT_EQ(field.Pixel(field.width() / 2, field.height() / 2), kRed);
+  EXPECT_EQ(field.Pixel(field.width() / 2, field.height() / 2), kDropRed);
   ASSERT_FALSE(fields.empty());
   EXPECT_TRUE(fields.back().field);
   EXPECT_EQ(fields.back().index, 1);
