@@ -10,7 +10,7 @@ constexpr uint32_t kTimeTabText = 9608;      // "Denní období"
 constexpr uint32_t kSkylineTabText = 9780;   // "Panorama"
 constexpr uint32_t kSeasonTabText = 9606;    // "Roční období"
 constexpr uint32_t kWeatherTabText = 10493;  // "Počasí"
-constexpr uint32_t kWalkTabText = 9607;      // "Průchod Tervalo"
+constexpr uint32_t kWalkTabText = 9607;      // "Průchod"
 
 }  // namespace
 

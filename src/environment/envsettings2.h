@@ -9,7 +9,7 @@
 
 namespace caldrix {
 
-// Environment page "Průchod Tervalo": walking and running speeds, wind, wildlife, the ambient
+// Environment page "Průchod": walking and running speeds, wind, wildlife, the ambient
 // sound and its volume, fire and falling leaves, and which mouse button walks. Applied on OK
 // only. While the dialog is open the design's sound volume is full (previews play at the
 // slider's volume); OK stores the slider's volume, Cancel the one the design had.

@@ -6,7 +6,7 @@ namespace caldrix {
 
 class Settings;
 
-// "Nastavení průchodu Tervalo": shown before a walkthrough starts. The user walks with mouse
+// "Nastavení průchodu": shown before a walkthrough starts. The user walks with mouse
 // and keyboard (camera tours to follow are not offered while the design has none), sets the
 // navigation options (inverted mouse, auto levelling, sideways arrows, a VR headset) and full
 // screen, and may open the environment and graphics settings from here. OK stores the

@@ -27,7 +27,7 @@ void ResetDefaultFolders();
 // Start-up: sets every kind but 11 and 12 (which follow the user-data folder) from the
 // installation's documents root and product folder: the documents-based kinds are
 // `documentsRoot` (the user's documents folder when empty), `productFolder` and the kind's
-// sub-folder ("Dedizeradi", "Snímky obrazovky" ...); the others are the user's pictures, music
+// sub-folder ("Návrhy", "Snímky obrazovky" ...); the others are the user's pictures, music
 // or desktop folder, or the user-data folder for the shared application data. The kinds the
 // program writes to are created with their parents.
 void InitDefaultFolders(std::string_view documentsRoot, std::string_view productFolder);

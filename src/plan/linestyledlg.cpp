@@ -133,7 +133,7 @@ void LineStyleDlg::FillWidthList() {
 }
 
 void LineStyleDlg::FillStyleList() {
-  if (noLine) styleList_->AddItem("No Line", 0, platform::Image());
+  if (noLine) styleList_->AddItem(GetResString(kNoLineText), 0, platform::Image());
   const int width = styleList_->ClientRect().Width();
   for (int s = 1; s <= 5; ++s) styleList_->AddItem("", s, LinePicture(width, Scaled(16), 3, s, 6));
 }

@@ -31,6 +31,7 @@ class LineStyleDlg : public BaseDialog {
   static constexpr int kHelpTopic = 209;
   static constexpr uint32_t kCustomWidthText = 6682;
   static constexpr uint32_t kCornerTexts = 6684;
+  static constexpr uint32_t kNoLineText = 41031;  // the first style where no line is allowed
   static constexpr uint32_t kOffsetTexts = 10708;
 
   // The preset widths (inches) in the imperial and the metric column.

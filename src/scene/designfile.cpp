@@ -48,6 +48,10 @@ constexpr uint32_t kStrUntitled = 7031;
 constexpr uint32_t kStrOpenError = 6138;
 constexpr uint32_t kStrTooOld = 6178;
 constexpr uint32_t kStrOtherProduct = 8586;
+// The names of the family's design editions whose files this program does not open.
+constexpr uint32_t kStrGardenEdition = 41010;     // version 200
+constexpr uint32_t kStrLandscapeEdition = 41011;  // version 300
+constexpr uint32_t kStrProEdition = 41012;        // version 500
 constexpr uint32_t kStrNewerVersion = 8587;
 constexpr uint32_t kStrUnsupportedVersion = 6167;
 constexpr uint32_t kStrImportDone = 6176;
@@ -739,11 +743,11 @@ void ReportRefusedVersion(const DesignVersion& version, uint32_t fileVersionRead
       (version.major == 400 && version.revision < 12)) {
     ShowMessageById(kStrTooOld, MessageKind::kError);
   } else if (version.major == 200) {
-    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Ridge");
+    ShowErrorById(kStrOtherProduct, GetResString(kStrGardenEdition));
   } else if (version.major == 300) {
-    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Meadow");
+    ShowErrorById(kStrOtherProduct, GetResString(kStrLandscapeEdition));
   } else if (version.major == 500) {
-    ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
+    ShowErrorById(kStrOtherProduct, GetResString(kStrProEdition));
   } else if (version.major == 400) {
     ShowErrorById(kStrNewerVersion, GetAppShortName());
   } else if (fileVersionRead == 0 && !wide) {

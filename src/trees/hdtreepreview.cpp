@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "ui/slider.h"
 #include "ui/uihost.h"
@@ -71,7 +73,7 @@ void HDTreePreview::DoDataExchange(bool save) {
       slider_->SetPos(static_cast<float>(position));
   }
   if (platform::Wnd* label = ItemWnd(kYearLabelId)) {
-    label->SetText(std::to_string(firstYear_ + position));
+    label->SetText(FillNumberPlaceholder(GetResString(kYearsText), firstYear_ + position));
     label->Invalidate();
     label->Update();
   }

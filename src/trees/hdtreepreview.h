@@ -38,6 +38,8 @@ class HDTreePreview : public BaseDialog {
   static constexpr int kPictureId = 9444;
   static constexpr int kYearLabelId = 9445;
   static constexpr int kSliderId = 9446;
+  // The shown year with its word in the plural the number asks for ("%d {rok|roky|let}").
+  static constexpr uint32_t kYearsText = 9568;
   static constexpr int kHelpId = 9;
   static constexpr int kHelpTopic = 0;
 

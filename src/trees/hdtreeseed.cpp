@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "foundation/log.h"
+#include "foundation/text/plural.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/unitwords.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
@@ -134,7 +136,6 @@ void HDTreeSeed::GetBlendedStyle(HDTreeStyle& out, int32_t lo, int32_t hi, float
 }
 
 std::vector<std::string> HDTreeSeed::GetStyleListTexts() const {
-  constexpr uint32_t kYearsText = 9523;
   constexpr uint32_t kAllSeasonsText = 9511;
   constexpr uint32_t kAutumnMetricText = 9512;
   constexpr uint32_t kFallText = 9513;
@@ -146,8 +147,9 @@ std::vector<std::string> HDTreeSeed::GetStyleListTexts() const {
   const bool metric = settings && settings->Metric;
   std::vector<std::string> texts;
   for (const std::unique_ptr<HDTreeStyle>& style : styles) {
-    std::string text =
-        std::to_string(std::lround(style->age / 12.0f)) + " " + GetResString(kYearsText) + " (";
+    const long years = std::lround(style->age / 12.0f);
+    std::string text = std::to_string(years) + " " +
+                       PluralForm(GetResString(kWordYearForms), CzechPluralCategory(years)) + " (";
     if (style->seasons == kAllSeasons) {
       text += GetResString(kAllSeasonsText);
     } else {

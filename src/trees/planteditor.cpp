@@ -62,6 +62,7 @@ constexpr uint32_t kTwigSeasonsText = 9804;
 constexpr uint32_t kInvalidSeedText = 19760;
 constexpr uint32_t kShowStatsText = 9465;
 constexpr uint32_t kPublishText = 9615;
+constexpr uint32_t kExtractSeedText = 41030;
 constexpr uint32_t kBarkGroupText = 9476;
 constexpr uint32_t kMaterialText = 6321;
 constexpr uint32_t kBarkChooserText = 9431;
@@ -737,7 +738,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
                       Text(kTwigSeasonsText) + "," + SeasonNamesList(), "0"));
   PutProp(props, CheckRow(kShowStatsRow, ShowStats, kShowStatsText));
   PutProp(props, ButtonRow(kPublishButton, Text(kPublishText), true));
-  PutProp(props, ButtonRow(kExtractSeedButton, "Extract Seed", false));
+  PutProp(props, ButtonRow(kExtractSeedButton, Text(kExtractSeedText), false));
 
   PutProp(props, GroupRow(kBarkGroupRow, kBarkGroupText, false));
   PutProp(props, Prop(kBarkRow, Bark, Prop::kTexture, Text(kMaterialText), kBarkFolder,

@@ -139,7 +139,7 @@ TEST_F(DeviceRecoveryTest, FailuresThatCannotRestartAreFatal) {
           ReportDeviceError(c.status, "fake");
           std::_Exit(4);
         },
-        ::testing::ExitedWithCode(EXIT_FAILURE), "DirectX vlastnosti")
+        ::testing::ExitedWithCode(EXIT_FAILURE), "vlastnosti OpenGL 4.5")
         << c.name;
   }
   EXPECT_FALSE(fs::exists(dir.path() / "started.txt"));

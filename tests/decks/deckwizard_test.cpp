@@ -237,7 +237,7 @@ TEST_F(DeckWizardTest, CancelFinishesNothingAndFinishHandsOverThePickedType) {
     browser.chosen = c.picked;
     SetTextureDialogs(&browser);
     wizkit::OnNextModal([&](platform::Dialog& d) {
-      EXPECT_EQ(d.Text(), "Deck Wizard");
+      EXPECT_EQ(d.Text(), "Průvodce dřevěnou terasou");
       if (!c.finish) {
         wizkit::Click(*d.ItemWnd(platform::kIdCancel), {5, 5});
         wizkit::Pump();

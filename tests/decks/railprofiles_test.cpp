@@ -53,7 +53,7 @@ TEST_F(RailProfilesTest, NamesNumbersAndSizesComeFromTheParts) {
   EXPECT_EQ(top.Get(0)->number, 0);
   EXPECT_EQ(top.Get(0)->displayName, "Round");
   EXPECT_EQ(top.Get(1)->number, 3);
-  EXPECT_EQ(top.Get(1)->displayName.rfind("Top 4 (", 0), 0u) << top.Get(1)->displayName;
+  EXPECT_EQ(top.Get(1)->displayName.rfind("Horní 4 (", 0), 0u) << top.Get(1)->displayName;
   EXPECT_FLOAT_EQ(top.Get(1)->height, 3.95f);
   EXPECT_FLOAT_EQ(top.Get(1)->width, 2.0f);
   EXPECT_EQ(top.Get(1)->outline.size(), 8u);  // one pair of points per corner
@@ -64,7 +64,7 @@ TEST_F(RailProfilesTest, NamesNumbersAndSizesComeFromTheParts) {
   ASSERT_TRUE(bottom.AddProfile("nocol_bot2_chrome", *RailPart(1.5f, -1.5f, 1.5f)));
   bottom.Finish();
   EXPECT_TRUE(bottom.Get(0)->chrome);
-  EXPECT_EQ(bottom.Get(0)->displayName.rfind("Bottom 3 Chrome (", 0), 0u);
+  EXPECT_EQ(bottom.Get(0)->displayName.rfind("Dolní 3 Chrom (", 0), 0u);
   float height = 0;
   EXPECT_TRUE(bottom.GetHeight(0, height));
   EXPECT_FLOAT_EQ(height, 1.5f);

@@ -145,8 +145,8 @@ TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
     kit::OnNextModal([&](platform::Dialog& d) {
       EnvSettings1& season = dialog.seasonPage();
       EXPECT_TRUE(season.toggle(2).down);
-      // Metric texts name the fourth season Autumn, the others Fall.
-      EXPECT_EQ(season.ItemWnd(EnvSettings1::kFourthNameId)->Text(), ok ? "Autumn" : "Fall");
+      // Both the metric and the other texts name the fourth season Podzim in Czech.
+      EXPECT_EQ(season.ItemWnd(EnvSettings1::kFourthNameId)->Text(), "Podzim");
       season.SendCommand(EnvSettings1::kToggleIds[3]);
       EXPECT_TRUE(season.toggle(3).down);
       EXPECT_FALSE(season.toggle(2).down);

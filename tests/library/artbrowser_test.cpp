@@ -343,7 +343,7 @@ TEST_F(ArtBrowserTest, UserItemsAreRenamedAndDeleted) {
 
   grid->OnRenameEnd(ArtThumbnails::kRenameEditId, "ELM", true);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("already exists"), std::string::npos);
+  EXPECT_NE(messages[0].find("již existuje"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/oak.cxm"));
 
   grid->OnRenameEnd(ArtThumbnails::kRenameEditId, "  Oak  ", true);  // only the case differs

@@ -53,17 +53,17 @@ TEST_F(PreviewWindowTest, TipsAndItems) {
 
   window.SetItem("");
   EXPECT_EQ(window.preview(), nullptr);
-  EXPECT_EQ(window.tipText(), "(Click to change)");
+  EXPECT_EQ(window.tipText(), "(Klepnutím změníte)");
 
   window.SetItem("data\\textures\\rose.dds");
   ASSERT_NE(window.preview(), nullptr);
-  EXPECT_EQ(window.tipText(), "rose (Click to change)");
+  EXPECT_EQ(window.tipText(), "rose (Klepnutím změníte)");
   const PreviewBitmap* shown = window.preview();
   window.SetItem("DATA\\Textures\\ROSE.dds");
   EXPECT_EQ(window.preview(), shown);
 
   window.SetItem("data\\textures\\gone.dds");
-  EXPECT_EQ(window.tipText(), "gone (File not found) (Click to change)");
+  EXPECT_EQ(window.tipText(), "gone (Soubor nenalezen) (Klepnutím změníte)");
 }
 
 // A click goes to the parent as the window's command, a right click with its code; a window

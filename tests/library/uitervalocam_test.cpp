@@ -59,7 +59,7 @@ TEST_F(UITervaloCamTest, TheViewKeepsItsAspectAndAMinimumWidth) {
     EXPECT_EQ(UITervaloCam::ViewHeight(c.width), c.viewHeight) << c.width;
   }
   // On the panel: the caption above, the view below it across the row.
-  EXPECT_EQ(platform::testkit::WindowTexts(row), (std::vector<std::string>{"Camera view:"}));
+  EXPECT_EQ(platform::testkit::WindowTexts(row), (std::vector<std::string>{"Pohled kamery:"}));
   row.Move({0, 0, 240, 400});
   const platform::Rect screen = row.view().ScreenRect();
   const platform::Point topLeft = row.ScreenToClient({screen.left, screen.top});

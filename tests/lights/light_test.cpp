@@ -267,7 +267,7 @@ TEST_F(LightTest, MaterialsListLinesNameTheModel) {
 TEST_F(LightTest, StreetLightTemplate) {
   const std::vector<Prop>& props = AddStreetLightTool().GetDefaultProps();
   EXPECT_EQ(props.front().id, StreetLight::kTitlePropId);
-  EXPECT_EQ(props.front().value, "Přidat Street Light");
+  EXPECT_EQ(props.front().value, "Přidat Pouliční lampa");
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->value, "data\\road\\light\\Street Light7.cxm");
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->unit, "data\\road\\light\\");
   EXPECT_NE(RowOf(props, LightSource::kBrightnessId), nullptr);

@@ -91,7 +91,7 @@ TEST_F(MatListDlgTest, PriceListFilesRoundTripBehindTheirHeader) {
   prices.entries.push_back({"Landscaping - Other", "Area (Betonová dlažba)", "Dlažba", "12"});
   const std::string path = PathOf("ceník.lst");
   ASSERT_TRUE(WritePriceListFile(path, prices));
-  EXPECT_EQ(Utf16File("ceník.lst").substr(0, 8), "Category");
+  EXPECT_EQ(Utf16File("ceník.lst").substr(0, 9), "Kategorie");
   PriceList back;
   ASSERT_TRUE(ReadPriceListFile(path, back));
   EXPECT_EQ(back.entries, prices.entries);

@@ -185,7 +185,7 @@ TEST_F(UITextureTest, WithoutAPictureEditorItsEntryIsGrayedAndDoesNothing) {
   auto panel = MakePanel({&object});
   const platform::Menu menu = Row(*panel).options().BuildMenu();
   ASSERT_EQ(menu.Text(TextureOptionsButton::kPictureEditor),
-            "Editace programem Orvek Picture Editor...");
+            "Upravit v editoru obrázků...");
   EXPECT_FALSE(menu.IsEnabled(TextureOptionsButton::kPictureEditor));
   Row(*panel).options().RunCommand(TextureOptionsButton::kPictureEditor);
   EXPECT_EQ(object.values[kTextureRow], "data\\region\\paver.dds");

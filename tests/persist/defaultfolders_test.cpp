@@ -42,8 +42,8 @@ TEST_F(DefaultFoldersTest, FoldersOfTheInstallationsDocumentsRootAndProduct) {
     std::string folder;
     bool created;
   } cases[] = {
-      {5, Portable("Docs/Garden/Dedizeradi"), true},
-      {16, Portable("Docs/Garden/Dedizeradi/AutoBackup"), true},
+      {5, Portable("Docs/Garden/Návrhy"), true},
+      {16, Portable("Docs/Garden/Návrhy/Automatické zálohy"), true},
       {2, Portable("Docs/Garden/Snímky obrazovky"), true},
       {1, Portable("Docs/Garden/Ukázkové obrázky"), false},
       {29, Portable("Docs/Garden/Importovaná videa"), false},
@@ -68,7 +68,7 @@ TEST_F(DefaultFoldersTest, FoldersOfTheInstallationsDocumentsRootAndProduct) {
 TEST_F(DefaultFoldersTest, WithoutARootTheUsersDocumentsAndWithoutAProductNoLevel) {
   InitDefaultFolders("", "");
   const std::string documents = PortableFromNative(platform::DocumentsFolder()) + "\\";
-  EXPECT_EQ(GetDefaultFolder(5), documents + "Dedizeradi\\");
+  EXPECT_EQ(GetDefaultFolder(5), documents + "Návrhy\\");
   EXPECT_EQ(GetDefaultFolder(13), documents);
 }
 

@@ -533,7 +533,7 @@ TEST_F(PlantGroupTest, TheKindSectionEditsTheCurrentTemplateOnly) {
   const std::vector<std::string> labels = fill.GetKindLabels();
   EXPECT_EQ(labels[0], "1");
   EXPECT_EQ(labels[1], "2");
-  EXPECT_NE(labels[2].find("(disabled)"), std::string::npos);
+  EXPECT_NE(labels[2].find("(vypnuto)"), std::string::npos);
 }
 
 }  // namespace

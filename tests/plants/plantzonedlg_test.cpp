@@ -83,7 +83,7 @@ TEST_F(PlantZoneDlgTest, EveryMapShowsInAWindowOfTheFirstMapsProportions) {
   Run([&](PlantZoneDlg& d) {
     auto* combo = d.Item<platform::DropList>(PlantZoneDlg::kRegionComboId);
     ASSERT_EQ(combo->Count(), kPlantZoneMapCount);
-    EXPECT_EQ(combo->ItemText(4), "Europe");
+    EXPECT_EQ(combo->ItemText(4), "Evropa");
     const platform::Rect place = d.ItemRect(PlantZoneDlg::kPictureId);
     const platform::Rect shown = d.picture()->ClientRect();
     EXPECT_EQ(shown.Height(), std::lround(static_cast<float>(shown.Width()) / aspect));

@@ -158,7 +158,7 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
   };
   const Case cases[] = {{"411", "příliš staré verzi"},
                         {"417", "novější verzí"},
-                        {"316", "Tervalo Plantara Meadow"},
+                        {"316", "programem Caldrix Návrh krajiny."},
                         {"600", "Nepodporovaná verze"}};
   for (const Case& c : cases) {
     std::string bytes = good;

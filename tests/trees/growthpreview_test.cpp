@@ -144,13 +144,13 @@ TEST_F(GrowthPreviewTest, TheDialogShowsTheYearOfTheSlider) {
     EXPECT_FLOAT_EQ(preview->slider()->maximum, 1.0f);
     platform::Wnd* label = preview->ItemWnd(HDTreePreview::kYearLabelId);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Text(), "5");
+    EXPECT_EQ(label->Text(), "5 let");
     ASSERT_NE(preview->picture(), nullptr);
     const platform::Image first = platform::testkit::Grab(*preview->picture());
     preview->slider()->SetPos(1.0f);
     preview->UpdateData(true);
     EXPECT_EQ(preview->position, 1);
-    EXPECT_EQ(label->Text(), "6");
+    EXPECT_EQ(label->Text(), "6 let");
     const platform::Image last = platform::testkit::Grab(*preview->picture());
     EXPECT_GT(PlantPixels(last), PlantPixels(first));
     dialog.EndDialog(platform::kIdOk);

@@ -460,12 +460,12 @@ TEST_F(PlantEditorTest, ListsNameAgesAndSeasons) {
   editor->InsertFoliage(Entry(1, 0), 2);
   std::vector<std::string> texts;
   editor->GetFoliageListTexts(texts);
-  EXPECT_EQ(texts, (std::vector<std::string>{"5 roků - Všechna období", "30 roků - Fall/Win/Sum",
-                                             "30 roků - (disabled)"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"5 let - Všechna období", "30 let - Podzim/Zima/Léto",
+                                             "30 let - (vypnuto)"}));
   editor->GetAgeSeasonListTexts(texts);
   ASSERT_EQ(texts.size(), 9u);
-  EXPECT_EQ(texts[0], "5 roků - Winter");
-  EXPECT_EQ(texts[7], "30 roků - Fall");
+  EXPECT_EQ(texts[0], "5 let - Zima");
+  EXPECT_EQ(texts[7], "30 let - Podzim");
   EXPECT_EQ(texts[8], "Všechny věky a období");
   std::string first;
   std::string second;
@@ -681,7 +681,7 @@ TEST_F(PlantPublishTest, AnUnwritableFolderSaysSoAndWritesNothing) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("pouze pro čtení"), std::string::npos);
   EXPECT_NE(messages[0].find("bark1.jpg"), std::string::npos);
-  EXPECT_EQ(messages[1], "Publish canceled");
+  EXPECT_EQ(messages[1], "Zveřejnění zrušeno");
   EXPECT_EQ(ReadBytes(locked), "old");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);

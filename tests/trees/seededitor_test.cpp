@@ -319,15 +319,15 @@ TEST_F(SeedEditorTest, ListsNameStylesAndSlots) {
   editor->seed().styles[1]->seasons = 0;
   const std::vector<std::string> styles = editor->seed().GetStyleListTexts();
   ASSERT_EQ(styles.size(), 2u);
-  EXPECT_EQ(styles[0], "5 roky (Spr/Sum)");
-  EXPECT_EQ(styles[1], "2 roky (disabled)");
+  EXPECT_EQ(styles[0], "5 let (Jaro/Léto)");
+  EXPECT_EQ(styles[1], "2 roky (vypnuto)");
   editor->CurrentStyle()->foliage[0].enabled = false;
   editor->CurrentStyle()->foliage[2].enabled = true;
   std::vector<std::string> slots;
   editor->GetFoliageListTexts(slots);
   ASSERT_EQ(slots.size(), 16u);
   EXPECT_EQ(slots[2], "3");
-  EXPECT_EQ(slots[0], "1 (disabled)");
+  EXPECT_EQ(slots[0], "1 (vypnuto)");
 }
 
 // The designers' one-line fields: cut at the first line break, and at the byte limit without

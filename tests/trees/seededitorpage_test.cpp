@@ -91,7 +91,7 @@ TEST_F(SeedEditorPageTest, TwoDesignersShowWhatTheyShare) {
     ASSERT_NE(slots, nullptr);
     const BitmapComboBox::Item* item = slots->list().ItemRecord(2);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text, "3 (disabled)");
+    EXPECT_EQ(item->text, "3 (vypnuto)");
     EXPECT_TRUE(IsEnabled(page, SeedEditor::kFoliageListRow));
     EXPECT_TRUE(IsEnabled(page, SeedEditor::kFoliageEnabledRow));
     EXPECT_FALSE(IsEnabled(page, SeedEditor::kFoliageTextureRow));

@@ -259,7 +259,7 @@ TEST_F(EditLayersDlgTest, ClickingABoxOfAnUnselectedRowSelectsItAndTogglesTheFla
     ClickCell(d, d.list()->FindRow(1), 1);
     EXPECT_EQ(d.SelectedIndex(), 1);
     EXPECT_TRUE(d.layers[1].hidden);
-    EXPECT_EQ(d.ItemWnd(EditLayersDlg::kInfoId)->Text(), "Aktuální vrstva obsahuje 1 objekz");
+    EXPECT_EQ(d.ItemWnd(EditLayersDlg::kInfoId)->Text(), "Aktuální vrstva obsahuje 1 objekt");
     ClickCell(d, d.list()->FindRow(1), 2);
     EXPECT_TRUE(d.layers[1].locked);
     const int data = d.list()->RowData(d.list()->FindRow(1));

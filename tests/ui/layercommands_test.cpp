@@ -56,7 +56,7 @@ TEST_F(LayerCommandsTest, TheLayerMenuShowsTheCountAndWhatApplies) {
   ASSERT_FALSE(menu.IsNull());
 
   PrepareLayerMenu(menu, *scene);
-  EXPECT_EQ(menu.Text(layercmd::kLayerInfo), "Aktuální vrstva obsahuje 1 objekz");
+  EXPECT_EQ(menu.Text(layercmd::kLayerInfo), "Aktuální vrstva obsahuje 1 objekt");
   EXPECT_FALSE(menu.IsEnabled(layercmd::kLayerInfo));
   EXPECT_TRUE(menu.IsEnabled(layercmd::kSelectLayerObjects));
   EXPECT_FALSE(menu.IsEnabled(layercmd::kMoveToCurrentLayer));

@@ -9,6 +9,7 @@
 #include "app/devtools/createtestobjdlg.h"
 #include "app/devtools/librarysweep.h"
 #include "foundation/log.h"
+#include "foundation/text/stringtable.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
 #include "objects/resourceinfo.h"
@@ -28,6 +29,16 @@ namespace {
 constexpr uint32_t kCrashSaveChangesText = 6205;
 // A wider range of tree seeds asks first: each seed grows eight trees.
 constexpr int64_t kSeedRangeWarning = 20;
+constexpr uint32_t kSeedRangeWarningText = 41020;
+constexpr uint32_t kSeedRangeCaptionText = 41021;
+constexpr uint32_t kTexturePreviewsAskText = 41022;
+constexpr uint32_t kTexturePreviewsDoneText = 41023;
+constexpr uint32_t kTexturePreviewsTitle = 41024;
+constexpr uint32_t kModelPreviewsAskText = 41025;
+constexpr uint32_t kModelPreviewsDoneText = 41026;
+constexpr uint32_t kModelPreviewsTitle = 41027;
+constexpr uint32_t kCrashAskText = 41028;
+constexpr uint32_t kCrashAskTitle = 41029;
 
 bool AskOkCancel(std::string_view text, std::string_view caption) {
   return platform::MessageBox(AppWin::Global(), text, caption,
@@ -183,10 +194,8 @@ bool RunTreeSeedSweep(const LibrarySweep& sweep, DesignFile& design, Box3& bound
   const int32_t start = dialog.startNumber;
   const int32_t end = dialog.endNumber;
   if (int64_t{end} - start > kSeedRangeWarning &&
-      platform::MessageBox(AppWin::Global(),
-                           "Warning: Creating more than 20 Densivo plants at a time can be very "
-                           "time consuming. Continue?",
-                           "Create Densivo Plants",
+      platform::MessageBox(AppWin::Global(), GetResString(kSeedRangeWarningText),
+                           GetResString(kSeedRangeCaptionText),
                            platform::kMbYesNo | platform::kMbIconWarning) != platform::kIdYes)
     return false;
   SpreadTestLot(design, kSeedSweepLotSize);
@@ -264,9 +273,7 @@ int RenderPreviews(const std::vector<std::string>& items) {
 }
 
 void RenderAllTexturePreviews() {
-  if (!AskOkCancel("This will render all texture previews. Be sure they are not read-only before "
-                   "continuing.",
-                   "Render All Texture Previews"))
+  if (!AskOkCancel(GetResString(kTexturePreviewsAskText), GetResString(kTexturePreviewsTitle)))
     return;
   const std::vector<std::string> items = ListTexturePreviewItems();
   int rendered = 0;
@@ -275,14 +282,11 @@ void RenderAllTexturePreviews() {
     rendered = RenderPreviews(items);
   }
   LogMessage("Texture previews: %d of %zu rendered", rendered, items.size());
-  Inform("Done rendering all texture previews.", "Render All Texture Previews");
+  Inform(GetResString(kTexturePreviewsDoneText), GetResString(kTexturePreviewsTitle));
 }
 
 void RenderAllModelPreviews() {
-  if (!AskOkCancel("This will render all model and symbol previews. Be sure they are not "
-                   "read-only before continuing.",
-                   "Render All Model and Symbol Previews"))
-    return;
+  if (!AskOkCancel(GetResString(kModelPreviewsAskText), GetResString(kModelPreviewsTitle))) return;
   const std::vector<std::string> items = ListModelPreviewItems();
   int rendered = 0;
   {
@@ -290,12 +294,12 @@ void RenderAllModelPreviews() {
     rendered = RenderPreviews(items);
   }
   LogMessage("Model and symbol previews: %d of %zu rendered", rendered, items.size());
-  Inform("Done rendering all model & symbol previews.", "Render All Model and Symbol Previews");
+  Inform(GetResString(kModelPreviewsDoneText), GetResString(kModelPreviewsTitle));
 }
 
 void RunCrashTest(DesignFile& design) {
-  if (platform::MessageBox(AppWin::Global(), "Are you sure you want to force a crash dump?",
-                           "Warning!",
+  if (platform::MessageBox(AppWin::Global(), GetResString(kCrashAskText),
+                           GetResString(kCrashAskTitle),
                            platform::kMbYesNo | platform::kMbIconError) != platform::kIdYes)
     return;
   if (!design.QuerySaveChanges(kCrashSaveChangesText)) return;

@@ -23,8 +23,9 @@ namespace {
 
 // Every recording and playback starts on the palette's first page.
 constexpr int kRecorderPaletteCommand = 5002;
-// Playback with the new-file option starts from this design in the documents folder.
-constexpr const char* kPlaybackSampleDesign = "Sample Dedizeradi\\Sample Landscape1.tvx";
+// Playback with the new-file option starts from this design of the sample-designs folder, the
+// garden sample that start-up installs there.
+constexpr const char* kPlaybackSampleDesign = "zahrada.oyp";
 
 }  // namespace
 
@@ -51,7 +52,7 @@ void FrameRecorderHost::OpenSampleDesign() {
   // The design the last loop left is dropped without a question.
   session.scene().modified = false;
   if (!NewDesignCommand(session.design())) return;
-  session.design().OpenDesign(GetDefaultFolder(kFolderUserData) + kPlaybackSampleDesign, true,
+  session.design().OpenDesign(GetDefaultFolder(kFolderSampleScene) + kPlaybackSampleDesign, true,
                               true);
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/text/numbertext.h"
+#include "foundation/text/plural.h"
 #include "foundation/text/stringtable.h"
 #include "platform/text.h"
 
@@ -125,7 +126,7 @@ std::string FillNumberPlaceholder(std::string_view format, int64_t value) {
       text.push_back(format[i]);
     }
   }
-  return text;
+  return ResolvePluralGroups(text, CzechPluralCategory(value));
 }
 
 std::string FillTextPlaceholder(std::string_view format, std::string_view text) {

@@ -48,8 +48,9 @@ using ToolTipTextLookup = std::function<std::string(uint32_t id)>;
 void SetToolTipTextLookup(ToolTipTextLookup lookup);
 
 // `format` with its first "%d" replaced by `value` and each "%%" by "%": string-table texts
-// that take one number ("Zbývající čas: %d minut") are filled this way, never through printf,
-// so a stray "%s" in a text cannot read memory.
+// that take one number ("Zbývající čas: %d {minuta|minuty|minut}") are filled this way, never
+// through printf, so a stray "%s" in a text cannot read memory. Each plural group "{...|...}"
+// becomes the form that `value` asks for (foundation/text/plural.h).
 std::string FillNumberPlaceholder(std::string_view format, int64_t value);
 
 // `format` with its first "%s" replaced by `text`, never through printf: a stray "%" in either

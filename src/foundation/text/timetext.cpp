@@ -7,6 +7,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
 #include "foundation/text/numbertext.h"
+#include "foundation/text/plural.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitparse.h"
@@ -134,18 +135,23 @@ std::string FormatAgeRange(float months, float maxMonths, bool precise,
   const float shown = std::min(months, maxMonths);
   const int m = RoundToInt(shown);
   const std::string suffix = months > maxMonths ? "+" : "";
+  // The word follows the number the user reads, by the plural rule of the program's language.
+  auto withWord = [&suffix](const std::string& number, uint32_t forms, PluralCategory category) {
+    return number + suffix + " " + PluralForm(GetResString(forms), category);
+  };
   std::string text;
-  if (m == 1) {
-    text = "1" + suffix + " " + GetResString(suffix.empty() ? kWordMonth : kWordMonths);
-  } else if (m <= 11) {
-    text = std::to_string(m) + suffix + " " + GetResString(kWordMonths);
+  if (m <= 11) {
+    text = withWord(std::to_string(m), kWordMonthForms, CzechPluralCategory(int64_t{m}));
   } else if (m == 12) {
-    text = "1" + suffix + " " + GetResString(suffix.empty() ? kWordYear : kWordYears);
+    text = withWord("1", kWordYearForms, PluralCategory::kOne);
   } else if (precise) {
     const float years = static_cast<float>(m) / 12.0f;
-    text = FormatFixed(years, m % 12 == 0 ? 0 : 1) + suffix + " " + GetResString(kWordYears);
+    const int decimals = m % 12 == 0 ? 0 : 1;
+    text = withWord(FormatFixed(years, decimals), kWordYearForms,
+                    CzechPluralCategory(years, decimals));
   } else {
-    text = std::to_string(RoundToInt(shown / 12.0f)) + suffix + " " + GetResString(kWordYears);
+    const int years = RoundToInt(shown / 12.0f);
+    text = withWord(std::to_string(years), kWordYearForms, CzechPluralCategory(int64_t{years}));
   }
   LocalizeDecimalPoint(text, settings);
   return text;

@@ -37,8 +37,9 @@ std::string FormatDuration(float seconds);
 // "<a> / <b>".
 std::string FormatDurationPair(float a, float b);
 
-// A plant's age in months or years ("1 měsíc", "5 měsíce", "2 roky"); "+" marks an age past
-// the maximum. `precise` shows years with one decimal where they are not whole.
+// A plant's age in months or years ("1 měsíc", "5 měsíců", "2 roky", "1,5 roku", "30 let"),
+// the word in the plural form of the number shown; "+" marks an age past the maximum.
+// `precise` shows years with one decimal where they are not whole.
 std::string FormatAgeRange(float months, float maxMonths, bool precise,
                            const UnitSettings& settings = GetUnitSettings());
 

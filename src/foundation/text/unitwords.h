@@ -7,7 +7,7 @@
 namespace caldrix {
 
 enum UnitWord : uint32_t {
-  kWordRemainingMinutes = 7195,    // "Zbývající čas: %d minut"
+  kWordRemainingMinutes = 7195,    // "Zbývající čas: %d {minuta|minuty|minut}"
   kWordRemainingOneMinute = 7196,  // "Zbývající čas: 1 minuta"
   kWordRemainingSeconds = 7197,    // "Zbývající čas: %d vteřin"
   kWordYears = 9900,
@@ -42,6 +42,9 @@ enum UnitWord : uint32_t {
   kWordSunset = 10025,
   kWordAm = 10026,
   kWordPm = 10027,
+  // The plural forms of ages (foundation/text/plural.h): "{rok|roky|let|roku}".
+  kWordYearForms = 41001,
+  kWordMonthForms = 41002,
 };
 
 }  // namespace caldrix

@@ -142,7 +142,7 @@ TEST_F(TestObjectDialogsTest, TreeSeedNumbersAreTakenAsTyped) {
   EXPECT_EQ(dialog.startNumber, 0);
   EXPECT_EQ(dialog.endNumber, 0);
   kit::OnNextModal([](platform::Dialog& d) {
-    EXPECT_EQ(d.Text(), "Create Densivo Plants");
+    EXPECT_EQ(d.Text(), "Vytvořit stromy ze semen");
     EXPECT_EQ(d.ItemWnd(CreateTestHDPlantsDlg::kSeedsTextId)->Text(),
               "27 seeds, IDs 0 (apple) to 26 (willow_weeping)");
     EXPECT_EQ(d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->Text(), "0");
@@ -350,7 +350,7 @@ TEST_F(TreeSeedSweepTest, AWideRangeAsksFirstAndNoMakesNothing) {
     });
     EXPECT_FALSE(RunTreeSeedSweep(*sweep_, session_.design(), bounds));
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_NE(script.messages()[0].text.find("more than 20 Densivo plants"), std::string::npos);
+    EXPECT_NE(script.messages()[0].text.find("více než 20 stromů ze semen"), std::string::npos);
   }
   EXPECT_TRUE(Made<Plant>().empty());
   kit::OnNextModal([](platform::Dialog&) { kit::Key(platform::Vk::kEscape); });

@@ -106,6 +106,10 @@ TEST(FillNumberPlaceholderTest, OnlyTheFirstNumberIsFilled) {
   EXPECT_EQ(FillNumberPlaceholder("no number", 3), "no number");
   // A doubled percent sign is one, as in the texts' printf form; a lone one stays.
   EXPECT_EQ(FillNumberPlaceholder("Vizualizace: %d%%", 50), "Vizualizace: 50%");
+  // A plural group takes the form of the number filled in; braces without "|" stay.
+  EXPECT_EQ(FillNumberPlaceholder("%d {objekt|objekty|objektů}", 1), "1 objekt");
+  EXPECT_EQ(FillNumberPlaceholder("%d {objekt|objekty|objektů}", 3), "3 objekty");
+  EXPECT_EQ(FillNumberPlaceholder("%d {objekt|objekty|objektů} {x}", 12), "12 objektů {x}");
   EXPECT_EQ(FillNumberPlaceholder("%%d %d 100%", 7), "%d 7 100%");
 }
 

@@ -82,7 +82,8 @@ TEST_F(TimeTextTest, RemainingTimesAndDurations) {
   EXPECT_EQ(FormatTimeRemaining(54), "Zbývající čas: 55 vteřin");
   EXPECT_EQ(FormatTimeRemaining(56), "Zbývající čas: 1 minuta");
   EXPECT_EQ(FormatTimeRemaining(120), "Zbývající čas: 1 minuta");
-  EXPECT_EQ(FormatTimeRemaining(121), "Zbývající čas: 2 minut");
+  EXPECT_EQ(FormatTimeRemaining(121), "Zbývající čas: 2 minuty");
+  EXPECT_EQ(FormatTimeRemaining(300), "Zbývající čas: 5 minut");
   EXPECT_EQ(FormatTimeRemaining(-30), "Zbývající čas: 5 vteřin");
   EXPECT_EQ(FormatDuration(59.6f), "1:00");
   EXPECT_EQ(FormatDuration(3725), "1:2:05");
@@ -97,15 +98,18 @@ TEST_F(TimeTextTest, PlantAges) {
     bool precise;
     const char* text;
   } cases[] = {
-      {1, 1, true, "1 měsíc"},     {2, 1, true, "1+ měsíce"},  {18, 12, true, "1+ roky"},
-      {12, 24, false, "1 rok"},    {18, 24, true, "1.5 roky"}, {18, 24, false, "2 roky"},
-      {24, 24, true, "2 roky"},    {0, 0, true, "0 měsíce"},   {5, 24, true, "5 měsíce"},
-      {-3, 24, true, "-3 měsíce"}, {40, 36, true, "3+ roky"},
+      // The word follows the number shown: 1 rok, 2 to 4 roky, 5 let, 1,5 roku.
+      {1, 1, true, "1 měsíc"},     {2, 1, true, "1+ měsíc"},    {18, 12, true, "1+ rok"},
+      {12, 24, false, "1 rok"},    {18, 24, true, "1.5 roku"},  {18, 24, false, "2 roky"},
+      {24, 24, true, "2 roky"},    {0, 0, true, "0 měsíců"},    {5, 24, true, "5 měsíců"},
+      {3, 24, true, "3 měsíce"},   {-3, 24, true, "-3 měsíce"}, {40, 36, true, "3+ roky"},
+      {60, 600, false, "5 let"},   {360, 600, false, "30 let"}, {360, 600, true, "30 let"},
+      {264, 600, false, "22 let"}, {48, 600, false, "4 roky"},  {390, 600, true, "32.5 roku"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatAgeRange(c.months, c.maxMonths, c.precise, k24), c.text) << c.months;
   platform::SetUserLocale("cs_CZ");
-  EXPECT_EQ(FormatAgeRange(18, 24, true, UnitSettings{true, 1, true}), "1,5 roky");
+  EXPECT_EQ(FormatAgeRange(18, 24, true, UnitSettings{true, 1, true}), "1,5 roku");
 }
 
 TEST_F(TimeTextTest, TypedAges) {

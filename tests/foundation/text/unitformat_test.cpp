@@ -96,7 +96,7 @@ TEST_F(UnitFormatTest, EveryKindInBothSystems) {
       {9, 288.0f, 0, "2 sq ft", "0 \u010Dt. m"},
       {9, 1000000.0f, 2, "6944.44 sq ft", "645.16 \u010Dt. m"},
       {10, 172800.0f, 2, "100 cu ft", "2.83 ku. m"},
-      {11, 231.0f, 2, "1 gals.", "3.79 L"},
+      {11, 231.0f, 2, "1 gal.", "3.79 L"},
       {12, 66.0f, 0, "5.5'", "5.5'"},
       {12, 0.0f, 0, "0'", "0'"},
       {13, 6.125f, 0, "6.13\"", "6.13\""},
@@ -144,7 +144,7 @@ TEST_F(UnitFormatTest, LocaleDecimalSeparatorOnlyWhenAsked) {
   EXPECT_EQ(FormatUnitValue(9, 1000000.0f, 2, kMetric), "645.16 \u010Dt. m");
   UnitSettings imperial = kImperial;
   imperial.decimalSep = 1;
-  EXPECT_EQ(FormatUnitValue(11, 231.0f, 2, imperial), "1 gals,");
+  EXPECT_EQ(FormatUnitValue(11, 231.0f, 2, imperial), "1 gal,");
   platform::SetUserLocale("en_US");
   EXPECT_EQ(FormatUnitValue(9, 1000000.0f, 2, localized), "645.16 \u010Dt. m");
 }

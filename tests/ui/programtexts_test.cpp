@@ -1,0 +1,219 @@
+// The texts a user reads are Czech and name no product but the program's own: every text of
+// the string table, every dialog and menu template and the folders the program makes for the
+// user. A text that slips back into English or into a name no user knows fails here with its
+// number or file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text/stringtable.h"
+#include "persist/defaultfolders.h"
+#include "platform/dialogtemplate.h"
+#include "platform/menu.h"
+#include "ui/resourcefile.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir(CALDRIX_SOURCE_DIR);
+
+// The largest text number the table may hold, with room to spare.
+constexpr uint32_t kLastTextNumber = 70000;
+
+// Names that belong to no product a user of this edition knows, nor to this program.
+constexpr std::array<std::string_view, 8> kForeignNames = {
+    "tervalo", "densivo", "revuvuvo", "orvek", "dedizeradi", "plantara", "yardphoto", "oculus"};
+
+// English words that once stood untranslated among the labels, none of them a Czech word
+// ("plot", "text", "symbol", "model", "video" and "import" are, and stay out of the list).
+constexpr std::array<std::string_view, 155> kEnglishWords = {
+    "the",       "and",      "of",        "for",        "with",      "from",      "your",
+    "you",       "this",     "that",      "are",        "is",        "be",        "not",
+    "please",    "would",    "like",      "click",      "add",       "edit",      "show",
+    "hide",      "delete",   "select",    "create",     "settings",  "options",   "width",
+    "height",    "color",    "colour",    "size",       "name",      "style",     "type",
+    "material",  "path",     "deck",      "patio",      "slope",     "wizard",    "wall",
+    "fence",     "gate",     "plant",     "plants",     "tree",      "water",     "pool",
+    "light",     "lights",   "rock",      "border",     "top",       "bottom",    "left",
+    "right",     "none",     "custom",    "default",    "new",       "open",      "save",
+    "load",      "file",     "cancel",    "help",       "line",      "curve",     "label",
+    "error",     "failed",   "warning",   "enabled",    "disabled",  "preview",   "growth",
+    "season",    "winter",   "spring",    "summer",     "fall",      "autumn",    "railing",
+    "stairs",    "steps",    "board",     "house",      "door",      "doors",     "window",
+    "column",    "columns",  "road",      "curb",       "sidewalk",  "stream",    "pond",
+    "waterfall", "fountain", "hedge",     "terrain",    "camera",    "speed",     "animation",
+    "character", "accent",   "guardrail", "overlay",    "compass",   "circle",    "rectangle",
+    "ellipse",   "diameter", "volume",    "area",       "perimeter", "tile",      "coping",
+    "decking",   "skirting", "balusters", "posts",      "tread",     "riser",     "stringer",
+    "framing",   "trim",     "spacing",   "inside",     "outside",   "smoothly",  "snap",
+    "ground",    "total",    "current",   "random",     "row",       "explode",   "reverse",
+    "mature",    "tilt",     "ignore",    "background", "title",     "alignment", "arrow",
+    "outline",   "center",   "radius",    "shapes",     "subtract",  "intersect", "landscape",
+    "shadows",
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+  });
+  return lower;
+}
+
+// The words of a text: runs of letters, where every byte of a multi-byte character counts as
+// a letter, so a Czech word with a diacritic never yields an English-looking part. Keys of
+// the help bar ("$BAR"), names with digits or "_" (folders such as "plant3"), and markup
+// between "<" and ">" are no words.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool name = false;
+  bool markup = false;
+  auto flush = [&] {
+    if (!word.empty() && !name) words.push_back(Lower(word));
+    word.clear();
+    name = false;
+  };
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (markup) {
+      markup = c != '>';
+    } else if (u >= 0x80 || std::isalpha(u)) {
+      word.push_back(c);
+    } else if (std::isdigit(u) || c == '_') {
+      word.push_back(c);
+      name = true;
+    } else {
+      flush();
+      name = c == '$';
+      markup = c == '<';
+    }
+  }
+  flush();
+  return words;
+}
+
+// What is wrong with one text, or empty: a foreign name, or English words.
+std::string Faults(std::string_view text) {
+  // A web address is read by the browser, not by the user.
+  if (text.find("://") != std::string_view::npos) return {};
+  std::string faults;
+  const std::string lower = Lower(text);
+  for (std::string_view name : kForeignNames)
+    if (lower.find(name) != std::string::npos) faults += " name \"" + std::string(name) + "\"";
+  for (const std::string& word : Words(text)) {
+    if (std::find(kEnglishWords.begin(), kEnglishWords.end(), word) != kEnglishWords.end())
+      faults += " English \"" + word + "\"";
+  }
+  return faults;
+}
+
+TEST(ProgramTextsTest, FaultsFindsForeignNamesAndEnglishWordsOnly) {
+  const struct {
+    const char* text;
+    bool faulty;
+  } cases[] = {
+      {"Densivo Seed Revuvuvo®", true},
+      {"Průchod Tervalo", true},
+      {"Deck Wizard", true},
+      {"Add Hedge $BAR $LCLICK to draw hedge", true},
+      {"Cesta", false},
+      {"Plot", false},
+      {"Doplnit živý plot $BAR $LCLICK kreslit živý plot $BAR $F1", false},
+      {"Upravit okraj<#4>", false},
+      {"Výška 1", false},
+      {"ze složky plant_picture2 v řadách", false},
+      {"<a msg=\"HELP\">Klepněte pro další nápovědu.</a>", false},
+      {"post_https://katalog.example/orvek/pdfform_p.asp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(!Faults(c.text).empty(), c.faulty) << c.text;
+}
+
+TEST(ProgramTextsTest, StringTableIsCzechWithoutForeignNames) {
+  StringTable table;
+  ASSERT_TRUE(table.LoadFolder(kSourceDir / "data" / "strings"));
+  size_t seen = 0;
+  for (uint32_t id = 1; id <= kLastTextNumber; ++id) {
+    const std::string* text = table.Find(id);
+    if (!text) continue;
+    ++seen;
+    const std::string faults = Faults(*text);
+    EXPECT_TRUE(faults.empty()) << id << " \"" << *text << "\":" << faults;
+  }
+  EXPECT_EQ(seen, table.Size()) << "a text numbered above " << kLastTextNumber;
+}
+
+void CheckMenu(const std::vector<platform::MenuItemTemplate>& items, const std::string& file) {
+  for (const platform::MenuItemTemplate& item : items) {
+    const std::string faults = Faults(item.text);
+    EXPECT_TRUE(faults.empty()) << file << " \"" << item.text << "\":" << faults;
+    CheckMenu(item.items, file);
+  }
+}
+
+TEST(ProgramTextsTest, DialogAndMenuTemplatesAreCzechWithoutForeignNames) {
+  ASSERT_TRUE(LoadStringTable(kSourceDir));
+  size_t files = 0;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(kSourceDir / "data" / "ui" / "resources")) {
+    if (entry.path().extension() != ".rc") continue;
+    ++files;
+    const std::string file = entry.path().filename().string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ResourceFile resource;
+    std::string error;
+    ASSERT_TRUE(ParseResourceFile(bytes.str(), resource, error)) << file << ": " << error;
+    ResolveResourceTexts(resource);
+    const std::string captionFaults = Faults(resource.dialog.caption);
+    EXPECT_TRUE(captionFaults.empty()) << file << " caption:" << captionFaults;
+    for (const platform::DialogItem& item : resource.dialog.items) {
+      const std::string faults = Faults(item.text);
+      EXPECT_TRUE(faults.empty()) << file << " item " << item.id << " \"" << item.text
+                                  << "\":" << faults;
+    }
+    CheckMenu(resource.menu, file);
+  }
+  EXPECT_GT(files, 0u);
+}
+
+TEST(ProgramTextsTest, TheUsersFoldersHaveCzechNames) {
+  InitDefaultFolders("", "Caldrix");
+  for (int kind = 0; kind < kFolderKindCount; ++kind) {
+    // "Custom Data" is a data path that designs name: it keeps its name.
+    if (kind == kFolderCustomData) continue;
+    const std::string folder = GetDefaultFolder(kind);
+    const std::string faults = Faults(folder);
+    EXPECT_TRUE(faults.empty()) << kind << " " << folder << ":" << faults;
+  }
+  InitDefaultFolders("", "");
+}
+
+TEST(ProgramTextsTest, InstallationNamesOnlyTheProgram) {
+  std::ifstream in(kSourceDir / "default.ini");
+  ASSERT_TRUE(in);
+  std::string line;
+  while (std::getline(in, line)) {
+    // Section and key names are the file's format; the values are what the program shows.
+    const size_t equals = line.find('=');
+    if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
+    const std::string faults = Faults(std::string_view(line).substr(equals + 1));
+    EXPECT_TRUE(faults.empty()) << line << ":" << faults;
+  }
+}
+
+}  // namespace
+}  // namespace caldrix
