@@ -21,6 +21,18 @@ namespace {
 constexpr uint32_t kNoViewerText = 9644;
 constexpr uint32_t kNoHelpText = 19100;
 
+// The page of `topic` in the local help folder `folder`: the topic's own, else the start
+// page when the folder has no page for that topic (a help button then still opens the help),
+// as a native path; the address as formed when neither is there (the desktop then says so).
+std::string LocalHelpPage(int topic, const std::string& folder) {
+  for (int shown : {topic, 0}) {
+    const std::string full = GetFullDataPath(GetHelpTopicPage(shown, folder));
+    if (!full.empty() && PortablePathKind(full) == platform::PathKind::kFile)
+      return NativeDisplayPath(full);
+  }
+  return GetHelpTopicPage(topic, folder);
+}
+
 }  // namespace
 
 void AppUiHost::ShowCursor(bool show) { platform::ShowCursor(show); }
@@ -38,12 +50,13 @@ void AppUiHost::OpenHelpLink(int topic) {
       return;
     }
   }
-  // A web address opens as it is; a local folder opens the topic's page in it. Without
-  // either the user learns that this installation has no help.
+  // A web address opens as it is; a local folder (the program's own help, relative to the
+  // program folder) opens the topic's page in it. Without either the user learns that this
+  // installation has no help.
   const std::string& website = installation.PhotoHelpWebsite;
   const std::string page = website.empty() || website.compare(0, 4, "http") == 0
                                ? website
-                               : GetHelpTopicPage(topic, website);
+                               : LocalHelpPage(topic, website);
   if (!page.empty()) LogMessage("Opening help %s", page.c_str());
   OpenConfiguredPage(page, kNoHelpText);
 }

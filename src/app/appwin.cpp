@@ -637,6 +637,8 @@ void AppWin::OnMenuSelect(const platform::MenuSelectEvent& event) {
     text.erase(0, first + 1);
     if (const size_t next = text.find('\n'); next != std::string::npos) text.erase(next);
   }
+  // A grayed command says why it is grayed instead: what it would do is no use now.
+  if (std::string why = GrayedReason(event.id); !why.empty()) text = std::move(why);
   helpbar_->SetText(text);
 }
 

@@ -5,7 +5,7 @@ namespace caldrix {
 namespace {
 
 constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
-    "tervalo-plantara-photo1",  // 0
+    "caldrix",  // 0
     "3d-design-properties",
     "3d-design-wizard",
     "3d-dimension-properties",
@@ -79,7 +79,7 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "adding-a-pool-wall",
     "adding-a-radial-dimension",
     "adding-a-ramp",
-    "adding-a-tervalo-camera",
+    "adding-a-tour-camera",
     "adding-a-rectangle",
     "adding-a-region",
     "adding-a-retaining-wall",
@@ -171,8 +171,8 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "editing-points1",
     "editing-properties-for-multiple-objects",
     "importing-your-background-picture",
-    "editing-using-the-tervalo-picture-editor",
-    "editing-using-the-pellumo-picture-editor",
+    "editing-in-the-picture-editor",
+    "editing-in-the-picture-editor",
     "embedded-object-properties",
     "entering-angle-and-distance",
     "environment-settings",  // 170
@@ -201,8 +201,8 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "house-properties",
     "house-wizard",
     "ies-light-profile-import-wizard",
-    "importing-from-previous-versions-of-pellumo-3d-landscape-creator",
-    "importing-from-previous-versions-of-tervalo-plantara",
+    "importing-older-designs",
+    "importing-older-designs",
     "importing-your-background-picture",
     "inserting-deleting-points",
     "introduction-to-layers",  // 200
@@ -275,11 +275,11 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "radial-dimension-properties",
     "railing-properties",
     "ramp-properties",
-    "tervalo-camera-properties",  // 270
-    "tervalo-plantara-meadow-ridge-and-summit",
-    "tervalo-plantara-photo1",
-    "tervalo-walkthrough",
-    "tervalo-walkthrough-settings",
+    "tour-camera-properties",  // 270
+    "editions",
+    "caldrix",
+    "walkthrough",
+    "walkthrough-settings",
     "region-properties",
     "render-options",
     "retaining-wall-properties",
@@ -342,9 +342,9 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "using-metric",
     "using-rulers",
     "using-the-perspective-nav-wheel",
-    "pellumo-3d-landscape-creator",
-    "pellumo-landscape-photo",
-    "pellumo-picture-editor",
+    "3d-design-mode",
+    "photo-design",
+    "picture-editor",
     "vertical-dimension-properties",  // 340
     "vignette",
     "water-curtain-properties",

@@ -27,6 +27,18 @@ constexpr int kCannotOffsetText = 19755;
 constexpr int kOrderFamiliesText = 19756;
 constexpr int kEditingViewText = 19757;
 constexpr int kNotInThisBuildText = 19104;
+// What a grayed menu command says about itself on the help bar.
+constexpr int kGroupedText = 19780;
+constexpr int kNoObjectSelectedText = 19781;
+constexpr int kNoPointSelectedText = 19782;
+constexpr int kCornersInPointEditingText = 19783;
+constexpr int kNoCornersText = 19784;
+constexpr int kNoPointsText = 19785;
+constexpr int kGroupTwoText = 19786;
+constexpr int kSelectGroupText = 19787;
+constexpr int kSymbolPartsText = 19788;
+constexpr int kSelectSymbolText = 19789;
+constexpr int kSelectPhotoPlantText = 19790;
 // The saved-view editing tool: the navigation buttons that would leave it are off.
 constexpr int kEditViewTool = 88;
 constexpr uint32_t kExcludedFromLists = 0x08;
@@ -43,7 +55,16 @@ bool KindOf(const UiSelectedObject& object, int32_t kind) {
   return IsTypeKindOf(object.typeId, kind);
 }
 
-void SetItem(UiState& s, int id, bool enabled) { s.enabled[id] = enabled; }
+// A menu item: enabled, or grayed for the reason `why` (a string-table number), which the
+// help bar shows while the item is highlighted.
+void SetItem(UiState& s, int id, bool enabled, int why) {
+  s.enabled[id] = enabled;
+  if (enabled) {
+    s.grayedWhy.erase(id);
+  } else {
+    s.grayedWhy[id] = why;
+  }
+}
 
 // An item and the palette button of the same command: grayed and -1 (for the reason `why`),
 // or enabled and 0.
@@ -138,17 +159,19 @@ UiState ComputeUiState(const UiStateInputs& in) {
   bool grouped = false;
   for (const UiSelectedObject& object : sel)
     grouped = grouped || object.inGroup || KindOf(object, kGroupTypeId);
-  SetItem(s, 1064, n > 0 && !point && !grouped);
-  for (int id = 7500; id <= 7613; ++id) SetItem(s, id, !point);
-  SetItem(s, 1065, !point);
-  SetItem(s, 1007, point ? in.selectedSubObjects > 0 : in.selectedAll > 0);
+  SetItem(s, 1064, n > 0 && !point && !grouped,
+          n == 0 || point ? SelectionReason(point) : kGroupedText);
+  for (int id = 7500; id <= 7613; ++id) SetItem(s, id, !point, kPointEditingText);
+  SetItem(s, 1065, !point, kPointEditingText);
+  SetItem(s, 1007, point ? in.selectedSubObjects > 0 : in.selectedAll > 0,
+          point ? kNoPointSelectedText : kNoObjectSelectedText);
 
   const bool clip = n > 0 && !point;
   SetItemAndPalette(s, 57635, clip, SelectionReason(point));
   SetItemAndPalette(s, 57634, clip, SelectionReason(point));
   const bool paste = in.clipboardHasObjects && !point;
   SetItemAndPalette(s, 57637, paste, point ? kPointEditingText : kClipboardEmptyText);
-  SetItem(s, 1072, paste);
+  SetItem(s, 1072, paste, point ? kPointEditingText : kClipboardEmptyText);
 
   if (n == 0 || point) {
     SetItemAndPalette(s, 1715, false, SelectionReason(point));
@@ -165,9 +188,12 @@ UiState ComputeUiState(const UiStateInputs& in) {
     bevel = bevel && object.canBevelCorners;
     offset = offset && object.canOffset;
   }
-  SetItem(s, 1710, round);
-  SetItem(s, 1711, bevel);
-  SetItem(s, 9967, n > 0 && in.panelHasEditPoints);
+  const int cornersWhy = !point   ? kCornersInPointEditingText
+                         : n == 0 ? kNothingSelectedText
+                                  : kNoCornersText;
+  SetItem(s, 1710, round, cornersWhy);
+  SetItem(s, 1711, bevel, cornersWhy);
+  SetItem(s, 9967, n > 0 && in.panelHasEditPoints, n == 0 ? kNothingSelectedText : kNoPointsText);
   s.enabled[1714] = offset;
   s.editToolbarStates[1714] = offset ? (t == 13 ? 1 : 0) : -1;
   if (!offset) s.grayedWhy[1714] = n == 0 || point ? SelectionReason(point) : kCannotOffsetText;
@@ -191,15 +217,12 @@ UiState ComputeUiState(const UiStateInputs& in) {
   int nonEmpty = 0;
   for (int count : families) nonEmpty += count > 0 ? 1 : 0;
   const bool order = others == 0 && nonEmpty == 1;
-  for (int id : {1003, 1060, 1008, 1061}) SetItem(s, id, order);
+  for (int id : {1003, 1060, 1008, 1061})
+    SetItem(s, id, order, n == 0 ? kNothingSelectedText : kOrderFamiliesText);
   s.paletteStates[1003] = order ? 0 : -1;
   s.paletteStates[1008] = order ? 0 : -1;
-  if (!order) {
-    for (int id : {1003, 1008})
-      s.grayedWhy[id] = n == 0 ? kNothingSelectedText : kOrderFamiliesText;
-  }
 
-  SetItem(s, 1004, n > 0);
+  SetItem(s, 1004, n > 0, kNothingSelectedText);
 
   int groupable = 0;
   int groups = 0;
@@ -210,8 +233,8 @@ UiState ComputeUiState(const UiStateInputs& in) {
       if (KindOf(object, kGroupTypeId)) ++groups;
     }
   }
-  SetItem(s, 1005, groupable >= 2);
-  SetItem(s, 1012, groups >= 1);
+  SetItem(s, 1005, groupable >= 2, point ? kPointEditingText : kGroupTwoText);
+  SetItem(s, 1012, groups >= 1, point ? kPointEditingText : kSelectGroupText);
 
   bool symbolWizard = !point && n > 0;
   bool explode = false;
@@ -222,10 +245,10 @@ UiState ComputeUiState(const UiStateInputs& in) {
     symbolWizard = symbolWizard && (isGroup || (KindOf(object, kCadObjectTypeId) && part));
     explode = explode || (KindOf(object, kCadSymbolTypeId) && object.multiPartSymbol);
   }
-  SetItem(s, 1053, symbolWizard);
-  SetItem(s, 1052, explode);
+  SetItem(s, 1053, symbolWizard, point ? kPointEditingText : kSymbolPartsText);
+  SetItem(s, 1052, explode, kSelectSymbolText);
 
-  SetItem(s, 1066, n == 1 && KindOf(sel.front(), kPhotoPlantTypeId));
+  SetItem(s, 1066, n == 1 && KindOf(sel.front(), kPhotoPlantTypeId), kSelectPhotoPlantText);
   for (int id : in.unavailable) SetItemAndPalette(s, id, false, kNotInThisBuildText);
   return s;
 }

@@ -75,8 +75,8 @@ struct UiState {
   std::map<int, bool> enabled;
   std::map<int, bool> checked;
   std::map<int, std::string> texts;
-  // Why each grayed button of the two bars is grayed: the string-table number of the text
-  // its tip adds.
+  // Why each grayed button of the two bars and each grayed menu item is grayed: the
+  // string-table number of the text the button's tip adds and the help bar shows for the item.
   std::map<int, int> grayedWhy;
 };
 

@@ -43,7 +43,6 @@ class AddDeckStairsTool : public CreateTool {
   // ---- Tool -------------------------------------------------------------------------------
   bool Activate() override;
   int GetCommandId() override { return kCommandText; }
-  int GetHelpTopic() override { return kCommandText; }
   void SetCursor() override;
   bool OnMouseMove(WindowPoint point) override;
   bool OnLButtonDown(WindowPoint point) override;

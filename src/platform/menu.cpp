@@ -1,8 +1,10 @@
 #include "platform/menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTimer>
 
 #include <functional>
@@ -16,6 +18,31 @@
 
 namespace caldrix::platform {
 
+namespace {
+
+// Grayed items are highlighted as the pointer passes over them, as on Windows, so that the
+// menu's owner hears OnMenuSelect for them too (its help bar says why they are grayed).
+class MenuStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// One style for every menu, owned by the application (made again for a new one).
+QStyle* SharedMenuStyle() {
+  static QPointer<MenuStyle> style;
+  if (!style && QCoreApplication::instance()) {
+    style = new MenuStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
+}  // namespace
+
 struct Menu::Node {
   struct Entry {
     QAction* action;              // owned by `menu`
@@ -25,6 +52,7 @@ struct Menu::Node {
   };
 
   Node() : menu(std::make_unique<QMenu>()) {
+    if (QStyle* style = SharedMenuStyle()) menu->setStyle(style);
     QObject::connect(menu.get(), &QMenu::hovered, menu.get(), [this](QAction* action) {
       // The toolkit tells the menus that opened this one too: only the item's own answers.
       Wnd* wnd = WndOf(owner);

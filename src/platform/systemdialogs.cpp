@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -70,6 +73,24 @@ QMessageBox::Icon IconOf(unsigned type) {
   }
 }
 
+// How long a box waits for its owner to reach the screen.
+constexpr int kOwnerWaitMs = 3000;
+
+// The window a box is kept over. A box asked for right after its owner was shown (a design
+// that opens damaged at start-up) would reach the screen before the owner, and the window
+// manager would then put the owner over it: the box waits, without input, until the owner is
+// on the screen. An owner that is not shown at all (hidden, minimised) would take the box
+// out of sight with it: such a box stands on its own.
+QWidget* ShownOwner(QWidget* owner) {
+  if (!owner || !owner->isVisible() || owner->isMinimized()) return nullptr;
+  QWindow* window = owner->windowHandle();
+  if (!window) return nullptr;
+  QDeadlineTimer deadline(kOwnerWaitMs);
+  while (!window->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  return owner;
+}
+
 bool HasWidgetApplication() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -86,7 +107,7 @@ int MessageBox(Wnd* owner, std::string_view text, std::string_view caption, unsi
     return script({std::string(text), std::string(caption), type, owner != nullptr});
   if (!HasWidgetApplication()) return EscapeAnswer(type);
 
-  QWidget* parent = TopLevelOf(owner);
+  QWidget* parent = ShownOwner(TopLevelOf(owner));
   QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), QMessageBox::NoButton, parent);
   // The program's texts are shown as they are, never as markup.
   box.setTextFormat(Qt::PlainText);
@@ -99,6 +120,12 @@ int MessageBox(Wnd* owner, std::string_view text, std::string_view caption, unsi
   const int escape = EscapeAnswer(type);
   for (const BoxButton& b : buttons)
     if (b.id == escape) box.setEscapeButton(b.button);
+  // Once shown, the box comes to the top and takes the keys, whatever the window manager
+  // made of the windows shown just before it.
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
   {
     ModalScope modal;
     box.exec();

@@ -19,10 +19,10 @@ TEST(HelpTopicsTest, PagesOnTheHelpWebsite) {
       {351, "", "zooming-the-view.html"},
       {99, "", "adding-a-product-legend.html"},
       {326, "", "product-legend-properties.html"},
-      {0, "", "tervalo-plantara-photo1.html"},
-      {352, "", "tervalo-plantara-photo1.html"},
-      {-1, "", "tervalo-plantara-photo1.html"},
-      {324, "", "tervalo-plantara-photo1.html"},  // an entry without a page
+      {0, "", "caldrix.html"},
+      {352, "", "caldrix.html"},
+      {-1, "", "caldrix.html"},
+      {324, "", "caldrix.html"},  // an entry without a page
   };
   for (const auto& c : cases) EXPECT_EQ(GetHelpTopicPage(c.index, c.website), c.page) << c.index;
 }

@@ -124,6 +124,63 @@ TEST_F(UiStateTest, EveryGrayedButtonSaysWhy) {
   for (int id : {57643, 57635, 57634, 1715, 1714, 1003}) EXPECT_FALSE(s.grayedWhy.contains(id));
 }
 
+// Every grayed menu item says why on the help bar, and the reason is the one that grays it.
+TEST_F(UiStateTest, EveryGrayedMenuItemSaysWhy) {
+  constexpr int kNoSelectionText = 19752, kPointText = 19753, kEmptyClipboardText = 19754,
+                kGroupedText = 19780, kNoObjectText = 19781, kNoPointText = 19782,
+                kCornersText = 19783, kNoCornersText = 19784, kNoPointsText = 19785,
+                kGroupTwoText = 19786, kSelectGroupText = 19787, kSymbolText = 19788,
+                kSymbolPartsText = 19789, kPhotoPlantText = 19790;
+  const struct {
+    const char* name;
+    std::function<void(UiStateInputs&)> set;
+    std::map<int, int> why;
+  } cases[] = {
+      {"an empty design",
+       [](UiStateInputs&) {},
+       {{1004, kNoSelectionText},
+        {1064, kNoSelectionText},
+        {1007, kNoObjectText},
+        {1072, kEmptyClipboardText},
+        {1710, kCornersText},
+        {9967, kNoSelectionText},
+        {1005, kGroupTwoText},
+        {1012, kSelectGroupText},
+        {1053, kSymbolText},
+        {1052, kSymbolPartsText},
+        {1066, kPhotoPlantText}}},
+      {"point editing without points",
+       [](UiStateInputs& in) {
+         in.pointMode = true;
+         in.selection = {Selected(kPhotoPlantTypeId)};
+         in.selectedAll = 1;
+       },
+       {{7500, kPointText},
+        {1065, kPointText},
+        {1007, kNoPointText},
+        {1711, kNoCornersText},
+        {1005, kPointText}}},
+      {"an object in a group",
+       [](UiStateInputs& in) {
+         in.selection = {Selected(kRegionTypeId, true)};
+         in.selectedAll = 1;
+       },
+       {{1064, kGroupedText}, {9967, kNoPointsText}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiStateInputs saved = in;
+    c.set(in);
+    const UiState s = Compute();
+    for (const auto& [id, text] : c.why) {
+      ASSERT_TRUE(s.grayedWhy.contains(id)) << id;
+      EXPECT_EQ(s.grayedWhy.at(id), text) << id;
+    }
+    for (const auto& [id, enabled] : s.enabled) EXPECT_EQ(!enabled, s.grayedWhy.contains(id)) << id;
+    in = saved;
+  }
+}
+
 TEST_F(UiStateTest, ARegionAndAPhotoObjectAreTwoFamiliesForTheOrderCommands) {
   in.selection = {Selected(kRegionTypeId), Selected(kPhotoObjectTypeId)};
   in.selectedAll = 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,6 +187,17 @@ TEST_F(MenuTest, EscapeAndTheKeyTextGiveNoCommand) {
     kit::Key(Vk::kEscape);
   });
   EXPECT_EQ(owner.seen, std::vector<std::string>{"closed"});
+}
+
+// A grayed item is highlighted as the arrow keys or the pointer pass over it, so its owner
+// hears of it as of the others (and can say why it is grayed).
+TEST_F(MenuTest, AGrayedItemIsSelectedLikeTheOthers) {
+  Menu menu(MenuBar());
+  Track(menu.SubMenu(1), [] {
+    for (int i = 0; i < 3; ++i) kit::Key(Vk::kDown);
+    kit::Key(Vk::kEscape);
+  });
+  EXPECT_NE(std::find(owner.seen.begin(), owner.seen.end(), "select 1017"), owner.seen.end());
 }
 
 TEST_F(MenuTest, AMenuThatNoTestAwaitsFailsInsteadOfHanging) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/application.h"
@@ -141,6 +142,41 @@ TEST_F(SystemDialogsTest, TheRealBoxAnswersEnterAndEscapeByItsType) {
     kit::App().Post([key = c.key] { kit::KeyToModal(key); });
     EXPECT_EQ(MessageBox(&owner, "<b>text</b>", "Caldrix", c.type), c.answer)
         << "type " << c.type << " key " << c.key;
+  }
+}
+
+// A real box comes to the screen as the active window: over its owner once the owner is on
+// the screen, and on its own when the owner is not shown (it would be hidden with it).
+TEST_F(SystemDialogsTest, TheRealBoxIsOnTheScreenAndActiveOverAShownOwnerOrOnItsOwn) {
+  RealWindows real([](ModalScript& s) { s.message = nullptr; });
+  Wnd hidden;
+  ASSERT_TRUE(hidden.Create(nullptr, Rect::FromSize(120, 120, 200, 150)));
+  Wnd fresh;
+  ASSERT_TRUE(fresh.Create(nullptr, Rect::FromSize(140, 140, 200, 150)));
+  fresh.Show(true);  // the box is asked for before the toolkit has put it on the screen
+  struct Case {
+    const char* name;
+    Wnd* owner;
+    bool hasOwner;
+  };
+  const Case cases[] = {{"shown owner", &owner, true},
+                        {"owner just shown", &fresh, true},
+                        {"hidden owner", &hidden, false},
+                        {"no owner", nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<kit::ModalPlacement> placement;
+    kit::App().Post([&placement] {
+      placement = kit::ReadModalPlacement();
+      kit::KeyToModal(Vk::kEscape);
+    });
+    EXPECT_EQ(MessageBox(c.owner, "Soubor je poškozený.", "Caldrix", kMbOk | kMbIconWarning),
+              kIdOk);
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_TRUE(placement->shown);
+    EXPECT_TRUE(placement->active);
+    EXPECT_EQ(placement->hasOwner, c.hasOwner);
+    EXPECT_EQ(placement->ownerShown, c.hasOwner);
   }
 }
 

@@ -386,6 +386,30 @@ bool KeyToModal(int vk, unsigned modifiers) {
   return true;
 }
 
+std::optional<ModalPlacement> ReadModalPlacement() {
+  QWidget* modal = nullptr;
+  for (int waited = 0; waited < kWaitMs && !modal; waited += 10) {
+    modal = QApplication::activeModalWidget();
+    if (!modal) QTest::qWait(10);
+  }
+  if (!modal || !modal->windowHandle()) {
+    ADD_FAILURE() << "No modal window came";
+    return std::nullopt;
+  }
+  QWindow* window = modal->windowHandle();
+  // Whatever the wait ends with is read below.
+  (void)QTest::qWaitFor(
+      [window] { return window->isExposed() && QGuiApplication::focusWindow() == window; },
+      kWaitMs);
+  ModalPlacement placement;
+  placement.shown = modal->isVisible() && window->isExposed();
+  placement.active = QGuiApplication::focusWindow() == window;
+  const QWindow* owner = window->transientParent();
+  placement.hasOwner = owner != nullptr;
+  placement.ownerShown = owner && owner->isVisible() && owner->isExposed();
+  return placement;
+}
+
 std::vector<std::string> WindowTexts(Wnd& root) {
   QWidget* widget = WidgetOf(&root);
   return widget ? WidgetTreeTexts(*widget) : std::vector<std::string>();

@@ -198,6 +198,18 @@ struct OpenMenu {
 // Read from a menu's `drive`; nothing (and a test failure) when no menu is open.
 std::optional<OpenMenu> ReadOpenMenu();
 
+// How the toolkit's own modal window (a message box) stands once it is open: shown on the
+// screen, the active window without anyone activating it, and whether the window it is kept
+// over (none for a box of its own) is on the screen too. Called like KeyToModal; nothing (and
+// a test failure) when no such window comes. The window stays open.
+struct ModalPlacement {
+  bool shown = false;
+  bool active = false;
+  bool hasOwner = false;
+  bool ownerShown = false;
+};
+std::optional<ModalPlacement> ReadModalPlacement();
+
 // A key for the toolkit's own modal window (a message box, the colour dialog) once it is on
 // the screen and active; called from a call posted before the window opened, which runs
 // inside its loop. False (and a test failure) when no such window comes.
