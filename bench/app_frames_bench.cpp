@@ -12,14 +12,23 @@
 //   10,000 boxes spread over the lot (each its own object and mesh);
 // - one perspective frame of the sample at 960 x 600 with the environment probe captured whole
 //   in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
+// - opening a saved design of 100 plants (trees, shrubs and perennials of the starter library)
+//   with empty tree and symbol caches, to its first frame in plan: with the plan symbols
+//   rendered while the design opens (deferred:0) and left for the idle ticks after the first
+//   frame (deferred:1, as the program runs);
+// - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
+//   with a still camera and perspective with the camera moved before each frame.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -36,7 +45,12 @@
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "plants/plant.h"
+#include "plants/plantsymbols.h"
+#include "plants/plantvariants.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "render/device/device.h"
@@ -44,6 +58,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
+#include "trees/treegenerator.h"
 #include "view/view.h"
 
 namespace caldrix {
@@ -393,6 +408,150 @@ BENCHMARK(BM_ProbeCapture)
     ->ArgNames({"capture"})
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The plant files the plant designs cycle through: trees and shrubs grown from seeds and
+// perennials from model files.
+constexpr const char* kBenchPlants[] = {
+    "data\\hdplant\\form\\oak.hdt",     "data\\hdplant\\form\\birch.hdt",
+    "data\\hdplant\\form\\boxwood.hdt", "data\\hdplant\\form\\lilac.hdt",
+    "data\\plant\\lavender.cxm",        "data\\plant\\hosta.cxm",
+};
+constexpr float kPlantSpacing = 150.0f;
+constexpr int kPlantGridSide = 100;
+
+// A new design of `count` plants in a square grid, saved once in the run's home; its path, or
+// empty when it could not be saved.
+std::string PlantDesign(Program& program, int count) {
+  const fs::path file = fs::path(std::getenv("HOME")) / ("plants" + std::to_string(count) + ".oyp");
+  if (fs::exists(file)) return PortableFromNative(file);
+  DesignFile& design = program.app->session().design();
+  design.NewFromTemplate();
+  Scene& scene = program.app->session().scene();
+  for (int i = 0; i < count; ++i) {
+    auto* plant = static_cast<Plant*>(program.app->CreateObject(Plant::TypeId));
+    if (!plant) break;
+    const Point3 at{static_cast<float>(i % kPlantGridSide) * kPlantSpacing, 0.0f,
+                    static_cast<float>(i / kPlantGridSide) * kPlantSpacing};
+    plant->Setup(kBenchPlants[i % std::size(kBenchPlants)], at, 0.0f,
+                 static_cast<float>(i * 37 % 360));
+    scene.AddObject(plant);
+  }
+  program.DrawFrame();
+  plantsymbols::MakeAllPendingSymbols();
+  const bool saved = design.SaveDesign(PortableFromNative(file), false, true, false, false);
+  design.NewFromTemplate();
+  return saved ? PortableFromNative(file) : std::string();
+}
+
+// Forgets every grown tree and plan symbol, in memory and on disk, as on a first start.
+void EmptyPlantCaches(Program& program) {
+  program.app->session().design().NewFromTemplate();
+  plantsymbols::MakeAllPendingSymbols();
+  GetPlantModelCache().Clear();
+  plantsymbols::ReleaseSymbolRenderer();
+  ClearTreeMemoryCache();
+  std::error_code ignored;
+  for (const std::string& folder :
+       {GetCustomDataFolder() + "symbol\\cache\\", GetDensivoCacheFolder()}) {
+    if (const std::optional<fs::path> native = NativeFromPortable(folder))
+      fs::remove_all(*native, ignored);
+  }
+}
+
+// Opening the 100-plant design with empty caches, to its first frame in plan.
+void BM_OpenPlantDesign(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  const bool deferred = state.range(0) != 0;
+  const std::string design = PlantDesign(*program, bench::Workload(100, 12));
+  if (design.empty()) {
+    state.SkipWithError("the plant design could not be saved");
+    return;
+  }
+  View& view = program->app->session().view();
+  view.SetViewKind(View::kPlan, false);
+  size_t pending = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyPlantCaches(*program);
+    plantsymbols::SetSymbolsDeferred(deferred);
+    state.ResumeTiming();
+    program->app->OpenDocumentFile(design);
+    program->DrawFrame();
+    state.PauseTiming();
+    pending = plantsymbols::PendingSymbolCount();
+    plantsymbols::MakeAllPendingSymbols();
+    state.ResumeTiming();
+  }
+  plantsymbols::SetSymbolsDeferred(true);
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["symbols_left"] = static_cast<double>(pending);
+}
+BENCHMARK(BM_OpenPlantDesign)
+    ->ArgNames({"deferred"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One frame of a design of plants: plan (view:0), perspective still (view:1) and perspective
+// with the camera moved a little before each frame (view:2).
+void BM_PlantFrame(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  const int mode = static_cast<int>(state.range(0));
+  const int count =
+      bench::Workload(static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) / 100);
+  static int opened = -1;
+  if (opened != count) {
+    const std::string design = PlantDesign(*program, count);
+    if (design.empty()) {
+      state.SkipWithError("the plant design could not be saved");
+      return;
+    }
+    program->app->OpenDocumentFile(design);
+    for (int i = 0; i < 3; ++i) program->DrawFrame();
+    plantsymbols::MakeAllPendingSymbols();
+    opened = count;
+  }
+  View& view = program->app->session().view();
+  const int side = std::min(count, kPlantGridSide);
+  const float middle = static_cast<float>(side - 1) * kPlantSpacing / 2.0f;
+  const float depth =
+      static_cast<float>((count + kPlantGridSide - 1) / kPlantGridSide - 1) * kPlantSpacing / 2.0f;
+  const Point3 target{middle, 0.0f, depth};
+  const float reach = std::max(middle, depth) * 2.0f + 600.0f;
+  if (mode == 0) {
+    view.SetCamera(View::kPlan, {middle, reach, depth}, target);
+  } else {
+    view.SetCamera(View::kPerspective, {middle, reach * 0.4f, depth - reach}, target);
+  }
+  view.SetViewKind(mode == 0 ? View::kPlan : View::kPerspective, false);
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  int frame = 0;
+  for (auto _ : state) {
+    if (mode == 2) {
+      // A slow orbit: a degree a frame around the design's middle.
+      const float angle = static_cast<float>(++frame) * 0.01745f;
+      view.SetCamera(
+          View::kPerspective,
+          {middle + std::sin(angle) * reach, reach * 0.4f, depth - std::cos(angle) * reach},
+          target);
+    }
+    program->DrawFrame();
+  }
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_PlantFrame)
+    ->ArgNames({"view", "plants"})
+    ->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

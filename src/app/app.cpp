@@ -439,8 +439,10 @@ void App::Tick() {
   }
   if (autoTestStep_) autoTestStep_();
   if (sampleExportStep_) sampleExportStep_();
-  // The batch jobs photograph the view: they draw every frame.
-  if (frame_ && (FrameWanted() || autoTestStep_ || sampleExportStep_)) {
+  // The batch jobs photograph the view: they draw every frame, with everything in it made.
+  if (frame_ && (autoTestStep_ || sampleExportStep_)) MakeAllPendingPlantSymbols();
+  const bool drawFrame = frame_ && (FrameWanted() || autoTestStep_ || sampleExportStep_);
+  if (drawFrame) {
     // A request made while the frame draws asks for the next one.
     framePending_ = false;
     frame_->DrawView();
@@ -449,6 +451,10 @@ void App::Tick() {
         device_ ? device_->LastPictureMotion() : AppDevice::PictureMotion{};
     pictureAnimated_ = motion.animated;
     pictureSettling_ = motion.settling;
+  } else if (frame_ && viewFramesDrawn_ > 0 && MakePendingPlantSymbol()) {
+    // Work left for after the first frame runs in ticks that draw nothing, one piece each, so
+    // that the view keeps answering; the next frame shows the piece.
+    framePending_ = true;
   }
   sceneChanged_ = false;
   inTick_ = false;

@@ -14,6 +14,12 @@ void ReleasePlants();
 // The cache purge's plant step: the grown trees that no plant uses any more are let go, so
 // that the model registry frees them at its next purge.
 void PurgePlantModels();
+// The idle step of the plants: the oldest plan symbol left for after the first frame is made
+// (about a second on the software device). True when one was made: the view shows it at
+// its next frame.
+bool MakePendingPlantSymbol();
+// Every symbol left for later made now (before the batch jobs photograph the view).
+void MakeAllPendingPlantSymbols();
 // The start-up step of the plants: the per-plant defaults read from their file.
 void AttachPlants(SubsystemHooks& hooks);
 

@@ -76,8 +76,11 @@ void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Textu
   flat.TransformPoints(corners, 4);
   for (const Point3& p : corners) box.AddPoint(p);
   rectPass_ = 0;
-  // The square's own geometry holds no placement: only another picture makes it again.
-  if (!mesh || meshTexture_ != symbol) {
+  // The square's own geometry holds no placement: only another picture makes it again, or the
+  // same texture loaded again (a symbol made after its stand-in was shown), whose padding
+  // may differ.
+  const void* picture = symbol ? symbol->view.get() : nullptr;
+  if (!mesh || meshTexture_ != symbol || meshPicture_ != picture) {
     mesh = MakePictureQuad(symbol, 1.0f, -1.0f, 1.0f, {0, 1, 0}, false, true);
     if (mesh) {
       // Seen from above or below alike.
@@ -86,6 +89,7 @@ void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Textu
       mesh->SetMaterial(std::move(material));
     }
     meshTexture_ = symbol;
+    meshPicture_ = picture;
   }
 }
 

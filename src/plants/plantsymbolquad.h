@@ -66,6 +66,8 @@ class PlantSymbolQuad {
   uint32_t rectPass_ = 0;
   Box2 rect_;
   const Texture* meshTexture_ = nullptr;
+  // The GPU picture the mesh was made for: a reload of the texture replaces it.
+  const void* meshPicture_ = nullptr;
 };
 
 }  // namespace caldrix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,11 +13,15 @@
 #include "materials/custommateriallist.h"
 #include "models/model.h"
 #include "models/modellodset.h"
+#include "objects/resmgr.h"
+#include "objects/resourceregistries.h"
+#include "objects/resref.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "plants/plantmodelref.h"
+#include "plants/plantsymbolquad.h"
 #include "platform/text.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -296,6 +301,75 @@ ScratchImage RenderTopView(Model& source) {
 
 }  // namespace
 
+namespace {
+
+// A symbol waiting to be rendered: the mature model it is made of and the texture its plants
+// draw meanwhile, both held until it is made.
+struct PendingSymbol {
+  std::string path;
+  ResRef<Model> model;
+  ResRef<Texture> texture;
+};
+
+bool& SymbolsDeferred() {
+  static bool deferred = false;
+  return deferred;
+}
+
+std::deque<PendingSymbol>& PendingSymbols() {
+  static std::deque<PendingSymbol> pending;
+  return pending;
+}
+
+// A texture filed under `path` that shows the default symbol: what the plants of a queued
+// symbol draw until it is made. Null without the registries or the default symbol picture.
+Texture* MakeStandInTexture(const std::string& path) {
+  ResourceRegistries* registries = GetResourceRegistries();
+  std::vector<uint8_t> bytes;
+  if (!registries || !ReadDataFile(PlantSymbolQuad::kDefaultSymbolPath, &bytes)) return nullptr;
+  auto texture = std::make_unique<Texture>(MakeRelativeDataPath(path), 2);
+  if (!texture->LoadFromMemory(bytes)) return nullptr;
+  texture->CreateGpuResource();
+  Texture* added = texture.release();
+  registries->textures().Add(added);
+  return added;
+}
+
+// Renders the symbol of `model` to `path` and records whether it was made. False without a
+// device (nothing known yet: a later request renders).
+bool RenderSymbolFile(Model& model, const std::string& path) {
+  const ScratchImage rendered = RenderTopView(model);
+  if (rendered.IsEmpty()) return false;
+  LogMessage("Creating plant symbol %s", path.c_str());
+  const ScratchImage symbol = MakeSymbolImage(rendered, kSymbolSize);
+  KnownSymbols()[path] = !symbol.IsEmpty() && SaveSymbol(symbol, path);
+  return true;
+}
+
+}  // namespace
+
+void SetSymbolsDeferred(bool deferred) { SymbolsDeferred() = deferred; }
+
+size_t PendingSymbolCount() { return PendingSymbols().size(); }
+
+std::string MakePendingSymbol() {
+  std::deque<PendingSymbol>& pending = PendingSymbols();
+  if (pending.empty()) return {};
+  PendingSymbol& job = pending.front();
+  if (!job.model || !RenderSymbolFile(*job.model, job.path)) return {};
+  // The texture the plants draw takes the new file in place; a failed symbol keeps showing
+  // the default one.
+  if (KnownSymbols()[job.path]) GetTexture(job.path, 2 | kTexReload);
+  std::string name = job.texture->name();
+  pending.pop_front();
+  return name;
+}
+
+void MakeAllPendingSymbols() {
+  while (!MakePendingSymbol().empty()) {
+  }
+}
+
 Texture* GetSymbolTexture(PlantModelRef& mature, uint32_t seasons,
                           const CustomMaterialList& materials) {
   SuperFileMgr* files = GetSuperFileMgr();
@@ -315,17 +389,23 @@ Texture* GetSymbolTexture(PlantModelRef& mature, uint32_t seasons,
   }
   Model* model = mature.model();
   if (!model) return nullptr;
-  const ScratchImage rendered = RenderTopView(*model);
+  std::deque<PendingSymbol>& pending = PendingSymbols();
+  for (const PendingSymbol& job : pending) {
+    if (job.path == path) return job.texture.get();
+  }
+  if (SymbolsDeferred()) {
+    if (Texture* standIn = MakeStandInTexture(path)) {
+      pending.push_back({path, ResRef<Model>(model), ResRef<Texture>(standIn)});
+      return standIn;
+    }
+  }
   // Without a device nothing is known yet: a later update may render.
-  if (rendered.IsEmpty()) return nullptr;
-  LogMessage("Creating plant symbol %s", path.c_str());
-  const ScratchImage symbol = MakeSymbolImage(rendered, kSymbolSize);
-  const bool made = !symbol.IsEmpty() && SaveSymbol(symbol, path);
-  known[path] = made;
-  return made ? GetTexture(path, 2) : nullptr;
+  if (!RenderSymbolFile(*model, path)) return nullptr;
+  return known[path] ? GetTexture(path, 2) : nullptr;
 }
 
 void ReleaseSymbolRenderer() {
+  PendingSymbols().clear();
   Targets().reset();
   KnownSymbols().clear();
 }

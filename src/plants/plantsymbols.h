@@ -42,9 +42,24 @@ bool SaveSymbol(const ScratchImage& symbol, const std::string& portablePath);
 
 // The symbol texture of a plant at its mature age: the cached file, or a new render of the
 // model. Null (the caller shows the default symbol) without a render device or when nothing
-// was drawn.
+// was drawn. While symbols are deferred, a symbol not in the cache yet is queued instead of
+// rendered, and the texture answered now (under the cache file's name) shows the default
+// symbol until MakePendingSymbol has made it and loaded it in place.
 Texture* GetSymbolTexture(PlantModelRef& mature, uint32_t seasons,
                           const CustomMaterialList& materials);
+// The running program defers symbols it has to render (about a second each on the software
+// device), so that a design opens and shows its first frame at once and the symbols come in
+// one by one after it. Off by default: tools and tests get each symbol when they ask.
+void SetSymbolsDeferred(bool deferred);
+// Renders the oldest queued symbol, writes its cache file and loads it into the texture its
+// plants already draw; answers that texture's name (the plants showing it rebuild what they
+// made of the stand-in). Empty when nothing was queued or no render device can draw it (the
+// symbol stays queued then).
+std::string MakePendingSymbol();
+// Makes every queued symbol now: before a picture that is kept (an exported or printed plan)
+// is drawn.
+void MakeAllPendingSymbols();
+size_t PendingSymbolCount();
 // Releases the render targets kept for symbols (at exit).
 void ReleaseSymbolRenderer();
 

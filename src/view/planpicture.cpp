@@ -50,8 +50,21 @@ Matrix PlanPictureProjection(float halfWidth, float halfHeight) {
   return projection;
 }
 
+namespace {
+
+void (*gKeptPictureHook)() = nullptr;
+
+}  // namespace
+
+void SetKeptPictureHook(void (*prepare)()) { gKeptPictureHook = prepare; }
+
+void PrepareKeptPicture() {
+  if (gKeptPictureHook) gKeptPictureHook();
+}
+
 ScratchImage RenderPlanPicture(const Matrix& view, const Matrix& projection, int width,
                                int height) {
+  PrepareKeptPicture();
   RenderDevice* device = Device();
   if (!device || !device->IsCreated() || width <= 0 || height <= 0) return {};
   gpu::Texture output;

@@ -26,4 +26,10 @@ Matrix PlanPictureProjection(float halfWidth, float halfHeight);
 // (RenderDeviceStateGuard) for the job; the current pass is put back. UI thread.
 ScratchImage RenderPlanPicture(const Matrix& view, const Matrix& projection, int width, int height);
 
+// Work the screen may leave for later (plant symbols made after the first frame) but a picture
+// that is kept (printed, exported, saved) may not: the families install what finishes it, and
+// the kept-picture jobs call PrepareKeptPicture before they draw. UI thread.
+void SetKeptPictureHook(void (*prepare)());
+void PrepareKeptPicture();
+
 }  // namespace caldrix

@@ -33,6 +33,7 @@
 #include "ui/progressdlg.h"
 #include "ui/renderprogressdlg.h"
 #include "view/panoramametadata.h"
+#include "view/planpicture.h"
 #include "view/scenecube.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -117,6 +118,7 @@ void SharpenViewImage(ScratchImage& image) {
 
 bool View::SaveViewImage(const std::string& path, int width, int height, bool panorama,
                          int filterType) {
+  PrepareKeptPicture();
   const char* file = path.c_str();
   RenderDevice* device = Device();
   if (!device || !device->IsCreated()) {

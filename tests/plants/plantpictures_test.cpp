@@ -12,14 +12,18 @@
 #include "models/modelcache.h"
 #include "objects/objecttable.h"
 #include "persist/datapaths.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "plants/hedge.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantfill.h"
 #include "plants/plantrow.h"
+#include "plants/plantsymbolquad.h"
+#include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
+#include "platform/text.h"
 #include "scene/planshadows.h"
 
 namespace caldrix {
@@ -80,6 +84,23 @@ class PlantPictureTest : public test::ObjectPictureTest<RegisterPlants> {
   static int Level(const platform::Image& picture, int x, int y) {
     const platform::Color c = picture.Pixel(x, y);
     return c.r + c.g + c.b;
+  }
+
+  // The pixels of two pictures of one size whose red, green or blue differ by more than
+  // `tolerance`.
+  static int DifferentPixels(const platform::Image& a, const platform::Image& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const platform::Color p = a.Pixel(x, y);
+        const platform::Color q = b.Pixel(x, y);
+        count += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
+                         std::abs(p.b - q.b) > tolerance
+                     ? 1
+                     : 0;
+      }
+    }
+    return count;
   }
 
   static constexpr const char* kMaplePicture = "data\\plant_picture\\maple.png";
@@ -203,6 +224,78 @@ TEST_F(PlantPictureTest, ThePlanSymbolCastsTheShadowOfItsPicture) {
   plant->Update();
   picture = settled();
   EXPECT_NEAR(at(picture, 1.05f * r, 0), ground, 12);
+  SetFrameQueue(nullptr);
+}
+
+// While symbols are deferred, a plant whose symbol is not in the cache shows the default
+// symbol under the cache file's name at once; every plant of the same file shares that one
+// waiting symbol. Making it writes the cache file and loads it into the very texture the
+// plants draw; rebuilt, they show what a plant made later from the cache file shows.
+TEST_F(PlantPictureTest, ADeferredSymbolShowsTheDefaultUntilItIsMadeInPlace) {
+  constexpr const char* kHosta = "data\\plant\\hosta.cxm";
+  auto plantOf = [&](const Point3& at) {
+    auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+    objects.push_back(plant);
+    plant->Setup(kHosta, at, 0, 0);
+    plant->Update();
+    return plant;
+  };
+  SetFrameQueue([&] {
+    items_.Queue();
+    for (Object* object : objects) object->Draw();
+  });
+  auto plan = [&](Plant& plant) {
+    SetPlanCamera(plant.Pos, plant.symbolQuad->box.maxX - plant.Pos.x, 500.0f);
+    RenderFrame();
+    return Picture();
+  };
+  // The name of the symbol made at once, and the picture of the default symbol.
+  Plant* direct = plantOf({0, 0, 0});
+  ASSERT_TRUE(direct->symbolQuad);
+  const std::string made = direct->Symbol;
+  ASSERT_NE(made, PlantSymbolQuad::kDefaultSymbolPath);
+  const platform::Image madePicture = plan(*direct);
+  direct->UseDefSym = false;
+  direct->Symbol.clear();
+  direct->MarkDirty(Object::kDirtyFull);
+  direct->Update();
+  const platform::Image defaultPicture = plan(*direct);
+  ASSERT_GT(DifferentPixels(madePicture, defaultPicture, 24), 100);
+  objects.clear();
+  table.QueueDelete(direct);
+  table.FlushDeletes();
+
+  // The cache emptied, as on a first start.
+  plantsymbols::ReleaseSymbolRenderer();
+  std::filesystem::remove(*NativeFromPortable(GetFullDataPath(made)));
+  plantsymbols::SetSymbolsDeferred(true);
+  Plant* first = plantOf({0, 0, 0});
+  Plant* second = plantOf({400, 0, 0});
+  EXPECT_EQ(plantsymbols::PendingSymbolCount(), 1u);
+  EXPECT_EQ(first->Symbol, made);
+  EXPECT_EQ(first->symbolQuad->texture.get(), second->symbolQuad->texture.get());
+  EXPECT_FALSE(std::filesystem::exists(*NativeFromPortable(GetFullDataPath(made))));
+  EXPECT_EQ(DifferentPixels(plan(*first), defaultPicture, 24), 0);
+
+  EXPECT_TRUE(platform::EqualsNoCase(plantsymbols::MakePendingSymbol(), made));
+  EXPECT_TRUE(plantsymbols::MakePendingSymbol().empty());
+  EXPECT_EQ(plantsymbols::PendingSymbolCount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(*NativeFromPortable(GetFullDataPath(made))));
+  // The program rebuilds the plants of a made symbol (their plan shadows follow them).
+  first->MarkDirty(Object::kDirtyFull);
+  first->Update();
+  const platform::Image shown = plan(*first);
+  EXPECT_GT(DifferentPixels(shown, defaultPicture, 24), 100);
+  // A plant made later from the cache file shows the same.
+  objects.clear();
+  table.QueueDelete(first);
+  table.QueueDelete(second);
+  table.FlushDeletes();
+  plantsymbols::SetSymbolsDeferred(false);
+  plantsymbols::ReleaseSymbolRenderer();
+  Plant* later = plantOf({0, 0, 0});
+  EXPECT_EQ(later->Symbol, made);
+  EXPECT_EQ(DifferentPixels(plan(*later), shown, 24), 0);
   SetFrameQueue(nullptr);
 }
 
