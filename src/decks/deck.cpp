@@ -9,6 +9,7 @@
 #include "decks/deckpage.h"
 #include "decks/deckstairs.h"
 #include "decks/postlists.h"
+#include "decks/railingstyle.h"
 #include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
 #include "foundation/log.h"
@@ -557,12 +558,7 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = Style;
       if (extra) {
         // The whole record travels with the old value, so an undo needs no file.
-        DynMemStream memory;
-        {
-          PersistStream stream(&memory, PersistStream::kWrite);
-          WriteStyle(stream);
-        }
-        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
+        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteStyle(stream); }));
       }
       break;
     case kPointTypeRow: {
@@ -619,10 +615,7 @@ void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       Style = path;
       const std::string record = extra ? extra->GetText() : std::string();
       if (!record.empty()) {
-        MemStream memory;
-        memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
-        PersistStream stream(&memory, PersistStream::kRead);
-        ReadStyle(stream);
+        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadStyle(stream); });
       } else if (!Style.empty()) {
         LoadStyle();
       }
@@ -1028,7 +1021,6 @@ void Deck::AddToMaterialList(MaterialList& list) {
   constexpr int32_t kSkirtingText = 8404;
   constexpr int32_t kAreaUnit = 9;
   constexpr int32_t kRailingText = 9245;
-  constexpr int32_t kRailingDescriptionText = 9246;
   constexpr int32_t kLengthUnit = 1;
   const float area = GetDeckingArea();
   if (area > 0.0f)
@@ -1044,16 +1036,8 @@ void Deck::AddToMaterialList(MaterialList& list) {
       railing += stairs->RailingLength;
     }
   if (railing > 0.0f) {
-    RailProfileList& tops = RailProfileList::GetTop();
-    RailProfileList& bottoms = RailProfileList::GetBottom();
-    tops.Load();
-    bottoms.Load();
-    const RailProfile* top = tops.Get(TopRailIndex);
-    const RailProfile* bottom = bottoms.Get(BottomRailIndex);
-    if (top && bottom) {
-      const std::string text =
-          FillTextPlaceholders(GetResString(kRailingDescriptionText),
-                               {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)});
+    std::string text;
+    if (RailingListDescription(TopRailIndex, BottomRailIndex, BalusterModel, text)) {
       list.AddMaterialListText(*this, kGroupText, kRailingText, text, railing, kLengthUnit, 0.0f);
     }
   }

@@ -8,6 +8,7 @@
 #include "decks/postlists.h"
 #include "decks/railingpage.h"
 #include "decks/railingtrimbuilder.h"
+#include "decks/railingstyle.h"
 #include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
 #include "foundation/math/clamp.h"
@@ -229,18 +230,11 @@ void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vec
 // ---- Style record ------------------------------------------------------------------------
 
 void Railing::WriteStyle(PersistStream& stream) const {
-  auto nameAt = [](ModelListMgr& list, int32_t index) {
-    list.Load();
-    const std::vector<std::string>& names = list.names();
-    return index >= 0 && static_cast<size_t>(index) < names.size()
-               ? names[static_cast<size_t>(index)]
-               : std::string();
-  };
   RailingStyle record;
   record.BalusterWidth = BalusterWidth;
   record.TopRailHeight = TopRailHeight;
   record.BalusterSpacing = BalusterSpacing;
-  record.CapStyle = nameAt(PostCapMgr::Get(), CapIndex);
+  record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapIndex);
   record.RailPostTexture = RailPostTexture;
   record.RailPostSize = RailPostSize;
   record.RailPostSpacing = RailPostSpacing;
@@ -253,7 +247,7 @@ void Railing::WriteStyle(PersistStream& stream) const {
   record.AddBottomRail = AddBottomRail;
   record.DefaultBalusters = DefaultBalusters;
   record.BalusterModel = BalusterModel;
-  record.PostTrimStyle = nameAt(GetPostTrimList(), TrimIndex);
+  record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), TrimIndex);
   record.Write(stream);
 }
 
@@ -421,12 +415,7 @@ void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = Style;
       if (extra) {
         // The whole record travels with the old value, so an undo needs no file.
-        DynMemStream memory;
-        {
-          PersistStream stream(&memory, PersistStream::kWrite);
-          WriteStyle(stream);
-        }
-        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
+        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteStyle(stream); }));
       }
       break;
     case kClosedRow:
@@ -480,10 +469,7 @@ void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       Style = path;
       const std::string record = extra ? extra->GetText() : std::string();
       if (!record.empty()) {
-        MemStream memory;
-        memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
-        PersistStream stream(&memory, PersistStream::kRead);
-        ReadStyle(stream);
+        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadStyle(stream); });
       } else if (!Style.empty()) {
         LoadStyle();
       }
@@ -590,19 +576,10 @@ void Railing::SetXform(const Matrix& xform) {
 void Railing::AddToMaterialList(MaterialList& list) {
   constexpr int32_t kGroupText = 6064;
   constexpr int32_t kItemText = 6098;
-  constexpr int32_t kDescriptionText = 9246;
   constexpr int32_t kLengthUnit = 1;
   if (!(totalLength > 0.0f)) return;
-  RailProfileList& tops = RailProfileList::GetTop();
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  tops.Load();
-  bottoms.Load();
-  const RailProfile* top = tops.Get(TopRailIndex);
-  const RailProfile* bottom = bottoms.Get(BottomRailIndex);
-  if (!top || !bottom) return;
-  const std::string text =
-      FillTextPlaceholders(GetResString(kDescriptionText),
-                           {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)});
+  std::string text;
+  if (!RailingListDescription(TopRailIndex, BottomRailIndex, BalusterModel, text)) return;
   list.AddMaterialListText(*this, kGroupText, kItemText, text, totalLength, kLengthUnit, 0.0f);
 }
 

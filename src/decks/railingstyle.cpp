@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decks/railprofiles.h"
 #include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "models/modellistmgr.h"
+#include "persist/datapaths.h"
+#include "persist/dynmemstream.h"
+#include "persist/memstream.h"
 #include "persist/persiststream.h"
 
 namespace caldrix {
@@ -92,6 +99,45 @@ void RailingStyle::Read(PersistStream& stream) {
     stream.ReadValue("BalusterSpacing");
   }
   PostTrimStyle = StyleClean(StyleReadText(stream, "PostTrimStyle", kCap));
+}
+
+std::string ModelListNameAt(ModelListMgr& list, int32_t index) {
+  list.Load();
+  const std::vector<std::string>& names = list.names();
+  return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                                 : std::string();
+}
+
+std::string RailingRecordText(const std::function<void(PersistStream&)>& write) {
+  DynMemStream memory;
+  {
+    PersistStream stream(&memory, PersistStream::kWrite);
+    write(stream);
+  }
+  return std::string(memory.bytes().begin(), memory.bytes().end());
+}
+
+void ReadRailingRecordText(const std::string& record,
+                           const std::function<void(PersistStream&)>& read) {
+  MemStream memory;
+  memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
+  PersistStream stream(&memory, PersistStream::kRead);
+  read(stream);
+}
+
+bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::string& balusterModel,
+                            std::string& text) {
+  constexpr uint32_t kDescriptionText = 9246;
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  const RailProfile* top = tops.Get(topIndex);
+  const RailProfile* bottom = bottoms.Get(bottomIndex);
+  if (!top || !bottom) return false;
+  text = FillTextPlaceholders(GetResString(kDescriptionText),
+                              {top->shortName, bottom->shortName, GetFileTitle(balusterModel)});
+  return true;
 }
 
 }  // namespace caldrix

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace caldrix {
 
+class ModelListMgr;
 class PersistStream;
 
 // The look of a railing (posts, caps, trims, rails, balusters) as one run of keys: embedded
@@ -42,5 +44,18 @@ struct RailingStyle {
   // older than 101 carry the baluster width and spacing twice: the second pair is skipped.
   void Read(PersistStream& stream);
 };
+
+// What decks, free railings and stairs do alike with their railing's look.
+// The name of entry `index` of `list` (loaded first); "" outside the list.
+std::string ModelListNameAt(ModelListMgr& list, int32_t index);
+// The railing record `write` puts out, as the text an edit's undo keeps with the old style.
+std::string RailingRecordText(const std::function<void(PersistStream&)>& write);
+// Reads `record` (a RailingRecordText) through `read`, with no style file needed.
+void ReadRailingRecordText(const std::string& record,
+                           const std::function<void(PersistStream&)>& read);
+// The material-list description of a railing of the top and bottom rail profiles `topIndex`
+// and `bottomIndex` with the balusters of `balusterModel`; false when a profile is missing.
+bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::string& balusterModel,
+                            std::string& text);
 
 }  // namespace caldrix

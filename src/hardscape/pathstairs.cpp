@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decks/postlists.h"
+#include "decks/railingstyle.h"
 #include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
 #include "foundation/curves/curve.h"
@@ -481,18 +482,11 @@ void PathStairs::ApplyGrading(const CellRect& /*work*/) {
 // ---- Railing style --------------------------------------------------------------------------
 
 void PathStairs::WriteRailing(PersistStream& stream) const {
-  auto nameAt = [](ModelListMgr& list, int32_t index) {
-    list.Load();
-    const std::vector<std::string>& names = list.names();
-    return index >= 0 && static_cast<size_t>(index) < names.size()
-               ? names[static_cast<size_t>(index)]
-               : std::string();
-  };
   caldrix::RailingStyle record;
   record.BalusterWidth = BalusterWidth;
   record.TopRailHeight = TopRailHeight;
   record.BalusterSpacing = BalusterSpacing;
-  record.CapStyle = nameAt(PostCapMgr::Get(), CapStyle);
+  record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapStyle);
   record.RailPostTexture = RailPostTexture;
   record.RailPostSize = RailPostSize;
   record.RailPostSpacing = 96.0f;
@@ -505,7 +499,7 @@ void PathStairs::WriteRailing(PersistStream& stream) const {
   record.AddBottomRail = AddBottomRail;
   record.DefaultBalusters = DefaultBalusters;
   record.BalusterModel = BalusterModel;
-  record.PostTrimStyle = nameAt(GetPostTrimList(), PostTrimStyle);
+  record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), PostTrimStyle);
   record.Write(stream);
 }
 
@@ -771,10 +765,7 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       const std::string record = extra ? extra->GetText() : std::string();
       if (!record.empty()) {
         // The record kept by the edit's undo: no file needed.
-        MemStream memory;
-        memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
-        PersistStream stream(&memory, PersistStream::kRead);
-        ReadRailing(stream);
+        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadRailing(stream); });
       } else if (!RailingStyle.empty()) {
         LoadRailingStyle();
       }
@@ -838,12 +829,7 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kRailingStyleRow:
       value = RailingStyle;
       if (extra) {
-        DynMemStream memory;
-        {
-          PersistStream stream(&memory, PersistStream::kWrite);
-          WriteRailing(stream);
-        }
-        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
+        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteRailing(stream); }));
       }
       break;
     default:
@@ -1277,18 +1263,9 @@ void PathStairs::AddToMaterialList(MaterialList& list) {
                            static_cast<float>(StepCount), kStairsStepsUnit, 0.0f);
   // The railings, described by their rail profiles and balusters.
   constexpr int32_t kRailingItemText = 10667;
-  constexpr int32_t kDescriptionText = 9246;
   if (!(RailingLength > 0.0f)) return;
-  RailProfileList& tops = RailProfileList::GetTop();
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  tops.Load();
-  bottoms.Load();
-  const RailProfile* top = tops.Get(TopRailIndex);
-  const RailProfile* bottom = bottoms.Get(BottomRailIndex);
-  if (!top || !bottom) return;
-  const std::string text =
-      FillTextPlaceholders(GetResString(kDescriptionText),
-                           {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)});
+  std::string text;
+  if (!RailingListDescription(TopRailIndex, BottomRailIndex, BalusterModel, text)) return;
   list.AddMaterialListText(*this, kStairsListGroupText, kRailingItemText, text, RailingLength,
                            kStairsLengthUnit, 0.0f);
 }

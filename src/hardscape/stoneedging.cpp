@@ -22,17 +22,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kEdgingEditTitleText = 6445;
-constexpr uint32_t kEdgingModelCaptionText = 6329;
-constexpr uint32_t kEdgingOptionsGroupText = 6229;
-constexpr uint32_t kEdgingWidthText = 6373;
-constexpr uint32_t kEdgingHeightText = 6374;
-constexpr uint32_t kEdgingLengthText = 6086;
-constexpr uint32_t kEdgingElevationText = 6289;
-constexpr uint32_t kEdgingScaleEvenlyText = 6320;
-constexpr uint32_t kEdgingEditPointsText = 6286;
-constexpr uint32_t kEdgingCurveTypeText = 6121;
-constexpr uint32_t kEdgingCountText = 10086;
 constexpr uint32_t kEdgingPlacementItemsText = 10097;
 constexpr uint32_t kEdgingPlacementMoreItemsText = 10098;
 // Captions the program shows as they stand.
@@ -42,8 +31,6 @@ constexpr const char* kEdgingRowsCaption = "Počet řad";
 constexpr const char* kEdgingSwitchSidesCaption = "Switch sides";
 constexpr const char* kEdgingOffsetRowsCaption = "Offset alternate rows";
 constexpr const char* kEdgingTrimCaption = "Zarovnat rohové a koncové prvky";
-constexpr const char* kEdgingInfoCaption = "Information";
-constexpr int32_t kEdgingModelChooserType = 6;
 constexpr int32_t kEdgingLengthUnit = 1;
 constexpr int32_t kEdgingNumberUnit = 0;
 constexpr float kEdgingMaxOverlap = 36.0f;
@@ -59,26 +46,34 @@ class CreatorStoneEdging : public ControlCreator {
   void BuildPropTemplate() override { StoneEdging::BuildPropTemplate(); }
 };
 
-Prop SizeRow(int32_t id, uint32_t caption, float value) {
-  return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize,
-                         StoneEdging::kMaxSize, Text(caption), StoneEdging::kMinSize,
-                         StoneEdging::kMaxSize, 1, 0);
-}
-
 Prop PlacementRow(int32_t value) {
   return Prop::MakeInt(StoneEdging::kPlacementRow, value, Prop::kListBox,
                        Text(kEdgingPlacementItemsText) + "," + Text(kEdgingPlacementMoreItemsText));
 }
 
-Prop ModelRow(const std::string& path) {
-  return Prop(StoneEdging::kModelRow, path, kEdgingModelChooserType, Text(kEdgingModelCaptionText),
-              StoneEdging::kLibraryFolder, Text(StoneEdging::kNameText), StoneEdging::TypeId,
-              StoneEdging::kMaterialsCommand);
-}
+constexpr StoneKind kEdgingKind{StoneEdging::TypeId,
+                                "StoneEdging",
+                                StoneEdging::kNameText,
+                                StoneEdging::kLibraryFolder,
+                                StoneEdging::kMaterialsCommand,
+                                StoneEdging::kTitleRow,
+                                StoneEdging::kModelGroupRow,
+                                StoneEdging::kOptionsGroupRow,
+                                StoneEdging::kElevationRow,
+                                StoneEdging::kScaleEvenlyRow,
+                                StoneEdging::kEditPointsRow,
+                                StoneEdging::kShapeOptionsRow,
+                                StoneEdging::kPointTypeRow,
+                                StoneEdging::kInfoGroupRow,
+                                StoneEdging::kCountRow,
+                                StoneEdging::kLengthInfoRow,
+                                StoneObject::kMinSize,
+                                StoneObject::kMaxSize};
 
 }  // namespace
 
-StoneEdging::StoneEdging(const ObjectRef& handle) : StoneObject(handle, "stoneedging") {}
+StoneEdging::StoneEdging(const ObjectRef& handle)
+    : StoneObject(handle, "stoneedging", kEdgingKind) {}
 
 StoneEdging::~StoneEdging() = default;
 
@@ -87,63 +82,32 @@ StoneEdging::~StoneEdging() = default;
 void StoneEdging::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(Text(kNameText), kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-  props.push_back(
-      Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
-  Prop model = ModelRow(kDefaultModelPath);
-  model.int2 = 0;
-  props.push_back(model);
+  AddTemplateHead(props, kEdgingKind, kDefaultModelPath);
   props.push_back(PlacementRow(kFollow));
-  props.push_back(
-      Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", "StoneEdging"));
-  props.push_back(Prop(kEditPointsRow, Text(kEdgingEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, Text(kEdgingCurveTypeText)));
+  AddTemplateTail(props, kEdgingKind);
   RegisterPropTemplate(TypeId, &props);
 }
 
 void StoneEdging::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) {
-    PutProp(props,
-            Prop::MakeSimple(kTitleRow, Prop::kTitle,
-                             FillTextPlaceholder(Text(kEdgingEditTitleText), Text(kNameText))));
-  }
   const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  PutProp(props,
-          Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
-  PutProp(props, ModelRow(GetModelPath()));
-  PutProp(props,
-          Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", GetTypeName()));
+  PutStoneHead(props);
   PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kEdgingClosedCaption));
-  PutProp(props, SizeRow(kWidthRow, kEdgingWidthText, size.x));
-  PutProp(props, SizeRow(kHeightRow, kEdgingHeightText, size.y));
-  PutProp(props, SizeRow(kLengthRow, kEdgingLengthText, size.z));
+  PutStoneSizeRows(props);
   PutProp(props, Prop::MakeFloat(kOverlapRow, kEdgingLengthUnit, overlap, 2, -kEdgingMaxOverlap,
                                  kEdgingMaxOverlap, kEdgingOverlapCaption, 0, 12, 1, 0));
-  PutProp(props, Prop::MakeFloat(kElevationRow, kEdgingLengthUnit, elevation, 0, -kMaxElevation,
-                                 kMaxElevation, Text(kEdgingElevationText), 0, 360, 1, 0));
+  PutStoneElevationRow(props);
   PutProp(props, Prop::MakeFloat(kNumRowsRow, kEdgingNumberUnit, static_cast<float>(numRows), 0, 1,
                                  static_cast<float>(kMaxRows), kEdgingRowsCaption, 1, 6, 1, 0));
   PutProp(props, PlacementRow(placement));
-  PutProp(props,
-          Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, Text(kEdgingScaleEvenlyText)));
+  PutStoneScaleEvenlyRow(props);
   PutProp(props, Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kEdgingSwitchSidesCaption));
   PutProp(props, Prop::MakeCheck(kOffsetRowsRow, offsetRows ? 1 : 0, kEdgingOffsetRowsCaption));
   PutProp(props, Prop::MakeCheck(kTrimRow, trim ? 1 : 0, kEdgingTrimCaption));
-  PutProp(props, Prop(kEditPointsRow, Text(kEdgingEditPointsText), Prop::kToggle));
-  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                               Text(kEdgingCurveTypeText)));
-  PutProp(props, Prop(kInfoGroupRow, kEdgingInfoCaption, Prop::kGroup, "0", GetTypeName()));
-  PutProp(props,
-          Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, Text(kEdgingCountText)));
-  PutProp(props, Prop(kLengthInfoRow, FormatUnitValue(kEdgingLengthUnit, length, 0), Prop::kStatic,
-                      Text(kEdgingLengthText)));
+  PutStoneTail(props);
 }
 
 void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetStoneProp(id, value, extra)) return;
   const double parsed = ParseCDouble(value);
   const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
   const bool flag = ParseCInteger(value) > 0;
@@ -158,16 +122,8 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
       ClampValues();
       return;
     }
-    case kWidthRow:
-    case kHeightRow:
-    case kLengthRow:
-      SetSizeRow(id, number, extra, kMinSize, kMaxSize);
-      break;
     case kOverlapRow:
       overlap = number;
-      break;
-    case kElevationRow:
-      elevation = number;
       break;
     case kNumRowsRow:
       numRows = static_cast<int32_t>(ParseCInteger(value));
@@ -184,16 +140,10 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
     case kPlacementRow:
       placement = static_cast<int32_t>(ParseCInteger(value));
       break;
-    case kScaleEvenlyRow:
-      SetScaleEvenlyRow(flag, extra, kMinSize, kMaxSize);
-      break;
     case kClosedRow:
       if (outline.curves.empty()) return;
       if (ParseCInteger(value) < 1) outline.RemoveHoles();
       outline.curves[0]->SetClosed(ParseCInteger(value) > 0, false);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
     default:
       return;
@@ -205,24 +155,14 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
 void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra scratch;
   PropExtra& side = extra ? *extra : scratch;
+  if (GetStoneProp(id, value, side)) return;
   switch (id) {
     case kModelRow:
       GetModelRow(value, side);
       side.SetFloat(overlap, 2);
       break;
-    case kWidthRow:
-    case kHeightRow:
-    case kLengthRow:
-      GetSizeRow(id, value, side);
-      break;
-    case kScaleEvenlyRow:
-      GetScaleEvenlyRow(value, side);
-      break;
     case kOverlapRow:
       value = FormatFixed(overlap, 6);
-      break;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
       break;
     case kNumRowsRow:
       value = std::to_string(numRows);
@@ -242,9 +182,6 @@ void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kClosedRow:
       value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
       break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
-      break;
     default:
       break;
   }
@@ -261,23 +198,17 @@ void StoneEdging::InitFromToolPoints(const std::vector<Point3>& points,
                                      const std::vector<Prop>& values) {
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
-  size = {0, 0, 0};
-  const std::string path = TemplateText(values, kModelRow);
-  SetModel(path.empty() ? kDefaultModelPath : path);
+  TakeTemplateModel(values, kDefaultModelPath);
   ClampValues();
   MarkDirty(kDirtyFull);
 }
 
 void StoneEdging::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
                             const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.allowHoles = false;
-  outline.RemoveHoles();
+  TakeStoneShape(source);
   if (!values.empty()) {
     placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
-    size = {0, 0, 0};
-    const std::string path = TemplateText(values, kModelRow);
-    SetModel(path.empty() ? kDefaultModelPath : path);
+    TakeTemplateModel(values, kDefaultModelPath);
   }
   ClampValues();
   MarkDirty(kDirtyFull);
@@ -420,19 +351,6 @@ void StoneEdging::Load(PersistStream& stream) {
 }
 
 // ---- Object -----------------------------------------------------------------------------
-
-void StoneEdging::Update() {
-  LayOutline();
-  if (IsInChange()) return;
-  Build();
-}
-
-void StoneEdging::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
-  name = GetSourcePath();
-  textId = kNameText;
-}
-
-void StoneEdging::AddToMaterialList(MaterialList& list) { AddStoneListItems(list); }
 
 ControlCreator& GetCreatorStoneEdging() {
   static CreatorStoneEdging creator;

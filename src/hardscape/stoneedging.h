@@ -77,9 +77,6 @@ class StoneEdging : public StoneObject {
   const char* GetTypeName() const override { return "StoneEdging"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  void Update() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  void AddToMaterialList(MaterialList& list) override;
   // A mirror or paste: an open edging keeps its stones on the same side of the curve.
   void TransformShape(const Matrix& matrix) override;
 
@@ -87,12 +84,11 @@ class StoneEdging : public StoneObject {
   // Takes the stone at `path`, turned to run along +z on the -x side and standing on y = 0,
   // finds its cut and overlap parts, its own size, and the size when none is set.
   void SetModel(std::string_view path) override;
-  // Keeps the loaded or typed values within the rows' limits.
-  void ClampValues();
+  void ClampValues() override;
 
   // ---- Layout (stoneedgingbuilder.cpp) ----------------------------------------------------
   // Lays the stones of every run and every row into the composite model.
-  void Build();
+  void Build() override;
   // The curve's polyline cut into open runs at its corners (turns above 35 degrees).
   void SplitIntoRuns(std::vector<std::vector<Point3>>& runs);
   void PlaceRows(const std::vector<Point3>& run, float step);

@@ -41,8 +41,9 @@ Scene* OpenStoneDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 
 }  // namespace
 
-StoneObject::StoneObject(const ObjectRef& handle, std::string_view modelPrefix)
-    : Object(handle), model_(std::make_unique<Model>(modelPrefix)) {
+StoneObject::StoneObject(const ObjectRef& handle, std::string_view modelPrefix,
+                         const StoneKind& kind)
+    : Object(handle), model_(std::make_unique<Model>(modelPrefix)), kind_(kind) {
   flags |= kAddedFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));

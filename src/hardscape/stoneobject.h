@@ -20,6 +20,30 @@ namespace caldrix {
 class Model;
 class PersistStream;
 
+// What a stone kind tells the shared rows and operations about itself: its type, name and
+// stone library, the model chooser's options command, the rows that both kinds have but number
+// apart, and the limits of its height row.
+struct StoneKind {
+  int32_t typeId = 0;
+  const char* typeName = "";
+  int32_t nameText = 0;
+  const char* libraryFolder = "";
+  int32_t materialsCommand = 0;
+  int32_t titleRow = 0;
+  int32_t modelGroupRow = 0;
+  int32_t optionsGroupRow = 0;
+  int32_t elevationRow = 0;
+  int32_t scaleEvenlyRow = 0;
+  int32_t editPointsRow = 0;
+  int32_t shapeOptionsRow = 0;
+  int32_t pointTypeRow = 0;
+  int32_t infoGroupRow = 0;
+  int32_t countRow = 0;
+  int32_t lengthInfoRow = 0;
+  float minHeight = 1.0f;
+  float maxHeight = 60.0f;
+};
+
 // What stone edgings and stepping-stone paths share: one library stone model repeated along a
 // drawn curve into a composite model the object owns, the wanted stone size against the
 // model's own, the elevation, the user's replacement materials of the stone, and the drawing,
@@ -42,8 +66,13 @@ class StoneObject : public Object {
   static constexpr float kMinSize = 1.0f;
   static constexpr float kMaxSize = 60.0f;
 
-  StoneObject(const ObjectRef& handle, std::string_view modelPrefix);
+  StoneObject(const ObjectRef& handle, std::string_view modelPrefix, const StoneKind& kind);
   ~StoneObject() override;
+
+  // Lays the stones along the curve into the composite model.
+  virtual void Build() = 0;
+  // Keeps the loaded or typed values within the rows' limits.
+  virtual void ClampValues() = 0;
 
   // ---- Model ------------------------------------------------------------------------------
   // Takes a new instance of the library stone at `path` and sets it up for the layout.
@@ -54,6 +83,10 @@ class StoneObject : public Object {
   void ReplaceModel(std::string_view path);
 
   // ---- Object ---------------------------------------------------------------------------
+  // Lays the outline, and the stones unless a change is under way.
+  void Update() override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  void AddToMaterialList(MaterialList& list) override { AddStoneListItems(list); }
   void Draw() override;
   void DrawSorted() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
@@ -136,10 +169,37 @@ class StoneObject : public Object {
   // The value of row `id` among a tool's `values`; "" without one.
   static std::string TemplateText(const std::vector<Prop>& values, int32_t id);
 
+  // ---- Rows both kinds show (stonerows.cpp) -----------------------------------------------
+  // The model chooser row of `kind` showing `path`.
+  static Prop StoneModelRow(const StoneKind& kind, const std::string& path);
+  // A new kind template: its title, the object rows, the model group and its default model.
+  static void AddTemplateHead(std::vector<Prop>& props, const StoneKind& kind,
+                              const char* defaultPath);
+  // The end of a kind template: the options group and the outline rows.
+  static void AddTemplateTail(std::vector<Prop>& props, const StoneKind& kind);
+  // The page's title (on an empty list), the model group and row and the options group.
+  void PutStoneHead(std::vector<Prop>& props);
+  void PutStoneSizeRows(std::vector<Prop>& props);
+  void PutStoneElevationRow(std::vector<Prop>& props);
+  void PutStoneScaleEvenlyRow(std::vector<Prop>& props);
+  // The outline rows and the information group (stone count, laid length).
+  void PutStoneTail(std::vector<Prop>& props);
+  // The rows above but the model's into `value`; false for a kind's own row.
+  bool GetStoneProp(int32_t id, std::string& value, PropExtra& side);
+  // Sets a size, even-scaling, elevation or point-type row from `value`, then keeps the values
+  // within their limits and rebuilds; false for a kind's own row (or the model's).
+  bool SetStoneProp(int32_t id, const std::string& value, PropExtra* extra);
+  // The model of a tool's or a pasted template `values` at its own size; `defaultPath`
+  // without one.
+  void TakeTemplateModel(const std::vector<Prop>& values, const char* defaultPath);
+  // The first curve of `source` as the outline, without holes.
+  void TakeStoneShape(const Shape& source);
+
   ResRef<Model> stone_;
 
  private:
   std::unique_ptr<Model> model_;
+  StoneKind kind_;
 };
 
 }  // namespace caldrix

@@ -27,25 +27,12 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kPathEditTitleText = 6445;
-constexpr uint32_t kPathModelCaptionText = 6329;
-constexpr uint32_t kPathOptionsGroupText = 6229;
-constexpr uint32_t kPathWidthText = 6373;
-constexpr uint32_t kPathHeightText = 6374;
-constexpr uint32_t kPathLengthText = 6086;
-constexpr uint32_t kPathElevationText = 6289;
-constexpr uint32_t kPathScaleEvenlyText = 6320;
-constexpr uint32_t kPathEditPointsText = 6286;
-constexpr uint32_t kPathCurveTypeText = 6121;
-constexpr uint32_t kPathCountText = 10086;
 constexpr uint32_t kOrientItemsText = 10674;
 constexpr uint32_t kOrientMoreItemsText = 10675;
 constexpr uint32_t kExplodeText = 7205;
 // Captions the program shows as they stand.
 constexpr const char* kSpacingCaption = "Vzdálenost";
 constexpr const char* kAngleCaption = "Úhel";
-constexpr const char* kPathInfoCaption = "Information";
-constexpr int32_t kPathModelChooserType = 6;
 constexpr int32_t kPathLengthUnit = 1;
 constexpr int32_t kAngleUnit = 3;
 constexpr float kTilt = 1.2217305f;  // 70 degrees
@@ -65,12 +52,6 @@ class CreatorStonePath : public ControlCreator {
   void BuildPropTemplate() override { StonePath::BuildPropTemplate(); }
 };
 
-Prop PathModelRow(const std::string& path) {
-  return Prop(StonePath::kModelRow, path, kPathModelChooserType, PathText(kPathModelCaptionText),
-              StonePath::kLibraryFolder, PathText(StonePath::kNameText), StonePath::TypeId,
-              StonePath::kMaterialsCommand);
-}
-
 Prop SpacingRow(float value) {
   return Prop::MakeFloat(StonePath::kSpacingRow, kPathLengthUnit, value, 0, 0,
                          StonePath::kMaxSpacing, kSpacingCaption, 0, 120, 1, 0);
@@ -86,9 +67,28 @@ Prop AngleRow(float value) {
                          1, 0);
 }
 
+constexpr StoneKind kPathKind{StonePath::TypeId,
+                              "StonePath",
+                              StonePath::kNameText,
+                              StonePath::kLibraryFolder,
+                              StonePath::kMaterialsCommand,
+                              StonePath::kTitleRow,
+                              StonePath::kModelGroupRow,
+                              StonePath::kOptionsGroupRow,
+                              StonePath::kElevationRow,
+                              StonePath::kScaleEvenlyRow,
+                              StonePath::kEditPointsRow,
+                              StonePath::kShapeOptionsRow,
+                              StonePath::kPointTypeRow,
+                              StonePath::kInfoGroupRow,
+                              StonePath::kCountRow,
+                              StonePath::kLengthInfoRow,
+                              StonePath::kMinHeight,
+                              StonePath::kMaxHeight};
+
 }  // namespace
 
-StonePath::StonePath(const ObjectRef& handle) : StoneObject(handle, "stonepath") {}
+StonePath::StonePath(const ObjectRef& handle) : StoneObject(handle, "stonepath", kPathKind) {}
 
 StonePath::~StonePath() = default;
 
@@ -97,62 +97,28 @@ StonePath::~StonePath() = default;
 void StonePath::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(PathText(kNameText), kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-  props.push_back(
-      Prop(kModelGroupRow, PathText(kPathModelCaptionText), Prop::kGroup, "1", "StonePath"));
-  Prop model = PathModelRow(kDefaultModelPath);
-  model.int2 = 0;
-  props.push_back(model);
+  AddTemplateHead(props, kPathKind, kDefaultModelPath);
   props.push_back(SpacingRow(12));
   props.push_back(OrientRow(kAlongCurve));
   props.push_back(AngleRow(0));
-  props.push_back(
-      Prop(kOptionsGroupRow, PathText(kPathOptionsGroupText), Prop::kGroup, "1", "StonePath"));
-  props.push_back(Prop(kEditPointsRow, PathText(kPathEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, PathText(kPathCurveTypeText)));
+  AddTemplateTail(props, kPathKind);
   RegisterPropTemplate(TypeId, &props);
 }
 
 void StonePath::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) {
-    PutProp(props, Prop::MakeSimple(
-                       kTitleRow, Prop::kTitle,
-                       FillTextPlaceholder(PathText(kPathEditTitleText), PathText(kNameText))));
-  }
-  PutProp(props,
-          Prop(kModelGroupRow, PathText(kPathModelCaptionText), Prop::kGroup, "1", "StonePath"));
-  PutProp(props, PathModelRow(GetModelPath()));
-  PutProp(props, Prop(kOptionsGroupRow, PathText(kPathOptionsGroupText), Prop::kGroup, "1",
-                      GetTypeName()));
-  PutProp(props, Prop::MakeFloat(kWidthRow, kPathLengthUnit, size.x, 2, kMinSize, kMaxSize,
-                                 PathText(kPathWidthText), kMinSize, kMaxSize, 1, 0));
-  PutProp(props, Prop::MakeFloat(kHeightRow, kPathLengthUnit, size.y, 2, kMinHeight, kMaxHeight,
-                                 PathText(kPathHeightText), kMinHeight, kMaxHeight, 1, 0));
-  PutProp(props, Prop::MakeFloat(kLengthRow, kPathLengthUnit, size.z, 2, kMinSize, kMaxSize,
-                                 PathText(kPathLengthText), kMinSize, kMaxSize, 1, 0));
-  PutProp(props, Prop::MakeFloat(kElevationRow, kPathLengthUnit, elevation, 0, -kMaxElevation,
-                                 kMaxElevation, PathText(kPathElevationText), 0, 360, 1, 0));
+  PutStoneHead(props);
+  PutStoneSizeRows(props);
+  PutStoneElevationRow(props);
   PutProp(props, SpacingRow(spacing));
   PutProp(props, OrientRow(orient));
   PutProp(props, AngleRow(angle));
-  PutProp(props,
-          Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, PathText(kPathScaleEvenlyText)));
+  PutStoneScaleEvenlyRow(props);
   PutProp(props, Prop(kExplodeRow, PathText(kExplodeText), Prop::kButton));
-  PutProp(props, Prop(kEditPointsRow, PathText(kPathEditPointsText), Prop::kToggle));
-  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                               PathText(kPathCurveTypeText)));
-  PutProp(props, Prop(kInfoGroupRow, kPathInfoCaption, Prop::kGroup, "0", GetTypeName()));
-  PutProp(props,
-          Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, PathText(kPathCountText)));
-  PutProp(props, Prop(kLengthInfoRow, FormatUnitValue(kPathLengthUnit, length, 0), Prop::kStatic,
-                      PathText(kPathLengthText)));
+  PutStoneTail(props);
 }
 
 void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetStoneProp(id, value, extra)) return;
   const double parsed = ParseCDouble(value);
   const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
   switch (id) {
@@ -161,17 +127,6 @@ void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
       SetModel(value);
       ClampValues();
       return;
-    case kWidthRow:
-    case kHeightRow:
-    case kLengthRow:
-      SetSizeRow(id, number, extra, kMinHeight, kMaxHeight);
-      break;
-    case kScaleEvenlyRow:
-      SetScaleEvenlyRow(ParseCInteger(value) > 0, extra, kMinHeight, kMaxHeight);
-      break;
-    case kElevationRow:
-      elevation = number;
-      break;
     case kSpacingRow:
       spacing = number;
       break;
@@ -180,9 +135,6 @@ void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
       break;
     case kOrientRow:
       orient = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
     default:
       return;
@@ -194,20 +146,10 @@ void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
 void StonePath::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra scratch;
   PropExtra& side = extra ? *extra : scratch;
+  if (GetStoneProp(id, value, side)) return;
   switch (id) {
     case kModelRow:
       GetModelRow(value, side);
-      break;
-    case kWidthRow:
-    case kHeightRow:
-    case kLengthRow:
-      GetSizeRow(id, value, side);
-      break;
-    case kScaleEvenlyRow:
-      GetScaleEvenlyRow(value, side);
-      break;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
       break;
     case kSpacingRow:
       value = FormatFixed(spacing, 6);
@@ -217,9 +159,6 @@ void StonePath::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kOrientRow:
       value = std::to_string(orient);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
       break;
     default:
       break;
@@ -248,9 +187,7 @@ void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
 
 void StonePath::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
                           const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.allowHoles = false;
-  outline.RemoveHoles();
+  TakeStoneShape(source);
   if (!values.empty()) {
     size = {0, 0, 0};
     spacing = TemplateNumber(values, kSpacingRow);
@@ -437,19 +374,6 @@ void StonePath::Load(PersistStream& stream) {
 }
 
 // ---- Object -----------------------------------------------------------------------------
-
-void StonePath::Update() {
-  LayOutline();
-  if (IsInChange()) return;
-  Build();
-}
-
-void StonePath::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
-  name = GetSourcePath();
-  textId = kNameText;
-}
-
-void StonePath::AddToMaterialList(MaterialList& list) { AddStoneListItems(list); }
 
 ControlCreator& GetCreatorStonePath() {
   static CreatorStonePath creator;

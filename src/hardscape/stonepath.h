@@ -83,16 +83,13 @@ class StonePath : public StoneObject {
   const char* GetTypeName() const override { return "StonePath"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  void Update() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  void AddToMaterialList(MaterialList& list) override;
 
   // ---- Model, sizes and layout ------------------------------------------------------------
   // Takes the stone at `path`, centred on the origin and standing on y = 0.
   void SetModel(std::string_view path) override;
-  void ClampValues();
+  void ClampValues() override;
   // Lays the stones along the curve into the composite model and records them.
-  void Build();
+  void Build() override;
   // The stone's matrix at `p` with `heading` (radians), tilted to the ground under its
   // footprint unless at an absolute height; `pitch` and `roll` receive the tilt.
   Matrix ComputeStoneXform(const Point3& p, const Point3& scale, float heading, float& pitch,

@@ -90,6 +90,24 @@ constexpr float kSlDefaultLengths[8][4] = {
 
 int g_stringLightModels = 0;
 
+constexpr CordLightRows kSlRows{StringLight::kProductRow,
+                                StringLight::kBrightnessRow,
+                                StringLight::kBeamAngleRow,
+                                StringLight::kOnTimeRow,
+                                StringLight::kElevationRow,
+                                StringLight::kClosedRow,
+                                StringLight::kShowCordRow,
+                                StringLight::kStartRangeRow,
+                                StringLight::kEndRangeRow,
+                                StringLight::kLineStyleRow,
+                                StringLight::kPointTypeRow,
+                                StringLight::kHeightRow,
+                                StringLight::kDirectionRow,
+                                StringLight::kFxSpeedRow,
+                                StringLight::kFxOffsetRow,
+                                true,
+                                12.0f};
+
 // Halves away from zero.
 int SlRound(float value) { return static_cast<int>(std::lround(value)); }
 
@@ -368,7 +386,8 @@ ControlCreator& GetCreatorStringLight() {
   return creator;
 }
 
-StringLight::StringLight(const ObjectRef& handle) : Object(handle) {
+StringLight::StringLight(const ObjectRef& handle)
+    : CordLight(handle, kSlRows, kNameText, kSlViewMask) {
   ++g_stringLightModels;
   cordModel_ = std::make_unique<Model>("StringLight" + std::to_string(g_stringLightModels));
   cordModel_->AddRef();
@@ -378,19 +397,12 @@ StringLight::StringLight(const ObjectRef& handle) : Object(handle) {
   bulbModel_->SetRootPart(std::make_unique<ModelPart>("", bulbModel_.get()));
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 4; ++c) bulbLengths[r][c] = kSlDefaultLengths[r][c];
-  flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
-  flags |= kCapAbsoluteHeight;
-  viewMask = kSlViewMask;
-  LimitLightOutline(outline);
-  outline.SetPointData(3, -90.0f, true);
 }
 
 StringLight::~StringLight() {
   cordModel_->Release();
   bulbModel_->Release();
 }
-
-bool StringLight::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 void StringLight::ClampSettings() {
   numColors = std::clamp(numColors, 1, 5);
@@ -407,11 +419,7 @@ void StringLight::ClampSettings() {
 void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                                bool closed, float height) {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
-  brightness = PathLightTemplateFloat(props, kBrightnessRow, 300.0f);
-  startRange = PathLightTemplateFloat(props, kStartRangeRow, 12.0f);
-  endRange = PathLightTemplateFloat(props, kEndRangeRow, 48.0f);
-  beamAngle = PathLightTemplateFloat(props, kBeamAngleRow, 90.0f);
-  onTime = static_cast<int32_t>(PathLightTemplateFloat(props, kOnTimeRow, 3.0f));
+  TakeCordTemplate(props);
   const Prop* show = FindPathLightRow(props, kShowCordRow);
   showCord = show ? PathLightInt(show->value) > 0 : true;
   const Prop* cord = FindPathLightRow(props, kCordColorRow);
@@ -440,20 +448,8 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
 
 void StringLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
                             const std::vector<Prop>& values) {
-  outline.CopyFrom(shape, 0);
-  outline.RemoveHoles();
-  LimitLightOutline(outline);
-  if (sourceTypeId != TypeId || !values.empty()) {
-    outline.SetPointData(0, 12.0f, true);
-    outline.SetPointData(3, -90.0f, true);
-  }
-  if (!values.empty()) {
-    brightness = PathLightTemplateFloat(values, kBrightnessRow, 300.0f);
-    startRange = PathLightTemplateFloat(values, kStartRangeRow, 12.0f);
-    endRange = PathLightTemplateFloat(values, kEndRangeRow, 48.0f);
-    beamAngle = PathLightTemplateFloat(values, kBeamAngleRow, 90.0f);
-    onTime = static_cast<int32_t>(PathLightTemplateFloat(values, kOnTimeRow, 3.0f));
-  }
+  TakeCordShape(shape, sourceTypeId, TypeId, !values.empty());
+  if (!values.empty()) TakeCordTemplate(values);
   MarkDirty(kDirtyFull);
 }
 
@@ -544,59 +540,14 @@ void StringLight::GetProps(std::vector<Prop>& props) {
 }
 
 void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  PropExtra list;
+  if (GetCordProp(id, value, extra)) return;
   const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
   switch (id) {
-    case kProductRow:
-      value = product;
-      return;
-    case kBrightnessRow:
-      value = FormatFixed(brightness, 6);
-      return;
-    case kBeamAngleRow:
-      value = FormatFixed(beamAngle, 6);
-      return;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      return;
-    case kStartRangeRow:
-      value = FormatFixed(startRange, 6);
-      return;
-    case kEndRangeRow:
-      value = FormatFixed(endRange, 6);
-      return;
     case kSpacingRow:
       value = FormatFixed(spacing, 6);
       return;
-    case kFxSpeedRow:
-      value = FormatFixed(fxSpeed, 6);
-      return;
-    case kFxOffsetRow:
-      value = FormatFixed(fxOffset, 6);
-      return;
-    case kOnTimeRow:
-      value = std::to_string(onTime);
-      return;
     case kCordColorRow:
       value = std::to_string(SwapRedBlue(cordColor));
-      return;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kShowCordRow:
-      value = showCord ? "1" : "0";
-      return;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
-      return;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      return;
-    case kHeightRow:
-      outline.GetPointDataText(0, value, extra ? *extra : list);
-      return;
-    case kDirectionRow:
-      outline.GetPointDataText(3, value, extra ? *extra : list);
       return;
     case kBulbTypeRow:
       value = std::to_string(bulbType);
@@ -623,60 +574,15 @@ void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetCordProp(id, value, extra)) return;
   const float number = PathLightNumber(value);
   const bool finite = std::isfinite(number);
   switch (id) {
-    case kProductRow:
-      product = PathLightTrimmed(value);
-      return;
-    case kBrightnessRow:
-      if (finite) brightness = std::clamp(number, 0.0f, 200000.0f);
-      break;
-    case kBeamAngleRow:
-      if (finite) beamAngle = std::clamp(number, 10.0f, 360.0f);
-      break;
-    case kElevationRow:
-      if (finite) elevation = std::clamp(number, -kMaxHeight, kMaxHeight);
-      break;
-    case kStartRangeRow:
-      if (finite) startRange = std::clamp(number, 0.0f, 1200.0f);
-      break;
-    case kEndRangeRow:
-      if (finite) endRange = std::clamp(number, 4.0f, 1200.0f);
-      break;
     case kSpacingRow:
       if (finite) spacing = std::clamp(number, kMinSpacing, kMaxSpacing);
       break;
-    case kFxSpeedRow:
-      if (finite) fxSpeed = std::clamp(number, 10.0f, 1000.0f);
-      break;
-    case kFxOffsetRow:
-      if (finite) fxOffset = std::clamp(number, 0.0f, 120.0f);
-      break;
-    case kOnTimeRow:
-      onTime = PathLightInt(value);
-      break;
     case kCordColorRow:
       cordColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      break;
-    case kShowCordRow:
-      showCord = PathLightInt(value) > 0;
-      break;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kClosedRow: {
-      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
-      break;
-    }
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kHeightRow:
-      if (!outline.SetPointDataFromText(0, value, extra)) return;
-      break;
-    case kDirectionRow:
-      if (!outline.SetPointDataFromText(3, value, extra)) return;
       break;
     case kBulbTypeRow:
       bulbType = std::clamp(PathLightInt(value), 0, kBulbTypes - 1);
@@ -723,11 +629,6 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
 
 PropDlg* StringLight::CreatePropDlg(const std::vector<Object*>& selection) {
   return new StringLightPropDlg(selection);
-}
-
-void StringLight::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = static_cast<int32_t>(kNameText);
-  name.clear();
 }
 
 // ---- Rebuild -------------------------------------------------------------------------------
@@ -941,34 +842,15 @@ void StringLight::Update() {
   cordModel_->SetRootPart(std::move(part));
   cordModel_->MarkDirty();
   BuildBulbMeshes();
-  Box3 modelBox = cordModel_->GetBounds();
-  if (modelBox.maxX - modelBox.minX < 0.00001f && modelBox.maxZ - modelBox.minZ < 0.00001f) {
-    Point3 at = outline.outline.points.empty() ? Point3{0, 0, 0} : outline.outline.points.front();
-    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
-      AddPlaceholderBox(*cordModel_, *scene, at);
-    cordModel_->MarkDirty();
-    modelBox = cordModel_->GetBounds();
-  }
-  bounds = Box3{};
-  for (const Point3& p : outline.outline.points) bounds.AddPoint(p);
-  if (!modelBox.IsEmpty()) {
-    bounds.AddPoint(modelBox.Min());
-    bounds.AddPoint(modelBox.Max());
-  }
+  BuildCordBounds(*cordModel_);
   const Box3 bulbBox = bulbModel_->GetBounds();
   if (!bulbBox.IsEmpty()) {
     bounds.AddPoint(bulbBox.Min());
     bounds.AddPoint(bulbBox.Max());
   }
 
-  CloseLightPath(light);
-  renderBox =
-      BuildPathLightEmitters(groups, outline, light, startRange, endRange, beamAngle, bounds);
+  BuildCordLights(light);
   RandomState = savedRandom;
-
-  planLine_ =
-      std::make_unique<WideLine>(lineStyle, outline.outline, closed, kSlNoHeight, 0.0f, false);
-  planLine_->BuildGeometry();
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -1119,15 +1001,7 @@ void StringLight::Draw() {
     if ((pass->mask == kRenderInteractive && !walkthrough) || showCord) cordModel_->Draw(this);
   }
   if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, renderBox, SegmentColour(clock));
-  if (planLine_ && pass->kind == kPassPlan) {
-    const bool ordinary = (pass->mask & kRenderSubPassMask) == 0;
-    if (ordinary || (!walkthrough && pass->mask == kRenderInteractive))
-      planLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY));
-  }
-  if (ShowsEditMarkers()) {
-    if (IsSelected()) QueuePathLightBeams(groups, startRange, endRange, beamAngle, IsClosed());
-    DrawOutline(*this, outline);
-  }
+  DrawCordPlan(*pass, walkthrough);
 }
 
 void StringLight::DrawSorted() {
@@ -1158,31 +1032,17 @@ void StringLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b
     AddPathLightsToScene(scene, groups, renderBox, SegmentColour(clock));
 }
 
-// ---- Placement and picking -----------------------------------------------------------------
-
-void StringLight::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
-void StringLight::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                                const Point3& delta, bool vertical, bool snap) {
-  MoveLightOutline(*this, elevation, start, startPosition, delta, vertical, snap);
-}
+// ---- Picking -------------------------------------------------------------------------------
 
 void StringLight::Pick(PickRecord& pick) {
-  // Selection picks (modes 1 and 2 here) see the light; placement and surface probes do not.
-  if (pick.mode != 1 && pick.mode != 2) return;
-  PickLightOutline(*this, outline, pick);
+  if (!PickCord(pick)) return;
   cordModel_->Pick(pick, this);
   bulbModel_->Pick(pick, this);
 }
 
 void StringLight::AddToMaterialList(MaterialList& list) {
-  constexpr int32_t kGroupText = 6068;
   constexpr int32_t kItemText = 10254;
-  list.AddMaterialListItem(*this, kGroupText, kItemText, product, outline.outline.GetLength(),
-                           kSlLengthUnit, 0.0f);
+  AddCordToMaterialList(list, kItemText);
 }
 
 }  // namespace caldrix

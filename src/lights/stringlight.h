@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
-#include "foundation/polylines/linestyle.h"
-#include "lights/lightsegments.h"
-#include "objects/object.h"
+#include "lights/cordlight.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
 
 namespace caldrix {
 
@@ -21,7 +17,6 @@ class MeshBuilder;
 class Model;
 class StringLightGeom;
 struct StringLightConstants;
-class WideLine;
 
 // One placed bulb of a string light (derived state, never saved).
 struct StringLightBulb {
@@ -59,14 +54,13 @@ float StringLightEffectValue(const StringLightEffect& effect, float clock, float
 // with the chosen effect while the string is lit: the renderer's string-light programs draw
 // them, their light and their glow; the bulb meshes serve picking, the selection glow and the
 // path tracer. Lengths in inches. UI thread only.
-class StringLight : public Object {
+class StringLight : public CordLight {
  public:
   static constexpr int32_t TypeId = kStringLightTypeId;
   static constexpr int32_t kVersion = 101;
   static constexpr uint32_t kNameText = 10216;
   static constexpr int32_t kBulbTypes = 8;
   static constexpr int32_t kEffects = 9;
-  static constexpr float kMaxHeight = 3600.0f;
   static constexpr float kMinSpacing = 1.0f;
   static constexpr float kMaxSpacing = 60.0f;
 
@@ -116,7 +110,6 @@ class StringLight : public Object {
   // The mean colour (0..1, gamma 2.2) of the glowing bulbs at animation `clock`; black
   // without any.
   Point3 GetLightColour(float clock) const;
-  bool IsClosed() const;
 
   // ---- Object -----------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -133,18 +126,6 @@ class StringLight : public Object {
   void DrawSelectionGlow() override;
   void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  Shape* GetShape() override { return &outline; }
-  bool HasPointHeights() override { return true; }
-  Box3 GetBox3() override { return bounds; }
-  Box3 GetRenderBox() override { return renderBox; }
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool vertical, bool snap) override;
-  bool MovesAsWhole() override { return true; }
-  bool HasElevation() override { return true; }
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
@@ -155,35 +136,18 @@ class StringLight : public Object {
   Model& bulbModel() { return *bulbModel_; }
 
   // ---- Settings ---------------------------------------------------------------------------
-  Shape outline{0};
-  std::string product;
-  float elevation = 0.0f;
-  float brightness = 300.0f;
-  float startRange = 12.0f;
-  float endRange = 48.0f;
-  float beamAngle = 90.0f;
-  int32_t onTime = 3;
   float spacing = 12.0f;
   int32_t bulbType = 4;
   int32_t fxType = 0;
-  float fxSpeed = 100.0f;
-  float fxOffset = 0.0f;
   uint32_t cordColor = 0xFF000000u;  // red in the lowest byte
   int32_t numColors = 5;
   std::array<uint32_t, 5> colors{0xFFFFFFFFu, 0xFF0D0DEAu, 0xFFDE530Au, 0xFF1AF2FBu, 0xFF24D024u};
   int32_t numBulbLen = 2;
   std::array<std::array<float, 4>, 8> bulbLengths{};
-  bool showCord = true;
-  LineStyle lineStyle{1, 0.1f, 1, 0, 0xFF000000u};
 
   // ---- Derived ----------------------------------------------------------------------------
-  Box3 bounds;
-  Box3 renderBox;
-  float groundBase = 0.0f;
-  float cordLength = 0.0f;
   StringLightEffect effect;
   std::vector<StringLightBulb> bulbs;
-  std::vector<LightSegmentGroup> groups;
 
  private:
   // One mesh of bulbs that share a colour and an effect phase.
@@ -210,7 +174,6 @@ class StringLight : public Object {
   std::unique_ptr<Model> cordModel_;
   std::unique_ptr<Model> bulbModel_;
   std::vector<BulbBatch> batches_;
-  std::unique_ptr<WideLine> planLine_;
   // The bulbs' bodies and glows on the GPU; refilled at the first drawing after a rebuild.
   std::unique_ptr<StringLightGeom> bodyGeom_;
   std::unique_ptr<StringLightGeom> glowGeom_;

@@ -40,9 +40,26 @@ constexpr uint32_t kStripEditTitleText = 6445;
 constexpr uint32_t kStripViewMask = 571;
 constexpr int32_t kStripLengthUnit = 1;
 constexpr int32_t kStripMeshLitShader = 9;
-constexpr float kStripNoHeight = 9999999.0f;
 
 int g_stripLightModels = 0;
+
+constexpr CordLightRows kStripRows{StripLight::kProductRow,
+                                   StripLight::kBrightnessRow,
+                                   StripLight::kBeamAngleRow,
+                                   StripLight::kOnTimeRow,
+                                   StripLight::kElevationRow,
+                                   StripLight::kClosedRow,
+                                   StripLight::kShowCordRow,
+                                   StripLight::kStartRangeRow,
+                                   StripLight::kEndRangeRow,
+                                   StripLight::kLineStyleRow,
+                                   StripLight::kPointTypeRow,
+                                   StripLight::kHeightRow,
+                                   StripLight::kDirectionRow,
+                                   StripLight::kFxSpeedRow,
+                                   StripLight::kFxOffsetRow,
+                                   false,
+                                   0.0f};
 
 // The cord's cross-section: seven points of a half-inch circle standing across the path.
 const std::vector<Point3>& StripCordProfile() {
@@ -56,7 +73,7 @@ void StripAddRows(std::vector<Prop>& props, const StripLight& s, bool forTemplat
   const std::string name = "StripLight";
   PutProp(props, Prop(StripLight::kOptionsGroupRow, GetResString(6229), Prop::kGroup, "1", name));
   if (!t) {
-    PutProp(props, Prop(StripLight::kLengthRow, FormatUnitValue(kStripLengthUnit, s.length, 0),
+    PutProp(props, Prop(StripLight::kLengthRow, FormatUnitValue(kStripLengthUnit, s.cordLength, 0),
                         Prop::kStatic, GetResString(6310)));
     PutProp(props, Prop(StripLight::kProductRow, s.product, Prop::kString, GetResString(9301)));
     PutProp(props, Prop::MakeFloat(StripLight::kElevationRow, kStripLengthUnit, s.elevation, 0,
@@ -76,8 +93,8 @@ void StripAddRows(std::vector<Prop>& props, const StripLight& s, bool forTemplat
   if (!t) {
     PutProp(props,
             Prop::MakeCheck(StripLight::kClosedRow, s.IsClosed() ? 1 : 0, GetResString(6265)));
-    PutProp(props, Prop::MakeCheck(StripLight::kShowCordRow, s.showShapeTervalo ? 1 : 0,
-                                   GetResString(10199)));
+    PutProp(props,
+            Prop::MakeCheck(StripLight::kShowCordRow, s.showCord ? 1 : 0, GetResString(10199)));
   }
   PutProp(props,
           Prop(StripLight::kLineStyleRow, LineStyleToText(s.lineStyle), Prop::kLineStyle, "0"));
@@ -142,29 +159,19 @@ ControlCreator& GetCreatorStripLight() {
   return creator;
 }
 
-StripLight::StripLight(const ObjectRef& handle) : Object(handle) {
+StripLight::StripLight(const ObjectRef& handle)
+    : CordLight(handle, kStripRows, kNameText, kStripViewMask) {
   model_ = std::make_unique<Model>("StripLight" + std::to_string(++g_stripLightModels));
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("cord", model_.get()));
-  flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
-  flags |= kCapAbsoluteHeight;
-  viewMask = kStripViewMask;
-  LimitLightOutline(outline);
-  outline.SetPointData(3, -90.0f, true);
 }
 
 StripLight::~StripLight() { model_->Release(); }
 
-bool StripLight::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
-
 void StripLight::TakeTemplate(const std::vector<Prop>& props) {
-  brightness = PathLightTemplateFloat(props, kBrightnessRow, 300.0f);
-  startRange = PathLightTemplateFloat(props, kStartRangeRow, 0.0f);
-  endRange = PathLightTemplateFloat(props, kEndRangeRow, 48.0f);
-  beamAngle = PathLightTemplateFloat(props, kBeamAngleRow, 90.0f);
-  onTime = static_cast<int32_t>(PathLightTemplateFloat(props, kOnTimeRow, 3.0f));
+  TakeCordTemplate(props);
   const Prop* show = FindPathLightRow(props, kShowCordRow);
-  showShapeTervalo = show ? PathLightInt(show->value) > 0 : true;
+  showCord = show ? PathLightInt(show->value) > 0 : true;
   const Prop* colour = FindPathLightRow(props, kColorRow);
   colourFilter =
       colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
@@ -188,13 +195,7 @@ void StripLight::InitFromTool(const std::vector<Point3>& points, const std::vect
 
 void StripLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
                            const std::vector<Prop>& values) {
-  outline.CopyFrom(shape, 0);
-  outline.RemoveHoles();
-  LimitLightOutline(outline);
-  if (sourceTypeId != TypeId || !values.empty()) {
-    outline.SetPointData(0, 12.0f, true);
-    outline.SetPointData(3, -90.0f, true);
-  }
+  TakeCordShape(shape, sourceTypeId, TypeId, !values.empty());
   if (!values.empty()) TakeTemplate(values);
   MarkDirty(kDirtyFull);
 }
@@ -210,7 +211,7 @@ void StripLight::Save(PersistStream& stream) {
   stream.WriteFloat("EndRange", endRange);
   stream.WriteFloat("BeamAngle", beamAngle);
   stream.WriteInt("OnTime", onTime);
-  stream.WriteInt("ShowShapeTervalo", showShapeTervalo ? 1 : 0);
+  stream.WriteInt("ShowShapeTervalo", showCord ? 1 : 0);
   stream.WriteUInt("Color", SwapRedBlue(colourFilter));
   stream.WriteFloat("Temperature", temperature);
   stream.WriteInt("Effect", effect);
@@ -236,7 +237,7 @@ void StripLight::Load(PersistStream& stream) {
   beamAngle = number("BeamAngle");
   number("Falloff");
   onTime = integer("OnTime");
-  showShapeTervalo = integer("ShowShapeTervalo") > 0;
+  showCord = integer("ShowShapeTervalo") > 0;
   colourFilter = stream.ReadValue("Color")
                      ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())))
                      : 0u;
@@ -260,61 +261,16 @@ void StripLight::GetProps(std::vector<Prop>& props) {
 }
 
 void StripLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  PropExtra list;
+  if (GetCordProp(id, value, extra)) return;
   switch (id) {
-    case kProductRow:
-      value = product;
-      break;
-    case kBrightnessRow:
-      value = FormatFixed(brightness, 6);
-      break;
-    case kBeamAngleRow:
-      value = FormatFixed(beamAngle, 6);
-      break;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      break;
-    case kStartRangeRow:
-      value = FormatFixed(startRange, 6);
-      break;
-    case kEndRangeRow:
-      value = FormatFixed(endRange, 6);
-      break;
     case kTemperatureRow:
       value = FormatFixed(temperature, 6);
-      break;
-    case kFxSpeedRow:
-      value = FormatFixed(fxSpeed, 6);
-      break;
-    case kFxOffsetRow:
-      value = FormatFixed(fxOffset, 6);
-      break;
-    case kOnTimeRow:
-      value = std::to_string(onTime);
       break;
     case kEffectRow:
       value = std::to_string(effect);
       break;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      break;
-    case kShowCordRow:
-      value = showShapeTervalo ? "1" : "0";
-      break;
     case kColorRow:
       value = std::to_string(SwapRedBlue(colourFilter));
-      break;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    case kHeightRow:
-      outline.GetPointDataText(0, value, extra ? *extra : list);
-      break;
-    case kDirectionRow:
-      outline.GetPointDataText(3, value, extra ? *extra : list);
       break;
     default:
       break;
@@ -322,60 +278,14 @@ void StripLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetCordProp(id, value, extra)) return;
   const float number = PathLightNumber(value);
-  const bool finite = std::isfinite(number);
   switch (id) {
-    case kProductRow:
-      product = PathLightTrimmed(value);
-      return;
-    case kBrightnessRow:
-      if (finite) brightness = number;
-      break;
-    case kBeamAngleRow:
-      if (finite) beamAngle = number;
-      break;
-    case kElevationRow:
-      if (finite) elevation = std::clamp(number, -kMaxHeight, kMaxHeight);
-      break;
-    case kStartRangeRow:
-      if (finite) startRange = number;
-      break;
-    case kEndRangeRow:
-      if (finite) endRange = number;
-      break;
     case kTemperatureRow:
-      if (finite) temperature = number;
-      break;
-    case kFxSpeedRow:
-      if (finite) fxSpeed = number;
-      break;
-    case kFxOffsetRow:
-      if (finite) fxOffset = number;
-      break;
-    case kOnTimeRow:
-      onTime = PathLightInt(value);
+      if (std::isfinite(number)) temperature = number;
       break;
     case kEffectRow:
       effect = PathLightInt(value);
-      break;
-    case kClosedRow: {
-      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
-      break;
-    }
-    case kShowCordRow:
-      showShapeTervalo = PathLightInt(value) > 0;
-      break;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kHeightRow:
-      if (!outline.SetPointDataFromText(0, value, extra)) return;
-      break;
-    case kDirectionRow:
-      if (!outline.SetPointDataFromText(3, value, extra)) return;
       break;
     case kColorRow:
       colourFilter = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
@@ -390,21 +300,16 @@ PropDlg* StripLight::CreatePropDlg(const std::vector<Object*>& selection) {
   return new StripLightPropDlg(selection);
 }
 
-void StripLight::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = static_cast<int32_t>(kNameText);
-  name.clear();
-}
-
 // ---- Rebuild -------------------------------------------------------------------------------
 
 void StripLight::Update() {
-  baseHeight = RaiseLightOutline(outline, elevation, IsAbsoluteHeight());
+  groundBase = RaiseLightOutline(outline, elevation, IsAbsoluteHeight());
   LightPath path = MakeLightPath(outline);
-  length = path.length;
+  cordLength = path.length;
 
   MeshBuilder builder(true);
   builder.AddSweep(StripCordProfile(), path.points, path.closed);
-  auto part = std::make_unique<ModelPart>(showShapeTervalo ? "cord" : "preview", model_.get());
+  auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", model_.get());
   if (builder.indices.size() >= 3) {
     auto material =
         std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, nullptr, 0, -1, false));
@@ -417,29 +322,8 @@ void StripLight::Update() {
   model_->SetRootPart(std::move(part));
   model_->MarkDirty();
   shownGlow_ = -1.0f;
-  Box3 modelBox = model_->GetBounds();
-  if (!(modelBox.maxX - modelBox.minX >= 0.00001f) &&
-      !(modelBox.maxZ - modelBox.minZ >= 0.00001f)) {
-    const Point3 at =
-        outline.outline.points.empty() ? Point3{0, 0, 0} : outline.outline.points.front();
-    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-      AddPlaceholderBox(*model_, *scene, at);
-      model_->MarkDirty();
-      modelBox = model_->GetBounds();
-    }
-  }
-  boundsBox = Box3{};
-  for (const Point3& p : outline.outline.points) boundsBox.AddPoint(p);
-  if (!modelBox.IsEmpty()) {
-    boundsBox.AddPoint(modelBox.Min());
-    boundsBox.AddPoint(modelBox.Max());
-  }
-  CloseLightPath(path);
-  lightBox =
-      BuildPathLightEmitters(groups, outline, path, startRange, endRange, beamAngle, boundsBox);
-  planLine_ = std::make_unique<WideLine>(lineStyle, outline.outline, IsClosed(), kStripNoHeight,
-                                         0.0f, false);
-  planLine_->BuildGeometry();
+  BuildCordBounds(*model_);
+  BuildCordLights(path);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -460,8 +344,8 @@ void StripLight::Draw() {
   const float clock = IsInChange() ? 0.0f : GetRenderInputs().animationClock;
   Point3 light, display;
   GetColours(clock, light, display);
-  if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, lightBox, light);
-  if (view3d && (showShapeTervalo || (pass->mask == kRenderInteractive && !walkthrough))) {
+  if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, renderBox, light);
+  if (view3d && (showCord || (pass->mask == kRenderInteractive && !walkthrough))) {
     // The cord glows in the light's colour while lit, else shows its filtered colour.
     Point3 colour = display;
     if (!lit) colour = TintedColour(colourFilter, temperature);
@@ -479,15 +363,7 @@ void StripLight::Draw() {
     }
     model_->Draw(this);
   }
-  if (planLine_ && pass->kind == kPassPlan) {
-    const bool ordinary = (pass->mask & kRenderSubPassMask) == 0;
-    if (ordinary || (!walkthrough && pass->mask == kRenderInteractive))
-      planLine_->Draw(lineStyle, -(boundsBox.IsEmpty() ? 0.0f : boundsBox.maxY));
-  }
-  if (ShowsEditMarkers()) {
-    if (IsSelected()) QueuePathLightBeams(groups, startRange, endRange, beamAngle, IsClosed());
-    DrawOutline(*this, outline);
-  }
+  DrawCordPlan(*pass, walkthrough);
 }
 
 void StripLight::DrawSorted() {
@@ -509,33 +385,19 @@ void StripLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*
   if (!pass || !IsLightOn(pass->timeOfDay, onTime) || !(brightness > 0.00001f)) return;
   Point3 light, display;
   GetColours(GetRenderInputs().animationClock, light, display);
-  AddPathLightsToScene(scene, groups, lightBox, light);
+  AddPathLightsToScene(scene, groups, renderBox, light);
 }
 
-// ---- Placement and picking -----------------------------------------------------------------
-
-void StripLight::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
-void StripLight::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                               const Point3& delta, bool vertical, bool snap) {
-  MoveLightOutline(*this, elevation, start, startPosition, delta, vertical, snap);
-}
+// ---- Picking -------------------------------------------------------------------------------
 
 void StripLight::Pick(PickRecord& pick) {
-  // Selection picks (modes 1 and 2 here) see the light; placement and surface probes do not.
-  if (pick.mode != 1 && pick.mode != 2) return;
-  PickLightOutline(*this, outline, pick);
+  if (!PickCord(pick)) return;
   model_->Pick(pick, this);
 }
 
 void StripLight::AddToMaterialList(MaterialList& list) {
-  constexpr int32_t kGroupText = 6068;
   constexpr int32_t kItemText = 10255;
-  list.AddMaterialListItem(*this, kGroupText, kItemText, product, outline.outline.GetLength(),
-                           kStripLengthUnit, 0.0f);
+  AddCordToMaterialList(list, kItemText);
 }
 
 }  // namespace caldrix

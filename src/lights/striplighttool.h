@@ -3,36 +3,26 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "view/tools/outlinetool.h"
 
 namespace caldrix {
-
-class Object;
 
 // Draws a strip light point by point; a right click ends it (two points at least), closing it
 // when it ends on its first point. The new strip takes the tool panel's light settings and the
 // point height, as one undoable step. UI thread only.
-class AddStripLightTool : public AddShapeTool {
+class AddStripLightTool : public AddOutlineTool {
  public:
   static constexpr int kToolIndex = 106;
   static constexpr int32_t kCommandText = 1608;
   static constexpr int kCursorEntry = 38;
   static constexpr uint32_t kPickMask = 0x40000;
 
-  explicit AddStripLightTool(int toolIndex = kToolIndex) : AddShapeTool(toolIndex) {}
+  explicit AddStripLightTool(int toolIndex = kToolIndex);
 
-  // The new strip light from the entered points, not yet in the design; null below two.
-  Object* CreateFromPoints(bool closed);
-
-  int GetCommandId() override { return kCommandText; }
-  int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override { SetCursorEntry(kCursorEntry); }
-  uint32_t GetPickMask() override { return kPickMask; }
-  int32_t GetPointType() override;
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
+
+ protected:
+  bool FillFromPoints(Object& made, bool closed) override;
 };
 
 }  // namespace caldrix

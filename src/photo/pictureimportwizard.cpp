@@ -28,14 +28,13 @@
 #include "platform/dialogids.h"
 #include "platform/profile.h"
 #include "terrain/mappicturewizard.h"
+#include "terrain/picturewizardsteps.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
 namespace caldrix {
 
 namespace {
-
-constexpr uint32_t kConfirmEndString = 6168;
 
 struct PictureKind {
   const char* folder;
@@ -65,17 +64,6 @@ int ProfileKind() {
                                              kBackgroundPictureKind)
                            : kBackgroundPictureKind;
   return KindRecord(kind) ? kind : kBackgroundPictureKind;
-}
-
-void SetItemText(platform::Dialog& page, int id, const std::string& text) {
-  if (platform::Wnd* item = page.ItemWnd(id)) item->SetText(text);
-}
-
-// Asks whether to end the wizard and ends it on Yes.
-bool ConfirmEnd(WizardPage& page) {
-  if (ShowMessageById(kConfirmEndString, MessageKind::kQuestionYesNo) != kAnswerYes) return false;
-  if (page.owner) page.owner->EndDialog(platform::kIdCancel);
-  return true;
 }
 
 bool FileExists(const std::string& path) {
@@ -194,50 +182,25 @@ PicWizPage3::~PicWizPage3() = default;
 
 bool PicWizPage3::OnInitDialog() {
   if (!PictureWizardPage::OnInitDialog()) return false;
-  picture_ = std::make_unique<TextureImage>();
-  picture_->Create(this, ItemRect(kPictureId), 0);
-  if (platform::Wnd* placeholder = ItemWnd(kPictureId)) {
-    placeholder->Show(false);
-    placeholder->Enable(false);
-  }
+  picture_ = PictureWizardSteps::CreatePreview(*this);
   return true;
 }
 
 void PicWizPage3::OnShowPage() {
   PictureWizardPage::OnShowPage();
-  if (!picturePath.empty()) {
-    SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
-    return;
-  }
-  // After the page is on the screen, so the question comes over the shown wizard.
-  Post([this] {
-    if (picturePath.empty() && active) ChoosePicture(true);
-  });
+  PictureWizardSteps::ShowPicturePage(*this, picturePath, [this] { ChoosePicture(true); });
 }
 
 int PicWizPage3::GetBackPage() {
   picturePath.clear();
-  SetItemText(*this, kPathLabelId, std::string());
+  PictureWizardSteps::SetItemText(*this, kPathLabelId, std::string());
   return PicWizPage2::kTemplateId;
 }
 
 bool PicWizPage3::ChoosePicture(bool untilChosen) {
-  for (;;) {
-    std::string chosen = picturePath;
-    if (ShowOpenImageDialog(chosen)) {
-      if (picture_ && picture_->SetPicture(chosen)) {
-        picturePath = chosen;
-        SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
-        return true;
-      }
-      LogWarning("Picture import: %s cannot be read as a picture", chosen.c_str());
-      ShowErrorById(PictureImportWizard::kNotPictureString, NativeDisplayPath(chosen));
-      if (picture_ && !picturePath.empty()) picture_->SetPicture(picturePath);
-      if (!untilChosen) return false;
-      continue;
-    }
-    if (!untilChosen || ConfirmEnd(*this)) return false;
-  }
+  return PictureWizardSteps::ChoosePicture(*this, picture_.get(), picturePath, untilChosen,
+                                           PictureImportWizard::kNotPictureString,
+                                           "Picture import");
 }
 
 void PicWizPage3::OnCommand(const platform::CommandEvent& event) {
@@ -262,32 +225,12 @@ void PicWizPage4::OnShowPage() {
   ShowTarget();
 }
 
-void PicWizPage4::ShowTarget() {
-  SetItemText(*this, kNameLabelId, targetPath.empty() ? std::string() : GetFileTitle(targetPath));
-  if (owner)
-    if (platform::Wnd* next = owner->ItemWnd(WizardDialog::kNextId))
-      next->Enable(!targetPath.empty());
-}
+void PicWizPage4::ShowTarget() { PictureWizardSteps::ShowTarget(*this, targetPath); }
 
 void PicWizPage4::ChooseTarget() {
-  const std::string extension = SplitPath(picturePage_.picturePath).extension;
-  for (;;) {
-    std::string chosen = targetPath;
-    if (ShowSaveFileDialog(extension, PictureFileTypeName(extension), kFolderCustomData, chosen,
-                           targetFolder)) {
-      if (IsInFolder(chosen, targetFolder)) {
-        // The copy keeps the picture's bytes, so its name keeps the picture's extension.
-        targetPath = WithPictureExtension(chosen, picturePage_.picturePath);
-        break;
-      }
-      ShowMessageById(PictureImportWizard::kWrongFolderString, MessageKind::kWarning,
-                      NativeDisplayPath(targetFolder));
-      continue;
-    }
-    if (!targetPath.empty()) break;
-    if (ConfirmEnd(*this)) return;
-  }
-  ShowTarget();
+  if (PictureWizardSteps::ChooseTarget(*this, targetPath, targetFolder, picturePage_.picturePath,
+                                       PictureImportWizard::kWrongFolderString))
+    ShowTarget();
 }
 
 int PicWizPage4::GetNextPage() {

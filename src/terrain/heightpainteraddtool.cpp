@@ -4,7 +4,6 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "terrain/heightpainter.h"
-#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -25,34 +24,11 @@ HeightPainter* AddHeightPainterTool::CreateFromPoints(const Point3& a, const Poi
   return painter;
 }
 
-bool AddHeightPainterTool::Activate() {
-  entry_.Reset();
-  return CreateTool::Activate();
-}
-
-void AddHeightPainterTool::Deactivate() {
-  entry_.Reset();
-  CreateTool::Deactivate();
-}
-
-void AddHeightPainterTool::Render() {
-  SnapPassCanvas canvas;
-  entry_.Render(canvas);
-  CreateTool::Render();
-}
-
-bool AddHeightPainterTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) entry_.Track(point, snap_, kPickMask);
-  return true;
-}
-
-bool AddHeightPainterTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  if (!entry_.Click(point, snap_, kPickMask)) return true;
-  HeightPainter* made = CreateFromPoints(entry_.first(), entry_.current());
+bool AddHeightPainterTool::FinishTwoPoints(const Point3& a, const Point3& b) {
+  HeightPainter* made = CreateFromPoints(a, b);
   if (!made) {
     LogMessage("HeightPainter: the rectangle is too small; pick the second corner again");
-    return true;
+    return false;
   }
   entry_.Reset();
   Commit(made, GetCommandId());

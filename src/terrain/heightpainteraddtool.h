@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/createtool.h"
-#include "view/tools/twopointentry.h"
+#include "view/tools/twopointtool.h"
 
 namespace caldrix {
 
@@ -14,34 +13,29 @@ class HeightPainter;
 // second click the rectangle follows the cursor. A rectangle narrower than the smallest side
 // is refused and the tool waits for another second corner. One undoable step; Esc leaves the
 // tool. UI thread only.
-class AddHeightPainterTool : public CreateTool {
+class AddHeightPainterTool : public AddTwoPointTool {
  public:
   static constexpr int kToolIndex = 70;
   static constexpr int32_t kCommandText = 1606;
   static constexpr uint32_t kPickMask = 0x10000;
 
-  explicit AddHeightPainterTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddHeightPainterTool(int toolIndex = kToolIndex)
+      : AddTwoPointTool(toolIndex, TwoPointEntry::Band::kRectangle) {}
 
   // The new painter over the rectangle of corners `a` and `b`, not yet in the design; null
   // when the rectangle is too small.
   static HeightPainter* CreateFromPoints(const Point3& a, const Point3& b);
 
-  const TwoPointEntry& entry() const { return entry_; }
-
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
 
+  // ---- AddTwoPointTool -------------------------------------------------------------------
+  bool FinishTwoPoints(const Point3& a, const Point3& b) override;
+  uint32_t GetPickMask() override { return kPickMask; }
+
   // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandText; }
-  bool Activate() override;
-  void Deactivate() override;
-  void Render() override;
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
-
- private:
-  TwoPointEntry entry_{TwoPointEntry::Band::kRectangle};
 };
 
 }  // namespace caldrix

@@ -18,30 +18,18 @@
 #include "platform/dialogids.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "terrain/picturewizardsteps.h"
 #include "ui/wizarddialog.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kConfirmEndString = 6168;
-
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-void SetItemText(platform::Dialog& page, int id, const std::string& text) {
-  if (platform::Wnd* item = page.ItemWnd(id)) item->SetText(text);
-}
-
-// Asks whether to end the wizard and ends it on Yes.
-bool ConfirmEnd(WizardPage& page) {
-  if (ShowMessageById(kConfirmEndString, MessageKind::kQuestionYesNo) != kAnswerYes) return false;
-  if (page.owner) page.owner->EndDialog(platform::kIdCancel);
-  return true;
 }
 
 }  // namespace
@@ -113,44 +101,18 @@ SatWizPage3::~SatWizPage3() = default;
 
 bool SatWizPage3::OnInitDialog() {
   if (!MapPictureWizardPage::OnInitDialog()) return false;
-  picture_ = std::make_unique<TextureImage>();
-  picture_->Create(this, ItemRect(kPictureId), 0);
-  if (platform::Wnd* placeholder = ItemWnd(kPictureId)) {
-    placeholder->Show(false);
-    placeholder->Enable(false);
-  }
+  picture_ = PictureWizardSteps::CreatePreview(*this);
   return true;
 }
 
 void SatWizPage3::OnShowPage() {
   MapPictureWizardPage::OnShowPage();
-  if (!picturePath.empty()) {
-    SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
-    return;
-  }
-  // After the page is on the screen, so the question comes over the shown wizard.
-  Post([this] {
-    if (picturePath.empty()) ChoosePicture(true);
-  });
+  PictureWizardSteps::ShowPicturePage(*this, picturePath, [this] { ChoosePicture(true); });
 }
 
 bool SatWizPage3::ChoosePicture(bool untilChosen) {
-  for (;;) {
-    std::string chosen = picturePath;
-    if (ShowOpenImageDialog(chosen)) {
-      if (picture_ && picture_->SetPicture(chosen)) {
-        picturePath = chosen;
-        SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
-        return true;
-      }
-      LogWarning("Map picture: %s cannot be read as a picture", chosen.c_str());
-      ShowErrorById(MapPictureWizard::kNotPictureString, NativeDisplayPath(chosen));
-      if (picture_ && !picturePath.empty()) picture_->SetPicture(picturePath);
-      if (!untilChosen) return false;
-      continue;
-    }
-    if (!untilChosen || ConfirmEnd(*this)) return false;
-  }
+  return PictureWizardSteps::ChoosePicture(*this, picture_.get(), picturePath, untilChosen,
+                                           MapPictureWizard::kNotPictureString, "Map picture");
 }
 
 void SatWizPage3::OnCommand(const platform::CommandEvent& event) {
@@ -175,32 +137,12 @@ void SatWizPage4::OnShowPage() {
   ShowTarget();
 }
 
-void SatWizPage4::ShowTarget() {
-  SetItemText(*this, kNameLabelId, targetPath.empty() ? std::string() : GetFileTitle(targetPath));
-  if (owner)
-    if (platform::Wnd* next = owner->ItemWnd(WizardDialog::kNextId))
-      next->Enable(!targetPath.empty());
-}
+void SatWizPage4::ShowTarget() { PictureWizardSteps::ShowTarget(*this, targetPath); }
 
 void SatWizPage4::ChooseTarget() {
-  const std::string extension = SplitPath(picturePage_.picturePath).extension;
-  for (;;) {
-    std::string chosen = targetPath;
-    if (ShowSaveFileDialog(extension, PictureFileTypeName(extension), kFolderCustomData, chosen,
-                           targetFolder)) {
-      if (IsInFolder(chosen, targetFolder)) {
-        // The copy keeps the picture's bytes, so its name keeps the picture's extension.
-        targetPath = WithPictureExtension(chosen, picturePage_.picturePath);
-        break;
-      }
-      ShowMessageById(MapPictureWizard::kWrongFolderString, MessageKind::kWarning,
-                      NativeDisplayPath(targetFolder));
-      continue;
-    }
-    if (!targetPath.empty()) break;
-    if (ConfirmEnd(*this)) return;
-  }
-  ShowTarget();
+  if (PictureWizardSteps::ChooseTarget(*this, targetPath, targetFolder, picturePage_.picturePath,
+                                       MapPictureWizard::kWrongFolderString))
+    ShowTarget();
 }
 
 int SatWizPage4::GetNextPage() { return targetPath.empty() ? -1 : SatWizPage5::kTemplateId; }

@@ -4,7 +4,6 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "terrain/slope.h"
-#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -25,35 +24,12 @@ Slope* AddSlopeTool::CreateFromPoints(const Point3& first, const Point3& second)
   return slope;
 }
 
-bool AddSlopeTool::Activate() {
-  entry_.Reset();
-  return CreateTool::Activate();
-}
-
-void AddSlopeTool::Deactivate() {
-  entry_.Reset();
-  CreateTool::Deactivate();
-}
-
-void AddSlopeTool::Render() {
-  SnapPassCanvas canvas;
-  entry_.Render(canvas);
-  CreateTool::Render();
-}
-
-bool AddSlopeTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) entry_.Track(point, snap_, kPickMask);
-  return true;
-}
-
-bool AddSlopeTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  if (!entry_.Click(point, snap_, kPickMask)) return true;
-  Slope* made = CreateFromPoints(entry_.first(), entry_.current());
+bool AddSlopeTool::FinishTwoPoints(const Point3& a, const Point3& b) {
+  Slope* made = CreateFromPoints(a, b);
   if (!made) {
     // Too short a run has no direction to rise in: the foot stays for another try.
     LogMessage("Slope: the two points are closer than the shortest run; pick the second again");
-    return true;
+    return false;
   }
   entry_.Reset();
   Commit(made, GetCommandId());

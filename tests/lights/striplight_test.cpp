@@ -62,10 +62,10 @@ TEST_F(StripLightTest, ANewStripFloatsOverItsGroundAndLightsDownwards) {
   EXPECT_FLOAT_EQ(light->endRange, 48);
   EXPECT_FLOAT_EQ(light->beamAngle, 90);
   EXPECT_EQ(light->onTime, 3);
-  EXPECT_TRUE(light->showShapeTervalo);
+  EXPECT_TRUE(light->showCord);
   EXPECT_FLOAT_EQ(light->outline.GetCommonPointData(3), -90);
   for (const Point3& p : light->outline.outline.points) EXPECT_NEAR(p.y, 12.0f, 1e-4);
-  EXPECT_NEAR(light->length, 160.0f, 1e-3);
+  EXPECT_NEAR(light->cordLength, 160.0f, 1e-3);
   ASSERT_FALSE(light->groups.empty());
   EXPECT_EQ(light->model().Root()->name, "cord");
   EXPECT_FALSE(light->model().Root()->Meshes().empty());
@@ -132,7 +132,7 @@ TEST_F(StripLightTest, ASavedStripReopensAlikeAndMissingKeysGiveZero) {
   auto* stripped = dynamic_cast<StripLight*>(objects[0]);
   ASSERT_NE(stripped, nullptr);
   EXPECT_EQ(stripped->onTime, 0);
-  EXPECT_FALSE(stripped->showShapeTervalo);
+  EXPECT_FALSE(stripped->showCord);
   EXPECT_FLOAT_EQ(stripped->brightness, 300);
 }
 
@@ -147,7 +147,7 @@ TEST_F(StripLightTest, AnotherObjectsOutlineBecomesAStripTwelveInchesUp) {
   EXPECT_FLOAT_EQ(light->outline.GetCommonPointData(0), 12);
   EXPECT_FLOAT_EQ(light->outline.GetCommonPointData(3), -90);
   light->Update();
-  EXPECT_NEAR(light->length, 160.0f, 1e-3);
+  EXPECT_NEAR(light->cordLength, 160.0f, 1e-3);
 }
 
 }  // namespace
