@@ -161,10 +161,8 @@ struct Garden {
   std::vector<Point3> points;
 };
 
-int Surfaces() { return bench::Workload(2000, 100); }
-
 void GroundOurs(benchmark::State& state) {
-  Garden garden(Surfaces());
+  Garden garden(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (const Point3& p : garden.points) benchmark::DoNotOptimize(GetGroundHeightAt(p));
   }
@@ -207,7 +205,7 @@ struct EmbreeGarden {
 };
 
 void GroundEmbree(benchmark::State& state) {
-  Garden garden(Surfaces());
+  Garden garden(static_cast<int>(state.range(0)));
   const EmbreeGarden embree(garden.triangles);
   int differ = 0;
   for (const Point3& p : garden.points)
@@ -223,9 +221,15 @@ void GroundEmbree(benchmark::State& state) {
 }
 #endif
 
-BENCHMARK(GroundOurs)->Name("GroundHeight/Caldrix")->Unit(benchmark::kMicrosecond);
+// The argument is the number of raised surfaces.
+void Surfaces(benchmark::internal::Benchmark* b) { bench::SizeCases(b, {100, 2000}, 100); }
+
+BENCHMARK(GroundOurs)->Name("GroundHeight/Caldrix")->Apply(Surfaces)->Unit(benchmark::kMicrosecond);
 #ifdef CALDRIX_HAVE_EMBREE
-BENCHMARK(GroundEmbree)->Name("GroundHeight/Embree")->Unit(benchmark::kMicrosecond);
+BENCHMARK(GroundEmbree)
+    ->Name("GroundHeight/Embree")
+    ->Apply(Surfaces)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace
