@@ -7,7 +7,11 @@
 
 layout(std140, binding = 1) uniform EmbedBlock {
   mat4 embedPlacement;  // the unit quad onto the visible part, in the world
+  // Below 10 the near-white background fades: pixels within about exp(-background) of white.
+  float embedBackground;
+  float embedOpacity;
   float embedDim;
+  float embedUnused;
 };
 
 #ifdef STAGE_VS
@@ -22,5 +26,13 @@ void main() {
 layout(location = 0) in vec2 embedUv;
 layout(binding = 0) uniform sampler2D embedTexture;
 layout(location = 0) out vec4 outColour;
-void main() { outColour = PlanDimmed(texture(embedTexture, embedUv), embedDim); }
+void main() {
+  vec4 colour = texture(embedTexture, embedUv);
+  if (embedBackground < 10.0) {
+    const float whiteness = min(colour.r, min(colour.g, colour.b));
+    colour.a *= clamp((1.0 - whiteness) * exp(embedBackground), 0.0, 1.0);
+  }
+  colour.a *= embedOpacity;
+  outColour = PlanDimmed(colour, embedDim);
+}
 #endif

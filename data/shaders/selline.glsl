@@ -1,5 +1,7 @@
 #version 450 core
-// The selection outline: a strip in pass pixels (from the top-left), textured and coloured.
+// Interface bands: a strip in pass pixels (from the top-left), textured and coloured. Each
+// vertex carries v across the band (0..1) and u along it in pixels; the line picture runs
+// along its width and repeats every picture-width pixels.
 #include "utils.glsl"
 #include "colourinc.glsl"
 
@@ -18,5 +20,8 @@ void main() {
 layout(location = 0) in vec2 outlineUv;
 layout(binding = 0) uniform sampler2D outlineTexture;
 layout(location = 0) out vec4 outColour;
-void main() { outColour = texture(outlineTexture, outlineUv) * itemColour; }
+void main() {
+  const float along = outlineUv.y / float(max(textureSize(outlineTexture, 0).x, 1));
+  outColour = texture(outlineTexture, vec2(along, outlineUv.x)) * itemColour;
+}
 #endif

@@ -10,7 +10,6 @@
 #include "decks/railprofiles.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
-#include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylineclean.h"
@@ -24,9 +23,8 @@
 #include "models/model.h"
 #include "models/modellistmgr.h"
 #include "models/modelpart.h"
-#include "objects/sceneservices.h"
 #include "render/textures/texture.h"
-#include "scene/scene.h"
+#include "scene/groundheight.h"
 
 namespace caldrix {
 
@@ -46,8 +44,6 @@ constexpr float kLumberUV = 0.08f;
 constexpr float kDeckingRepeat = 1.0f / 36.0f;
 constexpr float kPadSide = 12.0f;
 constexpr float kPadDepth = 6.0f;
-constexpr float kProbeHeight = 7200.0f;
-constexpr int32_t kGroundPickMask = 0x30000;
 // The most joists or beams one build lays: a malformed outline (huge or not finite) can ask
 // for any number, and the grid then stops here instead of running without end.
 constexpr int kMaxPieces = 4096;
@@ -878,12 +874,5 @@ float SegmentOverlapLength(const Point2& a0, const Point2& a1, const Point2& b0,
   return (t1 - t0) * std::sqrt(e2);
 }
 
-float ProbeGroundHeight(const Point3& p) {
-  auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
-  if (!scene) return 0.0f;
-  PickRecord pick({p.x, kProbeHeight, p.z}, {p.x, -kProbeHeight, p.z}, kGroundPickMask);
-  scene->RayTest(pick);
-  return pick.hit ? pick.hitPoint.y : 0.0f;
-}
 
 }  // namespace caldrix

@@ -116,8 +116,4 @@ void ClipJoistLine(const std::vector<Point2>& polygon, const Point2& start, cons
 float SegmentOverlapLength(const Point2& a0, const Point2& a1, const Point2& b0, const Point2& b1,
                            float tolerance);
 
-// The height of the first ground hit of a vertical pick at (x, z) from +7200 down to -7200;
-// 0 when nothing is hit or there is no design.
-float ProbeGroundHeight(const Point3& p);
-
 }  // namespace caldrix

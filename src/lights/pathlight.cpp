@@ -10,7 +10,6 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
-#include "foundation/surfaceheight.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "lights/lightsettings.h"
@@ -23,6 +22,7 @@
 #include "render/shaders/lights/lightshaders.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
+#include "scene/groundheight.h"
 #include "view/outlinedrawing.h"
 
 namespace caldrix {
@@ -30,7 +30,6 @@ namespace caldrix {
 namespace {
 
 constexpr int kPathLightStripShader = 38;
-constexpr uint32_t kPathLightGroundMask = 0x70000;
 constexpr float kPathLightNoValue = 9999999.0f;
 constexpr float kPathLightMaxHeight = 3600.0f;
 
@@ -100,12 +99,7 @@ float RaiseLightOutline(Shape& outline, float elevation, bool absolute) {
   if (!absolute) {
     outline.UpdatePolyline(5, 0.0f, 6.0f);
     float lowest = kPathLightNoValue;
-    const SurfaceHeightSource* surface = GetSurfaceHeightSource();
-    for (const Point3& p : outline.outline.points) {
-      float h = 0.0f;
-      if (!surface || !surface->PickSurfaceHeight(p.x, p.z, kPathLightGroundMask, &h)) h = 0.0f;
-      lowest = std::min(lowest, h);
-    }
+    for (const Point3& p : outline.outline.points) lowest = std::min(lowest, GetGroundHeightAt(p));
     if (lowest < kPathLightNoValue) base = lowest;
   }
   outline.UpdatePolyline(5, base + elevation);

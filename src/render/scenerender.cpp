@@ -6,6 +6,7 @@
 #include "objects/object.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/lines/planlinedrawing.h"
 
 namespace caldrix {
 
@@ -106,7 +107,10 @@ SceneWalkCounts RenderScenePass(ScenePassHost& host, std::span<const SceneRender
                                 const ScenePassSettings& settings, RenderPass& pass,
                                 SceneDebugLists& debug, FrameRateCounter& frameRate,
                                 int* selectedCount) {
-  if (selectedCount) *selectedCount = CountSelectedObjects(renderOrder);
+  const int selected = CountSelectedObjects(renderOrder);
+  if (selectedCount) *selectedCount = selected;
+  // The selection frames of this walk's objects go by the count taken before it.
+  SetDrawSelectionCount(selected);
   if (pass.mask & (kRenderInteractive | kRenderFinal)) host.PlaceBackgroundQuad();
   host.UpdateAllLayerStates(pass.kind);
   if (!renderOrder.empty() && renderOrder[0].object &&

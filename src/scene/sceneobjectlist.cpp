@@ -282,7 +282,7 @@ uint32_t SceneObjectList::GetNextRenderPriority(uint32_t renderClass) const {
     const uint32_t p = object->GetRenderPriority();
     if ((p >> 24) == (renderClass >> 24) && p > m) m = p;
   }
-  return m < renderClass + 0x01000000u ? m + 1 : m;
+  return m < (renderClass | 0x00FFFFFFu) ? m + 1 : m;
 }
 
 void SceneObjectList::UpdateAllLayerStates(int32_t viewKind) {

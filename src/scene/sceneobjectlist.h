@@ -58,7 +58,8 @@ class SceneObjectList {
   // The update priority of a new ground region: one above the highest region priority.
   uint32_t GetNextUpdatePriority() const;
   // The render priority that puts a new object of `renderClass` (low 24 bits zero) in front
-  // of all others of that class.
+  // of all others of that class: one above the highest of the class, or the class's last
+  // value again when that is taken, so that a new object never leaves its class.
   uint32_t GetNextRenderPriority(uint32_t renderClass) const;
 
   // Hands every object with an editable outline that is neither hidden nor locked, is shown

@@ -19,6 +19,7 @@
 #include "outline/polygonclip.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/lines/planlinedrawing.h"
 #include "render/shaders/lines/wideline.h"
 #include "terrain/modifiergrids.h"
 #include "terrain/slopepage.h"
@@ -56,7 +57,10 @@ constexpr float kSlopeUnset = 9999999.0f;
 constexpr int32_t kSlopeGroundPick = 0x10000;
 // The face is offered just behind the ground it lies on.
 constexpr float kSlopeBelowGround = 2.0f;
-constexpr float kSlopeArrowHead = 6.0f;
+// The rise arrows of a selected slope: their size (the head is ten times as wide, the shaft
+// four) and colour.
+constexpr float kRiseArrowSize = 6.0f;
+constexpr uint32_t kRiseArrowColour = 0xFFFFFFFFu;
 
 void AddSlopeRows(std::vector<Prop>& props, const std::string& style) {
   props.push_back(Prop(Slope::kLineStyleRow, style, Prop::kLineStyle, "1"));
@@ -272,26 +276,6 @@ void Slope::BuildGeometry() {
   wideLine_ = std::make_unique<WideLine>(lineStyle, std::move(band3d), true, kSlopeKeepHeights,
                                          0.0f, false, false);
   wideLine_->BuildGeometry();
-
-  // Each rise arrow: its shaft and the two strokes of its head.
-  std::vector<std::vector<Point3>> arrows;
-  for (const auto& [from, to] : riseArrows) {
-    Point3 dir = to - from;
-    dir.y = 0.0f;
-    const float length = std::sqrt(dir.x * dir.x + dir.z * dir.z);
-    if (length < 1e-5f) continue;
-    dir = dir * (1.0f / length);
-    const Point3 side{-dir.z, 0.0f, dir.x};
-    const float head = std::min(kSlopeArrowHead, length * 0.5f);
-    const Point3 back = to - dir * head;
-    arrows.push_back({from, to});
-    arrows.push_back({back + side * (head * 0.5f), to, back - side * (head * 0.5f)});
-  }
-  const LineStyle arrowStyle{1, 1.0f, 1, 0, 0xFFFFFFFFu};
-  arrowLine_ = arrows.empty() ? nullptr
-                              : std::make_unique<WideLine>(arrowStyle, std::move(arrows), false,
-                                                           kSlopeKeepHeights, 0.0f, false, false);
-  if (arrowLine_) arrowLine_->BuildGeometry();
 }
 
 void Slope::Update() {
@@ -493,7 +477,10 @@ void Slope::Draw() {
   if (wideLine_ && (ordinary || (!walkthrough && pass->mask == kRenderInteractive)))
     wideLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY + 1.0f));
   if ((pass->mask & 1u) == 0 || walkthrough) return;
-  if (IsSelected() && arrowLine_) arrowLine_->Draw(arrowLine_->Style(), -(bounds.maxY + 2.0f));
+  if (IsSelected()) {
+    for (const auto& [foot, run] : riseArrows)
+      DrawDirectionArrow(foot, run, kRiseArrowSize, kRiseArrowColour);
+  }
   DrawOutline(*this, line);
 }
 

@@ -119,7 +119,6 @@ class Slope : public Object {
   CellRect cellRect{0, 0, 0, 0};
   std::vector<float> offsetGrid;
   std::unique_ptr<WideLine> wideLine_;
-  std::unique_ptr<WideLine> arrowLine_;
 };
 
 ControlCreator& GetCreatorSlope();

@@ -208,6 +208,29 @@ TEST_F(LineStyleDlgTest, ACopiedStylePastesIntoAnotherDialog) {
   EXPECT_EQ(target.style.style, 1);
 }
 
+// A foreign clipboard text changes only the fields that read as a line style's.
+TEST_F(LineStyleDlgTest, PastedForeignTextsChangeOnlyTheirValidFields) {
+  const LineStyle start{3, 2.0f, 1, 1, 0xFF102030u};
+  struct PasteCase {
+    const char* text;
+    bool read;
+    LineStyle expected;
+  };
+  const PasteCase cases[] = {
+      {"hello, world", false, start},
+      {"1,2,3,4,5,6", false, start},
+      {"9,abc,2,C0,7", true, {3, 2.0f, 2, 1, 0xFF102030u}},
+      {"0,0.01,-1,255,2", true, {1, 0.1f, 1, 2, 0xFFFF0000u}},  // no "No Line" here
+      {"4, 1e9 ,1,C16711680", true, {4, 72.0f, 1, 0, 0xFFFF0000u}},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    LineStyleDlg dialog(start, false);
+    EXPECT_EQ(dialog.PasteText(c.text), c.read);
+    EXPECT_EQ(dialog.style, c.expected);
+  }
+}
+
 TEST_F(LineStyleDlgTest, TheSwatchTakesThePickedColourOpaque) {
   LineStyleDlg dialog(LineStyle{1, 1.0f, 1, 0, 0xFF000000u}, false);
   kit::Script script;

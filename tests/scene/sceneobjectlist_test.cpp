@@ -141,6 +141,12 @@ TEST_F(ObjectListTest, NextPriorities) {
   EXPECT_EQ(list.GetNextRenderPriority(0x15000000), 0x15000004u);
   region->updatePriority = 0x04FFFFFF;
   EXPECT_EQ(list.GetNextUpdatePriority(), 0x04FFFFFFu + 1);
+  // A full class hands out its last value again instead of the next class's first.
+  region->renderPriority = 0x15FFFFFE;
+  EXPECT_EQ(list.GetNextRenderPriority(0x15000000), 0x15FFFFFFu);
+  region->renderPriority = 0x15FFFFFF;
+  EXPECT_EQ(list.GetNextRenderPriority(0x15000000), 0x15FFFFFFu);
+  EXPECT_EQ(list.GetNextRenderPriority(0x16000000), 0x16000001u);
 }
 
 TEST_F(ObjectListTest, TransformMovesOnlyTopLevelObjects) {

@@ -671,7 +671,8 @@ bool WriteAll(const std::filesystem::path& root) {
   }
 
   // Lines and markers of the interface.
-  write("data\\ui\\litline.dds", LineStrip({1, 0.85f, 0.2f, 1}, false));
+  // The highlight line is white: the caller's colour tints it.
+  write("data\\ui\\litline.dds", LineStrip({1, 1, 1, 1}, false));
   write("data\\ui\\selline.dds", LineStrip({1, 0.2f, 0.2f, 1}, false));
   {
     // The fill of a dragged rectangle, stretched over it: a light tint that leaves the view

@@ -31,4 +31,8 @@ void AddPoints(Box3& box, const Point3* points, int count) {
 
 }  // namespace BoundBox
 
+void ExtendBoxByPoints(Box3& box, const std::vector<Point3>& points) {
+  for (const Point3& p : points) box.AddPoint(p);
+}
+
 }  // namespace caldrix

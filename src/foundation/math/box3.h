@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "foundation/math/point3.h"
 
 namespace caldrix {
@@ -46,5 +48,9 @@ struct Box3 {
 namespace BoundBox {
 void AddPoints(Box3& box, const Point3* points, int count);
 }  // namespace BoundBox
+
+// Grows `box` in place so that it holds every point of the list: an empty box becomes the
+// points' exact bounds, an empty list leaves it as it is.
+void ExtendBoxByPoints(Box3& box, const std::vector<Point3>& points);
 
 }  // namespace caldrix

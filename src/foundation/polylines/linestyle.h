@@ -24,7 +24,8 @@ std::string LineStyleToText(const LineStyle& style);
 // Reads the text form into `style`. A text of four fields gets the offset 0; a text with
 // any other number of fields changes nothing (false). Field by field, a value out of its
 // range keeps the old one: a style above 5, a corner or offset above 2, a width of 0 or less
-// (other widths are clamped to 0.1..72), a colour of 0; a colour gets opaque alpha.
+// (other widths are clamped to 0.1..72), a colour of 0; a colour gets opaque alpha. A colour
+// without the leading "C" is the older form with red in the third byte.
 bool LineStyleFromText(LineStyle& style, std::string_view text);
 
 }  // namespace caldrix

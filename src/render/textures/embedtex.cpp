@@ -140,7 +140,7 @@ bool EmbeddedTexture::Prepare(EmbedItem& item) {
   const RenderPass* pass = CurrentPass();
   const RenderDevice* device = Device();
   if (!pass) {
-    item.view.reset();
+    item.parms.view.reset();
     return false;
   }
   const EmbedViewState& state = GetEmbedViewState();
@@ -175,7 +175,7 @@ bool EmbeddedTexture::Prepare(EmbedItem& item) {
       visible = {std::max(cornerBox.minX, own.minX), 0.0f, std::max(cornerBox.minZ, own.minZ),
                  std::min(cornerBox.maxX, own.maxX), 1.0f, std::min(cornerBox.maxZ, own.maxZ)};
       if (visible.IsEmpty()) {
-        item.view.reset();
+        item.parms.view.reset();
         return false;
       }
     }
@@ -194,9 +194,9 @@ bool EmbeddedTexture::Prepare(EmbedItem& item) {
     m.ScaleXYZ(item.mirrorX ? -1.0f : 1.0f, 1.0f, item.mirrorZ ? -1.0f : 1.0f);
   m.RotateY(item.angle);
   m.TranslateXYZ(item.centre.x, item.centre.y, item.centre.z);
-  StoreTransposed(item.matrix, m);
-  item.dim = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
-  item.view = view_;
+  StoreTransposed(item.parms.block.placement, m);
+  item.parms.block.level = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
+  item.parms.view = view_;
   return true;
 }
 
@@ -355,35 +355,59 @@ void EmbedShader::Begin() {
     gpu::BindVertexBuffer(inputLayout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
 }
 
+namespace {
+
+// Fills every field of a taken item for `texture`, so that nothing of its last use remains.
+void FillEmbedItem(EmbedItem& item, const Point3& centre, float width, float depth, float angle,
+                   bool mirrorX, bool mirrorZ, bool keepTexture, float sortDepth) {
+  item.centre = centre;
+  item.width = width;
+  item.depth = depth;
+  item.angle = angle;
+  item.mirrorX = mirrorX;
+  item.mirrorZ = mirrorZ;
+  item.keepTexture = keepTexture;
+  item.depthMode = kPlanDepthOff;
+  item.blendMode = kPlanBlendAlpha;
+  item.sortDepth = sortDepth;
+  item.parms.block = EmbedParms::Block{};
+  item.parms.view.reset();
+}
+
+}  // namespace
+
 void EmbedShader::AddItem(EmbeddedTexture& texture, const Point3& centre, float width, float depth,
                           float angle, bool mirrorX, bool mirrorZ, bool keepTexture,
                           float sortDepth) {
   auto* item = static_cast<EmbedItem*>(TakeItem());
   if (!item) return;
-  item->centre = centre;
-  item->width = width;
-  item->depth = depth;
-  item->angle = angle;
-  item->mirrorX = mirrorX;
-  item->mirrorZ = mirrorZ;
-  item->keepTexture = keepTexture;
-  item->depthMode = kPlanDepthOff;
-  item->blendMode = kPlanBlendAlpha;
-  item->sortDepth = sortDepth;
-  if (!texture.Prepare(*item) || !item->view) {
+  FillEmbedItem(*item, centre, width, depth, angle, mirrorX, mirrorZ, keepTexture, sortDepth);
+  if (!texture.Prepare(*item) || !item->parms.view) {
     ReturnItem(item);
     return;
   }
   Append(item);
 }
 
+void QueueEmbedItem(EmbedShader& shader, EmbeddedTexture& texture, const Point3& position,
+                    const Point2& size, float angle, float opacity, bool flipHorizontal,
+                    bool flipVertical, bool changing, float background, float depth) {
+  auto* item = static_cast<EmbedItem*>(shader.TakeItem());
+  if (!item) return;
+  FillEmbedItem(*item, position, size.x, size.y, angle, flipHorizontal, flipVertical, changing,
+                depth);
+  item->parms.block.opacity = opacity;
+  item->parms.block.background = background;
+  // An item off screen keeps no picture and draws nothing, but is queued all the same.
+  if (!texture.Prepare(*item)) item->parms.view.reset();
+  shader.Append(item);
+}
+
 void EmbedShader::DrawItem(ShaderItem& entry) {
   const auto& item = static_cast<const EmbedItem&>(entry);
-  float block[20] = {};
-  std::copy(item.matrix, item.matrix + 16, block);
-  block[16] = item.dim;
-  BindStreamedBlock(1, block, sizeof(block));
-  gpu::BindTexture(0, item.view.get());
+  if (!item.parms.view) return;
+  BindStreamedBlock(1, &item.parms.block, sizeof(item.parms.block));
+  gpu::BindTexture(0, item.parms.view.get());
   gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
 }
 

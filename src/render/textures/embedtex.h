@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
@@ -34,11 +35,30 @@ struct EmbedViewState {
 };
 EmbedViewState& GetEmbedViewState();
 
+// The constants of one embedded picture, as the embed program's block lays them out (80
+// bytes), and outside the block the picture to bind (none while the picture is off screen).
+class EmbedParms : public ShaderParms {
+ public:
+  void Reset() override { view.reset(); }
+
+  struct Block {
+    float placement[16] = {};  // the unit quad onto the visible part, transposed
+    // Below 10 the picture's near-white background fades out, the more the lower the value;
+    // 10 and above keep it.
+    float background = 10.0f;
+    float opacity = 1.0f;
+    float level = 0.0f;  // how far the picture is dimmed while objects are shown dimmed
+    float unused = 0.0f;
+  } block;
+  TextureRef view;
+};
+static_assert(sizeof(EmbedParms::Block) == 80);
+
 // The item an embedded document is drawn with in the plan: the object's placement in the
 // ground plane (filled by its owner), and what `EmbeddedTexture::Prepare` writes.
 class EmbedItem : public ShaderItem {
  public:
-  void Reset() override { view.reset(); }
+  void Reset() override { parms.Reset(); }
 
   Point3 centre;
   float width = 0.0f;  // x extent, object units
@@ -47,10 +67,7 @@ class EmbedItem : public ShaderItem {
   bool mirrorX = false;
   bool mirrorZ = false;
   bool keepTexture = false;  // reuse the texture whatever the view does
-  // Written: the unit quad (x and y from -1 to 1) onto the visible part, transposed.
-  float matrix[16] = {};
-  float dim = 0.0f;
-  TextureRef view;
+  EmbedParms parms;
 };
 
 // The pixel size of an embedded texture: the visible part's pixel size, brought within
@@ -173,5 +190,15 @@ class EmbedShader : public PlanChildShader {
   void AddItem(EmbeddedTexture& texture, const Point3& centre, float width, float depth,
                float angle, bool mirrorX, bool mirrorZ, bool keepTexture, float sortDepth);
 };
+
+// Queues one embedded picture for the current pass on `shader` (its parent draws it): a
+// pooled item is filled again in every field, the texture prepares its placement and picture,
+// and the item is appended even when the picture is off screen (then without a picture, and
+// nothing is drawn for it). `size` is the width (x) and length (z) around `position`; `angle`
+// turns it about the vertical in radians; `opacity` 0..1; `changing` keeps the texture's last
+// picture while the object is changed live; `depth` orders it among the plan's items.
+void QueueEmbedItem(EmbedShader& shader, EmbeddedTexture& texture, const Point3& position,
+                    const Point2& size, float angle, float opacity, bool flipHorizontal,
+                    bool flipVertical, bool changing, float background, float depth);
 
 }  // namespace caldrix

@@ -3,16 +3,11 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
-#include "render/device/buffermgr.h"
-#include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/interface/screensprite.h"
 #include "render/shaders/interface/screentext.h"
-#include "render/shaders/lines/lineshaders.h"
-#include "render/shaders/lines/wideline.h"
-#include "render/shaders/shadertable.h"
+#include "render/shaders/lines/planlinedrawing.h"
 #include "render/textures/texture.h"
 #include "view/snap/snapengine.h"
 
@@ -20,7 +15,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr int kShaderLineStrip = 69;
 // The selected outline's colour (yellow) and width in pixels.
 constexpr uint32_t kHighlightColour = 0xFF00FFFF;
 constexpr float kHighlightWidth = 2.0f;
@@ -28,18 +22,6 @@ constexpr float kHighlightWidth = 2.0f;
 std::shared_ptr<const platform::gpu::View> TextureView(std::string_view path) {
   Texture* texture = GetTexture(path, 0);
   return texture ? texture->view : nullptr;
-}
-
-// A band `pixels` wide: the wide lines measure their width in world units of the pass.
-void QueueWideLine(const std::vector<Point3>& points, bool closed, float pixels, uint32_t colour) {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || points.size() < 2) return;
-  LineStyle style;
-  style.style = 1;
-  style.width = pixels * pass->pixelSize;
-  style.color = colour;
-  WideLine line(style, {points}, closed, 9999999.0f, 0.0f, true, false);
-  line.Draw(style, 0.0f);
 }
 
 }  // namespace
@@ -87,8 +69,9 @@ void SnapPassCanvas::DrawText(std::string_view text, int font, float size, int s
 }
 
 void SnapPassCanvas::DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,
-                                      std::string_view, uint32_t colour) {
-  QueueWideLine(points, closed, width, colour);
+                                      std::string_view texture, uint32_t colour) {
+  caldrix::DrawWidePolyline(points, width, texture.empty() ? nullptr : GetTexture(texture, 0),
+                            closed, colour);
 }
 
 void SnapPassCanvas::DrawTriangles(const std::vector<Point3>& points, uint32_t colour) {
@@ -96,16 +79,7 @@ void SnapPassCanvas::DrawTriangles(const std::vector<Point3>& points, uint32_t c
 }
 
 void SnapPassCanvas::DrawPolyline(const std::vector<Point3>& points, bool closed, uint32_t colour) {
-  RenderDevice* device = Device();
-  auto* strips = dynamic_cast<LineStripShader*>(GetShader(kShaderLineStrip));
-  if (!device || !strips || points.size() < 2) return;
-  std::vector<Point3> strip = points;
-  if (closed) strip.push_back(points.front());
-  const uint32_t count = static_cast<uint32_t>(strip.size());
-  const TempBufferSlice vertices = device->VertexTemporaries().Append(
-      strip.data(), count * static_cast<uint32_t>(sizeof(Point3)));
-  if (!vertices.buffer) return;
-  strips->AddItem(vertices, count, colour);
+  caldrix::DrawPolyline(points, closed, colour);
 }
 
 void SnapPassCanvas::DrawSprite(std::string_view texture, const Point2& centre, float halfSize,
@@ -117,7 +91,7 @@ void SnapPassCanvas::DrawHighlightedOutline(const Polyline& outline) {
   std::vector<std::vector<Point3>> runs;
   outline.GetDrawRuns(runs, true);
   for (const std::vector<Point3>& run : runs)
-    QueueWideLine(run, false, kHighlightWidth, kHighlightColour);
+    DrawSelectionPolyline(run, false, true, kHighlightColour, kHighlightWidth);
 }
 
 }  // namespace caldrix

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/interface/screensprite.h"
+#include "render/shaders/lines/planlinedrawing.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
@@ -614,7 +615,7 @@ void DrawSelectionBand(WindowPoint origin, WindowPoint cursor) {
     DrawScreenSprite({rect.minX + halfWidth, rect.minY + halfHeight}, fill ? fill->view : nullptr,
                      halfWidth, halfHeight, 0xFFFFFFFFu, 0.0f, kSpriteInOrder);
   }
-  DrawScreenRectOutline(rect);
+  DrawRubberBandRect(rect);
 }
 
 void TransformTool::DrawRubberBand() {
@@ -631,7 +632,7 @@ void TransformTool::Render() {
   rect.minY = selectionRect_[1];
   rect.maxX = selectionRect_[2];
   rect.maxY = selectionRect_[3];
-  DrawScreenRectOutline(rect);
+  DrawRubberBandRect(rect);
 }
 
 }  // namespace caldrix

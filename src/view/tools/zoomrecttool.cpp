@@ -5,6 +5,7 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
 #include "render/shaders/interface/screensprite.h"
+#include "render/shaders/lines/planlinedrawing.h"
 #include "render/textures/texture.h"
 #include "view/view.h"
 #include "view/viewporthost.h"
@@ -61,7 +62,7 @@ void ZoomRectTool::Render() {
                      fill ? fill->view : nullptr, halfWidth, halfHeight, 0xFFFFFFFFu, 0.0f,
                      kSpriteInOrder);
   }
-  DrawScreenRectOutline(clipped);
+  DrawRubberBandRect(clipped);
 }
 
 bool ZoomRectTool::ClippedRect(int out[4]) const {

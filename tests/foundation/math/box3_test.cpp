@@ -55,5 +55,20 @@ TEST(Box3, TransformOfTheEmptyBoxIsAHugeBoxNotAnEmptyOne) {
   EXPECT_EQ(box.maxY, 9999999.0f);
 }
 
+TEST(Box3, ExtendingByPointsTakesEachAxisOnItsOwn) {
+  Box3 box;
+  ExtendBoxByPoints(box, {{1, 2, 3}, {-1, 5, 0}});
+  EXPECT_EQ(box.Min(), (Point3{-1, 2, 0}));
+  EXPECT_EQ(box.Max(), (Point3{1, 5, 3}));
+  const Box3 before = box;
+  ExtendBoxByPoints(box, {});
+  EXPECT_EQ(box, before);
+  ExtendBoxByPoints(box, {{0, 3, 1}});  // inside: nothing changes
+  EXPECT_EQ(box, before);
+  ExtendBoxByPoints(box, {{4, -2, 9}});
+  EXPECT_EQ(box.Min(), (Point3{-1, -2, 0}));
+  EXPECT_EQ(box.Max(), (Point3{4, 5, 9}));
+}
+
 }  // namespace
 }  // namespace caldrix

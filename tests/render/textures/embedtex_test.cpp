@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -267,6 +269,90 @@ TEST_F(EmbedTextureTest, EmbeddedObjectsDrawOverTheirVisiblePart) {
     EXPECT_TRUE(GetPlanShader()->List(2).Empty());
   };
   device().RenderPasses(&items, white, nullptr, false);
+  ReleaseShaders();
+}
+
+// Queued pictures come from the embed shader's pool, filled again in every field; one off
+// screen is queued all the same, without a picture; the next frame takes the same items.
+TEST_F(EmbedTextureTest, QueuedPicturesReuseThePoolAndOffScreenOnesKeepNoPicture) {
+  CreateShaders();
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  params.targetSet = set_.get();
+  params.camera.view.RotateX(-1.5707963f);
+  params.camera.world = params.camera.view;
+  params.camera.world.Invert();
+  params.projection.ScaleXYZ(0.01f, 0.01f, 0.001f);
+  params.projection.TranslateXYZ(0.0f, 0.0f, 0.5f);
+  pass_.Setup(params);
+  RenderPass::Apply(&pass_);
+  OleTexture picture("ole");
+  picture.picture = platform::Image(2, 2);
+  picture.picture.Fill({0, 0, 255, 255});
+  auto& embed = *dynamic_cast<EmbedShader*>(GetShader(116));
+  struct Items : RenderItems {
+    std::function<void()> queue;
+    void Queue() override { queue(); }
+  } items;
+  // What the parent holds while the frame is queued (items go back clean at its end).
+  struct Seen {
+    bool mirrorX, mirrorZ, hasPicture;
+    float opacity, background, depth;
+  };
+  std::vector<Seen> seen;
+  std::vector<const EmbedItem*> queued;
+  items.queue = [&] {
+    queued.clear();
+    seen.clear();
+    for (int i = 0; i < 4; ++i)
+      QueueEmbedItem(embed, picture, {static_cast<float>(i) * 10.0f, 0, 0}, {40, 30}, 0.5f, 0.25f,
+                     i == 1, i == 2, false, 2.996f, 1.0f);
+    QueueEmbedItem(embed, picture, {5000, 0, 0}, {40, 30}, 0, 1, false, false, false, 10, 1);
+    for (ShaderItem* item = GetPlanShader()->List(2).Head(); item; item = item->next) {
+      const auto* e = dynamic_cast<const EmbedItem*>(item);
+      queued.push_back(e);
+      if (e) {
+        seen.push_back({e->mirrorX, e->mirrorZ, e->parms.view != nullptr, e->parms.block.opacity,
+                        e->parms.block.background, e->sortDepth});
+      }
+    }
+  };
+  const float white[4] = {1, 1, 1, 1};
+  device().RenderPasses(&items, white, nullptr, false);
+  ASSERT_EQ(queued.size(), 5u);
+  ASSERT_EQ(seen.size(), 5u) << "every item is an embed item";
+  EXPECT_TRUE(seen[1].mirrorX);
+  EXPECT_TRUE(seen[2].mirrorZ);
+  EXPECT_FALSE(seen[0].mirrorX || seen[0].mirrorZ);
+  EXPECT_TRUE(seen[0].hasPicture);
+  EXPECT_FLOAT_EQ(seen[0].opacity, 0.25f);
+  EXPECT_FLOAT_EQ(seen[0].background, 2.996f);
+  EXPECT_EQ(seen[0].depth, 1.0f);
+  EXPECT_FALSE(seen[4].hasPicture) << "off screen, queued all the same";
+  EXPECT_EQ(seen[4].opacity, 1.0f);
+  const size_t pooled = embed.Pool().Count();
+  EXPECT_EQ(pooled, 5u) << "every item is back in the pool after the frame";
+  const std::vector<const EmbedItem*> first = queued;
+  device().RenderPasses(&items, white, nullptr, false);
+  EXPECT_EQ(embed.Pool().Count(), pooled) << "no new item";
+  for (const EmbedItem* item : queued)
+    EXPECT_NE(std::find(first.begin(), first.end(), item), first.end());
+  // A reused item starts clean: the one that was mirrored last frame may not be now.
+  items.queue = [&] {
+    queued.clear();
+    for (int i = 0; i < 5; ++i)
+      QueueEmbedItem(embed, picture, {0, 0, 0}, {40, 30}, 0, 1, false, false, false, 10, 1);
+    for (ShaderItem* item = GetPlanShader()->List(2).Head(); item; item = item->next) {
+      const auto* embedItem = dynamic_cast<const EmbedItem*>(item);
+      EXPECT_FALSE(embedItem->mirrorX || embedItem->mirrorZ);
+      EXPECT_EQ(embedItem->parms.block.background, 10.0f);
+    }
+  };
+  device().RenderPasses(&items, white, nullptr, false);
+  // Ending a frame again is harmless: nothing is queued any more.
+  EndShaderFrame();
+  EndShaderFrame();
+  EXPECT_EQ(embed.Pool().Count(), pooled);
   ReleaseShaders();
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
@@ -156,6 +160,23 @@ class NavToolDrawTest : public NavToolTest {
     return out;
   }
 
+  // The queued bands of the selection line shader, each as its vertices' floats (x, y, v, u).
+  std::vector<std::vector<float>> Bands() {
+    std::vector<std::vector<float>> out;
+    auto& shader = dynamic_cast<SelLineShader&>(*GetShader(70));
+    for (ShaderItem* item = shader.Queue().Head(); item; item = item->next) {
+      const auto& band = *static_cast<SelLineItem*>(item);
+      std::vector<float> floats(band.vertexCount * 4);
+      if (band.buffer) {
+        std::span<std::byte> bytes(reinterpret_cast<std::byte*>(floats.data()),
+                                   floats.size() * sizeof(float));
+        EXPECT_TRUE(platform::gpu::ReadBuffer(*band.buffer, band.offset, bytes));
+      }
+      out.push_back(std::move(floats));
+    }
+    return out;
+  }
+
   RenderPass pass;
   std::unique_ptr<SuperFileMgr> files;
   std::unique_ptr<ResourceRegistries> registries;
@@ -163,27 +184,42 @@ class NavToolDrawTest : public NavToolTest {
 };
 
 // While a rectangle is dragged it is drawn clipped to the viewport: the fill, then the outline
-// on the clipped edges. Nothing shows before the press or in a pass other than the view's own.
+// (the rubber band, a closed band on the selection line) on the clipped edges. Nothing shows
+// before the press or in a pass other than the view's own.
 TEST_F(NavToolDrawTest, TheZoomRectangleIsDrawnClippedToTheViewport) {
   Plan();
   manager->SetTool(3, 0);
   manager->Draw();
   EXPECT_TRUE(Sprites().empty());
+  EXPECT_TRUE(Bands().empty());
   manager->OnLButtonDown({700, 500});
   manager->OnMouseMove({900, 650});
   pass.mask = kRenderFinal;
   manager->Draw();
   EXPECT_TRUE(Sprites().empty());
+  EXPECT_TRUE(Bands().empty());
   pass.mask = kRenderInteractive;
   manager->Draw();
   const auto sprites = Sprites();
-  ASSERT_EQ(sprites.size(), 5u);
+  ASSERT_EQ(sprites.size(), 1u);
   const std::array<float, 4> fill = {700, 500, 800, 600};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(sprites[0][i], fill[i], 0.01f) << i;
-  // The outline's top band centred on the clipped top edge, its right band on the clipped
-  // right edge.
-  EXPECT_NEAR((sprites[1][1] + sprites[1][3]) / 2.0f, 500.5f, 0.01f);
-  EXPECT_NEAR((sprites[4][0] + sprites[4][2]) / 2.0f, 800.5f, 0.01f);
+  // The band's corners on the clipped edges' pixel centres.
+  const std::vector<std::vector<float>> bands = Bands();
+  ASSERT_EQ(bands.size(), 1u);
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (size_t v = 0; v + 3 < bands[0].size(); v += 4) {
+    const float x = bands[0][v], y = bands[0][v + 1];
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+  // 4 pixels wide about its centre line.
+  EXPECT_NEAR(top + 2.0f, 500.5f, 0.01f);
+  EXPECT_NEAR(right - 2.0f, 800.5f, 0.01f);
+  EXPECT_NEAR(left + 2.0f, 700.5f, 0.01f);
+  EXPECT_NEAR(bottom - 2.0f, 600.5f, 0.01f);
 }
 
 TEST_F(NavToolDrawTest, HandlesAreDrawnOnTheirCornersOfABoxLargeEnough) {
