@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "persist/nativepath.h"
 #include "platform/image.h"
 #include "platform/pdfdocument.h"
+#include "platform/process.h"
 #include "support/tempdir.h"
 
 namespace caldrix {
@@ -69,6 +71,38 @@ TEST_F(PdfCreatorTest, OnePageSizedFromThePixels) {
   EXPECT_NE(bytes.find("/Title"), std::string::npos);
   EXPECT_EQ(bytes.find("/DCTDecode"), std::string::npos);
   EXPECT_TRUE(shown.empty());
+}
+
+// Poppler's own tools (poppler-utils) read the page size and the one lossless image.
+TEST_F(PdfCreatorTest, PopplerToolsSeeOnePageAndOneImage) {
+  const std::filesystem::path pdfinfo = "/usr/bin/pdfinfo", pdfimages = "/usr/bin/pdfimages";
+  if (!std::filesystem::exists(pdfinfo) || !std::filesystem::exists(pdfimages))
+    GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_TRUE(CreatePdfFromImage(Picture(960, 480), Target("view.pdf"), 960, 480));
+  const std::string pdf = (dir.path() / "view.pdf").string();
+  auto run = [&](const std::filesystem::path& tool, std::vector<std::string> arguments) {
+    const std::string out = (dir.path() / "out.txt").string();
+    // The tools write to standard output: a shell sends it to the file.
+    std::string command = tool.string();
+    for (const std::string& a : arguments) command += " '" + a + "'";
+    platform::Process process;
+    EXPECT_TRUE(process.Start("/bin/sh", {"-c", command + " > '" + out + "'"}, {}));
+    EXPECT_TRUE(process.Wait());
+    EXPECT_EQ(process.exitCode(), 0) << command;
+    return test::TempDir::Read(out);
+  };
+  const std::string info = run(pdfinfo, {pdf});
+  EXPECT_NE(info.find("720 x 360 pts"), std::string::npos) << info;
+  const std::string images = run(pdfimages, {"-list", pdf});
+  // A header of two lines, then one line per image: "page num type width height ... enc".
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < images.size(); at = end + 1) {
+    end = std::min(images.find('\n', at), images.size());
+    if (end > at) lines.push_back(images.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << images;
+  EXPECT_NE(lines[2].find("image     960   480"), std::string::npos) << lines[2];
+  EXPECT_EQ(lines[2].find("jpeg"), std::string::npos) << lines[2];
 }
 
 TEST_F(PdfCreatorTest, FailuresAreLoggedOrShownAndWriteNothing) {
