@@ -148,7 +148,7 @@ bool Image::SvgSize(std::string_view svg, double& width, double& height) {
   return true;
 }
 
-std::vector<uint8_t> Image::Encode(std::string_view format) const {
+std::vector<uint8_t> Image::Encode(std::string_view format, int quality) const {
   std::vector<uint8_t> bytes;
   if (IsEmpty()) return bytes;
   // The toolkit reads TGA files but cannot write them: an uncompressed 32-bit picture, rows
@@ -192,7 +192,7 @@ std::vector<uint8_t> Image::Encode(std::string_view format) const {
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   const std::string name(format);
-  if (!impl_->image.save(&buffer, name.c_str())) {
+  if (!impl_->image.save(&buffer, name.c_str(), quality)) {
     PlatformLog("Cannot write an image as '%s'", name.c_str());
     return bytes;
   }

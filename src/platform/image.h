@@ -33,9 +33,9 @@ class Image {
   // The SVG document's own size (its view box's when it gives no width and height); false,
   // leaving both untouched, when the document cannot be read or has no size.
   static bool SvgSize(std::string_view svg, double& width, double& height);
-  // The image as a file of the format ("png", "bmp", "jpg", "tga"); empty when it cannot be
-  // made.
-  std::vector<uint8_t> Encode(std::string_view format) const;
+  // The image as a file of the format ("png", "bmp", "jpg", "tga", "tiff"); empty when it
+  // cannot be made. `quality` 0..100 for the lossy formats, -1 for the writer's default.
+  std::vector<uint8_t> Encode(std::string_view format, int quality = -1) const;
 
   bool IsEmpty() const;
   int width() const;

@@ -6,41 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/pdfmaker.h"
+
 namespace caldrix::platform {
 namespace {
 
-// A one-page PDF with a cross-reference table at the right offsets; `encrypt` adds the standard
-// security handler with keys that no empty password opens.
-std::vector<uint8_t> MakePdf(bool encrypt) {
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>",
-  };
-  if (encrypt) {
-    const std::string key(64, 'A');
-    objects.push_back("<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key + "> /P -4 >>");
-  }
-  std::string text = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(text.size());
-    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = text.size();
-  text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    const std::string number = std::to_string(offset);
-    text += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-  }
-  text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R";
-  if (encrypt)
-    text +=
-        " /Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
-        "<0123456789ABCDEF0123456789ABCDEF>]";
-  text += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return {text.begin(), text.end()};
-}
+std::vector<uint8_t> MakePdf(bool encrypt) { return testkit::MinimalPdf(200, 100, encrypt); }
 
 // Documents are refused with the reason: damaged bytes, a password the program cannot give;
 // a plain document opens with its page size.

@@ -19,6 +19,7 @@
 #include "persist/nativepath.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
+#include "platform/pdfdocument.h"
 #include "platform/testing/testkit.h"
 #include "platform/wnd.h"
 #include "render/device/buffermgr.h"
@@ -427,6 +428,41 @@ TEST_F(ViewImageTest, APictureFilterStylisesTheExport) {
   }
 }
 
+// The view saved to a ".pdf" is one page, 96 pixels to the inch, that shows what the ".png"
+// of the same view shows: pixel for pixel away from edges, where the PDF renderer's own
+// sampling of the page may blend neighbours.
+TEST_F(ViewImageTest, APdfOfTheViewShowsThePicture) {
+  const Marker centre(1500, 1500, 200, {1, 0, 0, 1});
+  const Marker left(1100, 1300, 120, {0, 0, 1, 1});
+  markers = {&centre, &left};
+  ASSERT_TRUE(view.SaveViewImage(PathOf("view.png"), 240, 120));
+  ASSERT_TRUE(view.SaveViewImage(PathOf("view.pdf"), 240, 120));
+  platform::PdfStatus status;
+  const std::unique_ptr<platform::PdfDocument> doc =
+      platform::PdfDocument::Open(NativeOf("view.pdf").string(), &status);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->PageCount(), 1);
+  EXPECT_DOUBLE_EQ(doc->PageWidth(0), 180);
+  EXPECT_DOUBLE_EQ(doc->PageHeight(0), 90);
+  const platform::Image page = doc->Render(0, 96, 96, 0, 0, 240, 120);
+  const platform::Image picture = Load(NativeOf("view.png"));
+  ASSERT_EQ(page.size(), picture.size());
+  int worst = 0, compared = 0;
+  for (int y = 1; y + 1 < 120; ++y)
+    for (int x = 1; x + 1 < 240; ++x) {
+      bool flat = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          flat = flat && picture.Pixel(x + dx, y + dy) == picture.Pixel(x, y);
+      if (!flat) continue;
+      ++compared;
+      worst = std::max(worst, LargestChannelDifference(page, picture, x, y));
+    }
+  EXPECT_GT(compared, 20000);
+  EXPECT_EQ(worst, 0);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ViewImageTest, BadRequestsWriteNothing) {
   const struct {
     const char* name;
@@ -445,9 +481,13 @@ TEST_F(ViewImageTest, BadRequestsWriteNothing) {
     EXPECT_FALSE(view.SaveViewImage(PathOf(c.file), c.width, c.height, c.panorama));
     EXPECT_FALSE(std::filesystem::exists(NativeOf(c.file)));
   }
-  // An unwritable place keeps the old file.
-  EXPECT_FALSE(view.SaveViewImage(PathOf("missing/folder/x.png"), 64, 32));
+  // An unwritable place (a file stands where the folder would be made) writes nothing.
+  dir_.Write("blocker", "not a folder");
+  EXPECT_FALSE(view.SaveViewImage(PathOf("blocker/x.png"), 64, 32));
+  EXPECT_FALSE(std::filesystem::exists(NativeOf("blocker/x.png")));
   EXPECT_TRUE(messages.empty());
+  // Missing folders are made, as for every picture written.
+  EXPECT_TRUE(view.SaveViewImage(PathOf("missing/folder/x.png"), 64, 32));
 }
 
 // A panorama from inside a box whose walls are patches coloured by their direction from the

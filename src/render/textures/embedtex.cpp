@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
+#include "persist/appservices.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/pdfdocument.h"
 #include "platform/text.h"
 #include "render/device/device.h"
@@ -23,6 +26,8 @@ namespace gpu = platform::gpu;
 namespace {
 
 constexpr uint32_t kDescriptorMagic = 0x48571923;
+constexpr uint32_t kPdfEncrypted = 9637;
+constexpr uint32_t kPdfOpenFailed = 6138;
 constexpr size_t kDescriptorSize = 552;
 constexpr size_t kTableA = 32;
 constexpr size_t kTableB = 144;
@@ -273,11 +278,14 @@ PdfTexture::PdfTexture(std::string name) : EmbeddedTexture(std::move(name)) {}
 PdfTexture::~PdfTexture() = default;
 
 bool PdfTexture::LoadFile(const std::string& nativePath) {
+  document_.reset();
+  const std::string name = std::filesystem::path(nativePath).filename().string();
+  LogMessage("Loading %s", name.c_str());
+  if (!platform::CheckReadableFile(nativePath).ok()) return false;
   platform::PdfStatus status = platform::PdfStatus::kOk;
   document_ = platform::PdfDocument::Open(nativePath, &status);
   if (!document_) {
-    LogMessage("PDF %s cannot be shown (%s)", nativePath.c_str(),
-               status == platform::PdfStatus::kLocked ? "it asks for a password" : "damaged");
+    ShowErrorById(status == platform::PdfStatus::kLocked ? kPdfEncrypted : kPdfOpenFailed, name);
     return false;
   }
   return true;
@@ -296,23 +304,53 @@ bool PdfTexture::LoadStream(std::span<const uint8_t> payload, std::span<const ui
 
 void PdfTexture::RenderTo(platform::Image& target, float originX, float originY, float visibleWidth,
                           float visibleHeight, float fullWidth, float fullHeight) {
-  if (!document_ || visibleWidth <= 0.0f || visibleHeight <= 0.0f || fullWidth <= 0.0f ||
-      fullHeight <= 0.0f)
+  if (visibleWidth <= 0.0f || visibleHeight <= 0.0f || fullWidth <= 0.0f || fullHeight <= 0.0f)
     return;
-  const double pageWidth = document_->PageWidth(page);
-  const double pageHeight = document_->PageHeight(page);
-  if (pageWidth <= 0.0 || pageHeight <= 0.0) return;
-  // The page spans the whole object; texture pixels per object unit give the page's pixels.
-  const double perUnitX = target.width() / static_cast<double>(visibleWidth);
-  const double perUnitY = target.height() / static_cast<double>(visibleHeight);
-  const double dpiX = fullWidth * perUnitX / (pageWidth / 72.0);
-  const double dpiY = fullHeight * perUnitY / (pageHeight / 72.0);
+  // The page spans the whole object: the visible part is a region of the page in inches.
+  const float inchesX = static_cast<float>(PageWidthInches()) / fullWidth;
+  const float inchesY = static_cast<float>(PageHeightInches()) / fullHeight;
+  DrawRegion(target, originX * inchesX, originY * inchesY, (originX + visibleWidth) * inchesX,
+             (originY + visibleHeight) * inchesY, target.size());
+}
+
+double PdfTexture::PageWidthInches() const {
+  return document_ ? document_->PageWidth(page) / 72.0 : 0.0;
+}
+
+double PdfTexture::PageHeightInches() const {
+  return document_ ? document_->PageHeight(page) / 72.0 : 0.0;
+}
+
+void PdfTexture::DrawRegion(platform::Image& target, float left, float top, float right,
+                            float bottom, platform::Size windowExtent) const {
+  const float pageWidth = static_cast<float>(PageWidthInches());
+  const float pageHeight = static_cast<float>(PageHeightInches());
+  if (!document_ || target.IsEmpty() || !(right > left) || !(bottom > top) ||
+      windowExtent.width <= 0 || windowExtent.height <= 0 || pageWidth <= 0.0f ||
+      pageHeight <= 0.0f)
+    return;
+  const PdfRegionRects rects =
+      MapPdfRegion(left, top, right, bottom, pageWidth, pageHeight, windowExtent);
+  // Window units to target pixels.
+  const double toPixelX = target.width() / static_cast<double>(windowExtent.width);
+  const double toPixelY = target.height() / static_cast<double>(windowExtent.height);
+  const double dpiX = rects.page.right * toPixelX / pageWidth;
+  const double dpiY = rects.page.bottom * toPixelY / pageHeight;
   const platform::Image part = document_->Render(
-      page, dpiX, dpiY, static_cast<int>(std::lround(originX * perUnitX)),
-      static_cast<int>(std::lround(originY * perUnitY)), target.width(), target.height());
+      page, dpiX, dpiY, static_cast<int>(std::lround(rects.draw.left * toPixelX)),
+      static_cast<int>(std::lround(rects.draw.top * toPixelY)), target.width(), target.height());
   if (part.IsEmpty()) return;
   platform::Canvas canvas(target);
   canvas.DrawImage(part, {0, 0});
+}
+
+PdfRegionRects MapPdfRegion(float left, float top, float right, float bottom, float pageWidth,
+                            float pageHeight, platform::Size windowExtent) {
+  const double sx = windowExtent.width / (static_cast<double>(right) - left);
+  const double sy = windowExtent.height / (static_cast<double>(bottom) - top);
+  auto nearest = [](double v) { return static_cast<int>(std::lround(v)); };
+  return {{nearest(sx * left), nearest(sy * top), nearest(sx * right), nearest(sy * bottom)},
+          {0, 0, nearest(sx * pageWidth), nearest(sy * pageHeight)}};
 }
 
 // ---- OLE objects.

@@ -129,17 +129,38 @@ class EmbeddedTexture {
   TextureRef view_;
 };
 
+// Where a region of a PDF page lands when the region spans a window extent: `draw`, the
+// region in the window's units, and `page`, the whole page in them (from 0, 0). The region
+// (left, top, right, bottom) and the page size are in inches; sides round half away from 0.
+struct PdfRegionRects {
+  platform::Rect draw;
+  platform::Rect page;
+};
+PdfRegionRects MapPdfRegion(float left, float top, float right, float bottom, float pageWidth,
+                            float pageHeight, platform::Size windowExtent);
+
 // A page of a PDF document.
 class PdfTexture : public EmbeddedTexture {
  public:
   explicit PdfTexture(std::string name);
   ~PdfTexture() override;
+  // Logs "Loading <file>". A file that cannot be read gives false without a message; one that
+  // asks for a password shows message 9637, any other that cannot be opened 6138, each naming
+  // the file, and loads nothing.
   bool LoadFile(const std::string& nativePath) override;
   // The payload is the PDF file; descriptor bytes 12-15 hold the page number (from 0).
   bool LoadStream(std::span<const uint8_t> payload, std::span<const uint8_t> descriptor) override;
   int GetKind() const override { return kEmbedPdf; }
   void RenderTo(platform::Image& target, float originX, float originY, float visibleWidth,
                 float visibleHeight, float fullWidth, float fullHeight) override;
+  // The page's size in inches; 0 without a document.
+  double PageWidthInches() const;
+  double PageHeightInches() const;
+  // Draws the region (inches, MapPdfRegion) of the page into `target`, which is the viewport:
+  // the region spans `windowExtent` logical units, drawn scaled to the target's size. Nothing
+  // without a document or for an empty region or extent.
+  void DrawRegion(platform::Image& target, float left, float top, float right, float bottom,
+                  platform::Size windowExtent) const;
 
   int page = 0;
 

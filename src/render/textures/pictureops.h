@@ -50,5 +50,7 @@ uint16_t FloatToHalf(float value);
 uint32_t PackR11G11B10(float red, float green, float blue);
 void UnpackR11G11B10(uint32_t packed, float rgb[3]);
 float SrgbToLinear(float value);
+// The inverse: a linear value 0..1 encoded for display.
+float LinearToSrgb(float value);
 
 }  // namespace caldrix

@@ -11,16 +11,11 @@
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "persist/datapaths.h"
-#include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "persist/tintedtexturename.h"
-#include "platform/files.h"
-#include "platform/image.h"
 #include "platform/text.h"
 #include "render/device/device.h"
-#include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
-#include "render/textures/pngwrite.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 
@@ -332,50 +327,6 @@ ScratchImage ReadBackTexture(const gpu::View& source, bool forceOpaque, std::str
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   }
   return picture;
-}
-
-bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
-  if (image.IsEmpty()) return false;
-  const std::string extension = platform::ToLowerCase(SplitPath(path).extension);
-  std::vector<uint8_t> bytes;
-  if (extension == ".dds") {
-    bytes = WriteDds(image);
-  } else {
-    const char* format = extension == ".png"                           ? "png"
-                         : extension == ".jpg" || extension == ".jpeg" ? "jpg"
-                         : extension == ".bmp"                         ? "bmp"
-                         : extension == ".tga"                         ? "tga"
-                         : extension == ".tif" || extension == ".tiff" ? "tiff"
-                                                                       : nullptr;
-    const uint32_t f = LinearPixelFormat(image.format());
-    if (!format || (f != pf::kR8G8B8A8Unorm && f != pf::kB8G8R8A8Unorm)) return false;
-    const bool bgra = f == pf::kB8G8R8A8Unorm;
-    const uint8_t* in = image.Level(0).data();
-    if (extension == ".png") {
-      // Our own writer: it compresses bands of rows on the worker threads.
-      bytes = EncodePng(in, image.width(), image.height(), image.RowPitch(0), bgra);
-    } else {
-      platform::Image picture(static_cast<int>(image.width()), static_cast<int>(image.height()));
-      if (picture.IsEmpty()) return false;
-      for (uint32_t y = 0; y < image.height(); ++y) {
-        uint8_t* row =
-            picture.bits() + static_cast<size_t>(y) * static_cast<size_t>(picture.stride());
-        for (uint32_t x = 0; x < image.width(); ++x, in += 4) {
-          row[4 * x + 0] = bgra ? in[0] : in[2];
-          row[4 * x + 1] = in[1];
-          row[4 * x + 2] = bgra ? in[2] : in[0];
-          row[4 * x + 3] = in[3];
-        }
-      }
-      bytes = picture.Encode(format);
-    }
-  }
-  if (bytes.empty()) return false;
-  const std::optional<std::filesystem::path> native = NativeFromPortable(GetFullDataPath(path));
-  if (!native) return false;
-  const platform::FileStatus status = platform::WriteFileAtomic(
-      *native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  return status.ok();
 }
 
 bool SaveTextureSpecImage(std::string_view target, std::string_view sourceName,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gpu.h"
+#include "render/textures/imagefiles.h"
 #include "render/textures/texturespec.h"
 
 namespace caldrix {
@@ -69,11 +70,6 @@ std::shared_ptr<const platform::gpu::View> CreateTextureArray(
 // with one log line naming `what`, for any other format or when the device cannot read it.
 ScratchImage ReadBackTexture(const platform::gpu::View& source, bool forceOpaque,
                              std::string_view what);
-
-// Writes a picture file chosen by the extension of `path` (".dds" with our own writer,
-// ".png", ".jpg"/".jpeg", ".bmp", ".tga", ".tif"/".tiff" through the window toolkit),
-// replacing the file whole. 8-bit RGBA or BGRA pictures (DDS files take any format).
-bool SaveImageByExtension(std::string_view path, const ScratchImage& image);
 
 // Loads `sourceName` with the adjustments, tint and colours of `look` (when given) and writes
 // the result to `target`. False when the picture could not be loaded or written.

@@ -94,6 +94,17 @@ TEST(FitBezierCurveTest, SharpCornerSplitsTheRun) {
   EXPECT_LT(WorstDistance(control, points), std::sqrt(0.1));
 }
 
+// Points taken from one cubic, with its own end tangents, are fitted by one segment.
+TEST(FitBezierCurveTest, PointsOnOneSegmentAreNotSplit) {
+  const std::vector<DPoint2> cubic = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  std::vector<DPoint2> points;
+  for (int i = 0; i <= 10; ++i) points.push_back(Bezier(cubic, 0, i / 10.0));
+  std::vector<DPoint2> control;
+  FitBezierCurve(control, points, 0, 10, {1, 2}, {-1, 2}, 0.1);
+  ASSERT_EQ(control.size(), 4u);
+  EXPECT_LT(WorstDistance(control, points), std::sqrt(0.1));
+}
+
 TEST(FitBezierCurveTest, BadRangesAppendNothing) {
   const std::vector<DPoint2> points = {{0, 0}, {1, 1}, {2, 0}};
   struct Case {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "foundation/littleendian.h"
 #include "foundation/log.h"
+#include "persist/appservices.h"
 #include "platform/testing/pdfmaker.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
@@ -203,6 +205,72 @@ TEST_F(EmbedTextureTest, DamagedPdfFilesAreRefused) {
   const Box3 full{0, 0, 0, 10, 0, 10};
   texture.Update(full, full);  // nothing loaded: a white texture, no crash
   EXPECT_EQ(texture.textureWidth, 10);
+}
+
+// A region of the page spans the window extent: the whole page is then larger than it.
+TEST(PdfRegionTest, RegionsMapIntoTheWindowExtent) {
+  const struct {
+    float left, top, right, bottom;
+    platform::Size extent;
+    platform::Rect draw, page;
+  } cases[] = {
+      {0, 0, 4.25f, 5.5f, {425, 550}, {0, 0, 425, 550}, {0, 0, 850, 1100}},
+      {0, 0, 8.5f, 11, {850, 1100}, {0, 0, 850, 1100}, {0, 0, 850, 1100}},
+      {4.25f, 5.5f, 8.5f, 11, {425, 550}, {425, 550, 850, 1100}, {0, 0, 850, 1100}},
+      {1, 1, 3, 2, {3, 3}, {2, 3, 5, 6}, {0, 0, 13, 33}},  // 12.75 and 33 round to 13 and 33
+  };
+  for (const auto& c : cases) {
+    const PdfRegionRects rects =
+        MapPdfRegion(c.left, c.top, c.right, c.bottom, 8.5f, 11.0f, c.extent);
+    EXPECT_EQ(rects.draw, c.draw) << c.left << "," << c.top;
+    EXPECT_EQ(rects.page, c.page) << c.left << "," << c.top;
+  }
+}
+
+// Direct loads name their file: a US letter page is 8.5 x 11 inches; an encrypted file shows
+// the encrypted-file message and loads nothing; a missing one shows nothing.
+TEST_F(EmbedTextureTest, PdfFilesLoadWithTheirPageSizeInInches) {
+  std::vector<std::string> shown;
+  SetMessagePresenter([&](MessageKind, const std::string& text) {
+    shown.push_back(text);
+    return kAnswerOk;
+  });
+  const std::vector<uint8_t> letter = platform::testkit::MinimalPdf(612, 792, false);
+  const std::vector<uint8_t> locked = platform::testkit::MinimalPdf(612, 792, true);
+  PdfTexture texture("letter.pdf");
+  {
+    LogCapture log;
+    ASSERT_TRUE(texture.LoadFile(dir_.Write("letter.pdf", {letter.begin(), letter.end()})));
+    EXPECT_TRUE(log.Contains("Loading letter.pdf"));
+  }
+  EXPECT_DOUBLE_EQ(texture.PageWidthInches(), 8.5);
+  EXPECT_DOUBLE_EQ(texture.PageHeightInches(), 11.0);
+  EXPECT_FALSE(texture.LoadFile(dir_.Write("locked.pdf", {locked.begin(), locked.end()})));
+  EXPECT_EQ(texture.PageWidthInches(), 0.0) << "the earlier document is released";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], FormatMessageById(9637, "locked.pdf"));
+  EXPECT_FALSE(texture.LoadFile((dir_.path() / "missing.pdf").string()));
+  EXPECT_FALSE(texture.LoadFile(dir_.Write("bad.pdf", "%PDF-1.4 truncated")));
+  ASSERT_EQ(shown.size(), 2u) << "a missing file shows nothing";
+  EXPECT_EQ(shown[1], FormatMessageById(6138, "bad.pdf"));
+  SetMessagePresenter(nullptr);
+
+  // The left half of the text page drawn into a 96 x 144 picture matches the page's left half.
+  PdfTexture text("page.pdf");
+  ASSERT_TRUE(text.LoadFile(pdf_.string()));
+  platform::Image half(96, 144), whole(192, 144);
+  half.Fill({255, 255, 255, 255});
+  whole.Fill({255, 255, 255, 255});
+  text.DrawRegion(half, 0, 0, 2, 3, {96, 144});
+  text.DrawRegion(whole, 0, 0, 4, 3, {192, 144});
+  int differing = 0, dark = 0;
+  for (int y = 0; y < 144; ++y)
+    for (int x = 0; x < 96; ++x) {
+      differing += std::abs(half.Pixel(x, y).r - whole.Pixel(x, y).r) > 8;
+      dark += half.Pixel(x, y).r < 64;
+    }
+  EXPECT_GT(dark, 100);
+  EXPECT_LT(differing, 20);
 }
 
 // An OLE object without a stored picture shows a framed placeholder; with one, the picture.
