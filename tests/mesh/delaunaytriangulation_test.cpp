@@ -307,7 +307,7 @@ TEST(DelaunayTriangulation, EmptyCirclesOnRandomSets) {
           const float along = unit(random) * 1000, off = unit(random);
           const float depth = unit(random) < 0.9f ? off * 0.5f : off * 1000;
           const int side = static_cast<int>(unit(random) * 4) % 4;
-          p = side == 0 ? Point3{along, 0, depth}
+          p = side == 0   ? Point3{along, 0, depth}
               : side == 1 ? Point3{depth, 0, along}
               : side == 2 ? Point3{along, 0, 1000 - depth}
                           : Point3{1000 - depth, 0, along};
