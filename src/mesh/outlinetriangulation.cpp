@@ -52,16 +52,9 @@ int SignOfExactSum(const double* terms, int count) {
   return 0;
 }
 
-// The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
-int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
-  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
-  const double left = bx * cy;
-  const double right = by * cx;
-  const double turn = left - right;
-  // The error bound of the differences, the two products and their difference.
-  const double doubt = 4e-16 * (std::fabs(left) + std::fabs(right));
-  if (turn > doubt) return 1;
-  if (turn < -doubt) return -1;
+// The turn a → b → c in exact arithmetic, for when rounding leaves it in doubt. Kept out of
+// line: the sweeps call the turn test in every comparison, nearly always settled without it.
+[[gnu::noinline]] int ExactTurn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   double d[4][2];  // bx, by, cx, cy as value and rounding error
   const double* from[4] = {&b.x, &b.y, &c.x, &c.y};
   const double* to[4] = {&a.x, &a.y, &a.x, &a.y};
@@ -80,6 +73,24 @@ int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
     }
   }
   return SignOfExactSum(terms, count);
+}
+
+// The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
+inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+  const double left = bx * cy;
+  const double right = by * cx;
+  const double turn = left - right;
+  // The error bound of the differences, the two products and their difference.
+  const double doubt = 4e-16 * (std::fabs(left) + std::fabs(right));
+  if (turn > doubt) return 1;
+  if (turn < -doubt) return -1;
+  // A difference of two doubles is zero only when they are equal: with a zero factor in both
+  // products (a repeated point, a run along an axis), or twice the same point, the turn is
+  // exactly straight.
+  if ((bx == 0 || cy == 0) && (by == 0 || cx == 0)) return 0;
+  if (b == c) return 0;
+  return ExactTurn(a, b, c);
 }
 
 // --- The outline as a ring of edges --------------------------------------------------------
