@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory_resource>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -157,6 +158,10 @@ class Ring {
   const size_t n_;
 };
 
+// The sweeps' ordered sets take their nodes (each edge enters once) from one block, freed
+// with the set: the allocator's own bookkeeping would otherwise cost as much as the sweep.
+constexpr size_t kSweepNodeBytes = 48;
+
 // Orders edge indices along the sweep line; a point index is compared as the point itself.
 struct SweepOrder {
   using is_transparent = void;
@@ -208,8 +213,9 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
     if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
   }
   bool doubt = false;
-  using Active = std::set<uint32_t, SweepOrder>;
-  Active active(SweepOrder{&ring, &doubt});
+  using Active = std::pmr::set<uint32_t, SweepOrder>;
+  std::pmr::monotonic_buffer_resource nodes(n * kSweepNodeBytes);
+  Active active(SweepOrder{&ring, &doubt}, &nodes);
   std::vector<Active::iterator> where(n, active.end());
   std::vector<int32_t> windingAbove(n, 0);
   for (uint32_t v : order) {
@@ -300,8 +306,9 @@ class MonotoneTriangulator {
   bool AddDiagonals() {
     if (!Classify()) return false;
     bool doubt = false;
-    using Status = std::set<uint32_t, SweepOrder>;
-    Status status(SweepOrder{&ring_, &doubt});
+    using Status = std::pmr::set<uint32_t, SweepOrder>;
+    std::pmr::monotonic_buffer_resource nodes(n_ * kSweepNodeBytes);
+    Status status(SweepOrder{&ring_, &doubt}, &nodes);
     std::vector<Status::iterator> where(n_, status.end());
     std::vector<uint32_t> helper(n_, 0);
     auto isMerge = [&](uint32_t v) { return kinds_[v] == Kind::kMerge; };
@@ -905,8 +912,9 @@ class CrossingResolver {
 
     bool doubt = false;
     const auto below = [&](uint32_t s, uint32_t t) { return PieceBelow(s, t, doubt); };
-    using Status = std::set<uint32_t, decltype(below)>;
-    Status status(below);
+    using Status = std::pmr::set<uint32_t, decltype(below)>;
+    std::pmr::monotonic_buffer_resource nodes(count * kSweepNodeBytes);
+    Status status(below, &nodes);
     std::vector<Status::iterator> where(count, status.end());
     std::vector<int32_t> windingAbove(count, 0);
     std::vector<uint32_t> entering;
