@@ -260,9 +260,12 @@ void TessellateEarcut(benchmark::State& state, Shape shape) {
   }
   state.counters["triangles"] = static_cast<double>(indices.size() / 3);
 }
+// On the jagged star earcut's time grows much faster than the points (3.8 s at 100,000): the
+// sweep stops there, as a million would take it most of an hour.
 BENCHMARK_CAPTURE(TessellateEarcut, rough, Shape::kRough)
     ->Name("Tessellate/earcut")
-    ->Apply([](auto* b) { Sizes(b, 100); }) -> Unit(benchmark::kMicrosecond);
+    ->RangeMultiplier(10)
+    ->Range(100, bench::LargestSize(100000)) -> Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TessellateEarcut, smooth, Shape::kSmooth)
     ->Name("Smooth/earcut")
     ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
