@@ -7,11 +7,12 @@
 // - close: the sample design open (in the smoke run a small design of its own), from the close
 //   request until ExitInstance has run (the program then ends its process without freeing
 //   memory piece by piece);
-// - the switch from plan to perspective with the sample design open, after the first time;
-// - one frame of the view at 960 x 600, plan and perspective, of a new design with 0, 1,000 and
-//   10,000 boxes spread over the lot (each its own object and mesh);
-// - one perspective frame of the sample at 960 x 600 with the environment probe captured whole
-//   in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
+// - the switch from plan to perspective with the sample design open, the first time and after;
+// - one frame of the view in the main window at its maximized full-HD size, plan and
+//   perspective, of a new design with 0, 1,000 and 10,000 boxes spread over the lot (each its
+//   own object and mesh);
+// - one perspective frame of the sample in that window with the environment probe captured
+//   whole in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
 // - opening a saved design of 100 plants (trees, shrubs and perennials of the starter library)
 //   with empty tree and symbol caches, to its first frame in plan: with the plan symbols
 //   rendered while the design opens (deferred:0) and left for the idle ticks after the first
@@ -67,9 +68,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The view's size; a quarter of each side in the smoke run.
-const int kViewWidth = bench::PictureSide(960);
-const int kViewHeight = bench::PictureSide(600);
+// The main window as the program shows it, maximized on a full-HD screen (1920 x 1080 less a
+// 48-pixel task bar): the view gets what the panels leave of it (the view_w and view_h
+// counters). A quarter of each side in the smoke run.
+const int kWindowWidth = bench::PictureSide(1920);
+const int kWindowHeight = bench::PictureSide(1032);
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -107,19 +110,17 @@ struct Program {
     frame = dynamic_cast<AppWin*>(app->frame());
     return frame != nullptr;
   }
-  // Sizes the main window so that the view is kViewWidth x kViewHeight and draws a frame of it.
+  // Sizes the main window to kWindowWidth x kWindowHeight and draws a frame of it.
   void FitView() {
+    // Asked again while the view's size still changes: the window's first showing may undo it.
     View& view = app->session().view();
-    platform::Rect rect{0, 0, 1300, 900};
+    platform::Rect last = view.ClientRect();
     for (int attempt = 0; attempt < 4; ++attempt) {
-      frame->Move(rect);
+      frame->Move(platform::Rect{0, 0, kWindowWidth, kWindowHeight});
       pump.Pump(10);
       const platform::Rect client = view.ClientRect();
-      const int dw = kViewWidth - client.Width();
-      const int dh = kViewHeight - client.Height();
-      if (dw == 0 && dh == 0) break;
-      rect.right += dw;
-      rect.bottom += dh;
+      if (attempt > 0 && client.Width() == last.Width() && client.Height() == last.Height()) break;
+      last = client;
     }
     DrawFrame();
   }
@@ -290,7 +291,8 @@ Program* TheRunning(benchmark::State& state) {
   return Running().get();
 }
 
-// Plan to perspective with the sample open, after a first switch; the perspective frame drawn.
+// Plan to perspective with the sample open, the perspective frame drawn: the first switch (a
+// counter) and those after it.
 void BM_SwitchToPerspective(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -307,8 +309,11 @@ void BM_SwitchToPerspective(benchmark::State& state) {
     view.SetViewKind(View::kPerspective, false);
     program->DrawFrame();
   };
+  // The first switch of the run, timed on its own: it makes what later switches find made.
   toPlan();
+  const Clock::time_point first = Clock::now();
   toPerspective();
+  state.counters["first_switch_ms"] = 1e3 * SecondsSince(first);
   for (auto _ : state) {
     state.PauseTiming();
     toPlan();

@@ -1,12 +1,14 @@
 // The Delaunay triangulation of scattered ground-plane points with DelaunayTriangulation,
 // beside CGAL's Delaunay_triangulation_2 of the same points (when it is linked in), from 10,000
 // to 1,000,000 points spread evenly over a square. Each case checks its answer once before it is
-// timed: every point in a triangle, and as many triangles as Euler's formula gives for the
-// number of boundary edges.
+// timed: every point in a triangle, as many triangles as Euler's formula gives for the number
+// of boundary edges and, where CGAL is linked in, the very triangles CGAL makes (a count
+// against our own hull edges alone cannot see triangles missing along the hull).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #ifdef CALDRIX_HAVE_CGAL
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #endif
 
 namespace caldrix {
@@ -40,6 +43,38 @@ Box3 BoundsOf(const std::vector<Point3>& points) {
   return box;
 }
 
+// Triangles as sorted index triples, sorted: the same set whatever the order of corners.
+using TriangleSet = std::vector<std::array<int32_t, 3>>;
+TriangleSet Sorted(TriangleSet triangles) {
+  for (auto& t : triangles) std::sort(t.begin(), t.end());
+  std::sort(triangles.begin(), triangles.end());
+  return triangles;
+}
+
+#ifdef CALDRIX_HAVE_CGAL
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Delaunay = CGAL::Delaunay_triangulation_2<Kernel>;
+using IndexedDelaunay = CGAL::Delaunay_triangulation_2<
+    Kernel, CGAL::Triangulation_data_structure_2<
+                CGAL::Triangulation_vertex_base_with_info_2<int32_t, Kernel>>>;
+
+// CGAL's triangles of the points, by input index.
+TriangleSet CgalTriangles(const std::vector<Point3>& source) {
+  std::vector<std::pair<Kernel::Point_2, int32_t>> points;
+  points.reserve(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    points.emplace_back(Kernel::Point_2(source[i].x, source[i].z), static_cast<int32_t>(i));
+  }
+  const IndexedDelaunay delaunay(points.begin(), points.end());
+  TriangleSet triangles;
+  triangles.reserve(delaunay.number_of_faces());
+  for (auto f : delaunay.finite_face_handles()) {
+    triangles.push_back({f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()});
+  }
+  return Sorted(std::move(triangles));
+}
+#endif
+
 void TriangulateCaldrix(benchmark::State& state) {
   std::vector<Point3> points = ScatteredPoints(state.range(0));
   const Box3 bounds = BoundsOf(points);
@@ -54,6 +89,18 @@ void TriangulateCaldrix(benchmark::State& state) {
     state.SkipWithError("the triangulation is incomplete");
     return;
   }
+#ifdef CALDRIX_HAVE_CGAL
+  TriangleSet ours;
+  ours.reserve(triangles.size() / 3);
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    ours.push_back({triangles[t], triangles[t + 1], triangles[t + 2]});
+  }
+  const TriangleSet theirs = CgalTriangles(points);
+  if (Sorted(std::move(ours)) != theirs) {
+    state.SkipWithError("the triangles differ from CGAL's");
+    return;
+  }
+#endif
   for (auto _ : state) {
     DelaunayTriangulation delaunay;
     delaunay.Build(bounds, points, nullptr, triangles, nullptr);
@@ -68,9 +115,6 @@ BENCHMARK(TriangulateCaldrix)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef CALDRIX_HAVE_CGAL
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Delaunay = CGAL::Delaunay_triangulation_2<Kernel>;
-
 void TriangulateCgal(benchmark::State& state) {
   const std::vector<Point3> source = ScatteredPoints(state.range(0));
   std::vector<Kernel::Point_2> points;

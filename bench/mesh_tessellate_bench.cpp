@@ -1,24 +1,26 @@
-// Triangulating outlines with PolygonTessellator, beside CGAL's constrained Delaunay
-// triangulation of the same polygons (when it is linked in):
+// Triangulating outlines with PolygonTessellator, beside the library a user would pick for
+// each kind of input: earcut (when it is linked in) for simple polygons without holes, CGAL's
+// constrained Delaunay triangulation (when it is linked in) for holes and for contours that
+// cross or touch, and CGAL beside the simple ones too:
 //   Tessellate     one rough outline (a jagged star: every point at a random radius between
-//                  half and all of the outer radius, so the contour zigzags), 100 to 100,000
+//                  half and all of the outer radius, so the contour zigzags), 100 to 1,000,000
 //                  points;
+//   Smooth         one gently waved outline, 1,000 to 1,000,000 points;
 //   HolesRough     a rough outline with rough holes: 80 % of the points on the outline, the
 //                  rest on √(n/10) holes laid on a grid inside it, 1,000 to 1,000,000 points;
-//   HolesSmooth    the same with a gently waved outline and round holes.
-// Each case checks both answers once before either is timed: n + 2h − 2 triangles (h holes)
-// that cover the outline's area less the holes'.
-//
-// `--write_inputs=FOLDER` writes every input of the holed cases to FOLDER (one file each,
-// "<case>-<points>.bin": the contour count, each contour's point count as 32-bit integers,
-// then x, z of every point as 32-bit floats, all little-endian) and stops; the script
-// bench/mesh_tessellate_earcut.py times earcut on those files.
+//   HolesSmooth    the same with a gently waved outline and round holes;
+//   Crossing       a waved outline (80 % of the points) with a round hole across its edge and
+//                  a hole of two loops that touch at one point (10 % each), 1,000 to 1,000,000
+//                  points: the edges must be cut where they meet before triangulating.
+// Each case checks its answer once before it is timed: for simple outlines n + 2h − 2
+// triangles (h holes) that cover the outline's area less the holes'; for crossing contours
+// the same covered area from ours and CGAL's (odd-even nesting there, which for these
+// contours fills what the non-zero rule fills).
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@
 #include "mesh/polygontessellator.h"
 #include "mesh_ratio.h"
 
+#ifdef CALDRIX_HAVE_EARCUT
+#include <mapbox/earcut.hpp>
+#endif
 #ifdef CALDRIX_HAVE_CGAL
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -38,6 +43,9 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 enum class Kind { kRough, kSmooth };
+
+// The inputs of the cases.
+enum class Shape { kRough, kSmooth, kHolesRough, kHolesSmooth, kCrossing };
 
 // A ring of `count` points about (cx, cz) in the ground plane, anticlockwise seen from above
 // unless `clockwise`: rough, each point at a random radius between half and all of `radius`;
@@ -62,6 +70,39 @@ std::vector<Point3> Ring(std::mt19937& random, Kind kind, float cx, float cz, fl
 std::vector<std::vector<Point3>> RoughOutline(int64_t count) {
   std::mt19937 random(8128);
   return {Ring(random, Kind::kRough, 0, 0, 1000.0f, count, false)};
+}
+
+// A waved outline of `count` points.
+std::vector<std::vector<Point3>> SmoothOutline(int64_t count) {
+  std::mt19937 random(8128);
+  return {Ring(random, Kind::kSmooth, 0, 0, 1000.0f, count, false)};
+}
+
+// A waved outline of 80 % of `count` points (900 from the centre where it crosses the x axis),
+// a round hole of 10 % across its edge there, and a hole of two round loops that touch at
+// (−200, 0) walked as one contour.
+std::vector<std::vector<Point3>> CrossingOutline(int64_t count) {
+  std::mt19937 random(8128);
+  const int64_t outline = count * 8 / 10, across = count / 10, loops = count - outline - across;
+  std::vector<std::vector<Point3>> contours = {
+      Ring(random, Kind::kSmooth, 0, 0, 1000.0f, outline, false),
+      Ring(random, Kind::kSmooth, 900, 0, 150.0f, across, true)};
+  std::vector<Point3> touching;
+  const int64_t first = loops / 2;
+  for (int64_t i = 0; i < loops; ++i) {
+    const bool left = i < first;
+    const int64_t k = left ? i : i - first;
+    const double a =
+        -kTwoPi * static_cast<double>(k) / static_cast<double>(left ? first : loops - first);
+    // Clockwise seen from above: z grows as −sin, as Ring winds.
+    const double start = left ? 0.0 : kTwoPi / 2;
+    const float cx = left ? -300.0f : -100.0f;
+    touching.push_back({cx + 100.0f * static_cast<float>(std::cos(start + a)), 0.0f,
+                        100.0f * static_cast<float>(-std::sin(start + a))});
+  }
+  touching[0] = touching[static_cast<size_t>(first)] = {-200.0f, 0.0f, 0.0f};
+  contours.push_back(std::move(touching));
+  return contours;
 }
 
 // An outline of 80 % of `count` points with √(count/10) holes on a grid inside it, wound
@@ -123,51 +164,112 @@ double TriangleArea(const Point3& a, const Point3& b, const Point3& c) {
 
 bool CloseTo(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(a, b); }
 
-std::vector<std::vector<Point3>> Input(Kind kind, bool holes, int64_t count) {
-  return holes ? OutlineWithHoles(kind, count) : RoughOutline(count);
+std::vector<std::vector<Point3>> Input(Shape shape, int64_t count) {
+  switch (shape) {
+    case Shape::kRough:
+      return RoughOutline(count);
+    case Shape::kSmooth:
+      return SmoothOutline(count);
+    case Shape::kHolesRough:
+      return OutlineWithHoles(Kind::kRough, count);
+    case Shape::kHolesSmooth:
+      return OutlineWithHoles(Kind::kSmooth, count);
+    case Shape::kCrossing:
+      return CrossingOutline(count);
+  }
+  return {};
 }
 
-void TessellateCaldrix(benchmark::State& state, Kind kind, bool holes) {
-  const std::vector<std::vector<Point3>> contours = Input(kind, holes, state.range(0));
+// The area the triangles cover in the ground plane, each point of `vertices` as (x, z).
+template <class Index, class Point>
+double CoveredBy(const std::vector<Index>& indices, const std::vector<Point>& vertices) {
+  double area = 0;
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    area += TriangleArea(vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]);
+  }
+  return area;
+}
+
+void TessellateCaldrix(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
   const int contourCount = static_cast<int>(contours.size());
   PolygonTessellator tessellator;
-  if (!tessellator.Tessellate(contours.data(), contourCount) ||
-      tessellator.indices.size() != 3 * ExpectedTriangles(contours)) {
+  if (!tessellator.Tessellate(contours.data(), contourCount)) {
     state.SkipWithError("tessellation failed");
     return;
   }
-  double area = 0;
-  for (size_t t = 0; t < tessellator.indices.size(); t += 3) {
-    area += TriangleArea(tessellator.vertices[tessellator.indices[t]],
-                         tessellator.vertices[tessellator.indices[t + 1]],
-                         tessellator.vertices[tessellator.indices[t + 2]]);
-  }
-  if (!CloseTo(area, CoveredArea(contours))) {
-    state.SkipWithError("triangles do not cover the outline");
-    return;
+  const double area = CoveredBy(tessellator.indices, tessellator.vertices);
+  if (shape != Shape::kCrossing) {
+    if (tessellator.indices.size() != 3 * ExpectedTriangles(contours) ||
+        !CloseTo(area, CoveredArea(contours))) {
+      state.SkipWithError("triangles do not cover the outline");
+      return;
+    }
   }
   for (auto _ : state) {
     tessellator.Tessellate(contours.data(), contourCount);
     benchmark::DoNotOptimize(tessellator.indices.data());
   }
   state.counters["triangles"] = static_cast<double>(tessellator.indices.size() / 3);
+  state.counters["area"] = area;
 }
 
-BENCHMARK_CAPTURE(TessellateCaldrix, rough, Kind::kRough, false)
+// The sizes of a sweep from `smallest` to a million (a tenth of that in the smoke run).
+void Sizes(benchmark::internal::Benchmark* b, int64_t smallest) {
+  b->RangeMultiplier(10)->Range(smallest, bench::LargestSize(1000000));
+}
+
+BENCHMARK_CAPTURE(TessellateCaldrix, rough, Shape::kRough)
     ->Name("Tessellate/Caldrix")
-    ->RangeMultiplier(10)
-    ->Range(100, bench::LargestSize(100000))
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TessellateCaldrix, holesRough, Kind::kRough, true)
+    ->Apply([](auto* b) { Sizes(b, 100); }) -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TessellateCaldrix, smooth, Shape::kSmooth)
+    ->Name("Smooth/Caldrix")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TessellateCaldrix, holesRough, Shape::kHolesRough)
     ->Name("HolesRough/Caldrix")
-    ->RangeMultiplier(10)
-    ->Range(1000, bench::LargestSize(1000000))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TessellateCaldrix, holesSmooth, Kind::kSmooth, true)
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TessellateCaldrix, holesSmooth, Shape::kHolesSmooth)
     ->Name("HolesSmooth/Caldrix")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TessellateCaldrix, crossing, Shape::kCrossing)
+    ->Name("Crossing/Caldrix")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+
+#ifdef CALDRIX_HAVE_EARCUT
+// earcut's input: rings of (x, z).
+using EarcutPolygon = std::vector<std::vector<std::array<double, 2>>>;
+
+void TessellateEarcut(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  EarcutPolygon polygon;
+  std::vector<Point3> flat;
+  for (const std::vector<Point3>& contour : contours) {
+    polygon.emplace_back();
+    for (const Point3& p : contour) polygon.back().push_back({p.x, p.z});
+    flat.insert(flat.end(), contour.begin(), contour.end());
+  }
+  std::vector<uint32_t> indices = mapbox::earcut<uint32_t>(polygon);
+  if (indices.size() != 3 * ExpectedTriangles(contours) ||
+      !CloseTo(CoveredBy(indices, flat), CoveredArea(contours))) {
+    state.SkipWithError("earcut's triangles differ");
+    return;
+  }
+  for (auto _ : state) {
+    indices = mapbox::earcut<uint32_t>(polygon);
+    benchmark::DoNotOptimize(indices.data());
+  }
+  state.counters["triangles"] = static_cast<double>(indices.size() / 3);
+}
+// On the jagged star earcut's time grows much faster than the points (3.8 s at 100,000): the
+// sweep stops there, as a million would take it most of an hour.
+BENCHMARK_CAPTURE(TessellateEarcut, rough, Shape::kRough)
+    ->Name("Tessellate/earcut")
     ->RangeMultiplier(10)
-    ->Range(1000, bench::LargestSize(1000000))
-    ->Unit(benchmark::kMillisecond);
+    ->Range(100, bench::LargestSize(100000)) -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TessellateEarcut, smooth, Shape::kSmooth)
+    ->Name("Smooth/earcut")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
+#endif
 
 #ifdef CALDRIX_HAVE_CGAL
 // The constrained triangulation covers the convex hull; its faces inside the polygon are found
@@ -233,8 +335,8 @@ size_t InsideTriangles(const Cdt& cdt, double& area) {
   return inside;
 }
 
-void TessellateCgal(benchmark::State& state, Kind kind, bool holes) {
-  const std::vector<std::vector<Point3>> contours = Input(kind, holes, state.range(0));
+void TessellateCgal(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
   std::vector<Kernel::Point_2> points;
   std::vector<std::pair<size_t, size_t>> edges;
   for (const std::vector<Point3>& contour : contours) {
@@ -247,8 +349,16 @@ void TessellateCgal(benchmark::State& state, Kind kind, bool holes) {
   Cdt cdt;
   TriangulateCgal(points, edges, cdt);
   double area = 0;
-  if (InsideTriangles(cdt, area) != ExpectedTriangles(contours) ||
-      !CloseTo(area, CoveredArea(contours))) {
+  const size_t inside = InsideTriangles(cdt, area);
+  if (shape == Shape::kCrossing) {
+    // The same area as ours.
+    PolygonTessellator tessellator;
+    if (!tessellator.Tessellate(contours.data(), static_cast<int>(contours.size())) ||
+        !CloseTo(area, CoveredBy(tessellator.indices, tessellator.vertices))) {
+      state.SkipWithError("CGAL's triangles cover another area than ours");
+      return;
+    }
+  } else if (inside != ExpectedTriangles(contours) || !CloseTo(area, CoveredArea(contours))) {
     state.SkipWithError("CGAL's triangulation differs");
     return;
   }
@@ -256,66 +366,27 @@ void TessellateCgal(benchmark::State& state, Kind kind, bool holes) {
     TriangulateCgal(points, edges, cdt);
     benchmark::DoNotOptimize(cdt.number_of_faces());
   }
-  state.counters["triangles"] = static_cast<double>(ExpectedTriangles(contours));
+  state.counters["triangles"] = static_cast<double>(inside);
+  state.counters["area"] = area;
 }
-BENCHMARK_CAPTURE(TessellateCgal, rough, Kind::kRough, false)
+BENCHMARK_CAPTURE(TessellateCgal, rough, Shape::kRough)
     ->Name("Tessellate/CGAL")
-    ->RangeMultiplier(10)
-    ->Range(100, bench::LargestSize(100000))
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TessellateCgal, holesRough, Kind::kRough, true)
+    ->Apply([](auto* b) { Sizes(b, 100); }) -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TessellateCgal, smooth, Shape::kSmooth)
+    ->Name("Smooth/CGAL")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TessellateCgal, holesRough, Shape::kHolesRough)
     ->Name("HolesRough/CGAL")
-    ->RangeMultiplier(10)
-    ->Range(1000, bench::LargestSize(1000000))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TessellateCgal, holesSmooth, Kind::kSmooth, true)
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TessellateCgal, holesSmooth, Shape::kHolesSmooth)
     ->Name("HolesSmooth/CGAL")
-    ->RangeMultiplier(10)
-    ->Range(1000, bench::LargestSize(1000000))
-    ->Unit(benchmark::kMillisecond);
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TessellateCgal, crossing, Shape::kCrossing)
+    ->Name("Crossing/CGAL")
+    ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
 #endif
-
-// Writes the holed inputs for the earcut script; false when a file could not be written.
-bool WriteInputs(const std::string& folder) {
-  for (const auto& [name, kind] :
-       {std::pair{"HolesRough", Kind::kRough}, std::pair{"HolesSmooth", Kind::kSmooth}}) {
-    for (int64_t count = 1000; count <= 1000000; count *= 10) {
-      const std::vector<std::vector<Point3>> contours = OutlineWithHoles(kind, count);
-      const std::string path = folder + "/" + name + "-" + std::to_string(count) + ".bin";
-      std::FILE* file = std::fopen(path.c_str(), "wb");
-      if (!file) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-      }
-      std::vector<uint32_t> header = {static_cast<uint32_t>(contours.size())};
-      for (const auto& contour : contours) header.push_back(static_cast<uint32_t>(contour.size()));
-      bool ok = std::fwrite(header.data(), sizeof(uint32_t), header.size(), file) == header.size();
-      for (const auto& contour : contours) {
-        for (const Point3& p : contour) {
-          const float xz[2] = {p.x, p.z};
-          ok = ok && std::fwrite(xz, sizeof(float), 2, file) == 2;
-        }
-      }
-      ok = std::fclose(file) == 0 && ok;
-      if (!ok) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-      }
-      std::printf("%s\n", path.c_str());
-    }
-  }
-  return true;
-}
 
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) {
-  constexpr const char* kWriteInputs = "--write_inputs=";
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], kWriteInputs, std::strlen(kWriteInputs)) == 0) {
-      return caldrix::WriteInputs(argv[i] + std::strlen(kWriteInputs)) ? 0 : 1;
-    }
-  }
-  return caldrix::bench::RunWithRatios(argc, argv, "Caldrix");
-}
+int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }

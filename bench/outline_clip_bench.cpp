@@ -1,7 +1,10 @@
 // Outline clipping beside Clipper (when it is linked in), on the same smooth outlines of 10 to
 // 100,000 vertices:
-// - "ConvexWindowClip": a polygon cut to a box. Ours is a clipper for convex windows only
-//   (one pass per side of the box); Clipper's general boolean is all it is paired with.
+// - "ConvexWindowClip": a polygon cut to a box by our clipper for convex windows only (one pass
+//   per side of the box), with nothing beside it: Clipper has no such clipper, and setting its
+//   general boolean beside a special case would flatter ours.
+// - "ConvexWindowGeneralClip": the same cut by our general outline clip (below), beside
+//   Clipper's general intersection with the box: like against like.
 // - "OutlineClip": the general case, a polygon cut to another outline, not convex, by the clip
 //   outline's half-plane tree (made in the timed loop, as a one-off clip must), beside Clipper's
 //   intersection. From 64 points the tree hands the polygon to the sweep that the union also
@@ -102,6 +105,15 @@ double AreaXZ(const std::vector<std::vector<Point3>>& pieces) {
   return std::abs(total);
 }
 
+bool ClipByTree(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
+                std::vector<std::vector<Point3>>& kept) {
+  Bsp2D tree;
+  tree.BuildFromPoints(outline, -1, 1, false, 0.0f);
+  kept.clear();
+  tree.ClipPointPolygons(subject, kept, nullptr);
+  return !tree.IsEmpty();
+}
+
 // --- A polygon cut to a box (a convex window)
 // ----------------------------------------------------------------------
 
@@ -126,16 +138,44 @@ BENCHMARK(BoxCaldrix)
     ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
-// --- A polygon cut to another outline ------------------------------------------------------------
-
-bool ClipByTree(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
-                std::vector<std::vector<Point3>>& kept) {
-  Bsp2D tree;
-  tree.BuildFromPoints(outline, -1, 1, false, 0.0f);
-  kept.clear();
-  tree.ClipPointPolygons(subject, kept, nullptr);
-  return !tree.IsEmpty();
+// The box as an outline, anticlockwise as the subjects run.
+std::vector<Point3> BoxOutline() {
+  return {{kBox.minX, 0.0f, kBox.minY},
+          {kBox.maxX, 0.0f, kBox.minY},
+          {kBox.maxX, 0.0f, kBox.maxY},
+          {kBox.minX, 0.0f, kBox.maxY}};
 }
+
+std::vector<Point3> BoxSubject(int64_t count) {
+  std::vector<Point3> out;
+  for (const Point2& p : Blob(count, 0, 0, 0.9)) out.push_back({p.x, 0.0f, p.y});
+  return out;
+}
+
+void BoxGeneralCaldrix(benchmark::State& state) {
+  const std::vector<Point3> subject = BoxSubject(state.range(0));
+  const std::vector<Point3> box = BoxOutline();
+  std::vector<Point2> special = Blob(state.range(0), 0, 0, 0.9);
+  ClipPolygon2DToBox(special, kBox);
+  std::vector<std::vector<Point3>> kept;
+  const double expected = Area2D(special);
+  if (!ClipByTree(subject, box, kept) || !(std::abs(AreaXZ(kept) - expected) <= 1e-4 * expected)) {
+    state.SkipWithError("general box clip differs from the convex window's");
+    return;
+  }
+  for (auto _ : state) {
+    ClipByTree(subject, box, kept);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["area"] = AreaXZ(kept);
+}
+BENCHMARK(BoxGeneralCaldrix)
+    ->Name("ConvexWindowGeneralClip/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+
+// --- A polygon cut to another outline ------------------------------------------------------------
 
 void OutlineCaldrix(benchmark::State& state) {
   const std::vector<Point3> subject = Subject(state.range(0));
@@ -303,7 +343,7 @@ void BoxClipper(benchmark::State& state) {
   state.counters["area"] = ClipperArea(solution);
 }
 BENCHMARK(BoxClipper)
-    ->Name("ConvexWindowClip/Clipper")
+    ->Name("ConvexWindowGeneralClip/Clipper")
     ->RangeMultiplier(10)
     ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);

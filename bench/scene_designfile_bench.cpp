@@ -36,6 +36,7 @@
 #include "persist/settings.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -201,8 +202,6 @@ double ResidentMemory(const char* field) {
   return 0;
 }
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-// The resident memory of the process before any benchmark ran.
-double startMemory = 0;
 
 std::string DesignPath(int count) {
   return PortableFromNative(BenchFolder() / ("design" + std::to_string(count) + ".oyp"));
@@ -296,6 +295,52 @@ void BM_SaveBlockFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The flag that makes this program open one design and report its peak, then end.
+constexpr const char* kOpenPeakFlag = "--open_peak=";
+
+// In this process, started fresh for it: opens the design of `count` objects at `path` and
+// writes the peak resident memory during the open (above what the process held just before)
+// to `result`. The exit code is 0 when all went well.
+int MeasureOpenPeak(const std::string& path, int count, const std::filesystem::path& result) {
+  // The design's folder stands for the user's data, as in the process that saved it.
+  const auto native = NativeFromPortable(path);
+  if (!native) return 1;
+  SetDefaultFolder(kFolderUserData, PortableFromNative(native->parent_path()) + "\\");
+  SetDefaultFolder(kFolderCustomData,
+                   PortableFromNative(native->parent_path() / "Custom Data") + "\\");
+  double peak = 0;
+  {
+    World world;
+    const double before = ResidentMemory("VmRSS");
+    ResetPeakMemory();
+    if (!world.design->OpenDesign(path, false, false) ||
+        world.scene->Objects().Size() != static_cast<size_t>(count)) {
+      return 1;
+    }
+    peak = ResidentMemory("VmHWM") - before;
+  }
+  std::ofstream(result) << static_cast<long long>(peak) << "\n";
+  return peak > 0 ? 0 : 1;
+}
+
+// Runs MeasureOpenPeak in a fresh copy of this program; 0 when it failed.
+double FreshOpenPeak(const std::string& path, int count) {
+  const std::filesystem::path result = BenchFolder() / "peak.txt";
+  std::error_code error;
+  std::filesystem::remove(result, error);
+  platform::Process child;
+  if (!child.Start(
+          platform::ExecutablePath(),
+          {kOpenPeakFlag + path + "," + std::to_string(count) + "," + PortableFromNative(result)},
+          {}) ||
+      !child.Wait() || child.exitCode() != 0) {
+    return 0;
+  }
+  long long bytes = 0;
+  std::ifstream(result) >> bytes;
+  return static_cast<double>(bytes);
+}
+
 void BM_OpenDesign(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = DesignPath(count);
@@ -303,19 +348,21 @@ void BM_OpenDesign(benchmark::State& state) {
     state.SkipWithError("save failed");
     return;
   }
+  // The peak memory of the open, in a fresh process: one that held earlier designs would count
+  // what their frees left it holding.
+  const double peak = FreshOpenPeak(path, count);
+  if (!(peak > 0)) {
+    state.SkipWithError("the open in a fresh process failed");
+    return;
+  }
   World world;
-  // The objects must come back with their keys, and their update must have run. This first
-  // open also gives the peak memory: the process's peak during it above what the process held
-  // before any benchmark ran (an upper bound: memory that earlier runs freed and the process
-  // kept counts as well).
-  ResetPeakMemory();
+  // The objects must come back with their keys, and their update must have run.
   if (!world.design->OpenDesign(path, false, false) ||
       world.scene->Objects().Size() != static_cast<size_t>(count) ||
       !(world.scene->Objects().UpdateOrder().front()->GetBox3().maxY > 20.0f)) {
     state.SkipWithError("the design did not open as saved");
     return;
   }
-  const double peak = ResidentMemory("VmHWM") - startMemory;
   for (auto _ : state) {
     // Each open starts from an empty design: the close of the previous one is not timed.
     state.PauseTiming();
@@ -402,13 +449,24 @@ BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
-  caldrix::startMemory = caldrix::ResidentMemory("VmRSS");
   if (auto folder = caldrix::platform::ProgramFolder()) caldrix::LoadStringTable(*folder);
+  // A child started to measure one open's peak memory: "<design>,<objects>,<result file>".
+  const size_t flagLength = std::strlen(caldrix::kOpenPeakFlag);
+  if (argc == 2 && std::strncmp(argv[1], caldrix::kOpenPeakFlag, flagLength) == 0) {
+    const std::string value = argv[1] + flagLength;
+    const size_t first = value.find(','), second = value.find(',', first + 1);
+    if (second == std::string::npos) return 2;
+    const auto result = caldrix::NativeFromPortable(value.substr(second + 1));
+    if (!result) return 2;
+    return caldrix::MeasureOpenPeak(value.substr(0, first),
+                                    std::atoi(value.substr(first + 1, second - first - 1).c_str()),
+                                    *result);
+  }
   // CPU times: wall times here follow the other work on the machine and the disk's queue.
   // The machine's load beside them, before and after the run.
   benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
-  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", false, true,
-                                                     "saving_thread_ms");
+  const int result =
+      caldrix::bench::RunWithRatios(argc, argv, "Design", false, true, "saving_thread_ms");
   std::printf("load after the run: %s\n", caldrix::bench::LoadAverages().c_str());
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);

@@ -1,9 +1,12 @@
 // The view's picks per mouse move over a design of 10,000 objects on a rolling terrain:
 // - the ground pick, View::PickPoint with the ground-surface filter, beside Embree 3's nearest
 //   hit on the same terrain triangles along the same pick rays;
-// - the selection pick, PickObjectsAt (every object along the ray, in hit order), beside a
-//   brute-force test of every object's box and Embree 3 collecting every hit on the boxes'
-//   triangles through a filter callback;
+// - the selection pick, PickObjectsAt (every object along the ray, in hit order, with groups,
+//   locks and the hit-order rules), on its own: no reference does that job;
+// - every object along the same rays through the scene's own ray test, nearest first (the part
+//   of the selection pick that a ray library does), beside a brute-force test of every
+//   object's box and Embree 3 collecting every hit on the boxes' triangles through a filter
+//   callback; checked once against Embree's hit lists, object for object, before timing;
 // - the selection pick after each move of a dragged object (one pick per move), and after each
 //   object filed during a mass placement (a thousand a batch).
 // Embree runs when it is linked in. The console prints the ratios; the goal is well under a
@@ -49,6 +52,8 @@ constexpr int kHeight = 600;
 // Mouse positions per batch: a grid over the viewport.
 constexpr int kColumns = 32;
 constexpr int kRows = 24;
+// The selection pick's filter mask.
+constexpr int32_t kBarePickMask = 0x7FFF0018;
 
 float HeightAt(float x, float z) {
   return 40.0f * std::sin(x * 0.002f) * std::cos(z * 0.003f) +
@@ -358,6 +363,50 @@ struct RayHit {
 
 bool Nearer(const RayHit& a, const RayHit& b) { return a.distance < b.distance; }
 
+// The scene ray test's hits, every object once (the nearest hit of each), the ground left out.
+struct BareContext {
+  std::vector<RayHit>* hits;
+  Object* terrain;
+};
+
+void CollectBare(PickRecord& pick) {
+  auto& context = *static_cast<BareContext*>(pick.userData);
+  Object* object = pick.hitObject;
+  const float distance = pick.bestDistance;
+  pick.ClearHit();
+  if (!object || object == context.terrain) return;
+  for (RayHit& known : *context.hits) {
+    if (known.object != object) continue;
+    known.distance = std::min(known.distance, distance);
+    return;
+  }
+  context.hits->push_back({object, distance});
+}
+
+// Every object along the view's pick ray at `p`, nearest first, through the scene's ray test.
+void PickAllOurs(Design& design, const WindowPoint& p, std::vector<RayHit>& hits) {
+  Point3 start;
+  Point3 end;
+  design.view.GetPickRay(p, start, end);
+  hits.clear();
+  BareContext context{&hits, &design.terrain};
+  PickRecord pick(start, end, kBarePickMask, &context, &CollectBare, &design.terrain);
+  design.scene.RayTest(pick);
+  std::sort(hits.begin(), hits.end(), Nearer);
+}
+
+void SelectBare(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  std::vector<RayHit> hits;
+  for (auto _ : state) {
+    for (const WindowPoint& p : design.positions) {
+      PickAllOurs(design, p, hits);
+      benchmark::DoNotOptimize(hits.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
+}
+
 // Every object's box against the ray, the hits sorted by distance.
 void SelectBruteForce(benchmark::State& state) {
   Design design(static_cast<int>(state.range(0)));
@@ -467,8 +516,9 @@ struct EmbreeBoxes {
 void SelectEmbree(benchmark::State& state) {
   Design design(static_cast<int>(state.range(0)));
   const EmbreeBoxes embree(design.objects);
-  // Both find the same boxes before either is timed.
-  std::vector<PickHit> ours;
+  // Both find the same boxes along every ray before either is timed (a box whose edge the
+  // ray grazes may fall either way in float arithmetic: one ray in a hundred may differ).
+  std::vector<RayHit> ours;
   std::vector<std::pair<uint32_t, float>> theirs;
   int differ = 0;
   size_t total = 0;
@@ -477,14 +527,20 @@ void SelectEmbree(benchmark::State& state) {
     Point3 end;
     design.view.GetPickRay(p, start, end);
     embree.PickAll(start, end, theirs);
-    PickObjectsAt(p, ours, nullptr);
+    PickAllOurs(design, p, ours);
+    std::vector<const Object*> a, b;
+    for (const RayHit& h : ours) a.push_back(h.object);
+    for (const auto& h : theirs) b.push_back(design.objects[h.first].get());
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
     total += theirs.size();
-    if (ours.size() != theirs.size()) ++differ;
+    if (a != b) ++differ;
   }
-  if (total == 0 || differ * 20 > static_cast<int>(design.positions.size())) {
-    state.SkipWithError("the selection pick and Embree disagree on the boxes met");
+  if (total == 0 || differ * 100 > static_cast<int>(design.positions.size())) {
+    state.SkipWithError("the scene's ray test and Embree disagree on the boxes met");
     return;
   }
+  state.counters["rays_differing"] = differ;
   for (auto _ : state) {
     for (const WindowPoint& p : design.positions) {
       Point3 start;
@@ -511,12 +567,10 @@ BENCHMARK(SelectWhilePlacing)
     ->Name("PickObjectsAtWhilePlacing/Caldrix")
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectBruteForce)
-    ->Name("PickObjectsAt/BruteForce")
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectBare)->Name("PickAll/Caldrix")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectBruteForce)->Name("PickAll/BruteForce")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #ifdef CALDRIX_HAVE_EMBREE
-BENCHMARK(SelectEmbree)->Name("PickObjectsAt/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectEmbree)->Name("PickAll/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

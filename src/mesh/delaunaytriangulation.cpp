@@ -25,6 +25,8 @@ constexpr double kPointsPerHintCell = 2.0;
 constexpr int64_t kMaxHintCells = int64_t{1} << 22;
 // Each coarser grid of walk hints has this many times fewer cells.
 constexpr double kHintGridStep = 16.0;
+// How far the directions of the far corners are turned off those of their finite places.
+constexpr double kFarTurn = 0.0537;
 
 double TriArea(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -35,6 +37,13 @@ bool InCircle(const DPoint2& a, const DPoint2& b, const DPoint2& c, const DPoint
              (c.x * c.x + c.y * c.y) * TriArea(a, b, p) -
              (p.x * p.x + p.y * p.y) * TriArea(a, b, c) >
          0.0;
+}
+
+// The circumcentre of the triangle 0, u, w.
+DPoint2 CentreThroughOrigin(const DPoint2& u, const DPoint2& w) {
+  const double d = 2 * Cross(u, w);
+  const double uu = Dot(u, u), ww = Dot(w, w);
+  return {(w.y * uu - u.y * ww) / d, (u.x * ww - w.x * uu) / d};
 }
 
 bool SamePoint(const DPoint2& a, const DPoint2& b) {
@@ -153,6 +162,7 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   SetEnds(ca, 2, 0);
   Splice(Sym(ca), ab);
   startingEdge = ab;
+  PrepareFarCorners();
 
   PrepareHints(box, points.size());
   heights.reserve(points.size());
@@ -216,12 +226,74 @@ void DelaunayTriangulation::SetEnds(EdgeId e, int32_t origin, int32_t destinatio
   origin_[static_cast<size_t>(Sym(e))] = destination;
 }
 
+void DelaunayTriangulation::PrepareFarCorners() {
+  const DPoint2 centre = (vertices[0] + vertices[1] + vertices[2]) * (1.0 / 3.0);
+  const double c = std::cos(kFarTurn), s = std::sin(kFarTurn);
+  for (int k = 0; k < 3; ++k) {
+    DPoint2 d = vertices[static_cast<size_t>(k)] - centre;
+    const double length = Length(d);
+    d = length > 0 && std::isfinite(length) ? d * (1.0 / length) : DPoint2{};
+    farDirections_[k] = {c * d.x - s * d.y, s * d.x + c * d.y};
+  }
+  for (int k = 0; k < 3; ++k) {
+    farCentres_[k] = CentreThroughOrigin(farDirections_[(k + 1) % 3], farDirections_[(k + 2) % 3]);
+  }
+}
+
+double DelaunayTriangulation::Turn(int32_t a, int32_t b, int32_t c, const DPoint2& point) const {
+  const auto at = [&](int32_t v) -> const DPoint2& {
+    return v == kPoint ? point : vertices[static_cast<size_t>(v)];
+  };
+  const int farCount = (a < 3) + (b < 3) + (c < 3);
+  if (farCount == 0 || farCount == 3) return TriArea(at(a), at(b), at(c));
+  // Turned (which keeps the turn) so that the far corner comes last, or the near point first.
+  const int32_t v[3] = {a, b, c};
+  const int r = farCount == 1 ? (a < 3 ? 1 : b < 3 ? 2 : 0) : (a >= 3 ? 0 : b >= 3 ? 1 : 2);
+  const int32_t p = v[r], q = v[(r + 1) % 3], f = v[(r + 2) % 3];
+  if (farCount == 2) return Cross(farDirections_[q], farDirections_[f]);
+  const double turn = Cross(at(q) - at(p), farDirections_[f]);
+  return turn != 0 ? turn : TriArea(at(p), at(q), at(f));
+}
+
+bool DelaunayTriangulation::InCircumcircle(int32_t a, int32_t b, int32_t c,
+                                           const DPoint2& point) const {
+  const int farCount = (a < 3) + (b < 3) + (c < 3);
+  if (farCount == 0) {
+    return InCircle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)],
+                    vertices[static_cast<size_t>(c)], point);
+  }
+  if (farCount == 3) return true;
+  const int32_t v[3] = {a, b, c};
+  const int r = farCount == 1 ? (a < 3 ? 1 : b < 3 ? 2 : 0) : (a >= 3 ? 0 : b >= 3 ? 1 : 2);
+  const DPoint2& p = vertices[static_cast<size_t>(v[r])];
+  if (farCount == 2) {
+    const int32_t missing = 3 - v[(r + 1) % 3] - v[(r + 2) % 3];
+    return Dot(point - p, farCentres_[missing]) > 0;
+  }
+  // The half-plane beyond p → q; on the line itself, the chord between them.
+  const DPoint2& q = vertices[static_cast<size_t>(v[(r + 1) % 3])];
+  const double side = TriArea(p, q, point);
+  return side != 0 ? side > 0 : Dot(p - point, q - point) < 0;
+}
+
+bool DelaunayTriangulation::InsideEnclosingTriangle(const DPoint2& point) const {
+  const double turning = TriArea(vertices[0], vertices[1], vertices[2]);
+  for (int k = 0; k < 3; ++k) {
+    const double side = TriArea(vertices[static_cast<size_t>(k)],
+                                vertices[static_cast<size_t>((k + 1) % 3)], point) *
+                        turning;
+    if (!(side >= 0)) return false;
+  }
+  return true;
+}
+
 bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
-  return TriArea(p, vertices[static_cast<size_t>(Dest(e))], vertices[static_cast<size_t>(Org(e))]) >
-         0.0;
+  return Turn(kPoint, Dest(e), Org(e), p) > 0.0;
 }
 
 bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
+  // A point never lies on an edge to a corner far out.
+  if (Org(e) < 3 || Dest(e) < 3) return false;
   const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
   const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
   // Far off the line (|dx| + |dy| is at least the length, and a point within the tolerance of
@@ -276,6 +348,7 @@ void DelaunayTriangulation::InsertSite(const DPoint2& point) {
 
 void DelaunayTriangulation::InsertVertex(int32_t site) {
   const DPoint2 point = vertices[static_cast<size_t>(site)];
+  if (!InsideEnclosingTriangle(point)) return;
   EdgeId e = Locate(point);
   if (e < 0 || SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
       SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
@@ -297,9 +370,7 @@ void DelaunayTriangulation::InsertVertex(int32_t site) {
 
   for (;;) {
     const EdgeId t = Oprev(e);
-    const DPoint2& tDest = vertices[static_cast<size_t>(Dest(t))];
-    if (RightOf(tDest, e) && InCircle(vertices[static_cast<size_t>(Org(e))], tDest,
-                                      vertices[static_cast<size_t>(Dest(e))], point)) {
+    if (Turn(Dest(t), Dest(e), Org(e)) > 0 && InCircumcircle(Org(e), Dest(t), Dest(e), point)) {
       SwapEdge(e);
       e = Oprev(e);
     } else if (Onext(e) == startingEdge) {

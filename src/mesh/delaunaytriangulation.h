@@ -99,6 +99,22 @@ class DelaunayTriangulation {
   void SwapEdge(EdgeId e);
   void SetEnds(EdgeId e, int32_t origin, int32_t destination);
 
+  // The turn a → b → c over vertices (positive anticlockwise, as the triangle area), the
+  // enclosing triangle's corners (0, 1, 2) taken as lying infinitely far out in their own
+  // directions; kPoint stands for `point`. Far out, a circle through a corner and two points
+  // becomes the half-plane beyond their line, so that no hull point is ever inside one: the
+  // triangles among the points then cover their convex hull exactly, however thin the
+  // triangles along it. (At the corners' finite places such a circle can hold a third hull
+  // point and leave a hull triangle out.)
+  double Turn(int32_t a, int32_t b, int32_t c, const DPoint2& point = {}) const;
+  // Whether `point` lies strictly inside the circle through vertices a, b, c (which turn
+  // anticlockwise by Turn), the corners taken as far out as there.
+  bool InCircumcircle(int32_t a, int32_t b, int32_t c, const DPoint2& point) const;
+  // Whether `point` lies inside the enclosing triangle at its corners' finite places, or on it.
+  bool InsideEnclosingTriangle(const DPoint2& point) const;
+  static constexpr int32_t kPoint = INT32_MAX;
+
+  void PrepareFarCorners();
   bool RightOf(const DPoint2& p, EdgeId e) const;
   bool OnEdge(const DPoint2& p, EdgeId e) const;
   EdgeId LocateFrom(EdgeId start, const DPoint2& point) const;
@@ -134,6 +150,14 @@ class DelaunayTriangulation {
   std::vector<HintGrid> hintGrids_;
 
   float terrainCellSize_ = 6.0f;
+  // The directions in which the corners lie far out: from the enclosing triangle's centre
+  // towards each corner, turned a few degrees so that no edge of ordinary input runs exactly
+  // along one (where one does, the corner's finite place decides the turn). And for each
+  // corner, the centre of the circle through the origin and the other two corners'
+  // directions: a circle through one point and two far corners becomes the half-plane on
+  // that centre's side of the line through the point.
+  DPoint2 farDirections_[3] = {};
+  DPoint2 farCentres_[3] = {};
 };
 
 }  // namespace caldrix

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory_resource>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -52,16 +53,9 @@ int SignOfExactSum(const double* terms, int count) {
   return 0;
 }
 
-// The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
-int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
-  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
-  const double left = bx * cy;
-  const double right = by * cx;
-  const double turn = left - right;
-  // The error bound of the differences, the two products and their difference.
-  const double doubt = 4e-16 * (std::fabs(left) + std::fabs(right));
-  if (turn > doubt) return 1;
-  if (turn < -doubt) return -1;
+// The turn a → b → c in exact arithmetic, for when rounding leaves it in doubt. Kept out of
+// line: the sweeps call the turn test in every comparison, nearly always settled without it.
+[[gnu::noinline]] int ExactTurn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   double d[4][2];  // bx, by, cx, cy as value and rounding error
   const double* from[4] = {&b.x, &b.y, &c.x, &c.y};
   const double* to[4] = {&a.x, &a.y, &a.x, &a.y};
@@ -80,6 +74,24 @@ int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
     }
   }
   return SignOfExactSum(terms, count);
+}
+
+// The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
+inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+  const double left = bx * cy;
+  const double right = by * cx;
+  const double turn = left - right;
+  // The error bound of the differences, the two products and their difference.
+  const double doubt = 4e-16 * (std::fabs(left) + std::fabs(right));
+  if (turn > doubt) return 1;
+  if (turn < -doubt) return -1;
+  // A difference of two doubles is zero only when they are equal: with a zero factor in both
+  // products (a repeated point, a run along an axis), or twice the same point, the turn is
+  // exactly straight.
+  if ((bx == 0 || cy == 0) && (by == 0 || cx == 0)) return 0;
+  if (b == c) return 0;
+  return ExactTurn(a, b, c);
 }
 
 // --- The outline as a ring of edges --------------------------------------------------------
@@ -146,6 +158,10 @@ class Ring {
   const size_t n_;
 };
 
+// The sweeps' ordered sets take their nodes (each edge enters once) from one block, freed
+// with the set: the allocator's own bookkeeping would otherwise cost as much as the sweep.
+constexpr size_t kSweepNodeBytes = 48;
+
 // Orders edge indices along the sweep line; a point index is compared as the point itself.
 struct SweepOrder {
   using is_transparent = void;
@@ -197,8 +213,9 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
     if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
   }
   bool doubt = false;
-  using Active = std::set<uint32_t, SweepOrder>;
-  Active active(SweepOrder{&ring, &doubt});
+  using Active = std::pmr::set<uint32_t, SweepOrder>;
+  std::pmr::monotonic_buffer_resource nodes(n * kSweepNodeBytes);
+  Active active(SweepOrder{&ring, &doubt}, &nodes);
   std::vector<Active::iterator> where(n, active.end());
   std::vector<int32_t> windingAbove(n, 0);
   for (uint32_t v : order) {
@@ -289,8 +306,9 @@ class MonotoneTriangulator {
   bool AddDiagonals() {
     if (!Classify()) return false;
     bool doubt = false;
-    using Status = std::set<uint32_t, SweepOrder>;
-    Status status(SweepOrder{&ring_, &doubt});
+    using Status = std::pmr::set<uint32_t, SweepOrder>;
+    std::pmr::monotonic_buffer_resource nodes(n_ * kSweepNodeBytes);
+    Status status(SweepOrder{&ring_, &doubt}, &nodes);
     std::vector<Status::iterator> where(n_, status.end());
     std::vector<uint32_t> helper(n_, 0);
     auto isMerge = [&](uint32_t v) { return kinds_[v] == Kind::kMerge; };
@@ -504,11 +522,18 @@ class MonotoneTriangulator {
   std::vector<Chained> stack_;
 };
 
-}  // namespace
+// The contours in the tessellator's projection: every input point, contour after contour, as
+// rings walked so that together they wind anticlockwise (`clockwise` when that is against
+// their input order), with their 3D positions.
+struct ProjectedOutline {
+  std::vector<DPoint2> points;
+  std::vector<uint32_t> next, prev;
+  std::vector<Point3> positions;
+  bool clockwise = false;
+};
 
-bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCount,
-                              std::vector<int32_t>& indices) {
-  indices.clear();
+// False when the tessellator's projection is in doubt (or the outline has no area).
+bool ProjectOutline(const std::vector<Point3>* contours, int contourCount, ProjectedOutline& out) {
   if (contours == nullptr) return false;
   // The non-empty contours, each of at least three points; the index of a point is its place
   // among all input points.
@@ -520,8 +545,7 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
     rings.push_back(&contours[c]);
     n += contours[c].size();
   }
-  if (rings.empty() || n > UINT32_MAX / 2) return false;
-
+  if (rings.empty() || n > UINT32_MAX / 4) return false;
   // The tessellator projects along the largest axis of a normal it fits to the points, and
   // merges what coincides in that projection. Take the outline only when its plane leaves no
   // doubt about that axis: the normal of any large triangle of its points, which is what the
@@ -567,9 +591,15 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
 
   // The rings in the tessellator's projection. The tessellator turns the plane so that the
   // contours together wind anticlockwise; here the rings are walked backwards instead.
-  std::vector<DPoint2> points;
+  std::vector<DPoint2>& points = out.points;
+  points.clear();
   points.reserve(n);
-  std::vector<uint32_t> next(n), prev(n);
+  std::vector<uint32_t>& next = out.next;
+  std::vector<uint32_t>& prev = out.prev;
+  next.assign(n, 0);
+  prev.assign(n, 0);
+  out.positions.clear();
+  out.positions.reserve(n);
   double twiceArea = 0;
   for (const std::vector<Point3>* ring : rings) {
     const uint32_t start = static_cast<uint32_t>(points.size());
@@ -578,31 +608,492 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
       const DPoint3 p = ToDPoint3((*ring)[i]);
       const double c[3] = {p.x, p.y, p.z};
       points.push_back({c[(axis + 1) % 3], c[(axis + 2) % 3]});
+      out.positions.push_back((*ring)[i]);
       next[start + i] = start + (i + 1 == m ? 0 : i + 1);
       prev[start + i] = start + (i == 0 ? m - 1 : i - 1);
     }
     for (uint32_t i = 0; i < m; ++i) twiceArea += Cross(points[start + i], points[next[start + i]]);
   }
   if (!(twiceArea != 0)) return false;
-  const bool clockwise = twiceArea < 0;
-  if (clockwise) next.swap(prev);
-  const Ring outlineRing(points, next, prev);
-  const std::vector<uint32_t> order = outlineRing.SweepOrder();
-  if (!IsSimple(outlineRing, order)) return false;
-
-  std::vector<std::array<uint32_t, 3>> triangles;
-  triangles.reserve(n);
-  if (!MonotoneTriangulator(outlineRing, order).Run(triangles)) return false;
-  // The tessellator winds its triangles as the contours together run.
-  indices.reserve(3 * triangles.size());
+  out.clockwise = twiceArea < 0;
+  if (out.clockwise) next.swap(prev);
+  return true;
+}
+// Appends the triangles (points of a ring, anticlockwise) as indices, each point through
+// `vertexOf`, wound as the contours together run; drops a triangle with a corner twice.
+template <class VertexOf>
+void AppendTriangles(const std::vector<std::array<uint32_t, 3>>& triangles, bool clockwise,
+                     VertexOf vertexOf, std::vector<int32_t>& indices) {
+  indices.reserve(indices.size() + 3 * triangles.size());
   for (const auto& t : triangles) {
-    const int32_t a = static_cast<int32_t>(t[0]), b = static_cast<int32_t>(t[1]),
-                  c = static_cast<int32_t>(t[2]);
+    const int32_t a = vertexOf(t[0]), b = vertexOf(t[1]), c = vertexOf(t[2]);
+    if (a == b || b == c || c == a) continue;
     if (clockwise) {
       indices.insert(indices.end(), {a, c, b});
     } else {
       indices.insert(indices.end(), {a, b, c});
     }
+  }
+}
+
+// --- Outlines whose contours cross, touch or overlap ---------------------------------------
+//
+// The edges are cut where they cross or touch (found through a grid of cells about one edge
+// long), equal points merged, and overlapping pieces of edges summed; a sweep then counts the
+// winding on both sides of every piece, and the pieces with filled on one side only are
+// linked into the rings that bound what the non-zero rule fills. Where such rings touch at a
+// point, each passage through it gets a copy of the point moved a hair into its own corner,
+// which makes them simple rings for the triangulation above (their triangles then name the
+// point itself).
+
+// A piece of an edge between two points (merged), its ends in sweep order, with how many
+// more contour edges run along it forwards (left to right) than backwards.
+struct Piece {
+  uint32_t left, right;
+  int32_t count;
+};
+
+class CrossingResolver {
+ public:
+  explicit CrossingResolver(const ProjectedOutline& outline)
+      : outline_(outline), n_(static_cast<uint32_t>(outline.points.size())) {}
+
+  // The points made where edges cross (3D, after the input points), and the triangles as
+  // indices into input and made points, appended as the contours together run.
+  bool Run(std::vector<Point3>& made, std::vector<int32_t>& indices) {
+    points_ = outline_.points;
+    made_.clear();
+    if (!CutEdges()) return false;
+    MergePoints();
+    BuildPieces();
+    std::vector<std::pair<uint32_t, uint32_t>> boundary;
+    if (!Windings(boundary) || boundary.empty()) return false;
+    std::vector<std::vector<uint32_t>> rings;
+    if (!LinkRings(boundary, rings)) return false;
+    if (!Triangulate(rings, indices)) return false;
+    made = made_;
+    return true;
+  }
+
+ private:
+  struct Cut {
+    double at;  // along the edge, 0 to 1
+    uint32_t point;
+  };
+
+  // Every pair of edges near enough to meet, once.
+  std::vector<std::pair<uint32_t, uint32_t>> NearPairs() const {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const DPoint2& p : points_) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double width = std::max(maxX - minX, 1e-300), height = std::max(maxY - minY, 1e-300);
+    // Cells about twice as long as an edge on average (only the cells that edges pass are
+    // kept), but no more than 2^32 of them.
+    double lengths = 0;
+    for (uint32_t e = 0; e < n_; ++e) {
+      const DPoint2 d = points_[outline_.next[e]] - points_[e];
+      lengths += std::fabs(d.x) + std::fabs(d.y);
+    }
+    const double side =
+        std::max(2 * lengths / n_, std::sqrt(width * height / kMaxCells) * (1 + 1e-9));
+    const double cells = kMaxCells;
+    const auto columns = static_cast<uint32_t>(std::clamp(std::ceil(width / side), 1.0, cells));
+    const auto rows = static_cast<uint32_t>(std::clamp(std::ceil(height / side), 1.0, cells));
+    const double scaleX = columns / width, scaleY = rows / height;
+    const auto column = [&](double x) {
+      return static_cast<uint32_t>(std::clamp((x - minX) * scaleX, 0.0, columns - 1.0));
+    };
+    const auto row = [&](double y) {
+      return static_cast<uint32_t>(std::clamp((y - minY) * scaleY, 0.0, rows - 1.0));
+    };
+    // (cell, edge) for the cells round each stretch of an edge about a cell long.
+    std::vector<uint64_t> entries;
+    entries.reserve(4 * static_cast<size_t>(n_));
+    for (uint32_t e = 0; e < n_; ++e) {
+      const DPoint2 a = points_[e], b = points_[outline_.next[e]];
+      const double length = std::max(std::fabs(b.x - a.x) * scaleX, std::fabs(b.y - a.y) * scaleY);
+      const auto stretches = static_cast<uint32_t>(std::clamp(std::ceil(length), 1.0, 4096.0));
+      for (uint32_t k = 0; k < stretches; ++k) {
+        const DPoint2 p = a + (b - a) * (static_cast<double>(k) / stretches);
+        const DPoint2 q = k + 1 == stretches ? b : a + (b - a) * ((k + 1.0) / stretches);
+        for (uint32_t r = row(std::min(p.y, q.y)); r <= row(std::max(p.y, q.y)); ++r) {
+          for (uint32_t c = column(std::min(p.x, q.x)); c <= column(std::max(p.x, q.x)); ++c) {
+            entries.push_back(
+                static_cast<uint64_t>(static_cast<uint32_t>(uint64_t{r} * columns + c)) << 32 | e);
+          }
+        }
+      }
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (size_t i = 0; i < entries.size();) {
+      size_t j = i;
+      while (j < entries.size() && entries[j] >> 32 == entries[i] >> 32) ++j;
+      for (size_t s = i; s < j; ++s) {
+        for (size_t t = s + 1; t < j; ++t) {
+          const auto a = static_cast<uint32_t>(entries[s]), b = static_cast<uint32_t>(entries[t]);
+          if (Meet(a, b)) pairs.push_back({std::min(a, b), std::max(a, b)});
+        }
+      }
+      i = j;
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+  }
+
+  // Whether edges s and t share a point other than a common end.
+  bool Meet(uint32_t s, uint32_t t) const {
+    const DPoint2 &p1 = points_[s], &p2 = points_[outline_.next[s]];
+    const DPoint2 &q1 = points_[t], &q2 = points_[outline_.next[t]];
+    if (std::max(p1.x, p2.x) < std::min(q1.x, q2.x) ||
+        std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
+        std::max(p1.y, p2.y) < std::min(q1.y, q2.y) ||
+        std::max(q1.y, q2.y) < std::min(p1.y, p2.y)) {
+      return false;
+    }
+    if (outline_.next[s] == t || outline_.next[t] == s) {
+      // Neighbours overlap only where the outline folds straight back.
+      const bool sFirst = outline_.next[s] == t;
+      const DPoint2& a = sFirst ? p1 : q1;
+      const DPoint2& b = sFirst ? p2 : q2;
+      const DPoint2& c = sFirst ? q2 : p2;
+      return Turn(a, b, c) == 0 && Dot(a - b, c - b) > 0;
+    }
+    const int d1 = Turn(p1, p2, q1), d2 = Turn(p1, p2, q2);
+    if (d1 * d2 > 0) return false;
+    const int d3 = Turn(q1, q2, p1), d4 = Turn(q1, q2, p2);
+    return d3 * d4 <= 0;
+  }
+
+  // Whether point x lies on the segment a–b, at neither end.
+  static bool Inside(const DPoint2& a, const DPoint2& b, const DPoint2& x) {
+    if (x == a || x == b || Turn(a, b, x) != 0) return false;
+    return std::min(a.x, b.x) <= x.x && x.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= x.y &&
+           x.y <= std::max(a.y, b.y);
+  }
+
+  static double Along(const DPoint2& a, const DPoint2& b, const DPoint2& x) {
+    const DPoint2 d = b - a;
+    return Dot(x - a, d) / Dot(d, d);
+  }
+
+  bool CutEdges() {
+    cuts_.assign(n_, {});
+    for (const auto& [s, t] : NearPairs()) {
+      const uint32_t s2 = outline_.next[s], t2 = outline_.next[t];
+      const DPoint2 p1 = points_[s], p2 = points_[s2], q1 = points_[t], q2 = points_[t2];
+      const int d1 = Turn(p1, p2, q1), d2 = Turn(p1, p2, q2);
+      const int d3 = Turn(q1, q2, p1), d4 = Turn(q1, q2, p2);
+      if (d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0) {
+        // A crossing: a new point on both.
+        const DPoint2 r = p2 - p1, w = q2 - q1;
+        const double across = Cross(r, w);
+        const double along = std::clamp(Cross(q1 - p1, w) / across, 0.0, 1.0);
+        const double alongT = std::clamp(Cross(q1 - p1, r) / across, 0.0, 1.0);
+        const auto point = static_cast<uint32_t>(points_.size());
+        if (point >= UINT32_MAX / 2) return false;
+        points_.push_back(p1 + r * along);
+        const Point3& a = outline_.positions[s];
+        made_.push_back(a + (outline_.positions[s2] - a) * static_cast<float>(along));
+        cuts_[s].push_back({along, point});
+        cuts_[t].push_back({alongT, point});
+        continue;
+      }
+      // Touching or overlapping: each end lying on the other edge cuts it there.
+      const uint32_t ends[4] = {t, t2, s, s2};
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t edge = k < 2 ? s : t;
+        const DPoint2& a = points_[edge];
+        const DPoint2& b = points_[outline_.next[edge]];
+        const DPoint2& x = points_[ends[k]];
+        if (Inside(a, b, x)) cuts_[edge].push_back({Along(a, b, x), ends[k]});
+      }
+    }
+    return true;
+  }
+
+  // Equal points become one: the first of them.
+  void MergePoints() {
+    const auto count = static_cast<uint32_t>(points_.size());
+    std::vector<uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return Before(points_[a], points_[b]) || (points_[a] == points_[b] && a < b);
+    });
+    same_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t v = order[i];
+      same_[v] = i > 0 && points_[order[i - 1]] == points_[v] ? same_[order[i - 1]] : v;
+    }
+  }
+
+  void BuildPieces() {
+    std::vector<std::pair<uint64_t, int32_t>> directed;
+    directed.reserve(n_ + 2 * made_.size());
+    std::vector<Cut> along;
+    for (uint32_t e = 0; e < n_; ++e) {
+      along = cuts_[e];
+      along.push_back({0.0, e});
+      along.push_back({1.0, outline_.next[e]});
+      std::sort(along.begin(), along.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
+      for (size_t k = 0; k + 1 < along.size(); ++k) {
+        const uint32_t a = same_[along[k].point], b = same_[along[k + 1].point];
+        if (a == b) continue;
+        const bool forwards = Before(points_[a], points_[b]);
+        const uint64_t key = forwards ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
+        directed.push_back({key, forwards ? 1 : -1});
+      }
+    }
+    std::sort(directed.begin(), directed.end());
+    pieces_.clear();
+    for (size_t i = 0; i < directed.size();) {
+      int32_t count = 0;
+      size_t j = i;
+      for (; j < directed.size() && directed[j].first == directed[i].first; ++j) {
+        count += directed[j].second;
+      }
+      if (count != 0) {
+        pieces_.push_back({static_cast<uint32_t>(directed[i].first >> 32),
+                           static_cast<uint32_t>(directed[i].first), count});
+      }
+      i = j;
+    }
+  }
+
+  // Whether piece s lies below piece t where the sweep line cuts both (as Ring::EdgeBelow).
+  bool PieceBelow(uint32_t s, uint32_t t, bool& doubt) const {
+    if (s == t) return false;
+    const Piece &ps = pieces_[s], &pt = pieces_[t];
+    const bool sLater = !Before(points_[ps.left], points_[pt.left]);
+    const Piece& later = sLater ? ps : pt;
+    const Piece& earlier = sLater ? pt : ps;
+    const DPoint2& el = points_[earlier.left];
+    const DPoint2& er = points_[earlier.right];
+    int side = Turn(el, er, points_[later.left]);
+    if (side == 0 && later.left == earlier.left) side = Turn(el, er, points_[later.right]);
+    if (side == 0) {
+      doubt = true;
+      return s < t;
+    }
+    return sLater ? side < 0 : side > 0;
+  }
+
+  // Sweeps the pieces, counting the winding above each from the one below, and gives the
+  // pieces filled on one side only, directed with the filled side on their left.
+  bool Windings(std::vector<std::pair<uint32_t, uint32_t>>& boundary) {
+    const auto count = static_cast<uint32_t>(pieces_.size());
+    const auto pointCount = static_cast<uint32_t>(points_.size());
+    // Pieces by their left end, and by their right end.
+    std::vector<uint32_t> startsAt(pointCount + 1, 0), endsAt(pointCount + 1, 0);
+    for (const Piece& p : pieces_) ++startsAt[p.left + 1], ++endsAt[p.right + 1];
+    for (uint32_t v = 0; v < pointCount; ++v) {
+      startsAt[v + 1] += startsAt[v];
+      endsAt[v + 1] += endsAt[v];
+    }
+    std::vector<uint32_t> starting(count), ending(count);
+    {
+      std::vector<uint32_t> s(startsAt.begin(), startsAt.end() - 1),
+          e(endsAt.begin(), endsAt.end() - 1);
+      for (uint32_t i = 0; i < count; ++i) {
+        starting[s[pieces_[i].left]++] = i;
+        ending[e[pieces_[i].right]++] = i;
+      }
+    }
+    std::vector<uint32_t> order;
+    for (uint32_t v = 0; v < pointCount; ++v) {
+      if (startsAt[v + 1] > startsAt[v] || endsAt[v + 1] > endsAt[v]) order.push_back(v);
+    }
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return Before(points_[a], points_[b]); });
+
+    bool doubt = false;
+    const auto below = [&](uint32_t s, uint32_t t) { return PieceBelow(s, t, doubt); };
+    using Status = std::pmr::set<uint32_t, decltype(below)>;
+    std::pmr::monotonic_buffer_resource nodes(count * kSweepNodeBytes);
+    Status status(below, &nodes);
+    std::vector<Status::iterator> where(count, status.end());
+    std::vector<int32_t> windingAbove(count, 0);
+    std::vector<uint32_t> entering;
+    for (const uint32_t v : order) {
+      for (uint32_t k = endsAt[v]; k < endsAt[v + 1]; ++k) {
+        const uint32_t piece = ending[k];
+        if (where[piece] == status.end()) return false;
+        status.erase(where[piece]);
+        where[piece] = status.end();
+      }
+      entering.assign(starting.begin() + startsAt[v], starting.begin() + startsAt[v + 1]);
+      std::sort(entering.begin(), entering.end(), below);
+      for (const uint32_t piece : entering) {
+        const auto [at, fresh] = status.insert(piece);
+        if (!fresh || doubt) return false;
+        where[piece] = at;
+        const int32_t under = at == status.begin() ? 0 : windingAbove[*std::prev(at)];
+        windingAbove[piece] = under + pieces_[piece].count;
+        const bool filledAbove = windingAbove[piece] != 0, filledBelow = under != 0;
+        if (filledAbove && !filledBelow)
+          boundary.push_back({pieces_[piece].left, pieces_[piece].right});
+        if (filledBelow && !filledAbove)
+          boundary.push_back({pieces_[piece].right, pieces_[piece].left});
+      }
+    }
+    return !doubt && status.empty();
+  }
+
+  // The boundary pieces linked into rings: at a point where several meet, a ring arriving
+  // goes on along the first piece clockwise from the way back, which keeps rings from crossing.
+  bool LinkRings(const std::vector<std::pair<uint32_t, uint32_t>>& boundary,
+                 std::vector<std::vector<uint32_t>>& rings) const {
+    const auto pointCount = static_cast<uint32_t>(points_.size());
+    std::vector<uint32_t> first(pointCount + 1, 0);
+    for (const auto& b : boundary) ++first[b.first + 1];
+    for (uint32_t v = 0; v < pointCount; ++v) first[v + 1] += first[v];
+    std::vector<uint32_t> out(boundary.size());
+    {
+      std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+      for (uint32_t i = 0; i < boundary.size(); ++i) out[fill[boundary[i].first]++] = i;
+    }
+    // The piece each piece goes on along.
+    std::vector<uint32_t> successor(boundary.size());
+    std::vector<uint8_t> taken(boundary.size(), 0);
+    for (uint32_t i = 0; i < boundary.size(); ++i) {
+      const auto [from, at] = boundary[i];
+      int64_t best = -1;
+      if (first[at + 1] - first[at] == 1) {
+        best = out[first[at]];
+      } else {
+        double bestTurn = INFINITY;
+        const DPoint2 back = points_[from] - points_[at];
+        const double backAngle = std::atan2(back.y, back.x);
+        for (uint32_t k = first[at]; k < first[at + 1]; ++k) {
+          const DPoint2 d = points_[boundary[out[k]].second] - points_[at];
+          double turn = std::fmod(backAngle - std::atan2(d.y, d.x) + 4 * kPi, 2 * kPi);
+          if (turn <= 0) turn = 2 * kPi;
+          if (turn < bestTurn) bestTurn = turn, best = out[k];
+        }
+      }
+      if (best < 0 || taken[static_cast<size_t>(best)]) return false;
+      taken[static_cast<size_t>(best)] = 1;
+      successor[i] = static_cast<uint32_t>(best);
+    }
+    std::vector<uint8_t> used(boundary.size(), 0);
+    for (uint32_t start = 0; start < boundary.size(); ++start) {
+      if (used[start]) continue;
+      std::vector<uint32_t> ring;
+      for (uint32_t piece = start; !used[piece]; piece = successor[piece]) {
+        used[piece] = 1;
+        ring.push_back(boundary[piece].first);
+      }
+      if (ring.size() < 3) return false;
+      rings.push_back(std::move(ring));
+    }
+    return true;
+  }
+
+  bool Triangulate(const std::vector<std::vector<uint32_t>>& rings, std::vector<int32_t>& indices) {
+    std::vector<uint32_t> visits(points_.size(), 0);
+    size_t total = 0;
+    for (const auto& ring : rings) {
+      for (const uint32_t v : ring) ++visits[v];
+      total += ring.size();
+    }
+    std::vector<DPoint2> points;
+    std::vector<uint32_t> next(total), prev(total), vertex;
+    points.reserve(total);
+    vertex.reserve(total);
+    for (const auto& ring : rings) {
+      const auto start = static_cast<uint32_t>(points.size());
+      const auto m = static_cast<uint32_t>(ring.size());
+      for (uint32_t i = 0; i < m; ++i) {
+        const uint32_t v = ring[i];
+        DPoint2 p = points_[v];
+        if (visits[v] > 1)
+          p = IntoCorner(points_[ring[(i + m - 1) % m]], p, points_[ring[(i + 1) % m]]);
+        points.push_back(p);
+        vertex.push_back(v);
+        next[start + i] = start + (i + 1 == m ? 0 : i + 1);
+        prev[start + i] = start + (i == 0 ? m - 1 : i - 1);
+      }
+    }
+    const Ring ring(points, next, prev);
+    const std::vector<uint32_t> order = ring.SweepOrder();
+    if (!IsSimple(ring, order)) return false;
+    std::vector<std::array<uint32_t, 3>> triangles;
+    triangles.reserve(total);
+    if (!MonotoneTriangulator(ring, order).Run(triangles)) return false;
+    AppendTriangles(
+        triangles, outline_.clockwise, [&](uint32_t v) { return static_cast<int32_t>(vertex[v]); },
+        indices);
+    return true;
+  }
+
+  // Point p moved a hair into the corner between its neighbours a and b on a ring (filled on
+  // the left).
+  static DPoint2 IntoCorner(const DPoint2& a, const DPoint2& p, const DPoint2& b) {
+    const DPoint2 toA = a - p, toB = b - p;
+    const double lengthA = Length(toA), lengthB = Length(toB);
+    if (!(lengthA > 0) || !(lengthB > 0)) return p;
+    DPoint2 into = toA * (1 / lengthA) + toB * (1 / lengthB);
+    const int turn = Turn(a, p, b);
+    if (turn < 0) into = -into;
+    if (turn == 0 || !(Length(into) > 1e-12)) into = {-toB.y / lengthB, toB.x / lengthB};
+    return p + into * (kCornerShift * std::min(lengthA, lengthB) / Length(into));
+  }
+
+  static constexpr double kMaxCells = 4294967295.0;
+  static constexpr double kPi = 3.141592653589793;
+  // How far a point is moved into its corner, as a share of its shorter edge there.
+  static constexpr double kCornerShift = 1e-6;
+
+  const ProjectedOutline& outline_;
+  const uint32_t n_;
+  std::vector<DPoint2> points_;  // input points, then the crossings
+  std::vector<Point3> made_;     // the crossings in 3D
+  std::vector<std::vector<Cut>> cuts_;
+  std::vector<uint32_t> same_;
+  std::vector<Piece> pieces_;
+};
+
+// Triangulates the simple rings of the outline's own points into `indices`.
+bool TriangulateRings(const ProjectedOutline& outline, const Ring& ring,
+                      const std::vector<uint32_t>& order, std::vector<int32_t>& indices) {
+  std::vector<std::array<uint32_t, 3>> triangles;
+  triangles.reserve(outline.points.size());
+  if (!MonotoneTriangulator(ring, order).Run(triangles)) return false;
+  // The tessellator winds its triangles as the contours together run.
+  AppendTriangles(
+      triangles, outline.clockwise, [](uint32_t v) { return static_cast<int32_t>(v); }, indices);
+  return true;
+}
+
+}  // namespace
+
+bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCount,
+                              std::vector<int32_t>& indices) {
+  indices.clear();
+  ProjectedOutline outline;
+  if (!ProjectOutline(contours, contourCount, outline)) return false;
+  const Ring outlineRing(outline.points, outline.next, outline.prev);
+  const std::vector<uint32_t> order = outlineRing.SweepOrder();
+  return IsSimple(outlineRing, order) && TriangulateRings(outline, outlineRing, order, indices);
+}
+
+bool TriangulateOutline(const std::vector<Point3>* contours, int contourCount,
+                        std::vector<int32_t>& indices, std::vector<Point3>& made) {
+  indices.clear();
+  made.clear();
+  ProjectedOutline outline;
+  if (!ProjectOutline(contours, contourCount, outline)) return false;
+  const Ring outlineRing(outline.points, outline.next, outline.prev);
+  const std::vector<uint32_t> order = outlineRing.SweepOrder();
+  if (IsSimple(outlineRing, order)) return TriangulateRings(outline, outlineRing, order, indices);
+  if (!CrossingResolver(outline).Run(made, indices)) {
+    indices.clear();
+    made.clear();
+    return false;
   }
   return true;
 }

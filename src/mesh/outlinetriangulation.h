@@ -23,4 +23,14 @@ namespace caldrix {
 bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCount,
                               std::vector<int32_t>& indices);
 
+// The same for any outline the tessellator's non-zero rule takes, also one whose contours
+// cross, touch or overlap (each other or themselves): the edges are cut where they meet and
+// the filled region's boundary triangulated. `made` receives the points made where edges
+// cross (after all input points in `indices`), in 3D on the edge of the first of the two
+// edges met. Simple outlines are triangulated as TriangulateSimpleOutline does. False, with
+// both outputs empty, for an outline it does not take on (not flat enough, doubt in the
+// arithmetic): the caller then runs the tessellator.
+bool TriangulateOutline(const std::vector<Point3>* contours, int contourCount,
+                        std::vector<int32_t>& indices, std::vector<Point3>& made);
+
 }  // namespace caldrix

@@ -44,18 +44,23 @@ bool PolygonTessellator::Tessellate(const std::vector<Point3>* contours, int con
   indices.clear();
   vertices.clear();
   error = 0;
-  // Simple contours cover the same area whichever way they are cut into triangles: the quick
-  // triangulation takes long ones, whose zigzags and holes the tessellator pays for dearly;
-  // everything else goes to the tessellator, short outlines too (as quick there, and its
-  // triangles as ever).
+  // An outline covers the same area whichever way it is cut into triangles: the quick
+  // triangulation takes long ones, simple or with contours that cross or touch, whose zigzags,
+  // holes and crossings the tessellator pays for dearly (its time grows with the square of the
+  // points there); what it does not take goes to the tessellator, short outlines too (as quick
+  // there, and its triangles as ever).
   size_t pointCount = 0;
   for (int c = 0; contours != nullptr && c < contourCount; ++c) pointCount += contours[c].size();
-  if (pointCount >= kQuickTriangulationMinimum &&
-      TriangulateSimpleOutline(contours, contourCount, indices)) {
-    for (int c = 0; c < contourCount; ++c) {
-      vertices.insert(vertices.end(), contours[c].begin(), contours[c].end());
+  if (pointCount >= kQuickTriangulationMinimum) {
+    std::vector<Point3> made;
+    if (TriangulateOutline(contours, contourCount, indices, made)) {
+      vertices.reserve(pointCount + made.size());
+      for (int c = 0; c < contourCount; ++c) {
+        vertices.insert(vertices.end(), contours[c].begin(), contours[c].end());
+      }
+      vertices.insert(vertices.end(), made.begin(), made.end());
+      return indices.size() >= 3;
     }
-    return indices.size() >= 3;
   }
   indices.clear();
   std::vector<platform::TessPoint> points;

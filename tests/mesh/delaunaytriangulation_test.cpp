@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -172,9 +173,37 @@ TEST(DelaunayTriangulation, EnclosingTriangleFromTheBounds) {
   EXPECT_EQ(Canonical(found), Canonical(Triangulate(points).triangles));
 }
 
+// The edges of the convex hull of `points` (no two equal, not all on one line), points on its
+// sides counted as corners: Andrew's monotone chain, which shares nothing with the
+// triangulation.
+std::set<std::pair<int32_t, int32_t>> ConvexHullEdges(const std::vector<Point3>& points) {
+  std::vector<int32_t> order(points.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return points[a].x < points[b].x || (points[a].x == points[b].x && points[a].z < points[b].z);
+  });
+  std::vector<int32_t> chain;
+  const auto extend = [&](int32_t v, size_t keep) {
+    while (chain.size() > keep &&
+           Orientation(points[chain[chain.size() - 2]], points[chain.back()], points[v]) < 0) {
+      chain.pop_back();
+    }
+    chain.push_back(v);
+  };
+  for (const int32_t v : order) extend(v, 1);
+  const size_t lower = chain.size();
+  for (size_t i = order.size() - 1; i-- > 0;) extend(order[i], lower);
+  std::set<std::pair<int32_t, int32_t>> edges;
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    edges.insert({std::min(chain[i], chain[i + 1]), std::max(chain[i], chain[i + 1])});
+  }
+  return edges;
+}
+
 // Checks the Delaunay and triangulation properties of the result over `points` (no two
 // equal): no point strictly inside a triangle's circumcircle, every point used, every triangle
-// turning the same way, the hull edges bounding the triangles, and Euler's count.
+// turning the same way, the hull edges bounding the triangles and equal to the convex hull's
+// (found apart from the triangulation), and Euler's count.
 void ExpectDelaunay(const std::vector<Point3>& points) {
   const Result result = Triangulate(points);
   ASSERT_FALSE(result.triangles.empty());
@@ -203,8 +232,8 @@ void ExpectDelaunay(const std::vector<Point3>& points) {
   }
   EXPECT_EQ(std::count(used.begin(), used.end(), 1), static_cast<long>(points.size()));
   // The hull edges are the boundary of the triangulated region: each lies on exactly one
-  // triangle, and every edge on only one triangle is a hull edge. (Near the enclosing
-  // triangle's corners the region may fall short of the convex hull.)
+  // triangle, and every edge on only one triangle is a hull edge; and that region is the
+  // convex hull, down to its thinnest triangles.
   std::map<std::pair<int32_t, int32_t>, int> uses;
   for (const IndexTriangle& t : result.triangles) {
     for (int k = 0; k < 3; ++k) {
@@ -222,6 +251,7 @@ void ExpectDelaunay(const std::vector<Point3>& points) {
   for (auto [i, j] : result.hull) hull.insert({std::min(i, j), std::max(i, j)});
   EXPECT_EQ(hull.size(), result.hull.size());  // each once
   EXPECT_EQ(hull, boundary);
+  EXPECT_EQ(hull, ConvexHullEdges(points));
   EXPECT_EQ(result.triangles.size(), 2 * points.size() - 2 - result.hull.size());
 }
 
@@ -230,9 +260,14 @@ TEST(DelaunayTriangulation, EmptyCirclesOnRandomSets) {
     const char* name;
     int count;
     unsigned seed;
-    int kind;  // 0 uniform, 1 clusters, 2 a grid (many points on one circle), 3 a thin band
+    // 0 uniform, 1 clusters, 2 a grid (many points on one circle), 3 a thin band, 4 on a
+    // circle (every point on the hull), 5 a square's inside with many points near its sides
+    int kind;
   };
   const Case cases[] = {{"uniform", 1500, 1, 0},
+                        {"uniform, large", 4000, 5, 0},
+                        {"on a circle", 300, 2, 4},
+                        {"crowding the sides", 1500, 8, 5},
                         {"uniform, other seed", 700, 99, 0},
                         {"clusters", 1200, 7, 1},
                         {"integer grid", 400, 3, 2},
@@ -259,8 +294,24 @@ TEST(DelaunayTriangulation, EmptyCirclesOnRandomSets) {
           p = {static_cast<float>(i % 20) * 12, 0, static_cast<float>(i / 20) * 12};
           break;
         }
-        default:
+        case 3:
           p = {unit(random) * 4000, 0, unit(random) * 3};
+          break;
+        case 4: {
+          const double a = 6.283185307179586 * unit(random);
+          p = {static_cast<float>(1000 * std::cos(a)), 0, static_cast<float>(1000 * std::sin(a))};
+          break;
+        }
+        default: {
+          // Nine in ten points within a hair of one of the sides: hull triangles very thin.
+          const float along = unit(random) * 1000, off = unit(random);
+          const float depth = unit(random) < 0.9f ? off * 0.5f : off * 1000;
+          const int side = static_cast<int>(unit(random) * 4) % 4;
+          p = side == 0   ? Point3{along, 0, depth}
+              : side == 1 ? Point3{depth, 0, along}
+              : side == 2 ? Point3{along, 0, 1000 - depth}
+                          : Point3{1000 - depth, 0, along};
+        }
       }
       if (seen.insert({p.x, p.z}).second) points.push_back(p);
     }

@@ -16,7 +16,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // What the system tessellator gives for the outline with the polygon tessellator's settings.
-std::vector<uint32_t> TessellatorTriangles(const std::vector<std::vector<Point3>>& contours) {
+platform::TessResult RunTessellator(const std::vector<std::vector<Point3>>& contours) {
   std::vector<platform::TessPoint> points;
   std::vector<size_t> sizes;
   for (const std::vector<Point3>& contour : contours) {
@@ -28,6 +28,11 @@ std::vector<uint32_t> TessellatorTriangles(const std::vector<std::vector<Point3>
   options.output = platform::TessOutput::kTriangles;
   platform::TessResult result;
   EXPECT_EQ(platform::Tessellate(points, sizes, options, result), platform::TessStatus::kOk);
+  return result;
+}
+
+std::vector<uint32_t> TessellatorTriangles(const std::vector<std::vector<Point3>>& contours) {
+  const platform::TessResult result = RunTessellator(contours);
   EXPECT_TRUE(result.created.empty()) << "simple contours need no new points";
   return result.triangles;
 }
@@ -296,6 +301,172 @@ TEST(TriangulateSimpleOutline, LeavesEverythingElseToTheTessellator) {
   ASSERT_TRUE(TriangulateSimpleOutline(padded.data(), 3, indices));
   EXPECT_EQ(indices.size(), 6u);
   EXPECT_FALSE(TriangulateSimpleOutline(nullptr, 0, indices));
+}
+
+// The triangles over their own points, and the plane's axis to drop: the tessellator's for the
+// outline, and ours (input points, then the points made where edges cross).
+struct CoverOf {
+  std::vector<Point3> points;
+  std::vector<uint32_t> triangles;
+};
+
+double ProjectedArea(const CoverOf& cover, int axis) {
+  double sum = 0;
+  for (size_t t = 0; t + 2 < cover.triangles.size(); t += 3) {
+    const DPoint3 n = TriangleNormal(cover.points, cover.triangles[t], cover.triangles[t + 1],
+                                     cover.triangles[t + 2]);
+    const double c[3] = {n.x, n.y, n.z};
+    sum += std::fabs(c[axis]) / 2;
+  }
+  return sum;
+}
+
+// Our triangulation of any outline must cover exactly what the tessellator covers (once at
+// each place), facing its way. Returns whether it took the contours.
+bool ExpectSameCoverAsTessellator(const std::vector<std::vector<Point3>>& contours,
+                                  const std::string& name, int samples = 400) {
+  CoverOf ours;
+  std::vector<int32_t> indices;
+  std::vector<Point3> made;
+  if (!TriangulateOutline(contours.data(), static_cast<int>(contours.size()), indices, made)) {
+    EXPECT_TRUE(indices.empty() && made.empty()) << name;
+    return false;
+  }
+  for (const std::vector<Point3>& contour : contours) {
+    ours.points.insert(ours.points.end(), contour.begin(), contour.end());
+  }
+  ours.points.insert(ours.points.end(), made.begin(), made.end());
+  ours.triangles.assign(indices.begin(), indices.end());
+  for (const uint32_t v : ours.triangles) EXPECT_LT(v, ours.points.size()) << name;
+
+  CoverOf theirs;
+  const platform::TessResult result = RunTessellator(contours);
+  for (const platform::TessPoint& p : result.vertices) {
+    theirs.points.push_back(
+        {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+  }
+  theirs.triangles = result.triangles;
+
+  DPoint3 facing{};
+  for (size_t t = 0; t + 2 < theirs.triangles.size(); t += 3) {
+    facing = facing + TriangleNormal(theirs.points, theirs.triangles[t], theirs.triangles[t + 1],
+                                     theirs.triangles[t + 2]);
+  }
+  const double f[3] = {std::fabs(facing.x), std::fabs(facing.y), std::fabs(facing.z)};
+  const int axis = f[1] > f[0] ? (f[2] > f[1] ? 2 : 1) : (f[2] > f[0] ? 2 : 0);
+  for (size_t t = 0; t + 2 < ours.triangles.size(); t += 3) {
+    const DPoint3 n = TriangleNormal(ours.points, ours.triangles[t], ours.triangles[t + 1],
+                                     ours.triangles[t + 2]);
+    EXPECT_GE(Dot(n, facing), 0.0) << name << ": triangle " << t / 3 << " faces the other way";
+  }
+  const double expected = ProjectedArea(theirs, axis);
+  EXPECT_NEAR(ProjectedArea(ours, axis), expected, 1e-6 * expected) << name;
+  double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+  for (const Point3& p : theirs.points) {
+    const double c[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 2; ++k) {
+      lo[k] = std::min(lo[k], c[(axis + 1 + k) % 3]);
+      hi[k] = std::max(hi[k], c[(axis + 1 + k) % 3]);
+    }
+  }
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int s = 0; s < samples; ++s) {
+    const double x = lo[0] + (hi[0] - lo[0]) * u(random);
+    const double y = lo[1] + (hi[1] - lo[1]) * u(random);
+    EXPECT_EQ(Cover(ours.points, ours.triangles, axis, x, y),
+              Cover(theirs.points, theirs.triangles, axis, x, y))
+        << name << " at " << x << " " << y;
+  }
+  return true;
+}
+
+// A gently waved ring of `count` points about (cx, cz), anticlockwise seen from +y unless
+// `clockwise`.
+std::vector<Point3> WavedRing(int count, float cx, float cz, float radius, bool clockwise) {
+  std::vector<Point3> ring;
+  for (int i = 0; i < count; ++i) {
+    const double a = (clockwise ? -kTwoPi : kTwoPi) * i / count;
+    const double r = radius * (0.9 + 0.1 * std::sin(5 * a));
+    ring.push_back(
+        {cx + static_cast<float>(r * std::cos(a)), 0, cz + static_cast<float>(r * std::sin(a))});
+  }
+  return ring;
+}
+
+TEST(TriangulateOutline, CoversCrossingTouchingAndOverlappingContoursAsTheTessellatorDoes) {
+  const std::vector<Point3> square = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
+  std::vector<Point3> pentagram;
+  for (int i = 0; i < 5; ++i) {
+    const double a = kTwoPi * 2 * i / 5;
+    pentagram.push_back({static_cast<float>(std::cos(a)), 0, static_cast<float>(std::sin(a))});
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Point3>> contours;
+  };
+  const Case cases[] = {
+      {"pentagram", {pentagram}},
+      {"repeated point", {{{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}}},
+      {"pinched", {{{0, 0, 0}, {4, 0, 0}, {2, 0, 2}, {4, 0, 4}, {0, 0, 4}, {2, 0, 2}}}},
+      {"point on an edge", {{{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {2, 0, 0}, {0, 0, 4}}}},
+      {"folds back", {{{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {2, 0, 4}}}},
+      {"hole wound with the outline", {square, {{1, 0, 1}, {2, 0, 1}, {2, 0, 2}, {1, 0, 2}}}},
+      {"hole crossing the outline", {square, {{3, 0, 1}, {3, 0, 2}, {5, 0, 2}, {5, 0, 1}}}},
+      {"hole touching the outline", {square, {{4, 0, 2}, {3, 0, 1}, {3, 0, 3}}}},
+      {"hole on the outline", {square, {{0, 0, 0}, {1, 0, 2}, {2, 0, 1}}}},
+      {"hole touching itself",
+       {square, {{2, 0, 2}, {1, 0, 1}, {1, 0, 3}, {2, 0, 2}, {3, 0, 3}, {3, 0, 1}}}},
+      {"two holes touching",
+       {square, {{2, 0, 2}, {1, 0, 1}, {1, 0, 3}}, {{2, 0, 2}, {3, 0, 3}, {3, 0, 1}}}},
+      {"overlapping outlines", {square, {{2, 0, 2}, {6, 0, 2}, {6, 0, 6}, {2, 0, 6}}}},
+      {"outlines sharing an edge", {square, {{4, 0, 0}, {8, 0, 0}, {8, 0, 4}, {4, 0, 4}}}},
+      {"hole along the outline", {square, {{0, 0, 1}, {0, 0, 3}, {1, 0, 3}, {1, 0, 1}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ExpectSameCoverAsTessellator(c.contours, c.name)) << c.name;
+  }
+  // Long ones, wound either way: an outline with a hole across its edge, a hole that touches
+  // itself, and two outlines overlapping.
+  for (bool clockwise : {false, true}) {
+    const std::vector<Point3> outline = WavedRing(1500, 0, 0, 100, clockwise);
+    EXPECT_TRUE(ExpectSameCoverAsTessellator({outline, WavedRing(500, 90, 0, 30, !clockwise)},
+                                             "a hole across the edge"));
+    std::vector<Point3> touching = WavedRing(400, -30, 0, 20, !clockwise);
+    const std::vector<Point3> other = WavedRing(400, 10, 0, 20, !clockwise);
+    // Both loops pass through the point between them.
+    touching[0] = {-10, 0, 0};
+    touching.push_back({-10, 0, 0});
+    for (size_t i = 0; i < other.size(); ++i) touching.push_back(other[(i + 200) % other.size()]);
+    touching.back() = {-10, 0, 0};
+    EXPECT_TRUE(ExpectSameCoverAsTessellator({outline, touching}, "a hole touching itself"));
+    EXPECT_TRUE(ExpectSameCoverAsTessellator({outline, WavedRing(1500, 60, 30, 100, clockwise)},
+                                             "overlapping outlines"));
+  }
+}
+
+TEST(TriangulateOutline, LeavesTheRestToTheTessellator) {
+  std::vector<int32_t> indices;
+  std::vector<Point3> made;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Point3>> contours;
+  };
+  const Case cases[] = {
+      {"flat", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}},
+      {"two points", {{{0, 0, 0}, {1, 0, 0}}}},
+      {"not finite", {{{0, 0, 0}, {NAN, 0, 0}, {1, 0, 1}}}},
+      {"diagonal", {{{0, 0, 0}, {1, 1, 0}, {1, 1, 1}, {0, 0, 1}}}},
+      {"twisted", {{{0, 0, 0}, {4, 3, 0}, {4, 0, 4}, {0, 3, 4}}}},
+      // Its two loops wind against each other: no area in all, so no facing to go by.
+      {"bow tie", {{{0, 0, 0}, {2, 0, 2}, {2, 0, 0}, {0, 0, 2}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(
+        TriangulateOutline(c.contours.data(), static_cast<int>(c.contours.size()), indices, made))
+        << c.name;
+    EXPECT_TRUE(indices.empty() && made.empty()) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "foundation/log.h"
+#include "mesh/outlinetriangulation.h"
 
 namespace caldrix {
 namespace {
@@ -51,6 +53,67 @@ TEST(PolygonTessellatorTest, OutlinesWithHolesAndOverlaps) {
     }
     EXPECT_EQ(tessellator.vertices.size(), c.vertices) << c.name;
     EXPECT_NEAR(Area(tessellator.indices, tessellator.vertices), c.area, 1e-3) << c.name;
+    EXPECT_EQ(tessellator.error, 0u);
+  }
+}
+
+// A rectangle with `perSide` points along each side, anticlockwise seen from +y unless
+// `clockwise`: long straight runs of points, the hardest case for exact turn tests.
+std::vector<Point3> DenseRectangle(float x0, float z0, float x1, float z1, int perSide,
+                                   bool clockwise) {
+  const Point3 corners[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
+  std::vector<Point3> ring;
+  for (int side = 0; side < 4; ++side) {
+    const Point3& a = corners[side];
+    const Point3& b = corners[(side + 1) % 4];
+    for (int i = 0; i < perSide; ++i) ring.push_back(a + (b - a) * (float(i) / perSide));
+  }
+  if (!clockwise) std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+// Long outlines whose contours cross or touch take the quick way too (the system tessellator
+// needs most of a minute for 100,000 such points): the same triangles as the quick
+// triangulation, over the input points and the crossings, covering the right area.
+TEST(PolygonTessellatorTest, LongCrossingAndTouchingContoursTakeTheQuickWay) {
+  const std::vector<Point3> outline = DenseRectangle(0, 0, 1000, 1000, 20000, false);
+  // Across the right side, off the side's points: a hole there is filled where it runs
+  // outside the outline too (it winds -1 there), an outline adds what lies outside.
+  const std::vector<Point3> across =
+      DenseRectangle(900.25f, 400.26f, 1100.25f, 600.26f, 2000, true);
+  const std::vector<Point3> beside =
+      DenseRectangle(900.25f, 400.26f, 1100.25f, 600.26f, 2000, false);
+  // One hole of two squares that touch at a corner, walked as one contour.
+  std::vector<Point3> touching = DenseRectangle(200, 200, 300, 300, 1000, true);
+  std::vector<Point3> second = DenseRectangle(300, 300, 400, 400, 1000, true);
+  std::rotate(touching.begin(), touching.begin() + 2000, touching.end());  // starts at (300, 300)
+  touching.insert(touching.end(), second.begin(), second.end());
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Point3>> contours;
+    double area;
+    size_t made;
+  };
+  const Case cases[] = {
+      {"a hole across the outline", {outline, across}, 1e6 + 0.5 * 200, 2},
+      {"an outline across the outline", {outline, beside}, 1e6 + 100.25 * 200, 2},
+      {"a hole touching itself", {outline, touching}, 1e6 - 2 * 100 * 100, 0},
+      {"both", {outline, touching, beside}, 1e6 - 2 * 100 * 100 + 100.25 * 200, 2},
+  };
+  PolygonTessellator tessellator;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int count = static_cast<int>(c.contours.size());
+    std::vector<int32_t> quick;
+    std::vector<Point3> made;
+    ASSERT_TRUE(TriangulateOutline(c.contours.data(), count, quick, made));
+    ASSERT_TRUE(tessellator.Tessellate(c.contours.data(), count));
+    EXPECT_EQ(tessellator.indices, quick);
+    EXPECT_EQ(made.size(), c.made);
+    size_t points = made.size();
+    for (const auto& contour : c.contours) points += contour.size();
+    ASSERT_EQ(tessellator.vertices.size(), points);
+    EXPECT_NEAR(Area(tessellator.indices, tessellator.vertices), c.area, 1e-6 * c.area);
     EXPECT_EQ(tessellator.error, 0u);
   }
 }
