@@ -1,11 +1,41 @@
 # Helpers that keep every subsystem folder built the same way: a static library from the
 # folder's sources, a GoogleTest executable from tests/<name>/, and benchmarks from bench/.
 
-# caldrix_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# The standard headers most library files include. They are most of what a library's unity
+# batch parses (some 80,000 of its 90,000 lines), so under GCC they are precompiled once, in
+# caldrix_library_pch, for every library that compiles with the common flags. A library with
+# options of its own (Qt's definitions and position-independent code, another floating-point
+# contraction) is given OWN_PCH: a precompiled header is only used with the options it was
+# made with. Clang, which checks every definition on the command line against the header,
+# parses them as before.
+set(CALDRIX_LIBRARY_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
+    <optional> <span> <string> <string_view> <utility> <vector>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/librarypch.cpp CONTENT "")
+  add_library(caldrix_library_pch OBJECT ${PROJECT_BINARY_DIR}/librarypch.cpp)
+  target_precompile_headers(caldrix_library_pch PRIVATE ${CALDRIX_LIBRARY_PCH_HEADERS})
+endif()
+function(caldrix_library_precompile target own)
+  if(NOT TARGET caldrix_library_pch)
+    return()
+  endif()
+  if(own)
+    target_precompile_headers(${target} PRIVATE ${CALDRIX_LIBRARY_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM caldrix_library_pch)
+  endif()
+  if(CALDRIX_PCH_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${CALDRIX_PCH_LAUNCHER}")
+  endif()
+endfunction()
+
+# caldrix_library(<name> [OWN_PCH] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # Builds caldrix_<name> from src/<name>/**/*.cpp. Public dependencies must be libraries
-# lower in the stack; see CONTRIBUTING.md for the order.
+# lower in the stack; see CONTRIBUTING.md for the order. OWN_PCH: the library compiles with
+# options of its own (see CALDRIX_LIBRARY_PCH_HEADERS).
 function(caldrix_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.c)
   # A folder's main.cpp is a program's entry point, built into the program, not the library;
@@ -18,6 +48,7 @@ function(caldrix_library name)
     # Two thirds of a batch's compile is parsing the headers its files share: a batch of
     # sixteen parses them half as often as CMake's default of eight.
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
+    caldrix_library_precompile(${target} "${ARG_OWN_PCH}")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
