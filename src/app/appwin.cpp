@@ -13,6 +13,7 @@
 #include "app/devtools/uitestrecorder.h"
 #include "app/emptypropertypanel.h"
 #include "app/framelayout.h"
+#include "app/helptopics.h"
 #include "app/introdlg.h"
 #include "app/palettepages.h"
 #include "app/pointeditmenu.h"
@@ -552,7 +553,8 @@ void AppWin::SetTool(int32_t index, bool flag) { SetToolFromCommand(index, flag 
 
 int32_t AppWin::ToolHelpId() {
   ToolMgr* manager = toolMgr();
-  return manager && manager->currentTool() ? manager->currentTool()->GetHelpTopic() : 0;
+  Tool* tool = manager ? manager->currentTool() : nullptr;
+  return tool ? ToolHelpTopic(tool->GetHelpTopic(), tool->GetCommandId()) : 0;
 }
 
 int32_t AppWin::PanelHelpId() { return propPanel_ ? propPanel_->HelpTopic() : 0; }

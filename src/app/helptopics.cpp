@@ -1,5 +1,7 @@
 #include "app/helptopics.h"
 
+#include "ui/tooltip.h"
+
 namespace caldrix {
 
 namespace {
@@ -369,6 +371,15 @@ std::string GetHelpTopicPage(int index, std::string_view website) {
   if (page.empty()) page = kTopics[0];
   if (page.empty()) return {};
   return std::string(website) + std::string(page) + ".html";
+}
+
+int ToolHelpTopic(int toolTopic, int commandId) {
+  constexpr int kFirstPaletteCommand = 1500;
+  constexpr int kLastPaletteCommand = 1670;
+  if (toolTopic != 0) return toolTopic;
+  if (commandId < kFirstPaletteCommand || commandId > kLastPaletteCommand) return 0;
+  const ToolTipText* tip = FindToolTipText(commandId);
+  return tip ? tip->helpTopic : 0;
 }
 
 }  // namespace caldrix

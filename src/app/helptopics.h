@@ -21,4 +21,9 @@ const std::array<std::string_view, kHelpTopicCount>& HelpTopicTable();
 // start topic's page.
 std::string GetHelpTopicPage(int index, std::string_view website);
 
+// The topic F1 opens for a tool: its own (`toolTopic`) when it has one; a tool of the palette
+// (commands 1500 to 1670) without one opens the topic its button's tip links to, which says
+// how to use it; 0 otherwise (F1 then opens the property panel's topic).
+int ToolHelpTopic(int toolTopic, int commandId);
+
 }  // namespace caldrix

@@ -12,8 +12,13 @@ namespace caldrix {
 // rectangle's point editing. Choosing a brush mode starts painting. UI thread only.
 class HeightPainterPropDlg : public ShapePropDlg {
  public:
+  static constexpr int32_t kTemplateHelpTopic = 32;
+  static constexpr int32_t kObjectHelpTopic = 190;
+
   explicit HeightPainterPropDlg(const std::vector<Object*>& selection);
   HeightPainterPropDlg(std::vector<Prop>* props, int32_t typeId);
+
+  int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
 
   void OnControlNotify(int32_t id) override;
   // Choosing a brush mode starts painting.

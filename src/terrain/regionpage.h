@@ -19,12 +19,17 @@ class MaterialSubPage;
 // UI thread only.
 class RegionPropDlg : public ShapePropDlg {
  public:
+  static constexpr int32_t kTemplateHelpTopic = 76;
+  static constexpr int32_t kObjectHelpTopic = 275;
   static constexpr int32_t kSelectTool = 5;
   static constexpr int32_t kGrassHeightItemsString = 9990;
   static constexpr int32_t kCentimetreString = 9918;
 
   explicit RegionPropDlg(const std::vector<Object*>& selection);
   RegionPropDlg(std::vector<Prop>* props, int32_t typeId);
+
+  int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
+
   ~RegionPropDlg() override;
 
   bool Create(platform::Wnd* parent, const platform::Rect& rect) override;

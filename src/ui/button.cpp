@@ -27,6 +27,15 @@ void DrawButtonFace(platform::Canvas& canvas, const platform::Rect& rect, std::s
     const platform::Image row = BuildSkinStateImage(*skin, state, rect.Height(), 9);
     canvas.FillRect(rect, ThemeColor(GetThemeColors().BackColor));
     canvas.DrawImage(row, rect, {0, 0, row.width(), row.height()}, platform::ImageFilter::kSmooth);
+    // A narrow button with a caption (the "?" of a panel's title) still shows it, centred.
+    if (!caption.empty()) {
+      platform::Size extent;
+      DrawHelpText(nullptr, {}, caption, 0, 0, &extent);
+      const int centreY = (rect.top + rect.bottom) / 2;
+      DrawHelpText(&canvas,
+                   {(rect.left + rect.right) / 2 - extent.width / 2, centreY - extent.height / 2},
+                   caption, centreY, textColor);
+    }
     return;
   }
   DrawSkinState(canvas, rect, caption, state, textColor, {0, 0}, false, *skin, 9);

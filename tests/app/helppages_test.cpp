@@ -28,10 +28,15 @@
 #include "platform/folders.h"
 #include "platform/testing/testkit.h"
 #include "ui/tooltip.h"
+#include "view/tools/createtool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
 namespace {
+
+// The commands of the palette's creation tools.
+constexpr int kFirstPaletteCommand = 1500;
+constexpr int kLastPaletteCommand = 1670;
 
 class HelpPagesTest : public ::testing::Test {
  protected:
@@ -76,7 +81,8 @@ TEST_F(HelpPagesTest, EveryToolAndPageNamesATopicThatTheHelpHolds) {
     if (std::string fault = MissingPage(topic, who); !fault.empty()) faults.push_back(fault);
   };
   ObjectTable& objects = session.objects();
-  // The tools: a tool without a topic of its own (0) leaves F1 to its page, checked below.
+  // The tools, with the topic F1 opens for them: a tool of the palette opens how to use it;
+  // another without a topic of its own (0) leaves F1 to its page, checked below.
   auto* tools = dynamic_cast<ToolMgr*>(objects.CreateObject(kToolMgrTypeId));
   ASSERT_NE(tools, nullptr);
   int toolsChecked = 0;
@@ -84,8 +90,20 @@ TEST_F(HelpPagesTest, EveryToolAndPageNamesATopicThatTheHelpHolds) {
     Tool* tool = HasToolFactory(index) ? tools->tool(index) : nullptr;
     if (!tool) continue;
     ++toolsChecked;
-    if (const int topic = tool->GetHelpTopic(); topic != 0)
-      check(topic, "tool " + std::to_string(index));
+    const int command = tool->GetCommandId();
+    int topic = ToolHelpTopic(tool->GetHelpTopic(), command);
+    const std::string who =
+        "tool " + std::to_string(index) + " (command " + std::to_string(command) + ")";
+    if (topic != 0) check(topic, who);
+    if (command < kFirstPaletteCommand || command > kLastPaletteCommand) continue;
+    // A tool of the palette without a topic leaves F1 to its page over its settings: that
+    // page must say how to use the tool, not only what the panel is.
+    if (auto* creation = dynamic_cast<CreateTool*>(tool); creation && topic == 0) {
+      topic = MakeCreationPage(&creation->GetDefaultProps(), creation->GetObjectTypeId())
+                  ->GetHelpTopic();
+    }
+    if (topic == 0 || topic == PropDlg::kDefaultHelpTopic)
+      faults.push_back(who + " of the palette opens no page about itself");
   }
   EXPECT_GT(toolsChecked, 60);
   // The creation tools' pages, over their templates.

@@ -2,7 +2,8 @@
 // its real property panels opens the sample designs, selects each of their objects in turn
 // (each shows its page), takes every tool of the palette (each shows its creation settings),
 // switches the view, undoes and redoes. Whatever the program says, it must never report a
-// broken invariant ("Check failed") on the way.
+// broken invariant ("Check failed") on the way, and no grayed button may leave the user
+// without its reason.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -117,6 +118,18 @@ TEST_F(TrialPath, ASessionOfNormalUseReportsNoBrokenInvariant) {
         frame->DispatchCommand(button.commandId);
         Run(2);
         frame->DispatchCommand(1701);  // back to select and move
+      }
+    }
+    // Whatever the design and the tool leave grayed on the palette and the edit toolbar says
+    // in its tip why it is grayed.
+    std::vector<Toolbar*> bars = {frame->editToolbar()};
+    for (const auto& page : frame->mainTools()->pages) bars.push_back(page.get());
+    for (Toolbar* bar : bars) {
+      if (!bar) continue;
+      for (const ToolbarButton& button : bar->buttons) {
+        if (button.IsSeparator() || button.state != -1) continue;
+        EXPECT_TRUE(bar->whyDisabled && !bar->whyDisabled(button.commandId).empty())
+            << "grayed button " << button.commandId << " says nothing";
       }
     }
     for (int view : {View::kCommandPlan, View::kCommandPerspective, View::kCommandPlan}) {

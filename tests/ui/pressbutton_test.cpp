@@ -15,6 +15,7 @@
 #include "ui/checkbox.h"
 #include "ui/radiobutton.h"
 #include "ui/toggle.h"
+#include "ui/uitheme.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -307,6 +308,36 @@ void FillGlyphs(test::Sheet& sheet) {
     }
     y += 20;
   }
+}
+
+// A button narrower than its skin's two caps (the "?" help button of a panel's title) still
+// shows its caption: more dark pixels than the same button without one.
+TEST(PressButtonTest, ANarrowButtonShowsItsCaption) {
+  test::ProgramData data;
+  UITheme theme;
+  SetUITheme(&theme);
+  theme.Load(0, false);
+  test::Sheet sheet({80, 40});
+  auto plain = std::make_unique<Button>();
+  plain->Create(&sheet, Rect::FromSize(4, 4, 18, 24), 1, "");
+  auto marked = std::make_unique<Button>();
+  marked->Create(&sheet, Rect::FromSize(40, 4, 18, 24), 2, "?");
+  sheet.Add(std::move(plain));
+  sheet.Add(std::move(marked));
+  const platform::Image image = sheet.Grab();
+  auto dark = [&image](int left) {
+    int count = 0;
+    for (int y = 4; y < 28; ++y) {
+      for (int x = left; x < left + 18; ++x) {
+        const platform::Color c = image.Pixel(x, y);
+        count += c.r + c.g + c.b < 300 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(dark(40), dark(4) + 5);
+  SetUITheme(nullptr);
+  GetThemeColors() = ThemeColors();
 }
 
 TEST(PressButtonTest, ButtonsAndGlyphsMatchTheirContactSheetsInEveryTheme) {
