@@ -433,7 +433,7 @@ std::string PlantDesign(Program& program, int count) {
   const fs::path file = fs::path(std::getenv("HOME")) / ("plants" + std::to_string(count) + ".oyp");
   if (fs::exists(file)) return PortableFromNative(file);
   DesignFile& design = program.app->session().design();
-  design.NewFromTemplate();
+  design.NewDocument();
   Scene& scene = program.app->session().scene();
   for (int i = 0; i < count; ++i) {
     auto* plant = static_cast<Plant*>(program.app->CreateObject(Plant::TypeId));
@@ -447,13 +447,13 @@ std::string PlantDesign(Program& program, int count) {
   program.DrawFrame();
   plantsymbols::MakeAllPendingSymbols();
   const bool saved = design.SaveDesign(PortableFromNative(file), false, true, false, false);
-  design.NewFromTemplate();
+  design.NewDocument();
   return saved ? PortableFromNative(file) : std::string();
 }
 
 // Forgets every grown tree and plan symbol, in memory and on disk, as on a first start.
 void EmptyPlantCaches(Program& program) {
-  program.app->session().design().NewFromTemplate();
+  program.app->session().design().NewDocument();
   plantsymbols::MakeAllPendingSymbols();
   GetPlantModelCache().Clear();
   plantsymbols::ReleaseSymbolRenderer();

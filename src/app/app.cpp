@@ -443,6 +443,8 @@ void App::Tick() {
   if (frame_ && (autoTestStep_ || sampleExportStep_)) MakeAllPendingPlantSymbols();
   const bool drawFrame = frame_ && (FrameWanted() || autoTestStep_ || sampleExportStep_);
   if (drawFrame) {
+    // What the last frame found missing (the cards of far plants) is made before this one.
+    MakePendingPlantCards();
     // A request made while the frame draws asks for the next one.
     framePending_ = false;
     frame_->DrawView();

@@ -9,6 +9,7 @@
 #include "library/previewmgr.h"
 #include "models/model.h"
 #include "plants/plant.h"
+#include "plants/plantcards.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantgroup.h"
 #include "plants/plantpreview.h"
@@ -74,6 +75,7 @@ void ReleasePlants() {
   SetKeptPictureHook(nullptr);
   plantsymbols::SetSymbolsDeferred(false);
   plantsymbols::ReleaseSymbolRenderer();
+  PlantCards::Release();
   GetPlantDefaults().Clear();
   SetPlantModelHooks({});
 }
@@ -113,6 +115,8 @@ bool MakePendingPlantSymbol() {
 }
 
 void MakeAllPendingPlantSymbols() { MakeAllSymbolsNow(); }
+
+size_t MakePendingPlantCards() { return PlantCards::MakePendingCards(); }
 
 void PurgePlantModels() { GetPlantModelCache().PurgeSeedVariants(); }
 

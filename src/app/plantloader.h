@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace caldrix {
 
 class App;
@@ -18,6 +20,9 @@ void PurgePlantModels();
 // (about a second on the software device). True when one was made: the view shows it at
 // its next frame.
 bool MakePendingPlantSymbol();
+// The cards of far plants that the last frame asked for, made before the next frame; answers
+// how many were made.
+size_t MakePendingPlantCards();
 // Every symbol left for later made now (before the batch jobs photograph the view).
 void MakeAllPendingPlantSymbols();
 // The start-up step of the plants: the per-plant defaults read from their file.

@@ -28,6 +28,7 @@
 #include "persist/settings.h"
 #include "persist/settingsvalues.h"
 #include "persist/superfilemgr.h"
+#include "plants/plantcards.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantpage.h"
 #include "plants/plantsymbols.h"
@@ -480,6 +481,10 @@ void Plant::Draw() {
     if (model->kind() == kPlantPicture && Facing) {
       model->UpdateTransform(GetHeadingXZ(pass->forward));
     }
+    if (PlantCards::UseCard(*pass, *model) && PlantCards::PlaceCard(*pass, *model, card)) {
+      card->Draw(this);
+      return;
+    }
     m->Draw(this);
     return;
   }
@@ -489,6 +494,8 @@ void Plant::Draw() {
 void Plant::DrawSorted() {
   if (!model || !model->model()) return;
   if (model->kind() == kPlantPicture && Facing) return;
+  // A plant standing as its card has nothing of its model to draw in order.
+  if (const RenderPass* pass = CurrentPass(); pass && PlantCards::UseCard(*pass, *model)) return;
   model->model()->DrawSorted(this);
 }
 

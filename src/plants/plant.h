@@ -17,6 +17,7 @@
 namespace caldrix {
 
 class ControlCreator;
+class Model;
 
 // One library plant placed in a garden: a 3D model file, a procedural tree seed or a picture,
 // standing on the ground at its position, planted at a starting age and grown with the
@@ -161,6 +162,8 @@ class Plant : public Object {
 
   std::unique_ptr<PlantModelRef> model;
   std::unique_ptr<PlantModelRef> symbolModel;
+  // The card the plant stands as far from the screen's camera (PlantCards), made on first use.
+  std::unique_ptr<Model> card;
   Point3 Pos{0, 0, 0};
   float Elevation = 0;
   float baseElevation = 0;

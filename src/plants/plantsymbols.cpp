@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/log.h"
@@ -116,6 +117,18 @@ std::vector<uint8_t> Transpose(const std::vector<uint8_t>& rgba, uint32_t width,
   return out;
 }
 
+// Whatever was drawn is opaque; the black background is transparent.
+void CutOutBlack(std::span<uint8_t> rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const bool drawn = rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+    if (drawn) {
+      rgba[i + 3] = 255;
+    } else {
+      std::memset(&rgba[i], 0, 4);
+    }
+  }
+}
+
 // The 8-bit top view of a rendered linear colour target.
 ScratchImage ToEightBit(const ScratchImage& rendered) {
   if (rendered.format() == pf::kR8G8B8A8Unorm || rendered.format() == pf::kR8G8B8A8UnormSrgb) {
@@ -177,15 +190,7 @@ ScratchImage MakeSymbolImage(const ScratchImage& renderedIn, uint32_t size) {
   const uint32_t h = rendered.height();
   std::span<const uint8_t> in = rendered.Level(0);
   std::vector<uint8_t> rgba(in.begin(), in.end());
-  // Whatever was drawn is opaque; the black background is transparent.
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    const bool drawn = rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
-    if (drawn) {
-      rgba[i + 3] = 255;
-    } else {
-      std::memset(&rgba[i], 0, 4);
-    }
-  }
+  CutOutBlack(rgba);
   BlurAlphaRows(rgba, w, h);
   rgba = Transpose(rgba, w, h);
   BlurAlphaRows(rgba, h, w);
@@ -242,6 +247,37 @@ bool SaveSymbol(const ScratchImage& symbol, const std::string& portablePath) {
   return ok;
 }
 
+ScratchImage RenderModelPicture(Model& model, const Matrix& view, const Matrix& projection,
+                                float nearPlane, float farPlane, RenderTargetSet& targets) {
+  RenderDevice* device = Device();
+  if (!device || !device->IsCreated() || !CurrentPass()) return {};
+  Matrix world = view;
+  world.Invert();
+  RenderPassParams params;
+  params.kind = kPassTopDown;
+  params.mask = kRenderPlantPicture;
+  params.targetSet = &targets;
+  params.camera = {view, world};
+  params.projection = projection;
+  params.nearPlane = nearPlane;
+  params.farPlane = farPlane;
+  params.options = &CurrentPass()->options;
+  RenderPass pass(params);
+  RenderPassScope previous;
+  RenderPass::Apply(&pass);
+  SymbolItems items(model);
+  device->RenderFrame(&items, 0, nullptr);
+  platform::gpu::SetRenderTargets({}, nullptr);
+  return ReadBackTexture(targets.sceneColour.shaderResourceView, false, "plantsymbol");
+}
+
+ScratchImage CutOutPicture(const ScratchImage& rendered) {
+  ScratchImage picture = ToEightBit(rendered);
+  if (picture.IsEmpty()) return {};
+  CutOutBlack(picture.Level(0));
+  return picture;
+}
+
 namespace {
 
 // Renders `source` from above into the kept targets and reads the colour back.
@@ -271,32 +307,11 @@ ScratchImage RenderTopView(Model& source) {
     targets = std::make_unique<RenderTargetSet>(kRenderSize, kRenderSize, nullptr, false);
   Matrix view;
   view.SetLookAt({0, kEyeHeight, 0}, {0, 0, 0}, {0, 0, 1});
-  Matrix world = view;
-  world.Invert();
   const float nearPlane = kEyeHeight - box.maxY;
   const float farPlane = std::max(kEyeHeight - box.minY, nearPlane + 1.0f);
   Matrix projection;
   projection.SetOrthographic(kEyeHeight, kEyeHeight, nearPlane, farPlane);
-  RenderPassParams params;
-  params.kind = kPassTopDown;
-  params.mask = kRenderPlantPicture;
-  params.targetSet = targets.get();
-  params.camera = {view, world};
-  params.projection = projection;
-  params.nearPlane = nearPlane;
-  params.farPlane = farPlane;
-  params.options = &CurrentPass()->options;
-  RenderPass pass(params);
-  ScratchImage rendered;
-  {
-    RenderPassScope previous;
-    RenderPass::Apply(&pass);
-    SymbolItems items(copy);
-    device->RenderFrame(&items, 0, nullptr);
-    platform::gpu::SetRenderTargets({}, nullptr);
-    rendered = ReadBackTexture(targets->sceneColour.shaderResourceView, false, "plantsymbol");
-  }
-  return rendered;
+  return RenderModelPicture(copy, view, projection, nearPlane, farPlane, *targets);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 namespace caldrix {
 
 class CustomMaterialList;
+class Matrix;
+class Model;
 class PlantModelRef;
+class RenderTargetSet;
 class Texture;
 
 // The plan symbols the system makes of plants: each plant file, season, variation and set of
@@ -39,6 +42,15 @@ ScratchImage MakeSymbolImage(const ScratchImage& rendered, uint32_t size);
 // Writes the symbol compressed (BC3) to `portablePath`, replacing the file whole; false, with
 // "Error writing %s" logged, when it cannot.
 bool SaveSymbol(const ScratchImage& symbol, const std::string& portablePath);
+
+// Renders `model` at its own placement with the plant-picture mask through `view` and the
+// orthographic `projection` into `targets` and reads the colour back (the pass's format).
+// Empty without a render device, or outside a frame's pass (whose options it takes).
+ScratchImage RenderModelPicture(Model& model, const Matrix& view, const Matrix& projection,
+                                float nearPlane, float farPlane, RenderTargetSet& targets);
+// The 8-bit RGBA picture of a read-back render: drawn pixels opaque, the black background
+// transparent. Empty for an empty render.
+ScratchImage CutOutPicture(const ScratchImage& rendered);
 
 // The symbol texture of a plant at its mature age: the cached file, or a new render of the
 // model. Null (the caller shows the default symbol) without a render device or when nothing

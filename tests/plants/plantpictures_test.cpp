@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "persist/settings.h"
 #include "plants/hedge.h"
 #include "plants/plant.h"
+#include "plants/plantcards.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantfill.h"
 #include "plants/plantrow.h"
@@ -48,6 +50,7 @@ class PlantPictureTest : public test::ObjectPictureTest<RegisterPlants> {
     for (Object* object : objects) table.QueueDelete(object);
     objects.clear();
     table.FlushDeletes();
+    PlantCards::Release();
     GetPlantModelCache().Clear();
     GetPlantDefaults().Clear();
     SetModelCacheHooks({});
@@ -296,6 +299,54 @@ TEST_F(PlantPictureTest, ADeferredSymbolShowsTheDefaultUntilItIsMadeInPlace) {
   Plant* later = plantOf({0, 0, 0});
   EXPECT_EQ(later->Symbol, made);
   EXPECT_EQ(DifferentPixels(plan(*later), shown, 24), 0);
+  SetFrameQueue(nullptr);
+}
+
+// A plant far from the camera stands as its card: the picture of its model from the side,
+// turned to the view. From low over the ground it covers what the model covers, give or take
+// its edge; seen from above it draws its model (an upright card would be seen edge-on).
+TEST_F(PlantPictureTest, AFarPlantStandsAsACardOfItsModel) {
+  auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+  objects.push_back(plant);
+  plant->Setup("data\\plant\\hosta.cxm", {0, 0, 0}, 0, 0);
+  plant->Update();
+  const float height = plant->model->size.y;
+  const float radius = std::max({plant->model->size.x, height, plant->model->size.z}) / 2;
+  ASSERT_GT(radius, 1.0f);
+  SetFrameQueue([&] {
+    items_.Queue();
+    for (Object* object : objects) object->Draw();
+  });
+  // The pixels the plant covers against the empty ground, and the picture itself.
+  const platform::Image empty = [&] {
+    objects.clear();
+    SetCamera({0, height, -40 * radius}, {0, height / 2, 0}, test::SunOptions(10.0f));
+    RenderFrame();
+    objects.push_back(plant);
+    return Picture();
+  }();
+  auto view = [&](bool cards, const Point3& eye) {
+    PlantCards::SetEnabled(cards);
+    SetCamera(eye, {0, height / 2, 0}, test::SunOptions(10.0f));
+    RenderFrame();
+    PlantCards::SetEnabled(true);
+    return Picture();
+  };
+  const Point3 low{0, height, -40 * radius};
+  const platform::Image model = view(false, low);
+  EXPECT_EQ(plant->card, nullptr);
+  // The first frame queues the card and shows the model; the next shows the card.
+  EXPECT_EQ(DifferentPixels(view(true, low), model, 0), 0);
+  EXPECT_EQ(PlantCards::MakePendingCards(), 1u);
+  const platform::Image card = view(true, low);
+  ASSERT_NE(plant->card, nullptr);
+  const int covered = DifferentPixels(model, empty, 24);
+  ASSERT_GT(covered, 20);
+  EXPECT_GT(DifferentPixels(card, empty, 24), covered / 2);
+  EXPECT_LT(DifferentPixels(card, model, 48), covered);
+  // From above: the model, the same picture as without cards.
+  const Point3 above{0, 40 * radius, -radius};
+  EXPECT_EQ(DifferentPixels(view(true, above), view(false, above), 0), 0);
   SetFrameQueue(nullptr);
 }
 
