@@ -52,11 +52,8 @@ int32_t AddAccessoryTool::GetObjectTypeId() { return Accessory::TypeId; }
 std::vector<Prop>& AddAccessoryTool::GetDefaultProps() { return AccessoryToolDefaults(); }
 
 void AddAccessoryTool::UpdatePreview() {
-  if (!armed()) return;
-  View* v = view();
-  if (!v) return;
   Point3 q;
-  v->PickPoint(point_, q, &snap_, GetPickMask(), GetPickMode());
+  if (!PickCursorPoint(q, GetPickMask(), GetPickMode())) return;
   if (preview_) {
     ApplySettings(q);
   } else {
@@ -65,16 +62,11 @@ void AddAccessoryTool::UpdatePreview() {
 }
 
 void AddAccessoryTool::CreatePreview(const Point3& point) {
-  if (preview_) return;
-  Scene* s = scene();
-  ObjectTable* table = GetObjectTable();
-  if (!s || !table) return;
-  auto* object = dynamic_cast<Object*>(table->CreateObject(GetObjectTypeId()));
+  Object* object = NewPreviewObject(preview_, GetObjectTypeId());
   if (!object) return;
   preview_ = object;
   ApplySettings(point);
-  object->BeginChange();
-  s->AddObject(object);
+  ShowPreview(*object);
 }
 
 void AddAccessoryTool::ApplySettings(const Point3& point) {
@@ -97,37 +89,6 @@ void AddAccessoryTool::ApplySettings(const Point3& point) {
   elevation = hit.height;
   accessory->Setup(path, hit.position, zero, {hit.angles[0], 0.0f, hit.angles[1]}, elevation, align,
                    snap, true);
-}
-
-void AddAccessoryTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  if (!preview_) return;
-  View* v = view();
-  if (v && v->host().IsShuttingDown()) return;
-  if (!(preview_->flags & Object::kRemovedFromScene)) {
-    if (Scene* s = scene()) s->RemoveObject(preview_);
-    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(preview_);
-  }
-  preview_ = nullptr;
-}
-
-bool AddAccessoryTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddAccessoryTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  if (preview_) {
-    Object* made = preview_;
-    // The creation command owns it from here.
-    preview_ = nullptr;
-    if (Scene* s = scene()) s->RemoveObject(made);
-    made->EndChange();
-    Commit(made, GetCommandId());
-  }
-  return true;
 }
 
 }  // namespace caldrix

@@ -6,7 +6,7 @@
 
 #include "foundation/math/point3.h"
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
+#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -18,7 +18,7 @@ class Accessory;
 // face the wall, fence or other surface under the cursor. Kinds that place like accessories
 // derive from it and replace the panel, kind, settings, preview and its placement.
 // UI thread only.
-class AddAccessoryTool : public CreateTool {
+class AddAccessoryTool : public AddPreviewTool {
  public:
   static constexpr int kToolIndex = 45;
   static constexpr int kCommandId = 1500;
@@ -26,7 +26,7 @@ class AddAccessoryTool : public CreateTool {
   static constexpr uint32_t kPickMask = 0x40000;
   static constexpr int kPickMode = 2;
 
-  explicit AddAccessoryTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddAccessoryTool(int toolIndex = kToolIndex) : AddPreviewTool(toolIndex) {}
   ~AddAccessoryTool() override;
 
   // Places the preview at the (snapped) point under the cursor, making it first if needed.
@@ -39,21 +39,15 @@ class AddAccessoryTool : public CreateTool {
   virtual uint32_t GetPickMask() { return kPickMask; }
   virtual int GetPickMode() { return kPickMode; }
 
-  Object* preview() const { return preview_; }
-
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  // Also takes the preview out of the design and deletes it.
-  void RestoreSelection() override;
 
   // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
 
  protected:
-  Object* preview_ = nullptr;
+  void FollowCursor() override { UpdatePreview(); }
 };
 
 // The settings of new accessories, shared by every accessory tool of the session: the

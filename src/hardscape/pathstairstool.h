@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "view/tools/outlinetool.h"
 
 namespace caldrix {
 
 // Draws the path of a new flight of path stairs point by point, from its top down; a right
 // click ends it (two points at least). The flight takes the tool's settings. UI thread only.
-class AddPathStairsTool : public AddShapeTool {
+class AddPathStairsTool : public AddOutlineTool {
  public:
   static constexpr int kToolIndex = 32;
   static constexpr int32_t kCommandText = 10642;
@@ -19,15 +19,10 @@ class AddPathStairsTool : public AddShapeTool {
 
   explicit AddPathStairsTool(int toolIndex = kToolIndex);
 
-  int GetCommandId() override { return kCommandText; }
-  int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override { SetCursorEntry(kCursorEntry); }
-  int32_t GetPointType() override;
-  uint32_t GetPickMask() override { return kPickMask; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
+
+ protected:
+  bool FillFromPoints(Object& made, bool closed) override;
 };
 
 }  // namespace caldrix

@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/math/point3.h"
-#include "view/tools/addshapetool.h"
+#include "view/tools/footprinttool.h"
 
 namespace caldrix {
 
 // Places a ramp: two clicks give the corners of its footprint; its heights come from the
 // tool's page. Shift makes the footprint a square. With Ctrl held at the second click the
 // tool stays for a further ramp. UI thread only.
-class AddRampTool : public AddShapeTool {
+class AddRampTool : public AddFootprintTool {
  public:
   static constexpr int kToolIndex = 136;
   static constexpr int32_t kCommandText = 1559;
@@ -21,21 +20,10 @@ class AddRampTool : public AddShapeTool {
 
   explicit AddRampTool(int toolIndex = kToolIndex);
 
-  // ---- AddShapeTool ---------------------------------------------------------------------
-  int GetCommandId() override { return kCommandText; }
-  int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override;
-  uint32_t GetPickMask() override { return kPickMask; }
-  int32_t GetPointType() override { return 0; }
-  bool AllowsRightAngles() override { return false; }
-  // The second point makes the ramp at once.
-  void OnPointAdded() override;
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
-  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
-                    const std::vector<Point3>& points) override;
+
+ protected:
+  Object* MakeFromFootprint(const float rect[4], float y) override;
 };
 
 }  // namespace caldrix

@@ -4,12 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/math/box3.h"
-#include "materials/objectmaterial.h"
-#include "mesh/plangeometry.h"
-#include "outline/shape.h"
-#include "photo/photoobject.h"
-#include "photo/photosurfacefill.h"
+#include "photo/photolineobject.h"
 
 namespace caldrix {
 
@@ -19,7 +14,7 @@ class ControlCreator;
 // steel) centred on an open or closed line, faced with a library material at its real size
 // and lit as the photograph is. The line's points are edited with the point tools. A line of
 // fewer than 2 points shows and picks nothing. UI thread only.
-class PhotoEdging : public PhotoObject {
+class PhotoEdging : public PhotoLineObject {
  public:
   static constexpr int32_t TypeId = kPhotoEdgingTypeId;
   static constexpr int32_t kNameText = 19285;
@@ -41,51 +36,19 @@ class PhotoEdging : public PhotoObject {
   ~PhotoEdging() override;
 
   static void BuildPropTemplate();
-  // The new edging of the creation tool: a line through `points` (closed or open) with the
-  // tool's settings `values`.
-  void InitFromLine(const std::vector<Point3>& points, const std::vector<int32_t>& types,
-                    bool closed, const std::vector<Prop>& values);
-  // At least 2 points.
-  bool HasValidLine() const;
   // Sets the width, kept within kMinWidth..kMaxWidth (a value that is no number is refused).
-  void SetWidth(float inches);
-  float Width() const { return width_; }
+  void SetWidth(float inches) { SetLineSize(inches); }
+  float Width() const { return lineSize(); }
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "PhotoEdging"; }
-  void Load(PersistStream& stream) override;
-  void Save(PersistStream& stream) override;
-  void GetProps(std::vector<Prop>& props) override;
-  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
-  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Update() override;
-  void Draw() override;
-  Box3 GetBox3() override { return bounds_; }
-  // The line's placement: moves, turns and scales change it, the points stay.
-  Matrix GetXform() override { return shape.matrix; }
-  void SetXform(const Matrix& xform) override;
-  Shape* GetShape() override { return &shape; }
-  // Ground picks within half the width of the line.
-  bool AcceptsPick(PickRecord& pick) override;
-  void Pick(PickRecord& pick) override;
 
-  // The band's fill (texture coordinates in yards of the ground, x and z); empty below 2
-  // points.
-  const PlanShapeGeometry& PlanFill() const { return planFill_; }
-
-  Shape shape{0};
-  ObjectMaterial surface;
-
- private:
-  bool NearLine(float x, float z) const;
-
-  float width_ = kDefaultWidth;
-  Box3 bounds_;
-  PlanShapeGeometry planFill_;
-  PhotoSurfaceFill fill_;
+ protected:
+  // Within half the width of the line.
+  bool LineCovers(float x, float z) const override;
 };
 
 ControlCreator& GetCreatorPhotoEdging();

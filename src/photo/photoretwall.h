@@ -4,12 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/math/box3.h"
-#include "materials/objectmaterial.h"
-#include "mesh/plangeometry.h"
-#include "outline/shape.h"
-#include "photo/photoobject.h"
-#include "photo/photosurfacefill.h"
+#include "photo/photolineobject.h"
 
 namespace caldrix {
 
@@ -21,7 +16,7 @@ class ControlCreator;
 // photograph is. The foot's points are edited with the point tools; the line may be open or
 // closed (a raised bed). A foot of fewer than 2 points shows and picks nothing. UI thread
 // only.
-class PhotoRetWall : public PhotoObject {
+class PhotoRetWall : public PhotoLineObject {
  public:
   static constexpr int32_t TypeId = kPhotoRetWallTypeId;
   static constexpr int32_t kNameText = 19292;
@@ -43,49 +38,21 @@ class PhotoRetWall : public PhotoObject {
   ~PhotoRetWall() override;
 
   static void BuildPropTemplate();
-  // The new wall of the creation tool: its foot through `points` (closed or open) with the
-  // tool's settings `values`.
-  void InitFromLine(const std::vector<Point3>& points, const std::vector<int32_t>& types,
-                    bool closed, const std::vector<Prop>& values);
-  bool HasValidLine() const { return shape.outline.points.size() >= 2; }
   // Sets the height, kept within kMinHeight..kMaxHeight (a value that is no number is refused).
-  void SetHeight(float inches);
-  float Height() const { return height_; }
+  void SetHeight(float inches) { SetLineSize(inches); }
+  float Height() const { return lineSize(); }
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "PhotoRetWall"; }
-  void Load(PersistStream& stream) override;
-  void Save(PersistStream& stream) override;
-  void GetProps(std::vector<Prop>& props) override;
-  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
-  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Update() override;
-  void Draw() override;
-  Box3 GetBox3() override { return bounds_; }
-  Matrix GetXform() override { return shape.matrix; }
-  void SetXform(const Matrix& xform) override;
-  Shape* GetShape() override { return &shape; }
-  // Ground picks on the wall's face.
-  bool AcceptsPick(PickRecord& pick) override;
-  void Pick(PickRecord& pick) override;
 
-  // The face (x, z of the photo frame; texture coordinates in yards along the foot and up the
-  // face); empty below 2 points.
-  const PlanShapeGeometry& PlanFill() const { return planFill_; }
   // Whether the frame point (x, z) lies on the face.
   bool FaceContains(float x, float z) const;
 
-  Shape shape{0};
-  ObjectMaterial surface;
-
- private:
-  float height_ = kDefaultHeight;
-  Box3 bounds_;
-  PlanShapeGeometry planFill_;
-  PhotoSurfaceFill fill_;
+ protected:
+  bool LineCovers(float x, float z) const override { return FaceContains(x, z); }
 };
 
 ControlCreator& GetCreatorPhotoRetWall();

@@ -73,10 +73,11 @@ constexpr PlantGroup::KindRow kFillKindRows[] = {
     {PlantFill::kSizeRow, Plant::kSizePropId},
 };
 
-constexpr PlantGroup::Rows kFillRows{PlantFill::kCurrentPlantRow, PlantFill::kEnabledRow,
-                                     PlantFill::kStartAgeRow,     PlantFill::kSymTranspRow,
-                                     PlantFill::kMaterialsButton, kFillKindRows,
-                                     std::size(kFillKindRows)};
+constexpr PlantGroup::Rows kFillRows{
+    PlantFill::kCurrentPlantRow, PlantFill::kEnabledRow,      PlantFill::kStartAgeRow,
+    PlantFill::kSymTranspRow,    PlantFill::kMaterialsButton, kFillKindRows,
+    std::size(kFillKindRows),    PlantFill::kLineStyleRow,    PlantFill::kElevationRow,
+    PlantFill::kPointTypeRow,    PlantFill::kNameText};
 
 int32_t FillInteger(const std::string& text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
@@ -388,10 +389,7 @@ void PlantFill::Load(PersistStream& stream) {
   if (stream.ReadInt("CurPlant", current)) CurPlant = std::clamp(current, 0, kKindCount - 1);
   SpaceEvenly = detail::ReadFlagValue(stream, "SpaceEvenly", SpaceEvenly);
   OffsetRows = detail::ReadFlagValue(stream, "OffsetRows", false);
-  float elevation = 0;
-  Elevation = detail::ReadFiniteFloat(stream, "Elevation", elevation)
-                  ? std::clamp(elevation, -3600.0f, 3600.0f)
-                  : 0.0f;
+  LoadElevation(stream);
   Outline.LoadCurves(stream);
   LoadKinds(stream);
   MarkDirty(kDirtyFull);
@@ -434,6 +432,7 @@ void PlantFill::GetProps(std::vector<Prop>& props) {
 }
 
 void PlantFill::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kMaxPlantsRow:
       MaxPlants = ClampPlantCount(static_cast<int64_t>(std::llround(detail::GroupNumber(value))));
@@ -450,15 +449,6 @@ void PlantFill::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kOffsetRowsRow:
       OffsetRows = FillInteger(value) > 0;
       break;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kElevationRow:
-      Elevation = std::clamp(detail::GroupNumber(value), -3600.0f, 3600.0f);
-      break;
-    case kPointTypeRow:
-      if (!Outline.SetPointTypeFromText(value, extra)) return;
-      break;
     default:
       SetKindProp(id, value, extra);
       return;
@@ -467,6 +457,7 @@ void PlantFill::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
 }
 
 void PlantFill::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kMaxPlantsRow:
       value = std::to_string(MaxPlants);
@@ -483,17 +474,6 @@ void PlantFill::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kMinSpacingRow:
       value = FormatFixed(MinSpacing, 6);
       break;
-    case kElevationRow:
-      value = FormatFixed(Elevation, 6);
-      break;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kPointTypeRow: {
-      PropExtra list;
-      Outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
     default:
       GetKindProp(id, value, extra);
       break;
@@ -502,11 +482,6 @@ void PlantFill::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 PropDlg* PlantFill::CreatePropDlg(const std::vector<Object*>& selection) {
   return new PlantFillPropDlg(selection);
-}
-
-void PlantFill::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetDisplayLabelText();
 }
 
 void PlantFill::Pick(PickRecord& pick) {

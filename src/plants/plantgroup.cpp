@@ -478,4 +478,46 @@ void PlantGroup::LoadLineStyle(PersistStream& stream, LineStyle& style) {
   if (stream.ReadString("LineStyle", text)) LineStyleFromText(style, text);
 }
 
+// ---- Rows both kinds have ---------------------------------------------------------------------
+
+bool PlantGroup::SetOutlineProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (id == rows_.lineStyle) {
+    LineStyleFromText(lineStyle, value);
+  } else if (id == rows_.elevation) {
+    Elevation = std::clamp(detail::GroupNumber(value), -3600.0f, 3600.0f);
+  } else if (id == rows_.pointType) {
+    if (!Outline.SetPointTypeFromText(value, extra)) return true;
+  } else {
+    return false;
+  }
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+bool PlantGroup::GetOutlineProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (id == rows_.lineStyle) {
+    value = LineStyleToText(lineStyle);
+  } else if (id == rows_.elevation) {
+    value = FormatFixed(Elevation, 6);
+  } else if (id == rows_.pointType) {
+    PropExtra list;
+    Outline.GetPointTypeText(value, extra ? *extra : list);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void PlantGroup::LoadElevation(PersistStream& stream) {
+  float elevation = 0;
+  Elevation = detail::ReadFiniteFloat(stream, "Elevation", elevation)
+                  ? std::clamp(elevation, -3600.0f, 3600.0f)
+                  : 0.0f;
+}
+
+void PlantGroup::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = rows_.nameText;
+  name = GetDisplayLabelText();
+}
+
 }  // namespace caldrix

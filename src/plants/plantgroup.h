@@ -65,6 +65,11 @@ class PlantGroup : public Object {
     int32_t materialsButton;
     const KindRow* kindRows;
     size_t kindRowCount;
+    // The outline rows both kinds have, and the kind's name.
+    int32_t lineStyle = 0;
+    int32_t elevation = 0;
+    int32_t pointType = 0;
+    int32_t nameText = 0;
   };
 
   // `defaultModel`: the plant file of the eight templates; `allowHoles`: the outline's holes.
@@ -125,6 +130,8 @@ class PlantGroup : public Object {
   // The enabled kinds' plant file names, without folders, joined with ", ".
   std::string GetDisplayLabelText() const;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  // The kind's name and its enabled kinds' plant files.
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
 
   Shape Outline{0};
   Box3 Bounds;
@@ -150,6 +157,12 @@ class PlantGroup : public Object {
   static void LoadLineStyle(PersistStream& stream, LineStyle& style);
   // The outline's point type row and its curve type text.
   Prop PointTypeRow(int32_t id) const;
+  // The line style, elevation or point type row: applies it (a full rebuild unless refused) and
+  // answers true; false for other ids.
+  bool SetOutlineProp(int32_t id, const std::string& value, PropExtra* extra);
+  bool GetOutlineProp(int32_t id, std::string& value, PropExtra* extra);
+  // Reads "Elevation", kept within +-3600 inches; 0 when it is missing or no number.
+  void LoadElevation(PersistStream& stream);
 
   Rows rows_;
 };

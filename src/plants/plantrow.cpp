@@ -51,10 +51,11 @@ constexpr PlantGroup::KindRow kRowKindRows[] = {
     {PlantRow::kSizeRow, Plant::kSizePropId},
 };
 
-constexpr PlantGroup::Rows kRowRows{PlantRow::kCurrentPlantRow, PlantRow::kEnabledRow,
-                                    PlantRow::kStartAgeRow,     PlantRow::kSymTranspRow,
-                                    PlantRow::kMaterialsButton, kRowKindRows,
-                                    std::size(kRowKindRows)};
+constexpr PlantGroup::Rows kRowRows{
+    PlantRow::kCurrentPlantRow, PlantRow::kEnabledRow,      PlantRow::kStartAgeRow,
+    PlantRow::kSymTranspRow,    PlantRow::kMaterialsButton, kRowKindRows,
+    std::size(kRowKindRows),    PlantRow::kLineStyleRow,    PlantRow::kElevationRow,
+    PlantRow::kPointTypeRow,    PlantRow::kNameText};
 
 Prop RowElevationRow(float value) {
   return Prop::MakeFloat(PlantRow::kElevationRow, kRowLengthUnit, value, 2, -3600, 3600,
@@ -201,10 +202,7 @@ void PlantRow::Load(PersistStream& stream) {
   if (stream.ReadInt("NumPlants", count)) NumPlants = count;
   int32_t current = CurPlant;
   if (stream.ReadInt("CurPlant", current)) CurPlant = std::clamp(current, 0, kKindCount - 1);
-  float elevation = 0;
-  Elevation = detail::ReadFiniteFloat(stream, "Elevation", elevation)
-                  ? std::clamp(elevation, -3600.0f, 3600.0f)
-                  : 0.0f;
+  LoadElevation(stream);
   Outline.LoadCurves(stream);
   LoadKinds(stream);
   MarkDirty(kDirtyFull);
@@ -235,15 +233,10 @@ void PlantRow::GetProps(std::vector<Prop>& props) {
 }
 
 void PlantRow::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kNumPlantsRow:
       NumPlants = RowCount(detail::GroupNumber(value));
-      break;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kElevationRow:
-      Elevation = std::clamp(detail::GroupNumber(value), -3600.0f, 3600.0f);
       break;
     case kClosedRow: {
       const bool closed = detail::GroupNumber(value) > 0;
@@ -251,9 +244,6 @@ void PlantRow::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       if (!Outline.curves.empty()) Outline.curves[0]->SetClosed(closed, false);
       break;
     }
-    case kPointTypeRow:
-      if (!Outline.SetPointTypeFromText(value, extra)) return;
-      break;
     default:
       SetKindProp(id, value, extra);
       return;
@@ -262,6 +252,7 @@ void PlantRow::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 }
 
 void PlantRow::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kNumPlantsRow:
       value = std::to_string(NumPlants);
@@ -269,17 +260,6 @@ void PlantRow::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kClosedRow:
       value = IsClosed() ? "1" : "0";
       break;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kElevationRow:
-      value = FormatFixed(Elevation, 6);
-      break;
-    case kPointTypeRow: {
-      PropExtra list;
-      Outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
     default:
       GetKindProp(id, value, extra);
       break;
@@ -288,11 +268,6 @@ void PlantRow::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 PropDlg* PlantRow::CreatePropDlg(const std::vector<Object*>& selection) {
   return new PlantRowPropDlg(selection);
-}
-
-void PlantRow::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetDisplayLabelText();
 }
 
 }  // namespace caldrix

@@ -77,7 +77,6 @@ class PlantRow : public PlantGroup {
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
 

@@ -35,11 +35,8 @@ bool AddPlantTool::Activate() {
 }
 
 void AddPlantTool::UpdatePreview() {
-  if (!armed()) return;
-  View* v = view();
-  if (!v) return;
   Point3 q;
-  v->PickPoint(point_, q, &snap_, kPickMask, kPickMode);
+  if (!PickCursorPoint(q, kPickMask, kPickMode)) return;
   if (preview_) {
     ApplySettings(q);
   } else {
@@ -48,16 +45,11 @@ void AddPlantTool::UpdatePreview() {
 }
 
 void AddPlantTool::CreatePreview(const Point3& point) {
-  if (preview_) return;
-  Scene* s = scene();
-  ObjectTable* table = GetObjectTable();
-  if (!s || !table) return;
-  auto* object = dynamic_cast<Object*>(table->CreateObject(Plant::TypeId));
+  Object* object = NewPreviewObject(preview_, Plant::TypeId);
   if (!object) return;
   preview_ = object;
   ApplySettings(point);
-  object->BeginChange();
-  s->AddObject(object);
+  ShowPreview(*object);
 }
 
 void AddPlantTool::ApplySettings(const Point3& point) {
@@ -72,37 +64,6 @@ void AddPlantTool::ApplySettings(const Point3& point) {
       elevationRow ? static_cast<float>(ParseCDouble(elevationRow->value)) : 0.0f;
   const float heading = randomRow && ParseCInteger(randomRow->value) > 0 ? heading_ : 0.0f;
   plant->Setup(path.empty() ? Plant::kDefaultPlantPath : path, point, elevation, heading);
-}
-
-void AddPlantTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  if (!preview_) return;
-  View* v = view();
-  if (v && v->host().IsShuttingDown()) return;
-  if (!(preview_->flags & Object::kRemovedFromScene)) {
-    if (Scene* s = scene()) s->RemoveObject(preview_);
-    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(preview_);
-  }
-  preview_ = nullptr;
-}
-
-bool AddPlantTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddPlantTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  if (preview_) {
-    Object* made = preview_;
-    preview_ = nullptr;
-    if (Scene* s = scene()) s->RemoveObject(made);
-    made->EndChange();
-    Commit(made, kCommandId);
-    NewHeading();
-  }
-  return true;
 }
 
 }  // namespace caldrix

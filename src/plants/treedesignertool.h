@@ -6,7 +6,7 @@
 
 #include "foundation/math/point3.h"
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
+#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -18,33 +18,30 @@ class ControlCreator;
 // again for the next one). A cancelled question creates nothing and comes back with the next
 // move. Plants' lock and hide state governs the tool. The designer kinds give what differs:
 // their type, creator, how the seed is taken and where the designer stands. UI thread only.
-class AddTreeDesignerTool : public CreateTool {
+class AddTreeDesignerTool : public AddPreviewTool {
  public:
   static constexpr uint32_t kPickMask = 0x40000;
   static constexpr int kPickMode = 2;
 
   AddTreeDesignerTool(int toolIndex, int32_t commandId, int32_t designerTypeId)
-      : CreateTool(toolIndex), commandId_(commandId), designerTypeId_(designerTypeId) {}
+      : AddPreviewTool(toolIndex), commandId_(commandId), designerTypeId_(designerTypeId) {}
   ~AddTreeDesignerTool() override;
 
   // Follows the point under the mouse: moves the preview there, or makes it first.
   void TrackPoint();
   // Asks for a seed file and, when one is chosen, makes the preview at `point`.
   void CreatePreview(const Point3& point);
-  Object* preview() const { return preview_; }
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void CreatePropDlg() override;
-  void RestoreSelection() override;
 
   // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return commandId_; }
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
 
  protected:
+  void FollowCursor() override { TrackPoint(); }
   // The creator that builds the designer kind's property template.
   virtual ControlCreator& DesignerCreator() = 0;
   // Gives a new designer the chosen seed file.
@@ -55,7 +52,6 @@ class AddTreeDesignerTool : public CreateTool {
  private:
   int32_t commandId_;
   int32_t designerTypeId_;
-  Object* preview_ = nullptr;
 };
 
 }  // namespace caldrix

@@ -31,7 +31,7 @@ double AddOutlineTool::SettingNumber(int32_t id, double fallback) {
 }
 
 int32_t AddOutlineTool::GetPointType() {
-  return static_cast<int32_t>(SettingNumber(kind_.pointTypeRow, 0));
+  return static_cast<int32_t>(SettingNumber(kind_.pointTypeRow, kind_.pointTypeFallback));
 }
 
 void AddOutlineTool::Finish(bool closed) {
@@ -44,7 +44,13 @@ void AddOutlineTool::Finish(bool closed) {
 void AddOutlineTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                        const std::vector<int32_t>& types) {
   shape.SetFromPoints(Matrix::Identity, points, types, false);
-  shape.UpdatePolyline(kind_.previewMode, 0);
+  if (!kind_.previewAtFirstHeight) {
+    shape.UpdatePolyline(kind_.previewMode, 0);
+    return;
+  }
+  const float height = points.empty() ? 0.0f : points.front().y;
+  shape.UpdatePolyline(kind_.previewMode, height);
+  shape.outline.SetHeight(height);
 }
 
 }  // namespace caldrix

@@ -13,7 +13,8 @@ class Object;
 // What a tool that draws its kind point by point says about that kind: the command text of its
 // undo step, its cursor and pick surfaces, the registered type it makes, the row of its
 // settings that holds the point type, the fewest points that make an object, and the preview
-// outline's polyline mode (Shape::UpdatePolyline's first argument).
+// outline's polyline mode (Shape::UpdatePolyline's first argument); whether the preview lies at
+// the first point's height (else at 0) and the point type where the settings have none.
 struct OutlineToolKind {
   int32_t commandText = 0;
   int cursorEntry = 0;
@@ -22,6 +23,8 @@ struct OutlineToolKind {
   int32_t pointTypeRow = 0;
   size_t fewestPoints = 2;
   int previewMode = 0;
+  bool previewAtFirstHeight = false;
+  int32_t pointTypeFallback = 0;
 };
 
 // The creation tool of a kind drawn as one outline or line through the entered points, where
@@ -41,7 +44,7 @@ class AddOutlineTool : public AddShapeTool {
   int32_t GetObjectTypeId() override { return kind_.typeId; }
   void SetCursor() override { SetCursorEntry(kind_.cursorEntry); }
   uint32_t GetPickMask() override { return kind_.pickMask; }
-  // The point type row of the settings; 0 (a corner) where it is missing or no number.
+  // The point type row of the settings; the kind's fallback where it is missing or no number.
   int32_t GetPointType() override;
   void Finish(bool closed) override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
