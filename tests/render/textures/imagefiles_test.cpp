@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "persist/nativepath.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
@@ -234,6 +235,16 @@ TEST_F(ImageFilesTest, ReadBackForcedOpaque) {
   ASSERT_EQ(opaque.width(), 5u);
   for (size_t i = 3; i < opaque.Level(0).size(); i += 4) ASSERT_EQ(opaque.Level(0)[i], 255);
   EXPECT_EQ(ReadBackTexture(view, false, "test").Level(0)[3], 0);
+
+  // A format the read-back does not take gives an empty picture and one log line.
+  desc.format = gpu::Format::kR32Float;
+  gpu::Texture single = gpu::CreateTexture(desc);
+  const gpu::View singleView =
+      gpu::View::Create(single, gpu::ViewKind::kShaderResource, desc.format);
+  LogCapture log;
+  EXPECT_TRUE(ReadBackTexture(singleView, true, "odd").IsEmpty());
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("odd"));
 }
 
 TEST(ImageFitTest, FitsIntoTheBoxOnTransparentBands) {
