@@ -123,10 +123,11 @@ struct Format {
 };
 
 const Format& FormatOf(int index) {
-  static const Format formats[] = {{".png", true, {}},
-                                   {".jpg", false, {"-quality", "100"}},
-                                   {".tif", true, {}},
-                                   {".dds", true, {"-define", "dds:compression=none"}}};
+  static const Format formats[] = {
+      {".png", true, {}},
+      {".jpg", false, {"-quality", "100"}},
+      {".tif", true, {}},
+      {".dds", true, {"-define", "dds:compression=none", "-define", "dds:mipmaps=0"}}};
   return formats[index];
 }
 

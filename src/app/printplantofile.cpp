@@ -11,6 +11,7 @@
 #include "foundation/text/textutils.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
+#include "render/textures/pdfcreator.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texutils.h"
 #include "scene/designfile.h"
@@ -101,13 +102,15 @@ platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene
   const std::optional<std::filesystem::path> native = NativeFromPortable(file);
   if (!native) return Status::kWriteFailed;
   const PdfPlanPage page = LayoutPdfPlanPage(settings, photoFrame);
-  std::unique_ptr<platform::PrintJob> job =
-      platform::PrintJob::ToPdfFile(*native, page.width, page.height, 0.0f, page.dpi);
-  if (!job->Begin(title)) {
+  PdfDocumentHandle document;
+  if (!NewPdfDocument(&document, title)) return Status::kRefused;
+  // Pixels at the page's resolution to points.
+  const double points = 72.0 / page.dpi;
+  const double pageHeight = page.height * 72.0;
+  if (!document->AddPage(page.width * 72.0, pageHeight)) {
     LogError("Error adding PDF page.");
     return Status::kRefused;
   }
-  job->SetLogicalPage(page.pixelsX, page.pixelsY);
   const LotSize lot = photoFrame ? *photoFrame : LotOfDrawing(settings);
   // One world length per pixel on both axes, so the plan keeps its proportions on any page.
   const float l = lot.width / static_cast<float>(page.pixelsX);
@@ -141,22 +144,31 @@ platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene
           cancelled = true;
           break;
         }
-        job->DrawImagePart(image, x0, y0, std::min(x0 + kSectionSize, page.pixelsX) - x0,
-                           std::min(y0 + kSectionSize, page.pixelsY) - y0);
+        const int w = std::min(x0 + kSectionSize, page.pixelsX) - x0;
+        const int h = std::min(y0 + kSectionSize, page.pixelsY) - y0;
+        if (!document->PlaceImagePart(image, {0, 0, w, h}, x0 * points, pageHeight - y0 * points,
+                                      w * points, h * points)) {
+          LogError("Error placing image to PDF");
+          status = Status::kRefused;
+          cancelled = true;
+          break;
+        }
       }
     }
   }
   if (cancelled) {
-    job->Abort();
+    ReleasePdfDocument(&document);
     if (progress.IsWindow()) progress.Destroy();
     return status == Status::kOk ? Status::kCancelled : status;
   }
   progress.SetPos(sections);
   report.SetText(GetResString(kStrWriting));
   report.PumpMessages();
-  status = job->End(fileStatus);
+  const platform::FileStatus written = document->Write(*native);
+  ReleasePdfDocument(&document);
+  if (fileStatus) *fileStatus = written;
   if (progress.IsWindow()) progress.Destroy();
-  return status;
+  return written.ok() ? Status::kOk : Status::kWriteFailed;
 }
 
 }  // namespace caldrix

@@ -48,8 +48,10 @@ PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
 bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& path, int width,
                      int height, const std::optional<LotSize>& photoFrame = std::nullopt);
 
-// The drawing rendered section by section onto one PDF page written whole to `file`, with a
-// progress dialog over `owner` whose Cancel writes nothing. kCancelled, kRefused (the page
+// The drawing rendered section by section onto one PDF page written whole to `file`, its
+// sections stored losslessly and the document titled with the file name of `title` (the
+// design's path, empty for none), with a progress dialog over `owner` whose Cancel writes
+// nothing. kCancelled, kRefused (the page
 // could not be made) or kWriteFailed (with `fileStatus`) when no file was written.
 platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene,
                                           platform::Wnd* owner, const std::string& file,

@@ -93,10 +93,19 @@ bool PdfWriter::AddPage(double width, double height) {
 int PdfWriter::PageCount() const { return impl_->pages; }
 
 bool PdfWriter::PlaceImage(const Image& image, double x, double y, double width, double height) {
+  return PlaceImagePart(image, {0, 0, image.width(), image.height()}, x, y, width, height);
+}
+
+bool PdfWriter::PlaceImagePart(const Image& image, const Rect& source, double x, double y,
+                               double width, double height) {
   if (impl_->pages == 0 || impl_->finished || image.IsEmpty() || !(width > 0.0) || !(height > 0.0))
     return false;
+  const QImage& whole = ImageAccess::Get(image);
+  const QRect part =
+      QRect(source.left, source.top, source.Width(), source.Height()).intersected(whole.rect());
+  if (part.isEmpty()) return false;
   impl_->painter.drawImage(QRectF(x, impl_->pageHeight - y, width, height),
-                           WithoutNeedlessAlpha(ImageAccess::Get(image)));
+                           WithoutNeedlessAlpha(part == whole.rect() ? whole : whole.copy(part)));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/geometry.h"
 
 namespace caldrix::platform {
 
@@ -37,6 +38,9 @@ class PdfWriter {
   // page's bottom edge. An image without transparency is stored without an alpha mask. False
   // without a page, for an empty image or an empty box.
   bool PlaceImage(const Image& image, double x, double y, double width, double height);
+  // The same for the part `source` (pixels, cut to the image) of the image.
+  bool PlaceImagePart(const Image& image, const Rect& source, double x, double y, double width,
+                      double height);
 
   // Finishes the document and writes it to `file` (a temporary file beside it renamed into
   // place, so a failed write leaves an old file untouched). The document is finished either

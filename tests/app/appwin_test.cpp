@@ -1680,6 +1680,50 @@ TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
   EXPECT_TRUE(isGround(page.Pixel(280, pageDown - 10)));
 }
 
+// "Záznam do souboru..." (F5) to a ".pdf" writes one page, 96 pixels to the inch, of the same
+// picture its ".png" holds, and opens it.
+TEST_F(AppWinTest, ViewPicturesGoToPdfAsToPng) {
+  test::TempDir dir;
+  std::vector<std::string> opened;
+  SetDesktopHandlers({{}, {}, [&](const std::string& file) {
+                        opened.push_back(file);
+                        return true;
+                      }});
+  for (const char* name : {"view.png", "view.pdf"}) {
+    kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdOk); });
+    kit::Script script;
+    script.File({true, dir.path() / name, 0});
+    frame->DispatchCommand(1049);
+  }
+  SetDesktopHandlers({});
+  ASSERT_EQ(opened.size(), 2u);
+  const std::string bytes = test::TempDir::Read(dir.path() / "view.png");
+  const platform::Image picture = platform::Image::Decode(bytes.data(), bytes.size());
+  ASSERT_FALSE(picture.IsEmpty());
+  platform::PdfStatus status = platform::PdfStatus::kOk;
+  auto document = platform::PdfDocument::Open((dir.path() / "view.pdf").string(), &status);
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->PageCount(), 1);
+  EXPECT_NEAR(document->PageWidth(0), picture.width() * 0.75, 0.51);
+  EXPECT_NEAR(document->PageHeight(0), picture.height() * 0.75, 0.51);
+  const platform::Image page = document->Render(0, 96, 96, 0, 0, picture.width(), picture.height());
+  ASSERT_EQ(page.size(), picture.size());
+  // Away from edges, where the renderer's sampling may blend neighbours, the same pixels.
+  int same = 0, compared = 0;
+  for (int y = 1; y + 1 < picture.height(); y += 3)
+    for (int x = 1; x + 1 < picture.width(); x += 3) {
+      bool flat = true;
+      for (int d = -1; d <= 1; d += 2)
+        flat = flat && picture.Pixel(x + d, y) == picture.Pixel(x, y) &&
+               picture.Pixel(x, y + d) == picture.Pixel(x, y);
+      if (!flat) continue;
+      ++compared;
+      same += page.Pixel(x, y) == picture.Pixel(x, y);
+    }
+  ASSERT_GT(compared, 100);
+  EXPECT_GE(same, compared * 99 / 100);
+}
+
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
   frame->UpdateUI();
   ReadAndCancelWindows windows;

@@ -97,6 +97,27 @@ TEST(PdfWriterTest, ImagesAreStoredLosslesslyAtTheirPlace) {
   EXPECT_EQ(below.r + below.g + below.b, 3 * 255);
 }
 
+// A part of an image fills the box; a part beyond the image is cut to it.
+TEST(PdfWriterTest, PartsOfImagesArePlaced) {
+  test::TempDir dir;
+  Image image(20, 10);
+  image.Fill({0, 0, 255, 255});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) image.SetPixel(x, y, {255, 0, 0, 255});
+  PdfWriter writer;
+  ASSERT_TRUE(writer.AddPage(72, 72));
+  ASSERT_TRUE(writer.PlaceImagePart(image, {0, 0, 10, 10}, 0, 72, 36, 72));
+  ASSERT_TRUE(writer.PlaceImagePart(image, {10, 0, 40, 10}, 36, 72, 36, 72));
+  EXPECT_FALSE(writer.PlaceImagePart(image, {30, 0, 40, 10}, 0, 72, 10, 10));
+  const auto file = dir.path() / "parts.pdf";
+  ASSERT_TRUE(writer.Write(file).ok());
+  std::unique_ptr<PdfDocument> doc = Reopen(file);
+  ASSERT_NE(doc, nullptr);
+  const Image page = doc->Render(0, 72, 72, 0, 0, 72, 72);
+  EXPECT_EQ(page.Pixel(10, 36), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(page.Pixel(60, 36), (Color{0, 0, 255, 255}));
+}
+
 TEST(PdfWriterTest, TransparentImagesKeepTheirMask) {
   test::TempDir dir;
   PdfWriter writer;

@@ -153,7 +153,10 @@ bool SaveImageDds(std::string_view path, const ScratchImage& image, uint32_t wid
     if (!FloatToBgra(image, srgbOutput, &bgra)) return false;
     source = &bgra;
   } else if (!IsEightBit(image)) {
-    return false;
+    // Pictures in other formats (block-compressed ones) are written as they stand.
+    const bool ownSize =
+        (width == 0 && height == 0) || (width == image.width() && height == image.height());
+    return !image.IsEmpty() && ownSize && WriteImageFile(path, WriteDds(image));
   }
   // 8-bit pictures hold display-encoded bytes already (the loader's, the read-back's), so
   // they are only put in B8G8R8A8 order: encoding them again would brighten every picture.

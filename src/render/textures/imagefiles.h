@@ -37,7 +37,8 @@ bool SaveImageWic(std::string_view path, const ScratchImage& image, ImageContain
 // A DDS file of B8G8R8A8 pixels, `width` x `height` (0 takes the picture's own; another size
 // is resampled with the triangle filter). Takes 8-bit pictures, whose bytes are already
 // display-encoded and only change order, and half-float RGBA ones, whose linear colour
-// `srgbOutput` writes gamma-encoded (without it, as it stands). Full-size pictures ask for the
+// `srgbOutput` writes gamma-encoded (without it, as it stands); a picture in another format
+// (block-compressed) is written as it stands, at its own size only. Full-size pictures ask for the
 // encoding, 200 x 200 library previews do not.
 bool SaveImageDds(std::string_view path, const ScratchImage& image, uint32_t width, uint32_t height,
                   bool srgbOutput);

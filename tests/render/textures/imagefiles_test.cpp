@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "persist/nativepath.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
@@ -189,13 +191,21 @@ TEST_F(ImageFilesTest, RefusedTargetsWriteNothing) {
   ScratchImage wide;
   wide.Initialize(pf::kR16G16B16A16Float, 4, 4);
   EXPECT_FALSE(SaveImageByExtension(Target("float.png"), wide));
-  ScratchImage none;
-  none.Initialize(pf::kR8Unorm, 4, 4);
-  EXPECT_FALSE(SaveImageDds(Target("grey.dds"), none, 0, 0, true));
+  // Block-compressed pictures go to DDS files as they are, at their own size only.
+  ScratchImage compressed;
+  ASSERT_TRUE(CompressPicture(Fixture(8, 8, false), pf::kBC3Unorm, &compressed));
+  EXPECT_FALSE(SaveImageDds(Target("bc3big.dds"), compressed, 16, 16, false));
+  EXPECT_FALSE(SaveImageByExtension(Target("bc3.png"), compressed));
+  ASSERT_TRUE(SaveImageByExtension(Target("bc3.dds"), compressed));
+  const std::string bc3 = Bytes("bc3.dds");
+  ScratchImage back;
+  ASSERT_TRUE(ReadDds(std::span(reinterpret_cast<const uint8_t*>(bc3.data()), bc3.size()), &back));
+  EXPECT_EQ(back.format(), pf::kBC3Unorm);
+  EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), compressed.pixels().begin()));
   // A file stands where the folder would be made.
   dir.Write("file", "x");
   EXPECT_FALSE(SaveImageByExtension(Target("file/inside.png"), image));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
   // Missing folders are made.
   EXPECT_TRUE(SaveImageByExtension(Target("new/folder/a.bmp"), image));
   // Sides of one pixel write and read back.
@@ -234,6 +244,16 @@ TEST_F(ImageFilesTest, ReadBackForcedOpaque) {
   ASSERT_EQ(opaque.width(), 5u);
   for (size_t i = 3; i < opaque.Level(0).size(); i += 4) ASSERT_EQ(opaque.Level(0)[i], 255);
   EXPECT_EQ(ReadBackTexture(view, false, "test").Level(0)[3], 0);
+
+  // A format the read-back does not take gives an empty picture and one log line.
+  desc.format = gpu::Format::kR32Float;
+  gpu::Texture single = gpu::CreateTexture(desc);
+  const gpu::View singleView =
+      gpu::View::Create(single, gpu::ViewKind::kShaderResource, desc.format);
+  LogCapture log;
+  EXPECT_TRUE(ReadBackTexture(singleView, true, "odd").IsEmpty());
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("odd"));
 }
 
 TEST(ImageFitTest, FitsIntoTheBoxOnTransparentBands) {
