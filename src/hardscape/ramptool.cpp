@@ -7,6 +7,7 @@
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
 #include "platform/input.h"
+#include "scene/groundheight.h"
 #include "solids/boxtool.h"
 
 namespace caldrix {
@@ -62,7 +63,7 @@ void AddRampTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& poi
   }
   float rect[4];
   AddBoxTool::Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  SetRampRectangle(shape, rect, points[0].y);
+  SetRampRectangle(shape, rect, GetGroundHeightAt(points[0]));
 }
 
 void AddRampTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
@@ -74,7 +75,7 @@ void AddRampTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
   // The lengths of two sides of the rectangle, one of each direction.
   float rect[4];
   AddBoxTool::Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  const float height = points[0].y;
+  const float height = GetGroundHeightAt(points[0]);
   const std::vector<Point3> sides = {
       {rect[0], height, rect[3]}, {rect[2], height, rect[3]}, {rect[2], height, rect[1]}};
   Shape edges;

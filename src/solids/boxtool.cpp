@@ -7,6 +7,7 @@
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
 #include "platform/input.h"
+#include "scene/groundheight.h"
 #include "solids/boxobj.h"
 
 namespace caldrix {
@@ -73,7 +74,7 @@ void AddBoxTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& poin
   }
   float rect[4];
   Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  SetRectangle(shape, rect, points[0].y);
+  SetRectangle(shape, rect, GetGroundHeightAt(points[0]));
 }
 
 void AddBoxTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
@@ -85,7 +86,7 @@ void AddBoxTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
   // The lengths of two sides of the rectangle, one of each direction.
   float rect[4];
   Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  const float height = points[0].y;
+  const float height = GetGroundHeightAt(points[0]);
   const std::vector<Point3> sides = {
       {rect[0], height, rect[3]}, {rect[2], height, rect[3]}, {rect[2], height, rect[1]}};
   Shape edges;
