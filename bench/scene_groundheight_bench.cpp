@@ -6,19 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "benchembree.h"
-#include "foundation/math/pickrecord.h"
-#include "foundation/math/rays.h"
+#include "benchlot.h"
 #include "mesh_ratio.h"
-#include "objects/object.h"
 #include "scene/groundheight.h"
 #include "scene/scene.h"
-#include "scene/sceneterrain.h"
 
 #ifdef CALDRIX_HAVE_EMBREE
 #include <embree3/rtcore.h>
@@ -27,15 +23,8 @@
 namespace caldrix {
 namespace {
 
-constexpr int32_t kTiles = 64;
-constexpr float kTileSize = 120.0f;
-constexpr float kLot = kTiles * kTileSize;
 constexpr int kQuerySide = 64;
-
-float HeightAt(float x, float z) {
-  return 40.0f * std::sin(x * 0.002f) * std::cos(z * 0.003f) +
-         6.0f * std::sin(x * 0.03f + z * 0.02f);
-}
+constexpr float kLot = bench::kLotSide;
 
 // Triangles both sides test: the lot's two a tile, then each box's twelve.
 struct Triangles {
@@ -52,82 +41,12 @@ struct Triangles {
   std::vector<uint32_t> indices;
 };
 
-Triangles& LotTriangles() {
-  static Triangles lot = [] {
-    Triangles t;
-    for (int j = 0; j <= kTiles; ++j)
-      for (int i = 0; i <= kTiles; ++i) {
-        const float x = i * kTileSize;
-        const float z = j * kTileSize;
-        t.vertices.push_back({x, HeightAt(x, z), z});
-      }
-    for (int j = 0; j < kTiles; ++j)
-      for (int i = 0; i < kTiles; ++i) {
-        const auto a = static_cast<uint32_t>(j * (kTiles + 1) + i);
-        const uint32_t b = a + kTiles + 1;
-        t.indices.insert(t.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-      }
-    return t;
-  }();
-  return lot;
-}
-
-class SurfaceBox : public Object {
- public:
-  explicit SurfaceBox(const Box3& box) : Object(ObjectRef{}), box(box) { flags |= kSurface; }
-  void Update() override {}
-  int32_t GetSurfaceDepth() override { return 3; }
-  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override { return box; }
-  Matrix GetXform() override { return Matrix::Identity; }
-  void Pick(PickRecord& pick) override {
-    Point3 hit;
-    if (!IntersectRayBox(box, pick.start, pick.direction, pick.length, &hit)) return;
-    const Point3 d = hit - pick.start;
-    pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
-  }
-  Box3 box;
-};
-
-class LotTerrain : public SurfaceBox, public SceneTerrain {
- public:
-  LotTerrain() : SurfaceBox(Box3{}) {
-    flags = (flags & ~kSurface) | kGround;
-    box.AddPoint({0, -60, 0});
-    box.AddPoint({kLot, 60, kLot});
-  }
-  bool IsTerrain() override { return true; }
-  uint32_t GetUpdatePriority() override { return 0x01000000; }
-  int32_t TileCountX() const override { return kTiles; }
-  int32_t TileCountZ() const override { return kTiles; }
-  float TileSizeX() const override { return kTileSize; }
-  float TileSizeZ() const override { return kTileSize; }
-  bool TileHeightRange(int32_t x, int32_t z, float& lo, float& hi) const override {
-    if (x < 0 || z < 0 || x >= kTiles || z >= kTiles) return false;
-    lo = -60.0f;
-    hi = 60.0f;
-    return true;
-  }
-  uint32_t ChangeCounter() const override { return 1; }
-  void PickGroundPlane(PickRecord&) override {}
-  void PickTile(PickRecord& pick, int32_t x, int32_t z) override {
-    const Triangles& g = LotTriangles();
-    const size_t first = (static_cast<size_t>(z) * kTiles + static_cast<size_t>(x)) * 6;
-    for (size_t t = first; t < first + 6; t += 3) {
-      Point3 hit;
-      if (!IntersectRayTriangle(pick.start, pick.direction, pick.length, false,
-                                g.vertices[g.indices[t]], g.vertices[g.indices[t + 1]],
-                                g.vertices[g.indices[t + 2]], &hit))
-        continue;
-      const Point3 d = hit - pick.start;
-      pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
-    }
-  }
-  void UpdateRegion(SceneObjectList&, Box2&) override {}
-};
-
 struct Garden {
-  explicit Garden(int surfaces) : scene(ObjectRef{}), triangles(LotTriangles()) {
+  explicit Garden(int surfaces)
+      : scene(ObjectRef{}), ground(bench::MakeLotGround()), terrain(ground) {
+    triangles.vertices = ground.vertices;
+    triangles.vertices.pop_back();  // the spare goes after the boxes
+    triangles.indices = ground.indices;
     SetSceneServices(&scene);
     scene.AddObject(&terrain);
     terrain.ClearDirtyBits(~0u);
@@ -142,7 +61,7 @@ struct Garden {
       Box3 box;
       box.AddPoint({x, -70.0f, z});
       box.AddPoint({x + size(random), 40.0f + rise(random), z + size(random)});
-      boxes.push_back(std::make_unique<SurfaceBox>(box));
+      boxes.push_back(std::make_unique<bench::BenchBoxObject>(box, Object::kSurface));
       scene.AddObject(boxes.back().get());
       triangles.AddBox(box);
     }
@@ -155,8 +74,9 @@ struct Garden {
   ~Garden() { SetSceneServices(nullptr); }
 
   Scene scene;
-  LotTerrain terrain;
-  std::vector<std::unique_ptr<SurfaceBox>> boxes;
+  bench::LotGround ground;
+  bench::BenchLotTerrain terrain;
+  std::vector<std::unique_ptr<bench::BenchBoxObject>> boxes;
   Triangles triangles;
   std::vector<Point3> points;
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "benchembree.h"
+#include "benchlot.h"
 #include "benchviewport.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
@@ -44,9 +45,8 @@
 namespace caldrix {
 namespace {
 
-constexpr int32_t kTiles = 64;
-constexpr float kTileSize = 120.0f;
-constexpr float kLot = kTiles * kTileSize;
+using BenchObject = bench::BenchBoxObject;
+constexpr float kLot = bench::kLotSide;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 // Mouse positions per batch: a grid over the viewport.
@@ -55,90 +55,15 @@ constexpr int kRows = 24;
 // The selection pick's filter mask.
 constexpr int32_t kBarePickMask = 0x7FFF0018;
 
-float HeightAt(float x, float z) {
-  return 40.0f * std::sin(x * 0.002f) * std::cos(z * 0.003f) +
-         6.0f * std::sin(x * 0.03f + z * 0.02f);
-}
-
-// The lot's triangles: two a tile, the same for both pickers.
-struct Ground {
-  Ground() {
-    for (int j = 0; j <= kTiles; ++j) {
-      for (int i = 0; i <= kTiles; ++i) {
-        const float x = i * kTileSize;
-        const float z = j * kTileSize;
-        vertices.push_back({x, HeightAt(x, z), z});
-      }
-    }
-    vertices.push_back({});  // Embree reads 16 bytes of the last position
-    for (int j = 0; j < kTiles; ++j) {
-      for (int i = 0; i < kTiles; ++i) {
-        const uint32_t a = static_cast<uint32_t>(j * (kTiles + 1) + i);
-        const uint32_t b = a + kTiles + 1;
-        indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-      }
-    }
-  }
-  std::vector<Point3> vertices;
-  std::vector<uint32_t> indices;
-};
-
-const Ground& GetGround() {
-  static const Ground ground;
+// The lot's triangles, the same for both pickers.
+const bench::LotGround& GetGround() {
+  static const bench::LotGround ground = bench::MakeLotGround();
   return ground;
 }
 
-class BenchObject : public Object {
+class BenchTerrain : public bench::BenchLotTerrain {
  public:
-  explicit BenchObject(const Box3& box) : Object(ObjectRef{}), box(box) {}
-  void Update() override {}
-  int32_t GetSurfaceDepth() override { return 3; }
-  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override { return box; }
-  Matrix GetXform() override { return Matrix::Identity; }
-  void Pick(PickRecord& pick) override {
-    Point3 hit;
-    if (!IntersectRayBox(box, pick.start, pick.direction, pick.length, &hit)) return;
-    const Point3 d = hit - pick.start;
-    pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
-  }
-  Box3 box;
-};
-
-class BenchTerrain : public BenchObject, public SceneTerrain {
- public:
-  BenchTerrain() : BenchObject(Box3{}) {
-    box.AddPoint({0, -60, 0});
-    box.AddPoint({kLot, 60, kLot});
-  }
-  bool IsTerrain() override { return true; }
-  uint32_t GetUpdatePriority() override { return 0x01000000; }
-  int32_t TileCountX() const override { return kTiles; }
-  int32_t TileCountZ() const override { return kTiles; }
-  float TileSizeX() const override { return kTileSize; }
-  float TileSizeZ() const override { return kTileSize; }
-  bool TileHeightRange(int32_t x, int32_t z, float& lo, float& hi) const override {
-    if (x < 0 || z < 0 || x >= kTiles || z >= kTiles) return false;
-    lo = -60.0f;
-    hi = 60.0f;
-    return true;
-  }
-  uint32_t ChangeCounter() const override { return 1; }
-  void PickGroundPlane(PickRecord&) override {}
-  void PickTile(PickRecord& pick, int32_t x, int32_t z) override {
-    const Ground& g = GetGround();
-    const size_t first = (static_cast<size_t>(z) * kTiles + static_cast<size_t>(x)) * 6;
-    for (size_t t = first; t < first + 6; t += 3) {
-      Point3 hit;
-      if (!IntersectRayTriangle(pick.start, pick.direction, pick.length, false,
-                                g.vertices[g.indices[t]], g.vertices[g.indices[t + 1]],
-                                g.vertices[g.indices[t + 2]], &hit))
-        continue;
-      const Point3 d = hit - pick.start;
-      pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
-    }
-  }
-  void UpdateRegion(SceneObjectList&, Box2&) override {}
+  BenchTerrain() : BenchLotTerrain(GetGround()) {}
 };
 
 class BenchViewHost : public ViewHost {
@@ -210,7 +135,7 @@ void PickOurs(benchmark::State& state) {
 #ifdef CALDRIX_HAVE_EMBREE
 struct EmbreeGround {
   EmbreeGround() {
-    const Ground& g = GetGround();
+    const bench::LotGround& g = GetGround();
     device = rtcNewDevice(nullptr);
     scene = rtcNewScene(device);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);

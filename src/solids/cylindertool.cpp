@@ -7,6 +7,7 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "scene/groundheight.h"
 #include "solids/cylinder.h"
 
 namespace caldrix {
@@ -57,7 +58,7 @@ void AddCylinderTool::Finish(bool /*closed*/) {
 
 void AddCylinderTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                         const std::vector<int32_t>& types) {
-  const float height = points.empty() ? 0.0f : points.front().y;
+  const float height = points.empty() ? 0.0f : GetGroundHeightAt(points.front());
   if (points.size() < 2) {
     shape.SetFromPoints(Matrix::Identity, points, types, false);
     shape.UpdatePolyline(0, height);

@@ -4,6 +4,7 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "scene/groundheight.h"
 #include "solids/extrusion.h"
 
 namespace caldrix {
@@ -46,7 +47,7 @@ void AddExtrusionTool::Finish(bool closed) {
 void AddExtrusionTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                          const std::vector<int32_t>& types) {
   shape.SetFromPoints(Matrix::Identity, points, types, false);
-  const float height = points.empty() ? 0.0f : points.front().y;
+  const float height = points.empty() ? 0.0f : GetGroundHeightAt(points.front());
   shape.UpdatePolyline(0, height);
   shape.outline.SetHeight(height);
 }

@@ -6,6 +6,7 @@
 #include "foundation/math/matrix.h"
 #include "outline/shape.h"
 #include "platform/input.h"
+#include "scene/groundheight.h"
 
 namespace caldrix {
 
@@ -69,7 +70,7 @@ void AddFootprintTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
   }
   float rect[4];
   Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  SetFootprintRectangle(shape, rect, points[0].y);
+  SetFootprintRectangle(shape, rect, GetGroundHeightAt(points[0]));
 }
 
 void AddFootprintTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
@@ -81,7 +82,7 @@ void AddFootprintTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
   // The lengths of two sides of the rectangle, one of each direction.
   float rect[4];
   Footprint(points[0], points[1], KeyHeld(platform::Vk::kShift), rect);
-  const float height = points[0].y;
+  const float height = GetGroundHeightAt(points[0]);
   const std::vector<Point3> sides = {
       {rect[0], height, rect[3]}, {rect[2], height, rect[3]}, {rect[2], height, rect[1]}};
   Shape edges;

@@ -31,10 +31,11 @@ constexpr uint32_t kPlanLineWhite = 0xFFFFFFFFu;
 constexpr uint32_t kFrameShadowColour = 0xC8787878u;
 // Points nearer than this (pixels, squared) to the previous one add nothing to a band.
 constexpr double kMinSpacing2 = 0.1 * 0.1;
-// Joins turning less than this are left unmitred; beyond the reversal limit the outer side
-// is cut off kSharpExtension past the corner instead of growing into a long spike.
-constexpr double kStraightTurn = 10.0 * std::numbers::pi / 180.0;
-constexpr double kReversalTurn = 151.93 * std::numbers::pi / 180.0;
+// Joins turning up to 10 degrees are left unmitred; beyond the reversal limit of 151.93
+// degrees the outer side is cut off kSharpExtension past the corner instead of growing into a
+// long spike. Both as the cosines of the turn, which the joins compare without trigonometry.
+constexpr double kStraightTurnCos = 0.98480775301220800;   // cos 10°
+constexpr double kReversalTurnCos = -0.88237336633065610;  // cos 151.93°
 constexpr float kSharpExtension = 8.0f;
 // Room for the largest join (eight vertices) and the square end, with margin.
 constexpr size_t kJoinReserve = 12;
@@ -99,15 +100,15 @@ void AddJoin(StripBatch& out, const Point2& p, const Dir& di, const Dir& dout, d
   const double bx = p.x + di.y * h, by = p.y - di.x * h;  // P − ni·h
   const double cx = p.x - dout.y * h, cy = p.y + dout.x * h;
   const double dx = p.x + dout.y * h, dy = p.y - dout.x * h;
-  const double a = std::acos(std::clamp(di.x * dout.x + di.y * dout.y, -1.0, 1.0));
+  const double turnCos = std::clamp(di.x * dout.x + di.y * dout.y, -1.0, 1.0);
   const double side = di.y * dout.x - di.x * dout.y;
-  if (a <= kStraightTurn) {
+  if (turnCos >= kStraightTurnCos) {
     out.Add(ax, ay, 0, u);
     out.Add(bx, by, 1, u);
     return;
   }
   const double e = kSharpExtension;
-  if (a > kReversalTurn) {
+  if (turnCos < kReversalTurnCos) {
     if (side < 0) {
       out.Add(ax, ay, 0, u);
       out.Add(bx, by, 1, u);
@@ -129,7 +130,8 @@ void AddJoin(StripBatch& out, const Point2& p, const Dir& di, const Dir& dout, d
   }
   // Both sides at the miter points of the offset edges, each twice: with the u of its
   // projection on the incoming and on the outgoing centre line.
-  const double o = std::tan(a / 2.0) * h;
+  // tan(a / 2) = sin a / (1 + cos a), with sin a = |side| for unit directions.
+  const double o = std::fabs(side) / (1.0 + turnCos) * h;
   const double s = side < 0 ? -1.0 : 1.0;
   const double mx = ax + s * di.x * o, my = ay + s * di.y * o;
   const double nx = bx - s * di.x * o, ny = by - s * di.y * o;
