@@ -210,7 +210,10 @@ TEST(ProgramTextsTest, InstallationNamesOnlyTheProgram) {
     // Section and key names are the file's format; the values are what the program shows.
     const size_t equals = line.find('=');
     if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
-    const std::string faults = Faults(std::string_view(line).substr(equals + 1));
+    const std::string_view value = std::string_view(line).substr(equals + 1);
+    // A data path ("data\help\") names a folder of the program's own library, not a word.
+    if (value.find('\\') != std::string_view::npos) continue;
+    const std::string faults = Faults(value);
     EXPECT_TRUE(faults.empty()) << line << ":" << faults;
   }
 }
