@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "render/textures/imagefiles.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
-#include "ui/bitmap.h"
 
 namespace caldrix {
 
@@ -21,9 +21,7 @@ platform::Image PreviewBitmapFromPicture(const ScratchImage& picture) {
   } else if (!ConvertPicture(picture, pf::kR8G8B8A8Unorm, &rgba)) {
     return {};
   }
-  const int width = static_cast<int>(rgba.width());
-  return CreateDibFromPixels(rgba.Level(0).data(), width, static_cast<int>(rgba.height()), width,
-                             false);
+  return ImageToBitmapSource(rgba);
 }
 
 platform::Image PreviewBitmapOpaque(platform::Image image) {

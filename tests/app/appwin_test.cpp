@@ -292,6 +292,8 @@ TEST_F(AppWinTest, TheWelcomeScreenComesAgainUntilAChoiceIsCarriedOut) {
   // Start-up posted it once: no document was named and "ShowIntro" is on.
   EXPECT_EQ(welcomesShown, 1);
   const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  // The program's list is the process's: earlier tests may have left designs in it.
+  GetRecentFileList() = RecentFileList();
   GetRecentFileList().Add(sample);
   // A recent entry that is not there shows the screen again; the first entry opens.
   welcomesShown = 0;
