@@ -7,7 +7,8 @@
 # options of its own (Qt's definitions and position-independent code, another floating-point
 # contraction) is given OWN_PCH: a precompiled header is only used with the options it was
 # made with. Clang, which checks every definition on the command line against the header,
-# parses them as before.
+# parses them as before: in the sanitized build its parsing is a small part of a batch's
+# compile (a scene batch: 14.0 s with the header, 14.5 s without).
 set(CALDRIX_LIBRARY_PCH_HEADERS
     <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
     <optional> <span> <string> <string_view> <utility> <vector>)
@@ -146,6 +147,9 @@ function(caldrix_benchmarks lib)
     get_filename_component(stem ${source} NAME_WE)
     add_executable(${stem} ${source})
     target_link_libraries(${stem} PRIVATE caldrix_${lib} caldrix_benchmain ${ARG_DEPS})
+    # The libraries' precompiled standard headers serve the benchmarks too (GCC accepts the
+    # definitions some of them add).
+    caldrix_library_precompile(${stem} "")
     list(APPEND all ${stem})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY CALDRIX_BENCHMARKS ${all})
