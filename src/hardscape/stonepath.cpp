@@ -44,7 +44,7 @@ constexpr uint32_t kExplodeText = 7205;
 // Captions the program shows as they stand.
 constexpr const char* kSpacingCaption = "Vzdálenost";
 constexpr const char* kAngleCaption = "Úhel";
-constexpr const char* kPathInfoCaption = "Information";
+constexpr const char* kPathInfoCaption = "Informace";
 constexpr int32_t kPathModelChooserType = 6;
 constexpr int32_t kPathLengthUnit = 1;
 constexpr int32_t kAngleUnit = 3;
