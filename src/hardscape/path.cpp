@@ -36,9 +36,9 @@ constexpr uint32_t kAreaText = 6072;
 constexpr uint32_t kPerimeterText = 6093;
 constexpr uint32_t kMaterialCaptionText = 6321;
 // Captions the program shows as they stand.
-constexpr const char* kMaterialsCaption = "Path Materials";
-constexpr const char* kDirectionGroupCaption = "Material Direction";
-constexpr const char* kUseDirCaption = "Enable custom material direction";
+constexpr const char* kMaterialsCaption = "Materiály cesty";
+constexpr const char* kDirectionGroupCaption = "Směr materiálu";
+constexpr const char* kUseDirCaption = "Vlastní směr materiálu";
 
 constexpr const char* kPathLibrary =
     "#material,data\\region\\,data\\path\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";

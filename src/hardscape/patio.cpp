@@ -17,6 +17,7 @@
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/typetable.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -47,9 +48,9 @@ constexpr uint32_t kPatioPerimeterText = 6093;
 // Captions the program shows as they stand.
 constexpr const char* kSurfaceGroupCaption = "Vrchní materiál";
 constexpr const char* kConformCaption = "Zasadit do terénu";
-constexpr const char* kBorderGroupCaption = "Border";
-constexpr const char* kBorderTypeItems = "None,Flat,Bullnose,Seamless,Rough cut";
-constexpr const char* kInfoCaption = "Information";
+constexpr const char* kBorderGroupCaption = "Okraj";
+constexpr const char* kBorderTypeItems = "Žádný,Plochý,Zaoblený,Bezešvý,Hrubě opracovaný";
+constexpr const char* kInfoCaption = "Informace";
 // Materials list: the group and the items.
 constexpr int32_t kListGroupText = 6064;
 constexpr int32_t kListBorderText = 9312;
@@ -117,7 +118,7 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
                       float overhang) {
   props.push_back(Prop(Patio::kDividerRow, "", Prop::kDivider));
   props.push_back(Prop::MakeInt(Patio::kCopingTypeRow, type, Prop::kListBox,
-                                std::string("Border type,") + kBorderTypeItems));
+                                std::string("Druh okraje,") + kBorderTypeItems));
   props.push_back(Prop::MakeFloat(Patio::kCopingLengthRow, kPatioLengthUnit, length, 1, 2, 24,
                                   GetResString(kLengthText)));
   props.push_back(Prop::MakeFloat(Patio::kCopingHeightRow, kPatioLengthUnit, height, 1, 0.5f, 8,
@@ -146,7 +147,7 @@ Patio::~Patio() = default;
 void Patio::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle("Patio", kTitleRow));
+  props.push_back(MakeTemplateTitle(KindDisplayName("Patio"), kTitleRow));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
@@ -187,7 +188,8 @@ void Patio::BuildPropTemplate() {
 void Patio::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(Prop::MakeSimple(
-        kTitleRow, Prop::kTitle, FillTextPlaceholder(GetResString(kPatioEditTitleText), "Patio")));
+        kTitleRow, Prop::kTitle,
+        FillTextPlaceholder(GetResString(kPatioEditTitleText), KindDisplayName("Patio"))));
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
   surfaceMaterial.ListProps(props);
   props.push_back(GroupRow(kOptionsGroupRow, GetResString(kOptionsGroupText), true));

@@ -25,7 +25,7 @@ constexpr uint32_t kRowsEditPointsText = 6286;
 constexpr uint32_t kRowsCurveTypeText = 6121;
 constexpr uint32_t kRowsCountText = 10086;
 // Shown as it stands.
-constexpr const char* kRowsInfoCaption = "Information";
+constexpr const char* kRowsInfoCaption = "Informace";
 constexpr int32_t kRowsModelChooserType = 6;
 constexpr int32_t kRowsLengthUnit = 1;
 

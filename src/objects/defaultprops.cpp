@@ -1,8 +1,11 @@
 #include "objects/defaultprops.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/log.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
 #include "objects/blockseek.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -14,6 +17,26 @@ namespace {
 constexpr size_t kDefaultPropsLineCapacity = 0x8000;
 
 std::string RowKey(const Prop& prop) { return "ID" + std::to_string(prop.id); }
+
+// A length row's registration value, given in inches, as the sensible metric value a metric
+// user reads (90 cm rather than 91.44 cm), kept within the row's bounds. Other rows, empty
+// values and mixed-selection markers stay as registered.
+std::string MetricFactoryValue(const Prop& prop, const std::string& value) {
+  if (prop.type != Prop::kFloat || value.empty() || value == Prop::kNoSelText) return value;
+  const std::vector<std::string> limits = Prop::ParseList(prop.limits);
+  if (limits.size() < 4) return value;
+  const int kind = static_cast<int>(ParseCInteger(limits[0]));
+  if (kind != kUnitLength && kind != kUnitSmallLength) return value;
+  size_t used = 0;
+  const double inches = ParseCDouble(value, &used);
+  if (used == 0) return value;
+  const double rounded = MetricDefault(kind, static_cast<float>(inches));
+  const double minimum = ParseCDouble(limits[2]);
+  const double maximum = ParseCDouble(limits[3]);
+  // A bound that the rounding would cross keeps the value the row was registered with.
+  if (minimum <= maximum && (rounded < minimum || rounded > maximum)) return value;
+  return FormatFixed(rounded, 6);
+}
 
 }  // namespace
 
@@ -70,6 +93,14 @@ void DefaultProps::Reset() {
     std::vector<Prop>& props = *record.props;
     for (size_t i = 0; i < props.size() && i < record.factoryValues.size(); ++i)
       props[i].value = record.factoryValues[i];
+  }
+}
+
+void DefaultProps::UseMetricDefaults() {
+  for (const PropTemplateRecord& record : GetPropTemplateTable()) {
+    std::vector<Prop>& props = *record.props;
+    for (size_t i = 0; i < props.size() && i < record.factoryValues.size(); ++i)
+      props[i].value = MetricFactoryValue(props[i], record.factoryValues[i]);
   }
 }
 

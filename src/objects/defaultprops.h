@@ -18,8 +18,13 @@ class DefaultProps {
   // defaults untouched. A record that does not match after some values were taken: one log
   // line, every default back to its registration value, false.
   static bool Load(PersistStream& stream);
-  // Puts every template row back to its value at registration.
+  // Puts every template row back to its value at registration. Designs read from files start
+  // from these values, so keys a file leaves out read the same on every system.
   static void Reset();
+  // Reset, but each length row takes the sensible metric value nearest to its registration
+  // value (MetricDefault: 90 cm for 36 in), in inches: the defaults of a new, empty design
+  // for a metric user, which no file gives.
+  static void UseMetricDefaults();
 };
 
 }  // namespace caldrix

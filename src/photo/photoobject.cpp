@@ -4,6 +4,7 @@
 
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/typetable.h"
 #include "persist/persiststream.h"
 #include "photo/backpicture.h"
 #include "photo/photocamera.h"
@@ -58,7 +59,7 @@ void BuildPhotoObjectPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(PhotoObject::TypeId);
   if (!props.empty()) return;
   // The title first: a template is built once, and an empty one would be built again.
-  props.push_back(MakeTemplateTitle("PhotoObject"));
+  props.push_back(MakeTemplateTitle(KindDisplayName("PhotoObject")));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   RegisterPropTemplate(PhotoObject::TypeId, &props);

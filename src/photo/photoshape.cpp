@@ -4,6 +4,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/typetable.h"
 #include "persist/persiststream.h"
 #include "terrain/terrain.h"
 #include "view/outlinedrawing.h"
@@ -89,7 +90,7 @@ void PhotoShape::DrawEditOverlay() {
 void BuildPhotoShapePropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(PhotoShape::TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle("PhotoShape"));
+  props.push_back(MakeTemplateTitle(KindDisplayName("PhotoShape")));
   BuildPhotoObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(PhotoObject::TypeId));
   RegisterPropTemplate(PhotoShape::TypeId, &props);

@@ -145,6 +145,7 @@ void DesignFile::NewDocument() {
   scene_.Host().BeginWaitCursor();
   LogMessage("New document");
   ResetDocument();
+  if (settings_.Metric) DefaultProps::UseMetricDefaults();
   host_->UpdateUI();
   settings_.BackPicTex.clear();
   // The default picture, seen through the default camera.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/log.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
 #include "objects/proptemplates.h"
 #include "objectsfixture.h"
 
@@ -54,6 +56,35 @@ TEST_F(DefaultPropsTest, WritesTheBlockAndReadsItBackByteForByte) {
   EXPECT_TRUE(Load(lines));
   EXPECT_EQ(plant()[1].value, "150.000000");
   EXPECT_EQ(plant()[2].value, "two\nlines");
+  EXPECT_EQ(SavedLines(), lines);
+}
+
+TEST_F(DefaultPropsTest, ANewMetricDesignStartsFromSensibleMetricLengths) {
+  const std::vector<Prop> props = {
+      MakeTemplateTitle("Rostlina"),
+      Prop::MakeFloat(36, kUnitLength, 36, 2, 0, 1200, "Šířka"),       // 0.9144 m
+      Prop::MakeFloat(37, kUnitSmallLength, 1, 1, 0, 10, "Tloušťka"),  // 2.54 cm
+      Prop::MakeFloat(38, kUnitAngle, 36, 0, 0, 360, "Úhel"),
+      Prop::MakeFloat(39, kUnitLength, 36, 2, 36, 48, "Mez"),  // 90 cm is below the minimum
+      Prop::MakeFloat(41, kUnitLength, Prop::kNoValue, 2, 0, 100, "Prázdná")};
+  ClearPropTemplates();
+  GetPropTemplate(kPlantTypeId) = props;
+  RegisterPropTemplate(kPlantTypeId, &GetPropTemplate(kPlantTypeId));
+  DefaultProps::UseMetricDefaults();
+  const std::vector<Prop>& reset = plant();
+  EXPECT_NEAR(ParseCDouble(reset[1].value) * 2.54, 90.0, 1e-3);
+  EXPECT_NEAR(ParseCDouble(reset[2].value) * 2.54, 2.5, 1e-4);
+  EXPECT_EQ(reset[3].value, "36.000000");
+  EXPECT_EQ(reset[4].value, "36.000000");
+  EXPECT_EQ(reset[5].value, "");
+  // A design read from a file starts from the exact registration values again.
+  const std::vector<std::string> lines = SavedLines();
+  DefaultProps::Reset();
+  EXPECT_EQ(plant()[1].value, "36.000000");
+  // The block a metric design saves holds the rounded values, and reads back as they are.
+  plant()[1].value = "1";
+  EXPECT_TRUE(Load(lines));
+  EXPECT_NEAR(ParseCDouble(plant()[1].value) * 2.54, 90.0, 1e-3);
   EXPECT_EQ(SavedLines(), lines);
 }
 

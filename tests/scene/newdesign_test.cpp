@@ -7,6 +7,9 @@
 #include <set>
 
 #include "designfixture.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
+#include "objects/proptemplates.h"
 #include "persist/datpackageformat.h"
 
 namespace caldrix::test {
@@ -186,6 +189,20 @@ TEST_F(DesignTest, ResetLeavesOnlyAFreshTerrainOfTheDrawingSize) {
 
 namespace caldrix::test {
 namespace {
+
+TEST_F(DesignTest, ANewMetricDesignRoundsInchDefaultsAndAFileStartsFromTheExactOnes) {
+  DesignWorld world;
+  std::vector<Prop>& props = GetPropTemplate(kPlantTypeId);
+  props = {MakeTemplateTitle("Rostlina"),
+           Prop::MakeFloat(36, kUnitLength, 36, 2, 0, 1200, "Šířka")};
+  RegisterPropTemplate(kPlantTypeId, &props);
+  world.design->NewDocument();
+  ASSERT_TRUE(world.settings->Metric);
+  EXPECT_NEAR(ParseCDouble(props[1].value) * 2.54, 90.0, 1e-3);  // not 91.44 cm
+  // Opening a design starts from the exact values: keys a file leaves out read alike.
+  world.design->ResetDocument();
+  EXPECT_EQ(props[1].value, "36.000000");
+}
 
 TEST_F(DesignTest, TheTemplateOpensAsAnUntitledDesign) {
   std::string bytes;

@@ -287,4 +287,23 @@ std::string FormatQuantity(int kind, float value, const UnitSettings& settings) 
   return FormatNumber(shown, 0);
 }
 
+float MetricDefault(int kind, float value) {
+  if ((kind != kUnitLength && kind != kUnitSmallLength) || !std::isfinite(value)) return value;
+  constexpr double kMetresPerInch = 0.0254;
+  const double metres = value * kMetresPerInch;
+  const double size = std::fabs(metres);
+  double step = 1.0;
+  if (size < 0.02)
+    step = 0.001;
+  else if (size < 0.1)
+    step = 0.005;
+  else if (size < 1.0)
+    step = 0.05;
+  else if (size < 5.0)
+    step = 0.1;
+  else if (size < 20.0)
+    step = 0.5;
+  return static_cast<float>(std::round(metres / step) * step / kMetresPerInch);
+}
+
 }  // namespace caldrix

@@ -91,4 +91,12 @@ float ToDisplayUnits(int kind, float value, const UnitSettings& settings = GetUn
 // ToDisplayUnits with its unit word; no decimal separator localisation.
 std::string FormatQuantity(int kind, float value, const UnitSettings& settings = GetUnitSettings());
 
+// A default length given in inches (36 in, 1 in) as the sensible metric value a metric user
+// expects to see (90 cm, not 91.44 cm; 2.5 cm, not 2.54 cm), back in inches: below 2 cm to
+// the millimetre, below 10 cm to 5 mm, below 1 m to 5 cm, below 5 m to 10 cm, below 20 m to
+// 50 cm, beyond that to the metre. Kinds other than lengths, and values that are not finite,
+// come back unchanged. Only for defaults of new things: a value read from a file keeps what
+// it says.
+float MetricDefault(int kind, float value);
+
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -172,6 +173,26 @@ TEST_F(UnitFormatTest, ProgramSettingsAreTheDefault) {
   SetUnitSettings(kMetric);
   EXPECT_EQ(FormatUnitValue(1, 66.0f, 0), "1.68 m");
   SetUnitSettings(saved);
+}
+
+TEST(MetricDefaultTest, InchDefaultsBecomeSensibleMetricValues) {
+  const struct {
+    int kind;
+    float inches;
+    double metres;  // the value the metric user reads
+  } cases[] = {
+      {kUnitLength, 36, 0.90},   {kUnitSmallLength, 1, 0.025},    {kUnitLength, 24, 0.60},
+      {kUnitLength, 12, 0.30},   {kUnitLength, 6, 0.15},          {kUnitLength, 4, 0.10},
+      {kUnitLength, 3, 0.075},   {kUnitSmallLength, 0.5f, 0.013}, {kUnitLength, 42, 1.10},
+      {kUnitLength, 96, 2.40},   {kUnitLength, 300, 7.50},        {kUnitLength, 1200, 30.0},
+      {kUnitLength, -36, -0.90}, {kUnitLength, 0, 0.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(MetricDefault(c.kind, c.inches) * 0.0254, c.metres, 1e-5) << c.inches;
+  // Angles, areas and values that are no numbers stay as they are.
+  EXPECT_EQ(MetricDefault(kUnitAngle, 36), 36);
+  EXPECT_EQ(MetricDefault(kUnitArea, 144), 144);
+  EXPECT_TRUE(std::isnan(MetricDefault(kUnitLength, std::nanf(""))));
 }
 
 }  // namespace
