@@ -24,13 +24,13 @@ namespace caldrix {
 
 namespace {
 
-// The card of one model: its picture, the quad showing it, and where the square sits on the
-// model at its own placement (centre and half side, inches).
+// The card of one model: its picture and where the square sits on the model at its own
+// placement (centre and half side, inches). Each plant makes its own quad of the picture, so
+// that no plant's model shares geometry with another's or with this table.
 struct Card {
   // The model the card is made of, held while it waits to be made.
   ResRef<Model> source;
   ResRef<Texture> picture;
-  std::unique_ptr<Model> quad;
   Point3 centre;
   float halfSide = 0.0f;
   bool failed = false;
@@ -91,14 +91,19 @@ bool MakeCard(Model& source, Card& card) {
   Texture* texture = CreateTempTexture(std::move(picture), kTexHasAlpha);
   if (!texture) return false;
   card.picture.Set(texture);
-  std::unique_ptr<Mesh> mesh = MakePictureQuad(texture, 1.0f, -1.0f, 1.0f, {0, 0, -1}, true, false);
-  if (!mesh) return false;
-  card.quad = std::make_unique<Model>("plantcard");
-  if (!card.quad->Root()) card.quad->Clear();
+  return true;
+}
+
+// A plant's own card model: the square of `picture`, two-sided, one unit each way.
+std::unique_ptr<Model> MakeCardModel(Texture* picture) {
+  std::unique_ptr<Mesh> mesh = MakePictureQuad(picture, 1.0f, -1.0f, 1.0f, {0, 0, -1}, true, false);
+  if (!mesh) return nullptr;
+  auto model = std::make_unique<Model>("plantcard");
+  if (!model->Root()) model->Clear();
   MeshList meshes;
   meshes.push_back(std::move(mesh));
-  card.quad->Root()->AppendMeshes(std::move(meshes));
-  return true;
+  model->Root()->AppendMeshes(std::move(meshes));
+  return model;
 }
 
 }  // namespace
@@ -125,16 +130,13 @@ bool PlantCards::PlaceCard(const RenderPass& pass, PlantModelRef& ref,
   Model* source = ref.model();
   if (!source || !ref.instance) return false;
   Card& shared = Cards()[CardKey(ref)];
-  if (!shared.quad) {
+  if (!shared.picture) {
     // Made between frames: a frame being queued cannot render another picture.
     if (!shared.failed && !shared.source) shared.source.Set(source);
     return false;
   }
-  if (!card) {
-    card = std::make_unique<Model>("plantcard");
-    card->CopyFrom(*shared.quad);
-  }
-  ModelPart* root = card->Root();
+  if (!card) card = MakeCardModel(shared.picture.get());
+  ModelPart* root = card ? card->Root() : nullptr;
   if (!root) return false;
   const Point3& s = ref.scale;
   const float side = shared.halfSide * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
