@@ -231,22 +231,9 @@ void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vec
 
 void Railing::WriteStyle(PersistStream& stream) const {
   RailingStyle record;
-  record.BalusterWidth = BalusterWidth;
-  record.TopRailHeight = TopRailHeight;
-  record.BalusterSpacing = BalusterSpacing;
+  CopyRailingLook(*this, record);
   record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapIndex);
-  record.RailPostTexture = RailPostTexture;
-  record.RailPostSize = RailPostSize;
   record.RailPostSpacing = RailPostSpacing;
-  record.TopRailTexture = TopRailTexture;
-  record.TopRailIndex = TopRailIndex;
-  record.AddTopRail = AddTopRail;
-  record.BottomRailTexture = BottomRailTexture;
-  record.BottomRailIndex = BottomRailIndex;
-  record.BottomRailOffset = BottomRailOffset;
-  record.AddBottomRail = AddBottomRail;
-  record.DefaultBalusters = DefaultBalusters;
-  record.BalusterModel = BalusterModel;
   record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), TrimIndex);
   record.Write(stream);
 }

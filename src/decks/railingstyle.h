@@ -46,6 +46,26 @@ struct RailingStyle {
   void Read(PersistStream& stream);
 };
 
+// The rails, posts and balusters of `from` (a free railing or a flight of stairs, whose fields
+// carry the record's names) into `record`; caps, trims and post spacing are the caller's.
+template <class Railed>
+void CopyRailingLook(const Railed& from, RailingStyle& record) {
+  record.BalusterWidth = from.BalusterWidth;
+  record.TopRailHeight = from.TopRailHeight;
+  record.BalusterSpacing = from.BalusterSpacing;
+  record.RailPostTexture = from.RailPostTexture;
+  record.RailPostSize = from.RailPostSize;
+  record.TopRailTexture = from.TopRailTexture;
+  record.TopRailIndex = from.TopRailIndex;
+  record.AddTopRail = from.AddTopRail;
+  record.BottomRailTexture = from.BottomRailTexture;
+  record.BottomRailIndex = from.BottomRailIndex;
+  record.BottomRailOffset = from.BottomRailOffset;
+  record.AddBottomRail = from.AddBottomRail;
+  record.DefaultBalusters = from.DefaultBalusters;
+  record.BalusterModel = from.BalusterModel;
+}
+
 // What decks, free railings and stairs do alike with their railing's look.
 // The name of entry `index` of `list` (loaded first); "" outside the list.
 std::string ModelListNameAt(ModelListMgr& list, int32_t index);

@@ -483,22 +483,9 @@ void PathStairs::ApplyGrading(const CellRect& /*work*/) {
 
 void PathStairs::WriteRailing(PersistStream& stream) const {
   caldrix::RailingStyle record;
-  record.BalusterWidth = BalusterWidth;
-  record.TopRailHeight = TopRailHeight;
-  record.BalusterSpacing = BalusterSpacing;
+  CopyRailingLook(*this, record);
   record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapStyle);
-  record.RailPostTexture = RailPostTexture;
-  record.RailPostSize = RailPostSize;
   record.RailPostSpacing = 96.0f;
-  record.TopRailTexture = TopRailTexture;
-  record.TopRailIndex = TopRailIndex;
-  record.AddTopRail = AddTopRail;
-  record.BottomRailTexture = BottomRailTexture;
-  record.BottomRailIndex = BottomRailIndex;
-  record.BottomRailOffset = BottomRailOffset;
-  record.AddBottomRail = AddBottomRail;
-  record.DefaultBalusters = DefaultBalusters;
-  record.BalusterModel = BalusterModel;
   record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), PostTrimStyle);
   record.Write(stream);
 }
