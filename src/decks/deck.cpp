@@ -555,11 +555,8 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     }
   switch (id) {
     case kStyleRow:
-      value = Style;
-      if (extra) {
-        // The whole record travels with the old value, so an undo needs no file.
-        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteStyle(stream); }));
-      }
+      GetRailingStyleRow(
+          Style, [this](PersistStream& stream) { WriteStyle(stream); }, value, extra);
       break;
     case kPointTypeRow: {
       PropExtra list;
@@ -609,18 +606,12 @@ void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       return;
     }
   switch (id) {
-    case kStyleRow: {
-      const std::string path = StylePathOf(value);
-      if (platform::EqualsNoCase(path, Style)) return;
-      Style = path;
-      const std::string record = extra ? extra->GetText() : std::string();
-      if (!record.empty()) {
-        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadStyle(stream); });
-      } else if (!Style.empty()) {
-        LoadStyle();
-      }
+    case kStyleRow:
+      if (!SetRailingStyleRow(
+              StylePathOf(value), Style, extra,
+              [this](PersistStream& stream) { ReadStyle(stream); }, [this] { return LoadStyle(); }))
+        return;
       break;
-    }
     case kPointTypeRow:
       if (!outline.SetPointTypeFromText(value, extra)) return;
       break;

@@ -21,6 +21,10 @@ bool StairsDeckPickFilter(PickRecord& /*pick*/, Object* object, int32_t /*materi
 
 AddDeckStairsTool::~AddDeckStairsTool() = default;
 
+DeckStairs* AddDeckStairsTool::preview() const { return static_cast<DeckStairs*>(preview_); }
+
+bool AddDeckStairsTool::ReadyToPlace() { return preview() && preview()->ResolveDeck(); }
+
 int32_t AddDeckStairsTool::GetObjectTypeId() { return DeckStairs::TypeId; }
 
 std::vector<Prop>& AddDeckStairsTool::GetDefaultProps() {
@@ -33,22 +37,17 @@ bool AddDeckStairsTool::Activate() {
 }
 
 void AddDeckStairsTool::SetCursor() {
-  SetCursorEntry(preview_ && preview_->ResolveDeck() ? kAttachedCursor : kDetachedCursor);
+  SetCursorEntry(ReadyToPlace() ? kAttachedCursor : kDetachedCursor);
 }
 
 void AddDeckStairsTool::UpdatePreview() {
   if (!armed()) return;
   if (!preview_) {
-    Scene* s = scene();
-    ObjectTable* table = GetObjectTable();
-    if (!s || !table) return;
-    auto* stairs = dynamic_cast<DeckStairs*>(table->CreateObject(DeckStairs::TypeId));
+    auto* stairs = dynamic_cast<DeckStairs*>(NewPreviewObject(preview_, DeckStairs::TypeId));
     if (!stairs) return;
-    preview_ = stairs;
-    stairs->BeginChange();
-    s->AddObject(stairs);
+    ShowPreview(*stairs);
   }
-  preview_->ApplyTemplateValues();
+  preview()->ApplyTemplateValues();
   PlaceAtCursor();
   SetCursor();
 }
@@ -56,7 +55,8 @@ void AddDeckStairsTool::UpdatePreview() {
 void AddDeckStairsTool::PlaceAtCursor() {
   View* v = view();
   Scene* s = scene();
-  if (!v || !s || !preview_) return;
+  DeckStairs* stairs = preview();
+  if (!v || !s || !stairs) return;
   Point3 start;
   Point3 end;
   v->GetPickRay(point_, start, end);
@@ -67,54 +67,24 @@ void AddDeckStairsTool::PlaceAtCursor() {
   if (auto* deck = dynamic_cast<Deck*>(onDeck.hitObject); onDeck.hit && deck) {
     DeckEdgeRef ref;
     deck->FindNearestEdge(onDeck.hitPoint, &ref, &snap_);
-    preview_->AttachTo(ref);
+    stairs->AttachTo(ref);
     return;
   }
   PickRecord ground(start, end, kGroundPickMask);
   ground.skipObject = preview_;
   s->RayTest(ground);
   if (!ground.hit) return;
-  preview_->AttachToNearestDeck(ground.hitPoint, &snap_, 9999999.0f, nullptr);
-}
-
-void AddDeckStairsTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  if (!preview_) return;
-  View* v = view();
-  if (v && v->host().IsShuttingDown()) return;
-  if (!(preview_->flags & Object::kRemovedFromScene)) {
-    if (Scene* s = scene()) s->RemoveObject(preview_);
-    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(preview_);
-  }
-  preview_ = nullptr;
+  stairs->AttachToNearestDeck(ground.hitPoint, &snap_, 9999999.0f, nullptr);
 }
 
 void AddDeckStairsTool::OnTick() {
   CreateTool::OnTick();
-  if (preview_ && preview_->ResolveDeck()) preview_->Update();
+  if (ReadyToPlace()) preview()->Update();
 }
 
 void AddDeckStairsTool::Render() {
-  if (preview_ && preview_->ResolveDeck()) preview_->Draw();
+  if (ReadyToPlace()) preview()->Draw();
   CreateTool::Render();
-}
-
-bool AddDeckStairsTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddDeckStairsTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  if (!preview_ || !preview_->ResolveDeck()) return true;
-  DeckStairs* made = preview_;
-  // The creation command owns it from here.
-  preview_ = nullptr;
-  if (Scene* s = scene()) s->RemoveObject(made);
-  made->EndChange();
-  Commit(made, kCommandText);
-  return true;
 }
 
 }  // namespace caldrix

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
+#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -14,7 +14,7 @@ class DeckStairs;
 // moves, a preview stairs object (made from the tool's settings) hangs on the deck edge
 // under or nearest the cursor, and a click adds it to the design as one undoable creation.
 // UI thread only.
-class AddDeckStairsTool : public CreateTool {
+class AddDeckStairsTool : public AddPreviewTool {
  public:
   static constexpr int kToolIndex = 34;
   static constexpr int32_t kCommandText = 1506;
@@ -24,7 +24,7 @@ class AddDeckStairsTool : public CreateTool {
   static constexpr int32_t kDeckPickMask = 0x70010;
   static constexpr int32_t kGroundPickMask = 0x70000;
 
-  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : AddPreviewTool(toolIndex) {}
   ~AddDeckStairsTool() override;
 
   // Makes the preview when there is none, gives it the tool's settings and hangs it at the
@@ -33,25 +33,24 @@ class AddDeckStairsTool : public CreateTool {
   // Hangs the preview on the deck under the cursor, or else on the deck nearest the ground
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor();
-  DeckStairs* preview() const { return preview_; }
+  DeckStairs* preview() const;
 
   // ---- CreateTool -------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void RestoreSelection() override;
 
   // ---- Tool -------------------------------------------------------------------------------
   bool Activate() override;
   int GetCommandId() override { return kCommandText; }
   void SetCursor() override;
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
   // The attached preview follows the cursor: updated every tick, drawn with the tool.
   void OnTick() override;
   void Render() override;
 
- private:
-  DeckStairs* preview_ = nullptr;
+ protected:
+  void FollowCursor() override { UpdatePreview(); }
+  // Only stairs hung on a deck are added.
+  bool ReadyToPlace() override;
 };
 
 }  // namespace caldrix

@@ -7,8 +7,8 @@
 #include "decks/deck.h"
 #include "decks/postlists.h"
 #include "decks/railingpage.h"
-#include "decks/railingtrimbuilder.h"
 #include "decks/railingstyle.h"
+#include "decks/railingtrimbuilder.h"
 #include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
 #include "foundation/math/clamp.h"
@@ -231,22 +231,9 @@ void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vec
 
 void Railing::WriteStyle(PersistStream& stream) const {
   RailingStyle record;
-  record.BalusterWidth = BalusterWidth;
-  record.TopRailHeight = TopRailHeight;
-  record.BalusterSpacing = BalusterSpacing;
+  CopyRailingLook(*this, record);
   record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapIndex);
-  record.RailPostTexture = RailPostTexture;
-  record.RailPostSize = RailPostSize;
   record.RailPostSpacing = RailPostSpacing;
-  record.TopRailTexture = TopRailTexture;
-  record.TopRailIndex = TopRailIndex;
-  record.AddTopRail = AddTopRail;
-  record.BottomRailTexture = BottomRailTexture;
-  record.BottomRailIndex = BottomRailIndex;
-  record.BottomRailOffset = BottomRailOffset;
-  record.AddBottomRail = AddBottomRail;
-  record.DefaultBalusters = DefaultBalusters;
-  record.BalusterModel = BalusterModel;
   record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), TrimIndex);
   record.Write(stream);
 }
@@ -412,11 +399,8 @@ void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     }
   switch (id) {
     case kStyleRow:
-      value = Style;
-      if (extra) {
-        // The whole record travels with the old value, so an undo needs no file.
-        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteStyle(stream); }));
-      }
+      GetRailingStyleRow(
+          Style, [this](PersistStream& stream) { WriteStyle(stream); }, value, extra);
       break;
     case kClosedRow:
       value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
@@ -463,18 +447,12 @@ void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       return;
     }
   switch (id) {
-    case kStyleRow: {
-      const std::string path = RailingStylePathOf(value);
-      if (platform::EqualsNoCase(path, Style)) return;
-      Style = path;
-      const std::string record = extra ? extra->GetText() : std::string();
-      if (!record.empty()) {
-        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadStyle(stream); });
-      } else if (!Style.empty()) {
-        LoadStyle();
-      }
+    case kStyleRow:
+      if (!SetRailingStyleRow(
+              RailingStylePathOf(value), Style, extra,
+              [this](PersistStream& stream) { ReadStyle(stream); }, [this] { return LoadStyle(); }))
+        return;
       break;
-    }
     case kClosedRow: {
       if (!outline.SetFirstCurveClosed(RailingParseInt(value) > 0)) return;
       break;

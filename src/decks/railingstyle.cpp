@@ -8,10 +8,12 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "models/modellistmgr.h"
+#include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "platform/text.h"
 
 namespace caldrix {
 
@@ -123,6 +125,26 @@ void ReadRailingRecordText(const std::string& record,
   memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
   PersistStream stream(&memory, PersistStream::kRead);
   read(stream);
+}
+
+void GetRailingStyleRow(const std::string& style, const std::function<void(PersistStream&)>& write,
+                        std::string& value, PropExtra* extra) {
+  value = style;
+  if (extra) extra->SetText(RailingRecordText(write));
+}
+
+bool SetRailingStyleRow(const std::string& path, std::string& style, const PropExtra* extra,
+                        const std::function<void(PersistStream&)>& read,
+                        const std::function<bool()>& load) {
+  if (platform::EqualsNoCase(path, style)) return false;
+  style = path;
+  const std::string record = extra ? extra->GetText() : std::string();
+  if (!record.empty()) {
+    ReadRailingRecordText(record, read);
+  } else if (!style.empty()) {
+    load();
+  }
+  return true;
 }
 
 bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::string& balusterModel,

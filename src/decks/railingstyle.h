@@ -9,6 +9,7 @@ namespace caldrix {
 
 class ModelListMgr;
 class PersistStream;
+class PropExtra;
 
 // The look of a railing (posts, caps, trims, rails, balusters) as one run of keys: embedded
 // in free railings and path stairs, and alone in a railing style file (".sty"). The keys are
@@ -45,6 +46,26 @@ struct RailingStyle {
   void Read(PersistStream& stream);
 };
 
+// The rails, posts and balusters of `from` (a free railing or a flight of stairs, whose fields
+// carry the record's names) into `record`; caps, trims and post spacing are the caller's.
+template <class Railed>
+void CopyRailingLook(const Railed& from, RailingStyle& record) {
+  record.BalusterWidth = from.BalusterWidth;
+  record.TopRailHeight = from.TopRailHeight;
+  record.BalusterSpacing = from.BalusterSpacing;
+  record.RailPostTexture = from.RailPostTexture;
+  record.RailPostSize = from.RailPostSize;
+  record.TopRailTexture = from.TopRailTexture;
+  record.TopRailIndex = from.TopRailIndex;
+  record.AddTopRail = from.AddTopRail;
+  record.BottomRailTexture = from.BottomRailTexture;
+  record.BottomRailIndex = from.BottomRailIndex;
+  record.BottomRailOffset = from.BottomRailOffset;
+  record.AddBottomRail = from.AddBottomRail;
+  record.DefaultBalusters = from.DefaultBalusters;
+  record.BalusterModel = from.BalusterModel;
+}
+
 // What decks, free railings and stairs do alike with their railing's look.
 // The name of entry `index` of `list` (loaded first); "" outside the list.
 std::string ModelListNameAt(ModelListMgr& list, int32_t index);
@@ -53,6 +74,16 @@ std::string RailingRecordText(const std::function<void(PersistStream&)>& write);
 // Reads `record` (a RailingRecordText) through `read`, with no style file needed.
 void ReadRailingRecordText(const std::string& record,
                            const std::function<void(PersistStream&)>& read);
+// The style row: `style` into `value`, and with `extra` the whole record `write` puts out, so
+// that an undo of a style change needs no file.
+void GetRailingStyleRow(const std::string& style, const std::function<void(PersistStream&)>& write,
+                        std::string& value, PropExtra* extra);
+// The style row set to the style file `path`: false when it names the style already taken
+// (compared without case); else `style` takes it and the record an undo keeps in `extra` is
+// read through `read`, or without one the style file is applied through `load`.
+bool SetRailingStyleRow(const std::string& path, std::string& style, const PropExtra* extra,
+                        const std::function<void(PersistStream&)>& read,
+                        const std::function<bool()>& load);
 // The material-list description of a railing of the top and bottom rail profiles `topIndex`
 // and `bottomIndex` with the balusters of `balusterModel`; false when a profile is missing.
 bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::string& balusterModel,

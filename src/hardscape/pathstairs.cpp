@@ -483,22 +483,9 @@ void PathStairs::ApplyGrading(const CellRect& /*work*/) {
 
 void PathStairs::WriteRailing(PersistStream& stream) const {
   caldrix::RailingStyle record;
-  record.BalusterWidth = BalusterWidth;
-  record.TopRailHeight = TopRailHeight;
-  record.BalusterSpacing = BalusterSpacing;
+  CopyRailingLook(*this, record);
   record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapStyle);
-  record.RailPostTexture = RailPostTexture;
-  record.RailPostSize = RailPostSize;
   record.RailPostSpacing = 96.0f;
-  record.TopRailTexture = TopRailTexture;
-  record.TopRailIndex = TopRailIndex;
-  record.AddTopRail = AddTopRail;
-  record.BottomRailTexture = BottomRailTexture;
-  record.BottomRailIndex = BottomRailIndex;
-  record.BottomRailOffset = BottomRailOffset;
-  record.AddBottomRail = AddBottomRail;
-  record.DefaultBalusters = DefaultBalusters;
-  record.BalusterModel = BalusterModel;
   record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), PostTrimStyle);
   record.Write(stream);
 }
@@ -758,19 +745,13 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       SetBalusterModel(value);
       return;
     }
-    case kRailingStyleRow: {
-      const std::string path = value.empty() ? value : StyleFilePath(kRailingStyleFolder, value);
-      if (platform::EqualsNoCase(path, RailingStyle)) return;
-      RailingStyle = path;
-      const std::string record = extra ? extra->GetText() : std::string();
-      if (!record.empty()) {
-        // The record kept by the edit's undo: no file needed.
-        ReadRailingRecordText(record, [this](PersistStream& stream) { ReadRailing(stream); });
-      } else if (!RailingStyle.empty()) {
-        LoadRailingStyle();
-      }
+    case kRailingStyleRow:
+      if (!SetRailingStyleRow(
+              value.empty() ? value : StyleFilePath(kRailingStyleFolder, value), RailingStyle,
+              extra, [this](PersistStream& stream) { ReadRailing(stream); },
+              [this] { return LoadRailingStyle(); }))
+        return;
       break;
-    }
     default:
       return;
   }
@@ -827,10 +808,8 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       }
       break;
     case kRailingStyleRow:
-      value = RailingStyle;
-      if (extra) {
-        extra->SetText(RailingRecordText([this](PersistStream& stream) { WriteRailing(stream); }));
-      }
+      GetRailingStyleRow(
+          RailingStyle, [this](PersistStream& stream) { WriteRailing(stream); }, value, extra);
       break;
     default:
       break;

@@ -6,11 +6,13 @@
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "lights/pathlight.h"
-#include "objects/prop.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
+#include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -48,6 +50,53 @@ void CordLight::GetDisplayName(std::string& name, int32_t& textId, int32_t /*arg
 }
 
 // ---- Shared rows ---------------------------------------------------------------------------
+
+void CordLight::PutCordLightRows(std::vector<Prop>& props, bool forTemplate) const {
+  const CordLightRows& r = rows_;
+  PutProp(props, Prop(r.optionsGroup, GetResString(6229), Prop::kGroup, "1", r.typeName));
+  if (!forTemplate) {
+    PutProp(props, Prop(r.length, FormatUnitValue(kCordLengthUnit, cordLength, 0), Prop::kStatic,
+                        GetResString(6310)));
+    PutProp(props, Prop(r.product, product, Prop::kString, GetResString(9301)));
+    PutProp(props, Prop::MakeFloat(r.elevation, kCordLengthUnit, elevation, 0, -kMaxHeight,
+                                   kMaxHeight, GetResString(6289), 0.0f, 360.0f));
+  }
+  PutProp(props, Prop::MakeFloat(r.brightness, 0, brightness, 0, 0, 200000, GetResString(6548),
+                                 0.0f, 4000.0f));
+  PutProp(props, Prop::MakeFloat(r.beamAngle, 3, beamAngle, 2, 10, 360, GetResString(8430)));
+  PutProp(props, Prop::MakeFloat(r.startRange, kCordLengthUnit, startRange, 0, r.startRangeMin,
+                                 1200, GetResString(10217), r.startRangeMin, 480.0f));
+  PutProp(props, Prop::MakeFloat(r.endRange, kCordLengthUnit, endRange, 0, 4, 1200,
+                                 GetResString(10218), 4.0f, 480.0f));
+  PutProp(props,
+          Prop::MakeInt(r.onTime, onTime, Prop::kListBox, PathLightListCaption(10110, 10111)));
+}
+
+void CordLight::PutCordOutlineRows(std::vector<Prop>& props, bool forTemplate) const {
+  const CordLightRows& r = rows_;
+  if (!forTemplate) {
+    PutProp(props, Prop::MakeCheck(r.closed, IsClosed() ? 1 : 0, GetResString(6265)));
+    PutProp(props, Prop::MakeCheck(r.showCord, showCord ? 1 : 0, GetResString(r.showCordCaption)));
+  }
+  PutProp(props, Prop(r.lineStyle, LineStyleToText(lineStyle), Prop::kLineStyle, "0"));
+  PutProp(props, Prop(r.editPoints, GetResString(6286), Prop::kToggle));
+  PutProp(props, Prop(r.shapeOptions, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(r.pointType, forTemplate ? 1 : outline.GetCommonPointType(),
+                               Prop::kCurveType, GetResString(6121)));
+  Prop height = Prop::MakeFloat(r.height, kCordLengthUnit, 12.0f, 0, -kMaxHeight, kMaxHeight,
+                                GetResString(6303), 0.0f, 240.0f);
+  if (!forTemplate) {
+    PropExtra list;
+    outline.GetPointDataText(0, height.value, list);
+  }
+  PutProp(props, height);
+  if (!forTemplate) {
+    Prop direction = Prop::MakeFloat(r.direction, 3, -90.0f, 2, -359, 359, GetResString(10198));
+    PropExtra list;
+    outline.GetPointDataText(3, direction.value, list);
+    PutProp(props, direction);
+  }
+}
 
 bool CordLight::GetCordProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra list;

@@ -40,6 +40,14 @@ struct CordLightRows {
   int32_t fxOffset = 0;
   bool clampToLimits = false;
   float startRangeDefault = 0.0f;
+  // The page's own rows around them, the start range's least value and the show-cord caption.
+  int32_t optionsGroup = 0;
+  int32_t length = 0;
+  int32_t editPoints = 0;
+  int32_t shapeOptions = 0;
+  float startRangeMin = 0.0f;
+  uint32_t showCordCaption = 0;
+  const char* typeName = "";
 };
 
 // The base of the lights laid along a drawn cord (string lights, LED strips): the outline
@@ -52,6 +60,11 @@ class CordLight : public Object {
   static constexpr float kMaxHeight = 3600.0f;
 
   bool IsClosed() const;
+
+  // The page's rows from the options group to the on time, and from the closed row to the
+  // point direction (`forTemplate` leaves out what a new light cannot have yet).
+  void PutCordLightRows(std::vector<Prop>& props, bool forTemplate) const;
+  void PutCordOutlineRows(std::vector<Prop>& props, bool forTemplate) const;
 
   // ---- Object -----------------------------------------------------------------------------
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;

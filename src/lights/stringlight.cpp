@@ -106,7 +106,14 @@ constexpr CordLightRows kSlRows{StringLight::kProductRow,
                                 StringLight::kFxSpeedRow,
                                 StringLight::kFxOffsetRow,
                                 true,
-                                12.0f};
+                                12.0f,
+                                StringLight::kOptionsGroupRow,
+                                StringLight::kLengthRow,
+                                StringLight::kEditPointsRow,
+                                StringLight::kShapeOptionsRow,
+                                4.0f,
+                                10219,
+                                "StringLight"};
 
 // Halves away from zero.
 int SlRound(float value) { return static_cast<int>(std::lround(value)); }
@@ -160,56 +167,10 @@ Float4 SlColour(uint32_t c) {
 void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate) {
   const bool t = forTemplate;
   const std::string name = "StringLight";
-  PutProp(props, Prop(StringLight::kOptionsGroupRow, GetResString(6229), Prop::kGroup, "1", name));
-  if (!t) {
-    PutProp(props, Prop(StringLight::kLengthRow, FormatUnitValue(kSlLengthUnit, s.cordLength, 0),
-                        Prop::kStatic, GetResString(6310)));
-    PutProp(props, Prop(StringLight::kProductRow, s.product, Prop::kString, GetResString(9301)));
-    PutProp(props, Prop::MakeFloat(StringLight::kElevationRow, kSlLengthUnit, s.elevation, 0,
-                                   -StringLight::kMaxHeight, StringLight::kMaxHeight,
-                                   GetResString(6289), 0.0f, 360.0f));
-  }
-  PutProp(props, Prop::MakeFloat(StringLight::kBrightnessRow, 0, s.brightness, 0, 0, 200000,
-                                 GetResString(6548), 0.0f, 4000.0f));
-  PutProp(props, Prop::MakeFloat(StringLight::kBeamAngleRow, 3, s.beamAngle, 2, 10, 360,
-                                 GetResString(8430)));
-  PutProp(props, Prop::MakeFloat(StringLight::kStartRangeRow, kSlLengthUnit, s.startRange, 0, 4,
-                                 1200, GetResString(10217), 4.0f, 480.0f));
-  PutProp(props, Prop::MakeFloat(StringLight::kEndRangeRow, kSlLengthUnit, s.endRange, 0, 4, 1200,
-                                 GetResString(10218), 4.0f, 480.0f));
-  PutProp(props, Prop::MakeInt(StringLight::kOnTimeRow, s.onTime, Prop::kListBox,
-                               PathLightListCaption(10110, 10111)));
+  s.PutCordLightRows(props, t);
   PutProp(props, Prop::MakeColor(StringLight::kCordColorRow, SwapRedBlue(s.cordColor),
                                  GetResString(10201)));
-  if (!t) {
-    PutProp(props,
-            Prop::MakeCheck(StringLight::kClosedRow, s.IsClosed() ? 1 : 0, GetResString(6265)));
-    PutProp(props,
-            Prop::MakeCheck(StringLight::kShowCordRow, s.showCord ? 1 : 0, GetResString(10219)));
-  }
-  PutProp(props,
-          Prop(StringLight::kLineStyleRow, LineStyleToText(s.lineStyle), Prop::kLineStyle, "0"));
-  PutProp(props, Prop(StringLight::kEditPointsRow, GetResString(6286), Prop::kToggle));
-  PutProp(props, Prop(StringLight::kShapeOptionsRow, "", Prop::kShapeOptions));
-  PutProp(props, Prop::MakeInt(StringLight::kPointTypeRow, t ? 1 : s.outline.GetCommonPointType(),
-                               Prop::kCurveType, GetResString(6121)));
-  {
-    Prop height =
-        Prop::MakeFloat(StringLight::kHeightRow, kSlLengthUnit, 12.0f, 0, -StringLight::kMaxHeight,
-                        StringLight::kMaxHeight, GetResString(6303), 0.0f, 240.0f);
-    if (!t) {
-      PropExtra list;
-      s.outline.GetPointDataText(0, height.value, list);
-    }
-    PutProp(props, height);
-  }
-  if (!t) {
-    Prop direction =
-        Prop::MakeFloat(StringLight::kDirectionRow, 3, -90.0f, 2, -359, 359, GetResString(10198));
-    PropExtra list;
-    s.outline.GetPointDataText(3, direction.value, list);
-    PutProp(props, direction);
-  }
+  s.PutCordOutlineRows(props, t);
   PutProp(props,
           Prop(StringLight::kLightingGroupRow, GetResString(10202), Prop::kGroup, "1", name));
   PutProp(props,

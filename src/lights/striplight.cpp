@@ -59,7 +59,14 @@ constexpr CordLightRows kStripRows{StripLight::kProductRow,
                                    StripLight::kFxSpeedRow,
                                    StripLight::kFxOffsetRow,
                                    false,
-                                   0.0f};
+                                   0.0f,
+                                   StripLight::kOptionsGroupRow,
+                                   StripLight::kLengthRow,
+                                   StripLight::kEditPointsRow,
+                                   StripLight::kShapeOptionsRow,
+                                   0.0f,
+                                   10199,
+                                   "StripLight"};
 
 // The cord's cross-section: seven points of a half-inch circle standing across the path.
 const std::vector<Point3>& StripCordProfile() {
@@ -71,54 +78,8 @@ const std::vector<Point3>& StripCordProfile() {
 void StripAddRows(std::vector<Prop>& props, const StripLight& s, bool forTemplate) {
   const bool t = forTemplate;
   const std::string name = "StripLight";
-  PutProp(props, Prop(StripLight::kOptionsGroupRow, GetResString(6229), Prop::kGroup, "1", name));
-  if (!t) {
-    PutProp(props, Prop(StripLight::kLengthRow, FormatUnitValue(kStripLengthUnit, s.cordLength, 0),
-                        Prop::kStatic, GetResString(6310)));
-    PutProp(props, Prop(StripLight::kProductRow, s.product, Prop::kString, GetResString(9301)));
-    PutProp(props, Prop::MakeFloat(StripLight::kElevationRow, kStripLengthUnit, s.elevation, 0,
-                                   -StripLight::kMaxHeight, StripLight::kMaxHeight,
-                                   GetResString(6289), 0.0f, 360.0f));
-  }
-  PutProp(props, Prop::MakeFloat(StripLight::kBrightnessRow, 0, s.brightness, 0, 0, 200000,
-                                 GetResString(6548), 0.0f, 4000.0f));
-  PutProp(props, Prop::MakeFloat(StripLight::kBeamAngleRow, 3, s.beamAngle, 2, 10, 360,
-                                 GetResString(8430)));
-  PutProp(props, Prop::MakeFloat(StripLight::kStartRangeRow, kStripLengthUnit, s.startRange, 0, 0,
-                                 1200, GetResString(10217), 0.0f, 480.0f));
-  PutProp(props, Prop::MakeFloat(StripLight::kEndRangeRow, kStripLengthUnit, s.endRange, 0, 4, 1200,
-                                 GetResString(10218), 4.0f, 480.0f));
-  PutProp(props, Prop::MakeInt(StripLight::kOnTimeRow, s.onTime, Prop::kListBox,
-                               PathLightListCaption(10110, 10111)));
-  if (!t) {
-    PutProp(props,
-            Prop::MakeCheck(StripLight::kClosedRow, s.IsClosed() ? 1 : 0, GetResString(6265)));
-    PutProp(props,
-            Prop::MakeCheck(StripLight::kShowCordRow, s.showCord ? 1 : 0, GetResString(10199)));
-  }
-  PutProp(props,
-          Prop(StripLight::kLineStyleRow, LineStyleToText(s.lineStyle), Prop::kLineStyle, "0"));
-  PutProp(props, Prop(StripLight::kEditPointsRow, GetResString(6286), Prop::kToggle));
-  PutProp(props, Prop(StripLight::kShapeOptionsRow, "", Prop::kShapeOptions));
-  PutProp(props, Prop::MakeInt(StripLight::kPointTypeRow, t ? 1 : s.outline.GetCommonPointType(),
-                               Prop::kCurveType, GetResString(6121)));
-  {
-    Prop height =
-        Prop::MakeFloat(StripLight::kHeightRow, kStripLengthUnit, 12.0f, 0, -StripLight::kMaxHeight,
-                        StripLight::kMaxHeight, GetResString(6303), 0.0f, 240.0f);
-    if (!t) {
-      PropExtra list;
-      s.outline.GetPointDataText(0, height.value, list);
-    }
-    PutProp(props, height);
-  }
-  if (!t) {
-    Prop direction =
-        Prop::MakeFloat(StripLight::kDirectionRow, 3, -90.0f, 2, -359, 359, GetResString(10198));
-    PropExtra list;
-    s.outline.GetPointDataText(3, direction.value, list);
-    PutProp(props, direction);
-  }
+  s.PutCordLightRows(props, t);
+  s.PutCordOutlineRows(props, t);
   PutProp(props, Prop(StripLight::kColourGroupRow, GetResString(10116), Prop::kGroup, "1", name));
   // The colour row speaks the panel's ARGB.
   PutProp(props,

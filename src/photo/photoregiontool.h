@@ -4,30 +4,24 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "view/tools/addshapetool.h"
+#include "photo/photoshapetool.h"
 
 namespace caldrix {
 
 // The creation tool of photo areas: the user clicks the outline of the area on the photograph
 // point by point and closes it at its first point; the area takes the tool's material. An
 // outline of fewer than 3 points makes nothing. UI thread only.
-class AddPhotoRegionTool : public AddShapeTool {
+class AddPhotoRegionTool : public AddPhotoShapeTool {
  public:
   static constexpr int kToolIndex = 146;
   static constexpr int kCommandId = 1549;
 
   explicit AddPhotoRegionTool(int toolIndex = kToolIndex);
 
-  int GetCommandId() override { return kCommandId; }
-  int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  // Areas lie on the photograph: points are picked on the ground only.
-  uint32_t GetPickMask() override { return 0; }
-  // Straight edges between the clicked points.
-  int32_t GetPointType() override { return 0; }
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
-  void Finish(bool closed) override;
+
+ protected:
+  bool FillFromPoints(Object& made, bool closed) override;
 };
 
 }  // namespace caldrix

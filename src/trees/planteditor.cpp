@@ -262,7 +262,7 @@ class CreatorPlantEditor : public ControlCreator {
 void SetDesignCopyWriter(DesignCopyWriter writer) { CopyWriter() = std::move(writer); }
 
 PlantEditor::PlantEditor(const ObjectRef& handle)
-    : Object(handle),
+    : DesignerObject(handle),
       seed_(std::make_unique<HDTreeSeed>("")),
       styles_{std::make_unique<HDTreeStyle>(), std::make_unique<HDTreeStyle>()} {
   flags |= kAddedFlags;
@@ -1003,37 +1003,6 @@ Matrix PlantEditor::GetXform() {
     return m;
   }
   return models_.front()->Root()->local;
-}
-
-void PlantEditor::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
-                                const Point3& delta, bool /*flag*/, bool /*snap*/) {
-  Pos = {startPosition.x + delta.x, 0, startPosition.z + delta.z};
-  LayoutModels();
-}
-
-void PlantEditor::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
-                              float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
-  Pos = {p.x, 0, p.z};
-  Angle = baseAngle - deltaAngle;
-  LayoutModels();
-}
-
-void PlantEditor::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
-                             const Point3& /*baseScale*/, const Point3& deltaScale) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
-  Pos = {p.x, pivot.y, p.z};
-  LayoutModels();
 }
 
 void PlantEditor::Draw() {

@@ -12,6 +12,7 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
+#include "trees/designerobject.h"
 #include "trees/foliageinfo.h"
 #include "trees/treegenerator.h"
 
@@ -27,7 +28,7 @@ struct HDTreeStyle;
 // seed's eight styles (two ages by four seasons); it shows one of them grown, or all eight in
 // a grid on the ground, and publishes the plant with its data files. Lengths inches, ages
 // years, Angle radians. UI thread only.
-class PlantEditor : public Object {
+class PlantEditor : public DesignerObject {
  public:
   static constexpr int32_t TypeId = kPlantEditorTypeId;
   static constexpr int32_t kVersion = 102;
@@ -169,25 +170,12 @@ class PlantEditor : public Object {
   void SetSourcePath(const std::string& path) override { SetSeed(path); }
   Box3 GetBox3() override { return Bounds; }
   Matrix GetXform() override;
-  Point3 GetPivot() override { return Pos; }
-  Point3 GetRotatePivot() override { return Pos; }
-  Point3 GetScalePivot() override { return Pos; }
-  float GetAngle() override { return Angle; }
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool flag, bool snap) override;
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
-  // Moves the position away from the pivot; the plants keep their size.
-  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                  const Point3& baseScale, const Point3& deltaScale) override;
   void Draw() override;
   void DrawSorted() override;
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
 
-  Point3 Pos{0, 0, 0};
-  float Angle = 0;
   std::string ComName;
   std::string BotName;
   std::string Zones;
@@ -209,6 +197,9 @@ class PlantEditor : public Object {
   float BarkOffset[2] = {0, 0};
   bool ShowStats = true;
   uint32_t TwigSeasons = 15;  // season bits
+
+ protected:
+  void PlacementChanged() override { LayoutModels(); }
 
  private:
   std::unique_ptr<HDTreeSeed> seed_;

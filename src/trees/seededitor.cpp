@@ -412,7 +412,7 @@ int32_t PlantTypeFromCode(std::string_view code) {
   return 3;
 }
 
-SeedEditor::SeedEditor(const ObjectRef& handle) : Object(handle) {
+SeedEditor::SeedEditor(const ObjectRef& handle) : DesignerObject(handle) {
   flags |= kAddedFlags;
   flags &= ~kClearedFlags;
   ResetSeed();
@@ -972,37 +972,6 @@ void SeedEditor::GetDisplayName(std::string& name, int32_t& textId, int32_t /*ar
 Box3 SeedEditor::GetBox3() { return model_->GetBounds(); }
 
 Matrix SeedEditor::GetXform() { return model_->Root() ? model_->Root()->local : Matrix::Identity; }
-
-void SeedEditor::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
-                               const Point3& delta, bool /*flag*/, bool /*snap*/) {
-  Pos = {startPosition.x + delta.x, 0, startPosition.z + delta.z};
-  MarkDirty(kDirtyFull);
-}
-
-void SeedEditor::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
-                             float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
-  Pos = {p.x, 0, p.z};
-  Angle = baseAngle - deltaAngle;
-  MarkDirty(kDirtyFull);
-}
-
-void SeedEditor::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
-                            const Point3& /*baseScale*/, const Point3& deltaScale) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
-  Pos = {p.x, pivot.y, p.z};
-  MarkDirty(kDirtyFull);
-}
 
 void SeedEditor::Draw() {
   model_->Draw(this);

@@ -9,6 +9,7 @@
 
 #include "foundation/math/point3.h"
 #include "objects/object.h"
+#include "trees/designerobject.h"
 #include "trees/treegenerator.h"
 
 namespace caldrix {
@@ -24,7 +25,7 @@ struct HDTreeStyle;
 // and of its current foliage slot is a panel row, so a seed is edited with undo like any
 // object; the seed travels inside the design and is written to and read from ".hdt" files of
 // the plant library. Lengths inches, ages months, Angle radians. UI thread only.
-class SeedEditor : public Object {
+class SeedEditor : public DesignerObject {
  public:
   static constexpr int32_t TypeId = kSeedEditorTypeId;
   static constexpr int32_t kVersion = 101;
@@ -146,25 +147,12 @@ class SeedEditor : public Object {
   void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
   Box3 GetBox3() override;
   Matrix GetXform() override;
-  Point3 GetPivot() override { return Pos; }
-  Point3 GetRotatePivot() override { return Pos; }
-  Point3 GetScalePivot() override { return Pos; }
-  float GetAngle() override { return Angle; }
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool flag, bool snap) override;
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
-  // Moves the position away from the pivot; the tree keeps its size.
-  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                  const Point3& baseScale, const Point3& deltaScale) override;
   void Draw() override;
   void DrawSorted() override;
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
 
-  Point3 Pos{0, 0, 0};
-  float Angle = 0;
   bool ShowStats = true;
   bool ShowDims = true;
   int32_t CurFoliage = 0;
@@ -174,6 +162,9 @@ class SeedEditor : public Object {
   // 0..6: annual, perennial, water plant, tree, shrub, tropical, cactus.
   int32_t PlantType = 3;
   std::string BotName;
+
+ protected:
+  void PlacementChanged() override { MarkDirty(kDirtyFull); }
 
  private:
   // A new private seed without styles.

@@ -49,7 +49,7 @@ bool AddPreviewTool::OnMouseMove(WindowPoint point) {
 bool AddPreviewTool::OnLButtonDown(WindowPoint point) {
   if (CreateTool::OnLButtonDown(point)) return true;
   FollowCursor();
-  if (preview_) {
+  if (preview_ && ReadyToPlace()) {
     Object* made = preview_;
     // The creation command owns it from here.
     preview_ = nullptr;

@@ -31,6 +31,8 @@ class AddPreviewTool : public CreateTool {
  protected:
   // Moves the preview to the point under the cursor, or makes it there first.
   virtual void FollowCursor() = 0;
+  // Whether a click may commit the preview now (an attached kind waits for its host).
+  virtual bool ReadyToPlace() { return true; }
   // After a click committed the preview.
   virtual void OnPlaced() {}
   // The point under the cursor on the surfaces of `pickMask` in pick `mode`, snapped; false
