@@ -108,15 +108,18 @@ class Ring {
  public:
   Ring(const std::vector<DPoint2>& points, const std::vector<uint32_t>& next,
        const std::vector<uint32_t>& prev)
-      : points_(points), next_(next), prev_(prev), n_(points.size()) {}
+      : points_(points), next_(next), prev_(prev), n_(points.size()), forwards_(n_) {
+    // Which way each edge runs, asked in every comparison of the sweeps.
+    for (size_t e = 0; e < n_; ++e) forwards_[e] = Before(points_[e], points_[next_[e]]);
+  }
 
   size_t size() const { return n_; }
   const DPoint2& operator[](size_t v) const { return points_[v]; }
   uint32_t Next(uint32_t v) const { return next_[v]; }
   uint32_t Prev(uint32_t v) const { return prev_[v]; }
   // The end of edge e the sweep meets first, and the other.
-  uint32_t Left(uint32_t e) const { return Before(points_[e], points_[Next(e)]) ? e : Next(e); }
-  uint32_t Right(uint32_t e) const { return Left(e) == e ? Next(e) : e; }
+  uint32_t Left(uint32_t e) const { return forwards_[e] ? e : Next(e); }
+  uint32_t Right(uint32_t e) const { return forwards_[e] ? Next(e) : e; }
 
   // The points in sweep order.
   std::vector<uint32_t> SweepOrder() const {
@@ -156,6 +159,7 @@ class Ring {
   const std::vector<uint32_t>& next_;
   const std::vector<uint32_t>& prev_;
   const size_t n_;
+  std::vector<uint8_t> forwards_;
 };
 
 // The sweeps' ordered sets take their nodes (each edge enters once) from one block, freed
