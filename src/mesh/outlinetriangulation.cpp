@@ -225,6 +225,10 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
   for (uint32_t v : order) {
     // The two edges at v: each either leaves the sweep line here or enters it.
     const uint32_t edges[2] = {ring.Prev(v), v};
+    // Where the one edge that left lay: an edge entering at the same point takes its place
+    // (at a point where the outline runs on), so it goes in there without a search.
+    Active::iterator hint = active.end();
+    int left = 0;
     for (uint32_t e : edges) {
       if (ring.Left(e) == v) continue;
       const auto at = where[e];
@@ -233,6 +237,8 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
       const auto above = std::next(at);
       active.erase(at);
       where[e] = active.end();
+      hint = above;
+      ++left;
       if (below != active.end() && above != active.end() && EdgesMeet(ring, *below, *above)) {
         return false;
       }
@@ -241,8 +247,9 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
     int enteredCount = 0;
     for (uint32_t e : edges) {
       if (ring.Left(e) != v) continue;
-      const auto [at, fresh] = active.insert(e);
-      if (!fresh || doubt) return false;
+      const size_t before = active.size();
+      const auto at = left == 1 ? active.insert(hint, e) : active.insert(e).first;
+      if (active.size() == before || doubt) return false;
       where[e] = at;
       entered[enteredCount++] = at;
       if (at != active.begin() && EdgesMeet(ring, *std::prev(at), e)) return false;
@@ -359,10 +366,18 @@ class MonotoneTriangulator {
           if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
           helper[e] = v;
           break;
-        case Kind::kRegularLower:
+        case Kind::kRegularLower: {
           if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
-          if (!remove(prevEdge) || !insert(v, v)) return false;
+          if (where[prevEdge] == status.end()) return false;
+          // The edge after v takes the place of the one before it.
+          const auto next = status.erase(where[prevEdge]);
+          where[prevEdge] = status.end();
+          const size_t count = status.size();
+          where[v] = status.insert(next, v);
+          helper[v] = v;
+          if (status.size() == count) return false;
           break;
+        }
         case Kind::kRegularUpper:
           if (!below(v, e)) return false;
           if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
