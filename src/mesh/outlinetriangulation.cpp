@@ -415,6 +415,7 @@ class MonotoneTriangulator {
     // The half-edge to follow v after arriving from u; its id: < n_ ring edge, else diagonal.
     auto next = [&](uint32_t u, uint32_t v) {
       uint32_t best = v;  // ring edge v → v+1
+      if (firstDiagonal[v] == firstDiagonal[v + 1]) return best;  // the only way on
       uint32_t bestTarget = ring_.Next(v);
       int bestQuarter = ClockwiseQuarter(ring_[v], ring_[u], ring_[bestTarget]);
       for (uint32_t k = firstDiagonal[v]; k < firstDiagonal[v + 1]; ++k) {
