@@ -77,7 +77,7 @@ int SignOfExactSum(const double* terms, int count) {
 }
 
 // The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
-inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+[[gnu::always_inline]] inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
   const double left = bx * cy;
   const double right = by * cx;
