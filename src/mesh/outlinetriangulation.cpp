@@ -406,11 +406,17 @@ class MonotoneTriangulator {
   // The pieces between polygon edges and diagonals: each half-edge with inside on its left is
   // walked once, turning at each point to the first edge clockwise from the way back.
   bool TriangulatePieces(std::vector<std::array<uint32_t, 3>>& triangles) {
-    // Outgoing half-edges per point: the ring edge first, then diagonals.
-    std::sort(diagonals_.begin(), diagonals_.end());
+    // Outgoing half-edges per point: the ring edge first, then diagonals (grouped by their
+    // first point; the order within a group does not matter).
     std::vector<uint32_t> firstDiagonal(n_ + 1, 0);
     for (const auto& d : diagonals_) ++firstDiagonal[d.first + 1];
     for (size_t v = 0; v < n_; ++v) firstDiagonal[v + 1] += firstDiagonal[v];
+    {
+      std::vector<std::pair<uint32_t, uint32_t>> grouped(diagonals_.size());
+      std::vector<uint32_t> fill(firstDiagonal.begin(), firstDiagonal.end() - 1);
+      for (const auto& d : diagonals_) grouped[fill[d.first]++] = d;
+      diagonals_.swap(grouped);
+    }
     std::vector<uint8_t> ringDone(n_, 0), diagonalDone(diagonals_.size(), 0);
     // The half-edge to follow v after arriving from u; its id: < n_ ring edge, else diagonal.
     auto next = [&](uint32_t u, uint32_t v) {
