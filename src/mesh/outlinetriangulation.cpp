@@ -77,7 +77,7 @@ int SignOfExactSum(const double* terms, int count) {
 }
 
 // The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
-inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+[[gnu::always_inline]] inline int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
   const double left = bx * cy;
   const double right = by * cx;
@@ -108,15 +108,18 @@ class Ring {
  public:
   Ring(const std::vector<DPoint2>& points, const std::vector<uint32_t>& next,
        const std::vector<uint32_t>& prev)
-      : points_(points), next_(next), prev_(prev), n_(points.size()) {}
+      : points_(points), next_(next), prev_(prev), n_(points.size()), forwards_(n_) {
+    // Which way each edge runs, asked in every comparison of the sweeps.
+    for (size_t e = 0; e < n_; ++e) forwards_[e] = Before(points_[e], points_[next_[e]]);
+  }
 
   size_t size() const { return n_; }
   const DPoint2& operator[](size_t v) const { return points_[v]; }
   uint32_t Next(uint32_t v) const { return next_[v]; }
   uint32_t Prev(uint32_t v) const { return prev_[v]; }
   // The end of edge e the sweep meets first, and the other.
-  uint32_t Left(uint32_t e) const { return Before(points_[e], points_[Next(e)]) ? e : Next(e); }
-  uint32_t Right(uint32_t e) const { return Left(e) == e ? Next(e) : e; }
+  uint32_t Left(uint32_t e) const { return forwards_[e] ? e : Next(e); }
+  uint32_t Right(uint32_t e) const { return forwards_[e] ? Next(e) : e; }
 
   // The points in sweep order.
   std::vector<uint32_t> SweepOrder() const {
@@ -156,6 +159,7 @@ class Ring {
   const std::vector<uint32_t>& next_;
   const std::vector<uint32_t>& prev_;
   const size_t n_;
+  std::vector<uint8_t> forwards_;
 };
 
 // The sweeps' ordered sets take their nodes (each edge enters once) from one block, freed
@@ -221,6 +225,10 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
   for (uint32_t v : order) {
     // The two edges at v: each either leaves the sweep line here or enters it.
     const uint32_t edges[2] = {ring.Prev(v), v};
+    // Where the one edge that left lay: an edge entering at the same point takes its place
+    // (at a point where the outline runs on), so it goes in there without a search.
+    Active::iterator hint = active.end();
+    int left = 0;
     for (uint32_t e : edges) {
       if (ring.Left(e) == v) continue;
       const auto at = where[e];
@@ -229,6 +237,8 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
       const auto above = std::next(at);
       active.erase(at);
       where[e] = active.end();
+      hint = above;
+      ++left;
       if (below != active.end() && above != active.end() && EdgesMeet(ring, *below, *above)) {
         return false;
       }
@@ -237,8 +247,9 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
     int enteredCount = 0;
     for (uint32_t e : edges) {
       if (ring.Left(e) != v) continue;
-      const auto [at, fresh] = active.insert(e);
-      if (!fresh || doubt) return false;
+      const size_t before = active.size();
+      const auto at = left == 1 ? active.insert(hint, e) : active.insert(e).first;
+      if (active.size() == before || doubt) return false;
       where[e] = at;
       entered[enteredCount++] = at;
       if (at != active.begin() && EdgesMeet(ring, *std::prev(at), e)) return false;
@@ -355,10 +366,18 @@ class MonotoneTriangulator {
           if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
           helper[e] = v;
           break;
-        case Kind::kRegularLower:
+        case Kind::kRegularLower: {
           if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
-          if (!remove(prevEdge) || !insert(v, v)) return false;
+          if (where[prevEdge] == status.end()) return false;
+          // The edge after v takes the place of the one before it.
+          const auto next = status.erase(where[prevEdge]);
+          where[prevEdge] = status.end();
+          const size_t count = status.size();
+          where[v] = status.insert(next, v);
+          helper[v] = v;
+          if (status.size() == count) return false;
           break;
+        }
         case Kind::kRegularUpper:
           if (!below(v, e)) return false;
           if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
@@ -387,15 +406,22 @@ class MonotoneTriangulator {
   // The pieces between polygon edges and diagonals: each half-edge with inside on its left is
   // walked once, turning at each point to the first edge clockwise from the way back.
   bool TriangulatePieces(std::vector<std::array<uint32_t, 3>>& triangles) {
-    // Outgoing half-edges per point: the ring edge first, then diagonals.
-    std::sort(diagonals_.begin(), diagonals_.end());
+    // Outgoing half-edges per point: the ring edge first, then diagonals (grouped by their
+    // first point; the order within a group does not matter).
     std::vector<uint32_t> firstDiagonal(n_ + 1, 0);
     for (const auto& d : diagonals_) ++firstDiagonal[d.first + 1];
     for (size_t v = 0; v < n_; ++v) firstDiagonal[v + 1] += firstDiagonal[v];
+    {
+      std::vector<std::pair<uint32_t, uint32_t>> grouped(diagonals_.size());
+      std::vector<uint32_t> fill(firstDiagonal.begin(), firstDiagonal.end() - 1);
+      for (const auto& d : diagonals_) grouped[fill[d.first]++] = d;
+      diagonals_.swap(grouped);
+    }
     std::vector<uint8_t> ringDone(n_, 0), diagonalDone(diagonals_.size(), 0);
     // The half-edge to follow v after arriving from u; its id: < n_ ring edge, else diagonal.
     auto next = [&](uint32_t u, uint32_t v) {
       uint32_t best = v;  // ring edge v → v+1
+      if (firstDiagonal[v] == firstDiagonal[v + 1]) return best;  // the only way on
       uint32_t bestTarget = ring_.Next(v);
       int bestQuarter = ClockwiseQuarter(ring_[v], ring_[u], ring_[bestTarget]);
       for (uint32_t k = firstDiagonal[v]; k < firstDiagonal[v + 1]; ++k) {
