@@ -9,7 +9,7 @@
 namespace caldrix {
 
 class CustomMaterialList;
-class Matrix;
+struct Matrix;
 class Model;
 class PlantModelRef;
 class RenderTargetSet;
