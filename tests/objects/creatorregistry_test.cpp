@@ -182,7 +182,7 @@ TEST_F(CreatorRegistryTest, TemplatesOpenWithTheirTitleAndCarryTheirBase) {
   EXPECT_EQ(object[0].value, "Přidat Objekt");
   const std::vector<Prop>& fountain = GetPropTemplate(kFountainTypeId);
   ASSERT_FALSE(fountain.empty());
-  EXPECT_EQ(fountain[0].value, "Přidat Fountain");
+  EXPECT_EQ(fountain[0].value, "Přidat Fontána");
   // The base's title is left out: one title only.
   int titles = 0;
   for (const Prop& prop : fountain) titles += prop.type == Prop::kTitle;
