@@ -15,9 +15,9 @@
 
 #include "foundation/text/stringtable.h"
 #include "persist/defaultfolders.h"
-#include "support/programtext.h"
 #include "platform/dialogtemplate.h"
 #include "platform/menu.h"
+#include "support/programtext.h"
 #include "ui/resourcefile.h"
 
 namespace caldrix {
