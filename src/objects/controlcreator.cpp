@@ -37,7 +37,8 @@ void TableCreator::BuildPropTemplate() {
   }
   std::vector<Prop>& props = GetPropTemplate(typeId_);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(info->name));
+  // The title names the kind as the user knows it, not by its file name ("Fountain").
+  props.push_back(MakeTemplateTitle(KindDisplayName(info->name)));
   if (info->templateRule == TemplateRule::kOnBase) {
     // The base is built first (it may register itself ahead of this kind).
     if (ControlCreator* base = registry_.FindById(info->templateBase)) {

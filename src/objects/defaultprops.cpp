@@ -78,7 +78,10 @@ bool DefaultProps::Load(PersistStream& stream) {
       return false;
     }
     for (Prop& prop : *record.props) {
-      if (!stream.ReadText(RowKey(prop), prop.value)) {
+      // A title is the program's own text in the user's language: the one a design was saved
+      // with (perhaps by another edition, in another language) is read past and left.
+      std::string title;
+      if (!stream.ReadText(RowKey(prop), prop.type == Prop::kTitle ? title : prop.value)) {
         LogMessage("Ignoring invalid default properties");
         Reset();
         return false;

@@ -15,7 +15,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kDialogTitleId = 9432;  // "Editovat %s"
+constexpr uint32_t kDialogTitleId = 9432;  // "Upravit: %s"
 
 std::string DialogTitle(const std::string& caption) {
   return FillTextPlaceholder(GetResString(kDialogTitleId), caption);

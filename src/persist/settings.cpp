@@ -464,7 +464,10 @@ void Settings::SetDefaults() {
 void Settings::ApplyForcedValues() {
   SnapEnabled = false;
   ShowGrid = false;
-  GridSize = 4.0f;
+  // Every session starts on the 4 in grid; a metric user gets the round 10 cm beside it, not
+  // the 0.102 m that 4 in makes.
+  constexpr float kForcedGridSize = 4.0f;
+  GridSize = Metric ? MetricDefault(kUnitLength, kForcedGridSize) : kForcedGridSize;
   AngleSnapSize = std::numbers::pi_v<float> / 4.0f;
   AutoDim = false;
   ShowPrintMargins = false;

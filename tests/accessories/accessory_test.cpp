@@ -324,7 +324,7 @@ TEST_F(AccessoryTest, TheFactoryBuildsTheTemplateOfNewAccessories) {
   const std::vector<Prop>& props = GetPropTemplate(kAccessoryTypeId);
   ASSERT_GE(props.size(), 5u);
   EXPECT_EQ(props.front().id, 11);
-  EXPECT_EQ(props.front().value, "Přidat Příslušenství");
+  EXPECT_EQ(props.front().value, "Přidat objekt: Příslušenství");
   const std::vector<int32_t> tail = {12, 13, 16, 15};
   for (size_t i = 0; i < tail.size(); ++i) {
     EXPECT_EQ(props[props.size() - tail.size() + i].id, tail[i]);

@@ -42,7 +42,7 @@ TEST_F(PartObjTest, NewPartsStartFromTheSphereOfThePartLibrary) {
   const std::vector<Prop>& props = GetPropTemplate(PartObj::TypeId);
   ASSERT_FALSE(props.empty());
   EXPECT_EQ(props.front().id, PartObj::kTitlePropId);
-  EXPECT_EQ(props.front().value, "Přidat Díl");
+  EXPECT_EQ(props.front().value, "Přidat objekt: Díl");
   const Prop* model = RowOf(props, Accessory::kModelPropId);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->value, "data\\part\\Smooth Sphere2.cxm");
@@ -69,7 +69,7 @@ TEST_F(PartObjTest, PartSlidersReach360AndTheChooserBrowsesPartsOnly) {
   std::vector<Prop> accessoryRows;
   accessory.GetProps(accessoryRows);
   EXPECT_EQ(partRows.front().id, PartObj::kTitlePropId);
-  EXPECT_EQ(partRows.front().value, "Editovat Díl");
+  EXPECT_EQ(partRows.front().value, "Upravit objekt: Díl");
   for (int32_t id : {Accessory::kWidthPropId, Accessory::kDepthPropId, Accessory::kHeightPropId}) {
     SCOPED_TRACE(id);
     ASSERT_NE(RowOf(partRows, id), nullptr);

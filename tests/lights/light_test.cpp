@@ -83,7 +83,7 @@ TEST_F(LightTest, TemplateOfTheLightTool) {
   const std::vector<Prop>& props = AddLightTool().GetDefaultProps();
   ASSERT_FALSE(props.empty());
   EXPECT_EQ(props.front().id, Light::kTitlePropId);
-  EXPECT_EQ(props.front().value, "Přidat Zahradní světlo");
+  EXPECT_EQ(props.front().value, "Přidat objekt: Zahradní světlo");
   ASSERT_NE(RowOf(props, Accessory::kModelPropId), nullptr);
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->value, "data\\light\\Light174.cxm");
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->unit, "data\\light\\");
@@ -108,7 +108,7 @@ TEST_F(LightTest, PageRowsStandBeforeTheSizes) {
   Light& light = Place(kLamp);
   std::vector<Prop> props;
   light.GetProps(props);
-  EXPECT_EQ(props.front().value, "Editovat Zahradní světlo");
+  EXPECT_EQ(props.front().value, "Upravit objekt: Zahradní světlo");
   const int brightness = FindPropIndex(props, LightSource::kBrightnessId);
   const int offset = FindPropIndex(props, LightSource::kEffectOffsetId);
   const int sizes = FindPropIndex(props, Accessory::kSizeGroupId);
@@ -267,7 +267,7 @@ TEST_F(LightTest, MaterialsListLinesNameTheModel) {
 TEST_F(LightTest, StreetLightTemplate) {
   const std::vector<Prop>& props = AddStreetLightTool().GetDefaultProps();
   EXPECT_EQ(props.front().id, StreetLight::kTitlePropId);
-  EXPECT_EQ(props.front().value, "Přidat Pouliční lampa");
+  EXPECT_EQ(props.front().value, "Přidat objekt: Pouliční lampa");
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->value, "data\\road\\light\\Street Light7.cxm");
   EXPECT_EQ(RowOf(props, Accessory::kModelPropId)->unit, "data\\road\\light\\");
   EXPECT_NE(RowOf(props, LightSource::kBrightnessId), nullptr);

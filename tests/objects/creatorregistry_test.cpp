@@ -179,10 +179,10 @@ TEST_F(CreatorRegistryTest, TemplatesOpenWithTheirTitleAndCarryTheirBase) {
   ASSERT_EQ(object.size(), 1u);
   EXPECT_EQ(object[0].id, 1);
   EXPECT_EQ(object[0].type, Prop::kTitle);
-  EXPECT_EQ(object[0].value, "Přidat Objekt");
+  EXPECT_EQ(object[0].value, "Přidat objekt: Objekt");
   const std::vector<Prop>& fountain = GetPropTemplate(kFountainTypeId);
   ASSERT_FALSE(fountain.empty());
-  EXPECT_EQ(fountain[0].value, "Přidat Fountain");
+  EXPECT_EQ(fountain[0].value, "Přidat objekt: Fontána");
   // The base's title is left out: one title only.
   int titles = 0;
   for (const Prop& prop : fountain) titles += prop.type == Prop::kTitle;

@@ -48,9 +48,10 @@ class DefaultPropsTest : public ObjectsTest {
 TEST_F(DefaultPropsTest, WritesTheBlockAndReadsItBackByteForByte) {
   plant()[1].value = "150.000000";
   const std::vector<std::string> lines = SavedLines();
-  EXPECT_EQ(lines, (std::vector<std::string>{"[DefaultProps]=2", "Version=512", "Count=3",
-                                             "ID1=Přidat Rostlina", "ID36=150.000000",
-                                             "ID40=two\blines", "Count=1", "ID1=Přidat Skupina"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"[DefaultProps]=2", "Version=512", "Count=3",
+                                      "ID1=Přidat objekt: Rostlina", "ID36=150.000000",
+                                      "ID40=two\blines", "Count=1", "ID1=Přidat objekt: Skupina"}));
   DefaultProps::Reset();
   EXPECT_EQ(plant()[1].value, "120.000000");
   EXPECT_TRUE(Load(lines));
@@ -103,6 +104,18 @@ TEST_F(DefaultPropsTest, FindsTheBlockInAnyCase) {
   EXPECT_TRUE(Load({"Other=1", "[defaultprops]=2", "Version=512", "Count=3", "ID1=x", "ID36=9",
                     "ID40=y", "Count=1", "ID1=z"}));
   EXPECT_EQ(plant()[1].value, "9");
+}
+
+// A design saved by another edition (or before the titles changed) brings its own titles; the
+// pages keep the program's, while the other values are taken.
+TEST_F(DefaultPropsTest, TitlesStayTheProgramsOwn) {
+  const std::string title = plant()[0].value;
+  EXPECT_TRUE(Load({"[DefaultProps]=2", "Version=512", "Count=3", "ID1=Add Plant", "ID36=9",
+                    "ID40=y", "Count=1", "ID1=Add Group"}));
+  EXPECT_EQ(plant()[0].value, title);
+  EXPECT_EQ(GetPropTemplate(kGroupTypeId)[0].value, "Přidat objekt: Skupina");
+  EXPECT_EQ(plant()[1].value, "9");
+  EXPECT_EQ(plant()[2].value, "y");
 }
 
 TEST_F(DefaultPropsTest, RefusesBlocksThatDoNotFitTheTemplates) {

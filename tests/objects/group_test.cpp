@@ -79,7 +79,7 @@ TEST_F(GroupTest, TemplateTakesItsPlaceAmongTheDefaults) {
   ASSERT_EQ(props.size(), GetPropTemplate(kObjectTypeId).size());
   EXPECT_EQ(props[0].id, 11);
   EXPECT_EQ(props[0].type, Prop::kTitle);
-  EXPECT_EQ(props[0].value, "Přidat Sloučit objekty");
+  EXPECT_EQ(props[0].value, "Přidat objekt: Sloučit objekty");
   // Building again adds nothing.
   GetCreatorGroup().BuildPropTemplate();
   EXPECT_EQ(GetPropTemplateTable().size(), expected.size());
