@@ -43,6 +43,7 @@ Box3 BoundsOf(const std::vector<Point3>& points) {
   return box;
 }
 
+#ifdef CALDRIX_HAVE_CGAL
 // Triangles as sorted index triples, sorted: the same set whatever the order of corners.
 using TriangleSet = std::vector<std::array<int32_t, 3>>;
 TriangleSet Sorted(TriangleSet triangles) {
@@ -51,7 +52,6 @@ TriangleSet Sorted(TriangleSet triangles) {
   return triangles;
 }
 
-#ifdef CALDRIX_HAVE_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel>;
 using IndexedDelaunay = CGAL::Delaunay_triangulation_2<
