@@ -149,11 +149,6 @@ class Ring {
     return sLater ? side < 0 : side > 0;
   }
 
-  // Whether point v lies above edge e (the sweep line cutting e at v).
-  bool Above(uint32_t v, uint32_t e) const {
-    return Turn(points_[Left(e)], points_[Right(e)], points_[v]) > 0;
-  }
-
  private:
   const std::vector<DPoint2>& points_;
   const std::vector<uint32_t>& next_;
@@ -166,17 +161,11 @@ class Ring {
 // with the set: the allocator's own bookkeeping would otherwise cost as much as the sweep.
 constexpr size_t kSweepNodeBytes = 48;
 
-// Orders edge indices along the sweep line; a point index is compared as the point itself.
+// Orders edge indices along the sweep line.
 struct SweepOrder {
-  using is_transparent = void;
-  struct Point {
-    uint32_t v;
-  };
   const Ring* ring;
   bool* doubt;
   bool operator()(uint32_t s, uint32_t t) const { return ring->EdgeBelow(s, t, *doubt); }
-  bool operator()(uint32_t e, Point p) const { return ring->Above(p.v, e); }
-  bool operator()(Point p, uint32_t e) const { return !ring->Above(p.v, e); }
 };
 
 // --- Is the outline simple? -----------------------------------------------------------------
@@ -211,7 +200,15 @@ bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
 // Also counts how often the rings wind round the strip just above each edge where it enters
 // the sweep (the strip below has the count of the edge below, or 0): the non-zero rule fills
 // exactly the left of every edge only when each edge has 1 on its left and 0 on its right.
-bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
+//
+// `visit(v, under)` is called at each point once the sweep has passed it, with the edge
+// directly below it along the sweep line (kNoEdge for none): the triangulation's split into
+// pieces needs just that, so it rides on this sweep instead of keeping an ordered set of its
+// own. What it was told counts only if the outline proves simple.
+constexpr uint32_t kNoEdge = UINT32_MAX;
+
+template <class Visit>
+bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order, Visit&& visit) {
   const size_t n = ring.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
@@ -267,6 +264,9 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
       windingAbove[e] = below + (ring.Left(e) == e ? 1 : -1);
       if (below < 0 || below > 1 || windingAbove[e] < 0 || windingAbove[e] > 1) return false;
     }
+    // v's place: its lower entering edge, or (both its edges gone) the edge above them.
+    const Active::iterator at = enteredCount > 0 ? entered[0] : hint;
+    visit(v, at == active.begin() ? kNoEdge : *std::prev(at));
   }
   return !doubt;
 }
@@ -283,17 +283,20 @@ class MonotoneTriangulator {
   MonotoneTriangulator(const Ring& ring, const std::vector<uint32_t>& order)
       : ring_(ring), order_(order), n_(ring.size()) {}
 
-  // Appends the triangles, anticlockwise, as points of the ring. False if the ring turned out
-  // not to be the simple anticlockwise outline it must be.
-  bool Run(std::vector<std::array<uint32_t, 3>>& triangles) {
-    if (!AddDiagonals()) return false;
-    return TriangulatePieces(triangles);
+  // Appends the triangles, anticlockwise, as points of the ring. False if the ring is not
+  // simple (then `simple` is false too: its contours cross, touch or are wound wrongly) or the
+  // triangulation went wrong after all.
+  bool Run(std::vector<std::array<uint32_t, 3>>& triangles, bool& simple) {
+    simple = Classify() &&
+             IsSimple(ring_, order_, [this](uint32_t v, uint32_t under) { AddDiagonals(v, under); });
+    return simple && !lost_ && TriangulatePieces(triangles);
   }
 
  private:
   enum class Kind : uint8_t { kStart, kEnd, kSplit, kMerge, kRegularLower, kRegularUpper };
 
   bool Classify() {
+    helper_.assign(n_, 0);
     rank_.resize(n_);
     for (size_t i = 0; i < n_; ++i) rank_[order_[i]] = static_cast<uint32_t>(i);
     kinds_.resize(n_);
@@ -314,79 +317,26 @@ class MonotoneTriangulator {
     return true;
   }
 
-  bool AddDiagonals() {
-    if (!Classify()) return false;
-    bool doubt = false;
-    using Status = std::pmr::set<uint32_t, SweepOrder>;
-    std::pmr::monotonic_buffer_resource nodes(n_ * kSweepNodeBytes);
-    Status status(SweepOrder{&ring_, &doubt}, &nodes);
-    std::vector<Status::iterator> where(n_, status.end());
-    std::vector<uint32_t> helper(n_, 0);
-    auto isMerge = [&](uint32_t v) { return kinds_[v] == Kind::kMerge; };
-    auto insert = [&](uint32_t e, uint32_t v) {
-      const auto [at, fresh] = status.insert(e);
-      where[e] = at;
-      helper[e] = v;
-      return fresh;
-    };
-    auto remove = [&](uint32_t e) {
-      if (where[e] == status.end()) return false;
-      status.erase(where[e]);
-      where[e] = status.end();
-      return true;
-    };
-    // The edge of the status directly below point v.
-    auto below = [&](uint32_t v, uint32_t& e) {
-      const auto at = status.lower_bound(SweepOrder::Point{v});
-      if (at == status.begin()) return false;
-      e = *std::prev(at);
-      return true;
-    };
-    for (uint32_t v : order_) {
-      const uint32_t prevEdge = ring_.Prev(v);
-      uint32_t e = 0;
-      switch (kinds_[v]) {
-        case Kind::kStart:
-          if (!insert(v, v)) return false;
-          break;
-        case Kind::kEnd:
-          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
-          if (!remove(prevEdge)) return false;
-          break;
-        case Kind::kSplit:
-          if (!below(v, e)) return false;
-          AddDiagonal(v, helper[e]);
-          helper[e] = v;
-          if (!insert(v, v)) return false;
-          break;
-        case Kind::kMerge:
-          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
-          if (!remove(prevEdge)) return false;
-          if (!below(v, e)) return false;
-          if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
-          helper[e] = v;
-          break;
-        case Kind::kRegularLower: {
-          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
-          if (where[prevEdge] == status.end()) return false;
-          // The edge after v takes the place of the one before it.
-          const auto next = status.erase(where[prevEdge]);
-          where[prevEdge] = status.end();
-          const size_t count = status.size();
-          where[v] = status.insert(next, v);
-          helper[v] = v;
-          if (status.size() == count) return false;
-          break;
-        }
-        case Kind::kRegularUpper:
-          if (!below(v, e)) return false;
-          if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
-          helper[e] = v;
-          break;
-      }
-      if (doubt) return false;
+  // The diagonals at point v, the sweep having passed it; `under` is the edge directly below
+  // v, which in a simple outline has the inside above it wherever v has inside below.
+  void AddDiagonals(uint32_t v, uint32_t under) {
+    const uint32_t prevEdge = ring_.Prev(v);
+    auto isMerge = [&](uint32_t w) { return kinds_[w] == Kind::kMerge; };
+    const Kind kind = kinds_[v];
+    if (kind == Kind::kEnd || kind == Kind::kMerge || kind == Kind::kRegularLower) {
+      if (isMerge(helper_[prevEdge])) AddDiagonal(v, helper_[prevEdge]);
     }
-    return true;
+    if (kind == Kind::kSplit || kind == Kind::kMerge || kind == Kind::kRegularUpper) {
+      if (under == kNoEdge) {
+        lost_ = true;
+        return;
+      }
+      if (kind == Kind::kSplit || isMerge(helper_[under])) AddDiagonal(v, helper_[under]);
+      helper_[under] = v;
+    }
+    if (kind == Kind::kStart || kind == Kind::kSplit || kind == Kind::kRegularLower) {
+      helper_[v] = v;  // the edge from v, inside above it, enters the sweep here
+    }
   }
 
   void AddDiagonal(uint32_t a, uint32_t b) {
@@ -543,6 +493,9 @@ class MonotoneTriangulator {
   const size_t n_;
   std::vector<uint32_t> rank_;
   std::vector<Kind> kinds_;
+  // Per edge with the inside above it: the last point the sweep met just above it.
+  std::vector<uint32_t> helper_;
+  bool lost_ = false;  // a point that needs an edge below had none
   std::vector<std::pair<uint32_t, uint32_t>> diagonals_;
   std::vector<Chained> sorted_;
   std::vector<Chained> stack_;
@@ -1046,10 +999,10 @@ class CrossingResolver {
     }
     const Ring ring(points, next, prev);
     const std::vector<uint32_t> order = ring.SweepOrder();
-    if (!IsSimple(ring, order)) return false;
     std::vector<std::array<uint32_t, 3>> triangles;
     triangles.reserve(total);
-    if (!MonotoneTriangulator(ring, order).Run(triangles)) return false;
+    bool simple = false;
+    if (!MonotoneTriangulator(ring, order).Run(triangles, simple)) return false;
     AppendTriangles(
         triangles, outline_.clockwise, [&](uint32_t v) { return static_cast<int32_t>(vertex[v]); },
         indices);
@@ -1083,12 +1036,14 @@ class CrossingResolver {
   std::vector<Piece> pieces_;
 };
 
-// Triangulates the simple rings of the outline's own points into `indices`.
+// Triangulates the rings of the outline's own points into `indices` if they are simple
+// (`simple` tells whether they were).
 bool TriangulateRings(const ProjectedOutline& outline, const Ring& ring,
-                      const std::vector<uint32_t>& order, std::vector<int32_t>& indices) {
+                      const std::vector<uint32_t>& order, std::vector<int32_t>& indices,
+                      bool& simple) {
   std::vector<std::array<uint32_t, 3>> triangles;
   triangles.reserve(outline.points.size());
-  if (!MonotoneTriangulator(ring, order).Run(triangles)) return false;
+  if (!MonotoneTriangulator(ring, order).Run(triangles, simple)) return false;
   // The tessellator winds its triangles as the contours together run.
   AppendTriangles(
       triangles, outline.clockwise, [](uint32_t v) { return static_cast<int32_t>(v); }, indices);
@@ -1104,7 +1059,8 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
   if (!ProjectOutline(contours, contourCount, outline)) return false;
   const Ring outlineRing(outline.points, outline.next, outline.prev);
   const std::vector<uint32_t> order = outlineRing.SweepOrder();
-  return IsSimple(outlineRing, order) && TriangulateRings(outline, outlineRing, order, indices);
+  bool simple = false;
+  return TriangulateRings(outline, outlineRing, order, indices, simple);
 }
 
 bool TriangulateOutline(const std::vector<Point3>* contours, int contourCount,
@@ -1115,7 +1071,10 @@ bool TriangulateOutline(const std::vector<Point3>* contours, int contourCount,
   if (!ProjectOutline(contours, contourCount, outline)) return false;
   const Ring outlineRing(outline.points, outline.next, outline.prev);
   const std::vector<uint32_t> order = outlineRing.SweepOrder();
-  if (IsSimple(outlineRing, order)) return TriangulateRings(outline, outlineRing, order, indices);
+  bool simple = false;
+  if (TriangulateRings(outline, outlineRing, order, indices, simple)) return true;
+  if (simple) return false;
+  indices.clear();
   if (!CrossingResolver(outline).Run(made, indices)) {
     indices.clear();
     made.clear();
