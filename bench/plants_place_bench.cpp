@@ -21,6 +21,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "plants/plant.h"
+#include "plants/plantcards.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 #include "render/device/device.h"
@@ -84,6 +85,8 @@ struct Garden : bench::BenchFrame {
     placed.clear();
     GetPlantModelCache().Clear();
     plantsymbols::ReleaseSymbolRenderer();
+    // The far plants' cards hold pictures and targets of the device that the frame releases.
+    PlantCards::Release();
     instances.clear();
     source.reset();
     SetModelCacheHooks({});
