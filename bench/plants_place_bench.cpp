@@ -83,10 +83,12 @@ struct Garden : bench::BenchFrame {
   }
   ~Garden() {
     placed.clear();
+    // The far plants' cards hold pictures and targets of the device that the frame releases,
+    // and the models they wait to be made of, which the cache frees only once nothing holds
+    // them (left for the exit, they would release into registries already gone).
+    PlantCards::Release();
     GetPlantModelCache().Clear();
     plantsymbols::ReleaseSymbolRenderer();
-    // The far plants' cards hold pictures and targets of the device that the frame releases.
-    PlantCards::Release();
     instances.clear();
     source.reset();
     SetModelCacheHooks({});
