@@ -21,6 +21,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "plants/plant.h"
+#include "plants/plantcards.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 #include "render/device/device.h"
@@ -82,6 +83,10 @@ struct Garden : bench::BenchFrame {
   }
   ~Garden() {
     placed.clear();
+    // The far plants' cards hold pictures and targets of the device that the frame releases,
+    // and the models they wait to be made of, which the cache frees only once nothing holds
+    // them (left for the exit, they would release into registries already gone).
+    PlantCards::Release();
     GetPlantModelCache().Clear();
     plantsymbols::ReleaseSymbolRenderer();
     instances.clear();

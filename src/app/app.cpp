@@ -40,6 +40,7 @@
 #include "platform/text.h"
 #include "render/renderinputs.h"
 #include "render/textures/cubetex.h"
+#include "ui/longwork.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "scene/designfile.h"
@@ -398,7 +399,8 @@ void App::CloseRequested() {
 }
 
 void App::Tick() {
-  if (!running_ || inTick_) return;
+  // Long work that pumps messages for its progress window holds the design mid-change.
+  if (!running_ || inTick_ || LongWork::Current()) return;
   inTick_ = true;
   if (IsSampleExport()) {
     frameTime_ += kSampleExportStep;

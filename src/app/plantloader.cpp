@@ -69,13 +69,13 @@ void InstallPlantModels(App& /*app*/) {
 }
 
 void ReleasePlants() {
-  // The plants' variant models go back before the registries that own them, the symbol
-  // targets before the device.
+  // The plants' variant models go back before the registries that own them (the cards hold
+  // some of them first), the symbol targets before the device.
+  PlantCards::Release();
   GetPlantModelCache().Clear();
   SetKeptPictureHook(nullptr);
   plantsymbols::SetSymbolsDeferred(false);
   plantsymbols::ReleaseSymbolRenderer();
-  PlantCards::Release();
   GetPlantDefaults().Clear();
   SetPlantModelHooks({});
 }

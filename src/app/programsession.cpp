@@ -60,6 +60,7 @@
 #include "photo/registertypes.h"
 #include "plan/registerplan.h"
 #include "plants/plantdefaults.h"
+#include "ui/longwork.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -266,6 +267,15 @@ struct ProgramSession::State {
     void RequestRedraw() override {
       if (host) host->RequestRedraw();
     }
+    // Opening a design and rebuilding its objects hold the user-interface thread: past half a
+    // second the wait cursor shows, past two seconds the progress window.
+    void BeginWaitCursor() override { works_.push_back(std::make_unique<LongWork>(std::string())); }
+    void EndWaitCursor() override {
+      if (!works_.empty()) works_.pop_back();
+    }
+    void StepWork() override {
+      if (!works_.empty()) works_.back()->Step(0, 0);
+    }
     void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
     // A change of the design or of its environment: the global illumination gathers its light
     // again from the scene as it now is.
@@ -317,6 +327,7 @@ struct ProgramSession::State {
 
    private:
     ResourceRegistries& registries_;
+    std::vector<std::unique_ptr<LongWork>> works_;
   };
 
   // The profile the session installed; null when one was installed before it started.

@@ -254,6 +254,7 @@ void Scene::RebuildDirty(Object& object, bool& waitCursor) {
   if (host_->IsSampleExport()) RandomState = 0;
   AccumulateDirtyRegions(object);
   object.Update();
+  host_->StepWork();
   // An object that removed itself keeps its dirty bits and is not filed again.
   if (object.flags & Object::kRemovedFromScene) return;
   object.lastUpdateFrame = host_->FrameNumber();

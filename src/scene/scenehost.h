@@ -52,6 +52,8 @@ class SceneHost {
   // ---- Update pass follow-ups -------------------------------------------------------------
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
+  // One object rebuilt while the wait lasts: the host may show the user that work goes on.
+  virtual void StepWork() {}
   // Brings the next resource-cache purge forward to no later than `time` (frame clock).
   virtual void BringCachePurgeForward(float /*time*/) {}
   // A change was reported: grass and snow maps, reflection probes and the real-time global

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -796,6 +797,11 @@ TestClock::TestClock() {
 
 TestClock::~TestClock() {
   if (Application::Impl* s = Toolkit()) s->timers->UseTestClock(false);
+}
+
+bool WaitCursorShown() {
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  return shown && shown->shape() == Qt::WaitCursor;
 }
 
 void AdvanceClock(int ms) {

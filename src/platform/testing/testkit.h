@@ -215,6 +215,9 @@ std::optional<ModalPlacement> ReadModalPlacement();
 // inside its loop. False (and a test failure) when no such window comes.
 bool KeyToModal(int vk, unsigned modifiers = 0);
 
+// True while the program's wait cursor shows over every window.
+bool WaitCursorShown();
+
 // Moves the test clock on by `ms`, firing every timer that falls due, in time order,
 // without sleeping.
 void AdvanceClock(int ms);
