@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -35,6 +36,23 @@ struct MeasuredSpan {
   bool underlined = false;
   int32_t font = -1;
 };
+
+// The faces of the layout size, made once each: making a face and its metrics costs more than
+// measuring a span with it. The layout size is fixed, so the faces in use stay few.
+const platform::Font& LayoutFace(const platform::FontDesc& desc) {
+  struct Entry {
+    platform::FontDesc desc;
+    platform::Font font;
+  };
+  static std::deque<Entry> faces;  // a deque: references stay valid as it grows
+  for (const Entry& entry : faces)
+    if (entry.desc.face == desc.face && entry.desc.pixelHeight == desc.pixelHeight &&
+        entry.desc.weight == desc.weight && entry.desc.italic == desc.italic &&
+        entry.desc.underline == desc.underline && entry.desc.strikeOut == desc.strikeOut)
+      return entry.font;
+  faces.push_back({desc, platform::Font(desc)});
+  return faces.back().font;
+}
 
 // What an underlined span adds below the last line's box, in ems: its face's underline bottom
 // below the baseline (no allowance for a run without a face of the list).
@@ -70,7 +88,7 @@ RichTextLayout LayOutRichText(const RichText& text, float lineSpacing) {
       GetRichCharsText(piece.span.text, line.data() + start, end - start);
       piece.span.font = ScreenFontDesc(run.font, RichTextLayout::kLayoutPixels, run.style);
       piece.span.color = run.PackedColor();
-      const platform::Font face(piece.span.font);
+      const platform::Font& face = LayoutFace(piece.span.font);
       const platform::Size size =
           platform::MeasureText(piece.span.text, face, platform::kTextNoPrefix);
       piece.span.pixelWidth = static_cast<float>(size.width);

@@ -124,6 +124,36 @@ TEST_F(RichTextLayoutTest, ExtentsFollowLinesSpacingUnderlinesAndTheInkTop) {
   EXPECT_GT(top("A", true), 0.0f);
 }
 
+// A text of 100,000 characters on 1,000 lines lays out, and its runs keep pointing into the
+// table; a run index outside the table lays out in the default run's face.
+TEST_F(RichTextLayoutTest, LongTextsAndStrayRunsLayOut) {
+  std::string plain;
+  for (int line = 0; line < 1000; ++line) {
+    if (line > 0) plain += '\n';
+    plain += std::string(99, static_cast<char>('a' + line % 26));
+  }
+  plain += 'z';
+  RichText text;
+  text.SetPlainText(plain, LayoutArial(), RichRun::kUnderline, 2, RichText::kBlack);
+  ASSERT_EQ(text.count(), 100000);
+  text.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  ASSERT_NE(text.Layout(), nullptr);
+  EXPECT_EQ(text.lineCount, 1000);
+  EXPECT_EQ(text.Layout()->spans.size(), 1000u);
+  EXPECT_GT(text.height, 1000.0f);
+  RichText back;
+  back.LoadFromHex(text.SaveToHex());
+  EXPECT_EQ(back.SaveToHex(), text.SaveToHex());
+
+  RichText stray;
+  stray.SetPlainText("ab", LayoutArial(), 0, 0, RichText::kBlack);
+  stray.chars[1].run = 7;
+  stray.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  ASSERT_NE(stray.Layout(), nullptr);
+  EXPECT_EQ(stray.runs.size(), 2u);
+  for (const RichChar& c : stray.chars) EXPECT_LT(static_cast<size_t>(c.run), stray.runs.size());
+}
+
 TEST_F(RichTextLayoutTest, AFaceThatIsNotInstalledIsResolvedOnceToItsOwnName) {
   TextFont font;
   font.name = "No Such Face 1234";
