@@ -265,6 +265,8 @@ void CadText::Pick(PickRecord& pick) {
   pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
 }
 
+void CadText::ExportLines() { text.ExportLines(Height, -Radians(Angle), LineSpacing); }
+
 // ---- Transforms ---------------------------------------------------------------------------
 
 float CadText::GetAngle() { return Radians(Angle); }

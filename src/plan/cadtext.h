@@ -98,6 +98,9 @@ class CadText : public CadObject {
   bool AcceptsPick(PickRecord& pick) override;
   // A hit where the ray meets the ground plane inside the outline.
   void Pick(PickRecord& pick) override;
+  // Hands the text's lines to a plan exporter at the text's size, turn and spacing; there is
+  // none in this program, so the lines are only measured.
+  void ExportLines();
 
   // The text as laid out by the last Update or draw (an empty layout before either).
   const RichTextLayout& Layout() const;

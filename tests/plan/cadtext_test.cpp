@@ -17,6 +17,8 @@
 #include "persist/persiststream.h"
 #include "plan/richtextlayout.h"
 #include "platform/testing/testkit.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/viewtest.h"
 
 namespace caldrix::test {
 namespace {
@@ -284,6 +286,10 @@ TEST_F(CadTextTest, ItStandsOnThePlanObjectBase) {
     if (line.rfind("RenderPriority=", 0) == 0)
       line = "RenderPriority=" + std::to_string(0x7E000009u);
   EXPECT_EQ(Loaded(other)->GetRenderPriority(), CadObject::kPlanRenderGroup + 9);
+  // Exporting only measures the lines: the text stays, its layout is made again when needed.
+  text->ExportLines();
+  EXPECT_FALSE(text->text.HasLayout());
+  EXPECT_EQ(text->text.GetPlainText(), "Vjezd");
 }
 
 TEST_F(CadTextTest, RecordsAreReadBackAndSavedAgainByteForByte) {
@@ -352,6 +358,54 @@ TEST_F(CadTextTest, OlderAndDamagedRecordsLoadWhatTheyCan) {
   const auto bare = Loaded({});
   EXPECT_TRUE(bare->text.empty());
   EXPECT_TRUE(bare->Layout().spans.empty());
+}
+
+// Plan text draws only in plan passes and only when it is more than 2 pixels tall; a
+// containing symbol's display opacity reaches the text's layout.
+class CadTextDrawTest : public ShaderViewTest {
+ protected:
+  static void SetUpTestSuite() {
+    ShaderViewTest::SetUpTestSuite();
+    UseProgramStrings();
+    BuildInstalledFontList();
+  }
+};
+
+TEST_F(CadTextDrawTest, DrawnInPlanPassesAboveTwoPixels) {
+  struct Case {
+    const char* name;
+    int kind;
+    float height;  // inches; the pass shows 200 inches across 128 pixels
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"plan", kPassPlan, 20.0f, true},
+      {"plan, 1.9 pixels tall", kPassPlan, 3.0f, false},
+      {"perspective", kPassPerspective, 20.0f, false},
+  };
+  auto* planText = dynamic_cast<PlanTextShader*>(GetShader(118));
+  ASSERT_NE(planText, nullptr);
+  const int arial = GetFontList().FindFontWithFallback("Arial");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CadText text{ObjectRef{}};
+    text.Setup({-80.0f, 0.0f, 60.0f}, "Vjezd", arial, 0, RichText::kBlack, c.height, 0.0f, 0, 1.0f,
+               0.0f);
+    text.Update();
+    text.DisplayOpacity = 0.5f;
+    TopDown(c.kind, 100.0f);
+    planText->lastRun = PassRect();
+    const float white[4] = {1, 1, 1, 1};
+    Render([&] { text.Draw(); }, white);
+    EXPECT_EQ(!planText->lastRun.IsEmpty(), c.drawn);
+    if (c.drawn) {
+      EXPECT_FLOAT_EQ(text.text.layoutOpacity, 0.5f);
+      // The text's corner lands where its position projects, (12.8, 25.6); the drawn run
+      // reaches a few pixels beyond its glyphs.
+      EXPECT_NEAR(planText->lastRun.left, 13, 8);
+      EXPECT_NEAR(planText->lastRun.top, 26, 8);
+    }
+  }
 }
 
 }  // namespace
