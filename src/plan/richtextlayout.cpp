@@ -44,7 +44,9 @@ const platform::Font& LayoutFace(const platform::FontDesc& desc) {
     platform::FontDesc desc;
     platform::Font font;
   };
-  static std::deque<Entry> faces;  // a deque: references stay valid as it grows
+  // Never destroyed: faces must not outlive the window toolkit they belong to, and the
+  // program's exit may come after it has gone. A deque: references stay valid as it grows.
+  static auto& faces = *new std::deque<Entry>();
   for (const Entry& entry : faces)
     if (entry.desc.face == desc.face && entry.desc.pixelHeight == desc.pixelHeight &&
         entry.desc.weight == desc.weight && entry.desc.italic == desc.italic &&
