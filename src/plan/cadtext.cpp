@@ -21,8 +21,7 @@
 #include "plan/uirtext.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/interface/screensprite.h"
-#include "scene/sceneobjectlist.h"
+#include "render/shaders/lines/planlinedrawing.h"
 #include "view/view.h"
 
 namespace caldrix {
@@ -95,7 +94,7 @@ Point3 ParsePoint(std::string_view text) {
 
 }  // namespace
 
-CadText::CadText(const ObjectRef& handle) : Object(handle) {
+CadText::CadText(const ObjectRef& handle) : CadObject(handle) {
   // Plan text throws no plan shadow.
   flags &= ~kCapPlanShadow;
 }
@@ -143,13 +142,13 @@ void CadText::PutTextRows(std::vector<Prop>& props, const std::string& textValue
 void CadText::Setup(const Point3& position, std::string_view plain, int32_t font, int32_t style,
                     uint32_t color, float height, float angle, int32_t alignment, float lineSpacing,
                     float transparency) {
+  AssignRenderPriority();
   Pos = position;
   Height = std::clamp(FiniteOr(height, kMinHeight), kMinHeight, kMaxHeight);
   Angle = FiniteOr(angle, 0.0f);
   LineSpacing = FiniteOr(lineSpacing, 1.0f);
   Transparency = std::clamp(FiniteOr(transparency, 0.0f), 0.0f, kMaxTransparency);
   text.SetPlainText(plain, font, style, alignment, color);
-  layoutValid_ = false;
   MarkDirty(kDirtyFull);
 }
 
@@ -170,37 +169,35 @@ void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& v
         GetPropValueFloat(values, kTransparencyProp, Transparency));
 }
 
-void CadText::AssignRenderPriority(const SceneObjectList& objects) {
-  renderPriority = objects.GetNextRenderPriority(kPlanRenderClass);
+void CadText::EnsureLayout() {
+  if (text.HasLayout()) return;
+  text.BuildGlyphRuns(nullptr, LineSpacing, 1.0f, false);
 }
 
-void CadText::EnsureLayout() {
-  if (layoutValid_ && layout_.lineSpacing == std::max(LineSpacing, 0.1f)) return;
-  layout_ = LayOutRichText(text, LineSpacing);
-  text.width = layout_.width;
-  text.height = layout_.height;
-  text.lineCount = std::max(1, layout_.lineCount);
-  layoutValid_ = true;
+const RichTextLayout& CadText::Layout() const {
+  static const RichTextLayout kNone;
+  const RichTextLayout* layout = text.Layout();
+  return layout ? *layout : kNone;
 }
 
 void CadText::Update() {
   EnsureLayout();
   transform_ = PlacementMatrix(Height, Height, Angle, Pos);
-  const float w = Height * layout_.width;
-  const float h = Height * layout_.height;
+  const float w = Height * text.width;
+  const float h = Height * text.height;
   const Matrix corners = PlacementMatrix(w, h, Angle, Pos);
   std::array<Point3, 4> box = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1},
                                Point3{0, 0, -1}};
   corners.TransformPoints(box.data(), static_cast<int>(box.size()));
-  bounds_ = Box3{};
-  for (const Point3& p : box) bounds_.AddPoint(p);
+  Bounds = Box3{};
+  for (const Point3& p : box) Bounds.AddPoint(p);
   const float margin = kBoundsMargin * Height;
-  bounds_.minX -= margin;
-  bounds_.maxX += margin;
-  bounds_.minZ -= margin;
-  bounds_.maxZ += margin;
-  outline_ = {Point3{bounds_.minX, 0.0f, bounds_.maxZ}, Point3{bounds_.maxX, 0.0f, bounds_.maxZ},
-              Point3{bounds_.maxX, 0.0f, bounds_.minZ}, Point3{bounds_.minX, 0.0f, bounds_.minZ}};
+  Bounds.minX -= margin;
+  Bounds.maxX += margin;
+  Bounds.minZ -= margin;
+  Bounds.maxZ += margin;
+  outline_ = {Point3{Bounds.minX, 0.0f, Bounds.maxZ}, Point3{Bounds.maxX, 0.0f, Bounds.maxZ},
+              Point3{Bounds.maxX, 0.0f, Bounds.minZ}, Point3{Bounds.minX, 0.0f, Bounds.minZ}};
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
@@ -208,11 +205,10 @@ void CadText::Update() {
 void CadText::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
-  EnsureLayout();
   const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
                       pass->viewport.height};
-  // The text's frame on the screen: its corner, one unit along the baseline and one down the
-  // lines, so the plan's zoom, turn and mirror all carry over.
+  // The text's corner on the screen and its baseline and line directions there, so the plan's
+  // zoom and turn carry over.
   Matrix turn;
   turn.RotateY(-Radians(Angle));
   const Point3 along{turn.m[0][0] * Height, turn.m[0][1] * Height, turn.m[0][2] * Height};
@@ -222,24 +218,26 @@ void CadText::Draw() {
   ProjectToScreen(Pos + along, alongEnd, view, pass->viewProjection);
   ProjectToScreen(Pos + away, awayEnd, view, pass->viewProjection);
   const Point2 down = awayEnd - origin;
-  if (!(clip & kClipNear) && std::sqrt(Dot(down, down)) > kLeastPixelHeight) {
-    const RenderDevice* device = Device();
-    DrawRichTextLayout(layout_, origin, alongEnd - origin, down, 1.0f - Transparency / 100.0f,
-                       device && device->dimDepth > 0, kPlanTextDepth);
+  const Point2 across = alongEnd - origin;
+  const float pixelHeight = std::sqrt(Dot(down, down));
+  if (!(clip & kClipNear) && pixelHeight > kLeastPixelHeight) {
+    const float opacity = (1.0f - Transparency / 100.0f) * DisplayOpacity;
+    text.Draw(origin, pixelHeight, std::atan2(across.y, across.x), LineSpacing, opacity,
+              kPlanTextDepth);
   }
-  if (ShowsEditMarkers()) {
+  if (ShowsSelectionFrame()) {
     const Box2 frame = GetPlanBounds(*pass);
-    if (!frame.IsEmpty()) DrawScreenRectOutline(frame);
+    if (!frame.IsEmpty()) DrawSelectionRect(frame, (flags & kHighlighted) != 0);
   }
 }
 
 Box2 CadText::GetPlanBounds(RenderPass& pass) {
   Box2 rect;
-  if (bounds_.IsEmpty()) return rect;
+  if (Bounds.IsEmpty()) return rect;
   ScreenView view;
   view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
   view.viewProjection = pass.viewProjection;
-  return GetScreenBoundsOfBox(rect, bounds_, view);
+  return GetScreenBoundsOfBox(rect, Bounds, view);
 }
 
 void CadText::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
@@ -251,7 +249,7 @@ void CadText::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argum
 
 bool CadText::AcceptsPick(PickRecord& /*pick*/) {
   const View* view = View::Global();
-  return !view || view->ViewKind() != View::kPerspective;
+  return !view || view->ViewKind() == View::kPlan;
 }
 
 void CadText::Pick(PickRecord& pick) {
@@ -260,12 +258,14 @@ void CadText::Pick(PickRecord& pick) {
   const float t = -pick.start.y / dy;
   if (!(t >= 0.0f && t <= 1.0f)) return;
   const Point3 at = pick.start + (pick.end - pick.start) * t;
-  if (bounds_.IsEmpty() || at.x < bounds_.minX || at.x > bounds_.maxX || at.z < bounds_.minZ ||
-      at.z > bounds_.maxZ)
+  if (Bounds.IsEmpty() || at.x < Bounds.minX || at.x > Bounds.maxX || at.z < Bounds.minZ ||
+      at.z > Bounds.maxZ)
     return;
   const Point3 d = at - pick.start;
   pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
 }
+
+void CadText::ExportLines() { text.ExportLines(Height, -Radians(Angle), LineSpacing); }
 
 // ---- Transforms ---------------------------------------------------------------------------
 
@@ -334,15 +334,11 @@ void CadText::SetXform(const Matrix& xform) {
   if (az.x * ax.z - az.z * ax.x > 0.0f) {
     // A mirror: keep the text readable.
     if (az.z < 0.0f) {
-      Pos = Pos - az * (Height * layout_.height);
+      Pos = Pos - az * (Height * text.height);
       az = -az;
     } else {
-      Pos = Pos + ax * (Height * layout_.width);
-      const int32_t swapped = text.alignment == 0 ? 2 : text.alignment == 2 ? 0 : text.alignment;
-      if (swapped != text.alignment) {
-        text.alignment = swapped;
-        layoutValid_ = false;
-      }
+      Pos = Pos + ax * (Height * text.width);
+      text.SetAlignment(text.alignment == 0 ? 2 : text.alignment == 2 ? 0 : text.alignment);
     }
   }
   float angle = FiniteOr(-Degrees(GetHeadingXZ(az) + kPiF / 2.0f), 0.0f);
@@ -355,8 +351,7 @@ void CadText::SetXform(const Matrix& xform) {
 // ---- Persistence --------------------------------------------------------------------------
 
 void CadText::Save(PersistStream& stream) {
-  Object::Save(stream);
-  stream.WriteUInt("RenderPriority", renderPriority);
+  CadObject::Save(stream);
   stream.WriteInt("Version", kFileVersion);
   stream.WriteEntry("Pos", detail::PointText(Pos));
   stream.WriteFloat("Height", Height);
@@ -369,9 +364,7 @@ void CadText::Save(PersistStream& stream) {
 }
 
 void CadText::Load(PersistStream& stream) {
-  Object::Load(stream);
-  if (stream.ReadUInt("RenderPriority", renderPriority))
-    renderPriority = (renderPriority & 0x00FFFFFFu) | kPlanRenderClass;
+  CadObject::Load(stream);
   int32_t version = 0;
   stream.ReadInt("Version", version);
   std::string pos;
@@ -414,7 +407,6 @@ void CadText::Load(PersistStream& stream) {
   Angle = FiniteOr(Angle, 0.0f);
   Transparency = FiniteOr(Transparency, 0.0f);
   LineSpacing = FiniteOr(LineSpacing, 1.0f);
-  layoutValid_ = false;
   MarkDirty(kDirtyFull);
 }
 
@@ -431,13 +423,12 @@ void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   switch (id) {
     case kTextProp:
       text.LoadFromHex(value);
-      layoutValid_ = false;
       break;
     case kFontProp:
       text.SetFont(GetFontList().FindFontWithFallback(value));
       break;
     case kAlignProp:
-      text.alignment = static_cast<int32_t>(ParseCInteger(value));
+      text.SetAlignment(static_cast<int32_t>(ParseCInteger(value)));
       break;
     case kStyleProp:
       text.SetStyleFromText(value);
@@ -464,7 +455,6 @@ void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const bool wholeTextFormat =
       id == kFontProp || id == kAlignProp || id == kStyleProp || id == kColorProp;
   if (wholeTextFormat) {
-    layoutValid_ = false;
     if (extra) {
       const std::string saved = extra->GetText(0);
       if (!saved.empty()) text.LoadFromHex(saved);

@@ -9,28 +9,24 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
-#include "objects/object.h"
+#include "plan/cadobject.h"
 #include "plan/richtext.h"
 #include "plan/richtextlayout.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class SceneObjectList;
 
 // Free-standing text of the plan: a formatted text lying on the ground plane with the top
 // left of its box at Pos, turned by Angle degrees about the vertical (its baseline runs along
 // (cos a, 0, sin a)), one line Height inches tall. It is drawn only in plan views, over
 // everything else, and casts no plan shadow. Lines end only at the text's line breaks. UI
 // thread only.
-class CadText : public Object {
+class CadText : public CadObject {
  public:
   static constexpr int32_t TypeId = kCadTextTypeId;
   static constexpr int32_t kFileVersion = 100;
   static constexpr uint32_t kNameText = 6486;
-  // Plan objects: updated after the design's objects, drawn in their own band.
-  static constexpr uint32_t kPlanUpdatePriority = 0x19000000;
-  static constexpr uint32_t kPlanRenderClass = 0x15000000;
 
   static constexpr int32_t kTitleProp = 11;
   static constexpr int32_t kGroupProp = 12;
@@ -48,7 +44,7 @@ class CadText : public Object {
   static constexpr float kMaxHeight = 2400.0f;
   static constexpr float kMaxTransparency = 80.0f;
   // The sort depth of plan text: after every other plan item, without depth test.
-  static constexpr float kPlanTextDepth = -9999999.0f;
+  static constexpr float kPlanTextDepth = RichText::kOverlayDepth;
 
   explicit CadText(const ObjectRef& handle);
   ~CadText() override;
@@ -65,8 +61,6 @@ class CadText : public Object {
   // alignment, size, angle, line spacing, transparency, colour); rows it lacks keep the
   // kind's defaults.
   void SetupFromValues(const Point3& position, const std::vector<Prop>& values);
-  // Puts the text on top of the design's plan objects.
-  void AssignRenderPriority(const SceneObjectList& objects);
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -81,13 +75,8 @@ class CadText : public Object {
   void Update() override;
   void Draw() override;
   int32_t GetSurfaceDepth() override { return 0; }
-  uint32_t GetUpdatePriority() override { return updatePriority; }
-  uint32_t GetRenderPriority() override { return renderPriority; }
-  void SetUpdatePriority(uint32_t priority) override { updatePriority = priority; }
-  void SetRenderPriority(uint32_t priority) override { renderPriority = priority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
-  Box3 GetBox3() override { return bounds_; }
   Matrix GetXform() override { return transform_; }
   // Takes position, size and angle from a matrix; a mirror keeps the text readable by
   // flipping the box across its baseline or swapping left and right alignment.
@@ -105,17 +94,20 @@ class CadText : public Object {
   void ScaleAbout(const Matrix& start, const Point3& center, const Point3& startPoint,
                   const Point3& startSize, const Point3& delta) override;
   void TransformShape(const Matrix& matrix) override;
-  // Picked only where the plan shows it.
+  // Picked only while the view shows the plan.
   bool AcceptsPick(PickRecord& pick) override;
   // A hit where the ray meets the ground plane inside the outline.
   void Pick(PickRecord& pick) override;
+  // Hands the text's lines to a plan exporter at the text's size, turn and spacing; there is
+  // none in this program, so the lines are only measured.
+  void ExportLines();
 
-  // The text as laid out by the last Update.
-  const RichTextLayout& Layout() const { return layout_; }
+  // The text as laid out by the last Update or draw (an empty layout before either).
+  const RichTextLayout& Layout() const;
   // The closed rectangle around the text on the ground (axis-aligned even when turned).
   const std::array<Point3, 4>& Outline() const { return outline_; }
   // Drops the layout, so the next Update lays the text out again.
-  void ReleaseLayout() { layoutValid_ = false; }
+  void ReleaseLayout() { text.ReleaseLayout(); }
 
   // ---- Fields ---------------------------------------------------------------------------
   Point3 Pos;
@@ -124,20 +116,16 @@ class CadText : public Object {
   float Height = 48.0f;
   float LineSpacing = 1.0f;
   float Transparency = 0.0f;
-  uint32_t updatePriority = kPlanUpdatePriority;
-  uint32_t renderPriority = kPlanRenderClass;
 
  protected:
   // The rows of the kind with this text's values (the template's defaults for the template).
   void PutTextRows(std::vector<Prop>& props, const std::string& textValue);
 
  private:
+  // Lays the text out for the view's pass when its layout was dropped.
   void EnsureLayout();
 
-  RichTextLayout layout_;
-  bool layoutValid_ = false;
   Matrix transform_;
-  Box3 bounds_;
   std::array<Point3, 4> outline_{};
 };
 

@@ -52,7 +52,7 @@ bool AddCadTextTool::OnLButtonDown(WindowPoint point) {
     Cancel();
     return true;
   }
-  if (Scene* s = scene()) made->AssignRenderPriority(s->Objects());
+  made->AssignRenderPriority();
   Commit(made, GetCommandId());
   return true;
 }

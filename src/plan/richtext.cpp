@@ -133,6 +133,7 @@ bool RichRun::Read(DataStream& stream) {
 // ---- RichText: editing ------------------------------------------------------------------
 
 void RichText::Clear() {
+  ReleaseLayout();
   runs.clear();
   chars.clear();
   alignment = 0;
@@ -191,16 +192,20 @@ void RichText::ReplaceText(std::string_view search, std::string_view replacement
     chars.insert(chars.begin() + static_cast<ptrdiff_t>(a), inserted.begin(), inserted.end());
     a += put.size();
   }
+  // A layout of the old characters must not be drawn for the new ones.
+  ReleaseLayout();
 }
 
 void RichText::SetFont(int32_t font) {
   if (chars.empty()) return;
   for (RichRun& run : runs) run.font = font;
+  ReleaseLayout();
 }
 
 void RichText::SetColor(uint32_t packed) {
   if (chars.empty()) return;
   for (RichRun& run : runs) run.SetPackedColor(packed);
+  ReleaseLayout();
 }
 
 void RichText::SetStyleFromText(std::string_view text) {
@@ -212,6 +217,19 @@ void RichText::SetStyleFromText(std::string_view text) {
     if (text[static_cast<size_t>(i)] == '2') set |= 1 << i;
   }
   for (RichRun& run : runs) run.style = (run.style & ~touched) | set;
+  // Laid out again at the next draw, with the key the cache had.
+  ReleaseLayout();
+}
+
+void RichText::ReleaseRuns() {
+  ReleaseLayout();
+  runs.clear();
+}
+
+void RichText::SetAlignment(int32_t value) {
+  if (value == alignment) return;
+  alignment = value;
+  ReleaseLayout();
 }
 
 uint32_t RichText::GetColor() const {
@@ -302,7 +320,10 @@ void RichText::Compact() {
       }));
 }
 
-void RichText::ResizeChars(size_t n) { chars.resize(n, RichChar{0, 0}); }
+void RichText::ResizeChars(size_t n) {
+  chars.resize(n, RichChar{0, 0});
+  ReleaseLayout();
+}
 
 // ---- Serial forms -------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@ namespace caldrix {
 
 class DataStream;
 class PersistStream;
+class RenderPass;
+struct Point2;
+struct RichTextLayout;
 namespace platform {
 class RichEdit;
 }
@@ -136,6 +140,40 @@ class RichText {
   // A missing blob gives an empty text with no runs; answers whether a blob was read.
   bool ReadFromStream(PersistStream& stream);
 
+  // ---- Layout and drawing ------------------------------------------------------------------
+  // The depth that sends a text to the interface text shader even in a plan pass.
+  static constexpr float kUiTextDepth = -1e7f;
+  // The depth of interface text items, and the one plan texts sort at over everything else.
+  static constexpr float kOverlayDepth = -9999999.0f;
+
+  // Lays the text out for `pass` (the current pass when null) with `lineSpacing` line heights
+  // from one line's top to the next: trims and merges its runs first (Compact), then measures
+  // it, fills the extents (width and height in text units, at least 0.1 each) and keeps the
+  // layout keyed by line spacing, opacity, grey state and the pass's render-target serial. A
+  // text without characters keeps no layout and gets extents 0.1 x 0.1.
+  void BuildGlyphRuns(const RenderPass* pass, float lineSpacing, float opacity, bool grey);
+  // Queues the text in the current pass: the top left of its box lands on `position` (pass
+  // pixels), one text unit is `scale` pixels, the whole turned by `angle` radians about
+  // `position` (clockwise as seen for a positive angle). Lays the text out again when its
+  // layout was dropped or was made for another line spacing, opacity, grey state or render
+  // target. In a plan pass with any depth but kUiTextDepth the text is plan text sorted at
+  // `depth`; otherwise it is interface text over the view. Nothing without characters.
+  void Draw(const Point2& position, float scale, float angle, float lineSpacing, float opacity,
+            float depth);
+  // Measures the text line by line, as a plan exporter would take it: there is none in this
+  // program, so nothing is handed on. Drops the layout.
+  void ExportLines(float size, float angle, float lineSpacing);
+  // The cached layout, or none.
+  const RichTextLayout* Layout() const { return layout_.get(); }
+  bool HasLayout() const { return layout_ != nullptr; }
+  void ReleaseLayout() { layout_.reset(); }
+  // Deletes every run (and the layout that refers to them).
+  void ReleaseRuns();
+  // Sets the alignment; a change drops the layout.
+  void SetAlignment(int32_t value);
+  // How many layouts this text has built (for the cache's tests and benchmarks).
+  uint32_t layoutBuilds() const { return layoutBuilds_; }
+
   // Puts the text into `edit` (characters, each run's face, effects and opaque colour, the
   // alignment); a text without characters leaves `edit` as it is.
   void WriteToRichEdit(platform::RichEdit& edit) const;
@@ -156,6 +194,16 @@ class RichText {
   float inkTop = 0.0f;
   float width = 0.1f;
   float height = 0.1f;
+  // The key of the cached layout.
+  float layoutLineSpacing = 1.0f;
+  float layoutOpacity = 1.0f;
+  uint32_t layoutTargetSerial = 0;
+  bool layoutGrey = false;
+
+ private:
+  // Shared with the items queued from it, so a text may change while they wait for the frame.
+  std::shared_ptr<const RichTextLayout> layout_;
+  uint32_t layoutBuilds_ = 0;
 };
 
 // The style bits set in a style text ('2' at position i sets bit i).

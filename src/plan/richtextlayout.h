@@ -6,6 +6,7 @@
 
 #include "foundation/math/point2.h"
 #include "platform/font.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 
@@ -40,11 +41,35 @@ struct RichTextLayout {
   // The text's box in text units; 0.1 x 0.1 for a text without characters.
   float width = 0.1f;
   float height = 0.1f;
+  // Text units per em (the reciprocal of the natural line height at font size 1), and the room
+  // above the first line's ink in ems (what a fitted box leaves out).
+  float layoutScale = 1.0f;
+  float inkTop = 0.0f;
+};
+
+// One span of a laid-out text placed in pass pixels: its transform from layout pixels and the
+// pixels it covers (widened by a margin for antialiased edges).
+struct PlacedSpan {
+  float transform[6] = {1, 0, 0, 1, 0, 0};
+  PassRect rect;
 };
 
 // Lays `text` out with `lineSpacing` line heights from one line's top to the next (values
-// below 0.1 count as 0.1). Runs that name no font of the list use the fallback face.
+// below 0.1 count as 0.1). Runs that name no font of the list use the fallback face. With the
+// text's fitInkTop the box starts at the first line's ink instead of its top; the box of a
+// last line with underlined characters reaches below their underline.
 RichTextLayout LayOutRichText(const RichText& text, float lineSpacing);
+
+// Where `span` lands for DrawRichTextLayout's frame; false when it lies nowhere (a frame that
+// is not finite).
+bool PlaceSpan(const RichTextLayout& layout, const RichTextSpan& span, const Point2& origin,
+               const Point2& across, const Point2& down, PlacedSpan& placed);
+
+// Queues the laid-out text as interface text over the view, as DrawRichTextLayout places it.
+// Nothing without an interface text shader.
+void DrawRichTextLayoutOverlay(const RichTextLayout& layout, const Point2& origin,
+                               const Point2& across, const Point2& down, float opacity,
+                               bool dimmed);
 
 // Queues the laid-out text as plan text of the current pass: the text's top left lands on
 // `origin` (pass pixels), one text unit along the baseline is `across` and one down the lines

@@ -544,7 +544,7 @@ TEST_F(PhotoKindsTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
     EXPECT_NEAR(text->Pos.x, 150.0f, 1.0f);
     EXPECT_NEAR(text->Pos.z, 90.0f, 1.0f);
     EXPECT_FLOAT_EQ(text->Height, PhotoText::kDefaultHeight);
-    EXPECT_EQ(text->GetRenderPriority() >> 24, CadText::kPlanRenderClass >> 24);
+    EXPECT_EQ(text->GetRenderPriority() >> 24, CadObject::kPlanRenderGroup >> 24);
     undo.Undo();
     EXPECT_TRUE(Selection().empty());
     manager->SetTool(ToolMgr::kDefaultTool, 0);

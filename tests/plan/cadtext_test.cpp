@@ -17,6 +17,8 @@
 #include "persist/persiststream.h"
 #include "plan/richtextlayout.h"
 #include "platform/testing/testkit.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/viewtest.h"
 
 namespace caldrix::test {
 namespace {
@@ -260,17 +262,73 @@ TEST_F(CadTextTest, AWholeTextFormatIsUndoneRunByRun) {
   EXPECT_FLOAT_EQ(text->Height, CadText::kMaxHeight);
 }
 
+// A plan text is a plan object: it draws in the plan band, casts no plan shadow, is kept
+// out of the perspective, and its record carries the band's priority.
+TEST_F(CadTextTest, ItStandsOnThePlanObjectBase) {
+  auto text = Make("Vjezd", {0, 0, 0}, 10.0f);
+  CadObject* base = text.get();
+  EXPECT_EQ(base->GetTypeName(), std::string("CadText"));
+  EXPECT_EQ(text->flags & Object::kCapPlanShadow, 0u);
+  EXPECT_EQ(text->flags & CadObject::kClearedFlags, 0u);
+  EXPECT_EQ(text->viewMask, CadObject::kPlanViewMask);
+  EXPECT_EQ(text->GetUpdatePriority(), CadObject::kPlanUpdatePriority);
+  // Placed without an open design: the priority stays where a new plan object has it.
+  EXPECT_EQ(text->GetRenderPriority(), CadObject::kUnsetRenderPriority);
+  EXPECT_FALSE(base->GetBox3().IsEmpty());
+  const std::vector<std::string> lines = Saved(*text);
+  ASSERT_GE(lines.size(), 2u);
+  bool priority = false;
+  for (const std::string& line : lines) priority |= line == "RenderPriority=360710143";
+  EXPECT_TRUE(priority);
+  // A loaded priority of another band comes back into the plan band.
+  std::vector<std::string> other = lines;
+  for (std::string& line : other)
+    if (line.rfind("RenderPriority=", 0) == 0)
+      line = "RenderPriority=" + std::to_string(0x7E000009u);
+  EXPECT_EQ(Loaded(other)->GetRenderPriority(), CadObject::kPlanRenderGroup + 9);
+  // Exporting only measures the lines: the text stays, its layout is made again when needed.
+  text->ExportLines();
+  EXPECT_FALSE(text->text.HasLayout());
+  EXPECT_EQ(text->text.GetPlainText(), "Vjezd");
+}
+
 TEST_F(CadTextTest, RecordsAreReadBackAndSavedAgainByteForByte) {
   auto text = Make("Záhon růží\nu plotu", {12.5f, 0, -40.25f}, 30.0f, 33.0f, 1);
   text->LineSpacing = 1.25f;
   text->Transparency = 40.0f;
-  text->SetRenderPriority(CadText::kPlanRenderClass + 7);
+  text->SetRenderPriority(CadObject::kPlanRenderGroup + 7);
   const std::vector<std::string> lines = Saved(*text);
   const auto loaded = Loaded(lines);
   EXPECT_EQ(Saved(*loaded), lines);
   EXPECT_EQ(loaded->text.GetPlainText(), "Záhon růží\nu plotu");
   EXPECT_EQ(loaded->text.alignment, 1);
   EXPECT_FLOAT_EQ(loaded->Layout().width, text->Layout().width);
+}
+
+// Texts of several runs in several faces, alignments and angles come back byte for byte.
+TEST_F(CadTextTest, FormattedTextsOfSeveralRunsRoundTripByteForByte) {
+  const std::vector<std::string>& faces = GetFontList().names();
+  ASSERT_FALSE(faces.empty());
+  const int other = faces.size() > 1 && Arial() == 0 ? 1 : 0;
+  for (int alignment = 0; alignment < 3; ++alignment) {
+    SCOPED_TRACE(alignment);
+    auto text = Make("Vjezd\nZáhon růží", {3.0f * alignment, 0, -7.5f}, 24.0f + alignment,
+                     45.0f * alignment + 10.0f, alignment);
+    text->text.runs.resize(3, text->text.runs[0]);
+    text->text.runs[1].font = other;
+    text->text.runs[1].style = RichRun::kBold | RichRun::kUnderline;
+    text->text.runs[2].style = RichRun::kItalic | RichRun::kStrikeOut;
+    text->text.runs[2].SetPackedColor(0xC0336699u);
+    for (size_t i = 0; i < text->text.chars.size(); ++i)
+      text->text.chars[i].run = i < 3 ? 0 : i < 8 ? 1 : 2;
+    text->ReleaseLayout();
+    text->Update();
+    const std::vector<std::string> lines = Saved(*text);
+    const auto loaded = Loaded(lines);
+    EXPECT_EQ(Saved(*loaded), lines);
+    EXPECT_EQ(loaded->text.runs.size(), 3u);
+    EXPECT_EQ(loaded->text.SaveToHex(), text->text.SaveToHex());
+  }
 }
 
 TEST_F(CadTextTest, OlderAndDamagedRecordsLoadWhatTheyCan) {
@@ -284,7 +342,7 @@ TEST_F(CadTextTest, OlderAndDamagedRecordsLoadWhatTheyCan) {
   EXPECT_EQ(old->text.alignment, 2);
   EXPECT_FLOAT_EQ(old->Height, 24.0f);
   EXPECT_FLOAT_EQ(old->LineSpacing, 1.0f);
-  EXPECT_EQ(old->GetRenderPriority(), CadText::kPlanRenderClass + 5);
+  EXPECT_EQ(old->GetRenderPriority(), CadObject::kPlanRenderGroup + 5);
   EXPECT_FLOAT_EQ(old->Pos.z, 2.0f);
 
   // A blob whose bytes are cut short: the reader is told, the text is empty and still valid.
@@ -300,6 +358,54 @@ TEST_F(CadTextTest, OlderAndDamagedRecordsLoadWhatTheyCan) {
   const auto bare = Loaded({});
   EXPECT_TRUE(bare->text.empty());
   EXPECT_TRUE(bare->Layout().spans.empty());
+}
+
+// Plan text draws only in plan passes and only when it is more than 2 pixels tall; a
+// containing symbol's display opacity reaches the text's layout.
+class CadTextDrawTest : public ShaderViewTest {
+ protected:
+  static void SetUpTestSuite() {
+    ShaderViewTest::SetUpTestSuite();
+    UseProgramStrings();
+    BuildInstalledFontList();
+  }
+};
+
+TEST_F(CadTextDrawTest, DrawnInPlanPassesAboveTwoPixels) {
+  struct Case {
+    const char* name;
+    int kind;
+    float height;  // inches; the pass shows 200 inches across 128 pixels
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"plan", kPassPlan, 20.0f, true},
+      {"plan, 1.9 pixels tall", kPassPlan, 3.0f, false},
+      {"perspective", kPassPerspective, 20.0f, false},
+  };
+  auto* planText = dynamic_cast<PlanTextShader*>(GetShader(118));
+  ASSERT_NE(planText, nullptr);
+  const int arial = GetFontList().FindFontWithFallback("Arial");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CadText text{ObjectRef{}};
+    text.Setup({-80.0f, 0.0f, 60.0f}, "Vjezd", arial, 0, RichText::kBlack, c.height, 0.0f, 0, 1.0f,
+               0.0f);
+    text.Update();
+    text.DisplayOpacity = 0.5f;
+    TopDown(c.kind, 100.0f);
+    planText->lastRun = PassRect();
+    const float white[4] = {1, 1, 1, 1};
+    Render([&] { text.Draw(); }, white);
+    EXPECT_EQ(!planText->lastRun.IsEmpty(), c.drawn);
+    if (c.drawn) {
+      EXPECT_FLOAT_EQ(text.text.layoutOpacity, 0.5f);
+      // The text's corner lands where its position projects, (12.8, 25.6); the drawn run
+      // reaches a few pixels beyond its glyphs.
+      EXPECT_NEAR(planText->lastRun.left, 13, 8);
+      EXPECT_NEAR(planText->lastRun.top, 26, 8);
+    }
+  }
 }
 
 }  // namespace

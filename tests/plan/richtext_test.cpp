@@ -253,6 +253,41 @@ TEST_F(RichTextTest, PlainAndBrokenHexTexts) {
   EXPECT_EQ(text.chars[0].run, 0);
 }
 
+// Reading the record itself tells its caller which records are errors: a negative name
+// length, and counts that no record of its size can hold; a stream that ends early is not one.
+TEST_F(RichTextTest, DeserializeReportsInvalidRecordsToItsCaller) {
+  struct Case {
+    const char* name;
+    std::string hex;
+    bool ok;
+    int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {"empty", RecordBytes().Int(0).Hex(), true, 0},
+      {"one run",
+       RecordBytes().Int(1).Int(1).Run("", 0, 0xFF000000u).Int(0).U8(0).Char(u'q', 0).Hex(), true,
+       1},
+      {"negative name length",
+       RecordBytes().Int(1).Int(1).Int(0xFFFFFFFFu).Int(0).Int(0).Int(0).Int(0).Int(0).Hex(), false,
+       0},
+      {"negative character count", RecordBytes().Int(0xFFFFFFFEu).Int(0).Hex(), false, 0},
+      {"ends after the run table",
+       RecordBytes().Int(1).Int(1).Run("", 0, 0xFF000000u).Int(0).Int(0).Hex(), true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes;
+    for (size_t i = 16; i + 1 < c.hex.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoul(c.hex.substr(i, 2), nullptr, 16)));
+    MemStream stream;
+    stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
+    RichText text;
+    text.SetPlainText("old", Arial(), 0, 0, RichText::kBlack);
+    EXPECT_EQ(text.Deserialize(stream), c.ok);
+    EXPECT_EQ(text.count(), c.count);
+  }
+}
+
 TEST_F(RichTextTest, SetPlainTextTakesAHexFormWhole) {
   RichText other;
   other.SetPlainText("Zahrada", Arial(), RichRun::kItalic, 1, 0xFF112233u, true);

@@ -88,6 +88,22 @@ class ShaderViewTest : public DeviceTest {
     device().RenderPasses(&items, clear, nullptr, false);
   }
 
+  // The colour target (8-bit sRGB, where plan passes draw) as a picture.
+  platform::Image ReadColour() {
+    std::vector<std::byte> texels(kSize * kSize * 4);
+    EXPECT_TRUE(
+        platform::gpu::ReadPixels(set_->colour.renderTargetView, 0, 0, kSize, kSize, texels));
+    platform::Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const std::byte* t = &texels[static_cast<size_t>((y * kSize + x) * 4)];
+        image.SetPixel(x, y,
+                       {static_cast<uint8_t>(t[0]), static_cast<uint8_t>(t[1]),
+                        static_cast<uint8_t>(t[2]), 255});
+      }
+    return image;
+  }
+
   // The scene colour (linear, 16-bit float) encoded to 8-bit sRGB as a picture shows it.
   platform::Image ReadScene() {
     std::vector<std::byte> texels(kSize * kSize * 8);
