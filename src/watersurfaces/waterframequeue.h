@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "platform/gpu.h"
+#include "watersurfaces/watervertex.h"
+
+namespace caldrix {
+
+class WaterSim;
+
+// The GPU buffers of one surface; items share them, so a surface rebuilt in the middle of a
+// frame leaves the queued items drawable.
+struct WaterRenderGeom {
+  std::shared_ptr<platform::gpu::Buffer> vertices;
+  std::shared_ptr<platform::gpu::Buffer> indices;
+  int32_t vertexCount = 0;
+  int32_t indexCount = 0;
+  int32_t stride = 0;
+};
+
+// One still-water surface queued for the frame.
+struct WaterPoolItem {
+  WaterRenderGeom geometry;
+  Box3 box;
+  int32_t effect = 0;
+  WaterColour colour;
+  const WaterSim* simulation = nullptr;
+  float waveScale = 0.5f;
+  int32_t serial = 0;
+  float key = 0.0f;  // the top of the box: surfaces draw from the lowest up
+};
+
+// What the water programs draw this frame, filled by the surfaces' draws and emptied when the
+// frame ends. UI thread only.
+struct WaterFrameQueue {
+  std::vector<WaterPoolItem> pools;
+  std::vector<WaterPoolItem> spas;
+
+  // Inserts before the first pool item with a greater key; the no-value key 9999998 and
+  // anything above it always goes last.
+  void AddPool(const WaterPoolItem& item);
+  void Clear();
+};
+
+// The one queue of the frame.
+WaterFrameQueue& GetWaterFrameQueue();
+
+}  // namespace caldrix
