@@ -18,6 +18,8 @@ void WaterFrameQueue::AddPool(const WaterPoolItem& item) {
 void WaterFrameQueue::Clear() {
   pools.clear();
   spas.clear();
+  mirrors.clear();
+  snowDepth.clear();
 }
 
 WaterFrameQueue& GetWaterFrameQueue() {

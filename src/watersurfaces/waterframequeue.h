@@ -11,6 +11,7 @@
 namespace caldrix {
 
 class WaterSim;
+struct MirrorPlane;
 
 // The GPU buffers of one surface; items share them, so a surface rebuilt in the middle of a
 // frame leaves the queued items drawable.
@@ -39,6 +40,9 @@ struct WaterPoolItem {
 struct WaterFrameQueue {
   std::vector<WaterPoolItem> pools;
   std::vector<WaterPoolItem> spas;
+  // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
+  std::vector<const MirrorPlane*> mirrors;
+  std::vector<WaterRenderGeom> snowDepth;
 
   // Inserts before the first pool item with a greater key; the no-value key 9999998 and
   // anything above it always goes last.
