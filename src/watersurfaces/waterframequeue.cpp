@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/log.h"
+#include "render/device/device.h"
+
 namespace caldrix {
 
 void WaterFrameQueue::AddPool(const WaterPoolItem& item) {
@@ -18,8 +21,23 @@ void WaterFrameQueue::AddPool(const WaterPoolItem& item) {
 void WaterFrameQueue::Clear() {
   pools.clear();
   spas.clear();
+  streams.clear();
   mirrors.clear();
   snowDepth.clear();
+}
+
+std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
+                                                       const char* what) {
+  if (bytes == 0 || !Device()) return nullptr;
+  platform::gpu::Status status = platform::gpu::Status::kOk;
+  auto buffer = std::make_shared<platform::gpu::Buffer>(
+      platform::gpu::CreateBuffer(bytes, platform::gpu::BufferUsage::kImmutable, data, &status));
+  if (status != platform::gpu::Status::kOk) {
+    LogError("Water %s buffer of %zu bytes could not be created: %s", what, bytes,
+             platform::gpu::StatusName(status));
+    return nullptr;
+  }
+  return buffer;
 }
 
 WaterFrameQueue& GetWaterFrameQueue() {

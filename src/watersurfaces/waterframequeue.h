@@ -35,11 +35,21 @@ struct WaterPoolItem {
   float key = 0.0f;  // the top of the box: surfaces draw from the lowest up
 };
 
+// One flowing surface queued for the frame.
+struct WaterStreamItem {
+  WaterRenderGeom geometry;
+  WaterColour colour;
+  float waveHeight = 0.0f;
+  float flowFactor = 0.5f;
+  const WaterSim* simulation = nullptr;
+};
+
 // What the water programs draw this frame, filled by the surfaces' draws and emptied when the
 // frame ends. UI thread only.
 struct WaterFrameQueue {
   std::vector<WaterPoolItem> pools;
   std::vector<WaterPoolItem> spas;
+  std::vector<WaterStreamItem> streams;
   // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
   std::vector<const MirrorPlane*> mirrors;
   std::vector<WaterRenderGeom> snowDepth;
@@ -49,6 +59,11 @@ struct WaterFrameQueue {
   void AddPool(const WaterPoolItem& item);
   void Clear();
 };
+
+// An immutable GPU buffer of `bytes` from `data`; null without the device or when the device
+// cannot make it (one log line naming `what`): the surface then draws without it.
+std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
+                                                       const char* what);
 
 // The one queue of the frame.
 WaterFrameQueue& GetWaterFrameQueue();

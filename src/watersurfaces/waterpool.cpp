@@ -35,20 +35,6 @@ int32_t NextPoolSerial() {
   return ++serial;
 }
 
-std::shared_ptr<platform::gpu::Buffer> MakeBuffer(const void* data, size_t bytes,
-                                                  const char* what) {
-  if (bytes == 0 || !Device()) return nullptr;
-  platform::gpu::Status status = platform::gpu::Status::kOk;
-  auto buffer = std::make_shared<platform::gpu::Buffer>(
-      platform::gpu::CreateBuffer(bytes, platform::gpu::BufferUsage::kImmutable, data, &status));
-  if (status != platform::gpu::Status::kOk) {
-    LogError("Water %s buffer of %zu bytes could not be created: %s", what, bytes,
-             platform::gpu::StatusName(status));
-    return nullptr;
-  }
-  return buffer;
-}
-
 }  // namespace
 
 WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const uint32_t* indices,
@@ -60,13 +46,7 @@ WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const
       serial_(NextPoolSerial()) {
   if (vertices && vertexCount > 0) vertices_.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) indices_.assign(indices, indices + indexCount);
-  // Indices past the vertices would read outside the buffers.
-  const auto bad = std::find_if(indices_.begin(), indices_.end(),
-                                [&](uint32_t index) { return index >= vertices_.size(); });
-  if (bad != indices_.end()) {
-    LogError("Water surface has an index past its %zu vertices: no triangles", vertices_.size());
-    indices_.clear();
-  }
+  DropBadWaterIndices(indices_, vertices_.size());
   CreateGeometry();
   reflectRange_ = std::max(2.0f * radius_, 121.0f);
   waveScale_ = std::clamp(0.05f * radius_, 0.5f, 6.0f);
@@ -91,8 +71,8 @@ void WaterPool::CreateGeometry() {
   geometry_.vertexCount = static_cast<int32_t>(vertices_.size());
   geometry_.indexCount = static_cast<int32_t>(indices_.size());
   geometry_.vertices =
-      MakeBuffer(vertices_.data(), vertices_.size() * sizeof(WaterPoolVertex), "vertex");
-  geometry_.indices = MakeBuffer(indices_.data(), indices_.size() * sizeof(uint32_t), "index");
+      MakeWaterBuffer(vertices_.data(), vertices_.size() * sizeof(WaterPoolVertex), "vertex");
+  geometry_.indices = MakeWaterBuffer(indices_.data(), indices_.size() * sizeof(uint32_t), "index");
 }
 
 void WaterPool::Draw() {

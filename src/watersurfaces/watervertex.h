@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace caldrix {
 
@@ -39,5 +41,9 @@ struct WaterColour {
   float a = 1.0f;
 };
 WaterColour UnpackWaterColour(uint32_t rgba);
+
+// Empties a triangle list that names a vertex past `vertexCount` (it would read outside the
+// surface's buffers), with one log line, and drops a trailing incomplete triangle.
+void DropBadWaterIndices(std::vector<uint32_t>& indices, size_t vertexCount);
 
 }  // namespace caldrix
