@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "render/device/device.h"
+#include "render/renderinputs.h"
 
 namespace caldrix {
 
@@ -42,6 +43,13 @@ std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t 
 
 WaterFrameQueue& GetWaterFrameQueue() {
   static WaterFrameQueue queue;
+  static uint32_t frame = 0;
+  // A new frame starts with an empty queue, so what nobody drew is never kept past its frame.
+  const uint32_t now = GetRenderInputs().frameCounter;
+  if (now != frame) {
+    queue.Clear();
+    frame = now;
+  }
   return queue;
 }
 

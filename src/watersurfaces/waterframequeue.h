@@ -65,7 +65,7 @@ struct WaterFrameQueue {
 std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
                                                        const char* what);
 
-// The one queue of the frame.
+// The one queue of the frame (emptied when the render inputs' frame counter moves on).
 WaterFrameQueue& GetWaterFrameQueue();
 
 }  // namespace caldrix

@@ -4,14 +4,9 @@
 #include <vector>
 
 #include "persist/objectref.h"
+#include "watersurfaces/water.h"
 
 namespace caldrix {
-
-struct Box3;
-class Object;
-class PickRecord;
-class MeshCollector;
-class Water;
 
 // The water surfaces one object owns, with the owner's handle. The owner clears the list at
 // the start of each geometry rebuild and appends the new surfaces; it forwards its per-frame

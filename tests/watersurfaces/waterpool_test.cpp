@@ -6,6 +6,7 @@
 
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/waterframequeue.h"
 #include "watersurfaces/watersim.h"
@@ -106,7 +107,10 @@ TEST(WaterPoolTest, SpaQueuesBothItemsAndSurfacesSortByTheirTop) {
   ASSERT_EQ(queue.spas.size(), 1u);
   EXPECT_EQ(queue.spas[0].serial, spa->serial());
   EXPECT_EQ(spa->serial(), high->serial() + 1);
-  queue.Clear();
+  // What nobody drew is gone when the next frame starts.
+  ++GetRenderInputs().frameCounter;
+  EXPECT_TRUE(GetWaterFrameQueue().pools.empty());
+  EXPECT_TRUE(GetWaterFrameQueue().spas.empty());
 }
 
 TEST(WaterPoolTest, PicksReportTheTextureCoordinatesOfTheHit) {
