@@ -33,6 +33,7 @@
 #include "scene/placement.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
+#include "watersurfaces/modelpartwater.h"
 
 namespace caldrix {
 
@@ -569,6 +570,7 @@ void Accessory::Draw() {
   }
   model_->Draw(this);
   if (moviePlayer) moviePlayer->RestoreMaterials();
+  water.DrawAll();
 }
 
 void Accessory::DrawSorted() {
@@ -599,6 +601,7 @@ void Accessory::Pick(PickRecord& pick) {
     }
   }
   model_->Pick(pick, this);
+  water.HitTest(pick, this);
 }
 
 void Accessory::Update() {
@@ -626,6 +629,7 @@ void Accessory::Update() {
   model_->MarkDirty();
   modelBox = renderBox = model_->GetBounds();
   restElevation = position.y + elevation - modelBox.minY;
+  RebuildWater();
 
   // Effects do not follow their owner: the old ones go and the model's "fx_" parts make them
   // anew where the model now stands. Only an accessory in the scene runs effects.
@@ -643,6 +647,22 @@ void Accessory::Update() {
 
 void Accessory::OnNotify(uint32_t code) {
   if (code == EffectLib::kNotifyFiresOn && waitsForFire) MarkDirty(kDirtyFull);
+}
+
+void Accessory::RebuildWater() {
+  // Water of small waves, without steam or reflection, on every flat "pool" part as it now
+  // stands.
+  constexpr int32_t kPartWaterEffect = 2;
+  water.Clear();
+  water.SetOwner(handle);
+  std::vector<PartEntry> pools;
+  model_->Root()->FindByPrefix("pool", pools, Matrix::Identity, false);
+  for (const PartEntry& entry : pools) {
+    Matrix world = entry.part->local;
+    world.Multiply(entry.parentWorld);
+    AddModelPartWater(water, *entry.part, world, kPartWaterEffect, false);
+  }
+  water.AddBounds(renderBox);
 }
 
 bool Accessory::ClassifyPart(const EffectSetEntry& entry) {

@@ -15,6 +15,7 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/resref.h"
+#include "watersurfaces/waterlist.h"
 
 namespace caldrix {
 
@@ -111,6 +112,8 @@ class Accessory : public Object {
   // other name makes the effect of that definition, filed in the scene and in `effects`.
   // True when the entry was handled.
   virtual bool ClassifyPart(const EffectSetEntry& entry);
+  // Builds the water of the model's "pool" parts anew and grows the render box by it.
+  void RebuildWater();
   // Fires turned on (EffectLib::kNotifyFiresOn): an accessory whose fire parts made nothing
   // while fires were off is rebuilt, which makes them.
   void OnNotify(uint32_t code) override;
@@ -125,6 +128,8 @@ class Accessory : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   Box3 GetBox3() override { return modelBox; }
   Box3 GetRenderBox() override { return renderBox; }
+  // The still water of the model's "pool" parts; null when it has none.
+  WaterList* GetWaterList() override { return water.Empty() ? nullptr : &water; }
   Matrix GetXform() override;
   bool HasElevation() override { return true; }
   void SetElevation(float height) override;
@@ -226,6 +231,9 @@ class Accessory : public Object {
   std::vector<ObjectRef> effects;
   // A "Fire" part made nothing at the last update (fires were off).
   bool waitsForFire = false;
+  // The water surfaces of the model's flat "pool" parts, rebuilt with the placement (never
+  // saved).
+  WaterList water;
   // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
   int32_t wind = 0;
   // 0 horizontal, 1 vertical, 2 wall; -1 before the first SetModel.

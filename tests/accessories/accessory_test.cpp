@@ -27,6 +27,7 @@ namespace {
 constexpr const char* kBench = "data\\accessory\\bench.cxm";
 constexpr const char* kRock = "data\\accessory\\rock.cxm";
 constexpr const char* kScreen = "data\\accessory\\screen.cxm";
+constexpr const char* kBasin = "data\\accessory\\basin.cxm";
 
 // Accessories over a small model cache in the test's program folder, as the application keeps
 // one: a 40 × 20 × 10 "bench" and a "rock" with a surface-snapping part.
@@ -47,6 +48,7 @@ class AccessoryTest : public test::ModelLibrary {
     SaveBox(kBench, {40, 20, 10}, "");
     SaveBox(kRock, {8, 8, 8}, "fx_snapsurf1");
     SaveBox(kScreen, {60, 40, 4}, "nocol_moviescreen1");
+    SaveBox(kBasin, {48, 30, 48}, "pool_water");
   }
   void TearDown() override {
     SetModelCacheHooks({});
@@ -436,6 +438,36 @@ TEST_F(AccessoryTest, APickRayFindsThePlacedModel) {
   PickRecord miss({60, -500, 55}, {60, 500, 55}, 0);
   a.Pick(miss);
   EXPECT_FALSE(miss.hit);
+}
+
+// A model's flat "pool" part becomes water that follows the placement; other models have none.
+TEST_F(AccessoryTest, PoolPartsBecomeWaterRebuiltWithThePlacement) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  bench.Update();
+  EXPECT_EQ(bench.GetWaterList(), nullptr);
+  Accessory& basin = Make();
+  basin.Setup(kBasin, {100, 0, 50}, {0, 0, 0}, {0, 0, 0}, 10, false, false, false);
+  basin.Update();
+  WaterList* water = basin.GetWaterList();
+  ASSERT_NE(water, nullptr);
+  ASSERT_EQ(water->Size(), 1u);
+  EXPECT_EQ(water->owner(), basin.handle);
+  const Box3 surface = water->At(0)->box();
+  EXPECT_NEAR(surface.minY, 10, 1e-3);
+  // The test model's quads face down, so the ray comes from below; only water picks see it.
+  PickRecord pick({100.5f, -500, 50.5f}, {100.5f, 500, 50.5f}, kPickWater);
+  water->HitTest(pick, &basin);
+  ASSERT_TRUE(pick.hit);
+  EXPECT_EQ(pick.hitObject, &basin);
+  EXPECT_EQ(pick.hitExtra, water->At(0));
+  PickRecord noWater({100.5f, -500, 50.5f}, {100.5f, 500, 50.5f}, 0);
+  water->HitTest(noWater, &basin);
+  EXPECT_FALSE(noWater.hit);
+  basin.SetElevation(20);
+  basin.Update();
+  ASSERT_EQ(basin.GetWaterList()->Size(), 1u);
+  EXPECT_NEAR(basin.GetWaterList()->At(0)->box().minY, 20, 1e-3);
 }
 
 // Transforming by the identity keeps the placement; moving it up keeps the elevation; a

@@ -592,6 +592,37 @@ bool WriteAll(const std::filesystem::path& root) {
     }
     write("data\\effect\\droplet.dds", droplet.ToImage());
   }
+  {
+    // The ripple stamp the water simulation adds where something disturbs the surface: a
+    // radial bump of height (red) that is highest at the centre and gone at the rim, so a
+    // stamp drawn over 32 cells raises a round patch 16 inches across each way.
+    Canvas ripple(32, 32);
+    for (uint32_t y = 0; y < 32; ++y) {
+      for (uint32_t x = 0; x < 32; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
+        const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
+        const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        const float h = 0.5f + 0.5f * std::cos(r * kPi);
+        ripple.At(x, y) = {h, 0, 0, h};
+      }
+    }
+    write("data\\effect\\ripple.dds", ripple.ToImage());
+  }
+  {
+    // A foam fleck of the water's foam particles: white bubbles in a soft round patch.
+    Canvas foam(64, 64);
+    for (uint32_t y = 0; y < 64; ++y) {
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - 32.0f) / 32.0f;
+        const float dy = (static_cast<float>(y) + 0.5f - 32.0f) / 32.0f;
+        const float fade = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        const float bubbles = 0.5f + 0.25f * std::sin(dx * 19.0f + 0.7f) * std::sin(dy * 17.0f) +
+                              0.25f * std::sin((dx + dy) * 29.0f + 1.9f);
+        foam.At(x, y) = {1, 1, 1, std::clamp(bubbles, 0.0f, 1.0f) * fade};
+      }
+    }
+    write("data\\effect\\foam.dds", foam.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

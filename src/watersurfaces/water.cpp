@@ -1,0 +1,18 @@
+#include "watersurfaces/water.h"
+
+#include <cmath>
+
+namespace caldrix {
+
+Water::Water(int32_t kind, const Box3& box) : kind_(kind), box_(box) {
+  centre_ = {(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f,
+             (box.minZ + box.maxZ) * 0.5f};
+  const float dx = box.minX - centre_.x;
+  const float dy = box.minY - centre_.y;
+  const float dz = box.minZ - centre_.z;
+  radius_ = std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+uint32_t Water::AddRipple(Object*, const Point3&, int32_t, float, float, float, bool) { return 0; }
+
+}  // namespace caldrix

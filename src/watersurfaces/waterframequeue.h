@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "platform/gpu.h"
+#include "watersurfaces/watervertex.h"
+
+namespace caldrix {
+
+class WaterSim;
+struct MirrorPlane;
+
+// The GPU buffers of one surface; items share them, so a surface rebuilt in the middle of a
+// frame leaves the queued items drawable.
+struct WaterRenderGeom {
+  std::shared_ptr<platform::gpu::Buffer> vertices;
+  std::shared_ptr<platform::gpu::Buffer> indices;
+  int32_t vertexCount = 0;
+  int32_t indexCount = 0;
+  int32_t stride = 0;
+};
+
+// One still-water surface queued for the frame.
+struct WaterPoolItem {
+  WaterRenderGeom geometry;
+  Box3 box;
+  int32_t effect = 0;
+  WaterColour colour;
+  const WaterSim* simulation = nullptr;
+  float waveScale = 0.5f;
+  int32_t serial = 0;
+  float key = 0.0f;  // the top of the box: surfaces draw from the lowest up
+};
+
+// One flowing surface queued for the frame.
+struct WaterStreamItem {
+  WaterRenderGeom geometry;
+  WaterColour colour;
+  float waveHeight = 0.0f;
+  float flowFactor = 0.5f;
+  const WaterSim* simulation = nullptr;
+};
+
+// What the water programs draw this frame, filled by the surfaces' draws and emptied when the
+// frame ends. UI thread only.
+struct WaterFrameQueue {
+  std::vector<WaterPoolItem> pools;
+  std::vector<WaterPoolItem> spas;
+  std::vector<WaterStreamItem> streams;
+  // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
+  std::vector<const MirrorPlane*> mirrors;
+  std::vector<WaterRenderGeom> snowDepth;
+
+  // Inserts before the first pool item with a greater key; the no-value key 9999998 and
+  // anything above it always goes last.
+  void AddPool(const WaterPoolItem& item);
+  void Clear();
+};
+
+// An immutable GPU buffer of `bytes` from `data`; null without the device or when the device
+// cannot make it (one log line naming `what`): the surface then draws without it.
+std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
+                                                       const char* what);
+
+// The one queue of the frame (emptied when the render inputs' frame counter moves on).
+WaterFrameQueue& GetWaterFrameQueue();
+
+}  // namespace caldrix

@@ -1,0 +1,174 @@
+#include "watersurfaces/waterpool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/rays.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "watersurfaces/watereffects.h"
+#include "watersurfaces/watersim.h"
+
+namespace caldrix {
+
+namespace {
+
+// Below this size in x or z a reflection would be too small to see.
+constexpr float kMinReflectionWidth = 36.0f;
+constexpr float kFadeDistance = 120.0f;
+// Water wins against another surface this close to it.
+constexpr float kWaterPreference = 6.0f;
+constexpr int32_t kWaterHitValue = 5;
+// How far above and below a point a ripple looks for the surface.
+constexpr float kRippleProbe = 7200.0f;
+
+float PointDistance(const Point3& a, const Point3& b) {
+  const Point3 d = a - b;
+  return std::sqrt(Dot(d, d));
+}
+
+int32_t NextPoolSerial() {
+  static int32_t serial = 0;
+  return ++serial;
+}
+
+}  // namespace
+
+WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const uint32_t* indices,
+                     int32_t indexCount, const Box3& box, int32_t effect, uint32_t colour,
+                     bool allowReflection)
+    : Water(kWaterPool, box),
+      effect_(effect),
+      colour_(UnpackWaterColour(colour)),
+      serial_(NextPoolSerial()) {
+  if (vertices && vertexCount > 0) vertices_.assign(vertices, vertices + vertexCount);
+  if (indices && indexCount > 0) indices_.assign(indices, indices + indexCount);
+  DropBadWaterIndices(indices_, vertices_.size());
+  CreateGeometry();
+  reflectRange_ = std::max(2.0f * radius_, 121.0f);
+  waveScale_ = std::clamp(0.05f * radius_, 0.5f, 6.0f);
+  WaterTexRect rect;
+  for (const WaterPoolVertex& v : vertices_) rect.Add(v.u, v.v);
+  simulation_ = std::make_unique<WaterSim>(rect, kWaterSimPool);
+  const float narrowest = std::min(box.maxX - box.minX, box.maxZ - box.minZ);
+  if (effect_ != kWaterEffectSpa && allowReflection && narrowest > kMinReflectionWidth) {
+    reflection_ = std::make_unique<MirrorPlane>();
+    reflection_->box = box;
+    reflection_->maskPositions.reserve(vertices_.size());
+    for (const WaterPoolVertex& v : vertices_)
+      reflection_->maskPositions.push_back({v.x, v.y, v.z});
+    reflection_->maskIndices = indices_;
+  }
+}
+
+WaterPool::~WaterPool() = default;
+
+void WaterPool::CreateGeometry() {
+  geometry_.stride = sizeof(WaterPoolVertex);
+  geometry_.vertexCount = static_cast<int32_t>(vertices_.size());
+  geometry_.indexCount = static_cast<int32_t>(indices_.size());
+  geometry_.vertices =
+      MakeWaterBuffer(vertices_.data(), vertices_.size() * sizeof(WaterPoolVertex), "vertex");
+  geometry_.indices = MakeWaterBuffer(indices_.data(), indices_.size() * sizeof(uint32_t), "index");
+}
+
+void WaterPool::Draw() {
+  if (!simulation_) return;
+  simulation_->Step();
+  WaterPoolItem item;
+  item.geometry = geometry_;
+  item.box = box_;
+  item.effect = effect_;
+  item.colour = colour_;
+  item.simulation = simulation_.get();
+  item.waveScale = waveScale_;
+  item.serial = serial_;
+  item.key = box_.maxY;
+  WaterFrameQueue& queue = GetWaterFrameQueue();
+  queue.AddPool(item);
+  if (effect_ == kWaterEffectSpa) queue.spas.push_back(item);
+}
+
+float WaterPool::ReflectionFade(float distance) const {
+  return 1.0f - std::clamp((distance - radius_ - reflectRange_) / kFadeDistance, 0.0f, 1.0f);
+}
+
+void WaterPool::DrawReflectionMask() {
+  const RenderPass* pass = CurrentPass();
+  if (!reflection_ || !pass) return;
+  const float fade = ReflectionFade(PointDistance(pass->eye, centre_));
+  if (!(fade > 0.0f)) return;
+  reflection_->fade = fade;
+  // Only from above the plane does the surface mirror anything.
+  if (pass->eye.y <= (box_.minY + box_.maxY) * 0.5f) return;
+  GetWaterFrameQueue().mirrors.push_back(reflection_.get());
+}
+
+void WaterPool::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }
+
+uint32_t WaterPool::AddRipple(Object* owner, const Point3& point, int32_t kind, float start,
+                              float span, float offset, bool repeat) {
+  return AddWaterRipple(*this, simulation_.get(), owner, point, kind, start, span, offset, repeat);
+}
+
+void WaterPool::RemoveRipple(uint32_t id) {
+  if (simulation_) simulation_->RemoveSource(id);
+}
+
+void WaterPool::HitTest(PickRecord& pick, Object* owner) {
+  HitTestWaterTriangles(pick, owner, this, box_, vertices_, indices_);
+}
+
+bool HitTestWaterTriangles(PickRecord& pick, Object* owner, Water* surface, const Box3& box,
+                           const std::vector<WaterPoolVertex>& vertices,
+                           const std::vector<uint32_t>& indices) {
+  if ((pick.flags & kPickWater) == 0) return false;
+  if (!IntersectRayBox(box, pick.start, pick.direction, pick.length, nullptr, 0.01f)) return false;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const WaterPoolVertex& a = vertices[indices[i]];
+    const WaterPoolVertex& b = vertices[indices[i + 1]];
+    const WaterPoolVertex& c = vertices[indices[i + 2]];
+    Point3 hit;
+    Point2 weights;
+    if (!IntersectRayTriangle(pick.start, pick.direction, pick.length, true, {a.x, a.y, a.z},
+                              {b.x, b.y, b.z}, {c.x, c.y, c.z}, &hit, &weights)) {
+      continue;
+    }
+    const float d = PointDistance(pick.start, hit);
+    if (!pick.hitObject && std::fabs(pick.bestDistance - d) < kWaterPreference) {
+      pick.bestDistance = d + kWaterPreference;
+    }
+    if (!(d < pick.bestDistance && d >= 0.0f && d < pick.length)) return false;
+    if (pick.filterCallback && !pick.filterCallback(pick, owner, kWaterHitValue)) return false;
+    const float wa = 1.0f - weights.x - weights.y;
+    pick.hitPoint = hit;
+    pick.spare[0] = wa * a.u + weights.x * b.u + weights.y * c.u;
+    pick.spare[1] = wa * a.v + weights.x * b.v + weights.y * c.v;
+    pick.hitNormal = {0.0f, 1.0f, 0.0f};
+    pick.bestDistance = d;
+    pick.hitValue = kWaterHitValue;
+    pick.hitObject = owner;
+    pick.hitPart = nullptr;
+    pick.hitExtra = surface;
+    pick.hit = true;
+    if (pick.hitCallback) pick.hitCallback(pick);
+    return true;
+  }
+  return false;
+}
+
+uint32_t AddWaterRipple(Water& surface, WaterSim* simulation, Object* owner, const Point3& point,
+                        int32_t kind, float start, float span, float offset, bool repeat) {
+  if (!simulation) return 0;
+  PickRecord pick({point.x, point.y + kRippleProbe, point.z},
+                  {point.x, point.y - kRippleProbe, point.z}, kPickWater);
+  surface.HitTest(pick, owner);
+  if (!pick.hit || pick.hitExtra != &surface) return 0;
+  return simulation->AddSource(pick.spare[0], pick.spare[1], kind == 1, start, span, offset,
+                               repeat);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,175 @@
+#include "watersurfaces/waterpool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/math/pickrecord.h"
+#include "render/device/renderpass.h"
+#include "render/renderinputs.h"
+#include "watersurfaces/watereffects.h"
+#include "watersurfaces/waterframequeue.h"
+#include "watersurfaces/watersim.h"
+
+namespace caldrix {
+namespace {
+
+// A flat rectangle of water at height y from (0, 0) to (sizeX, sizeZ), texture coordinates in
+// ground inches / 36, both triangles facing up.
+std::unique_ptr<WaterPool> MakeRectPool(float sizeX, float sizeZ, float y = 0.0f,
+                                        int32_t effect = 2, bool allowReflection = true) {
+  const WaterPoolVertex vertices[] = {
+      {0, y, 0, 0, 0},
+      {0, y, sizeZ, 0, sizeZ / 36},
+      {sizeX, y, 0, sizeX / 36, 0},
+      {sizeX, y, sizeZ, sizeX / 36, sizeZ / 36},
+  };
+  const uint32_t indices[] = {0, 1, 2, 2, 1, 3};
+  Box3 box;
+  for (const WaterPoolVertex& v : vertices) box.AddPoint({v.x, v.y, v.z});
+  return std::make_unique<WaterPool>(vertices, 4, indices, 6, box, effect, 0xFFFFFFFFu,
+                                     allowReflection);
+}
+
+struct PoolSizeCase {
+  float sizeX, sizeZ;  // half diagonal = radius
+  float reflectRange, waveScale;
+};
+
+TEST(WaterPoolTest, ReflectRangeAndWaveScaleFollowTheRadius) {
+  const PoolSizeCase cases[] = {
+      {12.0f, 16.0f, 121.0f, 0.5f},    // radius 10
+      {240.0f, 320.0f, 400.0f, 6.0f},  // radius 200
+      {60.0f, 80.0f, 121.0f, 2.5f},    // radius 50
+  };
+  for (const PoolSizeCase& c : cases) {
+    auto pool = MakeRectPool(c.sizeX, c.sizeZ);
+    EXPECT_FLOAT_EQ(pool->reflectRange(), c.reflectRange) << c.sizeX;
+    EXPECT_FLOAT_EQ(pool->waveScale(), c.waveScale) << c.sizeX;
+    EXPECT_EQ(pool->GetKind(), kWaterPool);
+  }
+}
+
+TEST(WaterPoolTest, ReflectionOnlyForWideNonSpaWaterThatAllowsIt) {
+  EXPECT_TRUE(MakeRectPool(37.0f, 100.0f)->HasReflection());
+  EXPECT_FALSE(MakeRectPool(36.0f, 100.0f)->HasReflection());
+  EXPECT_FALSE(MakeRectPool(100.0f, 36.0f)->HasReflection());
+  EXPECT_FALSE(MakeRectPool(100.0f, 100.0f, 0.0f, kWaterEffectSpa)->HasReflection());
+  EXPECT_FALSE(MakeRectPool(100.0f, 100.0f, 0.0f, 2, false)->HasReflection());
+  const auto pool = MakeRectPool(100.0f, 100.0f);
+  ASSERT_NE(pool->reflection(), nullptr);
+  EXPECT_EQ(pool->reflection()->maskPositions.size(), 4u);
+  EXPECT_EQ(pool->reflection()->maskIndices.size(), 6u);
+}
+
+TEST(WaterPoolTest, MaskFadesOverTheLastHundredAndTwentyUnits) {
+  auto pool = MakeRectPool(240.0f, 320.0f);  // radius 200, reflect range 400
+  const float full = pool->radius() + pool->reflectRange();
+  EXPECT_FLOAT_EQ(pool->ReflectionFade(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(pool->ReflectionFade(full), 1.0f);
+  EXPECT_FLOAT_EQ(pool->ReflectionFade(full + 60.0f), 0.5f);
+  EXPECT_FLOAT_EQ(pool->ReflectionFade(full + 120.0f), 0.0f);
+
+  WaterFrameQueue& queue = GetWaterFrameQueue();
+  queue.Clear();
+  RenderPass pass;
+  pass.eye = {pool->centre().x, 1.0f, pool->centre().z + full + 60.0f};
+  {
+    CurrentPassForReading current(&pass);
+    pool->DrawReflectionMask();
+  }
+  ASSERT_EQ(queue.mirrors.size(), 1u);
+  EXPECT_NEAR(queue.mirrors[0]->fade, 0.5f, 1e-3f);
+  pass.eye.z += 60.0f;
+  {
+    CurrentPassForReading current(&pass);
+    pool->DrawReflectionMask();
+  }
+  EXPECT_EQ(queue.mirrors.size(), 1u);
+  queue.Clear();
+}
+
+TEST(WaterPoolTest, SpaQueuesBothItemsAndSurfacesSortByTheirTop) {
+  WaterFrameQueue& queue = GetWaterFrameQueue();
+  queue.Clear();
+  RenderPass pass;
+  pass.mask = kRenderInteractive;
+  auto high = MakeRectPool(50.0f, 50.0f, 20.0f);
+  auto spa = MakeRectPool(50.0f, 50.0f, 5.0f, kWaterEffectSpa);
+  {
+    CurrentPassForReading current(&pass);
+    high->Draw();
+    spa->Draw();
+  }
+  ASSERT_EQ(queue.pools.size(), 2u);
+  EXPECT_EQ(queue.pools[0].serial, spa->serial());
+  EXPECT_EQ(queue.pools[1].serial, high->serial());
+  ASSERT_EQ(queue.spas.size(), 1u);
+  EXPECT_EQ(queue.spas[0].serial, spa->serial());
+  EXPECT_EQ(spa->serial(), high->serial() + 1);
+  // What nobody drew is gone when the next frame starts.
+  ++GetRenderInputs().frameCounter;
+  EXPECT_TRUE(GetWaterFrameQueue().pools.empty());
+  EXPECT_TRUE(GetWaterFrameQueue().spas.empty());
+}
+
+TEST(WaterPoolTest, PicksReportTheTextureCoordinatesOfTheHit) {
+  auto pool = MakeRectPool(72.0f, 36.0f);
+  PickRecord pick({54.0f, 50.0f, 9.0f}, {54.0f, -50.0f, 9.0f}, kPickWater);
+  pool->HitTest(pick, nullptr);
+  ASSERT_TRUE(pick.hit);
+  EXPECT_NEAR(pick.spare[0], 1.5f, 1e-5f);
+  EXPECT_NEAR(pick.spare[1], 0.25f, 1e-5f);
+  EXPECT_NEAR(pick.bestDistance, 50.0f, 1e-4f);
+  EXPECT_EQ(pick.hitValue, 5);
+  EXPECT_EQ(pick.hitExtra, pool.get());
+
+  // Without the water bit, from below (back faces) and beside the box nothing is hit.
+  PickRecord noBit({54.0f, 50.0f, 9.0f}, {54.0f, -50.0f, 9.0f}, 0x7FFF0000);
+  PickRecord below({54.0f, -50.0f, 9.0f}, {54.0f, 50.0f, 9.0f}, kPickWater);
+  PickRecord beside({100.0f, 50.0f, 9.0f}, {100.0f, -50.0f, 9.0f}, kPickWater);
+  for (PickRecord* miss : {&noBit, &below, &beside}) {
+    pool->HitTest(*miss, nullptr);
+    EXPECT_FALSE(miss->hit);
+  }
+
+  // Water within 6 inches behind another surface still wins when no object was hit yet.
+  PickRecord near({54.0f, 50.0f, 9.0f}, {54.0f, -50.0f, 9.0f}, kPickWater);
+  near.bestDistance = 47.0f;
+  pool->HitTest(near, nullptr);
+  EXPECT_TRUE(near.hit);
+}
+
+TEST(WaterPoolTest, RipplesLandOnTheGridAndMissOffTheSurface) {
+  auto pool = MakeRectPool(72.0f, 36.0f);
+  WaterSim* sim = pool->simulation();
+  ASSERT_NE(sim, nullptr);
+  EXPECT_EQ(sim->width(), 72);
+  EXPECT_EQ(sim->height(), 36);
+  // On the far corner: the last column and row, never the width.
+  const uint32_t edge = pool->AddRipple(nullptr, {72.0f, 3.0f, 36.0f}, 1, 0, 0, 0, false);
+  ASSERT_NE(edge, 0u);
+  EXPECT_EQ(sim->sources().back()->column, 71);
+  EXPECT_EQ(sim->sources().back()->row, 35);
+  EXPECT_EQ(sim->sources().back()->size, RippleSource::kSmallRipple);
+  EXPECT_EQ(pool->AddRipple(nullptr, {200.0f, 0.0f, 10.0f}, 1, 0, 0, 0, false), 0u);
+  pool->RemoveRipple(edge);
+  pool->RemoveRipple(edge);
+  EXPECT_TRUE(sim->sources().empty());
+}
+
+TEST(WaterPoolTest, IndicesPastTheVerticesLeaveNoTriangles) {
+  const WaterPoolVertex vertices[] = {{0, 0, 0, 0, 0}, {0, 0, 10, 0, 1}, {10, 0, 0, 1, 0}};
+  const uint32_t indices[] = {0, 1, 7};
+  Box3 box;
+  box.AddPoint({0, 0, 0});
+  box.AddPoint({10, 0, 10});
+  WaterPool pool(vertices, 3, indices, 3, box, 2, 0xFFFFFFFFu, true);
+  EXPECT_TRUE(pool.indices().empty());
+  PickRecord pick({1, 5, 1}, {1, -5, 1}, kPickWater);
+  pool.HitTest(pick, nullptr);
+  EXPECT_FALSE(pick.hit);
+}
+
+}  // namespace
+}  // namespace caldrix
