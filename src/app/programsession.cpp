@@ -101,6 +101,7 @@
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
+#include "walls/registertypes.h"
 
 namespace caldrix {
 
@@ -120,6 +121,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterTrees(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
+  RegisterWalls(registry);
   RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
