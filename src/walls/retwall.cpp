@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
@@ -14,8 +15,10 @@
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
+#include "view/outlinedrawing.h"
 #include "walls/wallsegmentbuilder.h"
 
 namespace caldrix {
@@ -306,11 +309,20 @@ void RetWall::Update() {
   UpdateBounds();
 }
 
-void RetWall::Draw() { model_->Draw(this); }
+void RetWall::Draw() {
+  model_->Draw(this);
+  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+}
 
 void RetWall::DrawSorted() { model_->DrawSorted(this); }
 
-void RetWall::Pick(PickRecord& pick) { model_->Pick(pick, this); }
+Box2 RetWall::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+// Hit on its line as well as on its body.
+void RetWall::Pick(PickRecord& pick) {
+  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
+  model_->Pick(pick, this);
+}
 
 void RetWall::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

@@ -121,6 +121,7 @@ class RetWall : public Object {
   void Update() override;
   void Draw() override;
   void DrawSorted() override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
