@@ -12,9 +12,13 @@ namespace caldrix {
 // switches to dragging the ends of the terrain cut. UI thread only.
 class RetWallPropDlg : public ShapePropDlg {
  public:
+  static constexpr int32_t kObjectHelpTopic = 277;
+  static constexpr int32_t kToolHelpTopic = 77;
+
   explicit RetWallPropDlg(const std::vector<Object*>& selection);
   RetWallPropDlg(std::vector<Prop>* props, int32_t typeId);
 
+  int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
   void OnControlNotify(int32_t id) override;
 

@@ -96,15 +96,9 @@ void RetWall::BuildPropTemplate() {
   props.push_back(
       Length(kCopingOverhangRow, 0.0f, 0.0f, kMaxCopingSize, kOverhangText, 0.0f, kMaxCopingSize));
   props.push_back(Group(kWallGroupRow, kWallMaterialText, true));
-  ObjectMaterial wall;
-  wall.basePropId = kWallMaterialRow;
-  wall.ownerTypeId = TypeId;
-  wall.libraryFolders = kWallLibraryFolders;
-  wall.caption = GetResString(6421);
-  wall.chooserText = GetResString(5332);
-  wall.optionBits = kMaterialRowFlags;
-  wall.SetTexture(GetTexture(kWallTexture, 0), true);
-  wall.GetProps(props);
+  // The texture row alone: building the template must not load the texture.
+  AddMaterialProp(kWallMaterialRow, kWallTexture, kWallLibraryFolders, GetResString(6421),
+                  GetResString(5332), props, TypeId, 2);
   props.push_back(Group(kOptionsGroupRow, kMoreOptionsText, true));
   props.push_back(
       Length(kElevationRow, 0.0f, -kMaxElevation, kMaxElevation, kElevationText, 0.0f, 360.0f));
