@@ -102,6 +102,7 @@
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
+#include "walls/registertypes.h"
 
 namespace caldrix {
 
@@ -121,6 +122,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterTrees(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
+  RegisterWalls(registry);
   RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();

@@ -1064,6 +1064,64 @@ bool WriteObjectDefaults(const std::filesystem::path& data) {
   return true;
 }
 
+// The masonry of retaining walls under the names walls and stored designs use: the default
+// body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers.
+bool WriteRetainingWallTextures(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } pictures[] = {
+      {"retwall/brick37.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 4, 12), u, v, Hex(0x94422E), 0.16f, Hex(0xB4ACA0), 0.08f,
+                     371, 0.2f);
+       }},
+      {"retwall/brick22.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 3, 10), u, v, Hex(0x7C4A36), 0.2f, Hex(0x9C9488), 0.09f,
+                     221, 0.25f);
+       }},
+      {"retwall/stone772.jpg",
+       [](float u, float v) {
+         return Laid(Hexagons(u, v, 5), u, v, Hex(0x8C8478), 0.22f, Hex(0x5C564E), 0.06f, 772,
+                     0.3f);
+       }},
+      {"retwall/stone188.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 2, 5), u, v, Hex(0xA49A88), 0.2f, Hex(0x6E675C), 0.07f,
+                     188, 0.35f);
+       }},
+      {"retwall/stone335.jpg",
+       [](float u, float v) {
+         return Laid(Squares(u, v, 4), u, v, Hex(0x9A948A), 0.18f, Hex(0x605A52), 0.06f, 335,
+                     0.3f);
+       }},
+      {"retwall/stone645.jpg",
+       [](float u, float v) {
+         return Laid(Hexagons(u, v, 4), u, v, Hex(0xB0A48E), 0.2f, Hex(0x746C60), 0.07f, 645,
+                     0.3f);
+       }},
+      {"retwall/stone646.jpg",
+       [](float u, float v) {
+         return Laid(Hexagons(u, v, 6), u, v, Hex(0x7E7A72), 0.22f, Hex(0x4E4A44), 0.06f, 646,
+                     0.3f);
+       }},
+      {"retwall/stone660.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 3, 6), u, v, Hex(0x8A7E6C), 0.24f, Hex(0x5A5248), 0.07f,
+                     660, 0.4f);
+       }},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("%s\n", picture.file);
+  }
+  return true;
+}
+
 // A ground material's near detail: its own picture turned a quarter (so the two repeats do not
 // line up), shown where the alpha's soft patches are high.
 ScratchImage NearDetail(const std::vector<Sample>& pixels, uint32_t seed) {
@@ -1196,6 +1254,7 @@ int Run(const std::filesystem::path& program) {
   }
   std::printf("terrain/detail/far_detail.jpg\n");
   if (!WriteObjectDefaults(data)) return 1;
+  if (!WriteRetainingWallTextures(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;

@@ -1,0 +1,32 @@
+#include "walls/registertypes.h"
+
+#include <memory>
+
+#include "models/modelpathtrace.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
+#include "render/textures/texture.h"
+#include "view/tools/toolmgr.h"
+#include "walls/retwall.h"
+#include "walls/retwallcuttool.h"
+#include "walls/retwallpage.h"
+#include "walls/retwalltool.h"
+
+namespace caldrix {
+
+void RegisterWalls(CreatorRegistry& registry) {
+  RegisterPtObjectSource(RetWall::TypeId, MakeModelsPtSource(ModelOf(&RetWall::model)));
+  registry.AttachFactory(RetWall::TypeId, &GetCreatorRetWall());
+  AttachToolFactory(AddRetWallTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRetWallTool>(index);
+  });
+  AttachToolFactory(RetWallCutTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<RetWallCutTool>(index);
+  });
+  AttachCreationPage(RetWall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RetWallPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix
