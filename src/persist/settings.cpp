@@ -464,10 +464,7 @@ void Settings::SetDefaults() {
 void Settings::ApplyForcedValues() {
   SnapEnabled = false;
   ShowGrid = false;
-  // Every session starts on the 4 in grid; a metric user gets the round 10 cm beside it, not
-  // the 0.102 m that 4 in makes.
-  constexpr float kForcedGridSize = 4.0f;
-  GridSize = Metric ? MetricDefault(kUnitLength, kForcedGridSize) : kForcedGridSize;
+  GridSize = 4.0f;
   AngleSnapSize = std::numbers::pi_v<float> / 4.0f;
   AutoDim = false;
   ShowPrintMargins = false;

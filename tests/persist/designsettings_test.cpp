@@ -360,9 +360,7 @@ TEST_F(DesignSettingsTest, RoundTripIsExact) {
   EXPECT_FALSE(r.SnapEnabled);
   EXPECT_FALSE(r.ShowGrid);
   EXPECT_FALSE(r.AutoDim);
-  // The forced 4 in grid, whatever the block held: 10 cm for the metric user.
-  ASSERT_TRUE(r.Metric);
-  EXPECT_NEAR(r.GridSize * 0.0254f, 0.1f, 1e-6f);
+  EXPECT_EQ(r.GridSize, 4.0f);
   EXPECT_EQ(r.AngleSnapSize, kPi / 4.0f);
   EXPECT_EQ(r.GridColor, 0x80AABBCCu);
   EXPECT_EQ(r.GridMajorColor, 0xFFDDEEFFu);

@@ -31,8 +31,7 @@ TEST_F(SettingsTest, CleanProfileGivesDefaultsAndForcedValues) {
   EXPECT_FALSE(s.ShowPrintMargins);
   EXPECT_FALSE(s.OculusEnabled);
   EXPECT_FALSE(s.ShowMoveTool);
-  // The 4 in grid, which a metric user (the default) reads as a round 10 cm.
-  EXPECT_NEAR(s.GridSize * 0.0254f, 0.1f, 1e-6f);
+  EXPECT_EQ(s.GridSize, 4.0f);
   EXPECT_EQ(s.AngleSnapSize, kPi / 4.0f);
   EXPECT_EQ(s.HourOfDay, 9.0f);
   // Defaults, among them the ones stored in converted forms.
@@ -96,10 +95,7 @@ TEST_F(SettingsTest, StoredValuesAreConvertedAndClamped) {
        false},
       {"ZeroEast", -1, [](const Settings& s) { return !s.ZeroEast; }, false},
       {"Metric", -1, [](const Settings& s) { return s.Metric; }, false},
-      {"Metric", 0,
-       [](const Settings& s) {
-         return !s.Metric && !GetUnitSettings().metric && s.GridSize == 4.0f;
-       },
+      {"Metric", 0, [](const Settings& s) { return !s.Metric && !GetUnitSettings().metric; },
        false},
       {"TWViewTurnSpeed", 45, [](const Settings& s) { return s.TWViewTurnSpeed == 45.0f; }, false},
       {"NudgeDistance", 2500, [](const Settings& s) { return s.NudgeDistance == 2.5f; }, false},
