@@ -44,7 +44,7 @@ constexpr PhotoLineKind kEdgingKind{PhotoEdging::TypeId, PhotoEdging::kMaterialP
 // matrix.
 constexpr float kEdgingYardsPerInch = 1.0f / 36.0f;
 
-constexpr PhotoLineSpec kEdgingSpec{PhotoEdging::kNameText,     PhotoEdging::kTitleProp,
+constexpr PhotoLineTraits kEdgingTraits{PhotoEdging::kNameText,     PhotoEdging::kTitleProp,
                                     PhotoEdging::kWidthProp,    kEdgingWidthText,
                                     PhotoEdging::kMinWidth,     PhotoEdging::kMaxWidth,
                                     PhotoEdging::kDefaultWidth, PhotoEdging::kVersion,
@@ -54,14 +54,14 @@ constexpr PhotoLineSpec kEdgingSpec{PhotoEdging::kNameText,     PhotoEdging::kTi
 }  // namespace
 
 PhotoEdging::PhotoEdging(const ObjectRef& handle)
-    : PhotoLineObject(handle, kEdgingKind, kEdgingSpec) {
+    : PhotoLineObject(handle, kEdgingKind, kEdgingTraits) {
   // Over the areas, under pictures and masks.
   renderPriority = kDefaultRenderPriority - 0xC00000;
 }
 
 PhotoEdging::~PhotoEdging() = default;
 
-void PhotoEdging::BuildPropTemplate() { BuildLineTemplate(kEdgingKind, kEdgingSpec); }
+void PhotoEdging::BuildPropTemplate() { BuildLineTemplate(kEdgingKind, kEdgingTraits); }
 
 PropDlg* PhotoEdging::CreatePropDlg(const std::vector<Object*>& selection) {
   return new PhotoEdgingPropDlg(selection);

@@ -26,30 +26,30 @@ constexpr float kLineAboveGround = 0.04f;
 // Flags: saved with the design, drawn in plan and 3D views.
 constexpr uint32_t kLineViewMask = 0x23F;
 
-Prop LineSizeRow(const PhotoLineSpec& spec, float size) {
-  return Prop::MakeFloat(spec.sizeProp, kLineLengthUnit, size, 2, spec.minSize, spec.maxSize,
-                         GetResString(spec.sizeCaption));
+Prop LineSizeRow(const PhotoLineTraits& traits, float size) {
+  return Prop::MakeFloat(traits.sizeProp, kLineLengthUnit, size, 2, traits.minSize, traits.maxSize,
+                         GetResString(traits.sizeCaption));
 }
 
 }  // namespace
 
 PhotoLineObject::PhotoLineObject(const ObjectRef& handle, const PhotoLineKind& kind,
-                                 const PhotoLineSpec& spec)
-    : PhotoObject(handle), kind_(kind), spec_(spec), size_(spec.defaultSize) {
+                                 const PhotoLineTraits& traits)
+    : PhotoObject(handle), kind_(kind), traits_(traits), size_(traits.defaultSize) {
   viewMask = kLineViewMask;
   SetUpPhotoLineSurface(surface, kind_);
 }
 
 PhotoLineObject::~PhotoLineObject() = default;
 
-void PhotoLineObject::BuildLineTemplate(const PhotoLineKind& kind, const PhotoLineSpec& spec) {
+void PhotoLineObject::BuildLineTemplate(const PhotoLineKind& kind, const PhotoLineTraits& traits) {
   std::vector<Prop>& props = GetPropTemplate(kind.typeId);
   if (!props.empty()) return;
   props.push_back(
-      MakeTemplateTitle(GetResString(static_cast<uint32_t>(spec.nameText)), spec.titleProp));
+      MakeTemplateTitle(GetResString(static_cast<uint32_t>(traits.nameText)), traits.titleProp));
   BuildPhotoObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(PhotoObject::TypeId));
-  PutProp(props, LineSizeRow(spec, spec.defaultSize));
+  PutProp(props, LineSizeRow(traits, traits.defaultSize));
   AppendPhotoLineTemplateRows(props, kind);
   RegisterPropTemplate(kind.typeId, &props);
 }
@@ -58,7 +58,7 @@ void PhotoLineObject::InitFromLine(const std::vector<Point3>& points,
                                    const std::vector<int32_t>& types, bool closed,
                                    const std::vector<Prop>& values) {
   shape.SetFromPoints(Matrix::Identity, points, types, closed && points.size() >= 3);
-  SetLineSize(GetPropValueFloat(values, spec_.sizeProp, spec_.defaultSize));
+  SetLineSize(GetPropValueFloat(values, traits_.sizeProp, traits_.defaultSize));
   surface.ApplyPropValues(values);
   surface.UpdateUVTransform();
   MarkDirty(kDirtyFull);
@@ -66,7 +66,7 @@ void PhotoLineObject::InitFromLine(const std::vector<Point3>& points,
 
 void PhotoLineObject::SetLineSize(float inches) {
   if (!std::isfinite(inches)) return;
-  size_ = std::clamp(inches, spec_.minSize, spec_.maxSize);
+  size_ = std::clamp(inches, traits_.minSize, traits_.maxSize);
   MarkDirty(kDirtyFull);
 }
 
@@ -74,8 +74,8 @@ void PhotoLineObject::SetLineSize(float inches) {
 
 void PhotoLineObject::Save(PersistStream& stream) {
   PhotoObject::Save(stream);
-  stream.WriteInt(spec_.versionKey, spec_.version);
-  stream.WriteFloat(spec_.sizeKey, size_);
+  stream.WriteInt(traits_.versionKey, traits_.version);
+  stream.WriteFloat(traits_.sizeKey, size_);
   shape.SaveCurves(stream);
   surface.Save(stream);
 }
@@ -83,9 +83,9 @@ void PhotoLineObject::Save(PersistStream& stream) {
 void PhotoLineObject::Load(PersistStream& stream) {
   PhotoObject::Load(stream);
   int32_t version = 0;
-  stream.ReadInt(spec_.versionKey, version);
-  float size = spec_.defaultSize;
-  stream.ReadFloat(spec_.sizeKey, size);
+  stream.ReadInt(traits_.versionKey, version);
+  float size = traits_.defaultSize;
+  stream.ReadFloat(traits_.sizeKey, size);
   SetLineSize(size);
   shape.LoadCurves(stream);
   surface.Load(stream);
@@ -97,15 +97,15 @@ void PhotoLineObject::Load(PersistStream& stream) {
 
 void PhotoLineObject::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop::MakeSimple(spec_.titleProp, Prop::kTitle,
-                                     FormatResString(kLineEditTitleText, spec_.nameText)));
+    props.push_back(Prop::MakeSimple(traits_.titleProp, Prop::kTitle,
+                                     FormatResString(kLineEditTitleText, traits_.nameText)));
   PhotoObject::GetProps(props);
-  PutProp(props, LineSizeRow(spec_, size_));
+  PutProp(props, LineSizeRow(traits_, size_));
   PutPhotoLineRows(props, kind_, surface);
 }
 
 void PhotoLineObject::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (id == spec_.sizeProp) {
+  if (id == traits_.sizeProp) {
     value = FormatFixed(size_, 6);
     return;
   }
@@ -113,7 +113,7 @@ void PhotoLineObject::GetProp(int32_t id, std::string& value, PropExtra* extra) 
 }
 
 void PhotoLineObject::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (id == spec_.sizeProp) {
+  if (id == traits_.sizeProp) {
     size_t consumed = 0;
     const double size = ParseCDouble(value, &consumed);
     if (consumed > 0) SetLineSize(static_cast<float>(size));
@@ -129,7 +129,7 @@ void PhotoLineObject::SetProp(int32_t id, const std::string& value, PropExtra* e
 
 void PhotoLineObject::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   name.clear();
-  textId = spec_.nameText;
+  textId = traits_.nameText;
 }
 
 // ---- Placement, rebuild, picking and drawing -----------------------------------------------
@@ -158,7 +158,7 @@ void PhotoLineObject::Pick(PickRecord& pick) {
 }
 
 void PhotoLineObject::Draw() {
-  fill_.Draw(*this, planFill_, surface, spec_.planSortDepth, spec_.groundLift);
+  fill_.Draw(*this, planFill_, surface, traits_.planSortDepth, traits_.groundLift);
   if (ShowsEditMarkers()) DrawOutline(*this, shape, true, 0);
 }
 

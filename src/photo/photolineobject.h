@@ -17,7 +17,7 @@ namespace caldrix {
 // What a kind laid along a line over the photograph says about itself beyond its material
 // rows: its name, its one size (an edging's width, a wall's height) with the size row, limits,
 // default and caption, its keys, and where its fill sorts and lifts in the plan.
-struct PhotoLineSpec {
+struct PhotoLineTraits {
   int32_t nameText = 0;
   int32_t titleProp = 0;
   int32_t sizeProp = 0;
@@ -68,11 +68,11 @@ class PhotoLineObject : public PhotoObject {
   ObjectMaterial surface;
 
  protected:
-  PhotoLineObject(const ObjectRef& handle, const PhotoLineKind& kind, const PhotoLineSpec& spec);
+  PhotoLineObject(const ObjectRef& handle, const PhotoLineKind& kind, const PhotoLineTraits& traits);
   ~PhotoLineObject() override;
 
   // A kind's template: its title, the photo object's rows, the size row and the material rows.
-  static void BuildLineTemplate(const PhotoLineKind& kind, const PhotoLineSpec& spec);
+  static void BuildLineTemplate(const PhotoLineKind& kind, const PhotoLineTraits& traits);
   // Sets the size, kept within the kind's limits (a value that is no number is refused).
   void SetLineSize(float inches);
   float lineSize() const { return size_; }
@@ -86,7 +86,7 @@ class PhotoLineObject : public PhotoObject {
 
  private:
   PhotoLineKind kind_;
-  PhotoLineSpec spec_;
+  PhotoLineTraits traits_;
   float size_ = 0.0f;
   PhotoSurfaceFill fill_;
 };

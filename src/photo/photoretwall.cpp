@@ -39,7 +39,7 @@ constexpr PhotoLineKind kRetWallKind{PhotoRetWall::TypeId, PhotoRetWall::kMateri
                                      PhotoRetWall::kEditPointsProp, PhotoRetWall::kShapeOptionsProp,
                                      PhotoRetWall::kDefaultTexture};
 
-constexpr PhotoLineSpec kRetWallSpec{PhotoRetWall::kNameText,      PhotoRetWall::kTitleProp,
+constexpr PhotoLineTraits kRetWallTraits{PhotoRetWall::kNameText,      PhotoRetWall::kTitleProp,
                                      PhotoRetWall::kHeightProp,    kRetWallHeightText,
                                      PhotoRetWall::kMinHeight,     PhotoRetWall::kMaxHeight,
                                      PhotoRetWall::kDefaultHeight, PhotoRetWall::kVersion,
@@ -49,14 +49,14 @@ constexpr PhotoLineSpec kRetWallSpec{PhotoRetWall::kNameText,      PhotoRetWall:
 }  // namespace
 
 PhotoRetWall::PhotoRetWall(const ObjectRef& handle)
-    : PhotoLineObject(handle, kRetWallKind, kRetWallSpec) {
+    : PhotoLineObject(handle, kRetWallKind, kRetWallTraits) {
   // Over the areas, under pictures and masks.
   renderPriority = kDefaultRenderPriority - 0xB00000;
 }
 
 PhotoRetWall::~PhotoRetWall() = default;
 
-void PhotoRetWall::BuildPropTemplate() { BuildLineTemplate(kRetWallKind, kRetWallSpec); }
+void PhotoRetWall::BuildPropTemplate() { BuildLineTemplate(kRetWallKind, kRetWallTraits); }
 
 PropDlg* PhotoRetWall::CreatePropDlg(const std::vector<Object*>& selection) {
   return new ShapePropDlg(selection, -1, -1, kEditPointsProp, kShapeOptionsProp, -1);
