@@ -18,6 +18,7 @@
 #include "objects/typeids.h"
 #include "platform/folders.h"
 #include "platform/testing/testkit.h"
+#include "app/programproplists.h"
 #include "support/programtext.h"
 
 namespace caldrix {
@@ -94,26 +95,11 @@ class PageTextsTest : public ::testing::Test {
 TEST_F(PageTextsTest, EveryTemplateAndObjectPageIsCzech) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
-  size_t templates = 0;
-  for (const PropTemplateRecord& record : GetPropTemplateTable()) {
-    if (!record.props) continue;
-    ++templates;
-    ExpectCzech(*record.props, "template of kind " + std::to_string(record.typeId));
-  }
-  EXPECT_GT(templates, 50u);
-  ObjectTable& objects = session.objects();
-  size_t lists = 0;
-  for (int32_t type = 1; type <= kTypeCount; ++type) {
-    auto* object = dynamic_cast<Object*>(objects.CreateObject(type));
-    if (!object) continue;
-    std::vector<Prop> props;
-    object->GetProps(props);
-    lists += props.empty() ? 0 : 1;
-    ExpectCzech(props, std::string("page of ") + object->GetTypeName());
-    objects.QueueDelete(object);
-  }
-  objects.FlushDeletes();
-  EXPECT_GT(lists, 40u);
+  const test::PropListCounts counts = test::VisitProgramPropLists(
+      session, "page of ",
+      [](const std::vector<Prop>& props, const std::string& what) { ExpectCzech(props, what); });
+  EXPECT_GT(counts.templates, 50u);
+  EXPECT_GT(counts.objectLists, 40u);
   session.Stop();
 }
 

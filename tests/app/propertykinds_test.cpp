@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/programproplists.h"
 #include "app/programsession.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
@@ -71,26 +72,10 @@ TEST_F(PropertyKindsTest, TheProgramsOwnTablesUseOnlyKnownKinds) {
           << what << ": row " << prop.id << " of kind " << prop.type;
     }
   };
-  size_t templates = 0;
-  for (const PropTemplateRecord& record : GetPropTemplateTable()) {
-    if (!record.props) continue;
-    ++templates;
-    expectKnownKinds(*record.props, "template of kind " + std::to_string(record.typeId));
-  }
-  EXPECT_GT(templates, 50u);
-  ObjectTable& objects = session.objects();
-  size_t lists = 0;
-  for (int32_t type = 1; type <= kTypeCount; ++type) {
-    auto* object = dynamic_cast<Object*>(objects.CreateObject(type));
-    if (!object) continue;
-    std::vector<Prop> props;
-    object->GetProps(props);
-    lists += props.empty() ? 0 : 1;
-    expectKnownKinds(props, std::string("list of ") + object->GetTypeName());
-    objects.QueueDelete(object);
-  }
-  objects.FlushDeletes();
-  EXPECT_GT(lists, 40u);
+  const test::PropListCounts counts =
+      test::VisitProgramPropLists(session, "list of ", expectKnownKinds);
+  EXPECT_GT(counts.templates, 50u);
+  EXPECT_GT(counts.objectLists, 40u);
   session.Stop();
 }
 
