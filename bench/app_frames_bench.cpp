@@ -54,6 +54,7 @@
 #include "plants/plantvariants.h"
 #include "platform/application.h"
 #include "platform/folders.h"
+#include "platform/gpupipeline.h"
 #include "render/device/device.h"
 #include "render/probemgr.h"
 #include "scene/designfile.h"
@@ -539,6 +540,8 @@ void BM_PlantFrame(benchmark::State& state) {
   view.SetViewKind(mode == 0 ? View::kPlan : View::kPerspective, false);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
   int frame = 0;
+  int coarse = 0;
+  const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
   for (auto _ : state) {
     if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
@@ -549,8 +552,15 @@ void BM_PlantFrame(benchmark::State& state) {
           target);
     }
     program->DrawFrame();
+    if (view.LastFrameCoarse()) ++coarse;
   }
+  const platform::gpu::DrawCounters after = platform::gpu::GetDrawCounters();
+  const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  // Instanced draws and the instances they drew, per frame.
+  state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+  state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
+  state.counters["coarse"] = static_cast<double>(coarse) / frames;
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
 }
