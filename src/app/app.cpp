@@ -41,6 +41,7 @@
 #include "render/renderinputs.h"
 #include "render/textures/cubetex.h"
 #include "ui/longwork.h"
+#include "view/view.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "scene/designfile.h"
@@ -362,7 +363,8 @@ bool App::IdleWaitDue() const {
 }
 
 bool App::FrameWanted() const {
-  return framePending_ || pictureSettling_ || (pictureAnimated_ && animationPause_ == 0);
+  return framePending_ || pictureSettling_ || (pictureAnimated_ && animationPause_ == 0) ||
+         (session_.IsRunning() && session_.view().FullFrameDue());
 }
 
 bool App::OpenDocumentFile(std::string_view path) {

@@ -645,5 +645,6 @@ ResourceRegistries& ProgramSession::registries() { return state_->registries; }
 ResourceInfoTable& ProgramSession::resourceInfo() { return state_->resourceInfo; }
 LogFile& ProgramSession::log() { return state_->log; }
 View& ProgramSession::view() { return *state_->view; }
+const View& ProgramSession::view() const { return *state_->view; }
 
 }  // namespace caldrix
