@@ -139,6 +139,7 @@ void SpatialGrid::Clear() {
   cellSizeX_ = cellSizeZ_ = invCellSizeX_ = invCellSizeZ_ = 0.0f;
   terrain_ = nullptr;
   terrainObject_ = nullptr;
+  groundStale_ = true;
 }
 
 void SpatialGrid::Build(SceneTerrain* terrain, Object* terrainObject, SceneObjectList& objects) {
@@ -206,6 +207,34 @@ void SpatialGrid::SyncWithTerrain(SceneObjectList& objects) {
 
 void SpatialGrid::MarkAllStale() {
   for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) cells_[static_cast<size_t>(i)].stale = true;
+  groundStale_ = true;
+}
+
+bool SpatialGrid::GroundRange(float& lo, float& hi) {
+  if (groundStale_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(boundsLock_);
+    if (groundStale_.load(std::memory_order_relaxed)) {
+      bool known = terrain_ != nullptr && cells_ != nullptr;
+      float low = std::numeric_limits<float>::infinity();
+      float high = -low;
+      for (int32_t z = 0; known && z < cellsZ_; ++z) {
+        for (int32_t x = 0; known && x < cellsX_; ++x) {
+          float a = 0.0f;
+          float b = 0.0f;
+          known = terrain_->TileHeightRange(x, z, a, b) && IsFinite(a) && IsFinite(b) && a <= b;
+          low = std::min(low, a);
+          high = std::max(high, b);
+        }
+      }
+      groundKnown_ = known;
+      groundLo_ = low;
+      groundHi_ = high;
+      groundStale_.store(false, std::memory_order_release);
+    }
+  }
+  lo = groundLo_;
+  hi = groundHi_;
+  return groundKnown_;
 }
 
 void SpatialGrid::UpdateObject(Object* object) {
@@ -538,7 +567,19 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       t1 = std::min(t1, b);
       return t0 <= t1;
     };
-    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_)) {
+    // With no object to offer, only tiles can be hit, and their hits lie within the ground's
+    // height range: the part of the ray above (or below) it, most of a pick ray from a camera
+    // high over the ground, crosses cells for nothing.
+    auto clipToGround = [&] {
+      float lo = 0.0f;
+      float hi = 0.0f;
+      if (!candidates.Empty() || !GroundRange(lo, hi)) return true;
+      const double margin = 1.0 + 1e-5 * std::max(std::fabs(lo), std::fabs(hi));
+      return clip(pick.start.y, static_cast<double>(pick.end.y) - pick.start.y, lo - margin,
+                  hi + margin);
+    };
+    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) &&
+        (!pickTiles || clipToGround())) {
       auto cellOf = [](double v, int32_t n) {
         return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
       };
