@@ -155,6 +155,20 @@ TEST_F(SpatialGridTest, AGroundPickFromAboveFindsTheGroundAtItsNewHeight) {
     EXPECT_NEAR(pick.hitPoint.x, 500 - height, 1e-2f) << height;
     EXPECT_NEAR(pick.hitPoint.y, height, 1e-3f) << height;
   }
+  // An object held high above the ground is met on the same ray (at x = 60, before the
+  // ground), also when the ground is picked with it, whether cells are taken along the ray
+  // (mode 0) or by their boxes (mode 2).
+  SceneTestObject* high = AddClean(MakeBox(60, 400, 400, 120, 450, 500));
+  for (const int32_t mode : {0, 2}) {
+    for (const int32_t mask : {0x80000, 0x90000}) {
+      PickRecord pick({-500, 1000, 450}, {1500, -1000, 450}, mask, nullptr, nullptr, nullptr,
+                      mode);
+      scene->RayTest(pick);
+      ASSERT_TRUE(pick.hit) << mask << " " << mode;
+      EXPECT_EQ(pick.hitObject, high) << mask << " " << mode;
+      EXPECT_NEAR(pick.hitPoint.y, 440, 1e-2f) << mask << " " << mode;
+    }
+  }
 }
 
 TEST_F(SpatialGridTest, OverflowObjectsAreTestedOnEveryRay) {
