@@ -1,5 +1,16 @@
 #include "trees/designerobject.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "foundation/curves/range.h"
+#include "foundation/text/stringtable.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/typeids.h"
+#include "trees/hdtreeplacement.h"
+
 namespace caldrix {
 
 void DesignerObject::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
@@ -31,6 +42,29 @@ void DesignerObject::ScaleAbout(const Matrix& /*start*/, const Point3& center, c
   m.TransformPoints(&p, 1);
   Pos = {p.x, pivot.y, p.z};
   PlacementChanged();
+}
+
+int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
+}
+
+void SetDesignerRangeText(Range& target, const std::string& text) {
+  Range read = target;
+  if (!read.FromString(text)) return;
+  read.minimum = target.minimum;
+  read.maximum = target.maximum;
+  ClampTreeRange(read);
+  read.MarkDirty();
+  target = std::move(read);
+}
+
+void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText) {
+  std::vector<Prop>& props = GetPropTemplate(typeId);
+  if (!props.empty()) return;
+  props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  RegisterPropTemplate(typeId, &props);
 }
 
 }  // namespace caldrix
