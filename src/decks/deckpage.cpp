@@ -37,16 +37,6 @@ DeckPropDlg::DeckPropDlg(const std::vector<Object*>& selection)
 DeckPropDlg::DeckPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, -1, Deck::kEditPointsRow, Deck::kShapeOptionsRow, -1) {}
 
-bool DeckPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
-int DeckPropDlg::ListIndex(int32_t id) {
-  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
-  return list ? list->selectedIndex() : -1;
-}
-
 void DeckPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   Deck* first = selection().empty() ? nullptr : dynamic_cast<Deck*>(selection().front());

@@ -21,16 +21,6 @@ RailingPropDlg::RailingPropDlg(const std::vector<Object*>& selection)
 RailingPropDlg::RailingPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, -1, Railing::kEditPointsRow, Railing::kShapeOptionsRow, -1) {}
 
-bool RailingPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
-int RailingPropDlg::ListIndex(int32_t id) {
-  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
-  return list ? list->selectedIndex() : -1;
-}
-
 void RailingPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   if (UIControl* save = FindControl(Railing::kSaveStyleRow))
