@@ -19,6 +19,7 @@
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
 #include "objects/effect.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -456,12 +457,7 @@ void Accessory::SnapToConnectors(const Matrix& startXform, const Point3& delta) 
 
 void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& start,
                             float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, {start.x, 0, start.z}, deltaAngle);
   position.x = p.x;
   position.z = p.z;
   const float heading = WrapAnglePi(baseAngle - deltaAngle) / kDegToRad;
@@ -472,12 +468,7 @@ void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& s
 void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& start,
                            const Point3& baseScale, const Point3& deltaScale) {
   const Point3 factor{1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z};
-  Matrix m;
-  m.Translate(-center);
-  m.Scale(factor);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, {start.x, 0, start.z}, factor);
   position.x = p.x;
   position.z = p.z;
   Point3 f{factor.x * baseScale.x, factor.y * baseScale.y, factor.z * baseScale.z};

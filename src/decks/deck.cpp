@@ -31,6 +31,7 @@
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
@@ -1025,11 +1026,7 @@ void Deck::TranslateFrom(const Matrix& start, const Point3& startPosition, const
 
 void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*pivot*/,
                        float /*baseAngle*/, float deltaAngle) {
-  Matrix m = start;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  SetXform(m);
+  SetXform(PlacementTurnedAboutY(start, center, deltaAngle));
 }
 
 ControlCreator& GetCreatorDeck() {

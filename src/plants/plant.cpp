@@ -19,6 +19,7 @@
 #include "foundation/text/unitformat.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -600,12 +601,7 @@ void Plant::TranslateFrom(const Matrix&, const Point3& start, const Point3& delt
 
 void Plant::RotateAbout(const Matrix&, const Point3& center, const Point3& start, float baseAngle,
                         float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, {start.x, 0, start.z}, deltaAngle);
   Pos.x = p.x;
   Pos.z = p.z;
   Angles.y = WrapAnglePi(baseAngle - deltaAngle) / kDegToRad;
@@ -615,12 +611,7 @@ void Plant::RotateAbout(const Matrix&, const Point3& center, const Point3& start
 void Plant::ScaleAbout(const Matrix&, const Point3& center, const Point3& start,
                        const Point3& baseScale, const Point3& deltaScale) {
   const Point3 factor{1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z};
-  Matrix m;
-  m.Translate(-center);
-  if (factor.x != 1 || factor.y != 1 || factor.z != 1) m.Scale(factor);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, {start.x, 0, start.z}, factor);
   Pos.x = p.x;
   Pos.z = p.z;
   StartingAge = std::min(std::max(factor.x * baseScale.x, kMinStartAge), kMaxScaledAge);

@@ -6,6 +6,7 @@
 
 #include "foundation/curves/range.h"
 #include "foundation/text/stringtable.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/typeids.h"
@@ -21,12 +22,7 @@ void DesignerObject::TranslateFrom(const Matrix& /*start*/, const Point3& startP
 
 void DesignerObject::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
                                  float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, pivot, deltaAngle);
   Pos = {p.x, 0, p.z};
   Angle = baseAngle - deltaAngle;
   PlacementChanged();
@@ -34,12 +30,8 @@ void DesignerObject::RotateAbout(const Matrix& /*start*/, const Point3& center, 
 
 void DesignerObject::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
                                 const Point3& /*baseScale*/, const Point3& deltaScale) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
+  const Point3 p =
+      ScaledAbout(center, pivot, {1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z});
   Pos = {p.x, pivot.y, p.z};
   PlacementChanged();
 }
