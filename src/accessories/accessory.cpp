@@ -105,8 +105,7 @@ class CreatorAccessory : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Accessory::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(Text(kAccessoryNameString), Accessory::kTitlePropId));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(Accessory::kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1",
                        "Accessory");
     props.emplace_back(Accessory::kModelPropId, Accessory::kDefaultModelPath, kModelChooserType,

@@ -166,8 +166,7 @@ class CreatorDeck : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(
         Prop(Deck::kTitleRow, FormatResString(kAddTitleText, Deck::kLabelText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
     props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
     props.push_back(ElevationRow(24.0f));

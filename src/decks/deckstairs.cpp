@@ -262,8 +262,7 @@ class CreatorDeckStairs : public ControlCreator {
     props.push_back(Prop(DeckStairs::kTitleRow,
                          FormatResString(kStairsAddTitleText, DeckStairs::kLabelText),
                          Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     StairsPutMainRows(props, nullptr);
     RegisterPropTemplate(DeckStairs::TypeId, &props);
   }

@@ -109,8 +109,7 @@ class CreatorRailing : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(Prop(Railing::kTitleRow,
                          FormatResString(kRailingAddTitleText, Railing::kLabelText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(RailingGroupRow(Railing::kOptionsGroupRow, kRailingOptionsText, true));
     props.push_back(RailingStyleRow(std::string(Railing::kDefaultStyle)));
     props.push_back(RailingHeightRow(0.0f));

@@ -550,8 +550,7 @@ void PathStairs::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(Prop(kTitleRow, FormatResString(kStairsAddTitleText, kNameText), Prop::kTitle));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.push_back(StairsGroupRow(kMaterialGroupRow, kStairsMaterialText, true));
   ViewMaterial::GetProps(kMaterialRow, kStairsMainTexture, kStairsLibrary,
                          GetResString(kStairsDialogTitleText), GetResString(kStairsMaterialText),

@@ -154,8 +154,7 @@ class CreatorPlant : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Plant::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(Text(kPlantNameString), Plant::kTitlePropId));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(Plant::kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1",
                        "Plant");
     props.emplace_back(Plant::kTabsPropId, "0", Prop::kTabbar,

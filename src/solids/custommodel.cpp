@@ -86,8 +86,7 @@ class CreatorCustomModel : public ControlCreator {
     if (!props.empty()) return;
     props.emplace_back(CustomModel::kTitleRow,
                        FormatResString(kModelAddTitleText, CustomModel::kLabelText), Prop::kTitle);
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     RegisterPropTemplate(CustomModel::TypeId, &props);
   }
 };

@@ -285,8 +285,7 @@ void BuildGeomObjPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(GeomObj::TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kBoxLabelText), GeomObj::kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.emplace_back(GeomObj::kMaterialGroupRow, GetResString(kMaterialGroupText), Prop::kGroup,
                      "1", "GeomObj");
   AddMaterialProp(GeomObj::kMaterialRow, GeomObj::kDefaultTexture, kMaterialFolders,

@@ -101,8 +101,7 @@ class CreatorText : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Text::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(GetResString(Text::kLabelText), Text::kTitleRow));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     Text defaults{ObjectRef{}};
     defaults.text.SetPlainText(GetResString(Text::kDefaultText),
                                GetFontList().FindFontWithFallback("Arial"), 0, 0,

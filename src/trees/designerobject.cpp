@@ -54,8 +54,7 @@ void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText)
   std::vector<Prop>& props = GetPropTemplate(typeId);
   if (!props.empty()) return;
   props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   RegisterPropTemplate(typeId, &props);
 }
 
