@@ -338,17 +338,7 @@ void Accessory::ComputeTerrainAngles(const Point3& p) {
   for (Point3& point : points) point.y = GetSurfaceHeight(point, nullptr, 2);
   Plane plane;
   ComputePolygonPlane(plane, points, 8);
-  const Point3 n{plane.a, plane.b, plane.c};
-  Point3 forward{0, 0, 1};
-  Matrix heading;
-  heading.RotateY(-angles.y * kDegToRad);
-  heading.TransformNormal(forward, false);
-  Point3 right = Cross(n, forward);
-  right.Normalize();
-  Point3 along = Cross(right, n);
-  along.Normalize();
-  angles.x = -GetPitch(along) / kDegToRad;
-  angles.z = -GetPitch(right) / kDegToRad;
+  TiltOntoSurface({plane.a, plane.b, plane.c}, angles);
 }
 
 int32_t Accessory::GetToolOverride(int32_t toolId, int32_t selectedCount) {
@@ -381,17 +371,9 @@ Point3 Accessory::GetScale() {
 
 TranslateObj* Accessory::NewTranslateObj() { return new TranslateAccessory(*this); }
 
-RotateObj* Accessory::NewRotateObj() {
-  auto* record = new RotateObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+RotateObj* Accessory::NewRotateObj() { return new RotateObj(*this, GetTransformState()); }
 
-ScaleObj* Accessory::NewScaleObj() {
-  auto* record = new ScaleObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+ScaleObj* Accessory::NewScaleObj() { return new ScaleObj(*this, GetTransformState()); }
 
 void Accessory::RevertTranslate(TranslateObj& record) {
   auto* own = dynamic_cast<TranslateAccessory*>(&record);

@@ -15,4 +15,8 @@ Point3 ScaledAbout(const Point3& center, const Point3& point, const Point3& fact
 // The placement `start` turned by `angle` (radians) about the vertical through `center`.
 Matrix PlacementTurnedAboutY(const Matrix& start, const Point3& center, float angle);
 
+// The pitch (x) and roll (z) in degrees that lay an object of heading `angles.y` (degrees)
+// onto a surface of normal `normal`; the heading stays.
+void TiltOntoSurface(const Point3& normal, Point3& angles);
+
 }  // namespace caldrix

@@ -378,16 +378,7 @@ void Plant::AlignToTerrain() {
   ComputePolygonPlane(plane, points, 8);
   Point3 n{plane.a, plane.b, plane.c};
   if (n.x == 0 && n.y == 0 && n.z == 0) n = {0, 1, 0};
-  Point3 forward{0, 0, 1};
-  Matrix heading;
-  heading.RotateY(-Angles.y * kDegToRad);
-  heading.TransformNormal(forward, false);
-  Point3 side = Cross(n, forward);
-  side.Normalize();
-  Point3 along = Cross(side, n);
-  along.Normalize();
-  Angles.x = -GetPitch(along) / kDegToRad;
-  Angles.z = -GetPitch(side) / kDegToRad;
+  TiltOntoSurface(n, Angles);
 }
 
 float Plant::SymbolDiameter() const {
@@ -569,17 +560,9 @@ void Plant::SetElevation(float height) {
 
 float Plant::GetAngle() { return Angles.y * kDegToRad; }
 
-RotateObj* Plant::NewRotateObj() {
-  auto* record = new RotateObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+RotateObj* Plant::NewRotateObj() { return new RotateObj(*this, GetTransformState()); }
 
-ScaleObj* Plant::NewScaleObj() {
-  auto* record = new ScaleObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+ScaleObj* Plant::NewScaleObj() { return new ScaleObj(*this, GetTransformState()); }
 
 void Plant::TranslateFrom(const Matrix&, const Point3& start, const Point3& delta, bool flag,
                           bool snap) {
