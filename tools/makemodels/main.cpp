@@ -317,7 +317,7 @@ struct Entry {
   // A screen part "nocol_moviescreen", on which an accessory plays its movie; none when empty.
   Maker screen = {};
   // Still water: flat discs facing up, each a part "pool_N" that the accessory turns into a
-  // water surface (height, radius).
+  // water surface (height, radius); each lies just above the top of its basin, brim-full.
   std::vector<std::pair<float, float>> water = {};
 };
 
@@ -411,21 +411,17 @@ const std::vector<Entry>& Catalogue() {
          s.Cylinder(kSandstone, 0, 0, 0, 3, 9, 8, 24);
          s.Cylinder(kSandstone, 0, 3, 0, 24, 3.5f, 3, 16);
          s.Cylinder(kSandstone, 0, 27, 0, 5, 5, 14, 40);
-         // The bowl's lip: the water sits inside it.
-         s.Cylinder(kSandstone, 0, 32, 0, 1.5f, 14, 14.5f, 40);
        },
        {0, -1, 0},
        nullptr,
        {},
        {},
-       {{32.6f, 13.5f}}},
+       {{32.2f, 13.5f}}},
       {"fountain_tiered",
        "Zahradní doplňky",
        "Fontána se dvěma mísami",
        [](Shapes& s) {
-         s.Cylinder(kSandstone, 0, 0, 0, 10, 34, 33, 48);
-         // The basin's rim around the water.
-         s.Cylinder(kSandstone, 0, 10, 0, 4, 33, 32, 48);
+         s.Cylinder(kSandstone, 0, 0, 0, 14, 34, 32, 48);
          s.Cylinder(kSandstone, 0, 14, 0, 18, 4, 3, 16);
          s.Cylinder(kSandstone, 0, 32, 0, 5, 6, 16, 40);
          s.Cylinder(kSandstone, 0, 37, 0, 8, 1.5f, 1.2f, 12);
@@ -435,7 +431,7 @@ const std::vector<Entry>& Catalogue() {
        "fountain_spray",
        {0, 46, 0},
        {},
-       {{12.5f, 31.5f}, {37.2f, 14.5f}}},
+       {{14.2f, 31.0f}, {37.2f, 14.5f}}},
       {"fire_pit",
        "Zahradní doplňky",
        "Ohniště",
