@@ -1065,7 +1065,8 @@ bool WriteObjectDefaults(const std::filesystem::path& data) {
 }
 
 // The masonry of retaining walls under the names walls and stored designs use: the default
-// body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers.
+// body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers, each with
+// its relief.
 bool WriteRetainingWallTextures(const std::filesystem::path& data) {
   const struct {
     const char* file;
@@ -1115,6 +1116,17 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
   for (const auto& picture : pictures) {
     if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
       std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    // The joints are sunk in the wall face: the material library finds the relief beside
+    // the picture ("detail\<title>~b.dds").
+    const std::filesystem::path file = data / picture.file;
+    const std::filesystem::path relief =
+        file.parent_path() / "detail" / (file.stem().string() + "~b.dds");
+    if (!Write(relief, NormalMap(Render(picture.surface, kColourSize), kColourSize, kNormalSize,
+                                 6.0f),
+               pf::kBC5Unorm)) {
+      std::fprintf(stderr, "error: the relief of %s could not be written\n", picture.file);
       return false;
     }
     std::printf("%s\n", picture.file);
