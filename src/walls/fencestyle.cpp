@@ -49,8 +49,7 @@ float Within(float value, float low, float high, float fallback) {
 
 }  // namespace
 
-void FenceStyleProps::Write(PersistStream& stream,
-                            const std::vector<std::string>& capNames) const {
+void FenceStyleProps::Write(PersistStream& stream, const std::vector<std::string>& capNames) const {
   stream.WriteFloat("PostHeight", postHeight);
   stream.WriteFloat("BoardWidth", boardWidth);
   stream.WriteFloat("BoardHeight", boardHeight);

@@ -115,8 +115,8 @@ float RetWall::ExposedFaceArea() const {
 
 void RetWall::AddToMaterialList(MaterialList& list) {
   const float length = GetPolylineLength(outline.outline.points, IsClosed());
-  list.AddMaterialListItem(*this, kListGroupText, kListWallText, wallMaterial.TextureName(),
-                           length, kListLengthUnit, 0.0f);
+  list.AddMaterialListItem(*this, kListGroupText, kListWallText, wallMaterial.TextureName(), length,
+                           kListLengthUnit, 0.0f);
   const int32_t faceText = GetUnitSettings().metric ? kListFaceMetricText : kListFaceImperialText;
   list.AddMaterialListItem(*this, kListGroupText, faceText, wallMaterial.TextureName(),
                            ExposedFaceArea(), kListAreaUnit, 0.0f);

@@ -90,10 +90,10 @@ TEST_F(FenceStyleTest, CapIndexSavesTheNameOfTheNextEntry) {
     const char* saved;
     int32_t readBack;
   } cases[] = {
-      {0, "none", 0},   // no cap saves entry 1 and reads back as no cap
+      {0, "none", 0},  // no cap saves entry 1 and reads back as no cap
       {1, "Pyramid1", 1},
       {3, "Finial", 3},
-      {4, "", 0},       // past the list: an empty name, no cap
+      {4, "", 0},  // past the list: an empty name, no cap
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FenceCapName(kCaps, c.index), c.saved) << c.index;
@@ -113,15 +113,38 @@ TEST_F(FenceStyleTest, BadFilesGiveBuildableValues) {
     int32_t numRails;
   } cases[] = {
       {"no keys", {}, 6, 1, 0.2f, 12, 0},
-      {"spacing 0", {"PostHeight=72", "BoardWidth=6", "BoardHeight=72", "BoardSpacing=1",
-                     "BoardOffset=0", "PostSpacing=0"}, 72, 6, 1, 12, 0},
-      {"spacing 1e-6", {"PostHeight=72", "BoardWidth=6", "BoardHeight=72", "BoardSpacing=1e-6",
-                        "BoardOffset=0", "PostSpacing=1e-6"}, 72, 6, 0.2f, 12, 0},
-      {"not numbers", {"PostHeight=nan", "BoardWidth=inf", "BoardHeight=72", "BoardSpacing=x"},
-       6, 1, 0.2f, 12, 0},
-      {"huge", {"PostHeight=1e30", "BoardWidth=1e9", "BoardHeight=72", "BoardSpacing=1",
-                "BoardOffset=0", "PostSpacing=1e9", "RailOffset=8", "RailStyle=0",
-                "BoardStyle=0", "CapStyle=Ball", "NumRails=100000"}, 240, 48, 1, 240, 20},
+      {"spacing 0",
+       {"PostHeight=72", "BoardWidth=6", "BoardHeight=72", "BoardSpacing=1", "BoardOffset=0",
+        "PostSpacing=0"},
+       72,
+       6,
+       1,
+       12,
+       0},
+      {"spacing 1e-6",
+       {"PostHeight=72", "BoardWidth=6", "BoardHeight=72", "BoardSpacing=1e-6", "BoardOffset=0",
+        "PostSpacing=1e-6"},
+       72,
+       6,
+       0.2f,
+       12,
+       0},
+      {"not numbers",
+       {"PostHeight=nan", "BoardWidth=inf", "BoardHeight=72", "BoardSpacing=x"},
+       6,
+       1,
+       0.2f,
+       12,
+       0},
+      {"huge",
+       {"PostHeight=1e30", "BoardWidth=1e9", "BoardHeight=72", "BoardSpacing=1", "BoardOffset=0",
+        "PostSpacing=1e9", "RailOffset=8", "RailStyle=0", "BoardStyle=0", "CapStyle=Ball",
+        "NumRails=100000"},
+       240,
+       48,
+       1,
+       240,
+       20},
       // Out of order: the keys after the first one out of place count as missing.
       {"reordered", {"BoardWidth=6", "PostHeight=72", "BoardHeight=72"}, 6, 6, 0.2f, 12, 0},
   };
@@ -135,9 +158,9 @@ TEST_F(FenceStyleTest, BadFilesGiveBuildableValues) {
     EXPECT_EQ(props.texture, FenceStyleProps::kDefaultTexture) << c.name;
   }
   // A board style outside the list keeps its value and builds square boards.
-  const FenceStyleProps nine = FromLines({"PostHeight=72", "BoardWidth=6", "BoardHeight=72",
-                                          "BoardSpacing=1", "BoardOffset=0", "PostSpacing=96",
-                                          "RailOffset=8", "RailStyle=0", "BoardStyle=9"});
+  const FenceStyleProps nine =
+      FromLines({"PostHeight=72", "BoardWidth=6", "BoardHeight=72", "BoardSpacing=1",
+                 "BoardOffset=0", "PostSpacing=96", "RailOffset=8", "RailStyle=0", "BoardStyle=9"});
   EXPECT_EQ(nine.boardStyle, 9);
   EXPECT_STREQ(FenceBoardModel(nine.boardStyle), FenceBoardModel(0));
   EXPECT_STRNE(FenceBoardModel(2), FenceBoardModel(0));

@@ -50,12 +50,17 @@ TEST(ExposedFaceTest, CountsOnlyWhatShowsAboveTheGroundAndTheFoot) {
       {"no ground: from the foot", line, false, 5.0f, nothing, 120.0f * 55.0f},
       // Exposed 60 falling to 0 at x = 60, then buried: a triangle of 60 x 60 / 2.
       {"sloping ground", line, false, 0.0f, ramp, 1800.0f},
-      {"closed square adds its closing side", {{0, 10, 0}, {100, 10, 0}, {100, 10, 100}, {0, 10, 100}},
-       true, 0.0f, flatAt(0.0f), 4000.0f},
+      {"closed square adds its closing side",
+       {{0, 10, 0}, {100, 10, 0}, {100, 10, 100}, {0, 10, 100}},
+       true,
+       0.0f,
+       flatAt(0.0f),
+       4000.0f},
       {"one point", {{0, 60, 0}}, false, 0.0f, flatAt(0.0f), 0.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(GetExposedFaceArea(c.top, c.closed, c.base, c.ground), c.area, c.area * 1e-3f + 1.0f)
+    EXPECT_NEAR(GetExposedFaceArea(c.top, c.closed, c.base, c.ground), c.area,
+                c.area * 1e-3f + 1.0f)
         << c.what;
 }
 
