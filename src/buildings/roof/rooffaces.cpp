@@ -77,12 +77,19 @@ void CleanFace(RoofFace& face) {
   face.offsets.assign(pts.size(), DPoint3{});
 }
 
-// Inserts p into every edge of the face that passes within 0.01 of it, strictly inside.
-void InsertPointOnEdge(RoofFace& face, const DPoint3& p) {
+bool HasPoint(const std::vector<DPoint3>& points, const DPoint3& p) {
+  return std::find(points.begin(), points.end(), p) != points.end();
+}
+
+// Inserts p, a corner of `owner`, into every edge of the face that passes within 0.01 of it,
+// strictly inside. An edge whose two ends are corners of the owner too is an edge the two
+// faces share (a sliver's base under its own apex): it stays as it is.
+void InsertPointOnEdge(RoofFace& face, const DPoint3& p, const std::vector<DPoint3>& owner) {
   std::vector<DPoint3>& pts = face.points;
   for (size_t k = 0; k < pts.size(); ++k) {
     const DPoint3 a = pts[k];
     const DPoint3 b = pts[(k + 1) % pts.size()];
+    if (HasPoint(owner, a) && HasPoint(owner, b)) continue;
     const DPoint3 ab = b - a;
     const double length2 = Dot(ab, ab);
     if (length2 < 1e-20) continue;
@@ -398,7 +405,7 @@ void RoofBuilder::WeldFaces() {
     for (size_t g = 0; g < faces_.size(); ++g) {
       if (g == f || faces_[g].isWall) continue;
       for (size_t k = 0; k < faces_[f].points.size(); ++k) {
-        InsertPointOnEdge(faces_[g], faces_[f].points[k]);
+        InsertPointOnEdge(faces_[g], faces_[f].points[k], faces_[f].points);
       }
     }
   }
