@@ -254,11 +254,13 @@ void RoofCreaseSet::BuildRidgeCap(const DPoint3& start, DPoint3 end) {
     for (const MeshVertex& v : piece->vertices) average = average + ToDPoint3(v.normal);
   }
   average.Normalize();
+  // The pieces lie 0.5 above the faces: the distance is measured to the cap's own centre line.
+  const DPoint3 lift{0.0, 0.5, 0.0};
   for (RidgeCapPiece* piece : pieces) {
     for (MeshVertex& v : piece->vertices) {
       const DPoint3 p = ToDPoint3(v.position);
-      const double t = std::clamp(std::sqrt(DistanceToLineSquaredDouble(p, start, end)) / g, 0.0,
-                                  1.0);
+      const double t = std::clamp(
+          std::sqrt(DistanceToLineSquaredDouble(p, start + lift, end + lift)) / g, 0.0, 1.0);
       DPoint3 n = average + (ToDPoint3(v.normal) - average) * t;
       n.Normalize();
       v.normal = ToPoint3(n);
