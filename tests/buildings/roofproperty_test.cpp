@@ -176,3 +176,48 @@ INSTANTIATE_TEST_SUITE_P(Chunks, RoofProperty, ::testing::Range(0, 10));
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+struct AwkwardCase {
+  const char* name;
+  std::vector<Point2> outline;
+  bool mustBuild;
+};
+
+// A wavy circle of many corners about 3 apart, most of them within the simplification's reach
+// of their neighbours' line, as a traced or imported outline gives them.
+std::vector<Point2> ManyCorners(int count) {
+  std::vector<Point2> pts;
+  for (int i = 0; i < count; ++i) {
+    const double a = -2.0 * 3.141592653589793 * i / count;
+    const double r = 1000.0 + 120.0 * std::sin(7.0 * a) + 0.3 * std::sin(97.0 * a);
+    pts.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+  }
+  return pts;
+}
+TEST(RoofAwkwardInput, EndsWithARoofOrAFailure) {
+  const AwkwardCase cases[] = {
+      // Two squares touching at one corner.
+      {"self-touching",
+       {{0, 0}, {0, 100}, {100, 100}, {100, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 0}},
+       false},
+      // A corner 1.9 off the line of its neighbours is dropped, one 2.5 off is kept.
+      {"nearly collinear, dropped", {{0, 0}, {0, 240}, {180, 241.9f}, {360, 240}, {360, 0}}, true},
+      {"nearly collinear, kept", {{0, 0}, {0, 240}, {180, 242.5f}, {360, 240}, {360, 0}}, true},
+      {"2000 corners", ManyCorners(2000), true},
+  };
+  for (const AwkwardCase& c : cases) {
+    const Outcome outcome = CheckRoof(c.outline, 0.0);
+    if (c.mustBuild) {
+      EXPECT_TRUE(outcome.built) << c.name;
+    }
+    if (outcome.built) {
+      EXPECT_TRUE(outcome.problem.empty()) << c.name << ": " << outcome.problem;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -115,6 +115,7 @@ class RoofBuilder {
   void AddFace(RoofFace face);
   void AddStripFaces();
   void WeldFaces();
+  void MendTJunctions();
   int FindFaceAcrossEdge(int face, const DPoint3& a, const DPoint3& b) const;
 
   // Meshes.

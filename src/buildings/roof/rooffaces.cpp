@@ -400,10 +400,66 @@ void RoofBuilder::WeldFaces() {
                faces_.end());
   // A corner of one face lying on another face's edge becomes a corner of that edge too, so
   // that the triangles of neighbouring faces meet without a crack.
-  for (size_t f = 0; f < faces_.size(); ++f) {
+  MendTJunctions();
+}
+
+void RoofBuilder::MendTJunctions() {
+  // Only faces whose boxes (grown by more than the insertion distance) meet can touch; a grid
+  // over the plan finds those pairs without trying every pair of faces.
+  const size_t count = faces_.size();
+  std::vector<DBox3> boxes;
+  boxes.reserve(count);
+  DBox3 all;
+  for (const RoofFace& face : faces_) {
+    DBox3 box = BoxOf(face.points);
+    box.minX -= 0.02;
+    box.minY -= 0.02;
+    box.minZ -= 0.02;
+    box.maxX += 0.02;
+    box.maxY += 0.02;
+    box.maxZ += 0.02;
+    all.AddBox(box);
+    boxes.push_back(box);
+  }
+  if (count == 0) return;
+  const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count))), 1, 512);
+  const double cellX = std::max((all.maxX - all.minX) / side, 1e-6);
+  const double cellZ = std::max((all.maxZ - all.minZ) / side, 1e-6);
+  auto cellRange = [&](const DBox3& box, int& x0, int& x1, int& z0, int& z1) {
+    x0 = std::clamp(static_cast<int>((box.minX - all.minX) / cellX), 0, side - 1);
+    x1 = std::clamp(static_cast<int>((box.maxX - all.minX) / cellX), 0, side - 1);
+    z0 = std::clamp(static_cast<int>((box.minZ - all.minZ) / cellZ), 0, side - 1);
+    z1 = std::clamp(static_cast<int>((box.maxZ - all.minZ) / cellZ), 0, side - 1);
+  };
+  std::vector<std::vector<int32_t>> cells(static_cast<size_t>(side) * side);
+  for (size_t g = 0; g < count; ++g) {
+    if (faces_[g].isWall) continue;
+    int x0, x1, z0, z1;
+    cellRange(boxes[g], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) cells[static_cast<size_t>(z) * side + x].push_back(g);
+    }
+  }
+  std::vector<size_t> seen(count, count);
+  std::vector<int32_t> near;
+  for (size_t f = 0; f < count; ++f) {
     if (faces_[f].isWall) continue;
-    for (size_t g = 0; g < faces_.size(); ++g) {
-      if (g == f || faces_[g].isWall) continue;
+    near.clear();
+    int x0, x1, z0, z1;
+    cellRange(boxes[f], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        for (int32_t g : cells[static_cast<size_t>(z) * side + x]) {
+          if (seen[g] == f) continue;
+          seen[g] = f;
+          near.push_back(g);
+        }
+      }
+    }
+    // The same order as a scan over every face.
+    std::sort(near.begin(), near.end());
+    for (int32_t g : near) {
+      if (static_cast<size_t>(g) == f || !BoxesOverlap(boxes[f], boxes[g])) continue;
       for (size_t k = 0; k < faces_[f].points.size(); ++k) {
         InsertPointOnEdge(faces_[g], faces_[f].points[k], faces_[f].points);
       }
