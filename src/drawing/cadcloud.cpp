@@ -5,6 +5,7 @@
 
 #include "drawing/cadcloudpage.h"
 #include "drawing/cadshape.h"
+#include "drawing/outlinerows.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/pickrecord.h"
@@ -47,7 +48,6 @@ constexpr int32_t kCloudChooserKind = 3;
 constexpr int32_t kCloudLengthUnit = 1;
 constexpr int32_t kCloudPercentUnit = 6;
 constexpr float kSpacingSliderMax = 240.0f;
-constexpr float kCloudSameValue = 1e-5f;
 // A scallop bulges this share of its chord, give or take the variation's fifth.
 constexpr float kBulge = 0.3f;
 
@@ -352,15 +352,11 @@ void CadCloud::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = Reverse ? "1" : "0";
       break;
     case kClosedProp:
-      value = IsClosed() ? "1" : "0";
-      // Opening drops the holes: the undo needs the whole outline back.
-      if (extra && outline.curves.size() > 1) extra->SetText(SaveCurvesText(outline), 0);
+      GetClosedText(outline, value, extra);
       break;
-    case kCurveTypeProp: {
-      PropExtra unused;
-      outline.GetPointTypeText(value, extra ? *extra : unused);
+    case kCurveTypeProp:
+      GetCurveTypeText(outline, value, extra);
       break;
-    }
     default:
       break;
   }
@@ -373,18 +369,12 @@ void CadCloud::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     return;
   }
   switch (id) {
-    case kTransparencyProp: {
-      const float number = ReadRowNumber(value);
-      if (std::fabs(number - Transparency) < kCloudSameValue) return;
-      Transparency = number;
+    case kTransparencyProp:
+      if (!SetTransparencyText(Transparency, value)) return;
       break;
-    }
-    case kLineStyleProp: {
-      const float width = lineStyle.width;
-      LineStyleFromText(lineStyle, value);
-      if (std::fabs(lineStyle.width - width) < kCloudSameValue) return;
+    case kLineStyleProp:
+      if (!SetLineStyleText(lineStyle, value)) return;
       break;
-    }
     case kSpacingProp:
       Spacing = ReadRowNumber(value);
       ClampSettings();
@@ -396,17 +386,9 @@ void CadCloud::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     case kReverseProp:
       Reverse = ParseCInteger(value) > 0;
       break;
-    case kClosedProp: {
-      const std::string saved = extra ? extra->GetText(0) : std::string();
-      if (!saved.empty()) {
-        LoadCurvesText(outline, saved);
-      } else {
-        const int64_t flag = ParseCInteger(value);
-        if (flag <= 0) outline.RemoveHoles();
-        if (!outline.curves.empty()) outline.SetFirstCurveClosed(flag > 0);
-      }
+    case kClosedProp:
+      SetClosedText(outline, value, extra);
       break;
-    }
     case kCurveTypeProp:
       if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
@@ -442,10 +424,7 @@ void CadCloud::QueuePlanShadows(PlanShadows& shadows) {
 }
 
 Box2 CadCloud::GetPlanBounds(RenderPass& pass) {
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
-  return cloudOutline.outline.GetScreenRect(pass.passNumber, view);
+  return OutlineLook::ScreenRect(cloudOutline.outline, pass);
 }
 
 void CadCloud::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
@@ -464,21 +443,7 @@ bool CadCloud::AcceptsPick(PickRecord& /*pick*/) {
 }
 
 void CadCloud::Pick(PickRecord& pick) {
-  if (Bounds.IsEmpty()) return;
-  const float dy = pick.end.y - pick.start.y;
-  if (dy == 0.0f) return;
-  const float t = -pick.start.y / dy;
-  if (!(t >= 0.0f && t <= 1.0f)) return;
-  const Point3 ground = pick.start + (pick.end - pick.start) * t;
-  if (ground.x < Bounds.minX || ground.x > Bounds.maxX || ground.z < Bounds.minZ ||
-      ground.z > Bounds.maxZ)
-    return;
-  PickNearOutline(pick, *this, cloudOutline.outline);
-  if (Transparency < 100.0f && IsClosed() && cloudOutline.outline.closed &&
-      IsPointInPolygonXZ(cloudOutline.outline, {ground.x, ground.z})) {
-    const Point3 d = ground - pick.start;
-    pick.AddHit(this, ground, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), -1);
-  }
+  OutlineLook::Pick(pick, *this, cloudOutline.outline, Bounds, IsClosed() && Transparency < 100.0f);
 }
 
 ControlCreator& GetCreatorCadCloud() {

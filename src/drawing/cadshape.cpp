@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/cadshapepage.h"
+#include "drawing/outlinerows.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
@@ -29,7 +30,6 @@ constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kMaterialCaption = 6321;
 constexpr uint32_t kMaterialGroupCaption = 5305;
-constexpr uint32_t kTransparencyCaption = 6409;
 constexpr uint32_t kOutlineGroupText = 6233;
 constexpr uint32_t kClosedCaption = 6265;
 constexpr uint32_t kEditPointsText = 6286;
@@ -42,9 +42,6 @@ constexpr uint32_t kCreationGroupText = 6271;
 constexpr int32_t kChooserKind = 3;
 constexpr int32_t kAreaUnit = 9;
 constexpr int32_t kLengthUnit = 1;
-constexpr int32_t kPercentUnit = 0;
-// Line widths closer than this are the same width: no rebuild.
-constexpr float kSameValue = 1e-5f;
 
 class CreatorCadShape : public ControlCreator {
  public:
@@ -68,20 +65,6 @@ void ApplyLookValues(ObjectMaterial& material, LineStyle& style, const std::vect
 }
 
 }  // namespace
-
-Prop MakeTransparencyRow(int32_t id, float transparency) {
-  return Prop::MakeFloat(id, kPercentUnit, transparency, 0, 0.0f, 100.0f,
-                         GetResString(kTransparencyCaption), 0.0f, 100.0f);
-}
-
-Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag) {
-  return Prop(id, LineStyleToText(style), Prop::kLineStyle, noLineFlag);
-}
-
-float ReadRowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 CadShape::CadShape(const ObjectRef& handle) : CadObject(handle) {
   SetUpMaterial(material, TypeId);
@@ -253,15 +236,11 @@ void CadShape::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = LineStyleToText(lineStyle);
       break;
     case kClosedProp:
-      value = IsClosed() ? "1" : "0";
-      // Opening drops the holes: the undo needs the whole outline back.
-      if (extra && outline.curves.size() > 1) extra->SetText(SaveCurvesText(outline), 0);
+      GetClosedText(outline, value, extra);
       break;
-    case kCurveTypeProp: {
-      PropExtra unused;
-      outline.GetPointTypeText(value, extra ? *extra : unused);
+    case kCurveTypeProp:
+      GetCurveTypeText(outline, value, extra);
       break;
-    }
     default:
       break;
   }
@@ -274,30 +253,15 @@ void CadShape::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     return;
   }
   switch (id) {
-    case kTransparencyProp: {
-      const float number = ReadRowNumber(value);
-      if (std::fabs(number - Transparency) < kSameValue) return;
-      Transparency = number;
+    case kTransparencyProp:
+      if (!SetTransparencyText(Transparency, value)) return;
       break;
-    }
-    case kLineStyleProp: {
-      const float width = lineStyle.width;
-      LineStyleFromText(lineStyle, value);
-      // Pattern, corners and colour show at the next draw; only a new width reshapes.
-      if (std::fabs(lineStyle.width - width) < kSameValue) return;
+    case kLineStyleProp:
+      if (!SetLineStyleText(lineStyle, value)) return;
       break;
-    }
-    case kClosedProp: {
-      const std::string saved = extra ? extra->GetText(0) : std::string();
-      if (!saved.empty()) {
-        LoadCurvesText(outline, saved);
-      } else {
-        const int64_t flag = ParseCInteger(value);
-        if (flag < 1) outline.RemoveHoles();
-        if (!outline.curves.empty()) outline.SetFirstCurveClosed(flag > 0);
-      }
+    case kClosedProp:
+      SetClosedText(outline, value, extra);
       break;
-    }
     case kCurveTypeProp:
       if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
@@ -331,10 +295,7 @@ void CadShape::QueuePlanShadows(PlanShadows& shadows) {
 }
 
 Box2 CadShape::GetPlanBounds(RenderPass& pass) {
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
-  return outline.outline.GetScreenRect(pass.passNumber, view);
+  return OutlineLook::ScreenRect(outline.outline, pass);
 }
 
 void CadShape::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
@@ -355,22 +316,7 @@ bool CadShape::AcceptsPick(PickRecord& /*pick*/) {
 }
 
 void CadShape::Pick(PickRecord& pick) {
-  if (Bounds.IsEmpty()) return;
-  // The ground under the ray, within the outline's box; without it nothing is hit.
-  const float dy = pick.end.y - pick.start.y;
-  if (dy == 0.0f) return;
-  const float t = -pick.start.y / dy;
-  if (!(t >= 0.0f && t <= 1.0f)) return;
-  const Point3 ground = pick.start + (pick.end - pick.start) * t;
-  if (ground.x < Bounds.minX || ground.x > Bounds.maxX || ground.z < Bounds.minZ ||
-      ground.z > Bounds.maxZ)
-    return;
-  PickNearOutline(pick, *this, outline.outline);
-  if (IsClosed() && Transparency < 100.0f && outline.outline.closed &&
-      IsPointInPolygonXZ(outline.outline, {ground.x, ground.z})) {
-    const Point3 d = ground - pick.start;
-    pick.AddHit(this, ground, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), -1);
-  }
+  OutlineLook::Pick(pick, *this, outline.outline, Bounds, IsClosed() && Transparency < 100.0f);
 }
 
 ControlCreator& GetCreatorCadShape() {

@@ -131,10 +131,4 @@ class CadShape : public CadObject {
 // The factory of the generic outline.
 ControlCreator& GetCreatorCadShape();
 
-// The rows every plan outline and cloud shares, as their property lists show them.
-Prop MakeTransparencyRow(int32_t id, float transparency);
-Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag = "1");
-// A text of a number row read as a float; 0 for a text that is no number.
-float ReadRowNumber(const std::string& text);
-
 }  // namespace caldrix

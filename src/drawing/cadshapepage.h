@@ -12,12 +12,13 @@ namespace caldrix {
 // only while the outline is closed (or the selection mixed). UI thread only.
 class CadShapePropDlg : public ShapePropDlg {
  public:
-  static constexpr int32_t kHelpTopic = 302;
+  static constexpr int32_t kTemplateHelpTopic = 86;
+  static constexpr int32_t kObjectHelpTopic = 302;
 
   explicit CadShapePropDlg(const std::vector<Object*>& selection);
   CadShapePropDlg(std::vector<Prop>* props, int32_t typeId);
 
-  int32_t GetHelpTopic() override { return kHelpTopic; }
+  int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
 };
 

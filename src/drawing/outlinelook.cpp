@@ -1,19 +1,21 @@
 #include "drawing/outlinelook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polyline.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/plangeometry.h"
-#include "outline/shape.h"
-#include "persist/dynmemstream.h"
-#include "persist/persiststream.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -21,6 +23,7 @@
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -136,21 +139,30 @@ void OutlineLook::QueueShadow(MeshDrawSink& shadows, float transparency, float e
   shadows.AddObject(placement, *fill_.front());
 }
 
-std::string SaveCurvesText(const Shape& shape) {
-  DynMemStream bytes;
-  {
-    PersistStream out(&bytes, PersistStream::kWrite);
-    shape.SaveCurves(out);
+void OutlineLook::Pick(PickRecord& pick, Object& owner, const Polyline& line, const Box3& bounds,
+                       bool filled) {
+  if (bounds.IsEmpty()) return;
+  const float dy = pick.end.y - pick.start.y;
+  if (dy == 0.0f) return;
+  const float t = -pick.start.y / dy;
+  if (!(t >= 0.0f && t <= 1.0f)) return;
+  const Point3 ground = pick.start + (pick.end - pick.start) * t;
+  if (ground.x < bounds.minX || ground.x > bounds.maxX || ground.z < bounds.minZ ||
+      ground.z > bounds.maxZ)
+    return;
+  PickNearOutline(pick, owner, line);
+  if (filled && line.closed && IsPointInPolygonXZ(line, {ground.x, ground.z})) {
+    const Point3 d = ground - pick.start;
+    pick.AddHit(&owner, ground, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z),
+                -1);
   }
-  return {bytes.bytes().begin(), bytes.bytes().end()};
 }
 
-bool LoadCurvesText(Shape& shape, const std::string& bytes) {
-  DynMemStream stream;
-  stream.Write(bytes.data(), bytes.size());
-  stream.Seek(0);
-  PersistStream in(&stream, PersistStream::kRead);
-  return shape.LoadCurves(in);
+Box2 OutlineLook::ScreenRect(Polyline& line, RenderPass& pass) {
+  ScreenView view;
+  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+  view.viewProjection = pass.viewProjection;
+  return line.GetScreenRect(pass.passNumber, view);
 }
 
 }  // namespace caldrix

@@ -14,7 +14,10 @@ namespace caldrix {
 
 class ObjectMaterial;
 class MeshDrawSink;
-class Shape;
+class Object;
+class PickRecord;
+class RenderPass;
+struct Box2;
 class PlanShapeRenderGeom;
 class Polyline;
 class WideLine;
@@ -57,6 +60,14 @@ class OutlineLook {
   // The fill as a plan-shadow caster when it is less than 30 % see-through.
   void QueueShadow(MeshDrawSink& shadows, float transparency, float elevation) const;
 
+  // Offers `owner` to `pick` where the ray meets the ground inside `bounds`: at the nearest
+  // point of `line` (sub-object 0) and, when `filled` and the ground point lies inside the
+  // closed line, at that point (sub-object -1). Nothing when the ground is missed.
+  static void Pick(PickRecord& pick, Object& owner, const Polyline& line, const Box3& bounds,
+                   bool filled);
+  // The screen rectangle of `line` in the pass's view.
+  static Box2 ScreenRect(Polyline& line, RenderPass& pass);
+
   const Mesh* fill() const { return fill_.empty() ? nullptr : fill_.front().get(); }
   // How many fills were built (tests: a colour change must not rebuild).
   uint64_t fillBuilds = 0;
@@ -68,11 +79,5 @@ class OutlineLook {
   std::unique_ptr<WideLine> line_;
   float lineHeight_ = kNoElevation;
 };
-
-// The whole outline (matrix and curves) as the bytes of its stored keys, which a property's
-// undo keeps when opening it drops its holes; and the outline read back from them (false,
-// nothing changed, when they are refused).
-std::string SaveCurvesText(const Shape& shape);
-bool LoadCurvesText(Shape& shape, const std::string& bytes);
 
 }  // namespace caldrix

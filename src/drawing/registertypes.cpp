@@ -3,18 +3,14 @@
 #include <memory>
 
 #include "drawing/cadarc.h"
-#include "drawing/cadarcpage.h"
 #include "drawing/cadcircle.h"
-#include "drawing/cadcirclepage.h"
 #include "drawing/cadcloud.h"
 #include "drawing/cadcloudpage.h"
 #include "drawing/cadcloudtool.h"
 #include "drawing/cadcurve.h"
 #include "drawing/cadellipse.h"
-#include "drawing/cadellipsepage.h"
 #include "drawing/cadline.h"
 #include "drawing/cadpie.h"
-#include "drawing/cadpiepage.h"
 #include "drawing/cadrect.h"
 #include "drawing/cadroundrect.h"
 #include "drawing/cadshape.h"
@@ -25,17 +21,6 @@
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
-
-namespace {
-
-template <class Page>
-void AttachPage(int32_t typeId) {
-  AttachCreationPage(typeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
-    return new Page(props, kind);
-  });
-}
-
-}  // namespace
 
 void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadShape::TypeId, &GetCreatorCadShape());
@@ -56,16 +41,14 @@ void RegisterDrawing(CreatorRegistry& registry) {
   AttachToolFactory(AddCadCloudTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadCloudTool>(index);
   });
-  for (const int32_t typeId :
-       {CadShape::TypeId, CadLine::TypeId, CadCurve::TypeId, CadRect::TypeId, CadRoundRect::TypeId})
-    AttachCreationPage(typeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
-      return new CadShapePropDlg(props, kind);
-    });
-  AttachPage<CadArcPropDlg>(CadArc::TypeId);
-  AttachPage<CadPiePropDlg>(CadPie::TypeId);
-  AttachPage<CadCirclePropDlg>(CadCircle::TypeId);
-  AttachPage<CadEllipsePropDlg>(CadEllipse::TypeId);
-  AttachPage<CadCloudPropDlg>(CadCloud::TypeId);
+  // The creation pages of the tools there are; the named kinds' pages (CadArcPropDlg ...)
+  // come with their tools.
+  AttachCreationPage(CadShape::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadShapePropDlg(props, kind);
+  });
+  AttachCreationPage(CadCloud::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadCloudPropDlg(props, kind);
+  });
 }
 
 }  // namespace caldrix
