@@ -53,6 +53,25 @@ inline FillStats MeasureFill(const Mesh* mesh) {
   return stats;
 }
 
+// A closed square of `side` with its corner at (x, z), counter-clockwise or clockwise in the
+// x/z chart.
+inline std::vector<Point3> Square(float x, float z, float side, bool clockwise = false) {
+  std::vector<Point3> points = {
+      {x, 0, z}, {x + side, 0, z}, {x + side, 0, z + side}, {x, 0, z + side}};
+  if (clockwise) std::swap(points[1], points[3]);
+  return points;
+}
+inline std::vector<int32_t> Corners(size_t count) { return std::vector<int32_t>(count, 0); }
+
+// Adds a closed hole through `points` to `shape`.
+inline void AddHole(Shape& shape, const std::vector<Point3>& points) {
+  auto* hole = new Curve;
+  const std::vector<int32_t> types = Corners(points.size());
+  hole->SetPoints(points, &types, true);
+  hole->SetWinding(0);
+  shape.curves.curves.push_back(hole);
+}
+
 // The drawing family's registry, object table and stand-in scene services.
 class DrawingTest : public FamilyTest<RegisterDrawing> {
  protected:
@@ -83,25 +102,6 @@ class DrawingTest : public FamilyTest<RegisterDrawing> {
     stream.Seek(0);
     PersistStream persist(&stream, PersistStream::kRead);
     object.Load(persist);
-  }
-
-  // A closed square of `side` with its corner at (x, z), counter-clockwise or clockwise in the
-  // x/z chart.
-  static std::vector<Point3> Square(float x, float z, float side, bool clockwise = false) {
-    std::vector<Point3> points = {
-        {x, 0, z}, {x + side, 0, z}, {x + side, 0, z + side}, {x, 0, z + side}};
-    if (clockwise) std::swap(points[1], points[3]);
-    return points;
-  }
-  static std::vector<int32_t> Corners(size_t count) { return std::vector<int32_t>(count, 0); }
-
-  // Adds a closed hole through `points` to `shape`.
-  static void AddHole(Shape& shape, const std::vector<Point3>& points) {
-    auto* hole = new Curve;
-    const std::vector<int32_t> types = Corners(points.size());
-    hole->SetPoints(points, &types, true);
-    hole->SetWinding(0);
-    shape.curves.curves.push_back(hole);
   }
 };
 
