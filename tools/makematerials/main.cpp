@@ -1031,12 +1031,12 @@ bool WriteWashes(const std::filesystem::path& data) {
     uint32_t colour;
     const char* name;
   } washes[] = {
-      {"solid41", 0x000000, "Černá"},        {"solid42", 0x7F7F7F, "Šedá"},
-      {"solid43", 0xC8C8C8, "Světle šedá"},  {"solid44", 0xB22222, "Červená"},
-      {"solid45", 0xE8A33C, "Oranžová"},     {"solid46", 0xF2DE7A, "Žlutá"},
-      {"solid47", 0x6FA85A, "Zelená"},       {"solid48", 0x5B8DC9, "Modrá"},
-      {"solid49", 0xFFFFFF, "Bílá"},         {"solid50", 0xC8B08A, "Písková"},
-      {"solid51", 0x8B6A4E, "Hnědá"},        {"solid52", 0xA7D3E8, "Světle modrá"},
+      {"solid41", 0x000000, "Černá"},       {"solid42", 0x7F7F7F, "Šedá"},
+      {"solid43", 0xC8C8C8, "Světle šedá"}, {"solid44", 0xB22222, "Červená"},
+      {"solid45", 0xE8A33C, "Oranžová"},    {"solid46", 0xF2DE7A, "Žlutá"},
+      {"solid47", 0x6FA85A, "Zelená"},      {"solid48", 0x5B8DC9, "Modrá"},
+      {"solid49", 0xFFFFFF, "Bílá"},        {"solid50", 0xC8B08A, "Písková"},
+      {"solid51", 0x8B6A4E, "Hnědá"},       {"solid52", 0xA7D3E8, "Světle modrá"},
   };
   std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
   for (const auto& wash : washes) {
