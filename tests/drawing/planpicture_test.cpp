@@ -7,6 +7,7 @@
 #include "drawing/cadcloud.h"
 #include "drawing/cadshape.h"
 #include "drawing/drawingfixture.h"
+#include "objects/proptemplates.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
 #include "render/viewtest.h"
@@ -35,7 +36,8 @@ class DrawingPictureTest : public FamilyTest<RegisterDrawing, ShaderViewTest> {
 };
 
 // Five outlines with two holes each, one per line pattern (3 inches wide, in five colours);
-// a half see-through outline over the third; a cloud along a triangle.
+// a smooth outline as the tool makes it; a half see-through outline over the third; a cloud
+// along a triangle.
 TEST_F(DrawingPictureTest, OutlinesInEveryLineStyleAndACloudMatchTheirPicture) {
   std::vector<Object*> drawn;
   const char* styles[] = {"1,3.0000,1,C4278190080,0", "2,3.0000,1,C4278190335,0",
@@ -46,6 +48,14 @@ TEST_F(DrawingPictureTest, OutlinesInEveryLineStyleAndACloudMatchTheirPicture) {
         HoledSquare(-95.0f + 38.0f * static_cast<float>(i), 40.0f, 34.0f, styles[i], "0");
     ASSERT_NE(shape, nullptr);
     drawn.push_back(shape);
+  }
+  // A smooth outline with the creation template's look (white, a hairline).
+  {
+    auto* spline = dynamic_cast<CadShape*>(table.CreateObject(CadShape::TypeId));
+    spline->InitFromPoints(Square(-90, -40, 40), std::vector<int32_t>(4, 1), true, 0.0f,
+                           GetPropTemplate(CadShape::TypeId));
+    spline->Update();
+    drawn.push_back(spline);
   }
   CadShape* glass = HoledSquare(-30.0f, 10.0f, 60.0f, "1,1.0000,1,C4278190080,0", "50");
   ASSERT_NE(glass, nullptr);
