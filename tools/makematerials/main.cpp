@@ -1049,6 +1049,48 @@ bool WriteFenceWoods(const std::filesystem::path& folder) {
   return true;
 }
 
+// The plain colour washes of plan fills ("washes\solidNN.jpg", one colour each: plan outlines
+// start with "solid49.jpg", white), with their folder's description file.
+bool WriteWashes(const std::filesystem::path& data) {
+  const struct {
+    const char* title;
+    uint32_t colour;
+    const char* name;
+  } washes[] = {
+      {"solid41", 0x000000, "Černá"},       {"solid42", 0x7F7F7F, "Šedá"},
+      {"solid43", 0xC8C8C8, "Světle šedá"}, {"solid44", 0xB22222, "Červená"},
+      {"solid45", 0xE8A33C, "Oranžová"},    {"solid46", 0xF2DE7A, "Žlutá"},
+      {"solid47", 0x6FA85A, "Zelená"},      {"solid48", 0x5B8DC9, "Modrá"},
+      {"solid49", 0xFFFFFF, "Bílá"},        {"solid50", 0xC8B08A, "Písková"},
+      {"solid51", 0x8B6A4E, "Hnědá"},       {"solid52", 0xA7D3E8, "Světle modrá"},
+  };
+  std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
+  for (const auto& wash : washes) {
+    const std::string file = std::string(wash.title) + ".jpg";
+    const Rgb colour = Hex(wash.colour);
+    if (!WriteSurfacePicture(
+            data / "washes" / file,
+            [colour](float, float) {
+              Sample s;
+              s.colour = colour;
+              return s;
+            },
+            16, "jpg")) {
+      std::fprintf(stderr, "error: washes/%s could not be written\n", file.c_str());
+      return false;
+    }
+    std::printf("washes/%s\n", file.c_str());
+    text += file + "\tBarvy\t" + wash.name + "\t36\r\n";
+  }
+  std::ofstream out(data / "washes" / "materials.inf", std::ios::binary);
+  out.write("\xFF\xFE", 2);
+  for (char16_t unit : platform::Utf8ToUtf16(text)) {
+    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    out.write(bytes, 2);
+  }
+  return out.good();
+}
+
 // The concrete of stairs along a path where no material was chosen, under the names the
 // stairs and stored designs use: the steps' body and risers ("concrete37.jpg"), the treads,
 // brushed across ("concrete38.jpg"), and the sides ("concrete31.jpg"); and the chrome of
@@ -1291,6 +1333,7 @@ int Run(const std::filesystem::path& program) {
   }
   std::printf("terrain/detail/far_detail.jpg\n");
   if (!WriteObjectDefaults(data)) return 1;
+  if (!WriteWashes(data)) return 1;
   if (!WriteRetainingWallTextures(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
