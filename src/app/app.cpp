@@ -9,6 +9,7 @@
 #include "app/appdevice.h"
 #include "app/lightloader.h"
 #include "app/messagepump.h"
+#include "app/animloader.h"
 #include "app/modelloader.h"
 #include "app/plantloader.h"
 #include "app/recoveryprompt.h"
@@ -153,6 +154,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   // Until ExitInstance: a run that ends without it has its backups offered at the next start.
   MarkRunStarted();
   InstallModelLoader(*this);
+  InstallAnimLoader(*this);
   InstallTreeSeedLoader(*this);
   InstallPlantModels(*this);
   InstallLightPreviews();
