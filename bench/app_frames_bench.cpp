@@ -54,6 +54,7 @@
 #include "plants/plantvariants.h"
 #include "platform/application.h"
 #include "platform/folders.h"
+#include "platform/gpupipeline.h"
 #include "render/device/device.h"
 #include "render/probemgr.h"
 #include "scene/designfile.h"
@@ -504,6 +505,29 @@ BENCHMARK(BM_OpenPlantDesign)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// The cameras that show the whole grid of a plant design: the plan from above its middle and
+// the perspective from beyond its front edge, a little raised.
+struct PlantGridCamera {
+  explicit PlantGridCamera(int count) {
+    const int side = std::min(count, kPlantGridSide);
+    const float middle = static_cast<float>(side - 1) * kPlantSpacing / 2.0f;
+    const float depth = static_cast<float>((count + kPlantGridSide - 1) / kPlantGridSide - 1) *
+                        kPlantSpacing / 2.0f;
+    target = {middle, 0.0f, depth};
+    reach = std::max(middle, depth) * 2.0f + 600.0f;
+  }
+  void Show(View& view, int kind) const {
+    if (kind == View::kPlan) {
+      view.SetCamera(View::kPlan, {target.x, reach, target.z}, target);
+    } else {
+      view.SetCamera(View::kPerspective, {target.x, reach * 0.4f, target.z - reach}, target);
+    }
+    view.SetViewKind(kind, false);
+  }
+  Point3 target;
+  float reach = 0.0f;
+};
+
 // One frame of a design of plants: plan (view:0), perspective still (view:1) and perspective
 // with the camera moved a little before each frame (view:2).
 void BM_PlantFrame(benchmark::State& state) {
@@ -525,20 +549,16 @@ void BM_PlantFrame(benchmark::State& state) {
     opened = count;
   }
   View& view = program->app->session().view();
-  const int side = std::min(count, kPlantGridSide);
-  const float middle = static_cast<float>(side - 1) * kPlantSpacing / 2.0f;
-  const float depth =
-      static_cast<float>((count + kPlantGridSide - 1) / kPlantGridSide - 1) * kPlantSpacing / 2.0f;
-  const Point3 target{middle, 0.0f, depth};
-  const float reach = std::max(middle, depth) * 2.0f + 600.0f;
-  if (mode == 0) {
-    view.SetCamera(View::kPlan, {middle, reach, depth}, target);
-  } else {
-    view.SetCamera(View::kPerspective, {middle, reach * 0.4f, depth - reach}, target);
-  }
-  view.SetViewKind(mode == 0 ? View::kPlan : View::kPerspective, false);
+  const PlantGridCamera camera(count);
+  const float middle = camera.target.x;
+  const float depth = camera.target.z;
+  const float reach = camera.reach;
+  const Point3 target = camera.target;
+  camera.Show(view, mode == 0 ? View::kPlan : View::kPerspective);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
   int frame = 0;
+  int coarse = 0;
+  const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
   for (auto _ : state) {
     if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
@@ -549,8 +569,15 @@ void BM_PlantFrame(benchmark::State& state) {
           target);
     }
     program->DrawFrame();
+    if (view.LastFrameCoarse()) ++coarse;
   }
+  const platform::gpu::DrawCounters after = platform::gpu::GetDrawCounters();
+  const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  // Instanced draws and the instances they drew, per frame.
+  state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+  state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
+  state.counters["coarse"] = static_cast<double>(coarse) / frames;
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
 }
@@ -558,6 +585,56 @@ BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
     ->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
+// the process's peak memory over the three. The view answers between frames; a frame may be
+// slow, the program must not run out of memory.
+void BM_HugePlantDesign(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  const int count = bench::Workload(100000, 2000);
+  const std::string design = PlantDesign(*program, count);
+  if (design.empty()) {
+    state.SkipWithError("the plant design could not be saved");
+    return;
+  }
+  View& view = program->app->session().view();
+  const PlantGridCamera camera(count);
+  double openMs = 0.0;
+  double planMs = 0.0;
+  double perspectiveMs = 0.0;
+  double peak = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    program->app->session().design().NewDocument();
+    bench::ResetPeakMemory();
+    state.ResumeTiming();
+    Clock::time_point start = Clock::now();
+    program->app->OpenDocumentFile(design);
+    openMs += 1e3 * SecondsSince(start);
+    camera.Show(view, View::kPlan);
+    start = Clock::now();
+    program->DrawFrame();
+    planMs += 1e3 * SecondsSince(start);
+    camera.Show(view, View::kPerspective);
+    start = Clock::now();
+    program->DrawFrame();
+    perspectiveMs += 1e3 * SecondsSince(start);
+    peak = std::max(peak, bench::ResidentMemory("VmHWM"));
+  }
+  const auto avg = benchmark::Counter::kAvgIterations;
+  state.counters["open_ms"] = benchmark::Counter(openMs, avg);
+  state.counters["plan_ms"] = benchmark::Counter(planMs, avg);
+  state.counters["persp_ms"] = benchmark::Counter(perspectiveMs, avg);
+  state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+}
+BENCHMARK(BM_HugePlantDesign)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -71,6 +72,19 @@ int MainWithPrivateCache(int argc, char** argv, void (*release)(), bool printLoa
   benchmark::Shutdown();
   return 0;
 }
+
+double ResidentMemory(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t length = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::strtod(line.c_str() + length + 1, nullptr) * 1024.0;
+  }
+  return 0;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::string LoadAverages() {
   std::ifstream file("/proc/loadavg");

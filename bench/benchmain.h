@@ -51,6 +51,11 @@ int Main(int argc, char** argv);
 int MainWithPrivateCache(int argc, char** argv, void (*release)() = nullptr,
                          bool printLoad = false);
 
+// The process's resident memory in bytes now ("VmRSS") or at its peak since the last
+// ResetPeakMemory ("VmHWM"), as Linux reports them; 0 where the system does not say.
+double ResidentMemory(const char* field);
+void ResetPeakMemory();
+
 // The 1, 5 and 15 minute load averages of the machine, as /proc/loadavg gives them.
 std::string LoadAverages();
 

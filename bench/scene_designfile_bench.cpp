@@ -189,19 +189,6 @@ struct World {
   std::unique_ptr<DesignFile> design;
 };
 
-// The process's resident memory in bytes now ("VmRSS") or at its peak since the last
-// ResetPeakMemory ("VmHWM"), as Linux reports them; 0 where the system does not say.
-double ResidentMemory(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-      return std::strtod(line.c_str() + length + 1, nullptr) * 1024.0;
-  }
-  return 0;
-}
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::string DesignPath(int count) {
   return PortableFromNative(BenchFolder() / ("design" + std::to_string(count) + ".oyp"));
@@ -311,13 +298,13 @@ int MeasureOpenPeak(const std::string& path, int count, const std::filesystem::p
   double peak = 0;
   {
     World world;
-    const double before = ResidentMemory("VmRSS");
-    ResetPeakMemory();
+    const double before = bench::ResidentMemory("VmRSS");
+    bench::ResetPeakMemory();
     if (!world.design->OpenDesign(path, false, false) ||
         world.scene->Objects().Size() != static_cast<size_t>(count)) {
       return 1;
     }
-    peak = ResidentMemory("VmHWM") - before;
+    peak = bench::ResidentMemory("VmHWM") - before;
   }
   std::ofstream(result) << static_cast<long long>(peak) << "\n";
   return peak > 0 ? 0 : 1;

@@ -287,6 +287,7 @@ void LibrarySeeds() {
       {"deck", "data/deck_fence/deck_style/Deck Style1.sty"},
       {"deck-14", "data/deck_fence/deck_style/Deck Style14.sty"},
       {"railing", "data/deck_fence/railing_style/Railing Style1.sty"},
+      {"fence", "data/deck_fence/fence_style/fence style39.sty"},
   };
   for (const auto& [name, path] : styles) {
     const std::string bytes = ReadSource(path);

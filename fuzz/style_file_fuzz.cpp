@@ -1,12 +1,13 @@
-// One style file (".sty") as a deck and a free railing read it from the library or the
-// user's styles: whatever the text says, the values that load lie within their rows' ranges,
-// a second object reads the same text to the same style (nothing one read leaves behind
-// reaches the next), and a written style reads back to the same text.
+// One style file (".sty") as a deck, a free railing and a fence read it from the library or
+// the user's styles: whatever the text says, the values that load lie within their rows'
+// ranges, a second object reads the same text to the same style (nothing one read leaves
+// behind reaches the next), and a written style reads back to the same text.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/programsession.h"
 #include "decks/deck.h"
@@ -18,6 +19,7 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "platform/folders.h"
+#include "walls/fencestyle.h"
 
 using namespace caldrix;
 
@@ -75,6 +77,27 @@ void CheckStyle(int32_t typeId, const uint8_t* data, size_t size,
   table.DiscardNow(again);
 }
 
+// The fence's copy of a style: every value within its row, and the same record twice over.
+void CheckFenceStyle(const uint8_t* data, size_t size) {
+  static const std::vector<std::string> caps{"", "none", "Pyramid1", "Ball"};
+  FenceStyleProps props[2];
+  for (FenceStyleProps& read : props) {
+    Read(data, size, TextMode::kDetect, [&read](PersistStream& s) { read.Read(s, caps); });
+    fuzz::Require(read.postSpacing >= 12.0f && read.postSpacing <= 240.0f,
+                  "a fence post spacing in its range");
+    fuzz::Require(read.boardWidth >= 1.0f && read.boardSpacing >= 0.2f,
+                  "fence boards of a width and spacing that can be laid");
+    fuzz::Require(read.numRails >= 0 && read.numRails <= 20, "a rail count in its range");
+  }
+  fuzz::Require(props[0] == props[1], "a fence style reads the same twice");
+  const std::string text = Written([&props](PersistStream& s) { props[0].Write(s, caps); });
+  FenceStyleProps again;
+  Read(text.data(), text.size(), TextMode::kUtf16,
+       [&again](PersistStream& s) { again.Read(s, caps); });
+  fuzz::Require(Written([&again](PersistStream& s) { again.Write(s, caps); }) == text,
+                "a written fence style reads back to the same text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "a post spacing in its range");
   });
   CheckStyle<Railing>(Railing::TypeId, data, size, [](const Railing&) {});
+  CheckFenceStyle(data, size);
   // The textures the styles name stay in the cache until a purge, as in the program, which
   // purges every few seconds: the cache does not grow without end over a run.
   static int inputs = 0;

@@ -19,6 +19,7 @@
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
 #include "objects/effect.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -104,8 +105,7 @@ class CreatorAccessory : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Accessory::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(Text(kAccessoryNameString), Accessory::kTitlePropId));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(Accessory::kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1",
                        "Accessory");
     props.emplace_back(Accessory::kModelPropId, Accessory::kDefaultModelPath, kModelChooserType,
@@ -338,17 +338,7 @@ void Accessory::ComputeTerrainAngles(const Point3& p) {
   for (Point3& point : points) point.y = GetSurfaceHeight(point, nullptr, 2);
   Plane plane;
   ComputePolygonPlane(plane, points, 8);
-  const Point3 n{plane.a, plane.b, plane.c};
-  Point3 forward{0, 0, 1};
-  Matrix heading;
-  heading.RotateY(-angles.y * kDegToRad);
-  heading.TransformNormal(forward, false);
-  Point3 right = Cross(n, forward);
-  right.Normalize();
-  Point3 along = Cross(right, n);
-  along.Normalize();
-  angles.x = -GetPitch(along) / kDegToRad;
-  angles.z = -GetPitch(right) / kDegToRad;
+  TiltOntoSurface({plane.a, plane.b, plane.c}, angles);
 }
 
 int32_t Accessory::GetToolOverride(int32_t toolId, int32_t selectedCount) {
@@ -381,17 +371,9 @@ Point3 Accessory::GetScale() {
 
 TranslateObj* Accessory::NewTranslateObj() { return new TranslateAccessory(*this); }
 
-RotateObj* Accessory::NewRotateObj() {
-  auto* record = new RotateObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+RotateObj* Accessory::NewRotateObj() { return new RotateObj(*this, GetTransformState()); }
 
-ScaleObj* Accessory::NewScaleObj() {
-  auto* record = new ScaleObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+ScaleObj* Accessory::NewScaleObj() { return new ScaleObj(*this, GetTransformState()); }
 
 void Accessory::RevertTranslate(TranslateObj& record) {
   auto* own = dynamic_cast<TranslateAccessory*>(&record);
@@ -456,12 +438,7 @@ void Accessory::SnapToConnectors(const Matrix& startXform, const Point3& delta) 
 
 void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& start,
                             float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, {start.x, 0, start.z}, deltaAngle);
   position.x = p.x;
   position.z = p.z;
   const float heading = WrapAnglePi(baseAngle - deltaAngle) / kDegToRad;
@@ -472,12 +449,7 @@ void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& s
 void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& start,
                            const Point3& baseScale, const Point3& deltaScale) {
   const Point3 factor{1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z};
-  Matrix m;
-  m.Translate(-center);
-  m.Scale(factor);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, {start.x, 0, start.z}, factor);
   position.x = p.x;
   position.z = p.z;
   Point3 f{factor.x * baseScale.x, factor.y * baseScale.y, factor.z * baseScale.z};

@@ -61,8 +61,7 @@ class CreatorSprinklerLine : public ControlCreator {
     props.push_back(Prop(SprinklerLine::kTitleRow,
                          FormatResString(kSprinklerAddTitleText, SprinklerLine::kNameText),
                          Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(Prop(SprinklerLine::kOptionsGroupRow, GetResString(6229), Prop::kGroup, "1",
                          "SprinklerLine"));
     AddSprinklerRows(props, kSprinklerTemplateStyle, 0, "0");

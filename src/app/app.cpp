@@ -9,6 +9,7 @@
 #include "app/appdevice.h"
 #include "app/lightloader.h"
 #include "app/messagepump.h"
+#include "app/animloader.h"
 #include "app/modelloader.h"
 #include "app/plantloader.h"
 #include "app/recoveryprompt.h"
@@ -41,6 +42,7 @@
 #include "render/renderinputs.h"
 #include "render/textures/cubetex.h"
 #include "ui/longwork.h"
+#include "view/view.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "scene/designfile.h"
@@ -152,6 +154,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   // Until ExitInstance: a run that ends without it has its backups offered at the next start.
   MarkRunStarted();
   InstallModelLoader(*this);
+  InstallAnimLoader(*this);
   InstallTreeSeedLoader(*this);
   InstallPlantModels(*this);
   InstallLightPreviews();
@@ -362,7 +365,8 @@ bool App::IdleWaitDue() const {
 }
 
 bool App::FrameWanted() const {
-  return framePending_ || pictureSettling_ || (pictureAnimated_ && animationPause_ == 0);
+  return framePending_ || pictureSettling_ || (pictureAnimated_ && animationPause_ == 0) ||
+         (session_.IsRunning() && session_.view().FullFrameDue());
 }
 
 bool App::OpenDocumentFile(std::string_view path) {

@@ -68,6 +68,7 @@
 #include "platform/gpu.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/wnd.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
 #include "render/framerender.h"
@@ -735,8 +736,16 @@ bool AppWin::PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& ke
   if (!HasView()) return false;
   // Menus and accelerators are off during the walkthrough.
   if (app_.session().scene().walkthrough) return false;
-  // Letters type into edit fields: the accelerators act only in the viewport.
-  if (!target || target != static_cast<platform::Wnd*>(view().ownViewport())) return false;
+  // Letters type into edit fields and move in lists: plain keys act only in the viewport.
+  // The keys with Ctrl and the function keys do what the menus promise wherever the focus
+  // is in the frame (a tool bar button, the property page), but not in a field being typed
+  // into, which has its own Ctrl+Z, nor while a dialog or menu is open.
+  if (!target) return false;
+  if (target != static_cast<platform::Wnd*>(view().ownViewport())) {
+    const bool commandKey = (key.modifiers & platform::kControlDown) ||
+                            (key.vk >= platform::Vk::kF1 && key.vk < platform::Vk::kF1 + 24);
+    if (!commandKey || key.intoText || platform::PopupOrModalOpen()) return false;
+  }
   const std::optional<int> command = accelerators_.Translate(key);
   if (!command) return false;
   DispatchCommand(*command);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/animloader.h"
 #include "app/app.h"
 #include "app/appclock.h"
 #include "app/appwin.h"
@@ -266,6 +267,7 @@ void AttachWindowedServices(AppEnvironment& environment) {
 
 void AttachFamilyServices(SubsystemHooks& hooks) {
   AttachTreeGenerator(hooks);
+  AttachAnimSetLibrary(hooks);
   AttachPlants(hooks);
   AttachLights(hooks);
   AttachGrass(hooks);

@@ -16,6 +16,7 @@
 #include "app/sampledesigns.h"
 #include "app/version.h"
 #include "decks/registertypes.h"
+#include "drawing/registertypes.h"
 #include "foundation/log.h"
 #include "foundation/surfaceheight.h"
 #include "foundation/text/fontlist.h"
@@ -60,7 +61,6 @@
 #include "photo/registertypes.h"
 #include "plan/registerplan.h"
 #include "plants/plantdefaults.h"
-#include "ui/longwork.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -95,6 +95,7 @@
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
 #include "ui/layercommands.h"
+#include "ui/longwork.h"
 #include "ui/tooltip.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
@@ -118,6 +119,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterAccessories(registry);
   RegisterLights(registry);
   RegisterSolids(registry);
+  RegisterDrawing(registry);
   RegisterHardscape(registry);
   RegisterTrees(registry);
   RegisterPlants(registry);
@@ -645,5 +647,6 @@ ResourceRegistries& ProgramSession::registries() { return state_->registries; }
 ResourceInfoTable& ProgramSession::resourceInfo() { return state_->resourceInfo; }
 LogFile& ProgramSession::log() { return state_->log; }
 View& ProgramSession::view() { return *state_->view; }
+const View& ProgramSession::view() const { return *state_->view; }
 
 }  // namespace caldrix

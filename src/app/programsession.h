@@ -126,6 +126,7 @@ class ProgramSession {
   // The design's view: its cameras and saved viewpoints, saved with the design. The main
   // frame gives it its window (View::Create) and takes it over as its host (View::SetHost).
   View& view();
+  const View& view() const;
 
  private:
   struct State;

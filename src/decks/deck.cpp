@@ -29,7 +29,9 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/fieldrows.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
@@ -111,8 +113,6 @@ std::string CleanStyleString(std::string_view text) {
   return std::string(text.substr(0, std::min(end, text.size())));
 }
 
-std::string FormatRowNumber(float value) { return FormatFixed(value, 6); }
-
 float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
 int32_t ParseInt(const std::string& text) {
@@ -166,8 +166,7 @@ class CreatorDeck : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(
         Prop(Deck::kTitleRow, FormatResString(kAddTitleText, Deck::kLabelText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
     props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
     props.push_back(ElevationRow(24.0f));
@@ -499,37 +498,26 @@ void Deck::GetProps(std::vector<Prop>& props) {
 
 namespace {
 
-struct BoolRow {
-  int32_t id;
-  bool Deck::*member;
-};
-constexpr BoolRow kBoolRows[] = {{47, &Deck::DefaultFrame},        {49, &Deck::AddJoists},
-                                 {50, &Deck::AddPostsBeams},       {51, &Deck::AddFootings},
-                                 {52, &Deck::HideDecking},         {54, &Deck::DefaultRailPosts},
-                                 {72, &Deck::AddTopRail},          {73, &Deck::DefaultTopRail},
-                                 {88, &Deck::AddBottomRail},       {89, &Deck::DefaultBottomRail},
-                                 {102, &Deck::AddSupportBlocks},   {105, &Deck::DefaultBalusters},
-                                 {111, &Deck::DefaultFascia},      {124, &Deck::AddSkirting},
-                                 {136, &Deck::AutoSkirtingHeight}, {138, &Deck::AddSkirtingTrim}};
-
-struct FloatRowMember {
-  int32_t id;
-  float Deck::*member;
-};
-constexpr FloatRowMember kFloatRows[] = {
+constexpr BoolFieldRow<Deck> kBoolRows[] = {
+    {47, &Deck::DefaultFrame},        {49, &Deck::AddJoists},
+    {50, &Deck::AddPostsBeams},       {51, &Deck::AddFootings},
+    {52, &Deck::HideDecking},         {54, &Deck::DefaultRailPosts},
+    {72, &Deck::AddTopRail},          {73, &Deck::DefaultTopRail},
+    {88, &Deck::AddBottomRail},       {89, &Deck::DefaultBottomRail},
+    {102, &Deck::AddSupportBlocks},   {105, &Deck::DefaultBalusters},
+    {111, &Deck::DefaultFascia},      {124, &Deck::AddSkirting},
+    {136, &Deck::AutoSkirtingHeight}, {138, &Deck::AddSkirtingTrim}};
+// The deck takes its numbers as typed, without limits.
+constexpr FloatFieldRow<Deck> kFloatRows[] = {
     {14, &Deck::Elevation},       {15, &Deck::BoardDir},         {66, &Deck::RailPostSize},
     {67, &Deck::RailPostSpacing}, {86, &Deck::TopRailHeight},    {103, &Deck::BottomRailOffset},
     {107, &Deck::BalusterWidth},  {108, &Deck::BalusterSpacing}, {122, &Deck::FasciaHeight},
     {137, &Deck::SkirtingHeight}};
-
-struct IntRowMember {
-  int32_t id;
-  int32_t Deck::*member;
-};
-constexpr IntRowMember kIntRows[] = {{68, &Deck::CapStyle},
-                                     {69, &Deck::PostTrimStyle},
-                                     {85, &Deck::TopRailIndex},
-                                     {101, &Deck::BottomRailIndex}};
+constexpr IntFieldRow<Deck> kIntRows[] = {{68, &Deck::CapStyle},
+                                          {69, &Deck::PostTrimStyle},
+                                          {85, &Deck::TopRailIndex},
+                                          {101, &Deck::BottomRailIndex}};
+constexpr FieldRows<Deck> kDeckFieldRows{kBoolRows, kFloatRows, kIntRows, {}};
 
 }  // namespace
 
@@ -538,21 +526,7 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
                                &TopRailMaterial, &BottomRailMaterial})
     if (slot->GetProp(id, value, extra)) return;
-  for (const BoolRow& row : kBoolRows)
-    if (row.id == id) {
-      value = this->*row.member ? "1" : "0";
-      return;
-    }
-  for (const FloatRowMember& row : kFloatRows)
-    if (row.id == id) {
-      value = FormatRowNumber(this->*row.member);
-      return;
-    }
-  for (const IntRowMember& row : kIntRows)
-    if (row.id == id) {
-      value = std::to_string(this->*row.member);
-      return;
-    }
+  if (kDeckFieldRows.Get(*this, id, value)) return;
   switch (id) {
     case kStyleRow:
       GetRailingStyleRow(
@@ -586,25 +560,10 @@ void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  for (const BoolRow& row : kBoolRows)
-    if (row.id == id) {
-      this->*row.member = ParseInt(value) > 0;
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const FloatRowMember& row : kFloatRows)
-    if (row.id == id) {
-      const float number = ParseNumber(value);
-      if (std::isfinite(number)) this->*row.member = number;
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const IntRowMember& row : kIntRows)
-    if (row.id == id) {
-      this->*row.member = ParseInt(value);
-      MarkDirty(kDirtyFull);
-      return;
-    }
+  if (kDeckFieldRows.Set(*this, id, value)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
     case kStyleRow:
       if (!SetRailingStyleRow(
@@ -1066,11 +1025,7 @@ void Deck::TranslateFrom(const Matrix& start, const Point3& startPosition, const
 
 void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*pivot*/,
                        float /*baseAngle*/, float deltaAngle) {
-  Matrix m = start;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  SetXform(m);
+  SetXform(PlacementTurnedAboutY(start, center, deltaAngle));
 }
 
 ControlCreator& GetCreatorDeck() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decks/deckedgeref.h"
+#include "decks/railingstyle.h"
 #include "foundation/math/box3.h"
 #include "foundation/polylines/polyline.h"
 #include "materials/objectmaterial.h"
@@ -29,7 +30,7 @@ class Texture;
 // carries whole and exchanges with ".sty" style files. Each edge has railing when data value
 // 0 of the outline point that starts it is above 0. Every change marks the deck dirty and the
 // update pass rebuilds its model through the DeckBuilder. UI thread only.
-class Deck : public Object {
+class Deck : public Object, public RailingLook {
  public:
   static constexpr int32_t TypeId = kDeckTypeId;
   static constexpr int32_t kVersion = 202;
@@ -179,7 +180,6 @@ class Deck : public Object {
 
   // ---- Fields ---------------------------------------------------------------------------
   std::string Style;
-  std::string BalusterModel{kDefaultBaluster};
   Shape outline{0};
   ViewMaterial DeckingLook;
   float Elevation = 0.0f;
@@ -197,25 +197,14 @@ class Deck : public Object {
   bool AddFootings = true;
   bool DefaultRailPosts = true;
   ObjectMaterial RailPostMaterial;
-  float RailPostSize = 3.5f;
-  int32_t CapStyle = 0;
-  int32_t PostTrimStyle = 0;
+  // The railing's sizes, rails and balusters are RailingLook's; these are the deck's own.
   bool RailPostInside = false;
   float RailPostSpacing = 96.0f;
-  bool AddTopRail = true;
   bool DefaultTopRail = true;
   ObjectMaterial TopRailMaterial;
-  int32_t TopRailIndex = 0;
-  float TopRailHeight = 36.0f;
-  bool AddBottomRail = true;
   bool DefaultBottomRail = true;
   ObjectMaterial BottomRailMaterial;
-  int32_t BottomRailIndex = 0;
-  float BottomRailOffset = 4.0f;
   bool AddSupportBlocks = true;
-  bool DefaultBalusters = true;
-  float BalusterWidth = 1.5f;
-  float BalusterSpacing = 4.0f;
   bool DefaultFascia = true;
   ObjectMaterial FasciaMaterial;
   float FasciaHeight = 9.5f;

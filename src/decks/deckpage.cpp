@@ -3,6 +3,7 @@
 #include "decks/deck.h"
 #include "decks/deckrailingtool.h"
 #include "decks/railprofiles.h"
+#include "decks/stylefiles.h"
 #include "foundation/text/stringtable.h"
 #include "panels/panelhost.h"
 #include "panels/uicontrol.h"
@@ -21,7 +22,6 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kSelectTool = 5;
-constexpr uint32_t kWrongFolderText = 6570;
 
 ToolMgr* CurrentToolMgr() {
   View* view = View::Global();
@@ -36,16 +36,6 @@ DeckPropDlg::DeckPropDlg(const std::vector<Object*>& selection)
 
 DeckPropDlg::DeckPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, -1, Deck::kEditPointsRow, Deck::kShapeOptionsRow, -1) {}
-
-bool DeckPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
-int DeckPropDlg::ListIndex(int32_t id) {
-  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
-  return list ? list->selectedIndex() : -1;
-}
 
 void DeckPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
@@ -122,19 +112,11 @@ void DeckPropDlg::SaveStyleAs() {
   if (isTemplate || selection().size() != 1) return;
   auto* deck = dynamic_cast<Deck*>(selection().front());
   if (!deck) return;
-  const std::string folder = GetCustomDataFolder() + "deck_fence\\deck_style\\Custom\\";
-  CreateFolderPath(folder);
   std::string path;
-  while (ShowSaveStyleDialog(path, folder)) {
-    if (path.size() >= folder.size() &&
-        platform::EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder)) {
-      // The style row shows the new style; the deck takes it as an undoable change.
-      if (!deck->SaveStyleFile(path)) return;
-      if (UIControl* style = FindControl(Deck::kStyleRow)) style->SetText(path, true, true);
-      return;
-    }
-    ShowMessageById(kWrongFolderText, MessageKind::kWarning, folder);
-  }
+  if (!AskCustomStylePath("deck_fence\\deck_style\\Custom\\", path)) return;
+  // The style row shows the new style; the deck takes it as an undoable change.
+  if (!deck->SaveStyleFile(path)) return;
+  if (UIControl* style = FindControl(Deck::kStyleRow)) style->SetText(path, true, true);
 }
 
 }  // namespace caldrix

@@ -24,9 +24,6 @@ class DeckPropDlg : public ShapePropDlg {
   void OnControlNotify(int32_t id) override;
 
  private:
-  bool IsTicked(int32_t id);
-  // The index a list row shows; -1 without the row or a choice.
-  int ListIndex(int32_t id);
   void ToggleRailingMode();
   void SaveStyleAs();
 };

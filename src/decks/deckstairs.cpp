@@ -23,6 +23,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
@@ -261,8 +262,7 @@ class CreatorDeckStairs : public ControlCreator {
     props.push_back(Prop(DeckStairs::kTitleRow,
                          FormatResString(kStairsAddTitleText, DeckStairs::kLabelText),
                          Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     StairsPutMainRows(props, nullptr);
     RegisterPropTemplate(DeckStairs::TypeId, &props);
   }
@@ -845,11 +845,7 @@ void DeckStairs::TranslateFrom(const Matrix& start, const Point3& /*startPositio
 void DeckStairs::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*pivot*/,
                              float /*baseAngle*/, float deltaAngle) {
   if (Deck* deck = ResolveDeck(); deck && deck->IsSelected()) return;
-  Matrix m = start;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  SetXform(m);
+  SetXform(PlacementTurnedAboutY(start, center, deltaAngle));
 }
 
 void DeckStairs::TransformShape(const Matrix& matrix) {

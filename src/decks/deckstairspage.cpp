@@ -19,11 +19,6 @@ bool DeckStairsPropDlg::Create(platform::Wnd* parent, const platform::Rect& rect
   return true;
 }
 
-bool DeckStairsPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
 void DeckStairsPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   if (FindControl(DeckStairs::kAutoHeightRow) && FindControl(DeckStairs::kHeightRow))

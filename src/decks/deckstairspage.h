@@ -25,9 +25,6 @@ class DeckStairsPropDlg : public ShapePropDlg {
   void UpdateControls() override;
 
  private:
-  // A check box that exists and is ticked (mixed counts as not ticked).
-  bool IsTicked(int32_t id);
-
   ObjectMaterialPropDlg riserRows_;
   ObjectMaterialPropDlg stringerRows_;
 };

@@ -20,6 +20,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/fieldrows.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
@@ -108,8 +109,7 @@ class CreatorRailing : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(Prop(Railing::kTitleRow,
                          FormatResString(kRailingAddTitleText, Railing::kLabelText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(RailingGroupRow(Railing::kOptionsGroupRow, kRailingOptionsText, true));
     props.push_back(RailingStyleRow(std::string(Railing::kDefaultStyle)));
     props.push_back(RailingHeightRow(0.0f));
@@ -123,48 +123,29 @@ class CreatorRailing : public ControlCreator {
   }
 };
 
-struct RailingBoolRow {
-  int32_t id;
-  bool Railing::*member;
-};
-constexpr RailingBoolRow kRailingBoolRows[] = {
+constexpr BoolFieldRow<Railing> kRailingBoolRows[] = {
     {Railing::kSteppedRow, &Railing::Stepped},
     {Railing::kSwitchSidesRow, &Railing::SwitchSides},
     {Railing::kConstantSlopeRow, &Railing::ConstantSlope},
     {30, &Railing::AddTopRail},
     {35, &Railing::AddBottomRail},
     {40, &Railing::DefaultBalusters}};
-
-struct RailingFloatRowMember {
-  int32_t id;
-  float Railing::*member;
-  float minimum;
-  float maximum;
-};
-constexpr RailingFloatRowMember kRailingFloatRows[] = {
+constexpr FloatFieldRow<Railing> kRailingFloatRows[] = {
     {25, &Railing::RailPostSize, Railing::kMinPostSize, Railing::kMaxPostSize},
     {26, &Railing::RailPostSpacing, Railing::kMinPostSpacing, Railing::kMaxPostSpacing},
     {33, &Railing::TopRailHeight, 8.0f, 120.0f},
     {38, &Railing::BottomRailOffset, 0.0f, 12.0f},
     {42, &Railing::BalusterWidth, 0.25f, 24.0f},
     {43, &Railing::BalusterSpacing, 1.5f, 24.0f}};
-
-struct RailingIntRowMember {
-  int32_t id;
-  int32_t Railing::*member;
-};
-constexpr RailingIntRowMember kRailingIntRows[] = {{27, &Railing::CapIndex},
-                                                   {28, &Railing::TrimIndex},
-                                                   {32, &Railing::TopRailIndex},
-                                                   {37, &Railing::BottomRailIndex}};
-
-struct RailingTextureRow {
-  int32_t id;
-  std::string Railing::*member;
-};
-constexpr RailingTextureRow kRailingTextureRows[] = {{24, &Railing::RailPostTexture},
-                                                     {31, &Railing::TopRailTexture},
-                                                     {36, &Railing::BottomRailTexture}};
+constexpr IntFieldRow<Railing> kRailingIntRows[] = {{27, &Railing::CapStyle},
+                                                    {28, &Railing::PostTrimStyle},
+                                                    {32, &Railing::TopRailIndex},
+                                                    {37, &Railing::BottomRailIndex}};
+constexpr TextFieldRow<Railing> kRailingTextureRows[] = {{24, &Railing::RailPostTexture},
+                                                         {31, &Railing::TopRailTexture},
+                                                         {36, &Railing::BottomRailTexture}};
+constexpr FieldRows<Railing> kRailingFieldRows{kRailingBoolRows, kRailingFloatRows, kRailingIntRows,
+                                               kRailingTextureRows};
 
 }  // namespace
 
@@ -174,6 +155,8 @@ ControlCreator& GetCreatorRailing() {
 }
 
 Railing::Railing(const ObjectRef& handle) : Object(handle) {
+  // A free railing's bottom rail sits on the ground unless its style says otherwise.
+  BottomRailOffset = 0.0f;
   ++g_railingModels;
   railModel_ = std::make_unique<Model>("railing" + std::to_string(g_railingModels));
   railModel_->AddRef();
@@ -230,37 +213,16 @@ void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vec
 // ---- Style record ------------------------------------------------------------------------
 
 void Railing::WriteStyle(PersistStream& stream) const {
-  RailingStyle record;
-  CopyRailingLook(*this, record);
-  record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapIndex);
-  record.RailPostSpacing = RailPostSpacing;
-  record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), TrimIndex);
-  record.Write(stream);
+  RailingRecordOf(*this, *this, RailPostSpacing).Write(stream);
 }
 
 void Railing::ReadStyle(PersistStream& stream) {
   RailingStyle record;
   record.Read(stream);
-  BalusterWidth = ClampFinite(record.BalusterWidth, 0.25f, 24.0f);
-  TopRailHeight = ClampFinite(record.TopRailHeight, 8.0f, 120.0f);
-  BalusterSpacing = ClampFinite(record.BalusterSpacing, 1.5f, 24.0f);
-  RailPostTexture = record.RailPostTexture;
-  // A spacing of 0 would split a railing without end, a post of 0 would not show.
-  RailPostSize = ClampFinite(record.RailPostSize, kMinPostSize, kMaxPostSize);
+  TakeRailingRecord(record, *this, *this, ClampFinite);
+  // A spacing of 0 would split a railing without end.
   RailPostSpacing = ClampFinite(record.RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
-  TopRailTexture = record.TopRailTexture;
-  TopRailIndex = record.TopRailIndex;
-  AddTopRail = record.AddTopRail;
-  BottomRailTexture = record.BottomRailTexture;
-  BottomRailIndex = record.BottomRailIndex;
-  BottomRailOffset = ClampFinite(record.BottomRailOffset, 0.0f, 12.0f);
-  AddBottomRail = record.AddBottomRail;
-  DefaultBalusters = record.DefaultBalusters;
   BalusterModel = record.BalusterModel;
-  PostCapMgr::Get().Load();
-  CapIndex = PostCapMgr::Get().GetIndexOf(record.CapStyle);
-  GetPostTrimList().Load();
-  TrimIndex = GetPostTrimList().GetIndexOf(record.PostTrimStyle);
   MarkDirty(kDirtyFull);
 }
 
@@ -342,10 +304,10 @@ void Railing::GetProps(std::vector<Prop>& props) {
   AddMaterialProp(24, RailPostTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
   PostCapMgr::Get().Load();
-  PutProp(props, Prop::MakeInt(27, CapIndex, Prop::kListBox,
+  PutProp(props, Prop::MakeInt(27, CapStyle, Prop::kListBox,
                                GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
   GetPostTrimList().Load();
-  PutProp(props, Prop::MakeInt(28, TrimIndex, Prop::kListBox,
+  PutProp(props, Prop::MakeInt(28, PostTrimStyle, Prop::kListBox,
                                GetResString(8388) + "," + GetPostTrimList().choiceText()));
   PutProp(props, RailingFloatRow(25, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, RailingFloatRow(26, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
@@ -377,26 +339,7 @@ void Railing::GetProps(std::vector<Prop>& props) {
 }
 
 void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  for (const RailingBoolRow& row : kRailingBoolRows)
-    if (row.id == id) {
-      value = this->*row.member ? "1" : "0";
-      return;
-    }
-  for (const RailingFloatRowMember& row : kRailingFloatRows)
-    if (row.id == id) {
-      value = FormatFixed(this->*row.member, 6);
-      return;
-    }
-  for (const RailingIntRowMember& row : kRailingIntRows)
-    if (row.id == id) {
-      value = std::to_string(this->*row.member);
-      return;
-    }
-  for (const RailingTextureRow& row : kRailingTextureRows)
-    if (row.id == id) {
-      value = this->*row.member;
-      return;
-    }
+  if (kRailingFieldRows.Get(*this, id, value)) return;
   switch (id) {
     case kStyleRow:
       GetRailingStyleRow(
@@ -421,31 +364,10 @@ void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  for (const RailingBoolRow& row : kRailingBoolRows)
-    if (row.id == id) {
-      this->*row.member = RailingParseInt(value) > 0;
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const RailingFloatRowMember& row : kRailingFloatRows)
-    if (row.id == id) {
-      const float number = RailingParseNumber(value);
-      if (std::isfinite(number)) this->*row.member = std::clamp(number, row.minimum, row.maximum);
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const RailingIntRowMember& row : kRailingIntRows)
-    if (row.id == id) {
-      this->*row.member = RailingParseInt(value);
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const RailingTextureRow& row : kRailingTextureRows)
-    if (row.id == id) {
-      this->*row.member = value;
-      MarkDirty(kDirtyFull);
-      return;
-    }
+  if (kRailingFieldRows.Set(*this, id, value)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
     case kStyleRow:
       if (!SetRailingStyleRow(

@@ -21,7 +21,7 @@ class Model;
 // from one railing style record. Data slot 0 of each outline point is its height above what
 // lies below (or absolute, with the absolute-height option). Every change marks the railing
 // dirty and the update pass rebuilds its models through the RailingTrimBuilder. UI thread only.
-class Railing : public Object {
+class Railing : public Object, public RailingLook, public RailingTextures {
  public:
   static constexpr int32_t TypeId = kRailingTypeId;
   static constexpr int32_t kVersion = 101;
@@ -113,23 +113,8 @@ class Railing : public Object {
   bool SwitchSides = false;
   bool ConstantSlope = true;
   int32_t legacyVersion = 0;
-  std::string RailPostTexture{RailingStyle::kWood};
-  std::string TopRailTexture{RailingStyle::kWood};
-  std::string BottomRailTexture{RailingStyle::kWood};
-  float RailPostSize = 3.5f;
-  int32_t CapIndex = 0;
-  int32_t TrimIndex = 0;
+  // The look's fields are RailingLook's and RailingTextures' (the bottom rail sits at 0).
   float RailPostSpacing = 96.0f;
-  bool AddTopRail = true;
-  int32_t TopRailIndex = 0;
-  float TopRailHeight = 36.0f;
-  bool AddBottomRail = true;
-  int32_t BottomRailIndex = 0;
-  float BottomRailOffset = 0.0f;
-  bool DefaultBalusters = true;
-  float BalusterWidth = 1.5f;
-  float BalusterSpacing = 4.0f;
-  std::string BalusterModel{RailingStyle::kBaluster};
 
  private:
   void SetupOutline();

@@ -2,6 +2,7 @@
 
 #include "decks/railing.h"
 #include "decks/railprofiles.h"
+#include "decks/stylefiles.h"
 #include "panels/uicontrol.h"
 #include "panels/uilistbox.h"
 #include "persist/appservices.h"
@@ -12,27 +13,13 @@
 
 namespace caldrix {
 
-namespace {
-
-constexpr uint32_t kRailingWrongFolderText = 6570;
-
-}  // namespace
+namespace {}  // namespace
 
 RailingPropDlg::RailingPropDlg(const std::vector<Object*>& selection)
     : ShapePropDlg(selection, -1, -1, Railing::kEditPointsRow, Railing::kShapeOptionsRow, -1) {}
 
 RailingPropDlg::RailingPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, -1, Railing::kEditPointsRow, Railing::kShapeOptionsRow, -1) {}
-
-bool RailingPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
-int RailingPropDlg::ListIndex(int32_t id) {
-  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
-  return list ? list->selectedIndex() : -1;
-}
 
 void RailingPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
@@ -72,19 +59,11 @@ void RailingPropDlg::SaveStyleAs() {
   if (isTemplate || selection().size() != 1) return;
   auto* railing = dynamic_cast<Railing*>(selection().front());
   if (!railing) return;
-  const std::string folder = GetCustomDataFolder() + "deck_fence\\railing_style\\Custom\\";
-  CreateFolderPath(folder);
   std::string path;
-  while (ShowSaveStyleDialog(path, folder)) {
-    if (path.size() >= folder.size() &&
-        platform::EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder)) {
-      // The style row shows the new style; the railing takes it as an undoable change.
-      if (!railing->SaveStyleFile(path)) return;
-      if (UIControl* style = FindControl(Railing::kStyleRow)) style->SetText(path, true, true);
-      return;
-    }
-    ShowMessageById(kRailingWrongFolderText, MessageKind::kWarning, folder);
-  }
+  if (!AskCustomStylePath("deck_fence\\railing_style\\Custom\\", path)) return;
+  // The style row shows the new style; the railing takes it as an undoable change.
+  if (!railing->SaveStyleFile(path)) return;
+  if (UIControl* style = FindControl(Railing::kStyleRow)) style->SetText(path, true, true);
 }
 
 }  // namespace caldrix

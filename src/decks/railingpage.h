@@ -23,8 +23,6 @@ class RailingPropDlg : public ShapePropDlg {
   void OnControlNotify(int32_t id) override;
 
  private:
-  bool IsTicked(int32_t id);
-  int ListIndex(int32_t id);
   void SaveStyleAs();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decks/postlists.h"
 #include "decks/railprofiles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -101,6 +102,51 @@ void RailingStyle::Read(PersistStream& stream) {
     stream.ReadValue("BalusterSpacing");
   }
   PostTrimStyle = StyleClean(StyleReadText(stream, "PostTrimStyle", kCap));
+}
+
+RailingStyle RailingRecordOf(const RailingLook& look, const RailingTextures& textures,
+                             float postSpacing) {
+  RailingStyle record;
+  record.BalusterWidth = look.BalusterWidth;
+  record.TopRailHeight = look.TopRailHeight;
+  record.BalusterSpacing = look.BalusterSpacing;
+  record.CapStyle = ModelListNameAt(PostCapMgr::Get(), look.CapStyle);
+  record.RailPostTexture = textures.RailPostTexture;
+  record.RailPostSize = look.RailPostSize;
+  record.RailPostSpacing = postSpacing;
+  record.TopRailTexture = textures.TopRailTexture;
+  record.TopRailIndex = look.TopRailIndex;
+  record.AddTopRail = look.AddTopRail;
+  record.BottomRailTexture = textures.BottomRailTexture;
+  record.BottomRailIndex = look.BottomRailIndex;
+  record.BottomRailOffset = look.BottomRailOffset;
+  record.AddBottomRail = look.AddBottomRail;
+  record.DefaultBalusters = look.DefaultBalusters;
+  record.BalusterModel = look.BalusterModel;
+  record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), look.PostTrimStyle);
+  return record;
+}
+
+void TakeRailingRecord(const RailingStyle& record, RailingLook& look, RailingTextures& textures,
+                       float (*clamp)(float value, float low, float high)) {
+  look.BalusterWidth = clamp(record.BalusterWidth, 0.25f, 24.0f);
+  look.TopRailHeight = clamp(record.TopRailHeight, 8.0f, 120.0f);
+  look.BalusterSpacing = clamp(record.BalusterSpacing, 1.5f, 24.0f);
+  textures.RailPostTexture = record.RailPostTexture;
+  // A post of 0 would not show.
+  look.RailPostSize = clamp(record.RailPostSize, 1.0f, 5.5f);
+  textures.TopRailTexture = record.TopRailTexture;
+  look.TopRailIndex = record.TopRailIndex;
+  look.AddTopRail = record.AddTopRail;
+  textures.BottomRailTexture = record.BottomRailTexture;
+  look.BottomRailIndex = record.BottomRailIndex;
+  look.BottomRailOffset = clamp(record.BottomRailOffset, 0.0f, 12.0f);
+  look.AddBottomRail = record.AddBottomRail;
+  look.DefaultBalusters = record.DefaultBalusters;
+  PostCapMgr::Get().Load();
+  look.CapStyle = PostCapMgr::Get().GetIndexOf(record.CapStyle);
+  GetPostTrimList().Load();
+  look.PostTrimStyle = GetPostTrimList().GetIndexOf(record.PostTrimStyle);
 }
 
 std::string ModelListNameAt(ModelListMgr& list, int32_t index) {

@@ -46,25 +46,41 @@ struct RailingStyle {
   void Read(PersistStream& stream);
 };
 
-// The rails, posts and balusters of `from` (a free railing or a flight of stairs, whose fields
-// carry the record's names) into `record`; caps, trims and post spacing are the caller's.
-template <class Railed>
-void CopyRailingLook(const Railed& from, RailingStyle& record) {
-  record.BalusterWidth = from.BalusterWidth;
-  record.TopRailHeight = from.TopRailHeight;
-  record.BalusterSpacing = from.BalusterSpacing;
-  record.RailPostTexture = from.RailPostTexture;
-  record.RailPostSize = from.RailPostSize;
-  record.TopRailTexture = from.TopRailTexture;
-  record.TopRailIndex = from.TopRailIndex;
-  record.AddTopRail = from.AddTopRail;
-  record.BottomRailTexture = from.BottomRailTexture;
-  record.BottomRailIndex = from.BottomRailIndex;
-  record.BottomRailOffset = from.BottomRailOffset;
-  record.AddBottomRail = from.AddBottomRail;
-  record.DefaultBalusters = from.DefaultBalusters;
-  record.BalusterModel = from.BalusterModel;
-}
+// The railing settings a deck, a free railing and a flight of stairs each carry under the
+// same names: posts, caps, trims, rails and balusters. The kinds take it as a base, so that
+// their rows, builders and style records read the fields by these names.
+struct RailingLook {
+  float RailPostSize = 3.5f;
+  int32_t CapStyle = 0;       // entry of the post cap list
+  int32_t PostTrimStyle = 0;  // entry of the post trim list
+  bool AddTopRail = true;
+  int32_t TopRailIndex = 0;
+  float TopRailHeight = 36.0f;
+  bool AddBottomRail = true;
+  int32_t BottomRailIndex = 0;
+  float BottomRailOffset = 4.0f;
+  bool DefaultBalusters = true;
+  float BalusterWidth = 1.5f;
+  float BalusterSpacing = 4.0f;
+  std::string BalusterModel{RailingStyle::kBaluster};
+};
+
+// The textures of a railing's posts and rails by path (a deck keeps materials instead).
+struct RailingTextures {
+  std::string RailPostTexture{RailingStyle::kWood};
+  std::string TopRailTexture{RailingStyle::kWood};
+  std::string BottomRailTexture{RailingStyle::kWood};
+};
+
+// The record of `look` and `textures` with posts `postSpacing` apart: caps and trims by
+// their list names.
+RailingStyle RailingRecordOf(const RailingLook& look, const RailingTextures& textures,
+                             float postSpacing);
+// The record's look into `look` and `textures`, each size brought within its row's limits by
+// `clamp` (the kind's own rule for infinities); caps and trims are looked up by name. The
+// baluster model and the post spacing are the caller's to take.
+void TakeRailingRecord(const RailingStyle& record, RailingLook& look, RailingTextures& textures,
+                       float (*clamp)(float value, float low, float high));
 
 // What decks, free railings and stairs do alike with their railing's look.
 // The name of entry `index` of `list` (loaded first); "" outside the list.

@@ -23,8 +23,7 @@ int32_t AddRailingTool::GetPointType() {
 
 void AddRailingTool::Finish(bool closed) {
   if (points_.size() < 2) return;
-  ObjectTable* table = GetObjectTable();
-  auto* railing = table ? dynamic_cast<Railing*>(table->CreateObject(Railing::TypeId)) : nullptr;
+  auto* railing = NewObjectOf<Railing>();
   if (!railing) return;
   railing->InitFromPoints(points_, pointTypes_, closed && points_.size() >= 3);
   ClearPoints();

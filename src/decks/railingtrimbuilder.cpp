@@ -274,7 +274,7 @@ float RailingTrimBuilder::Build() {
   if (wT - 0.1f >= postSize_) {
     topOpenEndOffset_ = wT / 2.0f + 0.1f;
   } else {
-    topOpenEndOffset_ = r.CapIndex != 0 ? -postSize_ / 2.0f : postSize_ / 2.0f + 0.1f;
+    topOpenEndOffset_ = r.CapStyle != 0 ? -postSize_ / 2.0f : postSize_ / 2.0f + 0.1f;
   }
   bottomOpenEndOffset_ = -postSize_ / 2.0f;
 
@@ -283,14 +283,15 @@ float RailingTrimBuilder::Build() {
 
   PostCapMgr& caps = PostCapMgr::Get();
   caps.Load();
-  const Model* cap = r.CapIndex >= 2 && static_cast<size_t>(r.CapIndex) < caps.models().size()
-                         ? caps.models()[static_cast<size_t>(r.CapIndex)]
+  const Model* cap = r.CapStyle >= 2 && static_cast<size_t>(r.CapStyle) < caps.models().size()
+                         ? caps.models()[static_cast<size_t>(r.CapStyle)]
                          : nullptr;
   ModelListMgr& trims = GetPostTrimList();
   trims.Load();
-  const Model* trim = r.TrimIndex > 0 && static_cast<size_t>(r.TrimIndex) < trims.models().size()
-                          ? trims.models()[static_cast<size_t>(r.TrimIndex)]
-                          : nullptr;
+  const Model* trim =
+      r.PostTrimStyle > 0 && static_cast<size_t>(r.PostTrimStyle) < trims.models().size()
+          ? trims.models()[static_cast<size_t>(r.PostTrimStyle)]
+          : nullptr;
   const Model* baluster = r.DefaultBalusters ? nullptr : GetCachedModel(r.BalusterModel);
   float depth = r.DefaultBalusters ? 1.5f : r.BalusterWidth;
   if (baluster) {
@@ -326,7 +327,7 @@ float RailingTrimBuilder::Build() {
     p.topRailExtendEnd = s.topEndOffset;
     p.bottomRailExtendStart = s.bottomStartOffset;
     p.bottomRailExtendEnd = s.bottomEndOffset;
-    p.postsUnderTopRail = r.CapIndex == 0;
+    p.postsUnderTopRail = r.CapStyle == 0;
     p.startPostBottom = s.startBase;
     p.endPostBottom = s.endBase;
     p.levelPosts = r.Stepped;

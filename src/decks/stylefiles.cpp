@@ -5,6 +5,8 @@
 #include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
 #include "persist/filekinds.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
@@ -17,6 +19,8 @@ namespace {
 
 // The message that names a style file that cannot be opened or written.
 constexpr uint32_t kStyleFileErrorText = 6138;
+// The message that a style must be saved in the custom folder it names.
+constexpr uint32_t kWrongFolderText = 6570;
 
 }  // namespace
 
@@ -78,6 +82,18 @@ bool WriteStyleFile(std::string_view path, const std::function<void(PersistStrea
     return false;
   }
   return true;
+}
+
+bool AskCustomStylePath(std::string_view customFolder, std::string& path) {
+  const std::string folder = GetCustomDataFolder() + std::string(customFolder);
+  CreateFolderPath(folder);
+  while (ShowSaveStyleDialog(path, folder)) {
+    if (path.size() >= folder.size() &&
+        platform::EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder))
+      return true;
+    ShowMessageById(kWrongFolderText, MessageKind::kWarning, folder);
+  }
+  return false;
 }
 
 }  // namespace caldrix

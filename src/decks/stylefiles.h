@@ -36,4 +36,9 @@ bool ReadStyleFile(std::string_view path, const std::function<void(PersistStream
 // be written; the old file is then unchanged.
 bool WriteStyleFile(std::string_view path, const std::function<void(PersistStream&)>& write);
 
+// "Save Style...": asks for a style file in `customFolder` below the custom data folder (made
+// when missing) until the user names one inside it, each path elsewhere refused with a
+// message naming the folder. The full path in `path`; false when the user cancels.
+bool AskCustomStylePath(std::string_view customFolder, std::string& path);
+
 }  // namespace caldrix

@@ -28,6 +28,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "outline/shapeeditsettings.h"
@@ -162,11 +163,8 @@ void StairsSetUpSlot(ObjectMaterial& slot, int32_t baseId, std::string caption, 
   slot.UpdateUVTransform();
 }
 
-struct StairsBoolRow {
-  int32_t id;
-  bool PathStairs::*member;
-};
-constexpr StairsBoolRow kStairsBoolRows[] = {
+constexpr BoolFieldRow<PathStairs> kStairsBoolRows[] = {
+    {PathStairs::kCutTerrainRow, &PathStairs::CutTerrain},
     {PathStairs::kSwitchSidesRow, &PathStairs::SwitchSides},
     {PathStairs::kReverseDirRow, &PathStairs::ReverseDir},
     {PathStairs::kUseProfileRow, &PathStairs::UseProfile},
@@ -183,13 +181,7 @@ constexpr StairsBoolRow kStairsBoolRows[] = {
     {117, &PathStairs::AddBottomRail},
     {122, &PathStairs::DefaultBalusters}};
 
-struct StairsFloatRow {
-  int32_t id;
-  float PathStairs::*member;
-  float low;
-  float high;
-};
-constexpr StairsFloatRow kStairsFloatRows[] = {
+constexpr FloatFieldRow<PathStairs> kStairsFloatRows[] = {
     {PathStairs::kRiseRow, &PathStairs::Rise, PathStairs::kMinRise, PathStairs::kMaxRise},
     {PathStairs::kRunRow, &PathStairs::Run, PathStairs::kMinRun, PathStairs::kMaxRun},
     {PathStairs::kWidthRow, &PathStairs::Width, PathStairs::kMinWidth, PathStairs::kMaxWidth},
@@ -206,15 +198,17 @@ constexpr StairsFloatRow kStairsFloatRows[] = {
     {124, &PathStairs::BalusterWidth, 0.25f, 24.0f},
     {125, &PathStairs::BalusterSpacing, 1.5f, 24.0f}};
 
-struct StairsIntRow {
-  int32_t id;
-  int32_t PathStairs::*member;
-};
-constexpr StairsIntRow kStairsIntRows[] = {{PathStairs::kTreadTypeRow, &PathStairs::TreadType},
-                                           {107, &PathStairs::CapStyle},
-                                           {108, &PathStairs::PostTrimStyle},
-                                           {114, &PathStairs::TopRailIndex},
-                                           {119, &PathStairs::BottomRailIndex}};
+constexpr IntFieldRow<PathStairs> kStairsIntRows[] = {
+    {PathStairs::kTreadTypeRow, &PathStairs::TreadType},
+    {107, &PathStairs::CapStyle},
+    {108, &PathStairs::PostTrimStyle},
+    {114, &PathStairs::TopRailIndex},
+    {119, &PathStairs::BottomRailIndex}};
+constexpr TextFieldRow<PathStairs> kStairsTextureRows[] = {{105, &PathStairs::RailPostTexture},
+                                                           {113, &PathStairs::TopRailTexture},
+                                                           {118, &PathStairs::BottomRailTexture}};
+constexpr FieldRows<PathStairs> kStairsFieldRows{kStairsBoolRows, kStairsFloatRows, kStairsIntRows,
+                                                 kStairsTextureRows};
 
 class CreatorPathStairs : public ControlCreator {
  public:
@@ -482,35 +476,14 @@ void PathStairs::ApplyGrading(const CellRect& /*work*/) {
 // ---- Railing style --------------------------------------------------------------------------
 
 void PathStairs::WriteRailing(PersistStream& stream) const {
-  caldrix::RailingStyle record;
-  CopyRailingLook(*this, record);
-  record.CapStyle = ModelListNameAt(PostCapMgr::Get(), CapStyle);
-  record.RailPostSpacing = 96.0f;
-  record.PostTrimStyle = ModelListNameAt(GetPostTrimList(), PostTrimStyle);
-  record.Write(stream);
+  RailingRecordOf(*this, *this, 96.0f).Write(stream);
 }
 
 void PathStairs::ReadRailing(PersistStream& stream) {
   caldrix::RailingStyle record;
   record.Read(stream);
-  BalusterWidth = ClampNumber(record.BalusterWidth, 0.25f, 24.0f);
-  TopRailHeight = ClampNumber(record.TopRailHeight, 8.0f, 120.0f);
-  BalusterSpacing = ClampNumber(record.BalusterSpacing, 1.5f, 24.0f);
-  RailPostTexture = record.RailPostTexture;
-  RailPostSize = ClampNumber(record.RailPostSize, 1.0f, 5.5f);
-  TopRailTexture = record.TopRailTexture;
-  TopRailIndex = record.TopRailIndex;
-  AddTopRail = record.AddTopRail;
-  BottomRailTexture = record.BottomRailTexture;
-  BottomRailIndex = record.BottomRailIndex;
-  BottomRailOffset = ClampNumber(record.BottomRailOffset, 0.0f, 12.0f);
-  AddBottomRail = record.AddBottomRail;
-  DefaultBalusters = record.DefaultBalusters;
+  TakeRailingRecord(record, *this, *this, ClampNumber);
   SetBalusterModel(record.BalusterModel);
-  PostCapMgr::Get().Load();
-  CapStyle = PostCapMgr::Get().GetIndexOf(record.CapStyle);
-  GetPostTrimList().Load();
-  PostTrimStyle = GetPostTrimList().GetIndexOf(record.PostTrimStyle);
   MarkDirty(kDirtyFull);
 }
 
@@ -577,8 +550,7 @@ void PathStairs::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(Prop(kTitleRow, FormatResString(kStairsAddTitleText, kNameText), Prop::kTitle));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.push_back(StairsGroupRow(kMaterialGroupRow, kStairsMaterialText, true));
   ViewMaterial::GetProps(kMaterialRow, kStairsMainTexture, kStairsLibrary,
                          GetResString(kStairsDialogTitleText), GetResString(kStairsMaterialText),
@@ -695,39 +667,11 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     MarkDirty(kDirtyFull);
     return;
   }
-  for (const StairsBoolRow& row : kStairsBoolRows)
-    if (row.id == id) {
-      this->*row.member = StairsReadInt(value) > 0;
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const StairsFloatRow& row : kStairsFloatRows)
-    if (row.id == id) {
-      const double number = ParseCDouble(value);
-      if (std::isfinite(number))
-        this->*row.member = ClampNumber(static_cast<float>(number), row.low, row.high);
-      MarkDirty(kDirtyFull);
-      return;
-    }
-  for (const StairsIntRow& row : kStairsIntRows)
-    if (row.id == id) {
-      this->*row.member = StairsReadInt(value);
-      MarkDirty(kDirtyFull);
-      return;
-    }
+  if (kStairsFieldRows.Set(*this, id, value)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
-    case kCutTerrainRow:
-      CutTerrain = StairsReadInt(value) > 0;
-      break;
-    case 105:
-      RailPostTexture = value;
-      break;
-    case 113:
-      TopRailTexture = value;
-      break;
-    case 118:
-      BottomRailTexture = value;
-      break;
     case kPointTypeRow:
       if (!PathShape.SetPointTypeFromText(value, extra)) return;
       break;
@@ -762,35 +706,9 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (material.GetProp(id, value, extra) || treadMaterial.GetProp(id, value, extra) ||
       riserMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra))
     return;
-  for (const StairsBoolRow& row : kStairsBoolRows)
-    if (row.id == id) {
-      value = this->*row.member ? "1" : "0";
-      return;
-    }
-  for (const StairsFloatRow& row : kStairsFloatRows)
-    if (row.id == id) {
-      value = FormatFixed(this->*row.member, 6);
-      return;
-    }
-  for (const StairsIntRow& row : kStairsIntRows)
-    if (row.id == id) {
-      value = std::to_string(this->*row.member);
-      return;
-    }
+  if (kStairsFieldRows.Get(*this, id, value)) return;
   PropExtra scratch;
   switch (id) {
-    case kCutTerrainRow:
-      value = CutTerrain ? "1" : "0";
-      break;
-    case 105:
-      value = RailPostTexture;
-      break;
-    case 113:
-      value = TopRailTexture;
-      break;
-    case 118:
-      value = BottomRailTexture;
-      break;
     case kPointTypeRow:
       PathShape.GetPointTypeText(value, extra ? *extra : scratch);
       break;

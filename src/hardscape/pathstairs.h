@@ -42,7 +42,7 @@ struct TerrainCutRecord {
 // under the first path point). An optional closed outline trims the steps; the flight can cut
 // the ground down under itself. The update pass rebuilds the models through
 // PathStairsBuilder. UI thread only.
-class PathStairs : public Object {
+class PathStairs : public Object, public RailingLook, public RailingTextures {
  public:
   static constexpr int32_t TypeId = kPathStairsTypeId;
   static constexpr int32_t kVersion = 100;
@@ -266,23 +266,7 @@ class PathStairs : public Object {
   float RailingLength = 0.0f;
   float ExtendTopRail = 0.0f;
   float ExtendBottomRail = 0.0f;
-  // The railing style record's fields.
-  std::string RailPostTexture{caldrix::RailingStyle::kWood};
-  float RailPostSize = 3.5f;
-  int32_t CapStyle = 0;
-  int32_t PostTrimStyle = 0;
-  bool AddTopRail = true;
-  std::string TopRailTexture{caldrix::RailingStyle::kWood};
-  int32_t TopRailIndex = 0;
-  float TopRailHeight = 36.0f;
-  bool AddBottomRail = true;
-  std::string BottomRailTexture{caldrix::RailingStyle::kWood};
-  int32_t BottomRailIndex = 0;
-  float BottomRailOffset = 4.0f;
-  bool DefaultBalusters = true;
-  float BalusterWidth = 1.5f;
-  float BalusterSpacing = 4.0f;
-  std::string BalusterModel{caldrix::RailingStyle::kBaluster};
+  // The railing style record's fields are RailingLook's and RailingTextures'.
   // The user's replacements of the baluster model's materials.
   CustomMaterialList balusterMaterials;
 

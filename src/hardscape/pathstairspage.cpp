@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "decks/railprofiles.h"
+#include "decks/stylefiles.h"
 #include "hardscape/pathstairs.h"
 #include "hardscape/resetprofilecmd.h"
 #include "library/uimodel.h"
@@ -119,21 +120,12 @@ void PathStairsPropDlg::SaveRailingStyleAs() {
   if (isTemplate || selection().empty()) return;
   auto* stairs = dynamic_cast<PathStairs*>(selection().front());
   if (!stairs) return;
-  constexpr uint32_t kWrongFolderText = 6570;
-  const std::string folder = GetCustomDataFolder() + "deck_fence\\railing_style\\Custom\\";
-  CreateFolderPath(folder);
   std::string path;
-  while (ShowSaveStyleDialog(path, folder)) {
-    if (path.size() >= folder.size() &&
-        platform::EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder)) {
-      if (!stairs->SaveRailingStyleFile(path)) return;
-      // The style row shows the new style.
-      if (UIControl* style = FindControl(PathStairs::kRailingStyleRow))
-        style->SetText(path, true, true);
-      return;
-    }
-    ShowMessageById(kWrongFolderText, MessageKind::kWarning, folder);
-  }
+  if (!AskCustomStylePath("deck_fence\\railing_style\\Custom\\", path)) return;
+  if (!stairs->SaveRailingStyleFile(path)) return;
+  // The style row shows the new style.
+  if (UIControl* style = FindControl(PathStairs::kRailingStyleRow))
+    style->SetText(path, true, true);
 }
 
 int32_t PathStairsPropDlg::GetEditMode() {

@@ -61,8 +61,7 @@ Path* AddPathTool::BuildObject(bool closed) {
     types.push_back(types.front());
   }
   BuildOutline(centre, types);
-  ObjectTable* table = GetObjectTable();
-  auto* path = table ? dynamic_cast<Path*>(table->CreateObject(Path::TypeId)) : nullptr;
+  auto* path = NewObjectOf<Path>();
   if (!path) return nullptr;
   path->dirShape.SetFromPoints(Matrix::Identity, centre, types, false);
   Scene* design = scene();

@@ -148,8 +148,7 @@ void Patio::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(KindDisplayName("Patio"), kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
   ViewMaterial::GetProps(kSurfaceMaterialRow, kTopTexture, kLibrary,
                          GetResString(kPatioMaterialCaptionText),

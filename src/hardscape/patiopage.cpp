@@ -29,11 +29,6 @@ PatioPropDlg::PatioPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, Patio::kSurfaceMaterialRow, Patio::kBaseMaterialRow,
                    Patio::kEditPointsRow, Patio::kShapeOptionsRow, -1) {}
 
-bool PatioPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
 void PatioPropDlg::SetEditMode(int32_t mode) {
   for (Object* object : selection())
     if (auto* patio = dynamic_cast<Patio*>(object)) patio->editMode = mode;

@@ -28,7 +28,6 @@ class PatioPropDlg : public ShapePropDlg {
 
  private:
   void SetEditMode(int32_t mode);
-  bool IsTicked(int32_t id);
 };
 
 }  // namespace caldrix

@@ -127,8 +127,7 @@ void PatioStairs::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.push_back(StairsGroup(kMaterialGroupRow, kPatioStairsMaterialCaption, true));
   ViewMaterial::GetProps(kMaterialRow, kBrickTexture, kPatioStairsLibrary,
                          kPatioStairsMaterialCaption, kMaterialGroup, props, TypeId, nullptr,

@@ -13,11 +13,6 @@ PatioStairsPropDlg::PatioStairsPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, PatioStairs::kMaterialRow, -1, PatioStairs::kEditPointsRow,
                    PatioStairs::kShapeOptionsRow, -1) {}
 
-bool PatioStairsPropDlg::IsTicked(int32_t id) {
-  UIControl* control = FindControl(id);
-  return control && control->GetText() == "1";
-}
-
 void PatioStairsPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   // A mixed selection (neither ticked nor clear) leaves the rows open.

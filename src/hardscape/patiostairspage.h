@@ -21,9 +21,6 @@ class PatioStairsPropDlg : public ShapePropDlg {
 
   int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
-
- private:
-  bool IsTicked(int32_t id);
 };
 
 }  // namespace caldrix

@@ -14,8 +14,7 @@ AddRampTool::AddRampTool(int toolIndex)
 std::vector<Prop>& AddRampTool::GetDefaultProps() { return GetPropTemplate(Ramp::TypeId); }
 
 Object* AddRampTool::MakeFromFootprint(const float rect[4], float y) {
-  ObjectTable* table = GetObjectTable();
-  auto* ramp = table ? dynamic_cast<Ramp*>(table->CreateObject(Ramp::TypeId)) : nullptr;
+  auto* ramp = NewObjectOf<Ramp>();
   if (!ramp) return nullptr;
   const std::vector<Prop>& values = GetDefaultProps();
   // A footprint one or less across in either direction still gives the least ramp.

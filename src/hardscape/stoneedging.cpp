@@ -224,14 +224,8 @@ void StoneEdging::TransformShape(const Matrix& matrix) {
 void StoneEdging::SetModel(std::string_view path) {
   orientedMeshes_.clear();
   cutMeshes.clear();
-  if (!TakeStoneInstance(path)) {
-    naturalSize = {1, 1, 1};
-    if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (!TakeStoneInstance(path)) return;
   Model& stone = *stone_;
-  stone.RefreshTransforms();
   ModelPart* root = stone.Root();
   ModelPart* cut = root->FindByName("fx_cut");
   if (cut) {

@@ -71,12 +71,16 @@ bool StoneObject::TakeStoneInstance(std::string_view path) {
     // Only without the application's model cache (a tool or test that installed none).
     LogError("%s: no model cache to load %s", GetTypeName(), relative.c_str());
     stone_.Reset();
+    naturalSize = {1, 1, 1};
+    if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
+    MarkDirty(kDirtyFull);
     return false;
   }
   stone_.Set(instance);
   std::vector<Mesh*> meshes;
   instance->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
   customMaterials.Rebuild(meshes, instance->GetSourcePath(), {});
+  instance->RefreshTransforms();
   return true;
 }
 

@@ -134,8 +134,10 @@ class StoneObject : public Object {
   MeshList stoneMeshes;
 
  protected:
-  // Step 1 of a model set-up: the instance of `path` replaces the stone model and the custom
-  // materials are rebuilt against it. False (logged) without a model cache.
+  // Step 1 of a model set-up: the instance of `path` replaces the stone model (its transforms
+  // refreshed) and the custom materials are rebuilt against it. False (logged) without a model
+  // cache: the stone is then a unit placeholder (the size too where it had none) and the
+  // object is marked for a rebuild.
   bool TakeStoneInstance(std::string_view path);
   // The shared keys after "StoneFileVersion": "Model" then "Size".
   void SaveModelAndSize(PersistStream& stream);

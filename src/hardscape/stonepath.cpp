@@ -175,12 +175,7 @@ void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
                                    const std::vector<int32_t>& types,
                                    const std::vector<Prop>& values) {
   outline.SetFromPoints(Matrix::Identity, points, types, false);
-  size = {0, 0, 0};
-  spacing = TemplateNumber(values, kSpacingRow);
-  orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
-  angle = TemplateNumber(values, kAngleRow);
-  const std::string path = TemplateText(values, kModelRow);
-  SetModel(path.empty() ? kDefaultModelPath : path);
+  TakeTemplateValues(values);
   ClampValues();
   MarkDirty(kDirtyFull);
 }
@@ -188,30 +183,26 @@ void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
 void StonePath::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
                           const std::vector<Prop>& values) {
   TakeStoneShape(source);
-  if (!values.empty()) {
-    size = {0, 0, 0};
-    spacing = TemplateNumber(values, kSpacingRow);
-    orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
-    angle = TemplateNumber(values, kAngleRow);
-    const std::string path = TemplateText(values, kModelRow);
-    SetModel(path.empty() ? kDefaultModelPath : path);
-  }
+  if (!values.empty()) TakeTemplateValues(values);
   ClampValues();
   MarkDirty(kDirtyFull);
+}
+
+void StonePath::TakeTemplateValues(const std::vector<Prop>& values) {
+  size = {0, 0, 0};
+  spacing = TemplateNumber(values, kSpacingRow);
+  orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
+  angle = TemplateNumber(values, kAngleRow);
+  const std::string path = TemplateText(values, kModelRow);
+  SetModel(path.empty() ? kDefaultModelPath : path);
 }
 
 // ---- Model and sizes --------------------------------------------------------------------
 
 void StonePath::SetModel(std::string_view path) {
   stoneMeshes.clear();
-  if (!TakeStoneInstance(path)) {
-    naturalSize = {1, 1, 1};
-    if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (!TakeStoneInstance(path)) return;
   Model& stone = *stone_;
-  stone.RefreshTransforms();
   const Box3 box = stone.GetBounds();
   naturalSize = box.IsEmpty() ? Point3{1, 1, 1}
                               : Point3{std::max(1.0f, box.maxX - box.minX),

@@ -102,6 +102,9 @@ class StonePath : public StoneObject {
 
  private:
   void PlaceStone(const Point3& p, const Point3& scale, float heading);
+  // The spacing, orientation, angle and model of a tool's or a pasted template `values`; the
+  // model comes in at its own size.
+  void TakeTemplateValues(const std::vector<Prop>& values);
 };
 
 ControlCreator& GetCreatorStonePath();

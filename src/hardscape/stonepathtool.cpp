@@ -32,8 +32,7 @@ void AddStonePathTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
 
 void AddStonePathTool::Finish(bool closed) {
   if (points_.size() < kMinPoints) return;
-  ObjectTable* table = GetObjectTable();
-  auto* path = table ? dynamic_cast<StonePath*>(table->CreateObject(StonePath::TypeId)) : nullptr;
+  auto* path = NewObjectOf<StonePath>();
   if (!path) return;
   // A closed path returns to its first point as an open curve.
   if (closed && !Point3::IsNear(points_.front(), points_.back(), 0.00001f)) {

@@ -47,8 +47,7 @@ Prop StoneObject::StoneModelRow(const StoneKind& kind, const std::string& path) 
 void StoneObject::AddTemplateHead(std::vector<Prop>& props, const StoneKind& kind,
                                   const char* defaultPath) {
   props.push_back(MakeTemplateTitle(RowsText(static_cast<uint32_t>(kind.nameText)), kind.titleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.push_back(
       Prop(kind.modelGroupRow, RowsText(kRowsModelCaptionText), Prop::kGroup, "1", kind.typeName));
   Prop model = StoneModelRow(kind, defaultPath);

@@ -212,8 +212,7 @@ class CreatorStringLight : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(Prop(StringLight::kTitleRow,
                          FormatResString(kSlAddTitleText, StringLight::kNameText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     // The defaults a new string light shows: C9 bulbs, a 2-inch plan line.
     StringLight defaults{ObjectRef{}};
     defaults.bulbType = 3;

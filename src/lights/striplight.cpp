@@ -104,8 +104,7 @@ class CreatorStripLight : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(Prop(StripLight::kTitleRow,
                          FormatResString(kStripAddTitleText, StripLight::kNameText), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     StripLight defaults{ObjectRef{}};
     defaults.lineStyle.width = 2.0f;
     StripAddRows(props, defaults, true);

@@ -197,6 +197,98 @@ bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
       std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y));
 }
 
+// The edges the sweep line cuts, from bottom to top, with what the sweep asks of them: an edge
+// leaves (false if it was not there) or enters (false if one it cannot be told from is there
+// already), each time with its neighbours along the line (kNoEdge for none). An edge that
+// enters where the last one left, at a point where the outline runs on, is tried there first.
+constexpr uint32_t kNoEdge = UINT32_MAX;
+
+struct Neighbours {
+  uint32_t below = kNoEdge;
+  uint32_t above = kNoEdge;
+};
+
+// In an ordered set: every step logarithmic, for outlines of any length.
+class TreeStatus {
+ public:
+  TreeStatus(const Ring& ring, bool& doubt)
+      : nodes_(ring.size() * kSweepNodeBytes),
+        edges_(SweepOrder{&ring, &doubt}, &nodes_),
+        where_(ring.size(), edges_.end()),
+        hint_(edges_.end()) {}
+
+  bool Remove(uint32_t e, Neighbours& around) {
+    const auto at = where_[e];
+    if (at == edges_.end()) return false;
+    around.below = at == edges_.begin() ? kNoEdge : *std::prev(at);
+    hint_ = edges_.erase(at);
+    around.above = hint_ == edges_.end() ? kNoEdge : *hint_;
+    where_[e] = edges_.end();
+    return true;
+  }
+
+  bool Insert(uint32_t e, bool whereLastLeft, Neighbours& around) {
+    const size_t before = edges_.size();
+    const auto at = whereLastLeft ? edges_.insert(hint_, e) : edges_.insert(e).first;
+    if (edges_.size() == before) return false;
+    where_[e] = at;
+    around.below = at == edges_.begin() ? kNoEdge : *std::prev(at);
+    const auto next = std::next(at);
+    around.above = next == edges_.end() ? kNoEdge : *next;
+    return true;
+  }
+
+ private:
+  using Edges = std::pmr::set<uint32_t, SweepOrder>;
+  std::pmr::monotonic_buffer_resource nodes_;
+  Edges edges_;
+  std::vector<Edges::iterator> where_;
+  Edges::iterator hint_;
+};
+
+// In a sorted array: a short outline has few edges on the line at once, and moving a few
+// indices costs less than a tree's rebalancing and pointer chasing.
+class ArrayStatus {
+ public:
+  ArrayStatus(const Ring& ring, bool& doubt) : ring_(ring), doubt_(doubt) {}
+
+  bool Remove(uint32_t e, Neighbours& around) {
+    const auto at = std::find(edges_.begin(), edges_.end(), e);
+    if (at == edges_.end()) return false;
+    hint_ = static_cast<size_t>(at - edges_.begin());
+    edges_.erase(at);
+    around.below = hint_ == 0 ? kNoEdge : edges_[hint_ - 1];
+    around.above = hint_ == edges_.size() ? kNoEdge : edges_[hint_];
+    return true;
+  }
+
+  bool Insert(uint32_t e, bool whereLastLeft, Neighbours& around) {
+    const auto below = [this](uint32_t s, uint32_t t) { return ring_.EdgeBelow(s, t, doubt_); };
+    size_t at = hint_;
+    const bool fits = whereLastLeft && at <= edges_.size() &&
+                      (at == 0 || below(edges_[at - 1], e)) &&
+                      (at == edges_.size() || below(e, edges_[at]));
+    if (!fits) {
+      at = static_cast<size_t>(std::lower_bound(edges_.begin(), edges_.end(), e, below) -
+                               edges_.begin());
+      if (at < edges_.size() && !below(e, edges_[at])) return false;
+    }
+    edges_.insert(edges_.begin() + static_cast<std::ptrdiff_t>(at), e);
+    around.below = at == 0 ? kNoEdge : edges_[at - 1];
+    around.above = at + 1 == edges_.size() ? kNoEdge : edges_[at + 1];
+    return true;
+  }
+
+ private:
+  const Ring& ring_;
+  bool& doubt_;
+  std::vector<uint32_t> edges_;
+  size_t hint_ = 0;
+};
+
+// Outlines up to this many points keep the sweep's edges in an array.
+constexpr size_t kArrayStatusMaximum = 2048;
+
 // Also counts how often the rings wind round the strip just above each edge where it enters
 // the sweep (the strip below has the count of the edge below, or 0): the non-zero rule fills
 // exactly the left of every edge only when each edge has 1 on its left and 0 on its right.
@@ -205,7 +297,61 @@ bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
 // directly below it along the sweep line (kNoEdge for none): the triangulation's split into
 // pieces needs just that, so it rides on this sweep instead of keeping an ordered set of its
 // own. What it was told counts only if the outline proves simple.
-constexpr uint32_t kNoEdge = UINT32_MAX;
+template <class Status, class Visit>
+bool SweepIsSimple(const Ring& ring, const std::vector<uint32_t>& order, Visit&& visit) {
+  bool doubt = false;
+  Status active(ring, doubt);
+  std::vector<int32_t> windingAbove(ring.size(), 0);
+  for (uint32_t v : order) {
+    // The two edges at v: each either leaves the sweep line here or enters it.
+    const uint32_t edges[2] = {ring.Prev(v), v};
+    Neighbours around;
+    int left = 0;
+    for (uint32_t e : edges) {
+      if (ring.Left(e) == v) continue;
+      if (!active.Remove(e, around)) return false;
+      ++left;
+      if (around.below != kNoEdge && around.above != kNoEdge &&
+          EdgesMeet(ring, around.below, around.above)) {
+        return false;
+      }
+    }
+    // v's place: below its lower entering edge, or (both its edges gone) below where they were.
+    uint32_t under = around.below;
+    uint32_t entered[2];
+    int enteredCount = 0;
+    for (uint32_t e : edges) {
+      if (ring.Left(e) != v) continue;
+      if (!active.Insert(e, left == 1, around) || doubt) return false;
+      if (around.below != kNoEdge && EdgesMeet(ring, around.below, e)) return false;
+      if (around.above != kNoEdge && EdgesMeet(ring, e, around.above)) return false;
+      if (enteredCount == 0) {
+        under = around.below;
+      } else if (around.above == entered[0]) {
+        // The second went in below the first: the two share v, so nothing lies between.
+        under = around.below;
+        entered[1] = entered[0];
+        entered[0] = e;
+        ++enteredCount;
+        continue;
+      } else if (around.below != entered[0]) {
+        return false;
+      }
+      entered[enteredCount++] = e;
+    }
+    // Counted once both are in, from the lower up.
+    int32_t below = under == kNoEdge ? 0 : windingAbove[under];
+    for (int i = 0; i < enteredCount; ++i) {
+      const uint32_t e = entered[i];
+      // Crossing an edge that runs with the sweep from below, its left side comes next.
+      windingAbove[e] = below + (ring.Left(e) == e ? 1 : -1);
+      if (below < 0 || below > 1 || windingAbove[e] < 0 || windingAbove[e] > 1) return false;
+      below = windingAbove[e];
+    }
+    visit(v, under);
+  }
+  return !doubt;
+}
 
 template <class Visit>
 bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order, Visit&& visit) {
@@ -213,62 +359,8 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order, Visit&& visi
   for (size_t i = 0; i + 1 < n; ++i) {
     if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
   }
-  bool doubt = false;
-  using Active = std::pmr::set<uint32_t, SweepOrder>;
-  std::pmr::monotonic_buffer_resource nodes(n * kSweepNodeBytes);
-  Active active(SweepOrder{&ring, &doubt}, &nodes);
-  std::vector<Active::iterator> where(n, active.end());
-  std::vector<int32_t> windingAbove(n, 0);
-  for (uint32_t v : order) {
-    // The two edges at v: each either leaves the sweep line here or enters it.
-    const uint32_t edges[2] = {ring.Prev(v), v};
-    // Where the one edge that left lay: an edge entering at the same point takes its place
-    // (at a point where the outline runs on), so it goes in there without a search.
-    Active::iterator hint = active.end();
-    int left = 0;
-    for (uint32_t e : edges) {
-      if (ring.Left(e) == v) continue;
-      const auto at = where[e];
-      if (at == active.end()) return false;
-      const auto below = at == active.begin() ? active.end() : std::prev(at);
-      const auto above = std::next(at);
-      active.erase(at);
-      where[e] = active.end();
-      hint = above;
-      ++left;
-      if (below != active.end() && above != active.end() && EdgesMeet(ring, *below, *above)) {
-        return false;
-      }
-    }
-    Active::iterator entered[2];
-    int enteredCount = 0;
-    for (uint32_t e : edges) {
-      if (ring.Left(e) != v) continue;
-      const size_t before = active.size();
-      const auto at = left == 1 ? active.insert(hint, e) : active.insert(e).first;
-      if (active.size() == before || doubt) return false;
-      where[e] = at;
-      entered[enteredCount++] = at;
-      if (at != active.begin() && EdgesMeet(ring, *std::prev(at), e)) return false;
-      if (std::next(at) != active.end() && EdgesMeet(ring, e, *std::next(at))) return false;
-    }
-    // Counted once both are in, from the lower up: the two share v, so nothing lies between.
-    if (enteredCount == 2 && std::next(entered[0]) != entered[1]) {
-      if (std::next(entered[1]) != entered[0]) return false;
-      std::swap(entered[0], entered[1]);
-    }
-    for (int i = 0; i < enteredCount; ++i) {
-      const uint32_t e = *entered[i];
-      const int32_t below = entered[i] == active.begin() ? 0 : windingAbove[*std::prev(entered[i])];
-      // Crossing an edge that runs with the sweep from below, its left side comes next.
-      windingAbove[e] = below + (ring.Left(e) == e ? 1 : -1);
-      if (below < 0 || below > 1 || windingAbove[e] < 0 || windingAbove[e] > 1) return false;
-    }
-    // v's place: its lower entering edge, or (both its edges gone) the edge above them.
-    const Active::iterator at = enteredCount > 0 ? entered[0] : hint;
-    visit(v, at == active.begin() ? kNoEdge : *std::prev(at));
-  }
-  return !doubt;
+  return n <= kArrayStatusMaximum ? SweepIsSimple<ArrayStatus>(ring, order, visit)
+                                  : SweepIsSimple<TreeStatus>(ring, order, visit);
 }
 
 // --- Triangulation --------------------------------------------------------------------------

@@ -94,4 +94,12 @@ ObjectTable* GetObjectTable();
 // Not owned; null uninstalls.
 void SetObjectTable(ObjectTable* table);
 
+// A new object of `Kind` (its TypeId) in the application's table, as the creation tools make
+// theirs; null without a table or when the kind is not made in this build.
+template <class Kind>
+Kind* NewObjectOf() {
+  ObjectTable* table = GetObjectTable();
+  return table ? dynamic_cast<Kind*>(table->CreateObject(Kind::TypeId)) : nullptr;
+}
+
 }  // namespace caldrix

@@ -50,6 +50,11 @@ void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base
   target.insert(target.end(), base.begin() + static_cast<std::ptrdiff_t>(first), base.end());
 }
 
+void AppendObjectTemplate(std::vector<Prop>& target) {
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(target, GetPropTemplate(kObjectTypeId));
+}
+
 void RegisterPropTemplate(int32_t typeId, std::vector<Prop>* props) {
   if (typeId == 0 || !props) return;
   PropTemplateRecord record;

@@ -23,6 +23,9 @@ void BuildObjectPropTemplate();
 
 // Appends `base`'s rows after `target`'s title, leaving out `base`'s own title.
 void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base);
+// Appends the base object's rows (its template built first when needed) after `target`'s
+// title: the start every design kind's template shares.
+void AppendObjectTemplate(std::vector<Prop>& target);
 
 // One entry of the program-wide table behind the [DefaultProps] block.
 struct PropTemplateRecord {

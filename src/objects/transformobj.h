@@ -57,6 +57,8 @@ class RotateObj : public TransformObj {
   static constexpr int32_t kTextId = 1704;
 
   explicit RotateObj(Object& object);
+  // Turns about `turnPivot` instead of the object's own pivot.
+  RotateObj(Object& object, const Point3& turnPivot) : RotateObj(object) { pivot = turnPivot; }
 
   void Apply() override;
   void Revert() override;
@@ -71,6 +73,8 @@ class ScaleObj : public TransformObj {
   static constexpr int32_t kTextId = 1705;
 
   explicit ScaleObj(Object& object);
+  // Scales about `scalePivot` instead of the object's own pivot.
+  ScaleObj(Object& object, const Point3& scalePivot) : ScaleObj(object) { pivot = scalePivot; }
 
   void Apply() override;
   void Revert() override;

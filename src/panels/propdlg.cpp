@@ -489,6 +489,16 @@ UIControl* PropDlg::FindControl(int32_t id) {
   return nullptr;
 }
 
+bool PropDlg::IsTicked(int32_t id) {
+  UIControl* control = FindControl(id);
+  return control && control->GetText() == "1";
+}
+
+int PropDlg::ListIndex(int32_t id) {
+  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
+  return list ? list->selectedIndex() : -1;
+}
+
 int PropDlg::AddTabStopControl(UIControl* control) {
   auto found = std::find(tabStops_.begin(), tabStops_.end(), control);
   if (found != tabStops_.end()) return static_cast<int>(found - tabStops_.begin());

@@ -78,6 +78,11 @@ class PropDlg : public platform::Wnd, public UIControl {
   void SetControlText(int32_t id, const std::string& text);
   // The control of property `id`, or null.
   UIControl* FindControl(int32_t id);
+  // Whether the check box of property `id` is ticked; false without the control and for a
+  // mixed one.
+  bool IsTicked(int32_t id);
+  // The entry the list of property `id` shows; -1 without the list or a choice.
+  int ListIndex(int32_t id);
   // Activates the first button or toggle whose caption equals `caption` (case ignored) as a
   // click would; false when the panel has no such control or it is disabled.
   bool PressButton(std::string_view caption);

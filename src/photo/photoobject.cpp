@@ -60,8 +60,7 @@ void BuildPhotoObjectPropTemplate() {
   if (!props.empty()) return;
   // The title first: a template is built once, and an empty one would be built again.
   props.push_back(MakeTemplateTitle(KindDisplayName("PhotoObject")));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   RegisterPropTemplate(PhotoObject::TypeId, &props);
 }
 

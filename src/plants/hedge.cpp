@@ -91,8 +91,7 @@ class CreatorHedge : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Hedge::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(detail::GroupText(Hedge::kNameText), Hedge::kTitleRow));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(Hedge::kMaterialGroupRow, detail::GroupText(6227), Prop::kGroup, "1",
                        "Hedge");
     ViewMaterial::GetProps(Hedge::kMaterialBase, Hedge::kDefaultTexture, kHedgeLibraryFolders,

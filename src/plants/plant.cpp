@@ -19,6 +19,7 @@
 #include "foundation/text/unitformat.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -153,8 +154,7 @@ class CreatorPlant : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Plant::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(Text(kPlantNameString), Plant::kTitlePropId));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(Plant::kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1",
                        "Plant");
     props.emplace_back(Plant::kTabsPropId, "0", Prop::kTabbar,
@@ -378,16 +378,7 @@ void Plant::AlignToTerrain() {
   ComputePolygonPlane(plane, points, 8);
   Point3 n{plane.a, plane.b, plane.c};
   if (n.x == 0 && n.y == 0 && n.z == 0) n = {0, 1, 0};
-  Point3 forward{0, 0, 1};
-  Matrix heading;
-  heading.RotateY(-Angles.y * kDegToRad);
-  heading.TransformNormal(forward, false);
-  Point3 side = Cross(n, forward);
-  side.Normalize();
-  Point3 along = Cross(side, n);
-  along.Normalize();
-  Angles.x = -GetPitch(along) / kDegToRad;
-  Angles.z = -GetPitch(side) / kDegToRad;
+  TiltOntoSurface(n, Angles);
 }
 
 float Plant::SymbolDiameter() const {
@@ -569,17 +560,9 @@ void Plant::SetElevation(float height) {
 
 float Plant::GetAngle() { return Angles.y * kDegToRad; }
 
-RotateObj* Plant::NewRotateObj() {
-  auto* record = new RotateObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+RotateObj* Plant::NewRotateObj() { return new RotateObj(*this, GetTransformState()); }
 
-ScaleObj* Plant::NewScaleObj() {
-  auto* record = new ScaleObj(*this);
-  record->pivot = GetTransformState();
-  return record;
-}
+ScaleObj* Plant::NewScaleObj() { return new ScaleObj(*this, GetTransformState()); }
 
 void Plant::TranslateFrom(const Matrix&, const Point3& start, const Point3& delta, bool flag,
                           bool snap) {
@@ -600,12 +583,7 @@ void Plant::TranslateFrom(const Matrix&, const Point3& start, const Point3& delt
 
 void Plant::RotateAbout(const Matrix&, const Point3& center, const Point3& start, float baseAngle,
                         float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, {start.x, 0, start.z}, deltaAngle);
   Pos.x = p.x;
   Pos.z = p.z;
   Angles.y = WrapAnglePi(baseAngle - deltaAngle) / kDegToRad;
@@ -615,12 +593,7 @@ void Plant::RotateAbout(const Matrix&, const Point3& center, const Point3& start
 void Plant::ScaleAbout(const Matrix&, const Point3& center, const Point3& start,
                        const Point3& baseScale, const Point3& deltaScale) {
   const Point3 factor{1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z};
-  Matrix m;
-  m.Translate(-center);
-  if (factor.x != 1 || factor.y != 1 || factor.z != 1) m.Scale(factor);
-  m.Translate(center);
-  Point3 p{start.x, 0, start.z};
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, {start.x, 0, start.z}, factor);
   Pos.x = p.x;
   Pos.z = p.z;
   StartingAge = std::min(std::max(factor.x * baseScale.x, kMinStartAge), kMaxScaledAge);

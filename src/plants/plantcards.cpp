@@ -25,12 +25,14 @@ namespace caldrix {
 namespace {
 
 // The card of one model: its picture and where the square sits on the model at its own
-// placement (centre and half side, inches). Each plant makes its own quad of the picture, so
-// that no plant's model shares geometry with another's or with this table.
+// placement (centre and half side, inches). Each plant's card model has a mesh of its own over
+// the geometry and material of `quad`: the renderer draws every card of one picture in one
+// instanced draw, and each mesh keeps the geometry alive as long as it needs it.
 struct Card {
   // The model the card is made of, held while it waits to be made.
   ResRef<Model> source;
   ResRef<Texture> picture;
+  std::unique_ptr<Mesh> quad;
   Point3 centre;
   float halfSide = 0.0f;
   bool failed = false;
@@ -90,13 +92,17 @@ bool MakeCard(Model& source, Card& card) {
   if (picture.IsEmpty()) return false;
   Texture* texture = CreateTempTexture(std::move(picture), kTexHasAlpha);
   if (!texture) return false;
+  // The square of the picture, two-sided, one unit each way.
+  card.quad = MakePictureQuad(texture, 1.0f, -1.0f, 1.0f, {0, 0, -1}, true, false);
+  if (!card.quad) return false;
   card.picture.Set(texture);
   return true;
 }
 
-// A plant's own card model: the square of `picture`, two-sided, one unit each way.
-std::unique_ptr<Model> MakeCardModel(Texture* picture) {
-  std::unique_ptr<Mesh> mesh = MakePictureQuad(picture, 1.0f, -1.0f, 1.0f, {0, 0, -1}, true, false);
+// A plant's own card model over the card's quad.
+std::unique_ptr<Model> MakeCardModel(const Card& card) {
+  std::unique_ptr<Mesh> mesh = card.quad ? Mesh::ShareGeometry(*card.quad, card.quad->GetMaterial())
+                                         : nullptr;
   if (!mesh) return nullptr;
   auto model = std::make_unique<Model>("plantcard");
   if (!model->Root()) model->Clear();
@@ -130,12 +136,12 @@ bool PlantCards::PlaceCard(const RenderPass& pass, PlantModelRef& ref,
   Model* source = ref.model();
   if (!source || !ref.instance) return false;
   Card& shared = Cards()[CardKey(ref)];
-  if (!shared.picture) {
+  if (!shared.picture || !shared.quad) {
     // Made between frames: a frame being queued cannot render another picture.
     if (!shared.failed && !shared.source) shared.source.Set(source);
     return false;
   }
-  if (!card) card = MakeCardModel(shared.picture.get());
+  if (!card) card = MakeCardModel(shared);
   ModelPart* root = card ? card->Root() : nullptr;
   if (!root) return false;
   const Point3& s = ref.scale;

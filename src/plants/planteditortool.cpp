@@ -15,8 +15,4 @@ void AddPlantEditorTool::TakeSeed(Object& designer, const std::string& path) {
   static_cast<PlantEditor&>(designer).SetSeed(path);
 }
 
-void AddPlantEditorTool::PlaceAt(Object& designer, const Point3& point) {
-  static_cast<PlantEditor&>(designer).Pos = point;
-}
-
 }  // namespace caldrix

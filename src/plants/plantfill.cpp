@@ -117,8 +117,7 @@ class CreatorPlantFill : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(
         MakeTemplateTitle(detail::GroupText(PlantFill::kNameText), PlantFill::kTitleRow));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.emplace_back(PlantFill::kOptionsGroupRow, detail::GroupText(kFillMoreOptionsString),
                        Prop::kGroup, "1", "PlantFill");
     props.push_back(FillElevationRow(0));

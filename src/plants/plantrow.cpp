@@ -88,8 +88,7 @@ class CreatorPlantRow : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(PlantRow::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(detail::GroupText(PlantRow::kNameText), PlantRow::kTitleRow));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(RowElevationRow(0));
     props.push_back(RowCountRow(10));
     props.push_back(RowLineStyleRow({0, 2, 1, 0, PlantGroup::kDefaultLineColor}));

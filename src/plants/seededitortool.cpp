@@ -15,8 +15,4 @@ void AddSeedEditorTool::TakeSeed(Object& designer, const std::string& path) {
   static_cast<SeedEditor&>(designer).LoadSeedFile(path);
 }
 
-void AddSeedEditorTool::PlaceAt(Object& designer, const Point3& point) {
-  static_cast<SeedEditor&>(designer).Pos = point;
-}
-
 }  // namespace caldrix

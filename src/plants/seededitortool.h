@@ -20,7 +20,6 @@ class AddSeedEditorTool : public AddTreeDesignerTool {
  protected:
   ControlCreator& DesignerCreator() override;
   void TakeSeed(Object& designer, const std::string& path) override;
-  void PlaceAt(Object& designer, const Point3& point) override;
 };
 
 }  // namespace caldrix

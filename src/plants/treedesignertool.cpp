@@ -34,7 +34,7 @@ void AddTreeDesignerTool::TrackPoint() {
   Point3 q;
   if (!PickCursorPoint(q, kPickMask, kPickMode)) return;
   if (preview_) {
-    PlaceAt(*preview_, q);
+    static_cast<DesignerObject&>(*preview_).Pos = q;
     preview_->MarkDirty(Object::kDirtyFull);
   } else {
     CreatePreview(q);
@@ -52,7 +52,7 @@ void AddTreeDesignerTool::CreatePreview(const Point3& point) {
   Object* editor = NewPreviewObject(preview_, designerTypeId_);
   if (!editor) return;
   if (!path.empty()) TakeSeed(*editor, path);
-  PlaceAt(*editor, point);
+  static_cast<DesignerObject&>(*editor).Pos = point;
   editor->MarkDirty(Object::kDirtyFull);
   ShowPreview(*editor);
 }

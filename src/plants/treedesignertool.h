@@ -17,7 +17,7 @@ class ControlCreator;
 // surfaces, and a click adds it as one undoable step (with Ctrl held the tool stays and asks
 // again for the next one). A cancelled question creates nothing and comes back with the next
 // move. Plants' lock and hide state governs the tool. The designer kinds give what differs:
-// their type, creator, how the seed is taken and where the designer stands. UI thread only.
+// their type, creator and how the seed is taken. UI thread only.
 class AddTreeDesignerTool : public AddPreviewTool {
  public:
   static constexpr uint32_t kPickMask = 0x40000;
@@ -46,8 +46,6 @@ class AddTreeDesignerTool : public AddPreviewTool {
   virtual ControlCreator& DesignerCreator() = 0;
   // Gives a new designer the chosen seed file.
   virtual void TakeSeed(Object& designer, const std::string& path) = 0;
-  // Stands the designer at `point`.
-  virtual void PlaceAt(Object& designer, const Point3& point) = 0;
 
  private:
   int32_t commandId_;

@@ -2,10 +2,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QSurfaceFormat>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -45,6 +49,22 @@ struct BusyScope {
   BusyScope() { ++busyDepth; }
   ~BusyScope() { --busyDepth; }
 };
+
+// The focused control may be a toolkit widget inside one of our windows (a button, a list):
+// the keys it gets still belong to that window.
+Wnd* NearestWnd(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (Wnd* wnd = WndOf(widget)) return wnd;
+  return nullptr;
+}
+
+bool TakesTypedText(const QWidget* widget) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+    return !plain->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
 
 bool IsMouseButtonEvent(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
@@ -218,9 +238,10 @@ class ToolkitApplication : public QApplication {
       const QList<uint> typed = key->text().toUcs4();
       if (!typed.isEmpty() && typed.front() != 0 && typed.front() != 0x7F)
         translated.character = typed.front();
+      translated.intoText = TakesTypedText(widget);
       if ((vk != 0 || translated.character != 0) && state->preTranslator) {
         Application::KeyPreTranslator translator = state->preTranslator;
-        if (translator(WndOf(widget), translated)) return true;
+        if (translator(NearestWnd(widget), translated)) return true;
       }
       return vk != 0 && TranslateDialogKey(widget, translated);
     }

@@ -66,8 +66,9 @@ class Application {
   using InputRecordObserver = std::function<void(const InputRecord& record)>;
   void SetInputRecordObserver(InputRecordObserver observer);
 
-  // Sees every key press before the window with the focus (`target`, null when none of
-  // ours has it); returning true consumes the key (accelerators, dialog navigation).
+  // Sees every key press before the window with the focus (`target`: that window, or the
+  // nearest of ours that holds the focused control; null when none of ours has it);
+  // returning true consumes the key (accelerators, dialog navigation).
   using KeyPreTranslator = std::function<bool(Wnd* target, const KeyEvent& key)>;
   void SetKeyPreTranslator(KeyPreTranslator translator);
 

@@ -144,7 +144,8 @@ Size MeasureText(std::string_view text, const Font& font, unsigned flags, int wi
 int MeasureInkTop(std::string_view text, const Font& font) {
   if (!qGuiApp || text.empty()) return 0;
   QString first = ToQString(text);
-  const qsizetype end = first.indexOf(QRegularExpression(QStringLiteral("\r|\n")));
+  static const QRegularExpression kLineBreak(QStringLiteral("\r|\n"));
+  const qsizetype end = first.indexOf(kLineBreak);
   if (end >= 0) first.truncate(end);
   const QRectF ink = QFontMetricsF(ToQFont(font)).tightBoundingRect(first);
   if (ink.isEmpty()) return 0;

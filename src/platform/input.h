@@ -97,6 +97,7 @@ struct KeyEvent {
   unsigned modifiers = 0;
   char32_t character = 0;  // the first character the press types, 0 when none (Ctrl+letter
                            // types a control character)
+  bool intoText = false;   // the focus is a field that takes typed text (its own keys first)
 };
 
 // One input event in screen terms: what the input observer sees of every event the

@@ -101,7 +101,12 @@ LaidText LayoutText(const QString& text, const QFont& font, const QRect& rect, u
     line.remove(QLatin1Char('\n'));
     paragraphs << line;
   } else {
-    paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    // Most texts measured are one line: splitting them would cost more than measuring.
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\n|\r"));
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+      paragraphs = text.split(kLineBreak);
+    else
+      paragraphs << text;
   }
 
   std::vector<QString> lines;

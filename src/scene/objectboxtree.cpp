@@ -245,9 +245,11 @@ void ObjectBoxTree::RefitNode(uint32_t index) {
   node.box = box;
 }
 
-void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out) {
+void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out,
+                          Box3* reach) {
   Prepare();
   const Segment segment(start, end);
+  Box3 met;
   if (!nodes_.empty()) {
     uint32_t stack[64];
     int depth = 0;
@@ -260,6 +262,7 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
           const Entry& entry = entries_[order_[k]];
           if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
             out.push_back(entry.object);
+            Widen(met, entry.box);
           }
         }
       } else {
@@ -272,8 +275,10 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
     const Entry& entry = entries_[i];
     if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
       out.push_back(entry.object);
+      Widen(met, entry.box);
     }
   }
+  if (reach && !met.IsEmpty()) Widen(*reach, met);
 }
 
 }  // namespace caldrix

@@ -31,8 +31,10 @@ class ObjectBoxTree {
   void ListObjects(std::vector<Object*>& out) const;
 
   // Appends to `out` every filed object whose box the segment start..end meets, each once, in
-  // no particular order. Brings the tree up to date first.
-  void Query(const Point3& start, const Point3& end, std::vector<Object*>& out);
+  // no particular order, and widens `reach` (when given) by their boxes. Brings the tree up to
+  // date first.
+  void Query(const Point3& start, const Point3& end, std::vector<Object*>& out,
+             Box3* reach = nullptr);
 
   // Rebuilds since construction, for statistics and tests.
   uint64_t Rebuilds() const { return rebuilds_; }

@@ -139,6 +139,7 @@ void SpatialGrid::Clear() {
   cellSizeX_ = cellSizeZ_ = invCellSizeX_ = invCellSizeZ_ = 0.0f;
   terrain_ = nullptr;
   terrainObject_ = nullptr;
+  groundStale_ = true;
 }
 
 void SpatialGrid::Build(SceneTerrain* terrain, Object* terrainObject, SceneObjectList& objects) {
@@ -206,6 +207,34 @@ void SpatialGrid::SyncWithTerrain(SceneObjectList& objects) {
 
 void SpatialGrid::MarkAllStale() {
   for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) cells_[static_cast<size_t>(i)].stale = true;
+  groundStale_ = true;
+}
+
+bool SpatialGrid::GroundRange(float& lo, float& hi) {
+  if (groundStale_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(boundsLock_);
+    if (groundStale_.load(std::memory_order_relaxed)) {
+      bool known = terrain_ != nullptr && cells_ != nullptr;
+      float low = std::numeric_limits<float>::infinity();
+      float high = -low;
+      for (int32_t z = 0; known && z < cellsZ_; ++z) {
+        for (int32_t x = 0; known && x < cellsX_; ++x) {
+          float a = 0.0f;
+          float b = 0.0f;
+          known = terrain_->TileHeightRange(x, z, a, b) && IsFinite(a) && IsFinite(b) && a <= b;
+          low = std::min(low, a);
+          high = std::max(high, b);
+        }
+      }
+      groundKnown_ = known;
+      groundLo_ = low;
+      groundHi_ = high;
+      groundStale_.store(false, std::memory_order_release);
+    }
+  }
+  lo = groundLo_;
+  hi = groundHi_;
+  return groundKnown_;
 }
 
 void SpatialGrid::UpdateObject(Object* object) {
@@ -505,6 +534,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
     // in the first cell of its own that the walk crosses.
     Candidates candidates;
+    Box3 reach;  // the candidates' pick boxes together
     // Whether any filed object may be offered at all: a pick for the ground alone passes every
     // other kind over (see TestObject) and need not ask the tree.
     const int32_t mask = pick.flags;
@@ -512,7 +542,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
         (mask & 0xE0000) != 0 || ((mask & PickRecord::kTerrainMask) && terrainKinds_ > 0);
     if (offersObjects) {
       std::vector<Object*> met;
-      tree_.Query(pick.start, pick.end, met);
+      tree_.Query(pick.start, pick.end, met, &reach);
       candidates.list.reserve(met.size());
       for (Object* object : met) candidates.Add(object);
       candidates.Enclose();
@@ -538,7 +568,28 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       t1 = std::min(t1, b);
       return t0 <= t1;
     };
-    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_)) {
+    // A cell does something for the ray only where the ray meets its bounds: the ground under
+    // it (or the plane y = 0) and the objects filed in it, which are candidates wherever the
+    // ray meets them; a tile's hits lie in its height range. Above or below all of that (most
+    // of a pick ray from a camera high over the lot) the walk would cross cells for nothing.
+    // Modes that take a cell by its box alone, not along the ray, walk every cell while
+    // objects are left to offer.
+    const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
+    auto clipToHeights = [&] {
+      float lo = 0.0f;
+      float hi = 0.0f;
+      if ((!boxTest && !candidates.Empty()) || !GroundRange(lo, hi)) return true;
+      lo = std::min(lo, 0.0f);
+      hi = std::max(hi, 0.0f);
+      if (!candidates.Empty()) {
+        lo = std::min(lo, reach.minY);
+        hi = std::max(hi, reach.maxY);
+      }
+      const double margin = 1.0 + 1e-5 * std::max(std::fabs(lo), std::fabs(hi));
+      return clip(pick.start.y, static_cast<double>(pick.end.y) - pick.start.y, lo - margin,
+                  hi + margin);
+    };
+    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) && clipToHeights()) {
       auto cellOf = [](double v, int32_t n) {
         return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
       };
@@ -554,7 +605,6 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       double nextZ = stepZ == 0 ? inf : ((z + (stepZ > 0 ? 1 : 0)) - sz) / dz;
       const double deltaX = stepX == 0 ? inf : 1.0 / std::fabs(dx);
       const double deltaZ = stepZ == 0 ? inf : 1.0 / std::fabs(dz);
-      const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
       const int32_t limit = std::abs(endX - x) + std::abs(endZ - z) + 1;
       // Whether the ray passes through the height range of the ground in `cell` (the terrain's
       // hits in a tile lie in its range). Decided from the part of the ray over the cell, with

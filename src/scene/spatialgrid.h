@@ -96,6 +96,9 @@ class SpatialGrid {
   void ReturnNode(Node* node);
   Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
   const Box3& Bounds(Cell& cell);
+  // The height range of every tile of the terrain together, refreshed with the cells' bounds;
+  // false when some tile gives none.
+  bool GroundRange(float& lo, float& hi);
   void MarkAllStale();
   struct Candidates;
   void TestObject(PickRecord& pick, Object* object);
@@ -122,7 +125,12 @@ class SpatialGrid {
   Node* freeNodes_ = nullptr;
   size_t freeCount_ = 0;
   uint32_t queryCounter_ = 1;
-  // Guards the lazy refresh of cell bounds when ray tests run side by side.
+  float groundLo_ = 1.0f;
+  float groundHi_ = 0.0f;
+  bool groundKnown_ = false;
+  std::atomic<bool> groundStale_{true};
+  // Guards the lazy refresh of cell bounds and the ground range when ray tests run side by
+  // side.
   std::mutex boundsLock_;
 };
 

@@ -14,8 +14,7 @@ AddBoxTool::AddBoxTool(int toolIndex)
 std::vector<Prop>& AddBoxTool::GetDefaultProps() { return GetPropTemplate(BoxObj::TypeId); }
 
 Object* AddBoxTool::MakeFromFootprint(const float rect[4], float y) {
-  ObjectTable* table = GetObjectTable();
-  auto* box = table ? dynamic_cast<BoxObj*>(table->CreateObject(BoxObj::TypeId)) : nullptr;
+  auto* box = NewObjectOf<BoxObj>();
   if (!box) return nullptr;
   const float width = rect[2] - rect[0];
   const float depth = rect[3] - rect[1];

@@ -16,6 +16,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/dynmemstream.h"
@@ -85,8 +86,7 @@ class CreatorCustomModel : public ControlCreator {
     if (!props.empty()) return;
     props.emplace_back(CustomModel::kTitleRow,
                        FormatResString(kModelAddTitleText, CustomModel::kLabelText), Prop::kTitle);
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     RegisterPropTemplate(CustomModel::TypeId, &props);
   }
 };
@@ -451,12 +451,7 @@ void CustomModel::TranslateFrom(const Matrix& /*start*/, const Point3& startPosi
 
 void CustomModel::RotateAbout(const Matrix& /*start*/, const Point3& center,
                               const Point3& startPoint, float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, startPoint, deltaAngle);
   Pos.x = p.x;
   Pos.z = p.z;
   Angles.y = static_cast<float>(WrapAnglePi(baseAngle - deltaAngle) * kModelDegrees);
@@ -467,12 +462,7 @@ void CustomModel::ScaleAbout(const Matrix& /*start*/, const Point3& center,
                              const Point3& startPoint, const Point3& startScale,
                              const Point3& delta) {
   const Point3 f{1.0f + delta.x, 1.0f + delta.y, 1.0f + delta.z};
-  Matrix m;
-  m.Translate(-center);
-  if (f.x != 1.0f || f.y != 1.0f || f.z != 1.0f) m.Scale(f);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, startPoint, f);
   Pos.x = p.x;
   Pos.z = p.z;
   Scale = {startScale.x * f.x, startScale.y * f.y, startScale.z * f.z};

@@ -46,8 +46,7 @@ void AddCylinderTool::Finish(bool /*closed*/) {
   Point3 centre;
   float radius = 0.0f;
   GetCircle(points_, centre, radius);
-  ObjectTable* table = GetObjectTable();
-  auto* cylinder = table ? dynamic_cast<Cylinder*>(table->CreateObject(Cylinder::TypeId)) : nullptr;
+  auto* cylinder = NewObjectOf<Cylinder>();
   if (!cylinder) return;
   cylinder->Radius1 = cylinder->Radius2 = radius;
   cylinder->Height = 2.0f * radius;

@@ -29,9 +29,7 @@ int32_t AddExtrusionTool::GetPointType() {
 int32_t AddExtrusionTool::GetPointTypeRow() const { return Extrusion::kPointTypeRow; }
 
 Object* AddExtrusionTool::CreateFromPoints(bool closed) {
-  ObjectTable* table = GetObjectTable();
-  auto* extrusion =
-      table ? dynamic_cast<Extrusion*>(table->CreateObject(Extrusion::TypeId)) : nullptr;
+  auto* extrusion = NewObjectOf<Extrusion>();
   if (extrusion) extrusion->InitFromPoints(points_, pointTypes_, closed);
   return extrusion;
 }

@@ -15,6 +15,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
@@ -66,17 +67,6 @@ std::string FormatValue(float value) { return FormatFixed(value, 6); }
 bool AcceptsSurface(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
   if (!object) return true;
   return !object->IsInChange() && (object->flags & (Object::kGround | Object::kSurface)) != 0;
-}
-
-// `point` carried by `change` (a turn or a scale) about `center`.
-template <typename Change>
-Point3 TransformAbout(const Point3& center, Point3 point, Change change) {
-  Matrix m;
-  m.Translate(-center);
-  change(m);
-  m.Translate(center);
-  m.TransformPoints(&point, 1);
-  return point;
 }
 
 class CreatorGeomObj : public ControlCreator {
@@ -295,8 +285,7 @@ void BuildGeomObjPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(GeomObj::TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kBoxLabelText), GeomObj::kTitleRow));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   props.emplace_back(GeomObj::kMaterialGroupRow, GetResString(kMaterialGroupText), Prop::kGroup,
                      "1", "GeomObj");
   AddMaterialProp(GeomObj::kMaterialRow, GeomObj::kDefaultTexture, kMaterialFolders,
@@ -369,8 +358,7 @@ void GeomObj::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition
 
 void GeomObj::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                           float baseAngle, float deltaAngle) {
-  const Point3 p =
-      TransformAbout(center, startPoint, [deltaAngle](Matrix& m) { m.RotateY(deltaAngle); });
+  const Point3 p = TurnedAboutY(center, startPoint, deltaAngle);
   Pos.x = p.x;
   Pos.z = p.z;
   Angles.y = ToDegrees(WrapAnglePi(baseAngle - deltaAngle));
@@ -379,7 +367,7 @@ void GeomObj::RotateAbout(const Matrix& /*start*/, const Point3& center, const P
 
 void GeomObj::ScalePositionAbout(const Point3& center, const Point3& startPoint,
                                  const Point3& factors) {
-  const Point3 p = TransformAbout(center, startPoint, [&factors](Matrix& m) { m.Scale(factors); });
+  const Point3 p = ScaledAbout(center, startPoint, factors);
   Pos.x = p.x;
   Pos.z = p.z;
 }

@@ -17,8 +17,7 @@ void AddLatheTool::SetCursor() { SetCursorEntry(kCursorEntry); }
 int32_t AddLatheTool::GetPointTypeRow() const { return Lathe::kPointTypeRow; }
 
 Object* AddLatheTool::CreateFromPoints(bool closed) {
-  ObjectTable* table = GetObjectTable();
-  auto* lathe = table ? dynamic_cast<Lathe*>(table->CreateObject(Lathe::TypeId)) : nullptr;
+  auto* lathe = NewObjectOf<Lathe>();
   if (lathe) lathe->InitFromPoints(points_, pointTypes_, closed);
   return lathe;
 }

@@ -17,8 +17,7 @@ void AddLoftTool::SetCursor() { SetCursorEntry(kCursorEntry); }
 int32_t AddLoftTool::GetPointTypeRow() const { return Loft::kPointTypeRow; }
 
 Object* AddLoftTool::CreateFromPoints(bool closed) {
-  ObjectTable* table = GetObjectTable();
-  auto* loft = table ? dynamic_cast<Loft*>(table->CreateObject(Loft::TypeId)) : nullptr;
+  auto* loft = NewObjectOf<Loft>();
   if (loft) loft->InitFromPoints(points_, pointTypes_, closed);
   return loft;
 }

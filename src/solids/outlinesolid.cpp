@@ -6,6 +6,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/pivotmoves.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
@@ -157,11 +158,7 @@ void OutlineSolid::TranslateFrom(const Matrix& start, const Point3& startPositio
 void OutlineSolid::RotateAbout(const Matrix& start, const Point3& center,
                                const Point3& /*startPoint*/, float /*baseAngle*/,
                                float deltaAngle) {
-  Matrix m = start;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  outline.matrix = m;
+  outline.matrix = PlacementTurnedAboutY(start, center, deltaAngle);
   MarkDirty(kDirtyFull);
 }
 

@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
@@ -100,8 +101,7 @@ class CreatorText : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(Text::TypeId);
     if (!props.empty()) return;
     props.push_back(MakeTemplateTitle(GetResString(Text::kLabelText), Text::kTitleRow));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     Text defaults{ObjectRef{}};
     defaults.text.SetPlainText(GetResString(Text::kDefaultText),
                                GetFontList().FindFontWithFallback("Arial"), 0, 0,
@@ -424,12 +424,7 @@ void Text::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition, c
 
 void Text::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                        float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, startPoint, deltaAngle);
   Pos.x = p.x;
   Pos.z = p.z;
   float angle = WrapAnglePi(baseAngle - deltaAngle);
@@ -441,12 +436,7 @@ void Text::RotateAbout(const Matrix& /*start*/, const Point3& center, const Poin
 void Text::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                       const Point3& startSize, const Point3& delta) {
   const Point3 factors{delta.x + 1.0f, delta.y + 1.0f, delta.z + 1.0f};
-  Matrix m;
-  m.Translate(-center);
-  m.Scale(factors);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
+  const Point3 p = ScaledAbout(center, startPoint, factors);
   Pos.x = p.x;
   Pos.z = p.z;
   const float height = factors.x * startSize.x;

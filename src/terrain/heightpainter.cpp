@@ -86,8 +86,7 @@ class CreatorHeightPainter : public ControlCreator {
     std::vector<Prop>& props = GetPropTemplate(HeightPainter::TypeId);
     if (!props.empty()) return;
     props.push_back(Prop(HeightPainter::kTitleRow, PainterName(), Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(Prop(HeightPainter::kBrushGroupRow, GetResString(kBrushGroupText), Prop::kGroup,
                          "1", "HeightPainter"));
     AddBrushRows(props, HeightPainter::kModeNone, 72.0f, 24.0f, 0.0f, 50.0f);

@@ -1,6 +1,5 @@
 #include "terrain/heightpainteraddtool.h"
 
-#include "foundation/log.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "terrain/heightpainter.h"
@@ -16,23 +15,15 @@ std::vector<Prop>& AddHeightPainterTool::GetDefaultProps() {
 
 HeightPainter* AddHeightPainterTool::CreateFromPoints(const Point3& a, const Point3& b) {
   if (!HeightPainter::IsLargeEnough(a, b)) return nullptr;
-  ObjectTable* table = GetObjectTable();
-  auto* painter =
-      table ? dynamic_cast<HeightPainter*>(table->CreateObject(HeightPainter::TypeId)) : nullptr;
-  if (!painter) return nullptr;
-  painter->Setup(a, b);
+  HeightPainter* painter = NewObjectOf<HeightPainter>();
+  if (painter) painter->Setup(a, b);
   return painter;
 }
 
 bool AddHeightPainterTool::FinishTwoPoints(const Point3& a, const Point3& b) {
-  HeightPainter* made = CreateFromPoints(a, b);
-  if (!made) {
-    LogMessage("HeightPainter: the rectangle is too small; pick the second corner again");
-    return false;
-  }
-  entry_.Reset();
-  Commit(made, GetCommandId());
-  return true;
+  return CommitTwoPointObject(
+      CreateFromPoints(a, b),
+      "HeightPainter: the rectangle is too small; pick the second corner again");
 }
 
 }  // namespace caldrix

@@ -65,8 +65,7 @@ class CreatorPathGrader : public ControlCreator {
     props.push_back(Prop(PathGrader::kTitleRow,
                          FormatResString(kGraderAddTitleText, PathGrader::kNameText),
                          Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(Prop(PathGrader::kOptionsGroupRow, GetResString(kGraderOptionsText),
                          Prop::kGroup, "1", "PathGrader"));
     props.push_back(Prop::MakeFloat(PathGrader::kTaperRow, 0, 80.0f, 0, 0.0f, 100.0f,

@@ -33,9 +33,7 @@ PathGrader* AddPathGraderTool::CreateFromPoints() {
   BuildEdgesFromCenterline(points_, pointTypes_, outline, outlineTypes,
                            std::vector<float>(points_.size(), width));
   if (outline.size() < 3) return nullptr;
-  ObjectTable* table = GetObjectTable();
-  auto* grader =
-      table ? dynamic_cast<PathGrader*>(table->CreateObject(PathGrader::TypeId)) : nullptr;
+  auto* grader = NewObjectOf<PathGrader>();
   if (!grader) return nullptr;
   Scene* design = scene();
   grader->Setup(outline, outlineTypes, points_, pointTypes_, props,

@@ -450,8 +450,7 @@ void Region::BuildPropTemplate() {
   // The template's title names the kind in the "Add ..." text itself.
   props.push_back(
       MakeTemplateTitle(GetResString(static_cast<uint32_t>(kRegionNameString)), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   auto materialRows = [](int32_t baseId, const char* texture) {
     return [baseId, texture](std::vector<Prop>& rows) {
       ViewMaterial::GetProps(baseId, texture, kLibraryFolders, GetResString(kMaterialCaptionString),

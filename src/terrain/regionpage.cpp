@@ -29,11 +29,6 @@ constexpr int32_t kLastGrassRow = Region::kGrassHeightProp;
 // Modes valid only while the design is in point-edit mode (the others only outside it).
 bool IsPointMode(int32_t mode) { return mode == 1 || mode == 4 || mode == 6; }
 
-bool IsTicked(PropDlg& page, int32_t id) {
-  UIControl* control = page.FindControl(id);
-  return control && control->GetText() == "1";
-}
-
 }  // namespace
 
 std::vector<std::string> GrassHeightItems(const std::string& text, bool metric,
@@ -184,7 +179,7 @@ void RegionPropDlg::UpdateControls() {
       toggle->SetState(mode == Region::kEditBorder ? 1 : 0);
     }
   }
-  const bool border = IsTicked(*this, Region::kAddBorderProp);
+  const bool border = IsTicked(Region::kAddBorderProp);
   if (UIControl* corner = FindControl(Region::kCornerStyleProp)) {
     std::vector<SubObjectEntry> points;
     Scene* scene = host ? host->GetScene() : nullptr;
@@ -193,7 +188,7 @@ void RegionPropDlg::UpdateControls() {
     corner->Enable(border && !points.empty());
   }
   EnableControls(border, kFirstBorderRow, kLastBorderRow);
-  EnableControls(IsTicked(*this, Region::kAddGrassProp), kFirstGrassRow, kLastGrassRow);
+  EnableControls(IsTicked(Region::kAddGrassProp), kFirstGrassRow, kLastGrassRow);
   if (!border && mode == Region::kEditBorder) {
     SetBorderMode(Region::kEditNone);
     SelectTool(kSelectTool);

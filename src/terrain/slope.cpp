@@ -87,8 +87,7 @@ class CreatorSlope : public ControlCreator {
     if (!props.empty()) return;
     props.push_back(Prop(Slope::kTitleRow, FormatResString(kSlopeAddTitleText, Slope::kNameText),
                          Prop::kTitle));
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    AppendObjectTemplate(props);
     props.push_back(
         Prop(Slope::kOptionsGroupRow, GetResString(kSlopeOptionsText), Prop::kGroup, "1", "Slope"));
     AddSlopeRows(props, kSlopeTemplateStyle);

@@ -1,6 +1,5 @@
 #include "terrain/slopetool.h"
 
-#include "foundation/log.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "terrain/slope.h"
@@ -17,23 +16,16 @@ std::vector<Prop>& AddSlopeTool::GetDefaultProps() {
 Slope* AddSlopeTool::CreateFromPoints(const Point3& first, const Point3& second) {
   if (!Slope::IsLongEnough(first, second)) return nullptr;
   GetCreatorSlope().BuildPropTemplate();
-  ObjectTable* table = GetObjectTable();
-  auto* slope = table ? dynamic_cast<Slope*>(table->CreateObject(Slope::TypeId)) : nullptr;
-  if (!slope) return nullptr;
-  slope->Setup(first, second);
+  Slope* slope = NewObjectOf<Slope>();
+  if (slope) slope->Setup(first, second);
   return slope;
 }
 
 bool AddSlopeTool::FinishTwoPoints(const Point3& a, const Point3& b) {
-  Slope* made = CreateFromPoints(a, b);
-  if (!made) {
-    // Too short a run has no direction to rise in: the foot stays for another try.
-    LogMessage("Slope: the two points are closer than the shortest run; pick the second again");
-    return false;
-  }
-  entry_.Reset();
-  Commit(made, GetCommandId());
-  return true;
+  // Too short a run has no direction to rise in: the foot stays for another try.
+  return CommitTwoPointObject(
+      CreateFromPoints(a, b),
+      "Slope: the two points are closer than the shortest run; pick the second again");
 }
 
 }  // namespace caldrix

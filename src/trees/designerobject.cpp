@@ -1,5 +1,17 @@
 #include "trees/designerobject.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "foundation/curves/range.h"
+#include "foundation/text/stringtable.h"
+#include "objects/pivotmoves.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/typeids.h"
+#include "trees/hdtreeplacement.h"
+
 namespace caldrix {
 
 void DesignerObject::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
@@ -10,12 +22,7 @@ void DesignerObject::TranslateFrom(const Matrix& /*start*/, const Point3& startP
 
 void DesignerObject::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
                                  float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
+  const Point3 p = TurnedAboutY(center, pivot, deltaAngle);
   Pos = {p.x, 0, p.z};
   Angle = baseAngle - deltaAngle;
   PlacementChanged();
@@ -23,14 +30,32 @@ void DesignerObject::RotateAbout(const Matrix& /*start*/, const Point3& center, 
 
 void DesignerObject::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& pivot,
                                 const Point3& /*baseScale*/, const Point3& deltaScale) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z);
-  m.Translate(center);
-  Point3 p = pivot;
-  m.TransformPoints(&p, 1);
+  const Point3 p =
+      ScaledAbout(center, pivot, {1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z});
   Pos = {p.x, pivot.y, p.z};
   PlacementChanged();
+}
+
+int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
+}
+
+void SetDesignerRangeText(Range& target, const std::string& text) {
+  Range read = target;
+  if (!read.FromString(text)) return;
+  read.minimum = target.minimum;
+  read.maximum = target.maximum;
+  ClampTreeRange(read);
+  read.MarkDirty();
+  target = std::move(read);
+}
+
+void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText) {
+  std::vector<Prop>& props = GetPropTemplate(typeId);
+  if (!props.empty()) return;
+  props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
+  AppendObjectTemplate(props);
+  RegisterPropTemplate(typeId, &props);
 }
 
 }  // namespace caldrix

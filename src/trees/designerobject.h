@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
 
 namespace caldrix {
+
+class Range;
 
 // The base of the tree designers (the plant and the seed designer): an object that stands at
 // one ground position with one heading, moved, turned and scaled about a pivot as a whole;
@@ -31,5 +36,15 @@ class DesignerObject : public Object {
  protected:
   virtual void PlacementChanged() = 0;
 };
+
+// What the designers' property rows share.
+// `value` within [minimum, maximum], as a row's whole number.
+int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum);
+// A typed or pasted range keeps the row's limits: a text cannot widen them, and its values are
+// brought inside. A text that is no range leaves `target` as it was.
+void SetDesignerRangeText(Range& target, const std::string& text);
+// Builds the class template of designer kind `typeId` once: the title row `titleRow` with
+// string `titleText`, then the base object's rows.
+void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText);
 
 }  // namespace caldrix

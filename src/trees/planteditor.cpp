@@ -151,21 +151,6 @@ std::string SeasonName(uint32_t bit) {
   return index < names.size() ? names[index] : std::string();
 }
 
-int32_t ClampInt(int64_t value, int32_t minimum, int32_t maximum) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
-}
-
-// A typed or pasted range keeps the entry's limits; its values are brought inside.
-void SetRangeText(Range& target, const std::string& text) {
-  Range read = target;
-  if (!read.FromString(text)) return;
-  read.minimum = target.minimum;
-  read.maximum = target.maximum;
-  ClampTreeRange(read);
-  read.MarkDirty();
-  target = std::move(read);
-}
-
 struct RangeRow {
   int32_t id;
   Range FoliageInfo::*field;
@@ -248,12 +233,7 @@ class CreatorPlantEditor : public ControlCreator {
   int32_t GetTypeId() const override { return PlantEditor::TypeId; }
   const char* GetTypeName() const override { return "PlantEditor"; }
   void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(PlantEditor::TypeId);
-    if (!props.empty()) return;
-    props.emplace_back(PlantEditor::kTitleRow, Text(kTitleText), Prop::kTitle);
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-    RegisterPropTemplate(PlantEditor::TypeId, &props);
+    BuildDesignerTemplate(PlantEditor::TypeId, PlantEditor::kTitleRow, kTitleText);
   }
 };
 
@@ -821,7 +801,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       ShowAdvanced = flag;
       return;
     case kFoliageListRow:
-      CurFoliage = FoliageCount() == 0 ? -1 : ClampInt(v, 0, FoliageCount() - 1);
+      CurFoliage = FoliageCount() == 0 ? -1 : ClampDesignerInt(v, 0, FoliageCount() - 1);
       return;
     case kSeedRow:
       SetSeed(value);
@@ -839,7 +819,8 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       Height2 = ClampFiniteToFloat(x, 1, 1200);
       break;
     case kTwigSeasonsRow:
-      TwigSeasons = static_cast<uint32_t>(ClampInt(v, 0, static_cast<int32_t>(kAllSeasons)));
+      TwigSeasons =
+          static_cast<uint32_t>(ClampDesignerInt(v, 0, static_cast<int32_t>(kAllSeasons)));
       break;
     case kBarkRow:
       Bark = value;
@@ -857,39 +838,40 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       BarkOffset[1] = ClampFiniteToFloat(x, 0, 100);
       break;
     case kAgeSeasonRow:
-      CurAgeSeason = ClampInt(v, 0, kAllAgesAndSeasons);
+      CurAgeSeason = ClampDesignerInt(v, 0, kAllAgesAndSeasons);
       break;
     case kFoliageTextureRow:
       entry.Texture = value;
       break;
     case kFoliageTypeRow: {
       const std::vector<std::string>& names = LeafFormNames();
-      entry.TypeIndex = ClampInt(v, 0, static_cast<int32_t>(names.size()) - 1);
+      entry.TypeIndex = ClampDesignerInt(v, 0, static_cast<int32_t>(names.size()) - 1);
       entry.Type =
           names.empty() ? std::string("Default") : names[static_cast<size_t>(entry.TypeIndex)];
       break;
     }
     case kFoliageAgesRow:
-      entry.Ages = ClampInt(v, 0, 1);
+      entry.Ages = ClampDesignerInt(v, 0, 1);
       break;
     case kFoliageSeasonsRow:
-      entry.Seasons = static_cast<uint32_t>(ClampInt(v, 0, static_cast<int32_t>(kAllSeasons)));
+      entry.Seasons =
+          static_cast<uint32_t>(ClampDesignerInt(v, 0, static_cast<int32_t>(kAllSeasons)));
       break;
     case kFallInWindRow:
       entry.FallInWind = flag;
       break;
     case kAttachRow:
-      entry.Attach = ClampInt(v, 0, 3);
+      entry.Attach = ClampDesignerInt(v, 0, 3);
       break;
     case kCurlRow:
-      entry.Curl = ClampInt(v, 0, 3);
+      entry.Curl = ClampDesignerInt(v, 0, 3);
       break;
     case kYawSymmetryRow:
       entry.YawSymmetry = flag;
       break;
     default:
       if (Range* range = RangeOfRow(entry, id)) {
-        SetRangeText(*range, value);
+        SetDesignerRangeText(*range, value);
         break;
       }
       return;

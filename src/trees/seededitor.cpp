@@ -299,22 +299,6 @@ bool* FlagOfRow(HDTreeStyle& style, HDTreeFoliage& slot, int32_t id) {
   return nullptr;
 }
 
-// A typed or pasted range keeps its row's limits: a text cannot widen them, and its values
-// are brought inside.
-void SetRangeText(Range& target, const std::string& text) {
-  Range read = target;
-  if (!read.FromString(text)) return;
-  read.minimum = target.minimum;
-  read.maximum = target.maximum;
-  ClampTreeRange(read);
-  read.MarkDirty();
-  target = std::move(read);
-}
-
-int32_t ClampInt(int64_t value, int32_t minimum, int32_t maximum) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
-}
-
 std::string SeasonNames() {
   const Settings* settings = Settings::Global();
   return Text(settings && settings->Metric ? kSeasonNamesMetricText : kSeasonNamesText);
@@ -376,12 +360,7 @@ class CreatorSeedEditor : public ControlCreator {
   int32_t GetTypeId() const override { return SeedEditor::TypeId; }
   const char* GetTypeName() const override { return "SeedEditor"; }
   void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(SeedEditor::TypeId);
-    if (!props.empty()) return;
-    props.emplace_back(SeedEditor::kTitleRow, Text(kTitleText), Prop::kTitle);
-    BuildObjectPropTemplate();
-    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-    RegisterPropTemplate(SeedEditor::TypeId, &props);
+    BuildDesignerTemplate(SeedEditor::TypeId, SeedEditor::kTitleRow, kTitleText);
   }
 };
 
@@ -729,7 +708,7 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       Zones = OneLineEntry(value);
       return;
     case kPlantTypeRow:
-      PlantType = ClampInt(v, 0, 6);
+      PlantType = ClampDesignerInt(v, 0, 6);
       return;
     case kShowStatsRow:
       ShowStats = flag;
@@ -738,11 +717,11 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       ShowDims = flag;
       return;
     case kStyleListRow:
-      CurStyle = StyleCount() == 0 ? 0 : ClampInt(v, 0, StyleCount() - 1);
+      CurStyle = StyleCount() == 0 ? 0 : ClampDesignerInt(v, 0, StyleCount() - 1);
       MarkDirty(kDirtyFull);
       return;
     case kFoliageListRow:
-      CurFoliage = ClampInt(v, 0, kFoliageSlotCount - 1);
+      CurFoliage = ClampDesignerInt(v, 0, kFoliageSlotCount - 1);
       return;
     default:
       break;
@@ -754,19 +733,21 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   // style whatever age and seasons that style serves.
   switch (id) {
     case kAgeRow:
-      style->age = static_cast<float>(ClampInt(static_cast<int64_t>(std::lround(x)), 1, 30)) * 12;
+      style->age =
+          static_cast<float>(ClampDesignerInt(static_cast<int64_t>(std::lround(x)), 1, 30)) * 12;
       return;
     case kSeasonsRow:
-      style->seasons = static_cast<uint32_t>(ClampInt(v, 0, static_cast<int32_t>(kAllSeasons)));
+      style->seasons =
+          static_cast<uint32_t>(ClampDesignerInt(v, 0, static_cast<int32_t>(kAllSeasons)));
       return;
     case kFallInWindRow:
       slot->fallInWind = flag;
       return;
     case kSeedRow:
-      style->seed = static_cast<uint32_t>(ClampInt(v, 0, 32767));
+      style->seed = static_cast<uint32_t>(ClampDesignerInt(v, 0, 32767));
       break;
     case kNumTrunksRow:
-      style->numTrunks = ClampInt(v, 1, kMaxTrunks);
+      style->numTrunks = ClampDesignerInt(v, 1, kMaxTrunks);
       break;
     case kBarkTextureRow: {
       if (extra && extra->GetFloat(0) && std::isfinite(*extra->GetFloat(0))) {
@@ -804,15 +785,15 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
           std::clamp<int64_t>(v, 0, static_cast<int64_t>(LeafFormNames().size()) - 1)));
       break;
     case kCurlRow:
-      slot->curl = ClampInt(v, 0, 3);
+      slot->curl = ClampDesignerInt(v, 0, 3);
       break;
     case kAttachRow:
-      slot->attach = ClampInt(v, 0, 4);
+      slot->attach = ClampDesignerInt(v, 0, 4);
       slot->placement.useEnd = slot->attach > 0;
       break;
     default:
       if (Range* range = RangeOfRow(*style, *slot, id)) {
-        SetRangeText(*range, value);
+        SetDesignerRangeText(*range, value);
       } else if (bool* target = FlagOfRow(*style, *slot, id)) {
         *target = flag;
       } else {

@@ -199,15 +199,11 @@ void SeedEditorPropDlg::OnButton(int32_t id) {
 void SeedEditorPropDlg::RefreshControls() {
   PropDlg::RefreshControls();
   if (isTemplate) return;
-  auto checked = [this](int32_t id) {
-    UIControl* control = FindControl(id);
-    return control && control->GetText() == "1";
-  };
-  EnableControls(checked(SeedEditor::kAddBoughsRow), SeedEditor::kAddBoughsRow + 1,
+  EnableControls(IsTicked(SeedEditor::kAddBoughsRow), SeedEditor::kAddBoughsRow + 1,
                  SeedEditor::kBoughLastRow);
-  EnableControls(checked(SeedEditor::kAddBranchesRow), SeedEditor::kBranchFirstRow,
+  EnableControls(IsTicked(SeedEditor::kAddBranchesRow), SeedEditor::kBranchFirstRow,
                  SeedEditor::kBranchLastRow);
-  EnableControls(checked(SeedEditor::kAddTwigsRow), SeedEditor::kTwigFirstRow,
+  EnableControls(IsTicked(SeedEditor::kAddTwigsRow), SeedEditor::kTwigFirstRow,
                  SeedEditor::kTwigLastRow);
   SeedEditor* editor = Single();
   EnableControls(editor != nullptr, SeedEditor::kSaveButton, SeedEditor::kSaveButton);

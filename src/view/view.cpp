@@ -7,6 +7,7 @@
 #include "foundation/math/angles.h"
 #include "persist/settings.h"
 #include "persist/timeofdaypreset.h"
+#include "platform/clock.h"
 #include "platform/scrollbar.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -276,7 +277,9 @@ void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& opti
 
 }  // namespace
 
-void View::PrepareViewport(int kind) {
+void View::PrepareViewport(int kind) { PrepareViewportOn(kind, nullptr); }
+
+void View::PrepareViewportOn(int kind, RenderTargetSet* coarse) {
   ViewRecord& rec = record(kind);
   Settings* settings = host_->GetSettings();
   Scene* scene = host_->GetScene();
@@ -300,7 +303,7 @@ void View::PrepareViewport(int kind) {
   }
   // Options reach a pass's constants only through its setup, so the pass is set up again with
   // its own camera; its targets follow the viewport's (new ones after a resize).
-  RenderTargetSet* targets = viewport_ ? viewport_->TargetSet() : nullptr;
+  RenderTargetSet* targets = coarse ? coarse : viewport_ ? viewport_->TargetSet() : nullptr;
   const platform::Size size = ViewportSize();
   const PassRect rect{0, 0, size.width, size.height};
   RenderPassParams params;
@@ -336,14 +339,40 @@ void View::Draw() {
   const Settings* settings = host_->GetSettings();
   Scene* scene = host_->GetScene();
   if (scene && scene->LiveChange() && settings && settings->TWType == 1) return;
-  PrepareViewport(kind_);
+  const platform::Size size = ViewportSize();
+  const ViewRecord& current = CurrentRecord();
+  const CoarseFrames::Shot shot{kind_, current.eye, current.target, size.width, size.height};
+  const int64_t started = platform::TimerClockMilliseconds();
+  const int64_t startedUs = platform::TimeMicroseconds();
+  // The plan's lines and texts are as many pixels wide at any size: a coarse plan would show
+  // them twice as thick, so only the perspective goes coarse.
+  RenderTargetSet* coarse = kind_ == kPerspective && viewport_ && coarse_.Choose(shot, started)
+                                ? viewport_->CoarseTargetSet(CoarseFrames::kScale)
+                                : nullptr;
+  PrepareViewportOn(kind_, coarse);
   RenderPass& pass = CurrentRecord().pass;
   if (!pass.targetSet || pass.targetSet->width < kMinSide || pass.targetSet->height < kMinSide)
     return;
-  RenderPassScope restore;
-  RenderPass::Apply(&pass);
-  device->RenderFrame(nullptr, kClearColour, nullptr);
-  if (viewport_) viewport_->PresentFrame();
+  {
+    RenderPassScope restore;
+    RenderPass::Apply(&pass);
+    device->RenderFrame(nullptr, kClearColour, nullptr);
+    if (viewport_) {
+      if (coarse) {
+        viewport_->PresentCoarseFrame();
+      } else {
+        viewport_->PresentFrame();
+      }
+    }
+  }
+  // The tools measure the screen through the view's pass: it is the full picture's again.
+  if (coarse) PrepareViewportOn(kind_, nullptr);
+  const double wallMs = static_cast<double>(platform::TimeMicroseconds() - startedUs) / 1000.0;
+  coarse_.Drawn(shot, coarse != nullptr, platform::TimerClockMilliseconds(), wallMs);
+}
+
+bool View::FullFrameDue() const {
+  return coarse_.RefineDue(platform::TimerClockMilliseconds());
 }
 
 void View::CenterOnTerrain() {

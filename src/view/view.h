@@ -12,6 +12,7 @@
 #include "objects/control.h"
 #include "platform/wnd.h"
 #include "view/camera.h"
+#include "view/coarseframes.h"
 #include "view/savedview.h"
 #include "view/viewrecord.h"
 
@@ -21,6 +22,7 @@ namespace platform {
 class ScrollBar;
 }
 class PersistStream;
+class RenderTargetSet;
 class SnapEngine;
 class Viewport;
 class ViewHost;
@@ -96,8 +98,14 @@ class View : public platform::Wnd {
   bool RunCommand(int id);
   // Scroll bars, camera matrices and the current pass from the current record.
   void UpdateLayout();
-  // One frame of the current kind, drawn and shown.
+  // One frame of the current kind, drawn and shown. On a slow device a camera in continuous
+  // motion is drawn coarser (`CoarseFrames`).
   void Draw();
+  // The last frame was a coarse one of a moving camera that has come to rest: the full picture
+  // is owed (the application draws a frame).
+  bool FullFrameDue() const;
+  // The last frame drawn was coarse.
+  bool LastFrameCoarse() const { return coarse_.LastCoarse(); }
   // Brings the pass of `kind` up to date before it is drawn (also for off-screen renders).
   void PrepareViewport(int kind);
   // The passes take the viewport's new targets at their next preparation (after a resize).
@@ -219,6 +227,8 @@ class View : public platform::Wnd {
   void Store(const Point3& eye, const Point3& target);
   void PlaceChildren();
   void ShowBars(bool shown);
+  // `PrepareViewport` onto `coarse` targets (null: the viewport's own).
+  void PrepareViewportOn(int kind, RenderTargetSet* coarse);
 
   ViewHost* host_;
   int kind_ = kPerspective;
@@ -231,6 +241,7 @@ class View : public platform::Wnd {
   ScrollBarState bars_[2];
   int layoutSerial_ = 0;
   float lastLayoutTime_ = 0.0f;
+  CoarseFrames coarse_;
 };
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include "render/device/device.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
+#include "render/shaders/post/postprocess.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -28,7 +29,7 @@ struct Viewport::Targets {
 Viewport::Viewport(ViewHost& host, View* view) : host_(host), view_(view) {}
 
 Viewport::~Viewport() {
-  for (Targets* targets : {targets_.get(), spare_.get()})
+  for (Targets* targets : {targets_.get(), spare_.get(), coarse_.get()})
     if (targets && targets->set) targets->set->Release();
 }
 
@@ -77,30 +78,43 @@ void Viewport::MoveCursor(platform::Point screenPoint) { platform::SetCursorPos(
 
 bool Viewport::IsKeyDown(int virtualKey) const { return platform::IsKeyDown(virtualKey); }
 
-void Viewport::MakeTargets(int width, int height) {
-  if (targets_ && targets_->set) targets_->set->Release();
-  targets_.reset();
+std::unique_ptr<Viewport::Targets> Viewport::MakeTargets(int width, int height) {
   RenderDevice* device = Device();
-  if (!device || !device->IsCreated()) return;
+  if (!device || !device->IsCreated()) return nullptr;
   auto made = std::make_unique<Targets>();
   const gpu::Status status = CreateTextureWithViews(
       gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
       &made->output, &made->outputTarget, &made->outputPicture, nullptr, false, 0, nullptr, 0, 0);
-  if (!CheckGpuResult(status, "viewport", __LINE__)) return;
+  if (!CheckGpuResult(status, "viewport", __LINE__)) return nullptr;
   made->set = std::make_unique<RenderTargetSet>(width, height, &made->outputTarget, true);
-  targets_ = std::move(made);
+  return made;
+}
+
+void Viewport::Release(std::unique_ptr<Targets>& targets) {
+  if (targets && targets->set) targets->set->Release();
+  targets.reset();
 }
 
 RenderTargetSet* Viewport::TargetSet() {
   if (!targets_) {
-    if (targetWidth_ > 0 && targetHeight_ > 0) {
-      MakeTargets(targetWidth_, targetHeight_);
-    } else {
-      const platform::Size size = ClientSize();
-      MakeTargets(size.width, size.height);
-    }
+    const platform::Size size = ClientSize();
+    Release(targets_);
+    targets_ = targetWidth_ > 0 && targetHeight_ > 0 ? MakeTargets(targetWidth_, targetHeight_)
+                                                     : MakeTargets(size.width, size.height);
   }
   return targets_ ? targets_->set.get() : nullptr;
+}
+
+RenderTargetSet* Viewport::CoarseTargetSet(int scale) {
+  RenderTargetSet* full = TargetSet();
+  if (!full || scale < 2) return nullptr;
+  const int w = std::max((full->width + scale - 1) / scale, View::kMinSide);
+  const int h = std::max((full->height + scale - 1) / scale, View::kMinSide);
+  if (!coarse_ || coarse_->set->width != w || coarse_->set->height != h) {
+    Release(coarse_);
+    coarse_ = MakeTargets(w, h);
+  }
+  return coarse_ ? coarse_->set.get() : nullptr;
 }
 
 bool Viewport::PresentFrame() {
@@ -109,6 +123,14 @@ bool Viewport::PresentFrame() {
   if (targets_->set->width != size.width || targets_->set->height != size.height) return false;
   const gpu::Fence fence = gpu::Fence::Insert();
   return Present(targets_->outputPicture, size, fence);
+}
+
+bool Viewport::PresentCoarseFrame() {
+  CopySampleShader* scale = GetCopySampleShader();
+  if (!targets_ || !coarse_ || !scale) return false;
+  scale->Copy(targets_->outputTarget, coarse_->outputPicture, targets_->set->width,
+              targets_->set->height);
+  return PresentFrame();
 }
 
 void Viewport::OnMouse(const platform::MouseEvent& event) {

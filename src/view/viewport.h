@@ -49,6 +49,8 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   // size change.
   RenderTargetSet* TargetSet() override;
   bool PresentFrame() override;
+  RenderTargetSet* CoarseTargetSet(int scale) override;
+  bool PresentCoarseFrame() override;
 
   const platform::Cursor& toolCursor() const { return toolCursor_; }
 
@@ -63,7 +65,8 @@ class Viewport : public platform::GlViewport, public ViewportHost {
 
  private:
   struct Targets;
-  void MakeTargets(int width, int height);
+  static std::unique_ptr<Targets> MakeTargets(int width, int height);
+  static void Release(std::unique_ptr<Targets>& targets);
 
   ViewHost& host_;
   View* view_;
@@ -74,6 +77,8 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   // between two sizes, and a whole new set costs its full size in zeroed memory on the software
   // device. At most one set waits here.
   std::unique_ptr<Targets> spare_;
+  // The coarse picture's targets, made at the first coarse frame of a size.
+  std::unique_ptr<Targets> coarse_;
   // The size the next targets get, from the last size change (0 before any: the client size).
   int targetWidth_ = 0;
   int targetHeight_ = 0;

@@ -50,6 +50,12 @@ class ViewportHost {
   // Shows what the last frame drew into the targets' output. False when nothing could be
   // shown.
   virtual bool PresentFrame() = 0;
+  // Targets of a coarser picture, each side `scale` times smaller than the client's, for frames
+  // drawn while the camera moves; null where the surface has none.
+  virtual RenderTargetSet* CoarseTargetSet(int /*scale*/) { return nullptr; }
+  // Shows what the last frame drew into the coarse targets' output, scaled up to the client
+  // size.
+  virtual bool PresentCoarseFrame() { return false; }
 };
 
 }  // namespace caldrix

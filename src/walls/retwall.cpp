@@ -16,6 +16,7 @@
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
 #include "view/outlinedrawing.h"
@@ -308,15 +309,6 @@ void RetWall::Update() {
   Build();
   UpdateBounds();
 }
-
-void RetWall::Draw() {
-  model_->Draw(this);
-  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
-}
-
-void RetWall::DrawSorted() { model_->DrawSorted(this); }
-
-Box2 RetWall::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 // Hit on its line as well as on its body.
 void RetWall::Pick(PickRecord& pick) {

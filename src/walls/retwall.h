@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -23,6 +24,7 @@ namespace caldrix {
 class ControlCreator;
 class TerrainGrid;
 class Model;
+class WideLine;
 
 // A stored accent band of a retaining wall: kept, saved and offered material edits, no
 // geometry of its own.
@@ -113,15 +115,27 @@ class RetWall : public Object {
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
+  // ---- Drawing and the materials list (retwalldraw.cpp) ------------------------------------
+  void Draw() override;
+  void DrawSorted() override;
+  void QueuePlanShadows(PlanShadows& shadows) override;
+  // Only a wall standing on the ground keeps the grass from growing through it.
+  void QueueGrassBlocker() override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  Point3 GetPivot() override;
+  // A library texture of this name (letter case aside) changed on disk: the looks that show
+  // it take it again at its real-world size. False, and nothing changes, when none does.
+  bool RefreshTexture(std::string_view textureName);
+  void AddToMaterialList(MaterialList& list) override;
+  // The face area that shows above the ground and the wall's foot.
+  float ExposedFaceArea() const;
+
   // ---- Object (retwall.cpp) ---------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "RetWall"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void Update() override;
-  void Draw() override;
-  void DrawSorted() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
@@ -201,6 +215,8 @@ class RetWall : public Object {
   Box3 bounds;
   float topHeight = 0.0f;
   std::vector<std::vector<Point3>> footprint;
+  // The footprint's outline in plan, while the plan look asks for a line.
+  std::unique_ptr<WideLine> planOutline;
   std::vector<Point2> cutPolygon;
   std::vector<float> cutWeights;
   std::vector<uint8_t> cutMask;
@@ -214,6 +230,8 @@ class RetWall : public Object {
   void BuildSteppedRuns(float base, MeshList& walls, MeshList& copings);
   void FollowTerrain(float& base);
   void FinishModel(MeshList& walls, MeshList& copings);
+  void BuildPlanOutline();
+  void DrawPlanView();
   const ObjectMaterial& CopingMaterial() const;
 
   std::unique_ptr<Model> model_;

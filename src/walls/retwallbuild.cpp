@@ -180,6 +180,7 @@ void RetWall::Build() {
     outline.UpdateFirstCurveHeights(groundBase + elevation, true, Curve::kNoValue, Curve::kNoValue);
   }
   FinishModel(walls, copings);
+  BuildPlanOutline();
 }
 
 // Level runs between the steps at control points, each fitted to its neighbours at the joint.

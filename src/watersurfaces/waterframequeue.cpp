@@ -5,17 +5,20 @@
 #include "foundation/log.h"
 #include "render/device/device.h"
 #include "render/renderinputs.h"
+#include "render/shaders/water/watersurface.h"
+#include "watersurfaces/watereffects.h"
+#include "watersurfaces/watersim.h"
 
 namespace caldrix {
 
-void WaterFrameQueue::AddPool(const WaterPoolItem& item) {
+void WaterFrameQueue::AddPool(const QueuedWaterPool& item) {
   constexpr float kAlwaysLast = 9999998.0f;
   if (item.key >= kAlwaysLast) {
     pools.push_back(item);
     return;
   }
   const auto at = std::find_if(pools.begin(), pools.end(),
-                               [&](const WaterPoolItem& queued) { return queued.key > item.key; });
+                               [&](const QueuedWaterPool& queued) { return queued.key > item.key; });
   pools.insert(at, item);
 }
 
@@ -25,6 +28,69 @@ void WaterFrameQueue::Clear() {
   streams.clear();
   mirrors.clear();
   snowDepth.clear();
+}
+
+namespace {
+
+void FillSurfaceItem(WaterSurfaceItem& item, const WaterRenderGeom& geometry,
+                     const WaterColour& colour, const WaterSim* simulation) {
+  item.vertices = geometry.vertices;
+  item.indices = geometry.indices;
+  item.indexCount = geometry.indexCount;
+  item.colour[0] = colour.r;
+  item.colour[1] = colour.g;
+  item.colour[2] = colour.b;
+  item.colour[3] = colour.a;
+  item.simulation = simulation ? &simulation->Record() : nullptr;
+}
+
+// The pool program's items stay in increasing key order, equal keys in queue order.
+void InsertByKey(WaterPoolShader& shader, WaterPoolItem* item) {
+  ShaderItemList& queue = shader.MutableQueue();
+  ShaderItem* after = nullptr;
+  for (ShaderItem* queued = queue.Head(); queued; queued = queued->next) {
+    if (queued->sortDepth > item->sortDepth) break;
+    after = queued;
+  }
+  if (after) {
+    queue.InsertAfter(after, item);
+  } else {
+    queue.PushFront(item);
+  }
+}
+
+}  // namespace
+
+void SubmitWaterPool(const QueuedWaterPool& queued) {
+  GetWaterFrameQueue().AddPool(queued);
+  WaterPoolShader* shader = GetWaterPoolShader();
+  if (!shader || !queued.geometry.vertices || !queued.geometry.indices) return;
+  auto* item = static_cast<WaterPoolItem*>(shader->TakeItem());
+  if (!item) return;
+  FillSurfaceItem(*item, queued.geometry, queued.colour, queued.simulation);
+  const Box3& box = queued.box;
+  item->boxMin[0] = box.minX;
+  item->boxMin[1] = box.minY;
+  item->boxMin[2] = box.minZ;
+  item->boxMax[0] = box.maxX;
+  item->boxMax[1] = box.maxY;
+  item->boxMax[2] = box.maxZ;
+  item->state = queued.effect;
+  item->value = queued.waveScale;
+  item->sortDepth = queued.key;
+  InsertByKey(*shader, item);
+}
+
+void SubmitWaterStream(const QueuedWaterStream& queued) {
+  GetWaterFrameQueue().streams.push_back(queued);
+  WaterStreamShader* shader = GetWaterStreamShader();
+  if (!shader || !queued.geometry.vertices || !queued.geometry.indices) return;
+  auto* item = static_cast<WaterStreamItem*>(shader->TakeItem());
+  if (!item) return;
+  FillSurfaceItem(*item, queued.geometry, queued.colour, queued.simulation);
+  item->valueA = queued.waveHeight;
+  item->valueB = queued.flowFactor;
+  shader->Append(item);
 }
 
 std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,

@@ -24,7 +24,7 @@ struct WaterRenderGeom {
 };
 
 // One still-water surface queued for the frame.
-struct WaterPoolItem {
+struct QueuedWaterPool {
   WaterRenderGeom geometry;
   Box3 box;
   int32_t effect = 0;
@@ -36,7 +36,7 @@ struct WaterPoolItem {
 };
 
 // One flowing surface queued for the frame.
-struct WaterStreamItem {
+struct QueuedWaterStream {
   WaterRenderGeom geometry;
   WaterColour colour;
   float waveHeight = 0.0f;
@@ -47,18 +47,24 @@ struct WaterStreamItem {
 // What the water programs draw this frame, filled by the surfaces' draws and emptied when the
 // frame ends. UI thread only.
 struct WaterFrameQueue {
-  std::vector<WaterPoolItem> pools;
-  std::vector<WaterPoolItem> spas;
-  std::vector<WaterStreamItem> streams;
+  std::vector<QueuedWaterPool> pools;
+  std::vector<QueuedWaterPool> spas;
+  std::vector<QueuedWaterStream> streams;
   // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
   std::vector<const MirrorPlane*> mirrors;
   std::vector<WaterRenderGeom> snowDepth;
 
   // Inserts before the first pool item with a greater key; the no-value key 9999998 and
   // anything above it always goes last.
-  void AddPool(const WaterPoolItem& item);
+  void AddPool(const QueuedWaterPool& item);
   void Clear();
 };
+
+// Queues a still surface for the frame: into the frame's queue and, when the pool program
+// exists, as its draw item (surfaces from the lowest up).
+void SubmitWaterPool(const QueuedWaterPool& item);
+// Queues a flowing surface the same way.
+void SubmitWaterStream(const QueuedWaterStream& item);
 
 // An immutable GPU buffer of `bytes` from `data`; null without the device or when the device
 // cannot make it (one log line naming `what`): the surface then draws without it.

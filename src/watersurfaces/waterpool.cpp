@@ -78,7 +78,7 @@ void WaterPool::CreateGeometry() {
 void WaterPool::Draw() {
   if (!simulation_) return;
   simulation_->Step();
-  WaterPoolItem item;
+  QueuedWaterPool item;
   item.geometry = geometry_;
   item.box = box_;
   item.effect = effect_;
@@ -87,9 +87,8 @@ void WaterPool::Draw() {
   item.waveScale = waveScale_;
   item.serial = serial_;
   item.key = box_.maxY;
-  WaterFrameQueue& queue = GetWaterFrameQueue();
-  queue.AddPool(item);
-  if (effect_ == kWaterEffectSpa) queue.spas.push_back(item);
+  SubmitWaterPool(item);
+  if (effect_ == kWaterEffectSpa) GetWaterFrameQueue().spas.push_back(item);
 }
 
 float WaterPool::ReflectionFade(float distance) const {

@@ -53,6 +53,14 @@ WaterSim::WaterSim(const WaterTexRect& rect, int32_t kind) : kind_(kind) {
   scaleV_ = 1.0f / extentV;
   CreateState();
   TakeRippleTexture();
+  record_.width = width_;
+  record_.height = height_;
+  record_.offset[0] = offsetU_;
+  record_.offset[1] = offsetV_;
+  record_.scale[0] = scaleU_;
+  record_.scale[1] = scaleV_;
+  if (HasState())
+    for (int32_t i = 0; i < 2; ++i) record_.views[i] = &states_[i]->shaderResourceView;
 }
 
 WaterSim::~WaterSim() {
@@ -115,6 +123,7 @@ bool WaterSim::StepAt(float now, uint32_t passMask) {
   lastStep_ = now;
   current_ = 1 - current_;
   stepTime_ = kStepTime;
+  const size_t firstStamp = stamps_.size();
   for (size_t i = 0; i < sources_.size();) {
     RippleSource& source = *sources_[i];
     if (!source.ShouldFire(now)) {
@@ -133,7 +142,30 @@ bool WaterSim::StepAt(float now, uint32_t passMask) {
     }
     ++i;
   }
+  QueueGpuStep(firstStamp);
   return true;
+}
+
+float WaterSim::Damping() const { return kind_ == kWaterSimStream ? 0.96f : 0.985f; }
+
+void WaterSim::QueueGpuStep(size_t firstStamp) {
+  record_.current = current_;
+  if (!HasState()) return;
+  WaterRippleShader* ripples = GetWaterRippleShader();
+  WaterSimShader* steps = GetWaterSimShader();
+  if (!steps) return;
+  RenderTarget& previous = *states_[1 - current_];
+  RenderTarget& next = *states_[current_];
+  if (ripples && rippleTexture_ && rippleTexture_->view) {
+    for (size_t i = firstStamp; i < stamps_.size(); ++i) {
+      const RippleStamp& stamp = stamps_[i];
+      ripples->QueueStamp(*rippleTexture_->view, states_[stamp.target]->renderTargetView, width_,
+                          height_, stamp.left, stamp.top, stamp.right, stamp.bottom, 1.0f);
+    }
+  }
+  // The stream's own waves show its flow; its rings stay where they fell and fade sooner.
+  steps->QueueStep(previous.shaderResourceView, next.renderTargetView, width_, height_, Damping(),
+                   0.0f);
 }
 
 void WaterSim::ClearQueued() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/shaders/water/ripplesim.h"
 #include "watersurfaces/ripplesource.h"
 
 namespace caldrix {
@@ -91,10 +92,16 @@ class WaterSim {
   const RenderTarget* State(int32_t index) const;
   // Half the ripple picture's width in cells (0 without the picture).
   int32_t FullStampSize() const;
+  // What the surface programs read of this simulation (its views are empty without state).
+  const WaterSimRecord& Record() const { return record_; }
+  // How much of its height a state keeps each step (still water rings longer than a stream).
+  float Damping() const;
 
  private:
   void CreateState();
   void TakeRippleTexture();
+  // Hands the step just taken to the ripple and step programs, when the table has them.
+  void QueueGpuStep(size_t firstStamp);
 
   int32_t width_ = kMinCells;
   int32_t height_ = kMinCells;
@@ -110,6 +117,7 @@ class WaterSim {
   int32_t kind_ = 0;
   std::vector<std::unique_ptr<RippleSource>> sources_;
   std::vector<RippleStamp> stamps_;
+  WaterSimRecord record_;
 };
 
 }  // namespace caldrix

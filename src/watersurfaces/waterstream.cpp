@@ -39,8 +39,7 @@ WaterStream::~WaterStream() = default;
 void WaterStream::Draw() {
   if (!simulation_) return;
   simulation_->Step();
-  GetWaterFrameQueue().streams.push_back(
-      {geometry_, colour_, waveHeight_, flowFactor_, simulation_.get()});
+  SubmitWaterStream({geometry_, colour_, waveHeight_, flowFactor_, simulation_.get()});
 }
 
 void WaterStream::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }

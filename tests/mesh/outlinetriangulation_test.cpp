@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -254,6 +255,12 @@ TEST(TriangulateSimpleOutline, CoversOutlinesWithHolesAsTheTessellatorDoes) {
   }
 }
 
+// Two edges of an outline that cross, with a small hole between them until a little before:
+// they are never neighbours along the sweep until the hole's edges have left it.
+const std::vector<std::vector<Point3>> kCrossingBeyondAHole = {
+    {{0, 0, 0}, {10, 0, 10}, {12, 0, 11}, {2, 0, 10}, {10, 0, 2}, {12, 0, -1}},
+    {{1, 0, 5}, {3, 0, 5.5f}, {3, 0, 4.5f}}};
+
 TEST(TriangulateSimpleOutline, LeavesEverythingElseToTheTessellator) {
   std::mt19937 random(5);
   std::vector<int32_t> indices;
@@ -284,6 +291,7 @@ TEST(TriangulateSimpleOutline, LeavesEverythingElseToTheTessellator) {
       {"hole touching the outline", {square, {{4, 0, 2}, {3, 0, 1}, {3, 0, 3}}}},
       {"hole on the outline", {square, {{0, 0, 0}, {1, 0, 2}, {2, 0, 1}}}},
       {"overlapping outlines", {square, {{2, 0, 2}, {6, 0, 2}, {6, 0, 6}, {2, 0, 6}}}},
+      {"crossing apart from a hole between", kCrossingBeyondAHole},
       {"two-point hole", {square, {{1, 0, 1}, {2, 0, 2}}}},
       {"not finite", {{{0, 0, 0}, {NAN, 0, 0}, {1, 0, 1}}}},
       // Diagonal plane: the tessellator's choice of projection could go either way.
@@ -422,6 +430,7 @@ TEST(TriangulateOutline, CoversCrossingTouchingAndOverlappingContoursAsTheTessel
       {"overlapping outlines", {square, {{2, 0, 2}, {6, 0, 2}, {6, 0, 6}, {2, 0, 6}}}},
       {"outlines sharing an edge", {square, {{4, 0, 0}, {8, 0, 0}, {8, 0, 4}, {4, 0, 4}}}},
       {"hole along the outline", {square, {{0, 0, 1}, {0, 0, 3}, {1, 0, 3}, {1, 0, 1}}}},
+      {"crossing apart from a hole between", kCrossingBeyondAHole},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(ExpectSameCoverAsTessellator(c.contours, c.name)) << c.name;
@@ -442,6 +451,48 @@ TEST(TriangulateOutline, CoversCrossingTouchingAndOverlappingContoursAsTheTessel
     EXPECT_TRUE(ExpectSameCoverAsTessellator({outline, touching}, "a hole touching itself"));
     EXPECT_TRUE(ExpectSameCoverAsTessellator({outline, WavedRing(1500, 60, 30, 100, clockwise)},
                                              "overlapping outlines"));
+  }
+}
+
+// Jagged outlines with holes, short and long (the sweep keeps its edges differently by
+// length): taken as they are when simple; never taken as simple, but covered as the
+// tessellator covers them, when the outline touches itself, a hole runs with the outline or a
+// hole lies across the outline's edge.
+TEST(TriangulateOutline, JaggedOutlinesWithHolesOfAnyLengthTakenAsSimpleOnlyWhenSimple) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Point3>> contours;
+  };
+  std::mt19937 random(2027);
+  for (int count : {700, 3000}) {
+    for (bool clockwise : {false, true}) {
+      const std::vector<std::vector<Point3>> contours =
+          StarWithHoles(random, count, 8, clockwise);
+      const std::string size = std::to_string(count) + (clockwise ? " clockwise" : "");
+      EXPECT_TRUE(ExpectSameAsTessellator(contours, "star with holes " + size));
+      const size_t at = static_cast<size_t>(count) / 3;
+      std::vector<std::vector<Point3>> pinched = contours, withOutline = contours,
+                                       across = contours;
+      // The third point of a run moved onto the first: a small loop touching the rest there.
+      pinched[0][at + 2] = pinched[0][at];
+      std::reverse(withOutline[5].begin(), withOutline[5].end());
+      // Centred on a point of the outline, whose edges there leave the hole.
+      Point3 centre{};
+      for (const Point3& p : across[5]) centre = centre + p * (1.0f / across[5].size());
+      for (Point3& p : across[5]) p = p - centre + across[0][at];
+      const Case cases[] = {
+          {"outline touching itself", pinched},
+          {"hole wound with the outline", withOutline},
+          {"hole across the outline", across},
+      };
+      for (const Case& c : cases) {
+        std::vector<int32_t> indices;
+        EXPECT_FALSE(TriangulateSimpleOutline(c.contours.data(),
+                                              static_cast<int>(c.contours.size()), indices))
+            << c.name << " " << size;
+        EXPECT_TRUE(ExpectSameCoverAsTessellator(c.contours, c.name + (" " + size)));
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/editbox.h"
 #include "platform/platformloglines.h"
 #include "platform/popupwnd.h"
 #include "platform/testing/testkit.h"
@@ -465,6 +466,40 @@ TEST_F(WndTest, TheKeyPreTranslatorSeesKeysFirstAndMayConsumeThem) {
   std::vector<std::string> seen = child.Take();
   EXPECT_EQ(std::find(seen.begin(), seen.end(), "key 83"), seen.end());
   EXPECT_NE(std::find(seen.begin(), seen.end(), "key 84"), seen.end());
+}
+
+// Accelerators must not take Ctrl+Z from a field being typed into, but must still see keys
+// whose focus is a control of ours that types nothing (a read-only field).
+TEST_F(WndTest, TheKeyPreTranslatorIsToldWhetherTheFocusTakesText) {
+  MakeFrame();
+  EditBox edit;
+  ASSERT_TRUE(edit.Create(&top, Rect::FromSize(10, 80, 80, 20)));
+  edit.Show(true);
+  struct Seen {
+    Wnd* target;
+    bool intoText;
+  };
+  std::vector<Seen> seen;
+  kit::App().SetKeyPreTranslator([&](Wnd* target, const KeyEvent& key) {
+    seen.push_back({target, key.intoText});
+    return false;
+  });
+  edit.SetFocus();
+  kit::Pump();
+  kit::Key('Z', kControlDown);
+  edit.SetReadOnly(true);
+  kit::Key('Z', kControlDown);
+  child.SetFocus();
+  kit::Pump();
+  kit::Key('Z', kControlDown);
+  kit::App().SetKeyPreTranslator({});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].target, &edit);
+  EXPECT_TRUE(seen[0].intoText);
+  EXPECT_EQ(seen[1].target, &edit);
+  EXPECT_FALSE(seen[1].intoText);
+  EXPECT_EQ(seen[2].target, &child);
+  EXPECT_FALSE(seen[2].intoText);
 }
 
 TEST_F(WndTest, EnabledIsTheWindowsOwnFlag) {

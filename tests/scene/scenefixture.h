@@ -147,7 +147,7 @@ class SceneTestObject : public Object {
   int32_t typeId_;
 };
 
-// A terrain of `tilesX` × `tilesZ` tiles of `tileSize` inches with flat tiles at height 0.
+// A terrain of `tilesX` × `tilesZ` tiles of `tileSize` inches with flat tiles at `height`.
 class FakeTerrain : public SceneTestObject, public SceneTerrain {
  public:
   explicit FakeTerrain(const ObjectRef& handle) : SceneTestObject(handle, kTerrainTypeId) {
@@ -164,18 +164,19 @@ class FakeTerrain : public SceneTestObject, public SceneTerrain {
   float TileSizeZ() const override { return tileSize; }
   bool TileHeightRange(int32_t x, int32_t z, float& lo, float& hi) const override {
     if (x < 0 || z < 0 || x >= tilesX || z >= tilesZ) return false;
-    lo = 0.0f;
-    hi = 0.0f;
+    lo = height;
+    hi = height;
     return true;
   }
   uint32_t ChangeCounter() const override { return changes; }
   void PickGroundPlane(PickRecord&) override { ++groundPicks; }
   void PickTile(PickRecord& pick, int32_t x, int32_t z) override {
     tilePicks.push_back({x, z});
-    // The flat tile at y = 0.
+    // The flat tile at `height`.
     if (pick.direction.y >= 0.0f) return;
-    const float t = -pick.start.y / pick.direction.y;
-    const Point3 p{pick.start.x + t * pick.direction.x, 0.0f, pick.start.z + t * pick.direction.z};
+    const float t = (height - pick.start.y) / pick.direction.y;
+    const Point3 p{pick.start.x + t * pick.direction.x, height,
+                   pick.start.z + t * pick.direction.z};
     if (p.x >= x * tileSize && p.x <= (x + 1) * tileSize && p.z >= z * tileSize &&
         p.z <= (z + 1) * tileSize) {
       pick.AddHit(this, p, {0, 1, 0}, t);
@@ -189,6 +190,7 @@ class FakeTerrain : public SceneTestObject, public SceneTerrain {
   int32_t tilesX = 10;
   int32_t tilesZ = 10;
   float tileSize = 100.0f;
+  float height = 0.0f;
   uint32_t changes = 1;
   int groundPicks = 0;
   std::vector<std::pair<int32_t, int32_t>> tilePicks;

@@ -141,6 +141,36 @@ TEST_F(SpatialGridTest, RayInOneCellVisitsOnlyThatCell) {
   EXPECT_TRUE(terrain->tilePicks.empty());
 }
 
+// A ray from high up across the whole grid meets the ground where it lies now: raised or
+// lowered after the grid was built, the ground is found at its new height (x = 500 − h).
+TEST_F(SpatialGridTest, AGroundPickFromAboveFindsTheGroundAtItsNewHeight) {
+  for (const float height : {0.0f, 250.0f, -300.0f, 0.0f}) {
+    terrain->height = height;
+    ++terrain->changes;
+    scene->Grid().SyncWithTerrain(scene->Objects());
+    PickRecord pick({-500, 1000, 450}, {1500, -1000, 450}, 0x10000);
+    scene->RayTest(pick);
+    ASSERT_TRUE(pick.hit) << height;
+    EXPECT_EQ(pick.hitObject, terrain);
+    EXPECT_NEAR(pick.hitPoint.x, 500 - height, 1e-2f) << height;
+    EXPECT_NEAR(pick.hitPoint.y, height, 1e-3f) << height;
+  }
+  // An object held high above the ground is met on the same ray (at x = 60, before the
+  // ground), also when the ground is picked with it, whether cells are taken along the ray
+  // (mode 0) or by their boxes (mode 2).
+  SceneTestObject* high = AddClean(MakeBox(60, 400, 400, 120, 450, 500));
+  for (const int32_t mode : {0, 2}) {
+    for (const int32_t mask : {0x80000, 0x90000}) {
+      PickRecord pick({-500, 1000, 450}, {1500, -1000, 450}, mask, nullptr, nullptr, nullptr,
+                      mode);
+      scene->RayTest(pick);
+      ASSERT_TRUE(pick.hit) << mask << " " << mode;
+      EXPECT_EQ(pick.hitObject, high) << mask << " " << mode;
+      EXPECT_NEAR(pick.hitPoint.y, 440, 1e-2f) << mask << " " << mode;
+    }
+  }
+}
+
 TEST_F(SpatialGridTest, OverflowObjectsAreTestedOnEveryRay) {
   SceneTestObject* outside = AddClean(MakeBox(-200, 0, -200, 1200, 10, -100));
   PickRecord pick({500, 5, -300}, {500, 5, -150}, 0x80000);

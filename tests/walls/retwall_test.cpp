@@ -15,7 +15,9 @@
 #include "objects/proptemplates.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "render/textures/texture.h"
+#include "terrain/terrain.h"
 #include "terrain/terraingrid.h"
 #include "walls/registertypes.h"
 
@@ -342,6 +344,35 @@ TEST_F(RetWallTest, CutAngleFollowsTheDraggedDirection) {
   dir = wall->GetCutRayDir(1, nullptr);
   EXPECT_NEAR(dir.x, std::sqrt(0.5f), 1e-5f);
   EXPECT_NEAR(dir.z, std::sqrt(0.5f), 1e-5f);
+}
+
+// A wall that follows the ground stands 2 above the highest ground across its whole width and
+// reaches down to the lowest, on whichever side of the drawn line it stands.
+TEST_F(RetWallTest, AutoHeightClearsTheHighestGroundAcrossTheWall) {
+  Terrain ground{ObjectRef{}};
+  Settings settings;
+  settings.TerrainResIndex = 3;
+  ASSERT_TRUE(ground.Rebuild(1200, 1200, settings));
+  ASSERT_EQ(Terrain::Current(), &ground);
+  TerrainGrid& grid = ground.Grid();
+  // A valley along the drawn line: the ground rises 0.5 per inch away from z = 600.
+  for (int32_t row = 0; row <= grid.CellsZ(); ++row)
+    for (int32_t col = 0; col <= grid.CellsX(); ++col)
+      grid.Heights()[grid.Index(col, row)] =
+          0.5f * std::fabs(static_cast<float>(row) * grid.CellSizeZ() - 600.0f);
+  for (const bool switched : {false, true}) {
+    RetWall* wall = NewWall({{300, 0, 600}, {900, 0, 600}});
+    ASSERT_NE(wall, nullptr);
+    wall->copingType = 0;
+    wall->autoWallHeight = true;
+    wall->switchSides = switched;
+    wall->Update();
+    ASSERT_FALSE(wall->wallLine.empty());
+    for (const Point3& p : wall->wallLine) EXPECT_NEAR(p.y, 0.5f * 12.0f + 2.0f, 0.3f) << switched;
+    const Box3& box = wall->model().GetBounds();
+    EXPECT_NEAR(box.maxY, 8.0f, 0.3f) << switched;
+    EXPECT_NEAR(box.minY, 0.0f, 0.3f) << switched;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
+#include "watersurfaces/ripplebelow.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/waterframequeue.h"
 #include "watersurfaces/watersim.h"
@@ -156,6 +157,29 @@ TEST(WaterPoolTest, RipplesLandOnTheGridAndMissOffTheSurface) {
   pool->RemoveRipple(edge);
   pool->RemoveRipple(edge);
   EXPECT_TRUE(sim->sources().empty());
+}
+
+// The probe reaches 4 inches up and down: a point 3 above the water rings it, 5 above does
+// not; a pick that meets no water (or no pick at all) adds nothing.
+TEST(WaterPoolTest, RipplesBelowAPointReachOnlyWaterWithinFourInches) {
+  auto pool = MakeRectPool(72.0f, 36.0f, 10.0f);
+  const WaterRayTest pickWater = [&](PickRecord& pick) { pool->HitTest(pick, nullptr); };
+  const uint32_t id = AddRippleBelow(pickWater, {36.0f, 13.0f, 18.0f}, 0.5f, 0.25f);
+  ASSERT_NE(id, 0u);
+  const RippleSource& source = *pool->simulation()->sources().back();
+  EXPECT_EQ(source.id, id);
+  EXPECT_EQ(source.size, RippleSource::kSmallRipple);
+  EXPECT_FLOAT_EQ(source.span, 0.5f);
+  EXPECT_FLOAT_EQ(source.offset, 0.25f);
+  EXPECT_FALSE(source.repeat);
+  EXPECT_EQ(AddRippleBelow(pickWater, {36.0f, 15.0f, 18.0f}, 0.5f, 0.0f), 0u);
+  EXPECT_EQ(AddRippleBelow(pickWater, {36.0f, 5.0f, 18.0f}, 0.5f, 0.0f), 0u);
+  const WaterRayTest pickGround = [](PickRecord& pick) {
+    pick.AddHit(nullptr, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.0f);
+  };
+  EXPECT_EQ(AddRippleBelow(pickGround, {36.0f, 11.0f, 18.0f}, 0.5f, 0.0f), 0u);
+  EXPECT_EQ(AddRippleBelow(WaterRayTest(), {36.0f, 11.0f, 18.0f}, 0.5f, 0.0f), 0u);
+  EXPECT_EQ(pool->simulation()->sources().size(), 1u);
 }
 
 TEST(WaterPoolTest, IndicesPastTheVerticesLeaveNoTriangles) {

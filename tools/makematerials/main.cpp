@@ -1023,6 +1023,74 @@ bool WriteDefaultWood(const std::filesystem::path& file) {
       256, "jpg");
 }
 
+// The woods of the starter fence styles: weathered cedar ("wood11.jpg", a new fence's own),
+// darker stained boards ("wood12.jpg") and boards painted white ("painted wood11.jpg").
+bool WriteFenceWoods(const std::filesystem::path& folder) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } pictures[] = {
+      {"wood11.jpg",
+       [](float u, float v) { return Boards(u, v, 6, Hex(0xA87E56), Hex(0x6E4E32), 0.04f, 111); }},
+      {"wood12.jpg",
+       [](float u, float v) { return Boards(u, v, 6, Hex(0x7A5034), Hex(0x4A3020), 0.04f, 112); }},
+      {"painted wood11.jpg",
+       [](float u, float v) {
+         return Boards(u, v, 6, Hex(0xF2F0EA), Hex(0xD4D0C6), 0.04f, 113, 0.25f);
+       }},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(folder / picture.file, picture.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: deck_fence/%s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("deck_fence/%s\n", picture.file);
+  }
+  return true;
+}
+
+// The plain colour washes of plan fills ("washes\solidNN.jpg", one colour each: plan outlines
+// start with "solid49.jpg", white), with their folder's description file.
+bool WriteWashes(const std::filesystem::path& data) {
+  const struct {
+    const char* title;
+    uint32_t colour;
+    const char* name;
+  } washes[] = {
+      {"solid41", 0x000000, "Černá"},       {"solid42", 0x7F7F7F, "Šedá"},
+      {"solid43", 0xC8C8C8, "Světle šedá"}, {"solid44", 0xB22222, "Červená"},
+      {"solid45", 0xE8A33C, "Oranžová"},    {"solid46", 0xF2DE7A, "Žlutá"},
+      {"solid47", 0x6FA85A, "Zelená"},      {"solid48", 0x5B8DC9, "Modrá"},
+      {"solid49", 0xFFFFFF, "Bílá"},        {"solid50", 0xC8B08A, "Písková"},
+      {"solid51", 0x8B6A4E, "Hnědá"},       {"solid52", 0xA7D3E8, "Světle modrá"},
+  };
+  std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
+  for (const auto& wash : washes) {
+    const std::string file = std::string(wash.title) + ".jpg";
+    const Rgb colour = Hex(wash.colour);
+    if (!WriteSurfacePicture(
+            data / "washes" / file,
+            [colour](float, float) {
+              Sample s;
+              s.colour = colour;
+              return s;
+            },
+            16, "jpg")) {
+      std::fprintf(stderr, "error: washes/%s could not be written\n", file.c_str());
+      return false;
+    }
+    std::printf("washes/%s\n", file.c_str());
+    text += file + "\tBarvy\t" + wash.name + "\t36\r\n";
+  }
+  std::ofstream out(data / "washes" / "materials.inf", std::ios::binary);
+  out.write("\xFF\xFE", 2);
+  for (char16_t unit : platform::Utf8ToUtf16(text)) {
+    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    out.write(bytes, 2);
+  }
+  return out.good();
+}
+
 // The concrete of stairs along a path where no material was chosen, under the names the
 // stairs and stored designs use: the steps' body and risers ("concrete37.jpg"), the treads,
 // brushed across ("concrete38.jpg"), and the sides ("concrete31.jpg"); and the chrome of
@@ -1065,7 +1133,8 @@ bool WriteObjectDefaults(const std::filesystem::path& data) {
 }
 
 // The masonry of retaining walls under the names walls and stored designs use: the default
-// body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers.
+// body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers, each with
+// its relief.
 bool WriteRetainingWallTextures(const std::filesystem::path& data) {
   const struct {
     const char* file;
@@ -1078,8 +1147,8 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
        }},
       {"retwall/brick22.jpg",
        [](float u, float v) {
-         return Laid(RunningBond(u, v, 3, 10), u, v, Hex(0x7C4A36), 0.2f, Hex(0x9C9488), 0.09f,
-                     221, 0.25f);
+         return Laid(RunningBond(u, v, 3, 10), u, v, Hex(0x7C4A36), 0.2f, Hex(0x9C9488), 0.09f, 221,
+                     0.25f);
        }},
       {"retwall/stone772.jpg",
        [](float u, float v) {
@@ -1088,18 +1157,16 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
        }},
       {"retwall/stone188.jpg",
        [](float u, float v) {
-         return Laid(RunningBond(u, v, 2, 5), u, v, Hex(0xA49A88), 0.2f, Hex(0x6E675C), 0.07f,
-                     188, 0.35f);
+         return Laid(RunningBond(u, v, 2, 5), u, v, Hex(0xA49A88), 0.2f, Hex(0x6E675C), 0.07f, 188,
+                     0.35f);
        }},
       {"retwall/stone335.jpg",
        [](float u, float v) {
-         return Laid(Squares(u, v, 4), u, v, Hex(0x9A948A), 0.18f, Hex(0x605A52), 0.06f, 335,
-                     0.3f);
+         return Laid(Squares(u, v, 4), u, v, Hex(0x9A948A), 0.18f, Hex(0x605A52), 0.06f, 335, 0.3f);
        }},
       {"retwall/stone645.jpg",
        [](float u, float v) {
-         return Laid(Hexagons(u, v, 4), u, v, Hex(0xB0A48E), 0.2f, Hex(0x746C60), 0.07f, 645,
-                     0.3f);
+         return Laid(Hexagons(u, v, 4), u, v, Hex(0xB0A48E), 0.2f, Hex(0x746C60), 0.07f, 645, 0.3f);
        }},
       {"retwall/stone646.jpg",
        [](float u, float v) {
@@ -1108,13 +1175,24 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
        }},
       {"retwall/stone660.jpg",
        [](float u, float v) {
-         return Laid(RunningBond(u, v, 3, 6), u, v, Hex(0x8A7E6C), 0.24f, Hex(0x5A5248), 0.07f,
-                     660, 0.4f);
+         return Laid(RunningBond(u, v, 3, 6), u, v, Hex(0x8A7E6C), 0.24f, Hex(0x5A5248), 0.07f, 660,
+                     0.4f);
        }},
   };
   for (const auto& picture : pictures) {
     if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
       std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    // The joints are sunk in the wall face: the material library finds the relief beside
+    // the picture ("detail\<title>~b.dds").
+    const std::filesystem::path file = data / picture.file;
+    const std::filesystem::path relief =
+        file.parent_path() / "detail" / (file.stem().string() + "~b.dds");
+    if (!Write(relief,
+               NormalMap(Render(picture.surface, kColourSize), kColourSize, kNormalSize, 6.0f),
+               pf::kBC5Unorm)) {
+      std::fprintf(stderr, "error: the relief of %s could not be written\n", picture.file);
       return false;
     }
     std::printf("%s\n", picture.file);
@@ -1248,12 +1326,14 @@ int Run(const std::filesystem::path& program) {
     std::fprintf(stderr, "error: deck_fence/wood8.jpg could not be written\n");
     return 1;
   }
+  if (!WriteFenceWoods(data / "deck_fence")) return 1;
   if (!WriteFarDetail(data / "terrain" / "detail" / "far_detail.jpg")) {
     std::fprintf(stderr, "error: terrain/detail/far_detail.jpg could not be written\n");
     return 1;
   }
   std::printf("terrain/detail/far_detail.jpg\n");
   if (!WriteObjectDefaults(data)) return 1;
+  if (!WriteWashes(data)) return 1;
   if (!WriteRetainingWallTextures(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");

@@ -316,6 +316,9 @@ struct Entry {
   Point3 effectAt{};
   // A screen part "nocol_moviescreen", on which an accessory plays its movie; none when empty.
   Maker screen = {};
+  // Still water: flat discs facing up, each a part "pool_N" that the accessory turns into a
+  // water surface (height, radius); each lies just above the top of its basin, brim-full.
+  std::vector<std::pair<float, float>> water = {};
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -408,13 +411,17 @@ const std::vector<Entry>& Catalogue() {
          s.Cylinder(kSandstone, 0, 0, 0, 3, 9, 8, 24);
          s.Cylinder(kSandstone, 0, 3, 0, 24, 3.5f, 3, 16);
          s.Cylinder(kSandstone, 0, 27, 0, 5, 5, 14, 40);
-       }},
+       },
+       {0, -1, 0},
+       nullptr,
+       {},
+       {},
+       {{32.2f, 13.5f}}},
       {"fountain_tiered",
        "Zahradní doplňky",
        "Fontána se dvěma mísami",
        [](Shapes& s) {
          s.Cylinder(kSandstone, 0, 0, 0, 14, 34, 32, 48);
-         s.Cylinder(kClearGlass, 0, 12, 0, 1, 30.5f, 30.5f, 48);
          s.Cylinder(kSandstone, 0, 14, 0, 18, 4, 3, 16);
          s.Cylinder(kSandstone, 0, 32, 0, 5, 6, 16, 40);
          s.Cylinder(kSandstone, 0, 37, 0, 8, 1.5f, 1.2f, 12);
@@ -422,7 +429,9 @@ const std::vector<Entry>& Catalogue() {
        },
        {0, -1, 0},
        "fountain_spray",
-       {0, 46, 0}},
+       {0, 46, 0},
+       {},
+       {{14.2f, 31.0f}, {37.2f, 14.5f}}},
       {"fire_pit",
        "Zahradní doplňky",
        "Ohniště",
@@ -632,6 +641,26 @@ bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
   return model.SaveToFile(path, nullptr);
 }
 
+// A flat disc of water facing up at `height`, `radius` wide: one mesh, every normal straight up
+// (the accessory builds water only on flat parts).
+void WaterDisc(ModelPart& part, float height, float radius) {
+  constexpr int kSides = 48;
+  MeshBuilder disc(true);
+  const Point3 up{0, 1, 0};
+  const MeshVertex centre{{0, height, 0}, up};
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / kSides;
+    const float a1 = 2 * kPi * static_cast<float>(i + 1) / kSides;
+    const MeshVertex p0{{radius * std::cos(a0), height, radius * std::sin(a0)}, up};
+    const MeshVertex p1{{radius * std::cos(a1), height, radius * std::sin(a1)}, up};
+    // Wound as the effect markers' squares are, so that the face looks up.
+    disc.AddTriangle(centre, p1, p0);
+  }
+  MeshList meshes;
+  disc.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
+  for (auto& mesh : meshes) part.AddMesh(std::move(mesh));
+}
+
 // Builds the three levels under one root and writes the file.
 bool WriteModel(const std::string& path, const Entry& entry) {
   const Maker& make = entry.make;
@@ -658,6 +687,11 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     entry.screen(shapes);
     shapes.Emit(*part);
     root->AddChild(std::move(part));
+  }
+  for (size_t i = 0; i < entry.water.size(); ++i) {
+    auto pool = std::make_unique<ModelPart>("pool_" + std::to_string(i + 1), &model);
+    WaterDisc(*pool, entry.water[i].first, entry.water[i].second);
+    root->AddChild(std::move(pool));
   }
   if (entry.effect) {
     auto marker = std::make_unique<ModelPart>(std::string("fx_") + entry.effect, &model);

@@ -2,7 +2,8 @@
 // the deck's own style writer, one style per decking board texture of the library, each with
 // its own board direction, fascia and skirting choices; the starter railing styles
 // (data/deck_fence/railing_style/*.sty) with the railing's own writer; and the railing model
-// whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm).
+// whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm); and the
+// starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "render/textures/texture.h"
+#include "walls/fencestyle.h"
 
 namespace caldrix {
 namespace {
@@ -195,6 +197,70 @@ bool WriteRailingStyle(const StarterRailing& style) {
   return railing.SaveStyleFile(std::string(Railing::kStyleFolder) + style.file + ".sty");
 }
 
+struct StarterFence {
+  const char* file;
+  float postHeight, postSpacing, boardWidth, boardHeight, boardSpacing, boardOffset;
+  float railOffset;
+  int railStyle, boardStyle, numRails;
+  const char* cap;  // a post-cap model's name; "none" for no cap
+  const char* texture;
+  bool shadowBox;
+};
+
+// Privacy, picket, shadow-box and split-rail fences; style 1 is the landscape wizard's, style
+// 39 the fence tool's first choice.
+constexpr StarterFence kFences[] = {
+    {"fence style1", 72, 96, 6, 72, 0.5f, 2, 8, 0, 2, 2, "Pyramid1", "data\\deck_fence\\wood11.jpg",
+     false},
+    {"fence style2", 72, 96, 6, 72, 0.25f, 2, 8, 0, 0, 3, "Pyramid1",
+     "data\\deck_fence\\wood11.jpg", false},
+    {"fence style3", 48, 96, 3.5f, 42, 2.5f, 4, 8, 0, 1, 2, "none",
+     "data\\deck_fence\\painted wood11.jpg", false},
+    {"fence style4", 42, 96, 3.5f, 36, 3, 4, 6, 0, 3, 2, "none",
+     "data\\deck_fence\\painted wood11.jpg", false},
+    {"fence style5", 48, 96, 3.5f, 44, 2, 4, 8, 0, 4, 2, "Pyramid1",
+     "data\\deck_fence\\painted wood11.jpg", false},
+    {"fence style6", 72, 96, 6, 72, 3, 2, 8, 0, 0, 3, "Pyramid1", "data\\deck_fence\\wood12.jpg",
+     true},
+    {"fence style7", 60, 96, 5.5f, 60, 2.5f, 2, 8, 0, 2, 2, "Pyramid1",
+     "data\\deck_fence\\wood11.jpg", true},
+    {"fence style8", 48, 120, 6, 48, 1, 0, 6, 1, 0, 2, "none", "data\\deck_fence\\wood12.jpg",
+     false},
+    {"fence style9", 42, 120, 6, 42, 1, 0, 8, 1, 0, 3, "none", "data\\deck_fence\\wood11.jpg",
+     false},
+    {"fence style10", 72, 96, 6, 68, 0.5f, 4, 8, 0, 5, 3, "Pyramid1",
+     "data\\deck_fence\\wood12.jpg", false},
+    {"fence style11", 72, 96, 6, 68, 0.5f, 4, 8, 0, 6, 3, "Pyramid1",
+     "data\\deck_fence\\wood11.jpg", false},
+    {"fence style12", 36, 72, 3.5f, 32, 3.5f, 4, 6, 0, 1, 2, "none",
+     "data\\deck_fence\\painted wood11.jpg", false},
+    {"fence style13", 96, 96, 6, 96, 0.5f, 2, 10, 0, 0, 4, "Pyramid1",
+     "data\\deck_fence\\wood12.jpg", false},
+    {"fence style39", 72, 96, 6, 72, 1, 2, 8, 0, 2, 2, "Pyramid1", "data\\deck_fence\\wood11.jpg",
+     false},
+};
+
+bool WriteFenceStyle(const StarterFence& style) {
+  FenceStyleProps props;
+  props.postHeight = style.postHeight;
+  props.postSpacing = style.postSpacing;
+  props.boardWidth = style.boardWidth;
+  props.boardHeight = style.boardHeight;
+  props.boardSpacing = style.boardSpacing;
+  props.boardOffset = style.boardOffset;
+  props.railOffset = style.railOffset;
+  props.railStyle = style.railStyle;
+  props.boardStyle = style.boardStyle;
+  props.numRails = style.numRails;
+  props.texture = style.texture;
+  props.shadowBox = style.shadowBox;
+  // The file names the cap; index 0 saves the name of the list's second entry.
+  props.capIndex = 0;
+  const std::vector<std::string> caps{"", style.cap};
+  return SaveFenceStyle(std::string("data\\deck_fence\\fence_style\\") + style.file + ".sty", props,
+                        caps, "Fence");
+}
+
 // The deck wizard's starter deck type: a 16 x 12 ft deck 30 inches up with railings on three
 // sides, open at the back (where a house would stand), and 4 ft wide stairs down the front.
 bool WriteDeckType(ObjectTable& table) {
@@ -264,6 +330,13 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "fence_style");
+  for (const StarterFence& style : kFences) {
+    if (!WriteFenceStyle(style)) {
+      std::fprintf(stderr, "error: %s could not be written\n", style.file);
+      ++failures;
+    }
+  }
   {
     CreatorRegistry registry;
     RegisterObjectTypes(registry);
@@ -280,8 +353,9 @@ int main(int argc, char** argv) {
     SetSceneServices(nullptr);
     SetObjectTable(nullptr);
   }
-  std::printf("%zu deck styles, %zu railing styles and the railing model written\n",
-              std::size(kStyles), std::size(kRailings));
+  std::printf(
+      "%zu deck styles, %zu railing styles, %zu fence styles and the railing model written\n",
+      std::size(kStyles), std::size(kRailings), std::size(kFences));
   UnregisterMaterials();
   SetResourceRegistries(nullptr);
   SetSuperFileMgr(nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "foundation/math/dpoint3.h"
 
 namespace caldrix {
@@ -22,6 +24,16 @@ struct DBox3 {
     if (p.y > maxY) maxY = p.y;
     if (p.z < minZ) minZ = p.z;
     if (p.z > maxZ) maxZ = p.z;
+  }
+
+  // Grows the box over every point; an empty list leaves it as it is.
+  void AddPoints(const std::vector<DPoint3>& points) {
+    for (const DPoint3& p : points) AddPoint(p);
+  }
+  // Grows the box by the other's min corner and then its max corner.
+  constexpr void AddBox(const DBox3& other) {
+    AddPoint({other.minX, other.minY, other.minZ});
+    AddPoint({other.maxX, other.maxY, other.maxZ});
   }
 
   friend constexpr bool operator==(const DBox3&, const DBox3&) = default;

@@ -27,6 +27,12 @@ struct DPoint3 {
   // ground-plane length of at most 1e-5 uses x and z unnormalized, so a zero vector gives pi/2.
   double GetHeadingXZ() const;
 
+  // True when every axis differs by strictly less than `tolerance`.
+  static bool NearlyEquals(const DPoint3& a, const DPoint3& b, double tolerance) {
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
+           std::fabs(a.z - b.z) < tolerance;
+  }
+
   friend constexpr bool operator==(const DPoint3&, const DPoint3&) = default;
 };
 

@@ -33,6 +33,7 @@
 #include "render/shaders/sunskyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
+#include "render/shaders/water/watersurface.h"
 
 namespace caldrix {
 
@@ -686,7 +687,9 @@ constexpr std::string_view kWritten[] = {
     // The global illumination: its volume from the ground and meshes, its sun and its rays.
     "tilegibase", "tilegiregion", "meshgi", "gisunlight", "giaddray", "giback",
     // Picture filters, transition masks and the 360-degree resolve.
-    "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
+    "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360",
+    // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask.
+    "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -913,6 +916,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeTileShader(row.index);
     if (!shader) shader = MakeSnowShader(row.index);
     if (!shader) shader = MakeGIShader(row.index);
+    if (!shader) shader = MakeWaterShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

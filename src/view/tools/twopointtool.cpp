@@ -1,5 +1,6 @@
 #include "view/tools/twopointtool.h"
 
+#include "foundation/log.h"
 #include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
@@ -31,6 +32,16 @@ bool AddTwoPointTool::OnLButtonDown(WindowPoint point) {
   const Point3 a = entry_.first();
   const Point3 b = entry_.current();
   if (FinishTwoPoints(a, b)) entry_.Reset();
+  return true;
+}
+
+bool AddTwoPointTool::CommitTwoPointObject(Object* made, const char* refusal) {
+  if (!made) {
+    LogMessage("%s", refusal);
+    return false;
+  }
+  entry_.Reset();
+  Commit(made, GetCommandId());
   return true;
 }
 

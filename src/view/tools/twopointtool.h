@@ -32,6 +32,11 @@ class AddTwoPointTool : public CreateTool {
   bool OnLButtonDown(WindowPoint point) override;
 
  protected:
+  // FinishTwoPoints' answer for `made`, the object the two points gave: it is committed as
+  // one undoable step and both points are forgotten; without one, `refusal` goes to the log
+  // and the first point stays for another try.
+  bool CommitTwoPointObject(Object* made, const char* refusal);
+
   TwoPointEntry entry_;
 };
 

@@ -1,0 +1,116 @@
+// The ripple simulation on the GPU: one step of a still-water grid of 256, 1,024 and 2,048
+// cells a side (a repeating ripple stamped each step, then the wave step), until the GPU is
+// idle, beside a plain copy pass over a target of the same size and format (the device's
+// fill-rate floor); both times and their ratio are printed. The software device rasterizes on
+// the submitting thread; the machine's load is printed with the figures.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "benchframe.h"
+#include "benchmain.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/postprocess.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/water/ripplesim.h"
+#include "watersurfaces/watersim.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+struct RippleFrame : bench::BenchFrame {
+  RippleFrame() : BenchFrame(0, 0, bench::WithLibrary(CALDRIX_SOURCE_DIR, [] {})) {
+    RenderPass::InitDefault(pass, kPassPerspective, 64, 64);
+    RenderPass::Apply(&pass);
+  }
+};
+
+std::unique_ptr<RippleFrame>& RippleFrameHolder() {
+  static std::unique_ptr<RippleFrame> frame;
+  return frame;
+}
+
+RippleFrame& TheRippleFrame() {
+  if (!RippleFrameHolder()) RippleFrameHolder() = std::make_unique<RippleFrame>();
+  return *RippleFrameHolder();
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_WaterSimStep(benchmark::State& state) {
+  RippleFrame& frame = TheRippleFrame();
+  const int cells = static_cast<int>(state.range(0));
+  WaterTexRect rect;
+  rect.Add(0.0f, 0.0f);
+  rect.Add(static_cast<float>(cells) / 36.0f, static_cast<float>(cells) / 36.0f);
+  WaterSim sim(rect, kWaterSimPool);
+  if (!sim.HasState() || sim.width() != cells) {
+    state.SkipWithError("no simulation state");
+    return;
+  }
+  // A ripple at the centre every step.
+  sim.AddSource(rect.maxU * 0.5f, rect.maxV * 0.5f, false, 0.0f, 0.01f, 0.0f, true);
+  RenderTarget source, target;
+  if (CreateRenderTarget(gpu::Format::kR16G16B16A16Float, cells, cells, &source, true) !=
+          gpu::Status::kOk ||
+      CreateRenderTarget(gpu::Format::kR16G16B16A16Float, cells, cells, &target, true) !=
+          gpu::Status::kOk) {
+    state.SkipWithError("no copy targets");
+    return;
+  }
+  CopyShader* copy = GetCopyShader();
+  Shader* ripples = GetShader(kShaderWaterRipple);
+  Shader* steps = GetShader(kShaderWaterSim);
+  float now = 0.0f;
+  double stepTotal = 0.0;
+  double copyTotal = 0.0;
+  const auto step = [&] {
+    now += WaterSim::kStepTime;
+    sim.StepAt(now, kRenderInteractive);
+    ripples->Draw();
+    steps->Draw();
+    EndShaderFrame();
+    sim.ClearQueued();
+    frame.device.WaitForGpu();
+  };
+  step();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    const auto t1 = std::chrono::steady_clock::now();
+    copy->Copy(target.renderTargetView, source.shaderResourceView, cells, cells);
+    frame.device.WaitForGpu();
+    const auto t2 = std::chrono::steady_clock::now();
+    stepTotal += Milliseconds(t1 - t0);
+    copyTotal += Milliseconds(t2 - t1);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cells"] = cells;
+  state.counters["step_ms"] = stepTotal / n;
+  state.counters["copy_ms"] = copyTotal / n;
+  state.counters["step/copy"] = copyTotal > 0.0 ? stepTotal / copyTotal : 0.0;
+}
+BENCHMARK(BM_WaterSimStep)
+    ->ArgNames({"cells"})
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+}  // namespace
+}  // namespace caldrix
+
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  return caldrix::bench::MainWithPrivateCache(
+      argc, argv, [] { caldrix::RippleFrameHolder().reset(); }, true);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/cadshape.h"
+
+namespace caldrix {
+
+class ControlCreator;
+
+// The circle of the plan: a closed circle. Its creation template carries the kind's defaults; once
+// made it is an ordinary editable outline that keeps its kind in the file. UI thread only.
+class CadCircle : public CadShape {
+ public:
+  static constexpr int32_t TypeId = kCadCircleTypeId;
+
+  explicit CadCircle(const ObjectRef& handle) : CadShape(handle) {}
+
+  // The kind's creation template (once).
+  static void BuildPropTemplate();
+
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "CadCircle"; }
+};
+
+ControlCreator& GetCreatorCadCircle();
+
+}  // namespace caldrix

@@ -1,0 +1,327 @@
+#include "drawing/cadshape.h"
+
+#include <cmath>
+
+#include "drawing/cadshapepage.h"
+#include "drawing/outlinerows.h"
+#include "foundation/curves/curve.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "render/device/renderpass.h"
+#include "render/textures/texture.h"
+#include "scene/planshadows.h"
+#include "view/outlinedrawing.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kGroupText = 6229;
+constexpr uint32_t kMaterialCaption = 6321;
+constexpr uint32_t kMaterialGroupCaption = 5305;
+constexpr uint32_t kOutlineGroupText = 6233;
+constexpr uint32_t kClosedCaption = 6265;
+constexpr uint32_t kEditPointsText = 6286;
+constexpr uint32_t kCurveTypeItems = 6121;
+constexpr uint32_t kInfoGroupText = 1928;
+constexpr uint32_t kAreaCaption = 6248;
+constexpr uint32_t kPerimeterCaption = 6358;
+constexpr uint32_t kCreationGroupText = 6271;
+// The material chooser's kind and the slot's option bits (offsets offered).
+constexpr int32_t kChooserKind = 3;
+constexpr int32_t kAreaUnit = 9;
+constexpr int32_t kLengthUnit = 1;
+
+class CreatorCadShape : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new CadShape(handle); }
+  int32_t GetTypeId() const override { return CadShape::TypeId; }
+  const char* GetTypeName() const override { return "CadShape"; }
+  void BuildPropTemplate() override { CadShape::BuildPropTemplate(); }
+};
+
+const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
+}
+
+// The fill material and line style of a new outline from a creation template's values.
+void ApplyLookValues(ObjectMaterial& material, LineStyle& style, const std::vector<Prop>& values) {
+  material.ApplyPropValues(values);
+  material.UpdateUVTransform();
+  const std::string* text = FindRowValue(values, CadShape::kLineStyleProp);
+  LineStyleFromText(style, text ? *text : std::string());
+}
+
+}  // namespace
+
+CadShape::CadShape(const ObjectRef& handle) : CadObject(handle) {
+  SetUpMaterial(material, TypeId);
+  material.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), false);
+  material.UpdateUVTransform();
+  outline.allowHoles = true;
+}
+
+CadShape::~CadShape() = default;
+
+void CadShape::SetUpMaterial(ObjectMaterial& slot, int32_t ownerTypeId) {
+  slot.basePropId = kMaterialProp;
+  slot.ownerTypeId = ownerTypeId;
+  slot.libraryFolders = kMaterialFolders;
+  slot.caption = GetResString(kMaterialCaption);
+  slot.chooserText = GetResString(kMaterialGroupCaption);
+  slot.chooserKind = kChooserKind;
+  slot.optionBits = ObjectMaterial::kOffsetRows;
+}
+
+// ---- Templates ----------------------------------------------------------------------------
+
+void CadShape::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", "CadShape"));
+  AddMaterialProp(kMaterialProp, kDefaultTexture, kMaterialFolders, GetResString(kMaterialCaption),
+                  GetResString(kMaterialGroupCaption), props, TypeId, kChooserKind);
+  PutProp(props, MakeTransparencyRow(kTransparencyProp, 0.0f));
+  PutProp(props, MakeLineStyleRow(kLineStyleProp, kDefaultLineStyle));
+  PutProp(props,
+          Prop(kOutlineGroupProp, GetResString(kOutlineGroupText), Prop::kGroup, "1", "CadShape"));
+  PutProp(props, Prop::MakeSimple(kEditPointsProp, Prop::kToggle, GetResString(kEditPointsText)));
+  PutProp(props, Prop::MakeSimple(kShapeOptionsProp, Prop::kShapeOptions, ""));
+  PutProp(props,
+          Prop(kCurveTypeProp, "1", Prop::kCurveType, GetResString(kCurveTypeItems), "", "0"));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void CadShape::BuildKindTemplate(const CadShapeKind& kind) {
+  std::vector<Prop>& props = GetPropTemplate(kind.typeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kind.titleText), kTitleProp));
+  if (!kind.creationOptions.empty()) {
+    PutProp(props, Prop(kCreationGroupProp, GetResString(kCreationGroupText), Prop::kGroup, "1",
+                        kind.typeName));
+    for (const Prop& option : kind.creationOptions) PutProp(props, option);
+  }
+  PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", kind.typeName));
+  if (kind.material)
+    AddMaterialProp(kMaterialProp, kDefaultTexture, kMaterialFolders,
+                    GetResString(kMaterialCaption), GetResString(kMaterialGroupCaption), props,
+                    TypeId, kChooserKind);
+  if (kind.transparency)
+    PutProp(props, MakeTransparencyRow(kTransparencyProp, kind.transparencyDefault));
+  PutProp(props, MakeLineStyleRow(kLineStyleProp, kDefaultLineStyle, kind.noLineFlag));
+  PutProp(props, Prop(kOutlineGroupProp, GetResString(kOutlineGroupText), Prop::kGroup, "1",
+                      kind.outlineGroupUnit ? kind.outlineGroupUnit : kind.typeName));
+  PutProp(props, Prop::MakeSimple(kEditPointsProp, Prop::kToggle, GetResString(kEditPointsText)));
+  PutProp(props, Prop::MakeSimple(kShapeOptionsProp, Prop::kShapeOptions, ""));
+  if (kind.curveType)
+    PutProp(props,
+            Prop(kCurveTypeProp, "1", Prop::kCurveType, GetResString(kCurveTypeItems), "", "0"));
+  RegisterPropTemplate(kind.typeId, &props);
+}
+
+// ---- Set-up -------------------------------------------------------------------------------
+
+void CadShape::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                              bool closed, float transparency, const std::vector<Prop>& values) {
+  AssignRenderPriority();
+  ApplyLookValues(material, lineStyle, values);
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  Transparency = std::isfinite(transparency) ? transparency : 0.0f;
+  MarkDirty(kDirtyFull);
+}
+
+void CadShape::InitFromCurve(const std::vector<CurvePoint>& curve, bool closed, float transparency,
+                             const std::vector<Prop>& values) {
+  AssignRenderPriority();
+  ApplyLookValues(material, lineStyle, values);
+  Curve source;
+  source.points.assign(curve.begin(), curve.end());
+  source.closed = closed;
+  outline.SetFromCurve(Matrix::Identity, source, closed, 1);
+  Transparency = std::isfinite(transparency) ? transparency : 0.0f;
+  MarkDirty(kDirtyFull);
+}
+
+bool CadShape::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
+
+void CadShape::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
+                         const std::vector<Prop>& values) {
+  outline.CopyFrom(shape, 0);
+  outline.allowHoles = true;
+  if (!values.empty()) {
+    ApplyLookValues(material, lineStyle, values);
+    Transparency = GetPropValueFloat(values, kTransparencyProp, 0.0f);
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence --------------------------------------------------------------------------
+
+void CadShape::Save(PersistStream& stream) {
+  CadObject::Save(stream);
+  material.Save(stream);
+  stream.WriteInt("Version", kFileVersion);
+  stream.WriteFloat("Transparency", Transparency);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  outline.SaveCurves(stream);
+}
+
+void CadShape::Load(PersistStream& stream) {
+  CadObject::Load(stream);
+  material.Load(stream);
+  material.UpdateUVTransform();
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  Transparency = 0.0f;
+  stream.ReadFloat("Transparency", Transparency);
+  std::string style;
+  stream.ReadString("LineStyle", style);
+  LineStyleFromText(lineStyle, style);
+  outline.LoadCurves(stream);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void CadShape::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    PutProp(props,
+            Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kEditTitleText, kNameText)));
+  PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", "CadShape"));
+  std::vector<Prop> materialRows;
+  material.GetProps(materialRows);
+  for (Prop& row : materialRows) PutProp(props, std::move(row));
+  PutProp(props, MakeTransparencyRow(kTransparencyProp, Transparency));
+  PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle));
+  PutProp(props,
+          Prop(kOutlineGroupProp, GetResString(kOutlineGroupText), Prop::kGroup, "1", "CadShape"));
+  PutProp(props,
+          Prop::MakeCheck(kClosedProp, IsClosed() ? 1 : 0, GetResString(kClosedCaption), "0"));
+  PutProp(props, Prop::MakeSimple(kEditPointsProp, Prop::kToggle, GetResString(kEditPointsText)));
+  PutProp(props, Prop::MakeSimple(kShapeOptionsProp, Prop::kShapeOptions, ""));
+  PutProp(props, Prop::MakeInt(kCurveTypeProp, outline.GetCommonPointType(), Prop::kCurveType,
+                               GetResString(kCurveTypeItems), "1"));
+  PutProp(props,
+          Prop(kInfoGroupProp, GetResString(kInfoGroupText), Prop::kGroup, "0", GetTypeName()));
+  const std::string area =
+      IsClosed() ? FormatUnitValue(kAreaUnit, GetPolygonAreaXZ(outline.outline.points), 1) : "";
+  PutProp(props, Prop(kAreaProp, area, Prop::kStatic, GetResString(kAreaCaption)));
+  PutProp(props,
+          Prop(kPerimeterProp, FormatUnitValue(kLengthUnit, outline.outline.GetPlanLength(), 0),
+               Prop::kStatic, GetResString(kPerimeterCaption)));
+}
+
+void CadShape::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (material.GetProp(id, value, extra)) return;
+  switch (id) {
+    case kTransparencyProp:
+      value = FormatFixed(Transparency, 6);
+      break;
+    case kLineStyleProp:
+      value = LineStyleToText(lineStyle);
+      break;
+    case kClosedProp:
+      GetClosedText(outline, value, extra);
+      break;
+    case kCurveTypeProp:
+      GetCurveTypeText(outline, value, extra);
+      break;
+    default:
+      break;
+  }
+}
+
+void CadShape::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (material.SetProp(id, value, extra)) {
+    material.UpdateUVTransform();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  switch (id) {
+    case kTransparencyProp:
+      if (!SetTransparencyText(Transparency, value)) return;
+      break;
+    case kLineStyleProp:
+      if (!SetLineStyleText(lineStyle, value)) return;
+      break;
+    case kClosedProp:
+      SetClosedText(outline, value, extra);
+      break;
+    case kCurveTypeProp:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+PropDlg* CadShape::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new CadShapePropDlg(selection);
+}
+
+// ---- Update and drawing -------------------------------------------------------------------
+
+void CadShape::Update() {
+  outline.UpdatePolyline(0, 0.0f);
+  Bounds = OutlineLook::OutlineBounds(outline.outline, lineStyle);
+  look.Rebuild(outline.outline, IsClosed(), Transparency, material, Bounds);
+}
+
+void CadShape::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  look.Draw(outline.outline, lineStyle, Transparency, material, DisplayElevation, DisplayOpacity);
+  if (ShowsSelectionFrame()) DrawOutline(*this, outline);
+}
+
+void CadShape::QueuePlanShadows(PlanShadows& shadows) {
+  look.QueueShadow(shadows, Transparency, DisplayElevation);
+}
+
+Box2 CadShape::GetPlanBounds(RenderPass& pass) {
+  return OutlineLook::ScreenRect(outline.outline, pass);
+}
+
+void CadShape::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = GetTypeId() == TypeId ? static_cast<int32_t>(kNameText) : 0;
+}
+
+void CadShape::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Picking ------------------------------------------------------------------------------
+
+bool CadShape::AcceptsPick(PickRecord& /*pick*/) {
+  const View* view = View::Global();
+  return !view || view->ViewKind() == View::kPlan;
+}
+
+void CadShape::Pick(PickRecord& pick) {
+  OutlineLook::Pick(pick, *this, outline.outline, Bounds, IsClosed() && Transparency < 100.0f);
+}
+
+ControlCreator& GetCreatorCadShape() {
+  static CreatorCadShape creator;
+  return creator;
+}
+
+}  // namespace caldrix

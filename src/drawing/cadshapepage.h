@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "panels/shapepropdlg.h"
+
+namespace caldrix {
+
+// The page of plan outlines of every kind, over the selected outlines or over a creation
+// tool's template: the outline page, with the fill rows (material and transparency) usable
+// only while the outline is closed (or the selection mixed). UI thread only.
+class CadShapePropDlg : public ShapePropDlg {
+ public:
+  static constexpr int32_t kTemplateHelpTopic = 86;
+  static constexpr int32_t kObjectHelpTopic = 302;
+
+  explicit CadShapePropDlg(const std::vector<Object*>& selection);
+  CadShapePropDlg(std::vector<Prop>* props, int32_t typeId);
+
+  int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
+  void UpdateControls() override;
+};
+
+}  // namespace caldrix

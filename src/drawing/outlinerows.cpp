@@ -1,0 +1,88 @@
+#include "drawing/outlinerows.h"
+
+#include <cmath>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "outline/shape.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kTransparencyCaption = 6409;
+constexpr int32_t kPercentUnit = 0;
+// Values closer than this are the same value: no rebuild.
+constexpr float kSameValue = 1e-5f;
+
+}  // namespace
+
+Prop MakeTransparencyRow(int32_t id, float transparency) {
+  return Prop::MakeFloat(id, kPercentUnit, transparency, 0, 0.0f, 100.0f,
+                         GetResString(kTransparencyCaption), 0.0f, 100.0f);
+}
+
+Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag) {
+  return Prop(id, LineStyleToText(style), Prop::kLineStyle, noLineFlag);
+}
+
+float ReadRowNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+bool SetTransparencyText(float& transparency, const std::string& text) {
+  const float number = ReadRowNumber(text);
+  if (std::fabs(number - transparency) < kSameValue) return false;
+  transparency = number;
+  return true;
+}
+
+bool SetLineStyleText(LineStyle& style, const std::string& text) {
+  const float width = style.width;
+  LineStyleFromText(style, text);
+  return std::fabs(style.width - width) >= kSameValue;
+}
+
+void GetClosedText(const Shape& shape, std::string& value, PropExtra* extra) {
+  const bool closed = !shape.curves.empty() && shape.curves[0]->closed;
+  value = closed ? "1" : "0";
+  if (extra && shape.curves.size() > 1) extra->SetText(SaveCurvesText(shape), 0);
+}
+
+void SetClosedText(Shape& shape, const std::string& value, const PropExtra* extra) {
+  const std::string saved = extra ? extra->GetText(0) : std::string();
+  if (!saved.empty()) {
+    LoadCurvesText(shape, saved);
+    return;
+  }
+  const int64_t flag = ParseCInteger(value);
+  if (flag < 1) shape.RemoveHoles();
+  if (!shape.curves.empty()) shape.SetFirstCurveClosed(flag > 0);
+}
+
+void GetCurveTypeText(const Shape& shape, std::string& value, PropExtra* extra) {
+  PropExtra unused;
+  shape.GetPointTypeText(value, extra ? *extra : unused);
+}
+
+std::string SaveCurvesText(const Shape& shape) {
+  DynMemStream bytes;
+  {
+    PersistStream out(&bytes, PersistStream::kWrite);
+    shape.SaveCurves(out);
+  }
+  return {bytes.bytes().begin(), bytes.bytes().end()};
+}
+
+bool LoadCurvesText(Shape& shape, const std::string& bytes) {
+  DynMemStream stream;
+  stream.Write(bytes.data(), bytes.size());
+  stream.Seek(0);
+  PersistStream in(&stream, PersistStream::kRead);
+  return shape.LoadCurves(in);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/polylines/linestyle.h"
+#include "objects/prop.h"
+
+namespace caldrix {
+
+class Shape;
+
+// The property rows that plan outlines and revision clouds share: transparency, line style,
+// the "closed" check box with its undo data and the curve type.
+
+Prop MakeTransparencyRow(int32_t id, float transparency);
+Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag = "1");
+// A text of a number row read as a float; 0 for a text that is no number.
+float ReadRowNumber(const std::string& text);
+
+// Takes a transparency row's text; true when it differs from the held value by 1e-5 or more
+// (and was stored), false when nothing changed.
+bool SetTransparencyText(float& transparency, const std::string& text);
+// Takes a line-style text; true only when the width changed by 1e-5 or more: pattern, corners
+// and colour show at the next draw without a rebuild.
+bool SetLineStyleText(LineStyle& style, const std::string& text);
+
+// "1" or "0" for the first curve's closed flag; with holes, the whole outline goes to `extra`
+// (slot 0), since opening drops them.
+void GetClosedText(const Shape& shape, std::string& value, PropExtra* extra);
+// With undo data in `extra` the outline is read back from it; otherwise "0" or less drops the
+// holes and opens the first curve, anything above closes it.
+void SetClosedText(Shape& shape, const std::string& value, const PropExtra* extra);
+void GetCurveTypeText(const Shape& shape, std::string& value, PropExtra* extra);
+
+// The whole outline (matrix and curves) as the bytes of its stored keys, and the outline read
+// back from them (false, nothing changed, when they are refused).
+std::string SaveCurvesText(const Shape& shape);
+bool LoadCurvesText(Shape& shape, const std::string& bytes);
+
+}  // namespace caldrix

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace caldrix {
+
+class CreatorRegistry;
+
+// Attaches the plan's drawn outlines to the program: the factories of the outline, its eight
+// named kinds and the revision cloud, the creation tools of the outline and the cloud, and the
+// pages those tools show. Called once at start-up, before the tool manager is made. UI thread
+// only.
+void RegisterDrawing(CreatorRegistry& registry);
+
+}  // namespace caldrix

@@ -1,0 +1,95 @@
+// The plan pictures of outlines and clouds, against their goldens (llvmpipe).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/cadcloud.h"
+#include "drawing/cadshape.h"
+#include "drawing/drawingfixture.h"
+#include "objects/proptemplates.h"
+#include "platform/testing/testkit.h"
+#include "render/device/renderpass.h"
+#include "render/viewtest.h"
+
+namespace caldrix::test {
+namespace {
+
+class DrawingPictureTest : public FamilyTest<RegisterDrawing, ShaderViewTest> {
+ protected:
+  static std::string GoldenOf(const char* name) {
+    return std::string(CALDRIX_SOURCE_DIR) + "/tests/drawing/data/" + name;
+  }
+  // A filled square of `side` at (x, z) with two square holes, in `style`.
+  CadShape* HoledSquare(float x, float z, float side, const char* style, const char* transparency) {
+    auto* shape = dynamic_cast<CadShape*>(table.CreateObject(CadShape::TypeId));
+    if (!shape) return nullptr;
+    shape->InitFromPoints(Square(x, z, side), Corners(4), true, 0.0f, {});
+    const float hole = side / 5;
+    AddHole(shape->outline, Square(x + hole, z + hole, hole));
+    AddHole(shape->outline, Square(x + 3 * hole, z + 3 * hole, hole, true));
+    shape->SetProp(CadShape::kLineStyleProp, style, nullptr);
+    shape->SetProp(CadShape::kTransparencyProp, transparency, nullptr);
+    shape->Update();
+    return shape;
+  }
+};
+
+// Five outlines with two holes each, one per line pattern (3 inches wide, in five colours);
+// a smooth outline as the tool makes it; a half see-through outline over the third; a cloud
+// along a triangle.
+TEST_F(DrawingPictureTest, OutlinesInEveryLineStyleAndACloudMatchTheirPicture) {
+  std::vector<Object*> drawn;
+  const char* styles[] = {"1,3.0000,1,C4278190080,0", "2,3.0000,1,C4278190335,0",
+                          "3,3.0000,0,C4278255360,0", "4,3.0000,2,C4294901760,0",
+                          "5,3.0000,1,C4278222976,0"};
+  for (int i = 0; i < 5; ++i) {
+    CadShape* shape =
+        HoledSquare(-95.0f + 38.0f * static_cast<float>(i), 40.0f, 34.0f, styles[i], "0");
+    ASSERT_NE(shape, nullptr);
+    drawn.push_back(shape);
+  }
+  // A smooth outline with the creation template's look (white, a hairline).
+  {
+    auto* spline = dynamic_cast<CadShape*>(table.CreateObject(CadShape::TypeId));
+    spline->InitFromPoints(Square(-90, -40, 40), std::vector<int32_t>(4, 1), true, 0.0f,
+                           GetPropTemplate(CadShape::TypeId));
+    spline->Update();
+    drawn.push_back(spline);
+  }
+  CadShape* glass = HoledSquare(-30.0f, 10.0f, 60.0f, "1,1.0000,1,C4278190080,0", "50");
+  ASSERT_NE(glass, nullptr);
+  drawn.push_back(glass);
+  auto* cloud = dynamic_cast<CadCloud*>(table.CreateObject(CadCloud::TypeId));
+  ASSERT_NE(cloud, nullptr);
+  cloud->InitFromOutline(
+      {{-90, 0, -90}, {90, 0, -90}, {0, 0, -10}}, Corners(3), true, 70.0f,
+      {Prop(CadCloud::kSpacingProp, "24", Prop::kFloat),
+       Prop(CadCloud::kVariationProp, "40", Prop::kFloat),
+       Prop(CadCloud::kLineStyleProp, "1,2.0000,1,C4278190335,0", Prop::kLineStyle)});
+  cloud->Update();
+  drawn.push_back(cloud);
+
+  TopDown(kPassPlan, 100.0f);
+  // A ground-green background, so that white fills and see-through ones show.
+  const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
+  Render(
+      [&] {
+        for (Object* object : drawn) object->Draw();
+      },
+      ground);
+  EXPECT_TRUE(
+      platform::testkit::ExpectGolden(ReadColour(), GoldenOf("drawing_plan_golden.png"), 2, 0.01));
+  // Nothing in perspective.
+  TopDown(kPassPerspective, 100.0f);
+  Render(
+      [&] {
+        for (Object* object : drawn) object->Draw();
+      },
+      ground);
+  const platform::Image perspective = ReadColour();
+  EXPECT_EQ(perspective.Pixel(64, 64), perspective.Pixel(10, 10));
+}
+
+}  // namespace
+}  // namespace caldrix::test

@@ -1,0 +1,176 @@
+#include "render/shaders/water/watersurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/renderinputs.h"
+#include "render/textures/pictureops.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+TEST(WaterStatePairTest, StatesMapToTheirWavePairs) {
+  struct Case {
+    int32_t state;
+    float first;
+    float second;
+  };
+  for (const Case& c : {Case{0, 0.0f, 0.0f}, Case{1, 0.0f, 0.0f}, Case{2, 0.1f, 0.6f},
+                        Case{3, 0.25f, 1.0f}, Case{4, 0.5f, 1.6f}, Case{5, 0.5f, 1.6f},
+                        Case{-1, 0.0f, 0.0f}, Case{9, 0.0f, 0.0f}}) {
+    const std::array<float, 2> pair = WaterStatePair(c.state);
+    EXPECT_FLOAT_EQ(pair[0], c.first) << c.state;
+    EXPECT_FLOAT_EQ(pair[1], c.second) << c.state;
+  }
+}
+
+TEST(WaterParmsTest, BlocksCarryTheSimulationOrNeutralValues) {
+  WaterPoolItem pool;
+  pool.state = 5;
+  pool.value = 6.0f;
+  WaterPoolParms p = MakeWaterPoolParms(pool);
+  EXPECT_FLOAT_EQ(p.state[0], 0.5f);
+  EXPECT_FLOAT_EQ(p.state[1], 1.6f);
+  EXPECT_FLOAT_EQ(p.simScale[0], 1.0f);
+  EXPECT_FLOAT_EQ(p.simTexel[0], 0.0f);
+  EXPECT_FLOAT_EQ(p.value, 6.0f);
+  WaterSimRecord sim;
+  sim.width = 18;
+  sim.height = 360;
+  sim.offset[0] = -1.0f;
+  sim.scale[1] = 0.1f;
+  pool.simulation = &sim;
+  p = MakeWaterPoolParms(pool);
+  EXPECT_FLOAT_EQ(p.simTexel[0], 1.0f / 18.0f);
+  EXPECT_FLOAT_EQ(p.simTexel[1], 1.0f / 360.0f);
+  EXPECT_FLOAT_EQ(p.simOffset[0], -1.0f);
+  EXPECT_FLOAT_EQ(p.simScale[1], 0.1f);
+  WaterStreamItem stream;
+  stream.valueA = 2.0f;
+  stream.valueB = 0.25f;
+  const WaterStreamParms s = MakeWaterStreamParms(stream);
+  EXPECT_FLOAT_EQ(s.valueA, 2.0f);
+  EXPECT_FLOAT_EQ(s.valueA15, 3.0f);
+  EXPECT_FLOAT_EQ(s.valueB, 0.25f);
+}
+
+// A 32 x 32 interactive pass with identity matrices over a scene of one colour, and a quad of
+// water over the whole view.
+class WaterSurfaceTest : public test::ShaderDeviceTest {
+ protected:
+  static constexpr int kSize = 32;
+  void SetUp() override {
+    // The pass builds its camera block only once the environment is there.
+    GetRenderInputs().environmentReady = true;
+    set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    params.fieldOfView = 1.0f;
+    params.camera.view.SetLookAt({0.0f, 200.0f, -300.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    params.projection.SetPerspective(params.fieldOfView, 1.0f, params.nearPlane, params.farPlane);
+    params.options = &options_;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+    const float scene[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, scene);
+    gpu::ClearDepthStencil(set_->depthView, 1.0f, 0);
+    // Flat water 1000 inches square at height 0, under the camera's whole view.
+    const float quad[4][5] = {{-500, 0, -500, 0, 0}, {500, 0, -500, 28, 0}, {500, 0, 500, 28, 28},
+                              {-500, 0, 500, 0, 28}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    vertices_ = std::make_shared<gpu::Buffer>(
+        gpu::CreateBuffer(sizeof(quad), gpu::BufferUsage::kImmutable, quad));
+    indices_ = std::make_shared<gpu::Buffer>(
+        gpu::CreateBuffer(sizeof(indices), gpu::BufferUsage::kImmutable, indices));
+  }
+  void TearDown() override {
+    EndShaderFrame();
+    RenderPass::Apply(nullptr);
+    GetRenderInputs().environmentReady = false;
+  }
+  std::array<float, 4> ScenePixel(int x, int y) {
+    uint16_t texel[4] = {};
+    EXPECT_TRUE(gpu::ReadPixels(set_->sceneColour.shaderResourceView, x, y, 1, 1,
+                                std::as_writable_bytes(std::span(texel))));
+    return {HalfToFloat(texel[0]), HalfToFloat(texel[1]), HalfToFloat(texel[2]),
+            HalfToFloat(texel[3])};
+  }
+  void QueuePool(int32_t state) {
+    WaterPoolShader* shader = GetWaterPoolShader();
+    auto* item = static_cast<WaterPoolItem*>(shader->TakeItem());
+    item->vertices = vertices_;
+    item->indices = indices_;
+    item->indexCount = 6;
+    item->colour[0] = 0.1f;
+    item->colour[1] = 0.5f;
+    item->colour[2] = 0.6f;
+    item->colour[3] = 1.0f;
+    item->state = state;
+    item->value = 0.5f;
+    shader->Append(item);
+  }
+
+  RenderPassOptions options_;
+  std::unique_ptr<RenderTargetSet> set_;
+  RenderPass pass_;
+  std::shared_ptr<gpu::Buffer> vertices_;
+  std::shared_ptr<gpu::Buffer> indices_;
+};
+
+TEST_F(WaterSurfaceTest, APoolSurfaceTintsTheSceneItCovers) {
+  QueuePool(4);
+  WaterPoolShader* pools = GetWaterPoolShader();
+  pools->Draw();
+  EXPECT_TRUE(pools->copiedScene);
+  EXPECT_EQ(pools->drawn, 1);
+  const std::array<float, 4> pixel = ScenePixel(kSize / 2, kSize / 2);
+  for (float channel : pixel) EXPECT_TRUE(std::isfinite(channel));
+  // The tint takes red out of the refracted scene; blue comes through.
+  EXPECT_LT(pixel[0], 0.2f * 0.5f);
+  EXPECT_GT(pixel[2], 0.05f);
+}
+
+TEST_F(WaterSurfaceTest, StreamsAloneStillGetTheSceneCopyButNoPoolDraw) {
+  WaterStreamShader* streams = GetWaterStreamShader();
+  auto* item = static_cast<WaterStreamItem*>(streams->TakeItem());
+  item->vertices = vertices_;
+  item->indices = indices_;
+  item->indexCount = 0;  // nothing to draw of it: only the copy matters here
+  streams->Append(item);
+  WaterPoolShader* pools = GetWaterPoolShader();
+  pools->Draw();
+  EXPECT_TRUE(pools->copiedScene);
+  EXPECT_EQ(pools->drawn, 0);
+  const std::array<float, 4> pixel = ScenePixel(3, 3);
+  EXPECT_NEAR(pixel[0], 0.2f, 1e-3f);
+  EndShaderFrame();
+  // Nothing queued: no copy either.
+  pools->Draw();
+  EXPECT_FALSE(pools->copiedScene);
+}
+
+TEST_F(WaterSurfaceTest, ASurfaceWithoutBuffersDrawsNothing) {
+  WaterPoolShader* shader = GetWaterPoolShader();
+  auto* item = static_cast<WaterPoolItem*>(shader->TakeItem());
+  item->indexCount = 6;
+  shader->Append(item);
+  shader->Draw();
+  EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace caldrix
