@@ -46,6 +46,9 @@ class CoarseFrames {
   // How long the last full frame took (0 before any).
   double LastFullMs() const { return lastFullMs_; }
 
+  // The budget in use: kBudgetMs, less where a test wants any device to count as slow.
+  double budgetMs = kBudgetMs;
+
  private:
   Shot last_;
   bool any_ = false;
