@@ -39,6 +39,9 @@ class CoarseFrames {
   bool Choose(const Shot& shot, int64_t now) const;
   // The frame was drawn and shown: `coarse` as chosen, ending at `now` after `wallMs`.
   void Drawn(const Shot& shot, bool coarse, int64_t now, double wallMs);
+  // A frame was asked for and not drawn (no device, a live change drawn elsewhere): the full
+  // one is no longer owed, the next frame drawn decides anew.
+  void Skipped() { owesFull_ = false; }
   // The last frame was coarse and the camera has rested long enough: the full one is due.
   bool RefineDue(int64_t now) const { return owesFull_ && now - lastFrameAt_ >= kRestMs; }
   // The last frame drawn was coarse.
