@@ -39,12 +39,18 @@ class CoarseFrames {
   bool Choose(const Shot& shot, int64_t now) const;
   // The frame was drawn and shown: `coarse` as chosen, ending at `now` after `wallMs`.
   void Drawn(const Shot& shot, bool coarse, int64_t now, double wallMs);
+  // A frame was asked for and not drawn (no device, a live change drawn elsewhere): the full
+  // one is no longer owed, the next frame drawn decides anew.
+  void Skipped() { owesFull_ = false; }
   // The last frame was coarse and the camera has rested long enough: the full one is due.
   bool RefineDue(int64_t now) const { return owesFull_ && now - lastFrameAt_ >= kRestMs; }
   // The last frame drawn was coarse.
   bool LastCoarse() const { return owesFull_; }
   // How long the last full frame took (0 before any).
   double LastFullMs() const { return lastFullMs_; }
+
+  // The budget in use: kBudgetMs, less where a test wants any device to count as slow.
+  double budgetMs = kBudgetMs;
 
  private:
   Shot last_;

@@ -333,6 +333,8 @@ void View::PrepareViewportOn(int kind, RenderTargetSet* coarse) {
 }
 
 void View::Draw() {
+  // A frame that cannot be drawn owes nothing: the application would ask for it every tick.
+  coarse_.Skipped();
   RenderDevice* device = Device();
   if (!device || !device->IsCreated() || host_->IsShuttingDown() || host_->IsDeviceResetting())
     return;

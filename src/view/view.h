@@ -106,6 +106,7 @@ class View : public platform::Wnd {
   bool FullFrameDue() const;
   // The last frame drawn was coarse.
   bool LastFrameCoarse() const { return coarse_.LastCoarse(); }
+  CoarseFrames& coarseFrames() { return coarse_; }
   // Brings the pass of `kind` up to date before it is drawn (also for off-screen renders).
   void PrepareViewport(int kind);
   // The passes take the viewport's new targets at their next preparation (after a resize).

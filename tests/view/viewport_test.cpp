@@ -214,6 +214,43 @@ TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {
   EXPECT_GT(centre.r, 0);
 }
 
+// On a slow device (here any device: no budget) a camera that keeps moving is drawn at half
+// size and shown at the full one; the tools go on measuring the full picture, and once the
+// camera has rested the full frame is owed and drawn.
+TEST_F(ViewportRenderTest, AMovingCameraIsDrawnCoarseAndTheFullFrameFollowsAtRest) {
+  kit::TestClock clock;
+  view.coarseFrames().budgetMs = 0.0;
+  RenderTargetSet* full = viewportWnd->TargetSet();
+  ASSERT_NE(full, nullptr);
+  view.SetCamera(View::kPerspective, {500, 100, -400}, {500, 100, 600});
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse()) << "a change after a rest is drawn in full";
+  view.SetCamera(View::kPerspective, {520, 100, -400}, {500, 100, 600});
+  view.Draw();
+  EXPECT_TRUE(view.LastFrameCoarse());
+  EXPECT_EQ(view.CurrentRecord().pass.targetSet, full);
+  EXPECT_EQ(view.CurrentRecord().pass.width, full->width);
+  const platform::Image shown = kit::Grab(*viewportWnd);
+  ASSERT_FALSE(shown.IsEmpty());
+  const platform::Size size = viewportWnd->ClientSize();
+  EXPECT_EQ(shown.width(), size.width);
+  EXPECT_EQ(shown.height(), size.height);
+  const platform::Color centre = shown.Pixel(shown.width() / 2, shown.height() / 2);
+  EXPECT_GT(centre.r, 0) << "the coarse picture is shown, scaled up";
+  EXPECT_FALSE(view.FullFrameDue()) << "the camera may go on moving";
+  kit::AdvanceClock(static_cast<int>(CoarseFrames::kRestMs));
+  EXPECT_TRUE(view.FullFrameDue());
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse());
+  EXPECT_FALSE(view.FullFrameDue());
+  // The plan is never coarse.
+  view.SetViewKind(View::kPlan, false);
+  view.Draw();
+  view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse());
+}
+
 // The design view, a picture saved from it and the walkthrough each render for a purpose of
 // their own: a capture taken for one is taken anew for the next, in the frame that changes.
 TEST_F(ViewportRenderTest, EachRenderPurposeCapturesTheProbesAnew) {
