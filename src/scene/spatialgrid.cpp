@@ -465,6 +465,29 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   return cell.box;
 }
 
+// A cell does something for a ray only where the ray meets its bounds: the ground under it
+// (or the plane y = 0) and the objects filed in it, which are candidates wherever the ray meets
+// them; a tile's hits lie in its height range. Above or below all of that (most of a pick ray
+// from a camera high over the lot) the walk would cross cells for nothing. Modes that take a
+// cell by its box alone, not along the ray, walk every cell while objects are left to offer.
+// False when the walk must not be cut to [lo, hi].
+bool SpatialGrid::HeightSlab(bool alongRay, bool candidatesLeft, const Box3& reach, double& lo,
+                             double& hi) {
+  float low = 0.0f;
+  float high = 0.0f;
+  if ((!alongRay && candidatesLeft) || !GroundRange(low, high)) return false;
+  low = std::min(low, 0.0f);
+  high = std::max(high, 0.0f);
+  if (candidatesLeft) {
+    low = std::min(low, reach.minY);
+    high = std::max(high, reach.maxY);
+  }
+  const double margin = 1.0 + 1e-5 * std::max(std::fabs(low), std::fabs(high));
+  lo = low - margin;
+  hi = high + margin;
+  return true;
+}
+
 void SpatialGrid::TestObject(PickRecord& pick, Object* object) {
   const int32_t mask = pick.flags;
   // What the flags alone rule out is passed over before anything else is asked, which is most
@@ -568,28 +591,13 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       t1 = std::min(t1, b);
       return t0 <= t1;
     };
-    // A cell does something for the ray only where the ray meets its bounds: the ground under
-    // it (or the plane y = 0) and the objects filed in it, which are candidates wherever the
-    // ray meets them; a tile's hits lie in its height range. Above or below all of that (most
-    // of a pick ray from a camera high over the lot) the walk would cross cells for nothing.
-    // Modes that take a cell by its box alone, not along the ray, walk every cell while
-    // objects are left to offer.
     const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
-    auto clipToHeights = [&] {
-      float lo = 0.0f;
-      float hi = 0.0f;
-      if ((!boxTest && !candidates.Empty()) || !GroundRange(lo, hi)) return true;
-      lo = std::min(lo, 0.0f);
-      hi = std::max(hi, 0.0f);
-      if (!candidates.Empty()) {
-        lo = std::min(lo, reach.minY);
-        hi = std::max(hi, reach.maxY);
-      }
-      const double margin = 1.0 + 1e-5 * std::max(std::fabs(lo), std::fabs(hi));
-      return clip(pick.start.y, static_cast<double>(pick.end.y) - pick.start.y, lo - margin,
-                  hi + margin);
-    };
-    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) && clipToHeights()) {
+    double lo = 0.0;
+    double hi = 0.0;
+    const bool slab = HeightSlab(boxTest, !candidates.Empty(), reach, lo, hi);
+    const double dy = static_cast<double>(pick.end.y) - pick.start.y;
+    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) &&
+        (!slab || clip(pick.start.y, dy, lo, hi))) {
       auto cellOf = [](double v, int32_t n) {
         return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
       };
@@ -610,7 +618,6 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       // hits in a tile lie in its range). Decided from the part of the ray over the cell, with
       // a margin for rounding; in doubt, the tile is picked.
       const double startY = pick.start.y;
-      const double dy = static_cast<double>(pick.end.y) - startY;
       const double inverseX = dx == 0.0 ? 0.0 : 1.0 / dx;
       const double inverseZ = dz == 0.0 ? 0.0 : 1.0 / dz;
       auto meetsGround = [&](const Cell& cell) {

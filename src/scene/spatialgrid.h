@@ -99,6 +99,10 @@ class SpatialGrid {
   // The height range of every tile of the terrain together, refreshed with the cells' bounds;
   // false when some tile gives none.
   bool GroundRange(float& lo, float& hi);
+  // The heights [lo, hi] a ray test's walk over the cells may be cut to, given where it takes
+  // cells (along the ray or by their boxes) and the candidates' boxes together; false when
+  // the walk must not be cut.
+  bool HeightSlab(bool alongRay, bool candidatesLeft, const Box3& reach, double& lo, double& hi);
   void MarkAllStale();
   struct Candidates;
   void TestObject(PickRecord& pick, Object* object);

@@ -466,8 +466,7 @@ TEST(TriangulateOutline, JaggedOutlinesWithHolesOfAnyLengthTakenAsSimpleOnlyWhen
   std::mt19937 random(2027);
   for (int count : {700, 3000}) {
     for (bool clockwise : {false, true}) {
-      const std::vector<std::vector<Point3>> contours =
-          StarWithHoles(random, count, 8, clockwise);
+      const std::vector<std::vector<Point3>> contours = StarWithHoles(random, count, 8, clockwise);
       const std::string size = std::to_string(count) + (clockwise ? " clockwise" : "");
       EXPECT_TRUE(ExpectSameAsTessellator(contours, "star with holes " + size));
       const size_t at = static_cast<size_t>(count) / 3;

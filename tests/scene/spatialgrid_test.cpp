@@ -161,8 +161,7 @@ TEST_F(SpatialGridTest, AGroundPickFromAboveFindsTheGroundAtItsNewHeight) {
   SceneTestObject* high = AddClean(MakeBox(60, 400, 400, 120, 450, 500));
   for (const int32_t mode : {0, 2}) {
     for (const int32_t mask : {0x80000, 0x90000}) {
-      PickRecord pick({-500, 1000, 450}, {1500, -1000, 450}, mask, nullptr, nullptr, nullptr,
-                      mode);
+      PickRecord pick({-500, 1000, 450}, {1500, -1000, 450}, mask, nullptr, nullptr, nullptr, mode);
       scene->RayTest(pick);
       ASSERT_TRUE(pick.hit) << mask << " " << mode;
       EXPECT_EQ(pick.hitObject, high) << mask << " " << mode;
