@@ -801,7 +801,7 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
   switch (id) {
     case kModelPropId:
       if (extra) {
-        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+        customMaterials.ReadFromUndoBuffer(extra->buffers);
         if (std::optional<Point3> kept = extra->GetPoint3(1)) size = *kept;
         if (std::optional<uint8_t> snap = extra->GetByte(2)) snapToSurf = *snap != 0;
       } else {
@@ -901,10 +901,7 @@ void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kModelPropId:
       value = GetModelPath();
       if (extra) {
-        std::vector<std::vector<uint8_t>> blobs;
-        customMaterials.WriteToStream(blobs);
-        if (extra->buffers.empty()) extra->buffers.resize(1);
-        extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+        customMaterials.WriteToUndoBuffer(extra->buffers);
         extra->SetPoint3(size, 1);
         extra->SetByte(snapToSurf ? 1 : 0, 2);
       }

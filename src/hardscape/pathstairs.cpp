@@ -718,10 +718,7 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kBalusterModelRow:
       value = BalusterModel;
       if (extra) {
-        std::vector<std::vector<uint8_t>> blobs;
-        balusterMaterials.WriteToStream(blobs);
-        if (extra->buffers.empty()) extra->buffers.resize(1);
-        extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+        balusterMaterials.WriteToUndoBuffer(extra->buffers);
         extra->SetFloat(BalusterWidth, 1);
       }
       break;

@@ -242,16 +242,13 @@ void StoneObject::AddStoneListItems(MaterialList& list) {
 void StoneObject::SetModelRowUndo(const PropExtra* extra) {
   size = {0, 0, 0};
   if (!extra) return;
-  if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+  customMaterials.ReadFromUndoBuffer(extra->buffers);
   if (std::optional<Point3> kept = extra->GetPoint3(1)) size = *kept;
 }
 
 void StoneObject::GetModelRow(std::string& value, PropExtra& side) {
   value = GetModelPath();
-  std::vector<std::vector<uint8_t>> blobs;
-  customMaterials.WriteToStream(blobs);
-  if (side.buffers.empty()) side.buffers.resize(1);
-  side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+  customMaterials.WriteToUndoBuffer(side.buffers);
   side.SetPoint3(size, 1);
 }
 

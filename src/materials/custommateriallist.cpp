@@ -291,6 +291,17 @@ void CustomMaterialList::WriteToStream(std::vector<std::vector<uint8_t>>& blobs)
   stream.Read(blob.data(), blob.size());
 }
 
+void CustomMaterialList::WriteToUndoBuffer(std::vector<std::vector<uint8_t>>& buffers) const {
+  std::vector<std::vector<uint8_t>> blobs;
+  WriteToStream(blobs);
+  if (buffers.empty()) buffers.resize(1);
+  buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+}
+
+void CustomMaterialList::ReadFromUndoBuffer(const std::vector<std::vector<uint8_t>>& buffers) {
+  if (!buffers.empty()) ReadFromStream({buffers[0]});
+}
+
 void CustomMaterialList::ReadFromStream(const std::vector<std::vector<uint8_t>>& blobs) {
   pairs.clear();
   name.clear();

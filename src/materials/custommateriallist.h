@@ -56,6 +56,10 @@ class CustomMaterialList {
   // Replaces name and pairs from blob 0 (none or empty: an unnamed empty list). Data that ends
   // early, or a record that cannot be read, ends the pair list there (one log line).
   void ReadFromStream(const std::vector<std::vector<uint8_t>>& blobs);
+  // The stream form as buffer 0 of a row's undo `buffers` (made when missing), as the model
+  // rows keep it; and the list read back from there (no buffer: the list stays).
+  void WriteToUndoBuffer(std::vector<std::vector<uint8_t>>& buffers) const;
+  void ReadFromUndoBuffer(const std::vector<std::vector<uint8_t>>& buffers);
   // A checksum of the changed pictures' names (0 for a list without them).
   uint64_t GetTextureHash() const;
 

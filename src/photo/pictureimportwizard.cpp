@@ -177,38 +177,14 @@ void PicWizPage2::OnLeavePage() {
 
 // ---- Picture -------------------------------------------------------------------------------
 
-PicWizPage3::PicWizPage3() : PictureWizardPage(kTemplateId) {}
+PicWizPage3::PicWizPage3()
+    : PicturePage(kTemplateId, PictureImportWizard::kNotPictureString, "Picture import") {}
 PicWizPage3::~PicWizPage3() = default;
-
-bool PicWizPage3::OnInitDialog() {
-  if (!PictureWizardPage::OnInitDialog()) return false;
-  picture_ = PictureWizardSteps::CreatePreview(*this);
-  return true;
-}
-
-void PicWizPage3::OnShowPage() {
-  PictureWizardPage::OnShowPage();
-  PictureWizardSteps::ShowPicturePage(*this, picturePath, [this] { ChoosePicture(true); });
-}
 
 int PicWizPage3::GetBackPage() {
   picturePath.clear();
   PictureWizardSteps::SetItemText(*this, kPathLabelId, std::string());
   return PicWizPage2::kTemplateId;
-}
-
-bool PicWizPage3::ChoosePicture(bool untilChosen) {
-  return PictureWizardSteps::ChoosePicture(*this, picture_.get(), picturePath, untilChosen,
-                                           PictureImportWizard::kNotPictureString,
-                                           "Picture import");
-}
-
-void PicWizPage3::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kChooseId) {
-    ChoosePicture(false);
-    return;
-  }
-  PictureWizardPage::OnCommand(event);
 }
 
 // ---- Copy's name ---------------------------------------------------------------------------

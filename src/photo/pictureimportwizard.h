@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "terrain/picturewizardsteps.h"
 #include "ui/wizardpage.h"
 
 namespace caldrix {
@@ -119,7 +120,7 @@ class PicWizPage2 : public PictureWizardPage {
 
 // The picture: shown over placeholder 3211, its path in label 3213. When it shows without a
 // picture it asks for one until one can be read or the user ends the wizard.
-class PicWizPage3 : public PictureWizardPage {
+class PicWizPage3 : public PicturePage<PictureWizardPage> {
  public:
   static constexpr int kTemplateId = 4039;
   static constexpr int kPictureId = 3211;
@@ -129,21 +130,8 @@ class PicWizPage3 : public PictureWizardPage {
   PicWizPage3();
   ~PicWizPage3() override;
 
-  void OnShowPage() override;
+  // Back forgets the picture.
   int GetBackPage() override;
-  // Asks for a picture; one that cannot be read is refused with a message. With `untilChosen`
-  // the question repeats until a picture is read, and giving up asks whether to end the
-  // wizard (Yes ends it). True when a picture was taken.
-  bool ChoosePicture(bool untilChosen);
-
-  std::string picturePath;
-
- protected:
-  bool OnInitDialog() override;
-  void OnCommand(const platform::CommandEvent& event) override;
-
- private:
-  std::unique_ptr<TextureImage> picture_;
 };
 
 // The copy's name (label 3199) inside the kind's custom folder. Next waits for a name.

@@ -863,10 +863,7 @@ void Plant::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kModelPropId:
       value = GetModelPath();
       if (extra) {
-        std::vector<std::vector<uint8_t>> blobs;
-        CustomMaterials.WriteToStream(blobs);
-        if (extra->buffers.empty()) extra->buffers.resize(1);
-        extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+        CustomMaterials.WriteToUndoBuffer(extra->buffers);
         extra->SetFloat(StartingAge, 1);
         extra->SetText(CustCommon, 2);
         extra->SetText(CustBot, 3);
@@ -962,7 +959,7 @@ void Plant::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   switch (id) {
     case kModelPropId: {
       if (extra) {
-        if (!extra->buffers.empty()) CustomMaterials.ReadFromStream({extra->buffers[0]});
+        CustomMaterials.ReadFromUndoBuffer(extra->buffers);
         StartingAge = extra->GetFloat(1).value_or(0);
         CustCommon = extra->GetText(2);
         CustBot = extra->GetText(3);

@@ -28,11 +28,7 @@ int32_t AddExtrusionTool::GetPointType() {
 
 int32_t AddExtrusionTool::GetPointTypeRow() const { return Extrusion::kPointTypeRow; }
 
-Object* AddExtrusionTool::CreateFromPoints(bool closed) {
-  auto* extrusion = NewObjectOf<Extrusion>();
-  if (extrusion) extrusion->InitFromPoints(points_, pointTypes_, closed);
-  return extrusion;
-}
+Object* AddExtrusionTool::CreateFromPoints(bool closed) { return CreateKind<Extrusion>(closed); }
 
 void AddExtrusionTool::Finish(bool closed) {
   if (points_.size() < 2) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/objecttable.h"
 #include "view/tools/addshapetool.h"
 
 namespace caldrix {
@@ -34,6 +35,16 @@ class AddExtrusionTool : public AddShapeTool {
   virtual int32_t GetPointTypeRow() const;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+
+ protected:
+  // A new `Kind` (an extrusion or a solid drawn as one) through the entered points, not yet
+  // in the design; null when it cannot be made.
+  template <class Kind>
+  Kind* CreateKind(bool closed) {
+    Kind* made = NewObjectOf<Kind>();
+    if (made) made->InitFromPoints(points_, pointTypes_, closed);
+    return made;
+  }
 };
 
 }  // namespace caldrix

@@ -16,10 +16,6 @@ void AddLatheTool::SetCursor() { SetCursorEntry(kCursorEntry); }
 
 int32_t AddLatheTool::GetPointTypeRow() const { return Lathe::kPointTypeRow; }
 
-Object* AddLatheTool::CreateFromPoints(bool closed) {
-  auto* lathe = NewObjectOf<Lathe>();
-  if (lathe) lathe->InitFromPoints(points_, pointTypes_, closed);
-  return lathe;
-}
+Object* AddLatheTool::CreateFromPoints(bool closed) { return CreateKind<Lathe>(closed); }
 
 }  // namespace caldrix

@@ -16,10 +16,6 @@ void AddLoftTool::SetCursor() { SetCursorEntry(kCursorEntry); }
 
 int32_t AddLoftTool::GetPointTypeRow() const { return Loft::kPointTypeRow; }
 
-Object* AddLoftTool::CreateFromPoints(bool closed) {
-  auto* loft = NewObjectOf<Loft>();
-  if (loft) loft->InitFromPoints(points_, pointTypes_, closed);
-  return loft;
-}
+Object* AddLoftTool::CreateFromPoints(bool closed) { return CreateKind<Loft>(closed); }
 
 }  // namespace caldrix

@@ -96,32 +96,9 @@ void MapPictureWizardPage::OnShowPage() {
 
 // ---- Picture page -----------------------------------------------------------------------
 
-SatWizPage3::SatWizPage3() : MapPictureWizardPage(kTemplateId) {}
+SatWizPage3::SatWizPage3()
+    : PicturePage(kTemplateId, MapPictureWizard::kNotPictureString, "Map picture") {}
 SatWizPage3::~SatWizPage3() = default;
-
-bool SatWizPage3::OnInitDialog() {
-  if (!MapPictureWizardPage::OnInitDialog()) return false;
-  picture_ = PictureWizardSteps::CreatePreview(*this);
-  return true;
-}
-
-void SatWizPage3::OnShowPage() {
-  MapPictureWizardPage::OnShowPage();
-  PictureWizardSteps::ShowPicturePage(*this, picturePath, [this] { ChoosePicture(true); });
-}
-
-bool SatWizPage3::ChoosePicture(bool untilChosen) {
-  return PictureWizardSteps::ChoosePicture(*this, picture_.get(), picturePath, untilChosen,
-                                           MapPictureWizard::kNotPictureString, "Map picture");
-}
-
-void SatWizPage3::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kChooseId) {
-    ChoosePicture(false);
-    return;
-  }
-  MapPictureWizardPage::OnCommand(event);
-}
 
 // ---- Target page ------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "terrain/picturewizardsteps.h"
 #include "ui/wizardpage.h"
 
 namespace caldrix {
@@ -70,7 +71,7 @@ class SatWizPage2 : public MapPictureWizardPage {
 
 // The picture page: the chosen picture over placeholder 3211, its path in label 3213. When
 // it shows without a picture it asks for one until one can be read or the user gives up.
-class SatWizPage3 : public MapPictureWizardPage {
+class SatWizPage3 : public PicturePage<MapPictureWizardPage> {
  public:
   static constexpr int kTemplateId = 10244;
   static constexpr int kPictureId = 3211;
@@ -79,21 +80,6 @@ class SatWizPage3 : public MapPictureWizardPage {
 
   SatWizPage3();
   ~SatWizPage3() override;
-
-  void OnShowPage() override;
-  // Asks for a picture; one that cannot be read is refused with a message. With `untilChosen`
-  // the question repeats until a picture is read, and giving up asks whether to end the
-  // wizard (Yes ends it). True when a picture was taken.
-  bool ChoosePicture(bool untilChosen);
-
-  std::string picturePath;
-
- protected:
-  bool OnInitDialog() override;
-  void OnCommand(const platform::CommandEvent& event) override;
-
- private:
-  std::unique_ptr<TextureImage> picture_;
 };
 
 // The target page: the copy's name (label 3199) in the custom data folder. Next waits for a

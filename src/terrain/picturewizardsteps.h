@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "ui/wizardpage.h"
+
 namespace caldrix {
 
 class TextureImage;
-class WizardPage;
 
 // The steps that the wizards copying a picture into the custom data folder (the picture import
 // and the map picture wizard) take alike on their picture and target pages. UI thread only.
@@ -42,6 +43,51 @@ class PictureWizardSteps {
   // Asks whether to end the wizard and ends it on Yes.
   static bool ConfirmEnd(WizardPage& page);
   static void SetItemText(WizardPage& page, int id, const std::string& text);
+};
+
+// The picture page of a picture wizard, on the wizard's own page class `Base`: the picture
+// over placeholder kPictureId, its path in label kPathLabelId, button kChooseId to choose
+// another. When it shows without a picture it asks for one until one can be read or the user
+// ends the wizard. A picture that cannot be read is refused with `notPictureString`, logged
+// under `logName`.
+template <class Base>
+class PicturePage : public Base {
+ public:
+  PicturePage(int templateId, uint32_t notPictureString, const char* logName)
+      : Base(templateId), notPictureString_(notPictureString), logName_(logName) {}
+
+  void OnShowPage() override {
+    Base::OnShowPage();
+    PictureWizardSteps::ShowPicturePage(*this, picturePath, [this] { ChoosePicture(true); });
+  }
+  // Asks for a picture; one that cannot be read is refused with a message. With `untilChosen`
+  // the question repeats until a picture is read, and giving up asks whether to end the
+  // wizard (Yes ends it). True when a picture was taken.
+  bool ChoosePicture(bool untilChosen) {
+    return PictureWizardSteps::ChoosePicture(*this, picture_.get(), picturePath, untilChosen,
+                                             notPictureString_, logName_);
+  }
+
+  std::string picturePath;
+
+ protected:
+  bool OnInitDialog() override {
+    if (!Base::OnInitDialog()) return false;
+    picture_ = PictureWizardSteps::CreatePreview(*this);
+    return true;
+  }
+  void OnCommand(const platform::CommandEvent& event) override {
+    if (event.id == PictureWizardSteps::kChooseId) {
+      ChoosePicture(false);
+      return;
+    }
+    Base::OnCommand(event);
+  }
+
+ private:
+  std::unique_ptr<TextureImage> picture_;
+  uint32_t notPictureString_;
+  const char* logName_;
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
@@ -10,6 +11,7 @@
 namespace caldrix {
 
 class Range;
+struct Prop;
 
 // The base of the tree designers (the plant and the seed designer): an object that stands at
 // one ground position with one heading, moved, turned and scaled about a pivot as a whole;
@@ -43,6 +45,21 @@ int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum);
 // A typed or pasted range keeps the row's limits: a text cannot widen them, and its values are
 // brought inside. A text that is no range leaves `target` as it was.
 void SetDesignerRangeText(Range& target, const std::string& text);
+// The bark's look on a designer's page: the texture and its size, angle and offsets, on the
+// rows from the group row to five after it (group, texture, size, angle, x and y offset).
+struct DesignerBark {
+  std::string& path;
+  float& size;
+  float& angle;
+  float (&offset)[2];
+};
+// The bark's group and rows; `typeId` and `typeName` are the designer kind's.
+void PutDesignerBarkRows(std::vector<Prop>& props, int32_t groupRow, const DesignerBark& bark,
+                         int32_t typeId, const char* typeName);
+// The size, angle and offset rows (`id` counted from the group row) into `value`, and set from
+// the number `typed` within their limits; false for another row (the texture's too).
+bool GetDesignerBarkRow(int32_t id, int32_t groupRow, const DesignerBark& bark, std::string& value);
+bool SetDesignerBarkRow(int32_t id, int32_t groupRow, const DesignerBark& bark, double typed);
 // Builds the class template of designer kind `typeId` once: the title row `titleRow` with
 // string `titleText`, then the base object's rows.
 void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText);

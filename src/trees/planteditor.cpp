@@ -63,13 +63,6 @@ constexpr uint32_t kInvalidSeedText = 19760;
 constexpr uint32_t kShowStatsText = 9465;
 constexpr uint32_t kPublishText = 9615;
 constexpr uint32_t kExtractSeedText = 41030;
-constexpr uint32_t kBarkGroupText = 9476;
-constexpr uint32_t kMaterialText = 6321;
-constexpr uint32_t kBarkChooserText = 9431;
-constexpr uint32_t kSizeText = 6323;
-constexpr uint32_t kAngleText = 6322;
-constexpr uint32_t kOffsetXText = 6332;
-constexpr uint32_t kOffsetYText = 6333;
 constexpr uint32_t kPreviewGroupText = 9566;
 constexpr uint32_t kAgeSeasonText = 9565;
 constexpr uint32_t kPreviewGrowthText = 9502;
@@ -115,7 +108,6 @@ constexpr uint32_t kPublishedText = 9617;
 constexpr uint32_t kWriteErrorText = 7032;
 constexpr uint32_t kReadOnlyText = 7033;
 constexpr uint32_t kOpenErrorText = 6138;
-constexpr const char* kBarkFolder = "data\\hdplant\\bark\\";
 constexpr const char* kFoliageFolder = "data\\hdplant\\form\\texture\\";
 constexpr float kProbeHeight = 7200.0f;
 // The generated styles whose leaves fall: young and mature autumn.
@@ -720,13 +712,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props, ButtonRow(kPublishButton, Text(kPublishText), true));
   PutProp(props, ButtonRow(kExtractSeedButton, Text(kExtractSeedText), false));
 
-  PutProp(props, GroupRow(kBarkGroupRow, kBarkGroupText, false));
-  PutProp(props, Prop(kBarkRow, Bark, Prop::kTexture, Text(kMaterialText), kBarkFolder,
-                      Text(kBarkChooserText), TypeId, 1));
-  PutProp(props, FloatRow(kBarkSizeRow, BarkSize, Text(kSizeText), 1, 0, 1, 360, 2, 360));
-  PutProp(props, FloatRow(kBarkAngleRow, BarkAngle, Text(kAngleText), 3, 0, 0, 360));
-  PutProp(props, FloatRow(kBarkOffsetXRow, BarkOffset[0], Text(kOffsetXText), 0, 1, 0, 100));
-  PutProp(props, FloatRow(kBarkOffsetYRow, BarkOffset[1], Text(kOffsetYText), 0, 1, 0, 100));
+  PutDesignerBarkRows(props, kBarkGroupRow, BarkRows(), TypeId, "PlantEditor");
 
   PutProp(props, GroupRow(kPreviewGroupRow, kPreviewGroupText, true));
   std::vector<std::string> items;
@@ -826,16 +812,10 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       Bark = value;
       break;
     case kBarkSizeRow:
-      BarkSize = ClampFiniteToFloat(x, 1, 360);
-      break;
     case kBarkAngleRow:
-      BarkAngle = ClampFiniteToFloat(x, 0, 360);
-      break;
     case kBarkOffsetXRow:
-      BarkOffset[0] = ClampFiniteToFloat(x, 0, 100);
-      break;
     case kBarkOffsetYRow:
-      BarkOffset[1] = ClampFiniteToFloat(x, 0, 100);
+      SetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), x);
       break;
     case kAgeSeasonRow:
       CurAgeSeason = ClampDesignerInt(v, 0, kAllAgesAndSeasons);
@@ -919,16 +899,10 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       value = Bark;
       return;
     case kBarkSizeRow:
-      value = FormatFixed(BarkSize, 6);
-      return;
     case kBarkAngleRow:
-      value = FormatFixed(BarkAngle, 6);
-      return;
     case kBarkOffsetXRow:
-      value = FormatFixed(BarkOffset[0], 6);
-      return;
     case kBarkOffsetYRow:
-      value = FormatFixed(BarkOffset[1], 6);
+      GetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), value);
       return;
     case kAgeSeasonRow:
       value = std::to_string(CurAgeSeason);

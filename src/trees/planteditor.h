@@ -202,6 +202,8 @@ class PlantEditor : public DesignerObject {
   void PlacementChanged() override { LayoutModels(); }
 
  private:
+  // The bark fields as the shared bark rows read and set them.
+  DesignerBark BarkRows() { return {Bark, BarkSize, BarkAngle, BarkOffset}; }
   std::unique_ptr<HDTreeSeed> seed_;
   std::array<std::unique_ptr<HDTreeStyle>, 2> styles_;
   std::vector<std::unique_ptr<Model>> models_;

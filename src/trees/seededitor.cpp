@@ -65,13 +65,6 @@ constexpr uint32_t kCopyStyleText = 9421;
 constexpr uint32_t kPasteStyleText = 9416;
 constexpr uint32_t kMoveUpText = 9474;
 constexpr uint32_t kMoveDownText = 9475;
-constexpr uint32_t kBarkGroupText = 9476;
-constexpr uint32_t kMaterialText = 6321;
-constexpr uint32_t kBarkChooserText = 9431;
-constexpr uint32_t kSizeText = 6323;
-constexpr uint32_t kAngleText = 6322;
-constexpr uint32_t kOffsetXText = 6332;
-constexpr uint32_t kOffsetYText = 6333;
 constexpr uint32_t kTrunkGroupText = 9477;
 constexpr uint32_t kNumTrunksText = 9478;
 constexpr uint32_t kBoughGroupText = 9479;
@@ -102,7 +95,6 @@ constexpr uint32_t kOpenErrorText = 6138;
 constexpr uint32_t kWrongFolderText = 6570;
 constexpr uint32_t kSeedFilterText = 9427;
 constexpr int kSeedFileKind = 20;
-constexpr const char* kBarkFolder = "data\\hdplant\\bark\\";
 constexpr const char* kFoliageFolder = "data\\hdplant\\form\\texture\\";
 constexpr float kProbeHeight = 7200.0f;
 constexpr int32_t kGroundPickMask = 0x30000;
@@ -310,6 +302,10 @@ std::string JoinedList(uint32_t caption, const std::vector<std::string>& items) 
   return text;
 }
 
+DesignerBark BarkOf(HDTreeStyle& style) {
+  return {style.barkPath, style.barkSize, style.barkAngle, style.barkOffset};
+}
+
 Prop GroupRow(int32_t id, uint32_t caption, bool open) {
   return Prop(id, Text(caption), Prop::kGroup, open ? "1" : "0", "SeedEditor");
 }
@@ -320,13 +316,6 @@ Prop ButtonRow(int32_t id, uint32_t caption, bool left) {
 
 Prop CheckRow(int32_t id, bool value, uint32_t caption) {
   return Prop::MakeCheck(id, value ? 1 : 0, Text(caption));
-}
-
-Prop FloatRow(int32_t id, float value, uint32_t caption, int unit, int decimals, float minimum,
-              float maximum, float sliderMin = Prop::kNoSelection,
-              float sliderMax = Prop::kNoValue) {
-  return Prop::MakeFloat(id, unit, value, decimals, minimum, maximum, Text(caption), sliderMin,
-                         sliderMax);
 }
 
 void PutRanges(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage& slot,
@@ -633,13 +622,7 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props, ButtonRow(kMoveUpButton, kMoveUpText, true));
   PutProp(props, ButtonRow(kMoveDownButton, kMoveDownText, false));
 
-  PutProp(props, GroupRow(kBarkGroupRow, kBarkGroupText, false));
-  PutProp(props, Prop(kBarkTextureRow, s.barkPath, Prop::kTexture, Text(kMaterialText), kBarkFolder,
-                      Text(kBarkChooserText), TypeId, 1));
-  PutProp(props, FloatRow(kBarkSizeRow, s.barkSize, kSizeText, 1, 0, 1, 360, 2, 360));
-  PutProp(props, FloatRow(kBarkAngleRow, s.barkAngle, kAngleText, 3, 0, 0, 360));
-  PutProp(props, FloatRow(kBarkOffsetXRow, s.barkOffset[0], kOffsetXText, 0, 1, 0, 100));
-  PutProp(props, FloatRow(kBarkOffsetYRow, s.barkOffset[1], kOffsetYText, 0, 1, 0, 100));
+  PutDesignerBarkRows(props, kBarkGroupRow, BarkOf(s), TypeId, "SeedEditor");
 
   PutProp(props, GroupRow(kTrunkGroupRow, kTrunkGroupText, false));
   PutProp(props,
@@ -763,16 +746,10 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       break;
     }
     case kBarkSizeRow:
-      style->barkSize = ClampFiniteToFloat(x, 1, 360);
-      break;
     case kBarkAngleRow:
-      style->barkAngle = ClampFiniteToFloat(x, 0, 360);
-      break;
     case kBarkOffsetXRow:
-      style->barkOffset[0] = ClampFiniteToFloat(x, 0, 100);
-      break;
     case kBarkOffsetYRow:
-      style->barkOffset[1] = ClampFiniteToFloat(x, 0, 100);
+      SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x);
       break;
     case kFoliageEnabledRow:
       slot->enabled = flag;
@@ -851,16 +828,10 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       if (extra) extra->SetFloat(style->barkSize, 0);
       return;
     case kBarkSizeRow:
-      value = FormatFixed(style->barkSize, 6);
-      return;
     case kBarkAngleRow:
-      value = FormatFixed(style->barkAngle, 6);
-      return;
     case kBarkOffsetXRow:
-      value = FormatFixed(style->barkOffset[0], 6);
-      return;
     case kBarkOffsetYRow:
-      value = FormatFixed(style->barkOffset[1], 6);
+      GetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), value);
       return;
     case kFoliageEnabledRow:
       value = slot->enabled ? "1" : "0";
