@@ -1,8 +1,10 @@
 // The ripple simulation on the GPU: one step of a still-water grid of 256, 1,024 and 2,048
 // cells a side (a repeating ripple stamped each step, then the wave step), until the GPU is
 // idle, beside a plain copy pass over a target of the same size and format (the device's
-// fill-rate floor); both times and their ratio are printed. The software device rasterizes on
-// the submitting thread; the machine's load is printed with the figures.
+// fill-rate floor); both times and their ratio are printed. And a whole 960 x 600 perspective
+// frame with 20 pools of water (surfaces, masks, simulations stepping), with the GPU memory
+// their buffers and simulation states hold. The software device rasterizes on the submitting
+// thread; the machine's load is printed with the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/water/ripplesim.h"
+#include "watersurfaces/waterpool.h"
 #include "watersurfaces/watersim.h"
 
 namespace caldrix {
@@ -23,11 +26,43 @@ namespace {
 
 namespace gpu = platform::gpu;
 
+const int kWidth = bench::PictureSide(960);
+const int kHeight = bench::PictureSide(600);
+
 struct RippleFrame : bench::BenchFrame {
-  RippleFrame() : BenchFrame(0, 0, bench::WithLibrary(CALDRIX_SOURCE_DIR, [] {})) {
+  RippleFrame() : BenchFrame(kWidth, kHeight, bench::WithLibrary(CALDRIX_SOURCE_DIR, [] {})) {
     RenderPass::InitDefault(pass, kPassPerspective, 64, 64);
     RenderPass::Apply(&pass);
   }
+};
+
+// A square of water `side` inches wide at (x, 0, z), texture coordinates ground inches / 36.
+std::unique_ptr<WaterPool> MakePool(float x, float z, float side) {
+  const WaterPoolVertex vertices[] = {
+      {x, 0, z, x / 36, z / 36},
+      {x, 0, z + side, x / 36, (z + side) / 36},
+      {x + side, 0, z, (x + side) / 36, z / 36},
+      {x + side, 0, z + side, (x + side) / 36, (z + side) / 36},
+  };
+  const uint32_t indices[] = {0, 1, 2, 2, 1, 3};
+  Box3 box;
+  for (const WaterPoolVertex& v : vertices) box.AddPoint({v.x, v.y, v.z});
+  return std::make_unique<WaterPool>(vertices, 4, indices, 6, box, 3, 0xFFB08040u, true);
+}
+
+// The pools' draws for every frame, the animation clock moving a step each frame so that every
+// simulation steps.
+class PoolItems : public RenderItems {
+ public:
+  explicit PoolItems(std::vector<std::unique_ptr<WaterPool>>& pools) : pools_(pools) {}
+  void Queue() override {
+    GetRenderInputs().animationClock += WaterSim::kStepTime;
+    ++GetRenderInputs().frameCounter;
+    for (auto& pool : pools_) pool->Draw();
+  }
+
+ private:
+  std::vector<std::unique_ptr<WaterPool>>& pools_;
 };
 
 std::unique_ptr<RippleFrame>& RippleFrameHolder() {
@@ -105,6 +140,31 @@ BENCHMARK(BM_WaterSimStep)
     ->Arg(2048)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// 20 pools of 240 inches a side on a 5 x 4 grid in front of the camera, each with a ripple.
+void BM_WaterPoolFrame(benchmark::State& state) {
+  RippleFrame& frame = TheRippleFrame();
+  RenderPassParams params = frame.Perspective(6.0f, 48000.0f);
+  bench::LookAt(params, {600.0f, 900.0f, -900.0f}, {600.0f, 0.0f, 480.0f}, {0.0f, 1.0f, 0.0f});
+  frame.Use(params);
+  std::vector<std::unique_ptr<WaterPool>> pools;
+  double bytes = 0.0;
+  for (int i = 0; i < 20; ++i) {
+    pools.push_back(MakePool(static_cast<float>(i % 5) * 260.0f,
+                             static_cast<float>(i / 5) * 260.0f, 240.0f));
+    const WaterSim* sim = pools.back()->simulation();
+    if (sim && sim->HasState()) bytes += 2.0 * sim->width() * sim->height() * 8.0;
+    bytes += 4 * sizeof(WaterPoolVertex) + 6 * sizeof(uint32_t);
+    pools.back()->AddRipple(nullptr, {static_cast<float>(i % 5) * 260.0f + 120.0f, 0.0f,
+                                      static_cast<float>(i / 5) * 260.0f + 120.0f},
+                            0, 0.0f, 1.0f, 0.0f, true);
+  }
+  PoolItems items(pools);
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
+  state.counters["pools"] = 20;
+  state.counters["gpu_MiB"] = bytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WaterPoolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace caldrix

@@ -4,6 +4,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/sky/backdropshaders.h"
@@ -82,6 +83,17 @@ void BindSunShadows(uint32_t first) {
   if (!sun) return;
   sun->UploadParms();
   sun->BindShadowMaps(first);
+}
+
+// The device's wireframe rasterizer state.
+constexpr int kRasterWireframe = 6;
+
+// In the wireframe display a surface is drawn once, as lines, with a black colour.
+bool WireframeDisplay() { return GetMeshDrawSettings().wireframe && Device(); }
+
+void StoreWireColour(float colour[4]) {
+  colour[0] = colour[1] = colour[2] = 0.0f;
+  colour[3] = 1.0f;
 }
 
 void DrawSurface(const gpu::VertexLayout& layout, const WaterSurfaceItem& item, uint32_t stride) {
@@ -256,9 +268,13 @@ void WaterPoolShader::Draw() {
 }
 
 void WaterPoolShader::DrawItem(const WaterPoolItem& item) {
-  const WaterPoolParms parms = MakeWaterPoolParms(item);
-  BindStreamedBlock(2, &parms, sizeof(parms));
+  WaterPoolParms parms = MakeWaterPoolParms(item);
   BindSimulation(kPoolRipples, item.simulation);
+  if (WireframeDisplay()) {
+    gpu::SetRasterState(Device()->GetRasterState(kRasterWireframe));
+    StoreWireColour(parms.colour);
+  }
+  BindStreamedBlock(2, &parms, sizeof(parms));
   DrawSurface(inputLayout, item, 20);
   ++drawn;
 }
@@ -312,9 +328,15 @@ void WaterStreamShader::Draw() {
 }
 
 void WaterStreamShader::DrawItem(const WaterStreamItem& item) {
-  const WaterStreamParms parms = MakeWaterStreamParms(item);
-  BindStreamedBlock(2, &parms, sizeof(parms));
+  WaterStreamParms parms = MakeWaterStreamParms(item);
   BindSimulation(kStreamRipples, item.simulation);
+  if (WireframeDisplay()) {
+    gpu::SetRasterState(Device()->GetRasterState(kRasterWireframe));
+    // Nothing of the scene shows through the lines.
+    gpu::BindTexture(kStreamSceneCopy, DefaultTextureView(kDefaultBlack));
+    StoreWireColour(parms.colour);
+  }
+  BindStreamedBlock(2, &parms, sizeof(parms));
   DrawSurface(inputLayout, item, 36);
   ++drawn;
 }

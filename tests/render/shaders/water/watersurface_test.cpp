@@ -10,6 +10,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/rendertest.h"
+#include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/renderinputs.h"
 #include "render/textures/pictureops.h"
@@ -161,6 +162,23 @@ TEST_F(WaterSurfaceTest, StreamsAloneStillGetTheSceneCopyButNoPoolDraw) {
   // Nothing queued: no copy either.
   pools->Draw();
   EXPECT_FALSE(pools->copiedScene);
+}
+
+// In the wireframe display the surface is drawn once, as lines: most of the view keeps the
+// scene's colour, and the lines take the red out of what they cross.
+TEST_F(WaterSurfaceTest, WireframeDisplayDrawsTheSurfaceOnceAsLines) {
+  GetMeshDrawSettings().wireframe = true;
+  QueuePool(4);
+  WaterPoolShader* pools = GetWaterPoolShader();
+  pools->Draw();
+  GetMeshDrawSettings().wireframe = false;
+  EXPECT_EQ(pools->drawn, 1);
+  int untouched = 0;
+  for (int y = 0; y < kSize; y += 3)
+    for (int x = 0; x < kSize; x += 3)
+      if (std::fabs(ScenePixel(x, y)[0] - 0.2f) < 1e-3f) ++untouched;
+  EXPECT_GT(untouched, 11 * 11 / 2);
+  EXPECT_LT(untouched, 11 * 11);
 }
 
 TEST_F(WaterSurfaceTest, ASurfaceWithoutBuffersDrawsNothing) {
