@@ -1,0 +1,149 @@
+#include "walls/fencebays.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace caldrix::test {
+namespace {
+
+FenceBuildContext FlatGround(float level = 0.0f) {
+  FenceBuildContext context;
+  context.ground = [level](float, float) { return level; };
+  return context;
+}
+
+std::vector<float> PlanLengths(const std::vector<FenceBay>& bays) {
+  std::vector<float> lengths;
+  for (const FenceBay& bay : bays)
+    lengths.push_back(std::hypot(bay.end.x - bay.start.x, bay.end.z - bay.start.z));
+  return lengths;
+}
+
+void ExpectLengths(const std::vector<FenceBay>& bays, const std::vector<float>& expected,
+                   const char* what) {
+  const std::vector<float> lengths = PlanLengths(bays);
+  ASSERT_EQ(lengths.size(), expected.size()) << what;
+  for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], expected[i], 1e-3f) << what;
+}
+
+TEST(FenceBaysTest, BaysNeverExceedThePostSpacing) {
+  const FenceBuildContext flat = FlatGround();
+  std::vector<FenceBay> bays;
+  // Two points 20 ft apart, spacing 96: 96, 96 and 48, four posts.
+  SplitFenceBays(flat, {{0, 0, 0}, {240, 0, 0}}, bays, 96, false, false, {});
+  ExpectLengths(bays, {96, 96, 48}, "straight");
+  EXPECT_EQ(CountFencePosts(bays, false), 4);
+  EXPECT_NEAR(MeasureFenceLength(bays), 240.0f, 1e-3f);
+
+  // A spacing below 12 counts as 12.
+  SplitFenceBays(flat, {{0, 0, 0}, {36, 0, 0}}, bays, 0.001f, false, false, {});
+  ExpectLengths(bays, {12, 12, 12}, "spacing 0.001");
+
+  // A closed square ends on its first post.
+  const std::vector<Point3> square{{0, 0, 0}, {120, 0, 0}, {120, 0, 120}, {0, 0, 120}, {0, 0, 0}};
+  SplitFenceBays(flat, square, bays, 96, false, true, {});
+  ExpectLengths(bays, {96, 24, 96, 24, 96, 24, 96, 24}, "closed square");
+  EXPECT_EQ(CountFencePosts(bays, true), 8);
+  EXPECT_NEAR(MeasureFenceLength(bays), 480.0f, 1e-3f);
+}
+
+TEST(FenceBaysTest, CornerCloseToThePreviousPostIsCutAcross) {
+  std::vector<FenceBay> bays;
+  // The corner at x = 101 lies 5 past the first post at 96: no post there, the next bay runs
+  // from that post straight towards the following point.
+  SplitFenceBays(FlatGround(), {{0, 0, 0}, {101, 0, 0}, {101, 0, 100}}, bays, 96, false, false, {});
+  ASSERT_EQ(bays.size(), 2u);
+  EXPECT_NEAR(bays[1].start.x, 96.0f, 1e-4f);
+  EXPECT_NEAR(bays[1].start.z, 0.0f, 1e-4f);
+  for (const FenceBay& bay : bays) EXPECT_GT(std::fabs(bay.end.x - 101.0f) + bay.end.z, 1.0f);
+}
+
+TEST(FenceBaysTest, GateLeavesAnOpeningCentredOnItsPlace) {
+  std::vector<Point3> points{{0, 0, 0}, {240, 0, 0}};
+  std::vector<uint8_t> flags;
+  InsertGateOpenings({{0, 0.5f, 36}}, points, flags);
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1, 0, 0}));
+  // The gate's width and one post: 39.5 around the middle.
+  EXPECT_NEAR(points[1].x, 120.0f - 19.75f, 1e-3f);
+  EXPECT_NEAR(points[2].x, 120.0f + 19.75f, 1e-3f);
+
+  std::vector<FenceBay> bays;
+  SplitFenceBays(FlatGround(), points, bays, 96, false, false, flags);
+  float opening = 0.0f;
+  float all = 0.0f;
+  for (const FenceBay& bay : bays) {
+    const float length = std::hypot(bay.end.x - bay.start.x, bay.end.z - bay.start.z);
+    all += length;
+    if (bay.gateOpening) opening += length;
+  }
+  EXPECT_NEAR(opening, 39.5f, 1e-3f);
+  EXPECT_NEAR(MeasureFenceLength(bays), all - 39.5f, 1e-3f) << "the opening is no fence";
+  // Posts stand on both edges of the opening.
+  bool startEdge = false;
+  bool endEdge = false;
+  for (const FenceBay& bay : bays) {
+    startEdge = startEdge || std::fabs(bay.start.x - points[1].x) < 1e-3f;
+    endEdge = endEdge || std::fabs(bay.start.x - points[2].x) < 1e-3f;
+  }
+  EXPECT_TRUE(startEdge && endEdge);
+
+  // Gates on a point that is not there or on a segment too short to hold them are left out.
+  std::vector<Point3> tiny{{0, 0, 0}, {0.005f, 0, 0}};
+  InsertGateOpenings({{0, 0.5f, 36}, {7, 0.5f, 36}, {-1, 0.5f, 36}}, tiny, flags);
+  EXPECT_EQ(tiny.size(), 2u);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0}));
+}
+
+TEST(FenceBaysTest, OpeningsSortBySegmentThenAlongIt) {
+  std::vector<GateOpeningEdge> edges{{2, 0.1f}, {0, 0.9f}, {2, 0.05f}, {0, 0.2f}, {1, 0.5f}};
+  SortGateOpenings(edges);
+  const std::vector<std::pair<int32_t, float>> expected{
+      {0, 0.2f}, {0, 0.9f}, {1, 0.5f}, {2, 0.05f}, {2, 0.1f}};
+  ASSERT_EQ(edges.size(), expected.size());
+  for (size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].segment, expected[i].first);
+    EXPECT_FLOAT_EQ(edges[i].fraction, expected[i].second);
+  }
+}
+
+TEST(FenceBaysTest, SteppedBayStandsOnItsHighestGround) {
+  FenceBuildContext hump;
+  hump.ground = [](float x, float) { return x >= 20 && x <= 30 ? 10.0f : 0.0f; };
+  EXPECT_FLOAT_EQ(GetBayStepHeight(hump, {0, 0, 0}, {50, 0, 0}), 10.0f);
+  EXPECT_FLOAT_EQ(GetBayStepHeight(hump, {0, 0, 0}, {0, 3, 0}), 3.0f) << "no plan length";
+  std::vector<FenceBay> bays;
+  SplitFenceBays(hump, {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, bays, 96, true, false, {});
+  ASSERT_EQ(bays.size(), 2u);
+  EXPECT_FLOAT_EQ(bays[0].stepHeight, 10.0f);
+  EXPECT_FLOAT_EQ(bays[1].stepHeight, 0.0f);
+
+  // The base height is a floor; absolute heights keep the points' own.
+  FenceBuildContext raised = FlatGround(-5.0f);
+  raised.baseHeight = 2.0f;
+  EXPECT_FLOAT_EQ(raised.HeightAt(0, 40, 0), 2.0f);
+  raised.absolute = true;
+  EXPECT_FLOAT_EQ(raised.HeightAt(0, 40, 0), 40.0f);
+}
+
+TEST(FenceBaysTest, BoardsFillTheBayBetweenThePosts) {
+  // Width 6 and spacing 1 in a 96 bay: 13 boards.
+  const FenceBoardLayout layout = LayFenceBoards(96, 6, 1);
+  EXPECT_EQ(layout.count, 13);
+  const float last = layout.first + layout.step * 12.0f;
+  EXPECT_GT(layout.first * 96.0f, kFencePostHalfWidth);
+  EXPECT_LT(last * 96.0f + 6.0f, 96.0f) << "the last board ends before the next post";
+  EXPECT_NEAR(layout.gap, (96.0f - 3.5f - 13 * 6.0f) / 14.0f, 1e-5f);
+  struct Case {
+    float length, width, spacing;
+    int32_t count;
+  } cases[] = {{3, 6, 1, 0}, {10, 6, 1, 0}, {14, 6, 1, 1}, {96, 0, 0, 0}, {96, 6, 0, 15}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LayFenceBoards(c.length, c.width, c.spacing).count, c.count)
+        << c.length << " " << c.width << " " << c.spacing;
+}
+
+}  // namespace
+}  // namespace caldrix::test
