@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "mesh/meshbuilder.h"
 #include "scene/groundheight.h"
 
 namespace caldrix {
@@ -153,6 +156,124 @@ FenceBoardLayout LayFenceBoards(float bayLength, float boardWidth, float boardSp
   layout.first = layout.gap / usable + kFencePostHalfWidth / bayLength;
   layout.step = (layout.gap + boardWidth) / bayLength;
   return layout;
+}
+
+}  // namespace caldrix
+
+namespace caldrix {
+
+namespace {
+
+constexpr float kPartSize = 72.0f;
+constexpr float kPartBoardWidth = 6.0f;
+constexpr float kBoardSetOff = 1.25f;
+
+}  // namespace
+
+void AddFencePost(MeshBuilder& builder, const MeshList& post, const Point3& base, float height,
+                  float heading) {
+  Matrix m;
+  m.RotateY(heading);
+  if (height / kPartSize != 1.0f) m.ScaleXYZ(1.0f, height / kPartSize, 1.0f);
+  m.Translate(base);
+  builder.AddMeshes(post, &m);
+}
+
+void AddFenceRails(MeshBuilder& builder, const MeshList& rail, const Point3& start,
+                   float postHeight, int32_t count, const Point3& direction, float length,
+                   float inset) {
+  if (count <= 0) return;
+  Matrix frame;
+  frame.SetFrame({0, 0, 0}, direction, {0, 1, 0});
+  std::vector<float> heights;
+  if (count == 1) {
+    heights.push_back(start.y + postHeight * 0.5f);
+  } else {
+    const float low = start.y + inset;
+    const float high = start.y + postHeight - inset;
+    const float spacing = (std::max(low, high) - low) / static_cast<float>(count - 1);
+    for (int32_t i = 0; i < count; ++i) heights.push_back(low + static_cast<float>(i) * spacing);
+  }
+  for (const float y : heights) {
+    Matrix f = frame;
+    f.m[3][0] = start.x;
+    f.m[3][1] = y;
+    f.m[3][2] = start.z;
+    Matrix m;
+    if (length / kPartSize != 1.0f) m.ScaleXYZ(length / kPartSize, 1.0f, 1.0f);
+    m.RotateY(static_cast<float>(-kPi / 2.0));
+    m.Multiply(f);
+    builder.AddMeshes(rail, &m);
+  }
+}
+
+void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const MeshList& board,
+                    const Point3& start, const Point3& end, float heading,
+                    const FenceLayout& layout) {
+  const float length = PlanDistance(start, end);
+  const FenceBoardLayout spread = LayFenceBoards(length, layout.boardWidth, layout.boardSpacing);
+  const float sx = layout.boardWidth / kPartBoardWidth;
+  const float sy = (layout.boardHeight - layout.boardOffset) / kPartSize;
+  float t = spread.first;
+  for (int32_t i = 0; i < spread.count; ++i) {
+    const bool odd = (context.boardCounter++ & 1) != 0;
+    const bool back = layout.shadowBox ? odd : layout.switchSides;
+    Matrix m;
+    if (odd) m.RotateY(static_cast<float>(kPi));
+    m.TranslateXYZ(kPartBoardWidth * 0.5f, 0.0f, back ? -kBoardSetOff : kBoardSetOff);
+    if (sx != 1.0f || sy != 1.0f) m.ScaleXYZ(sx, sy, 1.0f);
+    m.RotateY(heading);
+    const Point3 at{start.x + (end.x - start.x) * t,
+                    start.y + (end.y - start.y) * t + layout.boardOffset,
+                    start.z + (end.z - start.z) * t};
+    m.Translate(at);
+    builder.AddMeshes(board, &m);
+    t += spread.step;
+  }
+}
+
+float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const FenceParts& parts,
+                   const std::vector<FenceBay>& bays, const FenceLayout& layout, bool closed,
+                   std::vector<std::array<Point3, 4>>& quads) {
+  const float k = layout.postHeight;
+  double length = 0.0;
+  for (size_t i = 0; i < bays.size(); ++i) {
+    const FenceBay& bay = bays[i];
+    Point3 start = bay.start;
+    Point3 end = bay.end;
+    float postHeight = k;
+    if (layout.stepped) {
+      const float e = bay.stepHeight;
+      const float previous =
+          i > 0 ? bays[i - 1].stepHeight : (closed ? bays.back().stepHeight : bay.stepHeight);
+      start.y = e;
+      end.y = e;
+      postHeight = std::max(k + e, k + previous) - bay.start.y;
+    }
+    Point3 direction = end - start;
+    const float length3 = direction.Normalize();
+    if (!(length3 > 0.0f)) direction = {0, 0, 0};
+    const float heading = GetHeadingXZ(direction);
+    if (parts.post) AddFencePost(builder, *parts.post, bay.start, postHeight, heading);
+    if (bay.gateOpening) continue;
+    const float top = layout.emptyBays ? k : std::max(k, layout.boardHeight);
+    quads.push_back(
+        {start, Point3{start.x, start.y + top, start.z}, Point3{end.x, end.y + top, end.z}, end});
+    if (parts.rail && layout.numRails > 0)
+      AddFenceRails(builder, *parts.rail, start, k, layout.numRails, direction, length3,
+                    layout.railOffset + kFencePostHalfWidth);
+    if (parts.board && !layout.emptyBays)
+      AddFenceBoards(context, builder, *parts.board, start, end, heading, layout);
+    length += PlanDistance(bay.start, bay.end);
+  }
+  if (!bays.empty() && parts.post && !(closed && !bays.back().gateOpening)) {
+    const FenceBay& last = bays.back();
+    Point3 base = last.end;
+    if (layout.stepped) base.y = last.stepHeight;
+    Point3 direction = last.end - last.start;
+    AddFencePost(builder, *parts.post, base, k, GetHeadingXZ(direction));
+  }
+  return static_cast<float>(length);
 }
 
 }  // namespace caldrix

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "foundation/math/point3.h"
+#include "mesh/mesh.h"
 
 namespace caldrix {
 
@@ -88,5 +90,56 @@ struct FenceBoardLayout {
   float step = 0.0f;
 };
 FenceBoardLayout LayFenceBoards(float bayLength, float boardWidth, float boardSpacing);
+
+}  // namespace caldrix
+
+namespace caldrix {
+
+class MeshBuilder;
+
+// The library parts a fence is laid from, with their meshes in model space: a post 72 high on
+// its origin, a rail 72 long along +x, a board 6 wide about x = 0 and 72 high.
+struct FenceParts {
+  const MeshList* post = nullptr;
+  const MeshList* rail = nullptr;
+  const MeshList* board = nullptr;
+};
+
+// What the bays are filled with.
+struct FenceLayout {
+  float postHeight = 72.0f;
+  float boardWidth = 6.0f;
+  float boardHeight = 72.0f;
+  float boardSpacing = 1.0f;
+  float boardOffset = 0.0f;
+  float railOffset = 8.0f;
+  bool emptyBays = false;  // posts and rails only
+  int32_t numRails = 2;
+  bool shadowBox = false;
+  bool switchSides = false;
+  bool stepped = false;
+};
+
+// One post standing on `base`, `height` high, turned to `heading`.
+void AddFencePost(MeshBuilder& builder, const MeshList& post, const Point3& base, float height,
+                  float heading);
+// The rails of a bay from `start` along the unit 3D `direction` over `length`; `inset` keeps
+// the lowest and highest rail off the bay's foot and the post top.
+void AddFenceRails(MeshBuilder& builder, const MeshList& rail, const Point3& start,
+                   float postHeight, int32_t count, const Point3& direction, float length,
+                   float inset);
+// The boards of a bay, in front of the rails (behind with switchSides; alternating with a
+// shadow box, by the context's board counter).
+void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const MeshList& board,
+                    const Point3& start, const Point3& end, float heading,
+                    const FenceLayout& layout);
+
+// Posts, rails and boards of every bay into `builder`, one selection quad per bay that is not
+// an opening (base and top at the start, top and base at the end) into `quads`; returns the
+// fence length without the openings. A closed fence whose last bay is no opening gets no end
+// post (its first post stands there).
+float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const FenceParts& parts,
+                   const std::vector<FenceBay>& bays, const FenceLayout& layout, bool closed,
+                   std::vector<std::array<Point3, 4>>& quads);
 
 }  // namespace caldrix

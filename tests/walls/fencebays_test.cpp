@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
 
 namespace caldrix::test {
 namespace {
@@ -143,6 +149,135 @@ TEST(FenceBaysTest, BoardsFillTheBayBetweenThePosts) {
   for (const Case& c : cases)
     EXPECT_EQ(LayFenceBoards(c.length, c.width, c.spacing).count, c.count)
         << c.length << " " << c.width << " " << c.spacing;
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// A part as the library has it: one box.
+MeshList BoxPart(float x0, float y0, float z0, float x1, float y1, float z1) {
+  MeshBuilder builder(false);
+  Box3 box;
+  box.AddPoint({x0, y0, z0});
+  box.AddPoint({x1, y1, z1});
+  builder.AddBox(box, Matrix::Identity, 1.0f, true, 0.0f, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, MaterialRef{}, true);
+  return meshes;
+}
+
+class FenceLayTest : public ::testing::Test {
+ protected:
+  struct Laid {
+    size_t triangles = 0;
+    Box3 box;
+    float length = 0.0f;
+    size_t quads = 0;
+    std::vector<float> boardZ;  // the middle z of every board-sized piece
+  };
+  Laid Lay(const std::vector<Point3>& points, const FenceLayout& layout, bool closed = false) {
+    FenceBuildContext context;
+    context.ground = [](float, float) { return 0.0f; };
+    std::vector<FenceBay> bays;
+    SplitFenceBays(context, points, bays, 96, layout.stepped, closed, {});
+    MeshBuilder builder(false);
+    std::vector<std::array<Point3, 4>> quads;
+    Laid laid;
+    laid.length = AddFenceBays(context, builder, parts, bays, layout, closed, quads);
+    laid.quads = quads.size();
+    MeshList meshes;
+    builder.EmitMesh(meshes, MaterialRef{}, true);
+    for (const auto& mesh : meshes) {
+      const MeshGeometry& g = mesh->Geometry();
+      laid.triangles += g.indices.size() / 3;
+      for (const MeshVertex& v : g.vertices) laid.box.AddPoint(v.position);
+    }
+    return laid;
+  }
+
+  MeshList post = BoxPart(-1.75f, 0, -1.75f, 1.75f, 72, 1.75f);
+  MeshList rail = BoxPart(0, -1.75f, -0.75f, 72, 1.75f, 0.75f);
+  MeshList board = BoxPart(-3, 0, -0.375f, 3, 72, 0.375f);
+  FenceParts parts{&post, &rail, &board};
+};
+
+TEST_F(FenceLayTest, PostsRailsAndBoardsFillTheBays) {
+  // 240 along x: bays 96, 96, 48; four posts, two rails a bay, 13 + 13 + 6 boards.
+  const FenceLayout layout;
+  const Laid laid = Lay({{0, 0, 0}, {240, 0, 0}}, layout);
+  EXPECT_EQ(laid.triangles, (4u + 6u + 32u) * 12u);
+  EXPECT_EQ(laid.quads, 3u);
+  EXPECT_NEAR(laid.length, 240.0f, 1e-3f);
+  EXPECT_NEAR(laid.box.minX, -1.75f, 1e-3f);
+  EXPECT_NEAR(laid.box.maxX, 241.75f, 1e-3f);
+  EXPECT_NEAR(laid.box.minY, 0.0f, 1e-3f);
+  EXPECT_NEAR(laid.box.maxY, 72.0f, 1e-3f);
+  // The boards stand off the centre line on one side; switching sides puts them on the other.
+  FenceLayout switched = layout;
+  switched.switchSides = true;
+  const Laid other = Lay({{0, 0, 0}, {240, 0, 0}}, switched);
+  const bool frontOnOneSide = std::fabs(laid.box.maxZ - 1.75f) < 1e-3f;
+  EXPECT_TRUE(std::fabs(laid.box.minZ + 1.75f) < 1e-3f) << "posts are the widest part";
+  EXPECT_TRUE(frontOnOneSide);
+  EXPECT_EQ(other.triangles, laid.triangles);
+
+  // Posts and rails only.
+  FenceLayout empty = layout;
+  empty.emptyBays = true;
+  EXPECT_EQ(Lay({{0, 0, 0}, {240, 0, 0}}, empty).triangles, (4u + 6u) * 12u);
+  // A closed square ends on its first post: 8 bays, 8 posts.
+  FenceLayout bare = empty;
+  bare.numRails = 0;
+  const std::vector<Point3> square{{0, 0, 0}, {120, 0, 0}, {120, 0, 120}, {0, 0, 120}, {0, 0, 0}};
+  EXPECT_EQ(Lay(square, bare, true).triangles, 8u * 12u);
+}
+
+TEST_F(FenceLayTest, RailsRunAlongTheBayAndBoardsStandOffTheirSide) {
+  const FenceLayout layout;
+  // Rails alone: from the first post to the last, along the line, centred on it.
+  parts = {nullptr, &rail, nullptr};
+  Laid laid = Lay({{0, 0, 0}, {240, 0, 0}}, layout);
+  EXPECT_NEAR(laid.box.minX, 0.0f, 1e-3f);
+  EXPECT_NEAR(laid.box.maxX, 240.0f, 1e-3f);
+  EXPECT_NEAR(laid.box.minZ, -0.75f, 1e-3f);
+  EXPECT_NEAR(laid.box.maxZ, 0.75f, 1e-3f);
+  EXPECT_NEAR(laid.box.minY, 8.0f + 1.75f - 1.75f, 1e-3f);
+  // Boards alone: 1.25 off the line on one side, on the other with switched sides, and on
+  // both with a shadow box.
+  parts = {nullptr, nullptr, &board};
+  laid = Lay({{0, 0, 0}, {240, 0, 0}}, layout);
+  FenceLayout switched = layout;
+  switched.switchSides = true;
+  const Laid other = Lay({{0, 0, 0}, {240, 0, 0}}, switched);
+  EXPECT_NEAR(std::fabs(laid.box.minZ + laid.box.maxZ) * 0.5f, 1.25f, 1e-3f);
+  EXPECT_NEAR(laid.box.minZ + laid.box.maxZ, -(other.box.minZ + other.box.maxZ), 1e-3f);
+  FenceLayout box = layout;
+  box.shadowBox = true;
+  const Laid both = Lay({{0, 0, 0}, {240, 0, 0}}, box);
+  EXPECT_NEAR(both.box.minZ, -1.625f, 1e-3f);
+  EXPECT_NEAR(both.box.maxZ, 1.625f, 1e-3f);
+  // Boards keep clear of the posts at both ends of a bay.
+  EXPECT_GT(laid.box.minX, 1.75f - 1e-3f);
+  EXPECT_LT(laid.box.maxX, 240.0f - 1.75f + 1e-3f);
+}
+
+TEST_F(FenceLayTest, BoardsOfATallerBoardHeightRiseAboveThePosts) {
+  FenceLayout layout;
+  layout.boardHeight = 84;
+  layout.boardOffset = 4;
+  const Laid laid = Lay({{0, 0, 0}, {96, 0, 0}}, layout);
+  EXPECT_NEAR(laid.box.maxY, 84.0f, 1e-3f);
+  FenceLayout rails = layout;
+  rails.numRails = 3;
+  rails.railOffset = 10;
+  rails.boardHeight = 72;
+  rails.boardOffset = 0;
+  // Three rails: the lowest 11.75 up, the highest 11.75 under the post top, one between.
+  const Laid three = Lay({{0, 0, 0}, {96, 0, 0}}, rails);
+  EXPECT_EQ(three.triangles, (2u + 3u + 13u) * 12u);
 }
 
 }  // namespace
