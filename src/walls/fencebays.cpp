@@ -5,7 +5,10 @@
 
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
+#include "materials/material.h"
 #include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
 #include "scene/groundheight.h"
 
 namespace caldrix {
@@ -274,6 +277,29 @@ float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const Fence
     AddFencePost(builder, *parts.post, base, k, GetHeadingXZ(direction));
   }
   return static_cast<float>(length);
+}
+
+void BuildFenceSelectionModel(Model& model, const std::vector<std::array<Point3, 4>>& quads) {
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder up(false);
+  MeshBuilder faces(false);
+  const Point3 normal{0, 1, 0};
+  for (const std::array<Point3, 4>& q : quads) {
+    up.AddQuad({q[0], normal, 0, 1}, {q[1], normal, 0, 0}, {q[2], normal, 1, 0},
+               {q[3], normal, 1, 1});
+    faces.AddQuadUV(q[0], q[1], q[2], q[3], 1.0f, 0.0f, nullptr);
+  }
+  const Float4 white{1, 1, 1, 1};
+  Material twoSided = Material::FromColor(white, nullptr, 0, -1, false);
+  twoSided.cull = false;
+  Material hidden = Material::FromColor(white, nullptr, 0, -1, false);
+  hidden.shader = -1;
+  MeshList meshes;
+  up.EmitMesh(meshes, std::make_shared<Material>(twoSided), true);
+  faces.EmitMesh(meshes, std::make_shared<Material>(hidden), true);
+  root->AppendMeshes(std::move(meshes));
+  model.SetRootPart(std::move(root));
+  model.MarkDirty();
 }
 
 }  // namespace caldrix

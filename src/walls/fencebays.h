@@ -96,6 +96,7 @@ FenceBoardLayout LayFenceBoards(float bayLength, float boardWidth, float boardSp
 namespace caldrix {
 
 class MeshBuilder;
+class Model;
 
 // The library parts a fence is laid from, with their meshes in model space: a post 72 high on
 // its origin, a rail 72 long along +x, a board 6 wide about x = 0 and 72 high.
@@ -141,5 +142,10 @@ void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const Mesh
 float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const FenceParts& parts,
                    const std::vector<FenceBay>& bays, const FenceLayout& layout, bool closed,
                    std::vector<std::array<Point3, 4>>& quads);
+
+// Replaces the model's parts by the bays' quads in white: once facing up and drawn from both
+// sides (the plan shows and picks the fence by them), once with the quads' own normals on no
+// shader (picked, never drawn).
+void BuildFenceSelectionModel(Model& model, const std::vector<std::array<Point3, 4>>& quads);
 
 }  // namespace caldrix

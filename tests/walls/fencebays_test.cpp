@@ -8,8 +8,11 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
+#include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
 
 namespace caldrix::test {
 namespace {
@@ -278,6 +281,38 @@ TEST_F(FenceLayTest, BoardsOfATallerBoardHeightRiseAboveThePosts) {
   // Three rails: the lowest 11.75 up, the highest 11.75 under the post top, one between.
   const Laid three = Lay({{0, 0, 0}, {96, 0, 0}}, rails);
   EXPECT_EQ(three.triangles, (2u + 3u + 13u) * 12u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST(FenceSelectionTest, OneWhiteQuadPerBayDrawnFromBothSidesAndOnePickedOnly) {
+  Model model("selfence");
+  const std::vector<std::array<Point3, 4>> quads{
+      {Point3{0, 0, 0}, Point3{0, 72, 0}, Point3{96, 72, 0}, Point3{96, 0, 0}},
+      {Point3{96, 0, 0}, Point3{96, 72, 0}, Point3{144, 72, 0}, Point3{144, 0, 0}}};
+  BuildFenceSelectionModel(model, quads);
+  std::vector<Mesh*> meshes;
+  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  ASSERT_EQ(meshes.size(), 2u);
+  EXPECT_EQ(meshes[0]->Geometry().indices.size(), 12u);
+  EXPECT_EQ(meshes[1]->Geometry().indices.size(), 12u);
+  ASSERT_TRUE(meshes[0]->GetMaterial() && meshes[1]->GetMaterial());
+  EXPECT_FALSE(meshes[0]->GetMaterial()->cull);
+  EXPECT_EQ(meshes[1]->GetMaterial()->shader, -1);
+  for (const MeshVertex& v : meshes[0]->Geometry().vertices) EXPECT_EQ(v.normal.y, 1.0f);
+  const Box3& box = model.GetBounds();
+  EXPECT_NEAR(box.maxX, 144.0f, 1e-4f);
+  EXPECT_NEAR(box.maxY, 72.0f, 1e-4f);
+
+  // A fence without bays leaves an empty model, the old parts gone.
+  BuildFenceSelectionModel(model, {});
+  meshes.clear();
+  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  EXPECT_TRUE(meshes.empty());
 }
 
 }  // namespace
