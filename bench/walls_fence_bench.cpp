@@ -1,7 +1,8 @@
-// Rebuilding the geometry of a fence 1000 feet long with ten gates: the gates put into the
-// outline, the outline cut into bays, and posts, rails and boards laid from box-shaped parts
-// (the library's post, rail and square board are boxes too) into one welded mesh. Prints the
-// meshes and triangles the build gives; the goal is under 50 ms for the whole rebuild.
+// Rebuilding a fence 1000 feet long with ten gates: the gates put into the outline, the
+// outline cut into bays, posts, rails and boards laid from box-shaped parts (the library's
+// post, rail and square board are boxes too) into one welded mesh, a cap part on every post,
+// and the selection model. Prints the meshes and triangles the build gives; the goal is under
+// 50 ms for the whole rebuild.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +15,18 @@
 #include "foundation/math/matrix.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
 #include "walls/fencebays.h"
 
 namespace caldrix {
 namespace {
+
+std::vector<const Mesh*> Pointers(const MeshList& meshes) {
+  std::vector<const Mesh*> out;
+  for (const auto& mesh : meshes) out.push_back(mesh.get());
+  return out;
+}
 
 MeshList BoxPart(float x0, float y0, float z0, float x1, float y1, float z1) {
   MeshBuilder builder(false);
@@ -36,6 +45,7 @@ struct FenceInput {
   MeshList post = BoxPart(-1.75f, 0, -1.75f, 1.75f, 72, 1.75f);
   MeshList rail = BoxPart(0, -1.75f, -0.75f, 72, 1.75f, 0.75f);
   MeshList board = BoxPart(-3, 0, -0.375f, 3, 72, 0.375f);
+  MeshList cap = BoxPart(-2, 0, -2, 2, 1.5f, 2);
 };
 
 // Eleven runs of 1090.9 inches zig-zagging over gently sloping ground, a 36-inch gate in the
@@ -62,20 +72,17 @@ struct Built {
 Built Rebuild(const FenceInput& in) {
   FenceBuildContext context;
   context.ground = [](float x, float z) { return x * 0.01f + z * 0.005f; };
-  std::vector<Point3> points = in.outline;
-  std::vector<uint8_t> flags;
-  InsertGateOpenings(in.gates, points, flags);
-  std::vector<FenceBay> bays;
-  SplitFenceBays(context, points, bays, 96.0f, false, false, flags);
-  MeshBuilder builder(true);
-  std::vector<std::array<Point3, 4>> quads;
-  const FenceParts parts{&in.post, &in.rail, &in.board};
+  static Model fence("fence");
+  static Model selection("selfence");
+  const FenceParts parts{Pointers(in.post), Pointers(in.rail), Pointers(in.board),
+                         Pointers(in.cap),  nullptr,           nullptr};
   Built built;
-  built.length = AddFenceBays(context, builder, parts, bays, FenceLayout{}, false, quads);
-  MeshList meshes;
-  builder.EmitMesh(meshes, MaterialRef{}, true);
-  built.meshes = meshes.size();
-  for (const auto& mesh : meshes) built.triangles += mesh->Geometry().indices.size() / 3;
+  built.length =
+      BuildFenceMesh(context, fence, parts, in.outline, FenceLayout{}, 96.0f, in.gates, selection);
+  built.meshes = static_cast<size_t>(fence.Root()->CountMeshes());
+  std::vector<Mesh*> meshes;
+  fence.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (const Mesh* mesh : meshes) built.triangles += mesh->Geometry().indices.size() / 3;
   return built;
 }
 

@@ -9,6 +9,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "platform/text.h"
 #include "scene/groundheight.h"
 
 namespace caldrix {
@@ -173,16 +174,39 @@ constexpr float kBoardSetOff = 1.25f;
 
 }  // namespace
 
-void AddFencePost(MeshBuilder& builder, const MeshList& post, const Point3& base, float height,
+void AddPartMeshes(MeshBuilder& builder, const std::vector<const Mesh*>& meshes, const Matrix& m) {
+  for (const Mesh* mesh : meshes) {
+    if (!mesh) continue;
+    const MeshGeometry& g = mesh->Geometry();
+    builder.AddMesh(g.vertices.data(), static_cast<int>(g.vertices.size()), g.indices.data(),
+                    static_cast<int>(g.indices.size()), &m, nullptr);
+  }
+}
+
+void AddFencePost(MeshBuilder& builder, const FenceParts& parts, const Point3& base, float height,
                   float heading) {
   Matrix m;
   m.RotateY(heading);
   if (height / kPartSize != 1.0f) m.ScaleXYZ(1.0f, height / kPartSize, 1.0f);
   m.Translate(base);
-  builder.AddMeshes(post, &m);
+  AddPartMeshes(builder, parts.post, m);
+  if (parts.cap.empty() || !parts.capRoot) return;
+  // Caps keep their size: a part of their own on the post top.
+  Matrix local;
+  local.RotateY(heading);
+  local.TranslateXYZ(base.x, base.y + height, base.z);
+  auto part = std::make_unique<ModelPart>("", parts.capRoot->Owner());
+  part->SetLocalTransform(local);
+  for (const Mesh* mesh : parts.cap) {
+    if (!mesh) continue;
+    const MaterialRef& own = mesh->GetMaterial();
+    const bool wood = own && platform::EqualsNoCase(own->name, "wood");
+    part->AddMesh(Mesh::ShareGeometry(*mesh, wood && parts.material ? parts.material : own));
+  }
+  parts.capRoot->AddChild(std::move(part));
 }
 
-void AddFenceRails(MeshBuilder& builder, const MeshList& rail, const Point3& start,
+void AddFenceRails(MeshBuilder& builder, const std::vector<const Mesh*>& rail, const Point3& start,
                    float postHeight, int32_t count, const Point3& direction, float length,
                    float inset) {
   if (count <= 0) return;
@@ -206,13 +230,13 @@ void AddFenceRails(MeshBuilder& builder, const MeshList& rail, const Point3& sta
     if (length / kPartSize != 1.0f) m.ScaleXYZ(length / kPartSize, 1.0f, 1.0f);
     m.RotateY(static_cast<float>(-kPi / 2.0));
     m.Multiply(f);
-    builder.AddMeshes(rail, &m);
+    AddPartMeshes(builder, rail, m);
   }
 }
 
-void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const MeshList& board,
-                    const Point3& start, const Point3& end, float heading,
-                    const FenceLayout& layout) {
+void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder,
+                    const std::vector<const Mesh*>& board, const Point3& start, const Point3& end,
+                    float heading, const FenceLayout& layout) {
   const float length = PlanDistance(start, end);
   const FenceBoardLayout spread = LayFenceBoards(length, layout.boardWidth, layout.boardSpacing);
   const float sx = layout.boardWidth / kPartBoardWidth;
@@ -230,7 +254,7 @@ void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const Mesh
                     start.y + (end.y - start.y) * t + layout.boardOffset,
                     start.z + (end.z - start.z) * t};
     m.Translate(at);
-    builder.AddMeshes(board, &m);
+    AddPartMeshes(builder, board, m);
     t += spread.step;
   }
 }
@@ -257,24 +281,24 @@ float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const Fence
     const float length3 = direction.Normalize();
     if (!(length3 > 0.0f)) direction = {0, 0, 0};
     const float heading = GetHeadingXZ(direction);
-    if (parts.post) AddFencePost(builder, *parts.post, bay.start, postHeight, heading);
+    AddFencePost(builder, parts, bay.start, postHeight, heading);
     if (bay.gateOpening) continue;
     const float top = layout.emptyBays ? k : std::max(k, layout.boardHeight);
     quads.push_back(
         {start, Point3{start.x, start.y + top, start.z}, Point3{end.x, end.y + top, end.z}, end});
-    if (parts.rail && layout.numRails > 0)
-      AddFenceRails(builder, *parts.rail, start, k, layout.numRails, direction, length3,
+    if (layout.numRails > 0)
+      AddFenceRails(builder, parts.rail, start, k, layout.numRails, direction, length3,
                     layout.railOffset + kFencePostHalfWidth);
-    if (parts.board && !layout.emptyBays)
-      AddFenceBoards(context, builder, *parts.board, start, end, heading, layout);
+    if (!layout.emptyBays)
+      AddFenceBoards(context, builder, parts.board, start, end, heading, layout);
     length += PlanDistance(bay.start, bay.end);
   }
-  if (!bays.empty() && parts.post && !(closed && !bays.back().gateOpening)) {
+  if (!bays.empty() && !(closed && !bays.back().gateOpening)) {
     const FenceBay& last = bays.back();
     Point3 base = last.end;
     if (layout.stepped) base.y = last.stepHeight;
     Point3 direction = last.end - last.start;
-    AddFencePost(builder, *parts.post, base, k, GetHeadingXZ(direction));
+    AddFencePost(builder, parts, base, k, GetHeadingXZ(direction));
   }
   return static_cast<float>(length);
 }
@@ -300,6 +324,29 @@ void BuildFenceSelectionModel(Model& model, const std::vector<std::array<Point3,
   root->AppendMeshes(std::move(meshes));
   model.SetRootPart(std::move(root));
   model.MarkDirty();
+}
+
+float BuildFenceMesh(FenceBuildContext& context, Model& fence, const FenceParts& library,
+                     std::vector<Point3> outline, const FenceLayout& layout, float postSpacing,
+                     const std::vector<FenceGateSpan>& gates, Model& selection) {
+  auto root = std::make_unique<ModelPart>("", &fence);
+  FenceParts parts = library;
+  parts.capRoot = root.get();
+  std::vector<uint8_t> flags;
+  InsertGateOpenings(gates, outline, flags);
+  const bool closed = outline.size() > 2 && Point3::IsNear(outline.front(), outline.back(), 1e-5f);
+  std::vector<FenceBay> bays;
+  SplitFenceBays(context, outline, bays, postSpacing, layout.stepped, closed, flags);
+  MeshBuilder builder(true);
+  std::vector<std::array<Point3, 4>> quads;
+  const float length = AddFenceBays(context, builder, parts, bays, layout, closed, quads);
+  MeshList meshes;
+  builder.EmitMesh(meshes, parts.material, true);
+  root->AppendMeshes(std::move(meshes));
+  fence.SetRootPart(std::move(root));
+  fence.MarkDirty();
+  BuildFenceSelectionModel(selection, quads);
+  return length;
 }
 
 }  // namespace caldrix

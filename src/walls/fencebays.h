@@ -97,13 +97,19 @@ namespace caldrix {
 
 class MeshBuilder;
 class Model;
+class ModelPart;
 
-// The library parts a fence is laid from, with their meshes in model space: a post 72 high on
-// its origin, a rail 72 long along +x, a board 6 wide about x = 0 and 72 high.
+// The library parts a fence is laid from, as meshes in model space: a post 72 high on its
+// origin, a rail 72 long along +x, a board 6 wide about x = 0 and 72 high, and a post cap
+// (none when empty). Caps become parts of their own under `capRoot` (when given), sharing
+// the cap's geometry, a "wood" material replaced by `material`.
 struct FenceParts {
-  const MeshList* post = nullptr;
-  const MeshList* rail = nullptr;
-  const MeshList* board = nullptr;
+  std::vector<const Mesh*> post;
+  std::vector<const Mesh*> rail;
+  std::vector<const Mesh*> board;
+  std::vector<const Mesh*> cap;
+  ModelPart* capRoot = nullptr;
+  MaterialRef material;
 };
 
 // What the bays are filled with.
@@ -122,18 +128,18 @@ struct FenceLayout {
 };
 
 // One post standing on `base`, `height` high, turned to `heading`.
-void AddFencePost(MeshBuilder& builder, const MeshList& post, const Point3& base, float height,
+void AddFencePost(MeshBuilder& builder, const FenceParts& parts, const Point3& base, float height,
                   float heading);
 // The rails of a bay from `start` along the unit 3D `direction` over `length`; `inset` keeps
 // the lowest and highest rail off the bay's foot and the post top.
-void AddFenceRails(MeshBuilder& builder, const MeshList& rail, const Point3& start,
+void AddFenceRails(MeshBuilder& builder, const std::vector<const Mesh*>& rail, const Point3& start,
                    float postHeight, int32_t count, const Point3& direction, float length,
                    float inset);
 // The boards of a bay, in front of the rails (behind with switchSides; alternating with a
 // shadow box, by the context's board counter).
-void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder, const MeshList& board,
-                    const Point3& start, const Point3& end, float heading,
-                    const FenceLayout& layout);
+void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder,
+                    const std::vector<const Mesh*>& board, const Point3& start, const Point3& end,
+                    float heading, const FenceLayout& layout);
 
 // Posts, rails and boards of every bay into `builder`, one selection quad per bay that is not
 // an opening (base and top at the start, top and base at the end) into `quads`; returns the
@@ -147,5 +153,14 @@ float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const Fence
 // sides (the plan shows and picks the fence by them), once with the quads' own normals on no
 // shader (picked, never drawn).
 void BuildFenceSelectionModel(Model& model, const std::vector<std::array<Point3, 4>>& quads);
+
+// The whole fence from its outline (the control points in world space, a closed outline ending
+// on its first point): gates put in, bays cut, posts, rails and boards welded into one mesh
+// of the parts' material in a new root part of `fence` (the old parts freed), one cap part a
+// post, and the selection model. Returns the fence length without the openings. A fence of
+// which nothing could be built is left empty here: its owner adds the placeholder.
+float BuildFenceMesh(FenceBuildContext& context, Model& fence, const FenceParts& parts,
+                     std::vector<Point3> outline, const FenceLayout& layout, float postSpacing,
+                     const std::vector<FenceGateSpan>& gates, Model& selection);
 
 }  // namespace caldrix

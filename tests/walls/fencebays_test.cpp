@@ -161,6 +161,12 @@ namespace caldrix::test {
 namespace {
 
 // A part as the library has it: one box.
+std::vector<const Mesh*> Pointers(const MeshList& meshes) {
+  std::vector<const Mesh*> out;
+  for (const auto& mesh : meshes) out.push_back(mesh.get());
+  return out;
+}
+
 MeshList BoxPart(float x0, float y0, float z0, float x1, float y1, float z1) {
   MeshBuilder builder(false);
   Box3 box;
@@ -204,7 +210,7 @@ class FenceLayTest : public ::testing::Test {
   MeshList post = BoxPart(-1.75f, 0, -1.75f, 1.75f, 72, 1.75f);
   MeshList rail = BoxPart(0, -1.75f, -0.75f, 72, 1.75f, 0.75f);
   MeshList board = BoxPart(-3, 0, -0.375f, 3, 72, 0.375f);
-  FenceParts parts{&post, &rail, &board};
+  FenceParts parts{Pointers(post), Pointers(rail), Pointers(board), {}, nullptr, nullptr};
 };
 
 TEST_F(FenceLayTest, PostsRailsAndBoardsFillTheBays) {
@@ -241,7 +247,7 @@ TEST_F(FenceLayTest, PostsRailsAndBoardsFillTheBays) {
 TEST_F(FenceLayTest, RailsRunAlongTheBayAndBoardsStandOffTheirSide) {
   const FenceLayout layout;
   // Rails alone: from the first post to the last, along the line, centred on it.
-  parts = {nullptr, &rail, nullptr};
+  parts = {{}, Pointers(rail), {}, {}, nullptr, nullptr};
   Laid laid = Lay({{0, 0, 0}, {240, 0, 0}}, layout);
   EXPECT_NEAR(laid.box.minX, 0.0f, 1e-3f);
   EXPECT_NEAR(laid.box.maxX, 240.0f, 1e-3f);
@@ -250,7 +256,7 @@ TEST_F(FenceLayTest, RailsRunAlongTheBayAndBoardsStandOffTheirSide) {
   EXPECT_NEAR(laid.box.minY, 8.0f + 1.75f - 1.75f, 1e-3f);
   // Boards alone: 1.25 off the line on one side, on the other with switched sides, and on
   // both with a shadow box.
-  parts = {nullptr, nullptr, &board};
+  parts = {{}, {}, Pointers(board), {}, nullptr, nullptr};
   laid = Lay({{0, 0, 0}, {240, 0, 0}}, layout);
   FenceLayout switched = layout;
   switched.switchSides = true;
@@ -313,6 +319,57 @@ TEST(FenceSelectionTest, OneWhiteQuadPerBayDrawnFromBothSidesAndOnePickedOnly) {
   meshes.clear();
   model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
   EXPECT_TRUE(meshes.empty());
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(FenceLayTest, WholeFenceGoesIntoItsModelWithACapOnEveryPost) {
+  // A cap of the library's wood, which takes the fence's material, and a brass knob that
+  // keeps its own.
+  auto woodMaterial = std::make_shared<Material>();
+  woodMaterial->name = "Wood";
+  auto brass = std::make_shared<Material>();
+  brass->name = "brass";
+  MeshList cap = BoxPart(-2, 0, -2, 2, 1, 2);
+  MeshList knob = BoxPart(-0.5f, 1, -0.5f, 0.5f, 2, 0.5f);
+  cap[0]->SetMaterial(woodMaterial);
+  knob[0]->SetMaterial(brass);
+  auto fenceMaterial = std::make_shared<Material>();
+  parts.cap = {cap[0].get(), knob[0].get()};
+  parts.material = fenceMaterial;
+
+  Model fence("fence");
+  Model selection("selfence");
+  FenceBuildContext context;
+  context.ground = [](float, float) { return 0.0f; };
+  const float length = BuildFenceMesh(context, fence, parts, {{0, 0, 0}, {240, 0, 0}},
+                                      FenceLayout{}, 96, {{0, 0.5f, 36}}, selection);
+  EXPECT_NEAR(length, 240.0f - 39.5f - 4.25f, 1e-2f) << "the opening and the short end left out";
+  ModelPart* root = fence.Root();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->Meshes().size(), 1u) << "posts, rails and boards welded into one mesh";
+  EXPECT_EQ(root->Meshes()[0]->GetMaterial(), fenceMaterial);
+  // Bays 96, 4.25, the opening, 96 and the end post: five posts, five caps on their tops.
+  ASSERT_EQ(root->Children().size(), 5u);
+  for (const auto& part : root->Children()) {
+    ASSERT_EQ(part->Meshes().size(), 2u);
+    EXPECT_EQ(part->Meshes()[0]->GetMaterial(), fenceMaterial);
+    EXPECT_EQ(part->Meshes()[1]->GetMaterial(), brass);
+    EXPECT_NEAR(part->local.m[3][1], 72.0f, 1e-4f);
+  }
+  std::vector<Mesh*> quads;
+  selection.Root()->CollectMeshes(quads, true, PartFilter::kAll);
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0]->Geometry().indices.size(), 3u * 6u) << "one quad a bay, not the opening";
+
+  // A rebuild replaces the parts; a closed outline gets no end post.
+  const std::vector<Point3> square{{0, 0, 0}, {120, 0, 0}, {120, 0, 120}, {0, 0, 120}, {0, 0, 0}};
+  BuildFenceMesh(context, fence, parts, square, FenceLayout{}, 96, {}, selection);
+  EXPECT_EQ(fence.Root()->Children().size(), 8u);
 }
 
 }  // namespace
