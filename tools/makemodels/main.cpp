@@ -1,6 +1,6 @@
 // Writes the starter accessory library into the data library: garden furniture, planters and
-// pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks, the default model and
-// the stage the light-profile previews are drawn on,
+// pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks, the default model, the
+// stage the light-profile previews are drawn on, the parts fences are built from,
 // and the part library (sphere, torus, cone, cylinder, cube) with its own ".inf" file,
 // each a ".cxm" file with three levels of detail (finer round parts near the camera) built
 // from the program's own mesh builders and the starter materials, and the folder's ".inf"
@@ -624,6 +624,73 @@ const std::vector<StoneEntry>& BalusterCatalogue() {
   return entries;
 }
 
+// A fence board 6 wide (x from -3 to 3) and 0.75 thick about z = 0, between `bottom` and
+// `top` (heights over x), in upright strips so that hollow tops stay solid.
+void FenceBoard(Shapes& s, const std::function<float(float)>& top,
+                const std::function<float(float)>& bottom, int strips) {
+  for (int i = 0; i < strips; ++i) {
+    const float x0 = -3.0f + 6.0f * static_cast<float>(i) / static_cast<float>(strips);
+    const float x1 = -3.0f + 6.0f * static_cast<float>(i + 1) / static_cast<float>(strips);
+    s.Prism(kWood, {{x0, bottom(x0)}, {x1, bottom(x1)}, {x1, top(x1)}, {x0, top(x0)}}, -0.375f,
+            0.375f);
+  }
+}
+
+// The parts a fence is built from, in the sizes the fence scales them from: a post 3.5
+// square and 72 high on its origin, a rail 72 long along x from its origin (1.5 deep, 3.5
+// high about its centre) and the seven board shapes, 72 at their highest.
+const std::vector<StoneEntry>& FencePartCatalogue() {
+  const auto flat = [](float) { return 0.0f; };
+  const auto hollow = [](float x) { return 70.0f + 2.0f * (x / 3.0f) * (x / 3.0f); };
+  static const std::vector<StoneEntry> entries = {
+      {"", "fence_post", "", "",
+       [](Shapes& s) { s.Box(kWood, -1.75f, 0, -1.75f, 1.75f, 72, 1.75f); }},
+      {"", "fence_rail", "", "",
+       [](Shapes& s) { s.Box(kWood, 0, -1.75f, -0.75f, 72, 1.75f, 0.75f); }},
+      {"", "fence_board_square", "", "",
+       [flat](Shapes& s) {
+         FenceBoard(
+             s, [](float) { return 72.0f; }, flat, 1);
+       }},
+      {"", "fence_board_round", "", "",
+       [flat](Shapes& s) {
+         FenceBoard(
+             s, [](float x) { return 69.0f + 3.0f * std::sqrt(std::max(0.0f, 1 - x * x / 9)); },
+             flat, 12);
+       }},
+      {"", "fence_board_dogear", "", "",
+       [flat](Shapes& s) {
+         FenceBoard(
+             s, [](float x) { return 72.0f - std::max(0.0f, std::fabs(x) - 1.5f); }, flat, 4);
+       }},
+      {"", "fence_board_gothic", "", "",
+       [flat](Shapes& s) {
+         FenceBoard(
+             s, [](float x) { return 67.0f + 5.0f * std::pow(1 - std::fabs(x) / 3, 0.6f); }, flat,
+             12);
+       }},
+      {"", "fence_board_frenchgothic", "", "",
+       [flat](Shapes& s) {
+         // A point above two shoulders.
+         FenceBoard(
+             s,
+             [](float x) {
+               const float a = std::fabs(x);
+               return a > 2.25f ? 67.0f : 66.0f + 6.0f * (1 - a / 2.25f);
+             },
+             flat, 16);
+       }},
+      {"", "fence_board_contemporary", "", "",
+       [flat, hollow](Shapes& s) { FenceBoard(s, hollow, flat, 12); }},
+      {"", "fence_board_mediterranean", "", "",
+       [hollow](Shapes& s) {
+         FenceBoard(
+             s, hollow, [](float x) { return 2.0f - 2.0f * (x / 3.0f) * (x / 3.0f); }, 12);
+       }},
+  };
+  return entries;
+}
+
 bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
@@ -1042,6 +1109,14 @@ int main(int argc, char** argv) {
                           entry.displayName);
   }
   WriteInf(folder / "data" / "deck_fence" / "baluster" / "models.inf", balusterInf);
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "fence_model");
+  for (const StoneEntry& entry : FencePartCatalogue()) {
+    const std::string path = std::string("data\\deck_fence\\fence_model\\") + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+  }
   for (const auto& [stoneFolder, lines] : stoneInfs)
     WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
   for (const auto& [nativeFolder, lines] : lightInfs)
