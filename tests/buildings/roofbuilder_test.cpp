@@ -491,10 +491,23 @@ TEST(RoofGableEnds, ReturnsWhereAGableMeetsAnEave) {
       EXPECT_EQ(extra, 0u) << c.name;
       continue;
     }
-    // Four returns, the same number of triangles each.
+    // Four returns, the same number of triangles each; a wedge is two quads and two
+    // triangles.
     EXPECT_GT(extra, 0u) << c.name;
     EXPECT_EQ(extra % 4, 0u) << c.name;
+    if (c.style == 0) {
+      EXPECT_EQ(extra, 4u * 6u) << c.name;
+    }
   }
+  // Gable walls 20 long: where a gable edge starts, its own length is below the return's 24
+  // and no return is made; where it ends, the eave after it is long enough.
+  RoofRun narrow, plain;
+  const std::vector<int> kinds = {kHip, kGableKind, kHip, kGableKind};
+  narrow.Run(Inward(Rect(360, 20)), kinds, {.gableEndLength = 24});
+  plain.Run(Inward(Rect(360, 20)), kinds, {});
+  ASSERT_TRUE(narrow.ok);
+  ASSERT_TRUE(plain.ok);
+  EXPECT_EQ(Triangles(narrow.fascia) - Triangles(plain.fascia), 2u * 6u);
 }
 
 TEST(RoofGableEnds, EdgeAnchors) {
