@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/log.h"
+#include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 
 namespace caldrix {
@@ -386,6 +388,83 @@ TEST(RoofMeshes, RayCastFindsTheRoofAboveACorner) {
   EXPECT_FALSE(run.roof.RayCast({-100, -1, -100}, {0, 1, 0}, 4800, &hit, normal, true));
 }
 
+// A closed box solid, faces turned outward.
+std::unique_ptr<Mesh> BoxSolid(const Point3& lo, const Point3& hi) {
+  std::vector<MeshVertex> v;
+  for (int k = 0; k < 8; ++k) {
+    v.push_back({{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z},
+                 {0, 1, 0}, 0, 0});
+  }
+  const std::vector<int32_t> indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  return Mesh::Create({}, indices, v);
+}
+
+TEST(RoofMeshes, CuttersKeepTheRoofOutOfTheirSolids) {
+  const std::unique_ptr<Mesh> box = BoxSolid({100, -50, 100}, {160, 200, 140});
+  ASSERT_TRUE(box);
+  std::vector<RoofCutter> cutters(1);
+  cutters[0].solid = box.get();
+  cutters[0].box = {100, -50, 100, 160, 200, 140};
+  RoofRun run;
+  std::vector<float> pitches(4, kDeg30);
+  run.ok = run.roof.Generate(Inward(Rect(360, 240)), pitches, pitches, 4800, &run.surface,
+                             &run.caps, &run.soffit, &run.fascia, run.walls.data(), &run.inside,
+                             &run.ceiling, 11, {0, 0, 0, 0}, {1, 2, 3, 4}, 12, 1, 0, 96, &cutters,
+                             kDeg30, kDeg30, 0, 0, run.infos, run.gutters, run.ridges, false);
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(cutters[0].fresh, 0);
+  bool onCut = false;
+  for (const RoofFace& f : run.roof.Faces()) {
+    DPoint3 centre;
+    for (const DPoint3& p : f.points) {
+      centre = centre + p * (1.0 / f.points.size());
+      // The hole's wall at x = 100 up on the slopes.
+      onCut |= std::fabs(p.x - 100) < 1e-3 && p.y > 1 && p.z > 99.99 && p.z < 140.01;
+    }
+    EXPECT_FALSE(centre.x > 100.01 && centre.x < 159.99 && centre.z > 100.01 && centre.z < 139.99)
+        << centre.x << ", " << centre.z;
+  }
+  EXPECT_TRUE(onCut);
+}
+
+TEST(RoofMeshes, OneSlopeOnePlaneAcrossLevels) {
+  RoofRun run;
+  run.Run(Inward(Rect(360, 240)), {}, {});
+  ASSERT_TRUE(run.ok);
+  std::vector<int> planes;
+  for (const RoofFace& f : run.roof.Faces()) {
+    if (std::find(planes.begin(), planes.end(), f.plane) == planes.end()) planes.push_back(f.plane);
+  }
+  // The eave pair's faces and the faces above share the four slopes' planes.
+  EXPECT_EQ(planes.size(), 4u);
+}
+
+TEST(RoofMeshes, TwoPitchSoffitsMeetAtTheBreak) {
+  RoofRun run;
+  run.Run(Inward(Rect(360, 240)), {}, {.pitch = kDeg45, .upperPitch = kDeg30, .upperOffset = 24});
+  ASSERT_TRUE(run.ok);
+  const std::vector<RoofFace>& unders = run.roof.Undersides();
+  int moved = 0;
+  for (size_t u = 0; u < unders.size(); ++u) {
+    for (size_t k = 0; k < unders[u].points.size(); ++k) {
+      const DPoint3& off = unders[u].offsets[k];
+      if (Dot(off, off) == 0.0) continue;
+      ++moved;
+      // A mitred corner is a corner of the neighbouring underside too.
+      bool shared = false;
+      for (size_t w = 0; w < unders.size() && !shared; ++w) {
+        if (w == u) continue;
+        for (const DPoint3& p : unders[w].points) {
+          shared |= DPoint3::NearlyEquals(p, unders[u].points[k], 1e-3);
+        }
+      }
+      EXPECT_TRUE(shared) << u << " " << k;
+    }
+  }
+  EXPECT_GT(moved, 0);
+}
+
 TEST(RoofGableEnds, ReturnsWhereAGableMeetsAnEave) {
   struct Case {
     const char* name;
@@ -412,10 +491,23 @@ TEST(RoofGableEnds, ReturnsWhereAGableMeetsAnEave) {
       EXPECT_EQ(extra, 0u) << c.name;
       continue;
     }
-    // Four returns, the same number of triangles each.
+    // Four returns, the same number of triangles each; a wedge is two quads and two
+    // triangles.
     EXPECT_GT(extra, 0u) << c.name;
     EXPECT_EQ(extra % 4, 0u) << c.name;
+    if (c.style == 0) {
+      EXPECT_EQ(extra, 4u * 6u) << c.name;
+    }
   }
+  // Gable walls 20 long: where a gable edge starts, its own length is below the return's 24
+  // and no return is made; where it ends, the eave after it is long enough.
+  RoofRun narrow, plain;
+  const std::vector<int> kinds = {kHip, kGableKind, kHip, kGableKind};
+  narrow.Run(Inward(Rect(360, 20)), kinds, {.gableEndLength = 24});
+  plain.Run(Inward(Rect(360, 20)), kinds, {});
+  ASSERT_TRUE(narrow.ok);
+  ASSERT_TRUE(plain.ok);
+  EXPECT_EQ(Triangles(narrow.fascia) - Triangles(plain.fascia), 2u * 6u);
 }
 
 TEST(RoofGableEnds, EdgeAnchors) {

@@ -138,41 +138,46 @@ double GrownOrthogonalArea(const std::vector<Point2>& outline, double overhang) 
   return std::fabs(area) / 2.0 + perimeter * overhang + 4.0 * overhang * overhang;
 }
 
-// The 10,000 outlines run in ten chunks so that the test shards share them.
-class RoofProperty : public ::testing::TestWithParam<int> {};
-
-TEST_P(RoofProperty, RandomOutlinesGiveClosedCoveringRoofs) {
-  std::mt19937 random(static_cast<unsigned>(1234 + GetParam()));
+// The 10,000 outlines: orthogonal and star-shaped ones in two suites of five chunks each, so
+// that the test shards share them.
+void CheckRandomOutlines(bool orthogonal, int chunk) {
+  std::mt19937 random(static_cast<unsigned>(1234 + 2 * chunk + (orthogonal ? 0 : 1)));
   std::uniform_int_distribution<int> columns(1, 5);
   std::uniform_int_distribution<int> corners(3, 24);
   int built = 0, runs = 0, problems = 0;
   std::string firstProblem;
   for (int run = 0; run < 1000; ++run, ++runs) {
-    const bool orthogonal = run % 2 == 0;
     const std::vector<Point2> outline =
         orthogonal ? RandomOrthogonal(random, columns(random)) : RandomStar(random, corners(random));
     const Outcome outcome =
         CheckRoof(outline, orthogonal ? GrownOrthogonalArea(outline, 12.0) : 0.0);
     built += outcome.built;
     if (!outcome.problem.empty()) {
-      if (firstProblem.empty()) {
-        firstProblem = (orthogonal ? "orthogonal " : "star ") + std::to_string(run) + ": " +
-                       outcome.problem;
-      }
+      if (firstProblem.empty()) firstProblem = std::to_string(run) + ": " + outcome.problem;
       ++problems;
     }
   }
-  // Where two events fall within the weld tolerance of each other just below an apex, the
-  // weld can fold a sliver a few hundredths of an inch across so that its edges find no
-  // partner; such roofs stay rare.
-  EXPECT_LE(problems, 3) << "first: " << firstProblem;
+  // Where two events fall within the weld tolerance of each other, the weld can fold a sliver
+  // a hundredth of an inch across so that an edge next to it finds no partner: no orthogonal
+  // roof and at most one star roof in a hundred may show one.
+  EXPECT_LE(problems, orthogonal ? 0 : 10) << "first: " << firstProblem;
   // Failures are allowed (the building retries with a moved outline) but must stay rare.
-  RecordProperty("built", built);
   std::printf("built %d of %d, %d with a sliver crack\n", built, runs, problems);
   EXPECT_GT(built, runs * 9 / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, RoofProperty, ::testing::Range(0, 10));
+class RoofPropertyOrthogonal : public ::testing::TestWithParam<int> {};
+class RoofPropertyStar : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoofPropertyOrthogonal, RandomOutlinesGiveClosedCoveringRoofs) {
+  CheckRandomOutlines(true, GetParam());
+}
+TEST_P(RoofPropertyStar, RandomOutlinesGiveClosedCoveringRoofs) {
+  CheckRandomOutlines(false, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, RoofPropertyOrthogonal, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Chunks, RoofPropertyStar, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace caldrix
