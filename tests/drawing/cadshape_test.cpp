@@ -96,6 +96,22 @@ TEST_F(CadShapeTest, FillHonoursHolesWindingAndTransparency) {
   }
 }
 
+// A shape made from a curve that winds clockwise in the ground plane still faces up.
+TEST_F(CadShapeTest, ClockwiseCurveGivesAnUpwardFill) {
+  Curve curve;
+  const std::vector<Point3> points = Square(0, 0, 80, true);
+  const std::vector<int32_t> types = Corners(points.size());
+  curve.SetPoints(points, &types, false);
+  auto* shape = Make<CadShape>();
+  ASSERT_NE(shape, nullptr);
+  shape->InitFromCurve(curve.points, true, 10.0f, {});
+  shape->Update();
+  const FillStats fill = MeasureFill(shape->look.fill());
+  EXPECT_NEAR(fill.area, 6400.0, 1e-2);
+  EXPECT_TRUE(fill.allUp);
+  EXPECT_FLOAT_EQ(shape->Transparency, 10.0f);
+}
+
 TEST_F(CadShapeTest, PlanShadowOnlyBelowThirtyPercent) {
   const struct {
     const char* transparency;
