@@ -71,6 +71,34 @@ TEST_F(CadCloudTest, SquareGivesFourteenScallopsBulgingOutwards) {
   }
 }
 
+// Round the holes the scallops bulge away from the fill too: into the hole.
+TEST_F(CadCloudTest, HoleScallopsBulgeIntoTheHole) {
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise);
+    auto* cloud = Make<CadCloud>();
+    ASSERT_NE(cloud, nullptr);
+    cloud->InitFromOutline(Square(0, 0, 300), Corners(4), true, 0.0f,
+                           {Prop(CadCloud::kSpacingProp, "36", Prop::kFloat),
+                            Prop(CadCloud::kVariationProp, "0", Prop::kFloat)});
+    AddHole(cloud->outline, Square(100, 100, 100, clockwise));
+    cloud->Update();
+    ASSERT_EQ(cloud->cloudOutline.curves.size(), 2u);
+    const Curve& hole = *cloud->cloudOutline.curves[1];
+    ASSERT_EQ(hole.points.size() % 2, 0u);
+    for (size_t k = 0; k < hole.points.size(); k += 2) {
+      const Point3 a = hole.points[k].position;
+      const Point3 b = hole.points[(k + 2) % hole.points.size()].position;
+      const Point3 middle = hole.points[k + 1].position;
+      const float chordMiddle = std::hypot((a.x + b.x) / 2 - 150, (a.z + b.z) / 2 - 150);
+      EXPECT_LT(std::hypot(middle.x - 150, middle.z - 150), chordMiddle) << "scallop " << k / 2;
+    }
+    // The fill keeps the hole open: less than the outer square, more than square less hole.
+    const double area = MeasureFill(cloud->look.fill()).area;
+    EXPECT_LT(area, 300.0 * 300.0 * 1.2);
+    EXPECT_GT(area, 300.0 * 300.0 - 100.0 * 100.0);
+  }
+}
+
 TEST_F(CadCloudTest, EqualInputsGiveEqualClouds) {
   CadCloud* cloud = Cloud(Square(0, 0, 300, false), true, 36.0f, 80.0f);
   ASSERT_NE(cloud, nullptr);

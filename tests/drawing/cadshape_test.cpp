@@ -14,6 +14,7 @@
 #include "drawing/cadrect.h"
 #include "drawing/cadroundrect.h"
 #include "drawing/drawingfixture.h"
+#include "foundation/math/pickrecord.h"
 #include "objects/proptemplates.h"
 
 namespace caldrix::test {
@@ -94,6 +95,22 @@ TEST_F(CadShapeTest, FillHonoursHolesWindingAndTransparency) {
     EXPECT_EQ(fill.triangles > 0, c.area > 0.0);
     EXPECT_TRUE(fill.allUp);
   }
+}
+
+// A shape made from a curve that winds clockwise in the ground plane still faces up.
+TEST_F(CadShapeTest, ClockwiseCurveGivesAnUpwardFill) {
+  Curve curve;
+  const std::vector<Point3> points = Square(0, 0, 80, true);
+  const std::vector<int32_t> types = Corners(points.size());
+  curve.SetPoints(points, &types, false);
+  auto* shape = Make<CadShape>();
+  ASSERT_NE(shape, nullptr);
+  shape->InitFromCurve(curve.points, true, 10.0f, {});
+  shape->Update();
+  const FillStats fill = MeasureFill(shape->look.fill());
+  EXPECT_NEAR(fill.area, 6400.0, 1e-2);
+  EXPECT_TRUE(fill.allUp);
+  EXPECT_FLOAT_EQ(shape->Transparency, 10.0f);
 }
 
 TEST_F(CadShapeTest, PlanShadowOnlyBelowThirtyPercent) {
@@ -258,6 +275,40 @@ TEST_F(CadShapeTest, KindTemplatesHoldTheirRows) {
   }
   // A new curve has no fill until its transparency is lowered.
   EXPECT_FLOAT_EQ(GetPropValueFloat(GetPropTemplate(CadCurve::TypeId), 23, 0.0f), 100.0f);
+}
+
+// A ray down onto a filled outline hits its area, not its holes; a see-through, open or missed
+// outline is not hit there.
+TEST_F(CadShapeTest, AreaPicksHitTheFillOnly) {
+  const struct {
+    const char* name;
+    Point3 at;
+    const char* transparency;
+    bool open;
+    bool hit;
+  } cases[] = {
+      {"inside", {60, 0, 90}, "0", false, true},
+      {"in a hole", {30, 0, 30}, "0", false, false},
+      {"outside", {200, 0, 60}, "0", false, false},
+      {"see-through", {60, 0, 90}, "100", false, false},
+      {"open", {60, 0, 90}, "0", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CadShape* shape = Square120();
+    ASSERT_NE(shape, nullptr);
+    AddHole(shape->outline, Square(20, 20, 20));
+    shape->SetProp(CadShape::kTransparencyProp, c.transparency, nullptr);
+    if (c.open) shape->SetProp(CadShape::kClosedProp, "0", nullptr);
+    shape->Update();
+    PickRecord pick({c.at.x, 500, c.at.z}, {c.at.x, -500, c.at.z}, 0x7FFFFFFF);
+    shape->Pick(pick);
+    EXPECT_EQ(pick.hit && pick.hitObject == shape, c.hit);
+    if (c.hit) {
+      EXPECT_NEAR(pick.hitPoint.y, 0.0f, 1e-4f);
+      EXPECT_EQ(pick.subObjectId, -1) << "the area, not the line";
+    }
+  }
 }
 
 TEST_F(CadShapeTest, TakeShapeCopiesAnOutlineFileWithItsLook) {

@@ -91,5 +91,28 @@ TEST_F(DrawingPictureTest, OutlinesInEveryLineStyleAndACloudMatchTheirPicture) {
   EXPECT_EQ(perspective.Pixel(64, 64), perspective.Pixel(10, 10));
 }
 
+// A symbol's display opacity fades the fill and line; its display height moves them, still on
+// top of the plan.
+TEST_F(DrawingPictureTest, DisplayOpacityAndElevationReachTheDrawing) {
+  CadShape* shape = HoledSquare(-50.0f, -50.0f, 100.0f, "1,3.0000,1,C4278190080,0", "0");
+  ASSERT_NE(shape, nullptr);
+  const float ground[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  const struct {
+    float opacity;
+    float elevation;
+    int brightness;  // of the fill's middle, 0..255
+  } cases[] = {{1.0f, CadObject::kNoDisplayElevation, 255},
+               {0.0f, CadObject::kNoDisplayElevation, 0},
+               {1.0f, 48.0f, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    shape->DisplayOpacity = c.opacity;
+    shape->DisplayElevation = c.elevation;
+    TopDown(kPassPlan, 100.0f);
+    Render([&] { shape->Draw(); }, ground);
+    EXPECT_NEAR(ReadColour().Pixel(kSize / 2, kSize / 2).r, c.brightness, 2);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix::test
