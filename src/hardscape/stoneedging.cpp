@@ -106,61 +106,39 @@ void StoneEdging::GetProps(std::vector<Prop>& props) {
   PutStoneTail(props);
 }
 
-void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (SetStoneProp(id, value, extra)) return;
-  const double parsed = ParseCDouble(value);
-  const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
+bool StoneEdging::SetKindProp(int32_t id, const std::string& value, float number) {
   const bool flag = ParseCInteger(value) > 0;
   switch (id) {
-    case kModelRow: {
-      SetModelRowUndo(extra);
-      // Undo also brings back the overlap the edging had with that model.
-      if (extra) {
-        if (std::optional<float> kept = extra->GetFloat(2)) overlap = *kept;
-      }
-      SetModel(value);
-      ClampValues();
-      return;
-    }
     case kOverlapRow:
       overlap = number;
-      break;
+      return true;
     case kNumRowsRow:
       numRows = static_cast<int32_t>(ParseCInteger(value));
-      break;
+      return true;
     case kOffsetRowsRow:
       offsetRows = flag;
-      break;
+      return true;
     case kSwitchSidesRow:
       switchSides = flag;
-      break;
+      return true;
     case kTrimRow:
       trim = flag;
-      break;
+      return true;
     case kPlacementRow:
       placement = static_cast<int32_t>(ParseCInteger(value));
-      break;
+      return true;
     case kClosedRow:
-      if (outline.curves.empty()) return;
+      if (outline.curves.empty()) return false;
       if (ParseCInteger(value) < 1) outline.RemoveHoles();
       outline.curves[0]->SetClosed(ParseCInteger(value) > 0, false);
-      break;
+      return true;
     default:
-      return;
+      return false;
   }
-  ClampValues();
-  MarkDirty(kDirtyFull);
 }
 
-void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  if (GetStoneProp(id, value, side)) return;
+void StoneEdging::GetKindProp(int32_t id, std::string& value) {
   switch (id) {
-    case kModelRow:
-      GetModelRow(value, side);
-      side.SetFloat(overlap, 2);
-      break;
     case kOverlapRow:
       value = FormatFixed(overlap, 6);
       break;
@@ -185,6 +163,13 @@ void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       break;
   }
+}
+
+// Undo of a model change also brings back the overlap the edging had with that model.
+void StoneEdging::KeepModelRowExtras(PropExtra& side) { side.SetFloat(overlap, 2); }
+
+void StoneEdging::TakeModelRowExtras(const PropExtra& extra) {
+  if (std::optional<float> kept = extra.GetFloat(2)) overlap = *kept;
 }
 
 PropDlg* StoneEdging::CreatePropDlg(const std::vector<Object*>& selection) {

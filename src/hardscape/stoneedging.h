@@ -61,8 +61,6 @@ class StoneEdging : public StoneObject {
   // ---- Properties -------------------------------------------------------------------------
   static void BuildPropTemplate();
   void GetProps(std::vector<Prop>& props) override;
-  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
-  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
   // ---- Creation ---------------------------------------------------------------------------
@@ -114,6 +112,12 @@ class StoneEdging : public StoneObject {
   bool protrudes = false;
   // The stone model's "fx_cut" shape; without it the cutter is a box.
   MeshList cutMeshes;
+
+ protected:
+  bool SetKindProp(int32_t id, const std::string& value, float number) override;
+  void GetKindProp(int32_t id, std::string& value) override;
+  void KeepModelRowExtras(PropExtra& side) override;
+  void TakeModelRowExtras(const PropExtra& extra) override;
 
  private:
   // The stone meshes cut to z in [zStart, zEnd] into `part`.

@@ -83,6 +83,10 @@ class StoneObject : public Object {
   void ReplaceModel(std::string_view path);
 
   // ---- Object ---------------------------------------------------------------------------
+  // The rows both kinds have, then the kind's own (SetKindProp, GetKindProp). A changed value
+  // is kept within the limits and the stones are laid again.
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   // Lays the outline, and the stones unless a change is under way.
   void Update() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
@@ -134,6 +138,14 @@ class StoneObject : public Object {
   MeshList stoneMeshes;
 
  protected:
+  // A row of the kind's own from `value` (`number` its number, 0 when it is none); false for
+  // a row that is not the kind's, or a value it refuses: nothing changed then.
+  virtual bool SetKindProp(int32_t id, const std::string& value, float number) = 0;
+  virtual void GetKindProp(int32_t id, std::string& value) = 0;
+  // What a kind's model row keeps for its undo beyond the shared slots, and takes back.
+  virtual void KeepModelRowExtras(PropExtra& /*side*/) {}
+  virtual void TakeModelRowExtras(const PropExtra& /*extra*/) {}
+
   // Step 1 of a model set-up: the instance of `path` replaces the stone model (its transforms
   // refreshed) and the custom materials are rebuilt against it. False (logged) without a model
   // cache: the stone is then a unit placeholder (the size too where it had none) and the

@@ -117,40 +117,24 @@ void StonePath::GetProps(std::vector<Prop>& props) {
   PutStoneTail(props);
 }
 
-void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (SetStoneProp(id, value, extra)) return;
-  const double parsed = ParseCDouble(value);
-  const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
+bool StonePath::SetKindProp(int32_t id, const std::string& value, float number) {
   switch (id) {
-    case kModelRow:
-      SetModelRowUndo(extra);
-      SetModel(value);
-      ClampValues();
-      return;
     case kSpacingRow:
       spacing = number;
-      break;
+      return true;
     case kAngleRow:
       angle = number;
-      break;
+      return true;
     case kOrientRow:
       orient = static_cast<int32_t>(ParseCInteger(value));
-      break;
+      return true;
     default:
-      return;
+      return false;
   }
-  ClampValues();
-  MarkDirty(kDirtyFull);
 }
 
-void StonePath::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  if (GetStoneProp(id, value, side)) return;
+void StonePath::GetKindProp(int32_t id, std::string& value) {
   switch (id) {
-    case kModelRow:
-      GetModelRow(value, side);
-      break;
     case kSpacingRow:
       value = FormatFixed(spacing, 6);
       break;

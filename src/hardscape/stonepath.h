@@ -66,8 +66,6 @@ class StonePath : public StoneObject {
   // ---- Properties -------------------------------------------------------------------------
   static void BuildPropTemplate();
   void GetProps(std::vector<Prop>& props) override;
-  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
-  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
   // ---- Creation ---------------------------------------------------------------------------
@@ -99,6 +97,10 @@ class StonePath : public StoneObject {
   float angle = 0.0f;
   float spacing = 12.0f;
   std::vector<PlacedStone> placedStones;
+
+ protected:
+  bool SetKindProp(int32_t id, const std::string& value, float number) override;
+  void GetKindProp(int32_t id, std::string& value) override;
 
  private:
   void PlaceStone(const Point3& p, const Point3& scale, float heading);

@@ -141,6 +141,34 @@ bool StoneObject::SetStoneProp(int32_t id, const std::string& value, PropExtra* 
   return true;
 }
 
+void StoneObject::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetStoneProp(id, value, extra)) return;
+  if (id == kModelRow) {
+    SetModelRowUndo(extra);
+    if (extra) TakeModelRowExtras(*extra);
+    SetModel(value);
+    ClampValues();
+    return;
+  }
+  const double parsed = ParseCDouble(value);
+  const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
+  if (!SetKindProp(id, value, number)) return;
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StoneObject::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  if (GetStoneProp(id, value, side)) return;
+  if (id == kModelRow) {
+    GetModelRow(value, side);
+    KeepModelRowExtras(side);
+    return;
+  }
+  GetKindProp(id, value);
+}
+
 void StoneObject::TakeTemplateModel(const std::vector<Prop>& values, const char* defaultPath) {
   size = {0, 0, 0};
   const std::string path = TemplateText(values, kModelRow);

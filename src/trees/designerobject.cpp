@@ -18,13 +18,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kBarkGroupText = 9476;
-constexpr uint32_t kMaterialText = 6321;
+// The captions of the bark rows, counted from the group row: the group, the texture, its
+// size, angle, x and y offset.
+constexpr uint32_t kBarkCaptions[] = {9476, 6321, 6323, 6322, 6332, 6333};
 constexpr uint32_t kBarkChooserText = 9431;
-constexpr uint32_t kSizeText = 6323;
-constexpr uint32_t kAngleText = 6322;
-constexpr uint32_t kOffsetXText = 6332;
-constexpr uint32_t kOffsetYText = 6333;
 constexpr const char* kBarkFolder = "data\\hdplant\\bark\\";
 
 // The bark's number rows, counted from the group row: size, angle, x and y offset.
@@ -83,19 +80,14 @@ void SetDesignerRangeText(Range& target, const std::string& text) {
 
 void PutDesignerBarkRows(std::vector<Prop>& props, int32_t groupRow, const DesignerBark& bark,
                          int32_t typeId, const char* typeName) {
-  auto number = [](int32_t id, float value, uint32_t caption, int unit, int decimals, float minimum,
-                   float maximum, float sliderMin = Prop::kNoSelection,
-                   float sliderMax = Prop::kNoValue) {
-    return Prop::MakeFloat(id, unit, value, decimals, minimum, maximum, GetResString(caption),
-                           sliderMin, sliderMax);
-  };
-  PutProp(props, Prop(groupRow, GetResString(kBarkGroupText), Prop::kGroup, "0", typeName));
-  PutProp(props, Prop(groupRow + 1, bark.path, Prop::kTexture, GetResString(kMaterialText),
-                      kBarkFolder, GetResString(kBarkChooserText), typeId, 1));
-  PutProp(props, number(groupRow + 2, bark.size, kSizeText, 1, 0, 1, 360, 2, 360));
-  PutProp(props, number(groupRow + 3, bark.angle, kAngleText, 3, 0, 0, 360));
-  PutProp(props, number(groupRow + 4, bark.offset[0], kOffsetXText, 0, 1, 0, 100));
-  PutProp(props, number(groupRow + 5, bark.offset[1], kOffsetYText, 0, 1, 0, 100));
+  auto caption = [](int32_t step) { return GetResString(kBarkCaptions[step]); };
+  PutProp(props, Prop(groupRow, caption(0), Prop::kGroup, "0", typeName));
+  PutProp(props, Prop(groupRow + 1, bark.path, Prop::kTexture, caption(1), kBarkFolder,
+                      GetResString(kBarkChooserText), typeId, 1));
+  PutProp(props, Prop::MakeFloat(groupRow + 2, 1, bark.size, 0, 1, 360, caption(2), 2, 360));
+  PutProp(props, Prop::MakeFloat(groupRow + 3, 3, bark.angle, 0, 0, 360, caption(3)));
+  PutProp(props, Prop::MakeFloat(groupRow + 4, 0, bark.offset[0], 1, 0, 100, caption(4)));
+  PutProp(props, Prop::MakeFloat(groupRow + 5, 0, bark.offset[1], 1, 0, 100, caption(5)));
 }
 
 bool GetDesignerBarkRow(int32_t id, int32_t groupRow, const DesignerBark& bark,
