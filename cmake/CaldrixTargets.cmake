@@ -85,7 +85,7 @@ function(caldrix_test_compile_options target)
   endif()
 endfunction()
 
-# caldrix_tests(<name> [XVFB] [SHARDS <n>] [DEPS <targets>...])
+# caldrix_tests(<name> [XVFB] [SHARDS <n>] [COST <seconds>] [DEPS <targets>...])
 # Builds <name>_tests from tests/<name>/*_test.cpp with the shared test main, which gives
 # every test a private HOME and XDG folders and the offscreen Qt platform. CTest runs the
 # executable as <n> tests <name>.1 .. <name>.<n> (2 unless given), each one process that runs
@@ -96,9 +96,12 @@ endfunction()
 # <name>.shards checks that the shards run every test exactly once. With XVFB, the
 # test suites named Xvfb* need a real X server: they are left out of the shards and run
 # together, on a private X server of their own (xvfb-run), as the test <name>.xvfb labelled
-# xvfb.
+# xvfb. COST: about how long a shard runs; CTest starts the costliest tests first. It knows
+# their times only from an earlier run in the same build folder, so a fresh one (CI's) would
+# otherwise start them in the order they are declared and might leave a long shard to run
+# alone at the end.
 function(caldrix_tests name)
-  cmake_parse_arguments(ARG "XVFB" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "SHARDS;COST" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cpp)
   if(NOT sources)
     return()
@@ -125,6 +128,9 @@ function(caldrix_tests name)
     add_test(NAME ${name}.${index} COMMAND ${target})
     set_tests_properties(${name}.${index} PROPERTIES LABELS ${name} ENVIRONMENT
       "CALDRIX_TEST_SHARD=${index}/${ARG_SHARDS};CALDRIX_TEST_SHARD_EXCLUDE=${exclude};${CALDRIX_TEST_ENVIRONMENT}")
+    if(ARG_COST)
+      set_tests_properties(${name}.${index} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
   add_test(NAME ${name}.shards
            COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${target}> -DSHARDS=${ARG_SHARDS}
