@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "drawing/cadshapepage.h"
 
 namespace caldrix {
 
+// Makes the option rows `ids` of `props` one choice: `chosen` gets "1", the others "0".
+void ChooseOneOption(std::vector<Prop>& props, const std::vector<int32_t>& ids, int32_t chosen);
+
 // The page of the circle creation tool over its kind's template. Its creation-option check
-// boxes choose how the tool builds the circle; the tool keeps them a choice of one. UI thread
+// boxes choose how the tool builds the circle; ticking one clears the other two. UI thread
 // only.
 class CadCirclePropDlg : public CadShapePropDlg {
  public:
   CadCirclePropDlg(std::vector<Prop>* props, int32_t typeId) : CadShapePropDlg(props, typeId) {}
+
+  void OnControl(int32_t id, const std::string& text, bool final) override;
 };
 
 }  // namespace caldrix
