@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "drawing/cadboxtool.h"
+#include "drawing/cadcircle.h"
+#include "drawing/cadcirclepage.h"
+#include "drawing/cadcircletool.h"
 #include "drawing/cadcurvetool.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadrecttool.h"
@@ -146,6 +150,69 @@ TEST_F(DrawingTest, TheRoundedRectangleToolLimitsThePageRadius) {
   tool.Set({{0, 0, 0}, {100, 0, 0}});
   EXPECT_EQ(tool.CreateFromPoints(false), nullptr) << "no depth, no outline";
   table.FlushDeletes();
+}
+
+// The three ways of the circle tool give the circle their points name; points that name none
+// (coincident, collinear, a radius out of range) give no outline.
+TEST(CircleOutlineTest, EachWayGivesItsCircleOrNone) {
+  using Mode = AddCadCircleTool::Mode;
+  struct Case {
+    Mode mode;
+    std::vector<Point3> points;
+    float cx, cz, radius;  // radius 0: no circle
+  };
+  const Case cases[] = {
+      {Mode::kCentreAndRadius, {{0, 0, 0}, {3, 7, 4}}, 0, 0, 5},
+      {Mode::kDiameter, {{0, 0, 0}, {10, 0, 0}}, 5, 0, 5},
+      {Mode::kThreePoints, {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}}, 50, 50, 70.7107f},
+      {Mode::kThreePoints, {{0, 0, 10}, {10, 0, 0}, {0, 0, -10}}, 0, 0, 10},
+      {Mode::kCentreAndRadius, {{2, 0, 2}, {2, 5, 2}}, 0, 0, 0},        // the same point
+      {Mode::kThreePoints, {{0, 0, 0}, {5, 0, 5}, {10, 0, 10}}, 0, 0, 0},  // collinear
+      {Mode::kThreePoints, {{0, 0, 0}, {100, 0, 0}}, 0, 0, 0},          // no third point
+      {Mode::kDiameter, {{0, 0, 0}, {100000, 0, 0}}, 0, 0, 0},          // radius too large
+  };
+  for (const Case& c : cases) {
+    const std::vector<CurvePoint> outline = AddCadCircleTool::CircleOutline(c.points, c.mode);
+    if (c.radius == 0.0f) {
+      EXPECT_TRUE(outline.empty()) << c.points[0].x << "," << c.points[1].x;
+      continue;
+    }
+    ASSERT_EQ(outline.size(), 4u);
+    float cx = 0.0f, cz = 0.0f;
+    for (const CurvePoint& p : outline) {
+      cx += p.position.x / 4.0f;
+      cz += p.position.z / 4.0f;
+      EXPECT_FLOAT_EQ(p.position.y, 0.0f);
+    }
+    EXPECT_NEAR(cx, c.cx, 1e-3f * c.radius);
+    EXPECT_NEAR(cz, c.cz, 1e-3f * c.radius);
+    const float reach = std::hypot(outline[0].position.x - cx, outline[0].position.z - cz);
+    // The kept circle is drawn round the first one, so it is slightly larger.
+    EXPECT_GE(reach, c.radius * 0.999f);
+    EXPECT_LE(reach, c.radius * 1.05f);
+  }
+}
+
+// The page's ways are one choice: ticking a way clears the others, and the tool follows.
+TEST_F(DrawingTest, TheCirclePageKeepsOneWayAndTheToolFollowsIt) {
+  AddCadCircleTool tool;
+  std::vector<Prop>& props = tool.GetDefaultProps();
+  const std::vector<Prop> kept = props;
+  EXPECT_EQ(tool.CurrentMode(), AddCadCircleTool::kCentreAndRadius) << "the default way";
+  CadCirclePropDlg page(&props, CadCircle::TypeId);
+  page.isTemplate = true;
+  const auto value = [&](int32_t id) {
+    return props[static_cast<size_t>(FindPropIndex(props, id))].value;
+  };
+  page.OnControl(AddCadCircleTool::kThreePointOption, "1", true);
+  EXPECT_EQ(value(AddCadCircleTool::kCentreOption), "0");
+  EXPECT_EQ(value(AddCadCircleTool::kDiameterOption), "0");
+  EXPECT_EQ(value(AddCadCircleTool::kThreePointOption), "1");
+  EXPECT_EQ(tool.CurrentMode(), AddCadCircleTool::kThreePoints);
+  page.OnControl(AddCadCircleTool::kDiameterOption, "1", true);
+  EXPECT_EQ(value(AddCadCircleTool::kThreePointOption), "0");
+  EXPECT_EQ(tool.CurrentMode(), AddCadCircleTool::kDiameter);
+  props = kept;
 }
 
 }  // namespace
