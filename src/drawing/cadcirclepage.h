@@ -8,9 +8,6 @@
 
 namespace caldrix {
 
-// Makes the option rows `ids` of `props` one choice: `chosen` gets "1", the others "0".
-void ChooseOneOption(std::vector<Prop>& props, const std::vector<int32_t>& ids, int32_t chosen);
-
 // The page of the circle creation tool over its kind's template. Its creation-option check
 // boxes choose how the tool builds the circle; ticking one clears the other two. UI thread
 // only.

@@ -12,6 +12,8 @@
 #include "drawing/cadcurve.h"
 #include "drawing/cadcurvetool.h"
 #include "drawing/cadellipse.h"
+#include "drawing/cadellipsepage.h"
+#include "drawing/cadellipsetool.h"
 #include "drawing/cadline.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadpie.h"
@@ -40,7 +42,7 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadRoundRect::TypeId, &GetCreatorCadRoundRect());
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
-  // grayed (the arc, pie and ellipse tools are not built yet).
+  // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadShapeTool>(index);
   });
@@ -62,14 +64,20 @@ void RegisterDrawing(CreatorRegistry& registry) {
   AttachToolFactory(AddCadCircleTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadCircleTool>(index);
   });
+  AttachToolFactory(AddCadEllipseTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadEllipseTool>(index);
+  });
   // The line, curve and rectangle tools make plain outlines and show the outline page over
-  // their own kind's settings; the circle tool shows its own page, whose options choose how it is drawn; the arc, pie
-  // and ellipse pages come with their tools.
+  // their own kind's settings; the circle and ellipse tools show their own pages, whose options choose how they are
+  // drawn; the arc and pie pages come with their tools.
   AttachCreationPage(CadShape::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadShapePropDlg(props, kind);
   });
   AttachCreationPage(CadCircle::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCirclePropDlg(props, kind);
+  });
+  AttachCreationPage(CadEllipse::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadEllipsePropDlg(props, kind);
   });
   AttachCreationPage(CadCloud::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCloudPropDlg(props, kind);

@@ -9,6 +9,9 @@
 #include "drawing/cadcircle.h"
 #include "drawing/cadcirclepage.h"
 #include "drawing/cadcircletool.h"
+#include "drawing/cadellipse.h"
+#include "drawing/cadellipsepage.h"
+#include "drawing/cadellipsetool.h"
 #include "drawing/cadcurvetool.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadrecttool.h"
@@ -213,6 +216,56 @@ TEST_F(DrawingTest, TheCirclePageKeepsOneWayAndTheToolFollowsIt) {
   EXPECT_EQ(value(AddCadCircleTool::kThreePointOption), "0");
   EXPECT_EQ(tool.CurrentMode(), AddCadCircleTool::kDiameter);
   props = kept;
+}
+
+// The ellipse's box from the centre and a corner or from two corners, square with Shift; the
+// page's two ways are one choice and a box without area makes nothing.
+TEST_F(DrawingTest, TheEllipseToolBoxesItsWaysAndTheirSingleChoice) {
+  struct Case {
+    bool centre, circle;
+    Box3 want;
+  };
+  const std::vector<Point3> clicks = {{0, 3, 0}, {4, 0, 2}};
+  const Case cases[] = {
+      {true, false, {-4, 0, -2, 4, 0, 2}},
+      {true, true, {-4, 0, -4, 4, 0, 4}},
+      {false, false, {0, 0, 0, 4, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    const Box3 box = AddCadEllipseTool::EllipseBox(clicks, c.centre, c.circle);
+    EXPECT_FLOAT_EQ(box.minX, c.want.minX);
+    EXPECT_FLOAT_EQ(box.minZ, c.want.minZ);
+    EXPECT_FLOAT_EQ(box.maxX, c.want.maxX);
+    EXPECT_FLOAT_EQ(box.maxZ, c.want.maxZ);
+    EXPECT_FLOAT_EQ(box.maxY, 0.0f);
+  }
+  const Box3 square = AddCadEllipseTool::EllipseBox({{0, 0, 0}, {4, 0, -1}}, false, true);
+  EXPECT_FLOAT_EQ(square.minZ, -4.0f);
+  EXPECT_FLOAT_EQ(square.maxZ, 0.0f);
+
+  KindToolProbe<AddCadEllipseTool> tool;
+  EXPECT_TRUE(tool.CentreMode()) << "the default way";
+  tool.Set(clicks);
+  auto* ellipse = dynamic_cast<CadShape*>(tool.CreateFromPoints(false));
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(ellipse->IsClosed());
+  table.QueueDelete(ellipse);
+  tool.Set({{1, 0, 1}, {1, 0, 1}});
+  EXPECT_EQ(tool.CreateFromPoints(false), nullptr);
+  tool.Set({{1, 0, 1}, {6, 0, 1}});
+  EXPECT_EQ(tool.CreateFromPoints(false), nullptr) << "no depth";
+
+  std::vector<Prop>& props = tool.GetDefaultProps();
+  const std::vector<Prop> kept = props;
+  CadEllipsePropDlg page(&props, CadEllipse::TypeId);
+  page.isTemplate = true;
+  page.OnControl(AddCadEllipseTool::kCornersOption, "1", true);
+  EXPECT_EQ(props[static_cast<size_t>(FindPropIndex(props, AddCadEllipseTool::kCentreOption))]
+                .value,
+            "0");
+  EXPECT_FALSE(tool.CentreMode());
+  props = kept;
+  table.FlushDeletes();
 }
 
 }  // namespace
