@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "drawing/cadshapepage.h"
@@ -8,11 +9,12 @@
 namespace caldrix {
 
 // The page of the ellipse creation tool over its kind's template. Its creation-option check
-// boxes choose how the tool builds the ellipse; the tool keeps them a choice of one. UI thread
-// only.
+// boxes choose how the tool builds the ellipse; ticking one clears the other. UI thread only.
 class CadEllipsePropDlg : public CadShapePropDlg {
  public:
   CadEllipsePropDlg(std::vector<Prop>* props, int32_t typeId) : CadShapePropDlg(props, typeId) {}
+
+  void OnControl(int32_t id, const std::string& text, bool final) override;
 };
 
 }  // namespace caldrix

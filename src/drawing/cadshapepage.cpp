@@ -1,5 +1,7 @@
 #include "drawing/cadshapepage.h"
 
+#include <algorithm>
+
 #include "drawing/cadshape.h"
 #include "panels/uicontrol.h"
 
@@ -22,6 +24,20 @@ void CadShapePropDlg::UpdateControls() {
       if (UIControl* row = FindControl(id)) row->Enable(fillable);
   }
   ShapePropDlg::UpdateControls();
+}
+
+void ChooseOneOption(std::vector<Prop>& props, const std::vector<int32_t>& ids, int32_t chosen) {
+  for (int32_t id : ids) {
+    const int index = FindPropIndex(props, id);
+    if (index >= 0) props[static_cast<size_t>(index)].value = id == chosen ? "1" : "0";
+  }
+}
+
+void CadShapePropDlg::KeepOneOption(int32_t id, const std::vector<int32_t>& options) {
+  if (!isTemplate || std::find(options.begin(), options.end(), id) == options.end()) return;
+  ChooseOneOption(props_, options, id);
+  if (template_) ChooseOneOption(*template_, options, id);
+  RefreshControls();
 }
 
 }  // namespace caldrix

@@ -20,6 +20,15 @@ class CadShapePropDlg : public ShapePropDlg {
 
   int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
+
+ protected:
+  // On a creation-defaults page, a tick of one of the option rows `options` (`id`) makes them
+  // one choice: it gets "1", the others "0", in the page and the template, and the page is
+  // refreshed. Unticking the chosen one keeps it chosen, so a choice is never empty.
+  void KeepOneOption(int32_t id, const std::vector<int32_t>& options);
 };
+
+// Makes the option rows `ids` of `props` one choice: `chosen` gets "1", the others "0".
+void ChooseOneOption(std::vector<Prop>& props, const std::vector<int32_t>& ids, int32_t chosen);
 
 }  // namespace caldrix

@@ -4,15 +4,23 @@
 
 #include "drawing/cadarc.h"
 #include "drawing/cadcircle.h"
+#include "drawing/cadcirclepage.h"
+#include "drawing/cadcircletool.h"
 #include "drawing/cadcloud.h"
 #include "drawing/cadcloudpage.h"
 #include "drawing/cadcloudtool.h"
 #include "drawing/cadcurve.h"
+#include "drawing/cadcurvetool.h"
 #include "drawing/cadellipse.h"
+#include "drawing/cadellipsepage.h"
+#include "drawing/cadellipsetool.h"
 #include "drawing/cadline.h"
+#include "drawing/cadlinetool.h"
 #include "drawing/cadpie.h"
 #include "drawing/cadrect.h"
+#include "drawing/cadrecttool.h"
 #include "drawing/cadroundrect.h"
+#include "drawing/cadroundrecttool.h"
 #include "drawing/cadshape.h"
 #include "drawing/cadshapepage.h"
 #include "drawing/cadshapetool.h"
@@ -33,18 +41,43 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadRect::TypeId, &GetCreatorCadRect());
   registry.AttachFactory(CadRoundRect::TypeId, &GetCreatorCadRoundRect());
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
-  // The named kinds' own tools are not built yet: their palette commands stay grayed, and
-  // their pages wait for them.
+  // Each tool is built once by the tool manager; a kind without one keeps its palette command
+  // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadShapeTool>(index);
   });
   AttachToolFactory(AddCadCloudTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadCloudTool>(index);
   });
-  // The creation pages of the tools there are; the named kinds' pages (CadArcPropDlg ...)
-  // come with their tools.
+  AttachToolFactory(AddCadLineTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadLineTool>(index);
+  });
+  AttachToolFactory(AddCadCurveTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadCurveTool>(index);
+  });
+  AttachToolFactory(AddCadRectTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadRectTool>(index);
+  });
+  AttachToolFactory(AddCadRoundRectTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadRoundRectTool>(index);
+  });
+  AttachToolFactory(AddCadCircleTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadCircleTool>(index);
+  });
+  AttachToolFactory(AddCadEllipseTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadEllipseTool>(index);
+  });
+  // The line, curve and rectangle tools make plain outlines and show the outline page over
+  // their own kind's settings; the circle and ellipse tools show their own pages, whose options choose how they are
+  // drawn; the arc and pie pages come with their tools.
   AttachCreationPage(CadShape::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadShapePropDlg(props, kind);
+  });
+  AttachCreationPage(CadCircle::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadCirclePropDlg(props, kind);
+  });
+  AttachCreationPage(CadEllipse::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadEllipsePropDlg(props, kind);
   });
   AttachCreationPage(CadCloud::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCloudPropDlg(props, kind);

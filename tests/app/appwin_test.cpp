@@ -1809,7 +1809,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1531, 1542, 1651}) {
+  for (int command : {1531, 1542, 1653}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }

@@ -1,0 +1,82 @@
+#include "drawing/cadellipsetool.h"
+
+#include <cmath>
+
+#include "drawing/cadboxtool.h"
+#include "drawing/cadellipse.h"
+#include "drawing/cadshape.h"
+#include "foundation/curves/curve.h"
+#include "foundation/math/matrix.h"
+#include "objects/proptemplates.h"
+#include "outline/shape.h"
+#include "platform/input.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+AddCadEllipseTool::AddCadEllipseTool(int toolIndex)
+    : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId,
+                                 CadShape::kCurveTypeProp, 2, 0}) {}
+
+std::vector<Prop>& AddCadEllipseTool::GetDefaultProps() {
+  CadEllipse::BuildPropTemplate();
+  return GetPropTemplate(CadEllipse::TypeId);
+}
+
+void AddCadEllipseTool::CreatePropDlg() {
+  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadEllipse::TypeId);
+}
+
+bool AddCadEllipseTool::CentreMode() { return SettingNumber(kCornersOption, 0.0) < 1.0; }
+
+Box3 AddCadEllipseTool::EllipseBox(const std::vector<Point3>& points, bool centreMode,
+                                   bool circle) {
+  if (!centreMode) return CornerBox(points[0], points[1], circle);
+  float halfX = std::fabs(points[1].x - points[0].x);
+  float halfZ = std::fabs(points[1].z - points[0].z);
+  if (circle) halfX = halfZ = std::fmax(halfX, halfZ);
+  Box3 box;
+  box.minX = points[0].x - halfX;
+  box.maxX = points[0].x + halfX;
+  box.minZ = points[0].z - halfZ;
+  box.maxZ = points[0].z + halfZ;
+  box.minY = box.maxY = 0.0f;
+  return box;
+}
+
+std::vector<CurvePoint> AddCadEllipseTool::Outline(const std::vector<Point3>& points) {
+  if (points.size() < 2) return {};
+  return EllipseInBox(EllipseBox(points, CentreMode(), KeyHeld(platform::Vk::kShift)));
+}
+
+void AddCadEllipseTool::OnPointAdded() {
+  if (points_.size() < 2) return;
+  Finish(false);
+  // Still there: no ellipse; the second point goes and the first waits.
+  if (points_.size() >= 2) RemoveLastPoint();
+}
+
+void AddCadEllipseTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
+                                          const std::vector<int32_t>& /*types*/) {
+  const std::vector<CurvePoint> outline = Outline(points);
+  if (outline.empty()) return;
+  Curve curve;
+  curve.points.assign(outline.begin(), outline.end());
+  curve.closed = true;
+  shape.SetFromCurve(Matrix::Identity, curve, true, 1);
+  shape.UpdatePolyline(0, 0.0f);
+}
+
+bool AddCadEllipseTool::FillFromPoints(Object& made, bool /*closed*/) {
+  auto* shape = dynamic_cast<CadShape*>(&made);
+  if (!shape) return false;
+  const std::vector<CurvePoint> outline = Outline(points_);
+  if (outline.empty()) return false;
+  shape->InitFromCurve(outline, true,
+                       static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
+                       GetDefaultProps());
+  return true;
+}
+
+}  // namespace caldrix
