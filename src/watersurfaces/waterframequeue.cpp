@@ -26,6 +26,7 @@ void WaterFrameQueue::Clear() {
   pools.clear();
   spas.clear();
   streams.clear();
+  sheets.clear();
   mirrors.clear();
   snowDepth.clear();
 }

@@ -44,12 +44,22 @@ struct QueuedWaterStream {
   const WaterSim* simulation = nullptr;
 };
 
+// One falling or sloping sheet (or a jet's arcs) queued for the frame.
+struct QueuedWaterSheet {
+  WaterRenderGeom geometry;
+  WaterColour colour;
+  float waveHeight = 0.0f;
+  float waveFactor = 0.0f;
+  float lightColour[3] = {0.0f, 0.0f, 0.0f};
+};
+
 // What the water programs draw this frame, filled by the surfaces' draws and emptied when the
 // frame ends. UI thread only.
 struct WaterFrameQueue {
   std::vector<QueuedWaterPool> pools;
   std::vector<QueuedWaterPool> spas;
   std::vector<QueuedWaterStream> streams;
+  std::vector<QueuedWaterSheet> sheets;
   // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
   std::vector<const MirrorPlane*> mirrors;
   std::vector<WaterRenderGeom> snowDepth;
