@@ -81,6 +81,11 @@ void SubmitWaterStream(const QueuedWaterStream& item);
 std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
                                                        const char* what);
 
+// A GPU buffer of `bytes` its owner rewrites every frame with WriteBuffer, filled from `data`
+// when given; null as MakeWaterBuffer.
+std::shared_ptr<platform::gpu::Buffer> MakeWaterDynamicBuffer(const void* data, size_t bytes,
+                                                              const char* what);
+
 // The one queue of the frame (emptied when the render inputs' frame counter moves on).
 WaterFrameQueue& GetWaterFrameQueue();
 
