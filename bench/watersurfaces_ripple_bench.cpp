@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "benchframe.h"
 #include "benchmain.h"
@@ -18,6 +19,7 @@
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/water/ripplesim.h"
+#include "watersurfaces/waterjet.h"
 #include "watersurfaces/waterpool.h"
 #include "watersurfaces/watersim.h"
 
@@ -165,6 +167,34 @@ void BM_WaterPoolFrame(benchmark::State& state) {
   state.counters["gpu_MiB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_WaterPoolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A jumping jet's arc of 2400 points rewritten and uploaded once a frame.
+void BM_WaterJetUpload(benchmark::State& state) {
+  TheRippleFrame();
+  constexpr int kPoints = 2400;
+  std::vector<WaterVertex> arc(kPoints);
+  std::vector<uint32_t> indices;
+  for (int i = 0; i + 3 < kPoints; i += 2) {
+    const auto n = static_cast<uint32_t>(i);
+    indices.insert(indices.end(), {n, n + 1, n + 2, n + 1, n + 3, n + 2});
+  }
+  WaterJet jet(arc.data(), kPoints, indices.data(), static_cast<int32_t>(indices.size()));
+  if (!jet.geometry(0).vertices) {
+    state.SkipWithError("no jet buffers");
+    return;
+  }
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 1.0f / 30.0f;
+    for (int i = 0; i < kPoints; ++i) arc[i].y = static_cast<float>(i % 2) + t;
+    jet.Update();
+    gpu::Finish();
+  }
+  state.counters["points"] = kPoints;
+  state.counters["bytes/frame"] = kPoints * sizeof(WaterVertex);
+  state.counters["uploads"] = jet.uploads();
+}
+BENCHMARK(BM_WaterJetUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace caldrix

@@ -11,8 +11,6 @@ namespace {
 constexpr float kBelowProbe = 4.0f;
 // Every object kind, with the water surfaces of their water lists.
 constexpr int32_t kBelowFilter = 0x7FFF0008;
-// A hit on a water surface reports this value, with the surface in `hitExtra`.
-constexpr int32_t kWaterHit = 5;
 constexpr int32_t kSmallRipple = 1;
 
 }  // namespace
@@ -24,7 +22,7 @@ uint32_t AddRippleBelow(const WaterRayTest& rayTest, const Point3& point, float 
                   {point.x, point.y - kBelowProbe, point.z}, kBelowFilter, nullptr, nullptr,
                   nullptr, 0);
   rayTest(pick);
-  if (!pick.hit || pick.hitValue != kWaterHit || !pick.hitExtra) return 0;
+  if (!pick.hit || pick.hitValue != kWaterHitValue || !pick.hitExtra) return 0;
   auto* surface = static_cast<Water*>(pick.hitExtra);
   return surface->AddRipple(pick.hitObject, pick.hitPoint, kSmallRipple, 0.0f, span, offset,
                             false);

@@ -19,6 +19,8 @@ inline constexpr int32_t kWaterJet = 3;
 
 // The filter bit a pick needs to reach water surfaces.
 inline constexpr int32_t kPickWater = 0x8;
+// The hit value of a pick that met a water surface; the surface is in `hitExtra`.
+inline constexpr int32_t kWaterHitValue = 5;
 
 // An animated water surface: a render-side object that its owner (a pool, pond, stream, an
 // accessory's water part ...) builds with its geometry and throws away at the next rebuild. It

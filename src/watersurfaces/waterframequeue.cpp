@@ -26,6 +26,7 @@ void WaterFrameQueue::Clear() {
   pools.clear();
   spas.clear();
   streams.clear();
+  sheets.clear();
   mirrors.clear();
   snowDepth.clear();
 }
@@ -93,17 +94,34 @@ void SubmitWaterStream(const QueuedWaterStream& queued) {
   shader->Append(item);
 }
 
-std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
-                                                       const char* what) {
+namespace {
+
+std::shared_ptr<platform::gpu::Buffer> MakeBufferOf(platform::gpu::BufferUsage usage,
+                                                   const void* data, size_t bytes,
+                                                   const char* what) {
   if (bytes == 0 || !Device()) return nullptr;
   platform::gpu::Status status = platform::gpu::Status::kOk;
   auto buffer = std::make_shared<platform::gpu::Buffer>(
-      platform::gpu::CreateBuffer(bytes, platform::gpu::BufferUsage::kImmutable, data, &status));
+      platform::gpu::CreateBuffer(bytes, usage, data, &status));
   if (status != platform::gpu::Status::kOk) {
     LogError("Water %s buffer of %zu bytes could not be created: %s", what, bytes,
              platform::gpu::StatusName(status));
     return nullptr;
   }
+  return buffer;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
+                                                       const char* what) {
+  return MakeBufferOf(platform::gpu::BufferUsage::kImmutable, data, bytes, what);
+}
+
+std::shared_ptr<platform::gpu::Buffer> MakeWaterDynamicBuffer(const void* data, size_t bytes,
+                                                              const char* what) {
+  auto buffer = MakeBufferOf(platform::gpu::BufferUsage::kDynamic, nullptr, bytes, what);
+  if (buffer && data) platform::gpu::WriteBuffer(*buffer, 0, data, bytes);
   return buffer;
 }
 

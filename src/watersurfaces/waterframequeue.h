@@ -44,12 +44,22 @@ struct QueuedWaterStream {
   const WaterSim* simulation = nullptr;
 };
 
+// One falling or sloping sheet (or a jet's arcs) queued for the frame.
+struct QueuedWaterSheet {
+  WaterRenderGeom geometry;
+  WaterColour colour;
+  float waveHeight = 0.0f;
+  float waveFactor = 0.0f;
+  float lightColour[3] = {0.0f, 0.0f, 0.0f};
+};
+
 // What the water programs draw this frame, filled by the surfaces' draws and emptied when the
 // frame ends. UI thread only.
 struct WaterFrameQueue {
   std::vector<QueuedWaterPool> pools;
   std::vector<QueuedWaterPool> spas;
   std::vector<QueuedWaterStream> streams;
+  std::vector<QueuedWaterSheet> sheets;
   // Reflection planes seen from above this frame, and the surfaces of the snow-depth pass.
   std::vector<const MirrorPlane*> mirrors;
   std::vector<WaterRenderGeom> snowDepth;
@@ -70,6 +80,11 @@ void SubmitWaterStream(const QueuedWaterStream& item);
 // cannot make it (one log line naming `what`): the surface then draws without it.
 std::shared_ptr<platform::gpu::Buffer> MakeWaterBuffer(const void* data, size_t bytes,
                                                        const char* what);
+
+// A GPU buffer of `bytes` its owner rewrites every frame with WriteBuffer, filled from `data`
+// when given; null as MakeWaterBuffer.
+std::shared_ptr<platform::gpu::Buffer> MakeWaterDynamicBuffer(const void* data, size_t bytes,
+                                                              const char* what);
 
 // The one queue of the frame (emptied when the render inputs' frame counter moves on).
 WaterFrameQueue& GetWaterFrameQueue();

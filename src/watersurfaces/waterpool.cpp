@@ -21,7 +21,6 @@ constexpr float kMinReflectionWidth = 36.0f;
 constexpr float kFadeDistance = 120.0f;
 // Water wins against another surface this close to it.
 constexpr float kWaterPreference = 6.0f;
-constexpr int32_t kWaterHitValue = 5;
 // How far above and below a point a ripple looks for the surface.
 constexpr float kRippleProbe = 7200.0f;
 

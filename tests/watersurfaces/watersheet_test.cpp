@@ -1,0 +1,143 @@
+#include "watersurfaces/watersheet.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "watersurfaces/waterframequeue.h"
+
+namespace caldrix {
+namespace {
+
+// A flat grid in the x-z plane, one inch between vertices, every vertex opaque white.
+std::vector<WaterVertex> Grid(WaterGridSize size) {
+  std::vector<WaterVertex> vertices;
+  for (int32_t y = 0; y < size.rows; ++y) {
+    for (int32_t x = 0; x < size.columns; ++x) {
+      WaterVertex v;
+      v.x = static_cast<float>(x);
+      v.z = static_cast<float>(y);
+      v.ny = 0.0f;
+      vertices.push_back(v);
+    }
+  }
+  return vertices;
+}
+
+TEST(WaterSheetTest, GridTrianglesWalkTheCellsColumnByColumn) {
+  struct {
+    WaterGridSize size;
+    bool flip;
+    std::vector<uint32_t> indices;
+  } cases[] = {
+      {{2, 2}, false, {0, 1, 2, 1, 3, 2}},
+      {{2, 2}, true, {2, 1, 0, 2, 3, 1}},
+      {{3, 2}, false, {0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 5, 4}},
+      {{2, 3}, false, {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4}},
+      {{1, 5}, false, {}},
+      {{5, 1}, false, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WaterSheetGridIndices(c.size, c.flip), c.indices)
+        << c.size.columns << " x " << c.size.rows << (c.flip ? " flipped" : "");
+  }
+}
+
+TEST(WaterSheetTest, AGridUnderTwoByTwoMakesNoSheet) {
+  for (WaterGridSize size : {WaterGridSize{1, 4}, WaterGridSize{4, 1}, WaterGridSize{0, 0}}) {
+    auto vertices = Grid(size);
+    EXPECT_EQ(BuildWaterSheetGrid(vertices, size, 2, 0xFFFFFFFFu, false, true), nullptr);
+  }
+  // Fewer vertices than the grid names.
+  auto few = Grid({2, 2});
+  EXPECT_EQ(BuildWaterSheetGrid(few, {3, 3}, 2, 0xFFFFFFFFu, false, true), nullptr);
+}
+
+TEST(WaterSheetTest, GridSheetHasTheBoxAndComputedNormals) {
+  auto vertices = Grid({3, 4});
+  vertices[5].y = 2.0f;
+  auto sheet = BuildWaterSheetGrid(vertices, {3, 4}, 2, 0xFFFFFFFFu, false, true);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetKind(), kWaterSheet);
+  EXPECT_EQ(sheet->vertexCount(), 12);
+  EXPECT_EQ(sheet->indices().size(), 2u * 3u * 6u);
+  EXPECT_FLOAT_EQ(sheet->box().maxX, 2.0f);
+  EXPECT_FLOAT_EQ(sheet->box().maxY, 2.0f);
+  EXPECT_FLOAT_EQ(sheet->box().maxZ, 3.0f);
+  // The grid's triangles (n, r, b) face -y with x across and z down the rows; the corner
+  // vertex far from the raised one lies in a flat part.
+  EXPECT_NEAR(vertices[0].ny, -1.0f, 1e-5f);
+  EXPECT_FALSE(sheet->HasReflection());
+
+  auto flipped = Grid({3, 4});
+  ASSERT_NE(BuildWaterSheetGrid(flipped, {3, 4}, 2, 0xFFFFFFFFu, true, true), nullptr);
+  EXPECT_NEAR(flipped[0].ny, 1.0f, 1e-5f);
+
+  auto given = Grid({2, 2});
+  ASSERT_NE(BuildWaterSheetGrid(given, {2, 2}, 2, 0xFFFFFFFFu, false, false), nullptr);
+  EXPECT_EQ(given[0].ny, 0.0f);
+}
+
+TEST(WaterSheetTest, EffectsWithoutWaterMakeTheSheetTransparent) {
+  for (int32_t effect : {0, 5}) {
+    auto vertices = Grid({2, 2});
+    auto sheet = BuildWaterSheetGrid(vertices, {2, 2}, effect, 0xFF8040FFu, false, false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->colour().a, 0.0f) << effect;
+    EXPECT_EQ(sheet->waveFactor(), 0.0f) << effect;
+    EXPECT_EQ(sheet->waveHeight(), 0.0f) << effect;
+  }
+  auto vertices = Grid({2, 2});
+  auto sheet = BuildWaterSheetGrid(vertices, {2, 2}, 2, 0x80FF4000u, false, false);
+  EXPECT_GT(sheet->colour().a, 0.0f);
+  EXPECT_FLOAT_EQ(sheet->colour().r, 0.0f);
+  EXPECT_FLOAT_EQ(sheet->colour().g, 64.0f / 255.0f);
+  EXPECT_FLOAT_EQ(sheet->colour().b, 1.0f);
+}
+
+TEST(WaterSheetTest, DrawQueuesTheSheetWithTheOwnersLight) {
+  auto vertices = Grid({2, 2});
+  auto sheet = BuildWaterSheetGrid(vertices, {2, 2}, 2, 0xFFFFFFFFu, false, false);
+  WaterFrameQueue& queue = GetWaterFrameQueue();
+  queue.Clear();
+  sheet->SetLightColor(0.5f, 0.25f, 1.0f);
+  sheet->Draw();
+  sheet->DrawSnowDepth();
+  ASSERT_EQ(queue.sheets.size(), 1u);
+  EXPECT_EQ(queue.sheets[0].geometry.indexCount, 6);
+  EXPECT_EQ(queue.sheets[0].geometry.stride, 36);
+  EXPECT_FLOAT_EQ(queue.sheets[0].lightColour[1], 0.25f);
+  EXPECT_FLOAT_EQ(queue.sheets[0].waveFactor, sheet->waveFactor());
+  EXPECT_EQ(queue.snowDepth.size(), 1u);
+  EXPECT_TRUE(queue.pools.empty());
+  queue.Clear();
+}
+
+TEST(WaterSheetTest, SmoothingPassesFollowTheShorterSide) {
+  struct {
+    WaterGridSize size;
+    int32_t passes;
+  } cases[] = {{{10, 100}, 1}, {{100, 100}, 8}, {{100, 10}, 1}, {{2, 2}, 1}, {{40, 17}, 2}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SheetSmoothingPasses(c.size), c.passes) << c.size.columns << " x " << c.size.rows;
+  }
+}
+
+TEST(WaterSheetTest, SmoothingSoftensAlphaEdgesInsideTheGrid) {
+  // The left half opaque, the right half nearly transparent: inner vertices at the edge blend,
+  // the border keeps its colours.
+  WaterGridSize size{6, 6};
+  auto vertices = Grid(size);
+  for (int32_t y = 0; y < 6; ++y) {
+    for (int32_t x = 3; x < 6; ++x) vertices[x + y * 6].colour = 0x01FFFFFFu;
+  }
+  SmoothSheetColors(vertices, size);
+  const uint32_t edgeAlpha = vertices[2 + 2 * 6].colour >> 24;
+  EXPECT_LT(edgeAlpha, 0xFFu);
+  EXPECT_GT(edgeAlpha, 0x01u);
+  EXPECT_EQ(vertices[0].colour, 0xFFFFFFFFu);
+  EXPECT_EQ(vertices[5].colour, 0x01FFFFFFu);
+}
+
+}  // namespace
+}  // namespace caldrix
