@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "drawing/cadshapepage.h"
@@ -13,6 +14,8 @@ namespace caldrix {
 class CadArcPropDlg : public CadShapePropDlg {
  public:
   CadArcPropDlg(std::vector<Prop>* props, int32_t typeId) : CadShapePropDlg(props, typeId) {}
+
+  void OnControl(int32_t id, const std::string& text, bool final) override;
 };
 
 }  // namespace caldrix

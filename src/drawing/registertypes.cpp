@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "drawing/cadarc.h"
+#include "drawing/cadarcpage.h"
+#include "drawing/cadarctool.h"
 #include "drawing/cadcircle.h"
 #include "drawing/cadcirclepage.h"
 #include "drawing/cadcircletool.h"
@@ -17,6 +19,8 @@
 #include "drawing/cadline.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadpie.h"
+#include "drawing/cadpiepage.h"
+#include "drawing/cadpietool.h"
 #include "drawing/cadrect.h"
 #include "drawing/cadrecttool.h"
 #include "drawing/cadroundrect.h"
@@ -64,12 +68,18 @@ void RegisterDrawing(CreatorRegistry& registry) {
   AttachToolFactory(AddCadCircleTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadCircleTool>(index);
   });
+  AttachToolFactory(AddCadArcTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadArcTool>(index);
+  });
+  AttachToolFactory(AddCadPieTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadPieTool>(index);
+  });
   AttachToolFactory(AddCadEllipseTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadEllipseTool>(index);
   });
   // The line, curve and rectangle tools make plain outlines and show the outline page over
-  // their own kind's settings; the circle and ellipse tools show their own pages, whose options choose how they are
-  // drawn; the arc and pie pages come with their tools.
+  // their own kind's settings; the circle, ellipse, arc and pie tools show their own pages,
+  // whose options choose how they are drawn.
   AttachCreationPage(CadShape::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadShapePropDlg(props, kind);
   });
@@ -78,6 +88,12 @@ void RegisterDrawing(CreatorRegistry& registry) {
   });
   AttachCreationPage(CadEllipse::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadEllipsePropDlg(props, kind);
+  });
+  AttachCreationPage(CadArc::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadArcPropDlg(props, kind);
+  });
+  AttachCreationPage(CadPie::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadPiePropDlg(props, kind);
   });
   AttachCreationPage(CadCloud::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCloudPropDlg(props, kind);
