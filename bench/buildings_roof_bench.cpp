@@ -8,18 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "benchmain.h"
+#include "benchskeleton.h"
 #include "buildings/roof/roofbuilder.h"
 #include "mesh/meshbuilder.h"
 #include "mesh_ratio.h"
-
-#ifdef CALDRIX_HAVE_CGAL
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/create_straight_skeleton_2.h>
-#endif
 
 namespace caldrix {
 namespace {
@@ -123,29 +121,16 @@ void RoofCaldrix(benchmark::State& state) {
 BENCHMARK(RoofCaldrix)->Name("Roof/Caldrix")->Apply(Cases);
 
 #ifdef CALDRIX_HAVE_CGAL
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-
-// CGAL takes the interior on the left: our outline in reverse.
-std::vector<Kernel::Point_2> CgalOutline(const std::vector<Point2>& outline) {
-  std::vector<Kernel::Point_2> points;
-  for (auto p = outline.rbegin(); p != outline.rend(); ++p) points.emplace_back(p->x, p->y);
-  return points;
-}
-
 void RoofCgal(benchmark::State& state) {
   const std::vector<Point2> outline = Outline(state.range(0));
-  const std::vector<Kernel::Point_2> points = CgalOutline(outline);
-  const auto skeleton = CGAL::create_interior_straight_skeleton_2(points.begin(), points.end());
-  if (!skeleton) {
+  const std::vector<bench::SkeletonKernel::Point_2> points =
+      bench::CgalOutline(outline, [](const Point2& p) { return std::pair{p.x, p.y}; });
+  const std::optional<double> latest = bench::CgalLatestSkeletonTime(points);
+  if (!latest) {
     state.SkipWithError("CGAL found no skeleton");
     return;
   }
-  // CGAL's times are distances; at one pitch the heights are those times the pitch's slope.
-  double latest = 0;
-  for (auto v = skeleton->vertices_begin(); v != skeleton->vertices_end(); ++v) {
-    latest = std::max(latest, v->time());
-  }
-  const double highest = latest * std::tan(static_cast<double>(kPitch));
+  const double highest = *latest * std::tan(static_cast<double>(kPitch));
   RoofBuilder roof;
   MeshBuilder surface(false);
   const double ours = Generate(outline, roof, surface);

@@ -7,18 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "benchmain.h"
+#include "benchskeleton.h"
 #include "foundation/math/angles.h"
 #include "foundation/skeleton/straightskeleton.h"
 #include "mesh_ratio.h"
-
-#ifdef CALDRIX_HAVE_CGAL
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/create_straight_skeleton_2.h>
-#endif
 
 namespace caldrix {
 namespace {
@@ -96,29 +94,16 @@ void SkeletonCaldrix(benchmark::State& state) {
 BENCHMARK(SkeletonCaldrix)->Name("Skeleton/Caldrix")->Apply(Sizes);
 
 #ifdef CALDRIX_HAVE_CGAL
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-
-// CGAL takes the interior on the left: our outline in reverse, in (x, z).
-std::vector<Kernel::Point_2> CgalOutline(const std::vector<CSkeletonPoint>& outline) {
-  std::vector<Kernel::Point_2> points;
-  for (auto p = outline.rbegin(); p != outline.rend(); ++p) points.emplace_back(p->x, p->z);
-  return points;
-}
-
 void SkeletonCgal(benchmark::State& state) {
   const std::vector<CSkeletonPoint> outline = Outline(state.range(0));
-  const std::vector<Kernel::Point_2> points = CgalOutline(outline);
-  const auto skeleton = CGAL::create_interior_straight_skeleton_2(points.begin(), points.end());
-  if (!skeleton) {
+  const std::vector<bench::SkeletonKernel::Point_2> points =
+      bench::CgalOutline(outline, [](const CSkeletonPoint& p) { return std::pair{p.x, p.z}; });
+  const std::optional<double> latest = bench::CgalLatestSkeletonTime(points);
+  if (!latest) {
     state.SkipWithError("CGAL found no skeleton");
     return;
   }
-  // CGAL's times are distances; with one pitch the heights are those times the pitch's slope.
-  double latest = 0;
-  for (auto v = skeleton->vertices_begin(); v != skeleton->vertices_end(); ++v) {
-    latest = std::max(latest, v->time());
-  }
-  const double highest = latest * std::tan(kPitch);
+  const double highest = *latest * std::tan(kPitch);
   if (std::abs(highest - BuildRoof(outline)) > 1e-6 * highest) {
     state.SkipWithError("CGAL's highest point differs from ours");
     return;
