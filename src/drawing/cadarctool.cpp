@@ -41,9 +41,7 @@ std::vector<Prop>& AddCadArcTool::GetDefaultProps() {
   return GetPropTemplate(CadArc::TypeId);
 }
 
-void AddCadArcTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadArc::TypeId);
-}
+int32_t AddCadArcTool::GetPageTypeId() { return CadArc::TypeId; }
 
 bool AddCadArcTool::CentreMode() { return SettingNumber(kThreePointOption, 0.0) < 1.0; }
 

@@ -50,7 +50,7 @@ class AddCadArcTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The arc's own page, whose options choose the way it is drawn.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,

@@ -24,9 +24,7 @@ std::vector<Prop>& AddCadCircleTool::GetDefaultProps() {
   return GetPropTemplate(CadCircle::TypeId);
 }
 
-void AddCadCircleTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadCircle::TypeId);
-}
+int32_t AddCadCircleTool::GetPageTypeId() { return CadCircle::TypeId; }
 
 AddCadCircleTool::Mode AddCadCircleTool::CurrentMode() {
   if (SettingNumber(kCentreOption, 0.0) >= 1.0) return kCentreAndRadius;

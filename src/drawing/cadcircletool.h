@@ -35,7 +35,7 @@ class AddCadCircleTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The circle's own page, whose options choose the mode.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,

@@ -24,9 +24,7 @@ std::vector<Prop>& AddCadEllipseTool::GetDefaultProps() {
   return GetPropTemplate(CadEllipse::TypeId);
 }
 
-void AddCadEllipseTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadEllipse::TypeId);
-}
+int32_t AddCadEllipseTool::GetPageTypeId() { return CadEllipse::TypeId; }
 
 bool AddCadEllipseTool::CentreMode() { return SettingNumber(kCornersOption, 0.0) < 1.0; }
 

@@ -30,7 +30,7 @@ class AddCadEllipseTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The ellipse's own page, whose options choose the way it is drawn.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   bool AllowsLineSnaps() override { return false; }
   void OnPointAdded() override;

@@ -27,7 +27,7 @@ class AddCadPieTool : public AddCadArcTool {
   bool ClosedOutline(size_t pointCount) const override { return pointCount > 2; }
 
   std::vector<Prop>& GetDefaultProps() override;
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
 };
 
 }  // namespace caldrix

@@ -18,6 +18,8 @@ std::vector<Point3> AddCadRectTool::Corners(const Box3& box) {
           {box.maxX, 0.0f, box.minZ}};
 }
 
+int32_t AddCadRectTool::GetPageTypeId() { return CadRect::TypeId; }
+
 std::vector<Prop>& AddCadRectTool::GetDefaultProps() {
   CadRect::BuildPropTemplate();
   return GetPropTemplate(CadRect::TypeId);

@@ -21,6 +21,7 @@ class AddCadRectTool : public AddCadBoxTool {
   // The four corners of the box, in outline order.
   static std::vector<Point3> Corners(const Box3& box);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;

@@ -13,6 +13,8 @@ namespace caldrix {
 AddCadRoundRectTool::AddCadRoundRectTool(int toolIndex)
     : AddCadBoxTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId, -1, 2, 0}) {}
 
+int32_t AddCadRoundRectTool::GetPageTypeId() { return CadRoundRect::TypeId; }
+
 std::vector<Prop>& AddCadRoundRectTool::GetDefaultProps() {
   CadRoundRect::BuildPropTemplate();
   return GetPropTemplate(CadRoundRect::TypeId);

@@ -20,6 +20,7 @@ class AddCadRoundRectTool : public AddCadBoxTool {
 
   explicit AddCadRoundRectTool(int toolIndex = kToolIndex);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
