@@ -5,6 +5,9 @@
 #include "drawing/cadboxtool.h"
 #include "drawing/cadcircle.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "foundation/curves/arcs.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
@@ -87,6 +90,23 @@ void AddCadCircleTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadCircleTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                                    const std::vector<Point3>& points) {
+  for (const Point3& point : points) DrawPointMarker(canvas, point);
+  const Settings* settings = ToolSettings();
+  if (points.empty() || !settings || !settings->AutoDim) return;
+  if (CurrentMode() != kThreePoints || points.size() < 3) {
+    DrawMeasuredGuide(canvas, *settings, points);
+    return;
+  }
+  if (shape.outline.points.empty()) return;
+  // The radius from the centre to the middle of the circle's +x side.
+  const Box3 box = PreviewBox(shape.outline.points);
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  DrawMeasuredGuide(canvas, *settings, {centre, {box.maxX, centre.y, centre.z}});
 }
 
 bool AddCadCircleTool::FillFromPoints(Object& made, bool /*closed*/) {

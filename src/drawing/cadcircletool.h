@@ -40,6 +40,9 @@ class AddCadCircleTool : public AddOutlineTool {
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // Markers on every point; with "AutoDim" the radius, diameter or chord drawn and measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

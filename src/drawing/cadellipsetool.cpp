@@ -5,6 +5,9 @@
 #include "drawing/cadboxtool.h"
 #include "drawing/cadellipse.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
@@ -64,6 +67,18 @@ void AddCadEllipseTool::BuildPreviewShape(Shape& shape, const std::vector<Point3
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadEllipseTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                                     const std::vector<Point3>& points) {
+  if (!points.empty() && CentreMode()) DrawPointMarker(canvas, points.front());
+  const Settings* settings = ToolSettings();
+  if (!settings || !settings->AutoDim || shape.outline.points.empty()) return;
+  const Box3 box = PreviewBox(shape.outline.points);
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  DrawMeasuredGuide(canvas, *settings,
+                    {{centre.x, centre.y, box.maxZ}, centre, {box.maxX, centre.y, centre.z}});
 }
 
 bool AddCadEllipseTool::FillFromPoints(Object& made, bool /*closed*/) {

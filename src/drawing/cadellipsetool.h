@@ -36,6 +36,9 @@ class AddCadEllipseTool : public AddOutlineTool {
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // The centre marked in centre mode; with "AutoDim" the two semi-axes drawn and measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

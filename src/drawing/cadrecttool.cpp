@@ -2,6 +2,9 @@
 
 #include "drawing/cadrect.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
@@ -30,6 +33,15 @@ void AddCadRectTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& 
   if (points.size() != 2) return;
   shape.SetFromPoints(Matrix::Identity, Corners(BoxOf(points)), std::vector<int32_t>(4, 0), true);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
+                                  const std::vector<Point3>& points) {
+  if (points.size() < 2) return;
+  DrawPointMarker(canvas, points.front());
+  DrawPointMarker(canvas, points.back());
+  const Settings* settings = ToolSettings();
+  if (settings && settings->AutoDim) DrawBoxSideLengths(canvas, *settings, BoxOf(points));
 }
 
 bool AddCadRectTool::FillFromPoints(Object& made, bool /*closed*/) {

@@ -25,6 +25,10 @@ class AddCadRectTool : public AddCadBoxTool {
   std::vector<Prop>& GetDefaultProps() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // The first corner and the cursor marked; with "AutoDim" the two sides at the corner of
+  // largest x and z measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

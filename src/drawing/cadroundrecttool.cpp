@@ -2,6 +2,9 @@
 
 #include "drawing/cadroundrect.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/matrix.h"
@@ -39,6 +42,16 @@ void AddCadRoundRectTool::BuildPreviewShape(Shape& shape, const std::vector<Poin
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadRoundRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
+                                       const std::vector<Point3>& points) {
+  if (points.size() < 2) return;
+  for (size_t i = 1; i < points.size(); ++i) DrawPointMarker(canvas, points[i]);
+  const Settings* settings = ToolSettings();
+  if (settings && settings->AutoDim) {
+    DrawBoxSideLengths(canvas, *settings, CornerBox(points[0], points[1], false));
+  }
 }
 
 bool AddCadRoundRectTool::FillFromPoints(Object& made, bool /*closed*/) {

@@ -38,11 +38,6 @@ constexpr int kLineSnapKinds = kSnapTangent | kSnapExtension | kSnapPerpendicula
 // A centre more than this far outside the view is brought in for an outline made whole.
 constexpr float kPlaceMargin = 144.0f;
 
-Settings* ToolSettings() {
-  View* v = View::Global();
-  return v ? v->host().GetSettings() : nullptr;
-}
-
 bool OnScreen(SnapCanvas& canvas, const Point3& p, Point2& screen) {
   const ScreenView view = canvas.GetView();
   return ProjectToScreen(p, screen, view.viewRect, view.viewProjection) == 0;
