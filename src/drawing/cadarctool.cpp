@@ -153,7 +153,7 @@ void AddCadArcTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
   if (points.size() < 2) return;
   DrawPointMarker(canvas, points[0]);
   DrawPointMarker(canvas, points[1]);
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (!settings || !settings->AutoDim) return;
   if (points.size() == 2) {
     DrawSegmentLengths(canvas, *settings, points, false, kLabelSettingsColour, 0.0f, nullptr,

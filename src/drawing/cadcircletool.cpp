@@ -6,13 +6,13 @@
 #include "drawing/cadcircle.h"
 #include "drawing/cadshape.h"
 #include "drawing/shapefeedback.h"
-#include "persist/settings.h"
-#include "view/tools/pointentry.h"
 #include "foundation/curves/arcs.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -95,7 +95,7 @@ void AddCadCircleTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
 void AddCadCircleTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
                                     const std::vector<Point3>& points) {
   for (const Point3& point : points) DrawPointMarker(canvas, point);
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (points.empty() || !settings || !settings->AutoDim) return;
   if (CurrentMode() != kThreePoints || points.size() < 3) {
     DrawMeasuredGuide(canvas, *settings, points);

@@ -6,13 +6,13 @@
 #include "drawing/cadellipse.h"
 #include "drawing/cadshape.h"
 #include "drawing/shapefeedback.h"
-#include "persist/settings.h"
-#include "view/tools/pointentry.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
 #include "platform/input.h"
+#include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -72,7 +72,7 @@ void AddCadEllipseTool::BuildPreviewShape(Shape& shape, const std::vector<Point3
 void AddCadEllipseTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
                                      const std::vector<Point3>& points) {
   if (!points.empty() && CentreMode()) DrawPointMarker(canvas, points.front());
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (!settings || !settings->AutoDim || shape.outline.points.empty()) return;
   const Box3 box = PreviewBox(shape.outline.points);
   const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,

@@ -3,11 +3,12 @@
 #include "drawing/cadrect.h"
 #include "drawing/cadshape.h"
 #include "drawing/shapefeedback.h"
-#include "persist/settings.h"
-#include "view/tools/pointentry.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
+#include "view/view.h"
 
 namespace caldrix {
 
@@ -40,7 +41,7 @@ void AddCadRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
   if (points.size() < 2) return;
   DrawPointMarker(canvas, points.front());
   DrawPointMarker(canvas, points.back());
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (settings && settings->AutoDim) DrawBoxSideLengths(canvas, *settings, BoxOf(points));
 }
 

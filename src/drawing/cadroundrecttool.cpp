@@ -3,13 +3,14 @@
 #include "drawing/cadroundrect.h"
 #include "drawing/cadshape.h"
 #include "drawing/shapefeedback.h"
-#include "persist/settings.h"
-#include "view/tools/pointentry.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
+#include "view/view.h"
 
 namespace caldrix {
 
@@ -48,7 +49,7 @@ void AddCadRoundRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*
                                        const std::vector<Point3>& points) {
   if (points.size() < 2) return;
   for (size_t i = 1; i < points.size(); ++i) DrawPointMarker(canvas, points[i]);
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (settings && settings->AutoDim) {
     DrawBoxSideLengths(canvas, *settings, CornerBox(points[0], points[1], false));
   }

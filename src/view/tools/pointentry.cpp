@@ -78,11 +78,6 @@ Point3 ConstrainTo45(const Point3& from, const Point3& to) {
   return {from.x + dx, to.y, from.z + dz};
 }
 
-Settings* ToolSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 void DrawPointMarker(SnapCanvas& canvas, const Point3& point) {
   const ScreenView view = canvas.GetView();
   Point2 screen;

@@ -10,11 +10,7 @@
 
 namespace caldrix {
 
-class Settings;
 class SnapCanvas;
-
-// The settings of the design the tools work in (the global view's host); null without a view.
-Settings* ToolSettings();
 
 // The interface scale s (dpi / 96, at least 1) the pixel radii grow with.
 float PointEntryScale();
