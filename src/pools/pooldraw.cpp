@@ -41,9 +41,8 @@ void Pool::DrawModel() {
   model_->Draw(this);
   const RenderPass* pass = CurrentPass();
   if (!pass || (pass->mask & kWaterViewMask) == 0) return;
-  for (const auto& mesh : terrainMeshes) {
-    if (mesh) DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix::Identity, 9999998.0f);
-  }
+  // The terrain pieces inside the pool are kept for the ground's cut-out; drawn as they are
+  // they would lay an opaque sheet over the pool, so they wait for the renderer's hole pass.
   waters.DrawAll();
 }
 

@@ -17,10 +17,12 @@ class AddPoolTool : public AddShapeTool {
   static constexpr int kCursorEntry = 44;
   static constexpr size_t kMinPoints = 3;
   static constexpr uint32_t kPickMask = 0x20000;
+  static constexpr int kHelpTopic = 97;
 
   explicit AddPoolTool(int toolIndex = kToolIndex);
 
   int GetCommandId() override { return kCommandText; }
+  int GetHelpTopic() override { return kHelpTopic; }
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void SetCursor() override { SetCursorEntry(kCursorEntry); }
