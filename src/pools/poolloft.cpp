@@ -131,7 +131,7 @@ void PoolShellBuilder::BuildCoping(MeshList& meshes, const std::vector<Point3>& 
                              : materials_[kCopingSlot];
   StripOptions options = CopingStripOptions(settings_, kind);
   std::vector<Point3> path = points;
-  for (Point3& p : path) p.y = settings_.topY - settings_.copingHeight;
+  for (Point3& p : path) p.y = settings_.topY;
   StripBuilder strip;
   strip.Build(meshes, material, path, kinds, corners, options);
 }

@@ -225,6 +225,18 @@ TEST_F(PoolTest, BuildTagsEveryMeshByItsRoleAndMakesWater) {
   for (int32_t tag :
        {Pool::kCopingTag, Pool::kTileTag, Pool::kFinishTag, Pool::kFloorTag, Pool::kWallTag})
     EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
+  // The walls stand from the bottom of the outer face up to the coping, which tops them.
+  Box3 walls;
+  Box3 copings;
+  for (const Mesh* mesh : meshes) {
+    const int32_t tag = mesh->GetMaterial()->type;
+    if (tag == Pool::kWallTag) mesh->ExtendBounds(Matrix::Identity, walls);
+    if (tag == Pool::kCopingTag) mesh->ExtendBounds(Matrix::Identity, copings);
+  }
+  EXPECT_NEAR(walls.minY, pool->outerBottomY, 0.01f);
+  EXPECT_NEAR(walls.maxY, pool->topY - pool->copingHeight, 0.01f);
+  EXPECT_NEAR(copings.maxY, pool->topY, 0.2f);
+  EXPECT_NEAR(copings.minY, pool->topY - pool->copingHeight, 0.2f);
   ASSERT_EQ(pool->waters.Size(), 1u);
   EXPECT_EQ(pool->waters.At(0)->GetKind(), kWaterPool);
   EXPECT_EQ(pool->waterMeshes.size(), 1u);
