@@ -174,7 +174,9 @@ class Pool : public Object, public ScenePool {
   const char* GetTypeName() const override { return "Pool"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // Every frame: the water surfaces move their waves and ripples.
   void PostUpdate() override;
+  bool UsesFrameHooks() override { return true; }
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
