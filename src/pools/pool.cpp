@@ -365,16 +365,20 @@ float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 }  // namespace
 
-float Pool::RayPickTop(const PickRecord& pick) {
+// The pick's ray meets the pool's bounds, grown to hold everything its model built.
+bool Pool::RayMeetsBox(const PickRecord& pick) {
   Box3 test = box;
   const Box3& modelBox = model_->GetBounds();
   if (!modelBox.IsEmpty()) {
     test.AddPoint({modelBox.minX, modelBox.minY, modelBox.minZ});
     test.AddPoint({modelBox.maxX, modelBox.maxY, modelBox.maxZ});
   }
-  if (test.IsEmpty() ||
-      !IntersectRayBox(test, pick.start, pick.direction, pick.length, nullptr, 0.01f))
-    return kNoHit;
+  return !test.IsEmpty() &&
+         IntersectRayBox(test, pick.start, pick.direction, pick.length, nullptr, 0.01f);
+}
+
+float Pool::RayPickTop(const PickRecord& pick) {
+  if (!RayMeetsBox(pick)) return kNoHit;
   Point3 hit;
   float lift = 0.0f;
   if (!WaterCrossing(pick, copingHeight, waterY, hit, lift)) return kNoHit;
@@ -384,15 +388,7 @@ float Pool::RayPickTop(const PickRecord& pick) {
 }
 
 void Pool::Pick(PickRecord& pick) {
-  Box3 test = box;
-  const Box3& modelBox = model_->GetBounds();
-  if (!modelBox.IsEmpty()) {
-    test.AddPoint({modelBox.minX, modelBox.minY, modelBox.minZ});
-    test.AddPoint({modelBox.maxX, modelBox.maxY, modelBox.maxZ});
-  }
-  if (test.IsEmpty() ||
-      !IntersectRayBox(test, pick.start, pick.direction, pick.length, nullptr, 0.01f))
-    return;
+  if (!RayMeetsBox(pick)) return;
   const bool waterBit = (pick.flags & kWaterPickBit) != 0;
   const bool waterAllowed =
       waterEffect != 0 &&

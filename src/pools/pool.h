@@ -274,6 +274,7 @@ class Pool : public Object, public ScenePool {
   void BuildPlanLines(const std::vector<const Bsp2D*>& context);
   void BuildRegions();
   bool CopingFlush();
+  bool RayMeetsBox(const PickRecord& pick);
   // The material a mesh of this tag wears now; null for tags the pool does not colour.
   const ObjectMaterial* MaterialForTag(int32_t tag) const;
 

@@ -11,6 +11,8 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
 #include "pools/poolfixture.h"
 #include "render/textures/texture.h"
 #include "watersurfaces/water.h"

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "materials/familyfixture.h"
+#include "objects/objectkeys.h"
 #include "objects/objecttable.h"
-#include "persist/dynmemstream.h"
-#include "persist/persiststream.h"
 #include "pools/pool.h"
 #include "pools/registertypes.h"
 
@@ -38,22 +37,8 @@ class PoolTest : public FamilyTest<RegisterPools> {
     }
     for (Pool* pool : pools) pool->Build(sorted);
   }
-  // The pool's keys as the design file writes them.
-  static std::string Saved(Object& object) {
-    DynMemStream stream;
-    {
-      PersistStream persist(&stream, PersistStream::kWrite);
-      object.Save(persist);
-    }
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-  }
-  static void LoadFrom(Object& object, const std::string& text) {
-    DynMemStream stream;
-    stream.Write(text.data(), text.size());
-    stream.Seek(0);
-    PersistStream persist(&stream, PersistStream::kRead);
-    object.Load(persist);
-  }
+  static std::string Saved(Object& object) { return SavedKeys(object); }
+  static void LoadFrom(Object& object, const std::string& text) { LoadKeys(object, text); }
 };
 
 }  // namespace caldrix::test
