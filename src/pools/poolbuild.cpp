@@ -52,8 +52,8 @@ int32_t MeshTag(const Mesh& mesh) {
 
 // ---- Update -----------------------------------------------------------------------------
 
+// A pool being dragged keeps its water and meshes: it is rebuilt when the drag ends.
 void Pool::Update() {
-  waters.Clear();
   outline.UpdatePolyline(0, 0.0f);
   perimeter = outline.outline.GetPlanLength();
   float lowest = kFar;

@@ -299,5 +299,26 @@ TEST_F(PoolTest, ARaisedSpaClipsThePoolWaterAndBorrowsItsTile) {
   EXPECT_GE(tiles, 2);
 }
 
+TEST_F(PoolTest, ADraggedPoolKeepsItsShellAndWaterUntilTheDragEnds) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  BuildAll({pool});
+  const int meshes = pool->model().Root()->CountMeshes();
+  const float left = pool->GetBox3().minX;
+  ASSERT_GT(meshes, 0);
+  pool->BeginChange();
+  Matrix moved = pool->GetXform();
+  moved.Translate({24, 0, 0});
+  pool->SetXform(moved);
+  BuildAll({pool});
+  EXPECT_EQ(pool->model().Root()->CountMeshes(), meshes);
+  EXPECT_EQ(pool->waters.Size(), 1u);
+  EXPECT_FLOAT_EQ(pool->GetBox3().minX, left);
+  pool->EndChange();
+  BuildAll({pool});
+  EXPECT_NEAR(pool->GetBox3().minX, left + 24.0f, 1e-3f);
+  EXPECT_EQ(pool->waters.Size(), 1u);
+}
+
 }  // namespace
 }  // namespace caldrix::test
