@@ -11,6 +11,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "pools/poolfixture.h"
@@ -318,6 +319,40 @@ TEST_F(PoolTest, ADraggedPoolKeepsItsShellAndWaterUntilTheDragEnds) {
   BuildAll({pool});
   EXPECT_NEAR(pool->GetBox3().minX, left + 24.0f, 1e-3f);
   EXPECT_EQ(pool->waters.Size(), 1u);
+}
+
+TEST_F(PoolTest, ApplyPropValuesGivesZeroForMissingRowsButWhiteWater) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  pool->waterColor = 0x00123456u;
+  pool->ApplyPropValues({Prop::MakeSimple(Pool::kWallWidthRow, Prop::kFloat, "12")});
+  EXPECT_EQ(pool->waterColor, 0xFFFFFFFFu);
+  EXPECT_EQ(pool->copingType, 0);
+  EXPECT_FLOAT_EQ(pool->copingHeight, 0.0f);
+  EXPECT_FLOAT_EQ(pool->copingOverhang, 0.0f);
+  EXPECT_FLOAT_EQ(pool->wallWidth, 12.0f);
+  EXPECT_FALSE(pool->addTile || pool->useOverlapTile || pool->useOverlapFinish);
+}
+
+TEST_F(PoolTest, TakeShapeGivesAnotherKindsOutlineCopingAllRound) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  Shape source(0);
+  // An open outline whose last point repeats its first: the repeat goes.
+  std::vector<Point3> points = PoolRectangle(500, 0, 120, 120);
+  points.push_back(points.front());
+  source.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
+  pool->TakeShape(source, kObjectTypeId, {});
+  ASSERT_EQ(pool->outline.curves.size(), 1u);
+  const Curve& curve = *pool->outline.curves[0];
+  EXPECT_TRUE(curve.closed);
+  EXPECT_EQ(curve.points.size(), 4u);
+  for (const CurvePoint& p : curve.points) EXPECT_FLOAT_EQ(p.data[Pool::kEdgeKindSlot], 1.0f);
+  ASSERT_EQ(pool->depthShape.curves.size(), 1u);
+  EXPECT_FLOAT_EQ(pool->depthShape.curves[0]->points[0].data[Pool::kDepthSlot], 36.0f);
+  EXPECT_NEAR(pool->depthShape.curves[0]->points[0].position.x, 500.0f, 1.0f);
+  BuildAll({pool});
+  EXPECT_GT(pool->model().Root()->CountMeshes(), 0);
 }
 
 }  // namespace
