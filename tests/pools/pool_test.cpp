@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/curves/curve.h"
 #include "foundation/curves/subobjectid.h"
 #include "foundation/math/pickrecord.h"
 #include "materials/material.h"
@@ -352,6 +353,29 @@ TEST_F(PoolTest, TakeShapeGivesAnotherKindsOutlineCopingAllRound) {
   EXPECT_FLOAT_EQ(pool->depthShape.curves[0]->points[0].data[Pool::kDepthSlot], 36.0f);
   EXPECT_NEAR(pool->depthShape.curves[0]->points[0].position.x, 500.0f, 1.0f);
   BuildAll({pool});
+  EXPECT_GT(pool->model().Root()->CountMeshes(), 0);
+}
+
+TEST_F(PoolTest, AnIslandGetsItsOwnWallsFacingTheWater) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 360, 240));
+  ASSERT_NE(pool, nullptr);
+  // An island drawn the same way round as the outline: the loft turns it.
+  auto* island = new Curve;
+  const std::vector<Point3> points = PoolRectangle(120, 80, 96, 64);
+  const std::vector<int32_t> types(points.size(), 0);
+  island->SetPoints(points, &types, true);
+  for (CurvePoint& p : island->points) p.data[Pool::kEdgeKindSlot] = 0.0f;
+  pool->outline.curves.curves.push_back(island);
+  pool->MarkDirty(Object::kDirtyFull);
+  BuildAll({pool});
+  ASSERT_EQ(pool->offsetPaths.size(), 2u);
+  Box3 inner;
+  Box3 outer;
+  for (const Point3& p : pool->outlinePaths[1]) inner.AddPoint(p);
+  for (const Point3& p : pool->offsetPaths[1]) outer.AddPoint(p);
+  // The island's wall stands inside the island, its water side on the island's outline.
+  EXPECT_NEAR(outer.minX - inner.minX, pool->wallWidth, 0.01f);
+  EXPECT_NEAR(inner.maxZ - outer.maxZ, pool->wallWidth, 0.01f);
   EXPECT_GT(pool->model().Root()->CountMeshes(), 0);
 }
 
