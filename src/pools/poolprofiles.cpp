@@ -59,6 +59,18 @@ void AddInnerFace(const PoolShellBuilder& shell, WallProfile& profile, float ch,
   }
 }
 
+// The wall's outer face from the bottom of the outer face up to the coping's underside.
+void AddOuterFace(const PoolShellBuilder& shell, WallProfile& profile) {
+  const float w = shell.settings().wallWidth;
+  const float ch = shell.settings().copingHeight;
+  const float dout = OuterDepth(shell);
+  const int32_t first = static_cast<int32_t>(profile.vertices.size());
+  Add(profile, -w, -dout, kOut, -dout * kRepeat);
+  Add(profile, -w, -ch, kOut, -ch * kRepeat);
+  shell.AddSpan(profile, shell.Span(PoolShellBuilder::kWallSlot, first, first + 1, kRepeat,
+                                    ProfileSpan::kAlongB));
+}
+
 }  // namespace
 
 // Without coping on this edge the wall top lies bare at the level of the coping's underside,
@@ -67,13 +79,9 @@ void BuildPlainProfile(const PoolShellBuilder& shell, WallProfile& profile) {
   const PoolShellSettings& s = shell.settings();
   const float w = s.wallWidth;
   const float ch = s.copingHeight;
-  const float dout = OuterDepth(shell);
-  Add(profile, -w, -dout, kOut, -dout * kRepeat);
-  Add(profile, -w, -ch, kOut, -ch * kRepeat);
+  AddOuterFace(shell, profile);
   Add(profile, -w, -ch, kUp, -ch * kRepeat);
   Add(profile, 0.0f, -ch, kUp, (w - ch) * kRepeat);
-  shell.AddSpan(profile,
-                shell.Span(PoolShellBuilder::kWallSlot, 0, 1, kRepeat, ProfileSpan::kAlongB));
   ProfileSpan top = shell.Span(PoolShellBuilder::kWallSlot, 2, 3, kRepeat, ProfileSpan::kPlanar);
   top.uvMatrix = shell.planarUV();
   shell.AddSpan(profile, top);
@@ -86,11 +94,7 @@ void BuildCopingProfile(const PoolShellBuilder& shell, WallProfile& profile) {
   const PoolShellSettings& s = shell.settings();
   const float w = s.wallWidth;
   const float ch = s.copingHeight;
-  const float dout = OuterDepth(shell);
-  Add(profile, -w, -dout, kOut, -dout * kRepeat);
-  Add(profile, -w, -ch, kOut, -ch * kRepeat);
-  shell.AddSpan(profile,
-                shell.Span(PoolShellBuilder::kWallSlot, 0, 1, kRepeat, ProfileSpan::kAlongB));
+  AddOuterFace(shell, profile);
   AddInnerFace(shell, profile, ch, InnerDepth(shell));
   AddCapPoint(profile, -w, -ch);
   AddCapPoint(profile, -w, 0.0f);
