@@ -19,6 +19,7 @@ namespace {
 
 // The view kinds that show the pool's terrain pieces and water.
 constexpr uint32_t kWaterViewMask = 0x23B;
+constexpr uint32_t kEdgeToolColor = 0xFF7F7F7Fu;
 
 int32_t TagOf(const Mesh& mesh) {
   const MaterialRef& material = mesh.GetMaterial();
@@ -76,7 +77,13 @@ void Pool::DrawPlanView() {
   if (copingLine) copingLine->Draw(coping.planLineStyle, -(topY + 1.0f));
 }
 
+// While an edge tool picks edges of a selected pool its outline shows grey with a marker on
+// every point; depth editing shows the depth profile instead of the outline.
 void Pool::DrawEditMarks() {
+  if (IsSelected() && (editMode == kEditCoping || editMode == kEditNegativeEdges)) {
+    DrawGrayOutline(outline, kEdgeToolColor);
+    return;
+  }
   if (editMode == kEditDepths) {
     DrawOutline(*this, depthShape, true);
     return;
