@@ -166,6 +166,8 @@ class Pool : public Object, public ScenePool {
   void DrawSorted() override;
   void QueuePlanShadows(PlanShadows& shadows) override;
   void QueueGrassBlocker() override;
+  // Snow lies neither in the shell nor on the water.
+  void QueueSnowBlocker() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   bool RefreshTexture(std::string_view textureName);
 

@@ -98,6 +98,11 @@ void Pool::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 // Grass never grows through a pool.
 void Pool::QueueGrassBlocker() { model_->Draw(this); }
 
+void Pool::QueueSnowBlocker() {
+  model_->DrawSorted(this);
+  waters.DrawSnowDepthAll();
+}
+
 Box2 Pool::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 bool Pool::RefreshTexture(std::string_view textureName) {
