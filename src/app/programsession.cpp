@@ -72,6 +72,7 @@
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "platform/wnd.h"
+#include "pools/registertypes.h"
 #include "render/globalillumination.h"
 #include "render/probemgr.h"
 #include "render/textures/texture.h"
@@ -125,6 +126,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterPlants(registry);
   RegisterDecks(registry);
   RegisterWalls(registry);
+  RegisterPools(registry);
   RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();

@@ -1200,6 +1200,41 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
   return true;
 }
 
+// The starter looks of pools under the names pools and stored designs use: the finish
+// plaster, the coping stone and two tiles.
+bool WritePoolTextures(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } pictures[] = {
+      {"pool/finish/plaster.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0xC8D8DE), 2081, 0.05f); }},
+      {"pool/coping/Rust.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 2, 3), u, v, Hex(0xA8764E), 0.18f, Hex(0x7C624C), 0.04f,
+                     1001, 0.3f);
+       }},
+      {"pool/tile/Tile208.jpg",
+       [](float u, float v) {
+         return Laid(Squares(u, v, 6), u, v, Hex(0x2E6FA8), 0.12f, Hex(0xD8DCD8), 0.05f, 208,
+                     0.08f);
+       }},
+      {"pool/tile/Tile347.jpg",
+       [](float u, float v) {
+         return Laid(Squares(u, v, 4), u, v, Hex(0x3A8C8C), 0.14f, Hex(0xCCD0CC), 0.05f, 347,
+                     0.08f);
+       }},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("%s\n", picture.file);
+  }
+  return true;
+}
+
 // A ground material's near detail: its own picture turned a quarter (so the two repeats do not
 // line up), shown where the alpha's soft patches are high.
 ScratchImage NearDetail(const std::vector<Sample>& pixels, uint32_t seed) {
@@ -1335,6 +1370,7 @@ int Run(const std::filesystem::path& program) {
   if (!WriteObjectDefaults(data)) return 1;
   if (!WriteWashes(data)) return 1;
   if (!WriteRetainingWallTextures(data)) return 1;
+  if (!WritePoolTextures(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;

@@ -1,0 +1,124 @@
+#include <string_view>
+#include <vector>
+
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "platform/text.h"
+#include "pools/pool.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/meshdraw.h"
+#include "render/textures/texture.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+// The view kinds that show the pool's terrain pieces and water.
+constexpr uint32_t kWaterViewMask = 0x23B;
+constexpr uint32_t kEdgeToolColor = 0xFF7F7F7Fu;
+
+int32_t TagOf(const Mesh& mesh) {
+  const MaterialRef& material = mesh.GetMaterial();
+  return material ? material->type : -1;
+}
+
+}  // namespace
+
+void Pool::Draw() {
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind == kPassPlan) {
+    DrawPlanView();
+  } else {
+    DrawModel();
+  }
+  if (ShowsEditMarkers()) DrawEditMarks();
+}
+
+void Pool::DrawModel() {
+  model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (!pass || (pass->mask & kWaterViewMask) == 0) return;
+  // The terrain pieces inside the pool are kept for the ground's cut-out; drawn as they are
+  // they would lay an opaque sheet over the pool, so they wait for the renderer's hole pass.
+  waters.DrawAll();
+}
+
+// In plan the finish, coping and walls wear their plan looks; the finish's inner faces, the
+// glass and the terrain pieces are not seen from above.
+void Pool::DrawPlanView() {
+  PlanMeshFill finishFill;
+  PlanMeshFill copingFill;
+  const bool finishCustom = finish.GetPlanFill(finishFill);
+  const bool copingCustom = coping.GetPlanFill(copingFill);
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  const float depth = -topY;
+  for (const Mesh* mesh : meshes) {
+    switch (TagOf(*mesh)) {
+      case kCopingTag:
+      case kRoughCopingTag:
+        DrawPlanMesh(*mesh, this, copingCustom ? &copingFill : nullptr, Matrix::Identity, depth);
+        break;
+      case kTileTag:
+      case kWallTag:
+      case kNegEdgeTag:
+      case kFloorTag:
+        DrawPlanMesh(*mesh, this, finishCustom ? &finishFill : nullptr, Matrix::Identity, depth);
+        break;
+      default:
+        break;
+    }
+  }
+  if (finishLine) finishLine->Draw(finish.planLineStyle, -(topY + 1.0f));
+  if (copingLine) copingLine->Draw(coping.planLineStyle, -(topY + 1.0f));
+}
+
+// While an edge tool picks edges of a selected pool its outline shows grey with a marker on
+// every point; depth editing shows the depth profile instead of the outline.
+void Pool::DrawEditMarks() {
+  if (IsSelected() && (editMode == kEditCoping || editMode == kEditNegativeEdges)) {
+    DrawGrayOutline(outline, kEdgeToolColor);
+    return;
+  }
+  if (editMode == kEditDepths) {
+    DrawOutline(*this, depthShape, true);
+    return;
+  }
+  DrawOutline(*this, outline, true);
+}
+
+void Pool::DrawSorted() { model_->DrawSorted(this); }
+
+void Pool::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
+
+// Grass never grows through a pool.
+void Pool::QueueGrassBlocker() { model_->Draw(this); }
+
+void Pool::QueueSnowBlocker() {
+  model_->DrawSorted(this);
+  waters.DrawSnowDepthAll();
+}
+
+Box2 Pool::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+bool Pool::RefreshTexture(std::string_view textureName) {
+  bool used = finish.RefreshTexture(textureName) || coping.RefreshTexture(textureName);
+  if (!used) {
+    for (ObjectMaterial* slot : {&wallMaterial, &negEdgeMaterial, &tileMaterial}) {
+      if (!slot->colorTex || !platform::EqualsNoCase(slot->colorTex->name(), textureName)) continue;
+      slot->size = 0.0f;
+      slot->SetTexture(slot->colorTex.get(), true);
+      slot->UpdateUVTransform();
+      used = true;
+      break;
+    }
+  }
+  if (used) MarkDirty(kDirtyFull);
+  return used;
+}
+
+}  // namespace caldrix

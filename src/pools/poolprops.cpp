@@ -1,0 +1,415 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "pools/pool.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kNameText = 6496;
+constexpr int32_t kAddTitleText = 6438;
+constexpr int32_t kEditTitleText = 6445;
+constexpr int32_t kFinishGroupText = 8442;
+constexpr int32_t kCopingTitleText = 8443;
+constexpr int32_t kTileTitleText = 8444;
+constexpr int32_t kMaterialText = 6227;
+constexpr int32_t kMaterialsText = 5336;
+constexpr int32_t kMoreOptionsText = 6229;
+constexpr int32_t kHeightText = 6303;
+constexpr int32_t kWidthText = 6425;
+constexpr int32_t kWaterTintText = 7182;
+constexpr int32_t kWaterEffectText = 9750;
+constexpr int32_t kWaterEffectsText = 9751;
+constexpr int32_t kSteamText = 9994;
+constexpr int32_t kOverlapTileText = 9335;
+constexpr int32_t kOverlapFinishText = 9336;
+constexpr int32_t kEditPointsText = 6286;
+constexpr int32_t kCurveTypeText = 6121;
+constexpr int32_t kWallMaterialText = 6552;
+constexpr int32_t kCopingGroupText = 6282;
+constexpr int32_t kTypeText = 6504;
+constexpr int32_t kCopingTypeText = 8408;
+constexpr int32_t kCopingKindsText = 9233;
+constexpr int32_t kOverhangText = 9234;
+constexpr int32_t kEditCopingText = 9313;
+constexpr int32_t kTileGroupText = 6279;
+constexpr int32_t kAddTileText = 6512;
+constexpr int32_t kSingleTileText = 9330;
+constexpr int32_t kTileSizeText = 6287;
+constexpr int32_t kDepthText = 6375;
+constexpr int32_t kEditDepthsText = 6502;
+constexpr int32_t kInfoText = 1928;
+constexpr int32_t kCalculateText = 8445;
+constexpr int32_t kLengthUnit = 1;
+constexpr int32_t kMaterialRowFlags = 120;
+constexpr const char* kFinishTexture = "data\\pool\\finish\\plaster.jpg";
+constexpr const char* kCopingTexture = "data\\pool\\coping\\Rust.jpg";
+constexpr const char* kWallTexture = "data\\retwall\\stone772.jpg";
+constexpr const char* kTileTexture = "data\\pool\\tile\\Tile208.jpg";
+constexpr const char* kFinishFolders =
+    "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,data\\region\\,"
+    "data\\washes\\,data\\hatch\\";
+constexpr const char* kCopingFolders =
+    "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
+    "data\\washes\\,data\\hatch\\";
+constexpr const char* kWallFolders =
+    "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\";
+constexpr const char* kTileFolders = "#material,data\\pool\\tile\\";
+
+Prop Group(int32_t id, int32_t text, bool open) {
+  return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "Pool");
+}
+
+Prop Length(int32_t id, float value, float low, float high, int32_t text, float sliderLow,
+            float sliderHigh, int32_t shown = 1) {
+  return Prop::MakeFloat(id, kLengthUnit, value, 2, low, high, GetResString(text), sliderLow,
+                         sliderHigh, shown);
+}
+
+std::string List(int32_t caption, int32_t items) {
+  return GetResString(caption) + "," + GetResString(items);
+}
+
+std::string ToggleText(int32_t text) { return "#" + std::to_string(text); }
+
+float Number(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+}  // namespace
+
+void Pool::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(Prop(kTitleRow, FormatResString(kAddTitleText, kNameText), Prop::kTitle));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  props.push_back(Group(kFinishGroupRow, kFinishGroupText, true));
+  ViewMaterial::GetProps(kFinishBase, kFinishTexture, kFinishFolders, GetResString(kMaterialText),
+                         GetResString(kFinishGroupText), props, TypeId, nullptr, nullptr,
+                         kMaterialRowFlags);
+  props.push_back(Group(kOptionsGroupRow, kMoreOptionsText, true));
+  props.push_back(Length(kHeightRow, 0.0f, 0.0f, kMaxHeight, kHeightText, 0.0f, 240.0f));
+  props.push_back(Length(kWallWidthRow, 9.0f, kMinWallWidth, kMaxWallWidth, kWidthText,
+                         kMinWallWidth, kMaxWallWidth));
+  props.push_back(Prop::MakeColor(kWaterColorRow, 0xFFFFFFFFu, GetResString(kWaterTintText)));
+  props.push_back(
+      Prop::MakeInt(kWaterEffectRow, 2, Prop::kListBox, List(kWaterEffectText, kWaterEffectsText)));
+  props.push_back(Prop::MakeCheck(kAddSteamRow, 0, GetResString(kSteamText)));
+  props.push_back(Prop::MakeCheck(kOverlapTileRow, 1, GetResString(kOverlapTileText)));
+  props.push_back(Prop::MakeCheck(kOverlapFinishRow, 1, GetResString(kOverlapFinishText)));
+  props.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle, "0,2"));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kCurveTypeText)));
+  props.push_back(Group(kWallGroupRow, kWallMaterialText, false));
+  AddMaterialProp(kWallMaterialBase, kWallTexture, kWallFolders, GetResString(kMaterialText),
+                  GetResString(kMaterialsText), props, TypeId, 2);
+  props.push_back(Group(kCopingGroupRow, kCopingGroupText, false));
+  ViewMaterial::GetProps(kCopingBase, kCopingTexture, kCopingFolders, GetResString(kMaterialText),
+                         GetResString(kCopingTitleText), props, TypeId, nullptr, nullptr,
+                         kMaterialRowFlags);
+  props.push_back(Prop(kCopingDividerRow, "", Prop::kDivider));
+  props.push_back(
+      Prop::MakeInt(kCopingTypeRow, 2, Prop::kListBox, List(kTypeText, kCopingKindsText)));
+  props.push_back(
+      Length(kCopingHeightRow, 2.0f, 0.5f, kMaxCopingSize, kHeightText, 0.5f, kMaxCopingSize));
+  props.push_back(
+      Length(kCopingOverhangRow, 0.0f, 0.0f, kMaxCopingSize, kOverhangText, 0.0f, kMaxCopingSize));
+  props.push_back(Group(kTileGroupRow, kTileGroupText, false));
+  props.push_back(Prop::MakeCheck(kAddTileRow, 1, GetResString(kAddTileText)));
+  AddMaterialProp(kTileBase, kTileTexture, kTileFolders, GetResString(kMaterialText),
+                  GetResString(kTileTitleText), props, TypeId, 2);
+  props.push_back(Prop(kTileDividerRow, "", Prop::kDivider));
+  props.push_back(Prop::MakeCheck(kSingleTileRow, 1, GetResString(kSingleTileText)));
+  props.push_back(
+      Length(kTileSizeRow, 6.0f, 2.0f, kMaxTileSize, kTileSizeText, 2.0f, kMaxTileSize));
+  props.push_back(Group(kDepthGroupRow, kDepthText, false));
+  props.push_back(Length(kDepthRow, 36.0f, 0.0f, kMaxDepth, kDepthText, 4.0f, 240.0f));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void Pool::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop(kTitleRow, FormatResString(kEditTitleText, kNameText), Prop::kTitle));
+  props.push_back(Group(kFinishGroupRow, kFinishGroupText, true));
+  finish.ListProps(props);
+  props.push_back(Group(kOptionsGroupRow, kMoreOptionsText, true));
+  props.push_back(Length(kHeightRow, height, 0.0f, kMaxHeight, kHeightText, 0.0f, 240.0f));
+  props.push_back(Length(kWallWidthRow, wallWidth, kMinWallWidth, kMaxWallWidth, kWidthText,
+                         kMinWallWidth, kMaxWallWidth));
+  props.push_back(Prop::MakeColor(kWaterColorRow, waterColor, GetResString(kWaterTintText)));
+  props.push_back(Prop::MakeInt(kWaterEffectRow, waterEffect, Prop::kListBox,
+                                List(kWaterEffectText, kWaterEffectsText)));
+  props.push_back(Prop::MakeCheck(kAddSteamRow, addSteam ? 1 : 0, GetResString(kSteamText)));
+  props.push_back(
+      Prop::MakeCheck(kOverlapTileRow, useOverlapTile ? 1 : 0, GetResString(kOverlapTileText)));
+  props.push_back(Prop::MakeCheck(kOverlapFinishRow, useOverlapFinish ? 1 : 0,
+                                  GetResString(kOverlapFinishText)));
+  props.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle, "0,2"));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                                GetResString(kCurveTypeText)));
+  props.push_back(Group(kWallGroupRow, kWallMaterialText, true));
+  wallMaterial.GetProps(props);
+  props.push_back(Group(kCopingGroupRow, kCopingGroupText, false));
+  coping.ListProps(props);
+  props.push_back(Prop(kCopingDividerRow, "", Prop::kDivider));
+  props.push_back(Prop::MakeInt(kCopingTypeRow, copingType, Prop::kListBox,
+                                List(kCopingTypeText, kCopingKindsText)));
+  props.push_back(Length(kCopingHeightRow, copingHeight, 0.5f, kMaxCopingSize, kHeightText, 0.5f,
+                         kMaxCopingSize));
+  props.push_back(Length(kCopingOverhangRow, copingOverhang, 0.0f, kMaxCopingSize, kOverhangText,
+                         0.0f, kMaxCopingSize));
+  props.push_back(Prop(kEditCopingRow, ToggleText(kEditCopingText), Prop::kToggle));
+  props.push_back(Group(kTileGroupRow, kTileGroupText, false));
+  props.push_back(Prop::MakeCheck(kAddTileRow, addTile ? 1 : 0, GetResString(kAddTileText)));
+  tileMaterial.GetProps(props);
+  props.push_back(Prop(kTileDividerRow, "", Prop::kDivider));
+  props.push_back(
+      Prop::MakeCheck(kSingleTileRow, singleTile ? 1 : 0, GetResString(kSingleTileText)));
+  props.push_back(
+      Length(kTileSizeRow, tileSize, 2.0f, kMaxTileSize, kTileSizeText, 2.0f, kMaxTileSize));
+  props.push_back(Group(kDepthGroupRow, kDepthText, false));
+  props.push_back(Prop(kEditDepthsRow, ToggleText(kEditDepthsText), Prop::kToggle));
+  props.push_back(Prop::MakeInt(kDepthPointTypeRow, depthShape.GetCommonPointType(),
+                                Prop::kCurveType, GetResString(kCurveTypeText)));
+  const float depth = depthShape.GetCommonPointData(kDepthSlot);
+  props.push_back(Length(kDepthRow,
+                         depth == Shape::kMixedValue     ? Prop::kNoValue
+                         : depth == Shape::kNoPointValue ? Prop::kNoSelection
+                                                         : depth,
+                         0.0f, kMaxDepth, kDepthText, 4.0f, 240.0f));
+  props.push_back(Group(kInfoGroupRow, kInfoText, false));
+  // The measurements come with the pool's information record; until it is computed the rows
+  // stand empty.
+  for (int32_t row = 0; row < 6; ++row) {
+    static constexpr int32_t kCaptions[6] = {9337, 9338, 9339, 3346, 6282, 6279};
+    props.push_back(Prop(kWaterAreaRow + row, "", Prop::kStatic, GetResString(kCaptions[row])));
+  }
+  props.push_back(Prop(kCalculateRow, ToggleText(kCalculateText), Prop::kButton));
+}
+
+void Pool::ApplyPropValues(const std::vector<Prop>& values) {
+  finish.ApplyPropValues(values);
+  wallMaterial.ApplyPropValues(values);
+  coping.ApplyPropValues(values);
+  tileMaterial.ApplyPropValues(values);
+  negEdgeMaterial.ApplyPropValues(values);
+  waterY = 0.0f;
+  const auto value = [&values](int32_t id) { return GetPropValueFloat(values, id, 0.0f); };
+  copingType = static_cast<int32_t>(value(kCopingTypeRow));
+  copingHeight = value(kCopingHeightRow);
+  copingOverhang = value(kCopingOverhangRow);
+  wallWidth = value(kWallWidthRow);
+  addTile = value(kAddTileRow) > 0.0f;
+  singleTile = value(kSingleTileRow) > 0.0f;
+  tileSize = value(kTileSizeRow);
+  const int index = FindPropIndex(values, kWaterColorRow);
+  waterColor = index < 0
+                   ? 0xFFFFFFFFu
+                   : static_cast<uint32_t>(ParseCInteger(values[static_cast<size_t>(index)].value));
+  height = value(kHeightRow);
+  waterEffect = static_cast<int32_t>(value(kWaterEffectRow));
+  addSteam = value(kAddSteamRow) > 0.0f;
+  useOverlapTile = value(kOverlapTileRow) > 0.0f;
+  useOverlapFinish = value(kOverlapFinishRow) > 0.0f;
+}
+
+const ObjectMaterial* Pool::MaterialForTag(int32_t tag) const {
+  switch (tag) {
+    case kCopingTag:
+    case kRoughCopingTag:
+      return copingType == 3 ? &wallMaterial : &coping.perspective;
+    case kTileTag:
+      return &tileMaterial;
+    case kFinishTag:
+    case kFloorTag:
+      return &finish.perspective;
+    case kWallTag:
+      return &wallMaterial;
+    case kNegEdgeTag:
+      return negEdgeUseWall ? &wallMaterial : &negEdgeMaterial;
+    default:
+      return nullptr;
+  }
+}
+
+void Pool::ApplyMaterials() {
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, false, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    const int32_t tag = current ? current->type : -1;
+    const ObjectMaterial* slot = MaterialForTag(tag);
+    if (!slot) continue;
+    auto material = std::make_shared<Material>(*current);
+    material->SetFromObjectMaterial(*slot, tag);
+    mesh->SetMaterial(std::move(material));
+  }
+  model_->MarkDirty();
+}
+
+void Pool::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (finish.SetProp(id, value, extra) || wallMaterial.SetProp(id, value, extra) ||
+      negEdgeMaterial.SetProp(id, value, extra) || coping.SetProp(id, value, extra) ||
+      tileMaterial.SetProp(id, value, extra)) {
+    ApplyMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  const float number = Number(value);
+  const bool flag = number > 0.0f;
+  const int32_t whole = static_cast<int32_t>(number);
+  switch (id) {
+    case kHeightRow:
+      height = number;
+      break;
+    case kWallWidthRow:
+      wallWidth = number;
+      break;
+    case kWaterColorRow:
+      waterColor = static_cast<uint32_t>(ParseCInteger(value));
+      break;
+    case kWaterEffectRow:
+      waterEffect = whole;
+      break;
+    case kAddSteamRow:
+      addSteam = flag;
+      break;
+    case kOverlapTileRow:
+      useOverlapTile = flag;
+      break;
+    case kOverlapFinishRow:
+      useOverlapFinish = flag;
+      break;
+    case kCopingTypeRow:
+      copingType = whole;
+      break;
+    case kCopingHeightRow:
+      copingHeight = number;
+      break;
+    case kCopingOverhangRow:
+      copingOverhang = number;
+      break;
+    case kNegEdgeUseWallRow:
+      negEdgeUseWall = flag;
+      break;
+    case kNegEdgeEntireRow:
+      negEdgeEntireSurf = flag;
+      break;
+    case kNegEdgeWaterRow:
+      negEdgeWater = whole;
+      break;
+    case kGlassHeightRow:
+      glassHeight = number;
+      break;
+    case kGlassThicknessRow:
+      glassThickness = number;
+      break;
+    case kNumTiersRow:
+      numTiers = whole;
+      break;
+    case kAddTileRow:
+      addTile = flag;
+      break;
+    case kSingleTileRow:
+      singleTile = flag;
+      break;
+    case kTileSizeRow:
+      tileSize = number;
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kDepthPointTypeRow:
+      if (!depthShape.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kDepthRow:
+      if (!depthShape.SetPointDataFromText(kDepthSlot, value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void Pool::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (finish.GetProp(id, value, extra) || wallMaterial.GetProp(id, value, extra) ||
+      negEdgeMaterial.GetProp(id, value, extra) || coping.GetProp(id, value, extra) ||
+      tileMaterial.GetProp(id, value, extra))
+    return;
+  const auto fixed = [&value](float number) { value = FormatFixed(number, 6); };
+  const auto whole = [&value](int32_t number) { value = std::to_string(number); };
+  switch (id) {
+    case kHeightRow:
+      return fixed(height);
+    case kWallWidthRow:
+      return fixed(wallWidth);
+    case kWaterColorRow:
+      value = std::to_string(waterColor);
+      return;
+    case kWaterEffectRow:
+      return whole(waterEffect);
+    case kAddSteamRow:
+      return whole(addSteam ? 1 : 0);
+    case kOverlapTileRow:
+      return whole(useOverlapTile ? 1 : 0);
+    case kOverlapFinishRow:
+      return whole(useOverlapFinish ? 1 : 0);
+    case kCopingTypeRow:
+      return whole(copingType);
+    case kCopingHeightRow:
+      return fixed(copingHeight);
+    case kCopingOverhangRow:
+      return fixed(copingOverhang);
+    case kNegEdgeUseWallRow:
+      return whole(negEdgeUseWall ? 1 : 0);
+    case kNegEdgeEntireRow:
+      return whole(negEdgeEntireSurf ? 1 : 0);
+    case kNegEdgeWaterRow:
+      return whole(negEdgeWater);
+    case kGlassHeightRow:
+      return fixed(glassHeight);
+    case kGlassThicknessRow:
+      return fixed(glassThickness);
+    case kNumTiersRow:
+      return whole(numTiers);
+    case kAddTileRow:
+      return whole(addTile ? 1 : 0);
+    case kSingleTileRow:
+      return whole(singleTile ? 1 : 0);
+    case kTileSizeRow:
+      return fixed(tileSize);
+    case kPointTypeRow:
+    case kDepthPointTypeRow:
+    case kDepthRow: {
+      PropExtra scratch;
+      PropExtra& side = extra ? *extra : scratch;
+      if (id == kPointTypeRow) {
+        outline.GetPointTypeText(value, side);
+      } else if (id == kDepthPointTypeRow) {
+        depthShape.GetPointTypeText(value, side);
+      } else {
+        depthShape.GetPointDataText(kDepthSlot, value, side);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "solids/lofter.h"
+
+namespace caldrix {
+
+class Bsp2D;
+class Pool;
+class Shape;
+
+// One cross-section of a pool wall, in profile coordinates: x across the wall (0 the water
+// side, -wallWidth its outer face), y relative to the pool top, z 0. `spans` send runs of the
+// vertices to the builder's mesh builders; `endCap` closes the wall where the edge kind
+// changes (empty for the plain wall), in material slot `endCapSlot`.
+struct WallProfile {
+  std::vector<MeshVertex> vertices;
+  std::vector<ProfileSpan> spans;
+  std::vector<Point3> spillPath;
+  std::vector<MeshVertex> endCap;
+  int32_t endCapSlot = -1;
+};
+
+// What one build of one pool hands its shell builder, as the pool's update derived it.
+struct PoolShellSettings {
+  float wallWidth = 9.0f;
+  float tileSize = 6.0f;
+  const Shape* depthShape = nullptr;
+  float floorBottomY = 0.0f;
+  float outerBottomY = 0.0f;
+  float topY = 0.0f;
+  bool addTile = true;
+  int32_t copingType = 2;
+  float copingHeight = 2.0f;
+  float copingOverhang = 0.0f;
+  float waterY = 0.0f;
+  int32_t negEdgeWater = 0;
+  bool copingFlush = false;
+  bool singleTile = true;
+  float glassHeight = 36.0f;
+  float glassThickness = 3.0f;
+  int32_t numTiers = 1;
+  bool negEdgeSurface = true;
+  // The coping regions of the higher overlapping pools (each keeps what lies outside it);
+  // may be null.
+  const std::vector<const Bsp2D*>* context = nullptr;
+  uint32_t waterColor = 0xFFFFFFFFu;
+};
+
+// Builds a pool's shell for one rebuild: sweeps one wall cross-section per edge kind along
+// the outline's curves, lays the coping strip, closes the walls where kinds change, lays the
+// floor from the depth profile and emits the meshes, each tagged by its role in its
+// material's type. Construct, LoftOutline, EmitMeshes, destroy. UI thread only.
+class PoolShellBuilder {
+ public:
+  // Material slots (and mesh builders, for slots 0..6).
+  enum Slot : int32_t {
+    kCopingSlot = 0,
+    kTileSlot = 1,
+    kFinishSlot = 2,
+    kFloorSlot = 3,
+    kWallSlot = 4,
+    kGlassSlot = 5,
+    kNegEdgeSlot = 6,
+    kTerrainSlot = 7,
+  };
+  static constexpr int kMaterialCount = 8;
+  static constexpr int kBuilderCount = 7;
+  static constexpr int kProfileCount = 7;
+
+  PoolShellBuilder(const Pool& pool, const PoolShellSettings& settings);
+
+  // Sweeps every curve of `shape` (the pool outline); fills `outlinePaths` (the water-side
+  // face) and `offsetPaths` (the outer face), one list per curve, and appends the coping and
+  // end-cap meshes to `meshes`. The walls and floor stay in the mesh builders.
+  void LoftOutline(const Shape& shape, MeshList& meshes,
+                   std::vector<std::vector<Point3>>& outlinePaths,
+                   std::vector<std::vector<Point3>>& offsetPaths);
+  // At every hard corner between two edge kinds the lower kind turns the corner and runs on
+  // copingOverhang + 0.1 along the edge of the higher kind: inserts those points.
+  void InsertKindTransitions(std::vector<Point3>& points, std::vector<uint8_t>& corners,
+                             std::vector<uint8_t>& kinds) const;
+  void BuildCoping(MeshList& meshes, const std::vector<Point3>& points,
+                   const std::vector<uint8_t>& corners, const std::vector<uint8_t>& kinds) const;
+  // Prepares the curve's path (P, C, E replaced), fills its outer-face path Q and sweeps the
+  // runs of equal kind, adding the end caps to `meshes`.
+  void LoftCurve(MeshList& meshes, std::vector<Point3>& points, std::vector<uint8_t>& corners,
+                 std::vector<uint8_t>& kinds, std::vector<Point3>& outer);
+  void BuildFloor(const Box3& box);
+  // Emits the builders' contents into `meshes` (clipped by the context; the floor also to
+  // the inside of `innerRegion`), the glass meshes also listed in `glassMeshes`, and the
+  // terrain pieces inside `outerRegion` into `terrainMeshes`.
+  void EmitMeshes(MeshList& meshes, std::vector<Mesh*>& glassMeshes, MeshList& terrainMeshes,
+                  const Bsp2D* innerRegion, const Bsp2D* outerRegion);
+  // Appends `span` to the profile's spans and gives its index.
+  int32_t AddSpan(WallProfile& profile, const ProfileSpan& span) const;
+  // The span of the material slot's builder.
+  ProfileSpan Span(int32_t slot, int32_t first, int32_t last, float uScale, int32_t uMode) const;
+
+  const PoolShellSettings& settings() const { return settings_; }
+  const Material& material(int32_t slot) const { return *materials_[static_cast<size_t>(slot)]; }
+  MeshBuilder& builder(int32_t slot) { return builders_[static_cast<size_t>(slot)]; }
+  const WallProfile& profile(int32_t kind) const { return profiles_[static_cast<size_t>(kind)]; }
+  float tileV() const { return tileV_; }
+  float floorMinY() const { return floorMinY_; }
+  float floorMaxY() const { return floorMaxY_; }
+  const Matrix& planarUV() const { return planarUV_; }
+
+ private:
+  void SetUpMaterials(const Pool& pool);
+  void SweepRuns(const std::vector<Point3>& points, const std::vector<Point3>& outer,
+                 const std::vector<uint8_t>& corners, const std::vector<uint8_t>& kinds);
+  void AddEndCaps(MeshList& meshes, const std::vector<Point3>& points,
+                  const std::vector<Point3>& outer, const std::vector<uint8_t>& kinds);
+  void BuildSlopedFloor(const Box3& box, std::vector<Point3> floor);
+
+  PoolShellSettings settings_;
+  std::array<WallProfile, kProfileCount> profiles_;
+  std::array<std::shared_ptr<Material>, kMaterialCount> materials_;
+  std::vector<MeshBuilder> builders_;
+  float tileV_ = 1.0f / 36.0f;
+  float floorMinY_ = 9999999.0f;
+  float floorMaxY_ = -9999999.0f;
+  Matrix planarUV_;
+};
+
+// The solid cross-sections: the plain wall (edge kind 0), the wall under a coping (1) and the
+// glass wall (5). Every other kind is swept with the plain wall for now.
+void BuildPlainProfile(const PoolShellBuilder& shell, WallProfile& profile);
+void BuildCopingProfile(const PoolShellBuilder& shell, WallProfile& profile);
+void BuildGlassProfile(const PoolShellBuilder& shell, WallProfile& profile);
+
+// Adds the end-cap polygon `cap` (profile coordinates) placed across the wall from `inner` to
+// `outer` as the swept sections are; reversed for the end of a run. Fewer than 3 vertices add
+// nothing.
+void AddWallEndCap(MeshBuilder& builder, const std::vector<MeshVertex>& cap, const Point3& inner,
+                   const Point3& outer, bool reversed);
+
+}  // namespace caldrix

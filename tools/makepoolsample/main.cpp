@@ -1,0 +1,111 @@
+// Writes the pools sample of the data library (data/samples/bazen.oyp): pools made of the
+// program's own objects as the pool tool makes them and saved with the program's own design
+// writer. A pool with every solid edge kind (coping on two edges, a plain wall and a glass
+// wall), a floor that slopes from the shallow to the deep end, and a raised spa standing in
+// its corner that cuts the pool's water and wears the pool's tile inside it.
+// Usage: makepoolsample <output.oyp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../samplelocation.h"
+#include "app/app.h"
+#include "app/appclock.h"
+#include "app/programsession.h"
+#include "objects/objecttable.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "platform/folders.h"
+#include "pools/pool.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+namespace {
+
+Pool* AddPool(ProgramSession& session, const std::vector<Point3>& points) {
+  auto* pool = dynamic_cast<Pool*>(session.objects().CreateObject(Pool::TypeId));
+  if (!pool) return nullptr;
+  Pool::BuildPropTemplate();
+  pool->InitFromPoints(points, std::vector<int32_t>(points.size(), CurvePoint::kCorner), {});
+  session.scene().AddObject(pool);
+  return pool;
+}
+
+bool BuildPools(ProgramSession& session) {
+  // The pool: edges from each point in turn are coping, coping, plain wall and glass.
+  Pool* pool = AddPool(session, {{30, 0, 30}, {230, 0, 30}, {230, 0, 150}, {30, 0, 150}});
+  Pool* spa = AddPool(session, {{170, 0, 100}, {236, 0, 100}, {236, 0, 166}, {170, 0, 166}});
+  if (!pool || !spa) return false;
+  const float kinds[] = {1, 1, 0, 5};
+  auto& points = pool->outline.curves[0]->points;
+  for (size_t i = 0; i < points.size(); ++i) points[i].data[Pool::kEdgeKindSlot] = kinds[i];
+  // Shallow at the left end, deep at the right.
+  auto& depths = pool->depthShape.curves[0]->points;
+  depths[0].data[Pool::kDepthSlot] = 36.0f;
+  depths[1].data[Pool::kDepthSlot] = 72.0f;
+  pool->waterEffect = 2;
+  spa->height = 18.0f;
+  spa->waterEffect = 5;
+  spa->copingType = 1;
+  pool->MarkDirty(Object::kDirtyFull);
+  spa->MarkDirty(Object::kDirtyFull);
+  return true;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  namespace fs = std::filesystem;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: makepoolsample <output.oyp>\n");
+    return 2;
+  }
+  const fs::path output = fs::absolute(argv[1]);
+  // The session keeps a profile and user folders: a scratch home keeps the user's own apart.
+  std::error_code error;
+  std::string scratch = (fs::temp_directory_path() / "makepoolsample-XXXXXX").string();
+  if (!::mkdtemp(scratch.data())) {
+    std::fprintf(stderr, "makepoolsample: no scratch folder\n");
+    return 1;
+  }
+  const fs::path home = scratch;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    ::setenv(name, home.c_str(), 1);
+  ::setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int result = 1;
+  {
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    SystemClock clock;
+    AppEnvironment environment;
+    environment.clock = &clock;
+    environment.openLog = false;
+    environment.commandLine = "makepoolsample";
+    App app(std::move(environment));
+    if (app.InitInstance(CALDRIX_SOURCE_DIR)) {
+      ProgramSession& session = app.session();
+      PinSampleLocation(session.settings().Location);
+      const bool saved =
+          BuildPools(session) &&
+          session.design().SaveDesign(PortableFromNative(output), false, true, false, false);
+      if (saved) {
+        std::printf("makepoolsample: wrote %s\n", output.c_str());
+        result = 0;
+      } else {
+        std::fprintf(stderr, "makepoolsample: the pools could not be written\n");
+      }
+      app.ExitInstance();
+    } else {
+      std::fprintf(stderr, "makepoolsample: the program could not start\n");
+    }
+    platform::SetProgramFolder({});
+  }
+  fs::remove_all(home, error);
+  return result;
+}
