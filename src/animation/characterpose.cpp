@@ -280,8 +280,9 @@ void Character::PostUpdate() {
       if (Scene* scene = CharacterScene()) scene->Grid().UpdateObject(this);
     }
   }
-  // Shadows follow the moving figure.
+  // Shadows follow the moving figure, and the views draw its next frame.
   if (RenderDevice* device = Device()) device->cascadeEye.x = 9999999.0f;
+  GetSceneServices().RequestRedraw();
 }
 
 void Character::Update() {
