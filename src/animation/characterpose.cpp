@@ -293,6 +293,8 @@ void Character::Update() {
     path.UpdatePolyline(3, 0.0f, 9999999.0f, true, 9999999.0f, 8);
   }
   pathPoints = path.outline.points;
+  // A path of one point has no outline; the figure still stands on that point.
+  if (pathPoints.empty()) path.GetTransformedPoints(pathPoints);
   pathLength = path.outline.GetPlanLength();
   walkedBase = heading = walkStart = 0.0f;
   nextVariant = nextPulse = sideStart = nextSide = 0.0f;

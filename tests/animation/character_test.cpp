@@ -394,5 +394,27 @@ TEST_F(CharacterTest, UndoingAModelChangeRestoresTheAnimation) {
   EXPECT_TRUE(character->walks);
 }
 
+// A path of one point: standing or walking, the figure stays on that point.
+TEST_F(CharacterTest, APathOfOnePointHoldsTheFigureThere) {
+  WriteClip("X_Standing0", 0.0f);
+  WriteClip("X_Walk", 40.0f);
+  OpenLibrary();
+  for (const char* anim : {"Standing", "Walk"}) {
+    Character* character = NewCharacter({{30, 0, -40}}, anim);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->HasClip()) << anim;
+    character->SetSelected(true);
+    character->preview = true;
+    for (int frame = 0; frame < 30; ++frame) {
+      now = frame * 0.1f;
+      character->PostUpdate();
+    }
+    character->model()->RefreshTransforms();
+    const Point3 root = Translation(character->model()->Root()->Children()[0]->world);
+    EXPECT_NEAR(root.x, 30.0f, 1e-3f) << anim;
+    EXPECT_NEAR(root.z, -40.0f, 1e-3f) << anim;
+  }
+}
+
 }  // namespace
 }  // namespace caldrix
