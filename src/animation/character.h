@@ -45,6 +45,8 @@ class Character : public Object {
   // walkthrough.
   static constexpr float kFinished = 9999999.0f;
   static constexpr uint32_t kViewMask = 539;
+  // The move tool's scale handle.
+  static constexpr int32_t kScaleHandle = 4;
 
   // Property rows.
   static constexpr int32_t kTitleRow = 11;
@@ -137,6 +139,8 @@ class Character : public Object {
   Box3 GetRenderBox() override { return poseBox; }
   Matrix GetXform() override { return path.matrix; }
   void SetXform(const Matrix& xform) override;
+  // A figure keeps its model's size: the move tool offers no scale handle for it.
+  bool AllowsHandle(int32_t handleKind) override { return handleKind != kScaleHandle; }
   // Mirroring a character without a clip flips it; the path is transformed in every case.
   void TransformShape(const Matrix& matrix) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
