@@ -378,6 +378,33 @@ TEST_F(CharacterTest, AStartDelayHoldsTheFigureBackInTheWalkthrough) {
   EXPECT_FALSE(character->controller()->IsPlaying(nullptr));
 }
 
+// Standing figures without a start delay start the walkthrough at different points of their
+// clip, so that a crowd does not move in step; a delayed one starts at the clip's beginning.
+TEST_F(CharacterTest, StandingFiguresOfTheWalkthroughDoNotMoveInStep) {
+  WriteClip("X_Standing0", 0.0f, 4.0f);
+  OpenLibrary();
+  Character* first = NewCharacter({{0, 0, 0}, {0, 0, -120}}, "Standing");
+  Character* second = NewCharacter({{50, 0, 0}, {50, 0, -120}}, "Standing");
+  Character* delayed = NewCharacter({{100, 0, 0}, {100, 0, -120}}, "Standing");
+  ASSERT_TRUE(first && second && delayed);
+  delayed->SetProp(Character::kDelayRow, "1", nullptr);
+  now = 2.0f;
+  services.walkthrough = true;
+  for (Character* c : {first, second, delayed}) c->OnWalkthroughStart();
+  now = 3.0f;
+  for (Character* c : {first, second, delayed}) c->PostUpdate();
+  for (Character* c : {first, second, delayed}) ASSERT_NE(c->controller()->current(), nullptr);
+  const float a = now - first->controller()->current()->startTime();
+  const float b = now - second->controller()->current()->startTime();
+  EXPECT_NE(a, b);
+  for (const float offset : {a, b}) {
+    EXPECT_GE(offset, 0.0f);
+    EXPECT_LE(offset, 2.0f);  // at most half the clip
+  }
+  EXPECT_EQ(now - delayed->controller()->current()->startTime(), 0.0f);
+  services.walkthrough = false;
+}
+
 TEST_F(CharacterTest, UndoingAModelChangeRestoresTheAnimation) {
   WriteClip("X_Standing0", 0.0f);
   WriteClip("X_Walk", 40.0f);
