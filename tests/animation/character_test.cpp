@@ -14,6 +14,7 @@
 #include "animation/animctrl.h"
 #include "animation/animservices.h"
 #include "animation/animsetlibrary.h"
+#include "animation/characterkit.h"
 #include "animation/registertypes.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/random.h"
@@ -32,23 +33,6 @@
 namespace caldrix {
 namespace {
 
-// The figures the model cache hands out: a root, its "root_bone" and an arm under it.
-std::vector<std::unique_ptr<Model>>& CharacterTestModels() {
-  static std::vector<std::unique_ptr<Model>> models;
-  return models;
-}
-
-Model* MakeCharacterTestModel(std::string_view path) {
-  auto model = std::make_unique<Model>(path);
-  auto root = std::make_unique<ModelPart>("", nullptr);
-  auto bone = std::make_unique<ModelPart>("root_bone", nullptr);
-  bone->AddChild(std::make_unique<ModelPart>("arm", nullptr));
-  root->AddChild(std::move(bone));
-  model->SetRootPart(std::move(root));
-  CharacterTestModels().push_back(std::move(model));
-  return CharacterTestModels().back().get();
-}
-
 Point3 Translation(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 
 // The heading a placement turns the model's -z front to, from where it takes (0, 0, -1).
@@ -65,19 +49,9 @@ class CharacterTest : public test::FamilyTest<&RegisterAnimation> {
   void SetUp() override {
     FamilyTest::SetUp();
     platform::SetProgramFolder(folder.path());
-    AnimServices services;
-    services.clock = [this] { return now; };
-    services.getAnim = [this](std::string_view path) -> Anim* {
-      std::unique_ptr<Anim>& clip = clips[std::string(path)];
-      if (!clip) {
-        clip = std::make_unique<Anim>(path);
-        clip->Load();
-      }
-      return clip.get();
-    };
-    SetAnimServices(services);
+    SetAnimServices(clipCache.Services([this] { return now; }));
     ModelCacheHooks hooks;
-    hooks.getModelInstance = &MakeCharacterTestModel;
+    hooks.getModelInstance = &test::MakeTestFigure;
     SetModelCacheHooks(hooks);
     RandomState = 0;
   }
@@ -95,33 +69,11 @@ class CharacterTest : public test::FamilyTest<&RegisterAnimation> {
     FamilyTest::TearDown();
   }
 
-  // A clip of `duration` seconds whose root bone moves `travel` inches towards -z.
   void WriteClip(const std::string& title, float travel, float duration = 1.0f) {
-    Anim clip(title);
-    clip.duration = duration;
-    AnimTrack bone{"root_bone", {}, false};
-    bone.keys.push_back({0.0f, {0, 40, 0}, {1, 1, 1}, {0, 0, 0, 1}});
-    bone.keys.push_back({duration, {0, 40, -travel}, {1, 1, 1}, {0, 0, 0, 1}});
-    AnimTrack arm{"arm", {}, false};
-    arm.keys.push_back({0.0f, {0, 0, 0}, {1, 1, 1}, {0, 0, 0, 1}});
-    arm.keys.push_back({duration, {5, 0, 0}, {1, 1, 1}, {0, 0, 0, 1}});
-    clip.tracks = {bone, arm};
-    DynMemStream stream;
-    ASSERT_TRUE(clip.Write(stream));
-    std::string bytes(stream.Size(), '\0');
-    stream.Seek(0);
-    stream.Read(bytes.data(), bytes.size());
-    folder.Write("data/character/anim/" + title + ".cxa", bytes);
+    folder.Write("data/character/anim/" + title + ".cxa", test::CharacterClipBytes(travel, duration));
   }
   void WriteDefaultClip() {
-    Anim clip("default");
-    clip.duration = 1.0f;
-    DynMemStream stream;
-    ASSERT_TRUE(clip.Write(stream));
-    std::string bytes(stream.Size(), '\0');
-    stream.Seek(0);
-    stream.Read(bytes.data(), bytes.size());
-    folder.Write("data/default/default.cxa", bytes);
+    folder.Write("data/default/default.cxa", test::CharacterClipBytes(0.0f, 1.0f, false));
   }
   // Opens the data files and the clip library over what the test wrote.
   void OpenLibrary() {
@@ -150,7 +102,7 @@ class CharacterTest : public test::FamilyTest<&RegisterAnimation> {
   test::TempDir folder;
   std::unique_ptr<SuperFileMgr> files;
   std::unique_ptr<AnimSetLibrary> library;
-  std::map<std::string, std::unique_ptr<Anim>> clips;
+  test::TestClipCache clipCache;
   std::vector<Object*> made;
   float now = 0.0f;
 };

@@ -11,6 +11,7 @@
 #include "animation/animservices.h"
 #include "animation/animsetlibrary.h"
 #include "animation/character.h"
+#include "animation/characterkit.h"
 #include "animation/registertypes.h"
 #include "foundation/math/random.h"
 #include "materials/objectpictures.h"
@@ -24,17 +25,7 @@ class CharacterPictureTest : public test::ObjectPictureTest<&RegisterAnimation> 
   void SetUp() override {
     ObjectPictureTest::SetUp();
     models_.Install();
-    AnimServices services;
-    services.clock = [this] { return now; };
-    services.getAnim = [this](std::string_view path) -> Anim* {
-      std::unique_ptr<Anim>& clip = clips_[std::string(path)];
-      if (!clip) {
-        clip = std::make_unique<Anim>(path);
-        clip->Load();
-      }
-      return clip.get();
-    };
-    SetAnimServices(services);
+    SetAnimServices(clipCache_.Services([this] { return now; }));
     library_ = std::make_unique<AnimSetLibrary>();
     SetAnimSetLibrary(library_.get());
     RandomState = 1;
@@ -63,7 +54,7 @@ class CharacterPictureTest : public test::ObjectPictureTest<&RegisterAnimation> 
   float now = 0.0f;
   test::LibraryModelCache models_;
   std::unique_ptr<AnimSetLibrary> library_;
-  std::map<std::string, std::unique_ptr<Anim>> clips_;
+  test::TestClipCache clipCache_;
 };
 
 // A woman standing at rest facing the camera and a man in mid-stride, in plan and perspective.
