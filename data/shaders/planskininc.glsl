@@ -1,5 +1,6 @@
 // Skinned meshes in the plan: the material block (binding 1, as the mesh programs have it) and
-// the bone palette (binding 2): 160 bones of three float4 rows (row vectors: p' = (p, 1) . M).
+// the bone palette (binding 2): 120 bones, each the transpose of its row-vector matrix M
+// (p' = (p, 1) . M), which a column-major mat4 reads back as M itself.
 #include "utils.glsl"
 #include "planinc.glsl"
 
@@ -17,7 +18,7 @@ layout(std140, binding = 1) uniform SkinMaterialBlock {
   float meshNotPerspective;
 };
 layout(std140, binding = 2) uniform BoneBlock {
-  vec4 bones[480];
+  mat4 bones[120];
 };
 
 #ifdef STAGE_VS
@@ -32,11 +33,7 @@ layout(location = 7) in vec3 inMorph2;
 layout(location = 8) in vec3 inMorph3;
 layout(location = 0) out vec2 skinUv;
 
-vec3 BonePoint(uint bone, vec3 p) {
-  const vec4 q = vec4(p, 1.0);
-  return vec3(dot(q, bones[bone * 3u]), dot(q, bones[bone * 3u + 1u]),
-              dot(q, bones[bone * 3u + 2u]));
-}
+vec3 BonePoint(uint bone, vec3 p) { return (vec4(p, 1.0) * bones[bone]).xyz; }
 
 void main() {
   const vec3 p = inPositionU.xyz + inMorph0 + inMorph1 + inMorph2 + inMorph3;

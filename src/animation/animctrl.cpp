@@ -63,6 +63,12 @@ bool AnimCtrl::Update() {
   return current_ != nullptr;
 }
 
+void AnimCtrl::Stop() {
+  next_.reset();
+  current_.reset();
+  blendStart_ = blendDuration_ = 0.0f;
+}
+
 float AnimCtrl::GetTimeLeft() const {
   const AnimInst* newest = next_ ? next_.get() : current_.get();
   return newest ? TimeLeft(*newest, AnimationClock()) : 0.0f;

@@ -30,6 +30,8 @@ class AnimCtrl {
   // With a clip: whether the current or next clip has the same resource name; without one:
   // whether anything plays.
   bool IsPlaying(const Anim* clip) const;
+  // Drops both clips and the fade; the model keeps the pose last written.
+  void Stop();
   // Writes the blended pose into the model's parts (only parts whose matrix changes).
   void ApplyPose();
 

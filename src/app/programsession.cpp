@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accessories/registertypes.h"
+#include "animation/registertypes.h"
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
@@ -128,6 +129,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterWalls(registry);
   RegisterPools(registry);
   RegisterPhoto(registry);
+  RegisterAnimation(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches

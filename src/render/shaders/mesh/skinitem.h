@@ -8,7 +8,8 @@
 
 namespace caldrix {
 
-// The bone palette of a skinned draw: 160 matrices of three float4 rows (7680 bytes).
+// The bone palette of a skinned draw: kMaxBonePalette (120) matrices of 16 floats, each the
+// transpose of the bone's row-vector matrix (7680 bytes).
 inline constexpr int kSkinBoneBlockFloats = 1920;
 
 // One draw of a skinned mesh (characters, animals): a mesh item with the skinning streams of

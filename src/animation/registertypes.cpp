@@ -1,0 +1,29 @@
+#include "animation/registertypes.h"
+
+#include <memory>
+#include <vector>
+
+#include "animation/character.h"
+#include "animation/characterpage.h"
+#include "animation/charactertool.h"
+#include "models/modelpathtrace.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterAnimation(CreatorRegistry& registry) {
+  registry.AttachFactory(Character::TypeId, &GetCreatorCharacter());
+  // A figure in a path-traced picture is its model as posed now.
+  RegisterPtObjectSource(Character::TypeId, MakeModelsPtSource());
+  AttachCreationPage(Character::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new CharacterPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddCharacterTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCharacterTool>(index);
+  });
+}
+
+}  // namespace caldrix

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/anim.h"
+#include "animation/animctrl.h"
+#include "animation/animservices.h"
+#include "animation/animsetlibrary.h"
+#include "animation/character.h"
+#include "animation/characterkit.h"
+#include "animation/registertypes.h"
+#include "foundation/math/random.h"
+#include "materials/objectpictures.h"
+
+namespace caldrix {
+namespace {
+
+// The starter people as a user sees them, posed by their own clips at a fixed clock.
+class CharacterPictureTest : public test::ObjectPictureTest<&RegisterAnimation> {
+ protected:
+  void SetUp() override {
+    ObjectPictureTest::SetUp();
+    models_.Install();
+    SetAnimServices(clipCache_.Services([this] { return now; }));
+    library_ = std::make_unique<AnimSetLibrary>();
+    SetAnimSetLibrary(library_.get());
+    RandomState = 1;
+  }
+  void TearDown() override {
+    for (Object* object : objects) table.QueueDelete(object);
+    table.FlushDeletes();
+    objects.clear();
+    SetAnimSetLibrary(nullptr);
+    library_.reset();
+    SetAnimServices({});
+    models_.Uninstall();
+    ObjectPictureTest::TearDown();
+  }
+
+  Character* AddPerson(const char* model, const char* anim, const Point3& from, const Point3& to) {
+    auto* person = static_cast<Character*>(table.CreateObject(Character::TypeId));
+    person->path.SetFromPoints(Matrix::Identity, {from, to}, {0, 0}, false);
+    person->animName = anim;
+    person->SetModel(model);
+    person->Update();
+    objects.push_back(person);
+    return person;
+  }
+
+  float now = 0.0f;
+  test::LibraryModelCache models_;
+  std::unique_ptr<AnimSetLibrary> library_;
+  test::TestClipCache clipCache_;
+};
+
+// A woman standing at rest facing the camera and a man in mid-stride, in plan and perspective.
+TEST_F(CharacterPictureTest, AStandingAndAWalkingPerson) {
+  Character* woman =
+      AddPerson("data\\character\\Woman12.cxm", "Standing", {-30, 0, 0}, {-30, 0, 120});
+  Character* man = AddPerson("data\\character\\Man01.cxm", "Walk", {40, 0, 40}, {40, 0, -200});
+  ASSERT_TRUE(woman->HasClip());
+  ASSERT_TRUE(man->walks);
+  man->SetSelected(true);
+  man->preview = true;
+  man->PostUpdate();
+  // A third of a stride on.
+  now = 0.4f;
+  man->PostUpdate();
+  ASSERT_TRUE(man->controller()->IsPlaying(nullptr));
+  man->SetSelected(false);
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "people", {0, 0, 0},
+                 80, {50, 50, 150}, {5, 38, 0});
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,449 @@
+// Writes the starter character library into the data library: two people of jointed parts
+// (a woman and a man) with their standing idles and their walk, a seated man without clips
+// among the posed figures, the folders' ".inf" files, and the clip that stands in for any clip
+// that cannot be read. Each figure's parts hang from "root_bone", the pelvis, so that the clip
+// library finds how far a clip carries the figure. Models face -z. Run it again to remake them.
+// Usage: makecharacters [program folder]   (the source tree's by default)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/anim.h"
+#include "environment/quaternion.h"
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "objects/resourceregistries.h"
+#include "persist/filestream.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDeg = kPi / 180.0f;
+
+struct Look {
+  Float4 skin;
+  Float4 hair;
+  Float4 top;
+  Float4 legs;
+  Float4 shoes;
+  bool skirt = false;
+  float size = 1.0f;  // the man's proportions times this
+};
+
+MaterialRef Paint(const Float4& color, const char* name) {
+  auto material = std::make_shared<Material>(Material::FromColor(color, nullptr, 0, -1, false));
+  material->name = name;
+  return material;
+}
+
+// A rounded lump about `centre`: stacked frustums of a sphere stretched by (rx, ry, rz).
+void AddBall(MeshBuilder& builder, const Point3& centre, float rx, float ry, float rz) {
+  constexpr int kSlices = 6;
+  for (int i = 0; i < kSlices; ++i) {
+    const float a0 = -kPi / 2 + kPi * static_cast<float>(i) / kSlices;
+    const float a1 = -kPi / 2 + kPi * static_cast<float>(i + 1) / kSlices;
+    const float y0 = std::sin(a0), y1 = std::sin(a1);
+    Matrix m;
+    m.ScaleXYZ(rx, ry, rz);
+    m.TranslateXYZ(centre.x, centre.y + y0 * ry, centre.z);
+    // Heights are in the unit sphere's terms, scaled by ry in the matrix.
+    builder.AddCylinder(y1 - y0, std::cos(a0), std::cos(a1), i == 0, 1.0f / 36.0f, 10, true, &m);
+  }
+}
+
+void AddBlock(MeshBuilder& builder, float x0, float y0, float z0, float x1, float y1, float z1) {
+  Box3 box;
+  box.AddPoint({x0, y0, z0});
+  box.AddPoint({x1, y1, z1});
+  builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+}
+
+// A limb hanging from its joint: a tapered cylinder down the part's -y.
+void AddLimb(MeshBuilder& builder, float length, float top, float bottom) {
+  Matrix m;
+  m.TranslateXYZ(0, -length, 0);
+  builder.AddCylinder(length, bottom, top, true, 1.0f / 36.0f, 8, true, &m);
+}
+
+ModelPart& AddPart(ModelPart& parent, Model& model, const std::string& name, const Point3& at,
+                   const std::vector<std::pair<MeshBuilder*, MaterialRef>>& meshes) {
+  auto part = std::make_unique<ModelPart>(name, &model);
+  Matrix local;
+  local.Translate(at);
+  part->SetLocalTransform(local);
+  for (const auto& [builder, material] : meshes) {
+    MeshList list;
+    builder->EmitMesh(list, material, true);
+    for (auto& mesh : list) part->AddMesh(std::move(mesh));
+  }
+  return parent.AddChild(std::move(part));
+}
+
+// The rest positions of the joints, relative to their parents.
+struct Skeleton {
+  float size = 1.0f;
+  Point3 Hip() const { return {0, 36 * size, 0}; }
+  Point3 Spine() const { return {0, 4 * size, 0}; }
+  Point3 Head() const { return {0, 20 * size, 0}; }
+  Point3 Shoulder(float side) const { return {side * 9.5f * size, 18.5f * size, 0}; }
+  Point3 Elbow() const { return {0, -12 * size, 0}; }
+  Point3 Thigh(float side) const { return {side * 4 * size, -2 * size, 0}; }
+  Point3 Knee() const { return {0, -17 * size, 0}; }
+};
+
+void AddArm(ModelPart& spine, Model& model, const Look& look, float side, const char* upper,
+            const char* lower) {
+  const Skeleton bones{look.size};
+  const float s = look.size;
+  MeshBuilder sleeve(true), forearm(true);
+  AddLimb(sleeve, 12 * s, 2.0f * s, 1.7f * s);
+  AddLimb(forearm, 11 * s, 1.5f * s, 1.2f * s);
+  AddBall(forearm, {0, -12 * s, 0}, 1.5f * s, 2.0f * s, 1.0f * s);
+  ModelPart& arm = AddPart(spine, model, upper, bones.Shoulder(side),
+                           {{&sleeve, Paint(look.top, "shirt")}});
+  AddPart(arm, model, lower, bones.Elbow(), {{&forearm, Paint(look.skin, "skin")}});
+}
+
+void AddLeg(ModelPart& hips, Model& model, const Look& look, float side, const char* upper,
+            const char* lower) {
+  const Skeleton bones{look.size};
+  const float s = look.size;
+  MeshBuilder thigh(true), shin(true), shoe(true);
+  AddLimb(thigh, 17 * s, 3.0f * s, 2.3f * s);
+  AddLimb(shin, 16 * s, 2.2f * s, 1.6f * s);
+  AddBlock(shoe, -1.9f * s, -19 * s, -7 * s, 1.9f * s, -16 * s, 2 * s);
+  ModelPart& leg = AddPart(hips, model, upper, bones.Thigh(side),
+                           {{&thigh, Paint(look.skirt ? look.skin : look.legs, "legs")}});
+  AddPart(leg, model, lower, bones.Knee(),
+          {{&shin, Paint(look.skirt ? look.skin : look.legs, "legs")},
+           {&shoe, Paint(look.shoes, "shoes")}});
+}
+
+bool WriteFigure(const std::string& path, const Look& look) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const Skeleton bones{look.size};
+  const float s = look.size;
+  MeshBuilder pelvis(true), torso(true), head(true), hair(true);
+  AddBlock(pelvis, -7 * s, -3 * s, -4 * s, 7 * s, 4 * s, 4 * s);
+  if (look.skirt) {
+    Matrix m;
+    m.TranslateXYZ(0, -14 * s, 0);
+    pelvis.AddCylinder(17 * s, 10 * s, 7 * s, true, 1.0f / 36.0f, 12, true, &m);
+  }
+  Matrix chest;
+  chest.ScaleXYZ(1.0f, 1.0f, 0.55f);
+  torso.AddCylinder(19 * s, 7 * s, 8.5f * s, true, 1.0f / 36.0f, 12, true, &chest);
+  Matrix neck;
+  neck.TranslateXYZ(0, -1 * s, 0);
+  head.AddCylinder(3 * s, 1.8f * s, 1.8f * s, false, 1.0f / 36.0f, 8, true, &neck);
+  AddBall(head, {0, 6 * s, 0}, 3.6f * s, 4.6f * s, 4.0f * s);
+  AddBall(hair, {0, 7.5f * s, 0.6f * s}, 3.9f * s, 3.6f * s, 4.1f * s);
+  if (look.skirt) AddBall(hair, {0, 3.5f * s, 2.2f * s}, 3.5f * s, 4.5f * s, 2.2f * s);
+  ModelPart& hips = AddPart(*root, model, "root_bone", bones.Hip(),
+                            {{&pelvis, Paint(look.skirt ? look.top : look.legs, "pelvis")}});
+  ModelPart& spine = AddPart(hips, model, "spine", bones.Spine(), {{&torso, Paint(look.top, "top")}});
+  AddPart(spine, model, "head", bones.Head(),
+          {{&head, Paint(look.skin, "skin")}, {&hair, Paint(look.hair, "hair")}});
+  AddArm(spine, model, look, -1, "l_upperarm", "l_forearm");
+  AddArm(spine, model, look, 1, "r_upperarm", "r_forearm");
+  AddLeg(hips, model, look, -1, "l_thigh", "l_shin");
+  AddLeg(hips, model, look, 1, "r_thigh", "r_shin");
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+// A seated man: the same parts, posed once into the model itself.
+bool WriteSeatedFigure(const std::string& path, const Look& look) {
+  if (!WriteFigure(path, look)) return false;
+  Model model(path);
+  model.Load();
+  ModelPart* root = model.Root();
+  if (!root) return false;
+  auto bend = [&](const char* name, float angleX) {
+    ModelPart* part = root->FindByName(name);
+    if (!part) return;
+    Matrix m;
+    m.RotateX(angleX);
+    m.Multiply(part->local);
+    part->SetLocalTransform(m);
+  };
+  // Thighs forward, shins down again, forearms onto the lap.
+  bend("l_thigh", 85 * kDeg);
+  bend("r_thigh", 85 * kDeg);
+  bend("l_shin", -85 * kDeg);
+  bend("r_shin", -85 * kDeg);
+  bend("l_forearm", 60 * kDeg);
+  bend("r_forearm", 60 * kDeg);
+  if (ModelPart* hips = root->FindByName("root_bone")) {
+    Matrix m;
+    m.TranslateXYZ(0, 18 * look.size, 0);
+    hips->SetLocalTransform(m);
+  }
+  return model.SaveToFile(path, nullptr);
+}
+
+// ---- Clips ----------------------------------------------------------------------------------
+
+// The turn of `angle` radians about an axis (unit length).
+Quaternion Turn(const Point3& axis, float angle) {
+  const float s = std::sin(angle * 0.5f);
+  return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
+}
+
+// The sign of a turn about x that swings a hanging limb forward (towards -z).
+float ForwardSign() {
+  const Matrix m = QuaternionToMatrix(Turn({1, 0, 0}, 0.5f));
+  Point3 foot;
+  m.TransformCoord(foot, {0, -1, 0});
+  return foot.z < 0 ? 1.0f : -1.0f;
+}
+
+// One joint's pose at a phase of the clip: its rotation and position.
+struct JointPose {
+  Quaternion rotation{0, 0, 0, 1};
+  Point3 position;
+};
+using PoseAt = std::function<JointPose(float phase)>;
+
+struct TrackSpec {
+  const char* part;
+  PoseAt pose;
+};
+
+bool WriteClip(const std::string& path, float duration,
+               const std::vector<TrackSpec>& specs) {
+  Anim clip(path);
+  clip.duration = duration;
+  constexpr float kStep = 0.1f;
+  const int steps = std::max(1, static_cast<int>(std::lround(duration / kStep)));
+  for (const TrackSpec& spec : specs) {
+    AnimTrack track;
+    track.partName = spec.part;
+    for (int i = 0; i <= steps; ++i) {
+      const float phase = static_cast<float>(i) / static_cast<float>(steps);
+      const JointPose pose = spec.pose(phase);
+      AnimKey key;
+      key.time = phase * duration;
+      key.position = pose.position;
+      key.rotation = pose.rotation;
+      key.scale = {1, 1, 1};
+      track.keys.push_back(key);
+    }
+    clip.tracks.push_back(std::move(track));
+  }
+  FileStream file;
+  if (!file.Open(path, FileStream::kCreate, TextMode::kAnsi)) return false;
+  const bool written = clip.Write(file);
+  file.Close();
+  return written;
+}
+
+JointPose Still(const Point3& at) { return {{0, 0, 0, 1}, at}; }
+
+// Every joint of a figure at rest, with `moves` replacing some of them.
+std::vector<TrackSpec> FigureTracks(const Skeleton& bones,
+                                    const std::vector<TrackSpec>& moves) {
+  std::vector<TrackSpec> tracks = {
+      {"root_bone", [=](float) { return Still(bones.Hip()); }},
+      {"spine", [=](float) { return Still(bones.Spine()); }},
+      {"head", [=](float) { return Still(bones.Head()); }},
+      {"l_upperarm", [=](float) { return Still(bones.Shoulder(-1)); }},
+      {"l_forearm", [=](float) { return Still(bones.Elbow()); }},
+      {"r_upperarm", [=](float) { return Still(bones.Shoulder(1)); }},
+      {"r_forearm", [=](float) { return Still(bones.Elbow()); }},
+      {"l_thigh", [=](float) { return Still(bones.Thigh(-1)); }},
+      {"l_shin", [=](float) { return Still(bones.Knee()); }},
+      {"r_thigh", [=](float) { return Still(bones.Thigh(1)); }},
+      {"r_shin", [=](float) { return Still(bones.Knee()); }},
+  };
+  for (const TrackSpec& move : moves)
+    for (TrackSpec& track : tracks)
+      if (std::string(track.part) == move.part) track.pose = move.pose;
+  return tracks;
+}
+
+std::vector<TrackSpec> WalkTracks(const Skeleton& b, float stride) {
+  const float f = ForwardSign();
+  const float w = 2 * kPi;
+  auto leg = [=](float side) {
+    return [=](float t) {
+      return JointPose{Turn({1, 0, 0}, f * side * 24 * kDeg * std::sin(w * t)), b.Thigh(side)};
+    };
+  };
+  auto knee = [=](float side) {
+    return [=](float t) {
+      const float bend = 8 + 32 * std::max(0.0f, std::sin(w * t * side + 0.9f * side));
+      return JointPose{Turn({1, 0, 0}, -f * bend * kDeg), b.Knee()};
+    };
+  };
+  auto arm = [=](float side) {
+    return [=](float t) {
+      return JointPose{Turn({1, 0, 0}, -f * side * 18 * kDeg * std::sin(w * t)),
+                       b.Shoulder(side)};
+    };
+  };
+  auto elbow = [=](float) {
+    return [=](float) { return JointPose{Turn({1, 0, 0}, f * 15 * kDeg), b.Elbow()}; };
+  };
+  return FigureTracks(
+      b, {{"root_bone",
+           [=](float t) {
+             const Point3 hip = b.Hip();
+             // Two steps a cycle: the hips rise over each planted foot and carry the figure.
+             return JointPose{Turn({0, 1, 0}, 4 * kDeg * std::sin(w * t)),
+                              {hip.x, hip.y - 0.8f + 0.8f * std::cos(2 * w * t), -stride * t}};
+           }},
+          {"spine", [=](float t) {
+             return JointPose{Turn({0, 1, 0}, -7 * kDeg * std::sin(w * t)), b.Spine()};
+           }},
+          {"l_thigh", leg(-1)}, {"r_thigh", leg(1)}, {"l_shin", knee(1)}, {"r_shin", knee(-1)},
+          {"l_upperarm", arm(-1)}, {"r_upperarm", arm(1)}, {"l_forearm", elbow(-1)},
+          {"r_forearm", elbow(1)}});
+}
+
+// Breathing, with the arms hanging a little away from the body.
+std::vector<TrackSpec> BreatheTracks(const Skeleton& b) {
+  const float w = 2 * kPi;
+  auto arm = [=](float side) {
+    return [=](float t) {
+      return JointPose{Turn({0, 0, 1}, side * (5 + 1.5f * std::sin(w * t)) * kDeg),
+                       b.Shoulder(side)};
+    };
+  };
+  return FigureTracks(
+      b, {{"spine",
+           [=](float t) {
+             return JointPose{Turn({1, 0, 0}, 1.5f * kDeg * std::sin(w * t)), b.Spine()};
+           }},
+          {"l_upperarm", arm(-1)}, {"r_upperarm", arm(1)}});
+}
+
+// Looks to one side and back.
+std::vector<TrackSpec> LookTracks(const Skeleton& b) {
+  std::vector<TrackSpec> tracks = BreatheTracks(b);
+  for (TrackSpec& track : tracks)
+    if (std::string(track.part) == "head")
+      track.pose = [=](float t) {
+        return JointPose{Turn({0, 1, 0}, 40 * kDeg * std::sin(kPi * t)), b.Head()};
+      };
+  return tracks;
+}
+
+// Shifts the weight onto one leg and back.
+std::vector<TrackSpec> ShiftTracks(const Skeleton& b) {
+  std::vector<TrackSpec> tracks = BreatheTracks(b);
+  for (TrackSpec& track : tracks) {
+    const std::string part = track.part;
+    if (part == "root_bone") {
+      track.pose = [=](float t) {
+        const Point3 hip = b.Hip();
+        return JointPose{Turn({0, 0, 1}, 3 * kDeg * std::sin(kPi * t)),
+                         {hip.x + 1.5f * std::sin(kPi * t), hip.y, hip.z}};
+      };
+    } else if (part == "spine") {
+      track.pose = [=](float t) {
+        return JointPose{Turn({0, 0, 1}, -5 * kDeg * std::sin(kPi * t)), b.Spine()};
+      };
+    }
+  }
+  return tracks;
+}
+
+struct Person {
+  const char* file;
+  const char* displayName;
+  Look look;
+};
+
+int WritePerson(const Person& person) {
+  int failures = 0;
+  const std::string model = std::string("data\\character\\") + person.file + ".cxm";
+  if (!WriteFigure(model, person.look)) {
+    std::fprintf(stderr, "error: %s could not be written\n", model.c_str());
+    ++failures;
+  }
+  const Skeleton bones{person.look.size};
+  const std::string prefix = std::string("data\\character\\anim\\") + person.file + "_";
+  struct ClipSpec {
+    std::string name;
+    float duration;
+    std::vector<TrackSpec> tracks;
+  };
+  const std::vector<ClipSpec> clips = {
+      {"Standing0", 3.0f, BreatheTracks(bones)},
+      {"Standing1", 3.0f, LookTracks(bones)},
+      {"Standing2", 2.5f, ShiftTracks(bones)},
+      {"Walk", 1.2f, WalkTracks(bones, 50.0f * person.look.size)},
+  };
+  for (const ClipSpec& clip : clips) {
+    if (WriteClip(prefix + clip.name + ".cxa", clip.duration, clip.tracks)) continue;
+    std::fprintf(stderr, "error: the clip %s of %s could not be written\n", clip.name.c_str(),
+                 person.file);
+    ++failures;
+  }
+  return failures;
+}
+
+// A library folder's description file, in the program's own UTF-16 lines.
+bool WriteInf(const std::string& path, const std::vector<std::string>& lines) {
+  FileStream file;
+  if (!file.Open(path, FileStream::kCreate, TextMode::kDetect)) return false;
+  for (const std::string& line : lines) file.WriteLine(line);
+  file.Close();
+  return true;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  const std::filesystem::path folder = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  platform::SetProgramFolder(folder);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
+  RegisterMaterials();
+  for (const char* sub : {"character/anim", "character/posed", "default"})
+    std::filesystem::create_directories(folder / "data" / sub);
+  int failures = 0;
+  // Nothing to play: every figure keeps its own pose.
+  if (!WriteClip(std::string(kDefaultAnimPath), 1.0f, {})) {
+    std::fprintf(stderr, "error: the default clip could not be written\n");
+    ++failures;
+  }
+  const Look woman{{0.87f, 0.70f, 0.58f, 1}, {0.35f, 0.22f, 0.12f, 1}, {0.62f, 0.16f, 0.20f, 1},
+                   {0.20f, 0.22f, 0.35f, 1}, {0.15f, 0.12f, 0.10f, 1}, true, 0.94f};
+  const Look man{{0.76f, 0.57f, 0.44f, 1}, {0.12f, 0.10f, 0.08f, 1}, {0.25f, 0.45f, 0.62f, 1},
+                 {0.30f, 0.28f, 0.24f, 1}, {0.10f, 0.10f, 0.10f, 1}, false, 1.0f};
+  const std::vector<Person> people = {{"Woman12", "Žena", woman}, {"Man01", "Muž", man}};
+  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
+  for (const Person& person : people) {
+    failures += WritePerson(person);
+    inf.push_back(std::string(person.file) + ".cxm\tLidé\t" + person.displayName);
+  }
+  if (!WriteInf("data\\character\\models.inf", inf)) ++failures;
+  const std::string seated = "data\\character\\posed\\Man01_Seated.cxm";
+  if (!WriteSeatedFigure(seated, man)) {
+    std::fprintf(stderr, "error: %s could not be written\n", seated.c_str());
+    ++failures;
+  }
+  if (!WriteInf("data\\character\\posed\\models.inf",
+                {"Filename\tCategory\tDisplayName", "Man01_Seated.cxm\tLidé\tSedící muž"}))
+    ++failures;
+  return failures == 0 ? 0 : 1;
+}
