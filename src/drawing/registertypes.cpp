@@ -28,6 +28,7 @@
 #include "drawing/cadshape.h"
 #include "drawing/cadshapepage.h"
 #include "drawing/cadshapetool.h"
+#include "drawing/compass.h"
 #include "drawing/lotboundary.h"
 #include "drawing/lotboundarypage.h"
 #include "drawing/lotboundarytool.h"
@@ -49,6 +50,7 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadRoundRect::TypeId, &GetCreatorCadRoundRect());
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
   registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
+  registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
