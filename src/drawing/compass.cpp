@@ -14,13 +14,17 @@
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
+#include "mesh/plangeometry.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/settings.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/planlinedrawing.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "scene/groundheight.h"
 #include "scene/scene.h"
@@ -40,6 +44,8 @@ constexpr float kSameValue = 1e-5f;
 constexpr float kNoGround = -9999999.0f;
 constexpr int32_t kCompassRenderGroup = 128;
 constexpr float kCompassRadiansPerDegree = 3.14159265358979323846f / 180.0f;
+// The plan's shape shader, which draws fills and pictures flat on top of the plan.
+constexpr int kCompassPlanShapeShader = 95;
 // Let the material decide how the picture sorts.
 constexpr float kMaterialSort = 9999998.0f;
 
@@ -105,19 +111,24 @@ Settings* Compass::settings() const { return Settings::Global(); }
 
 void Compass::BuildQuad() {
   quad_.clear();
+  BuildQuadInto(quad_, Matrix::Identity);
+}
+
+void Compass::BuildQuadInto(MeshList& out, const Matrix& placement) const {
   // Only the picture's own pixels: a picture padded onto a larger canvas shows its centre.
   const PictureArea area = GetPictureArea(picture_.get());
   const Point3 up{0.0f, 1.0f, 0.0f};
-  const MeshVertex a{{0.5f, 0.0f, -0.5f}, up, area.u1, area.v1};
-  const MeshVertex b{{0.5f, 0.0f, 0.5f}, up, area.u1, area.v0};
-  const MeshVertex c{{-0.5f, 0.0f, 0.5f}, up, area.u0, area.v0};
-  const MeshVertex d{{-0.5f, 0.0f, -0.5f}, up, area.u0, area.v1};
+  MeshVertex a{{0.5f, 0.0f, -0.5f}, up, area.u1, area.v1};
+  MeshVertex b{{0.5f, 0.0f, 0.5f}, up, area.u1, area.v0};
+  MeshVertex c{{-0.5f, 0.0f, 0.5f}, up, area.u0, area.v0};
+  MeshVertex d{{-0.5f, 0.0f, -0.5f}, up, area.u0, area.v1};
+  for (MeshVertex* corner : {&a, &b, &c, &d}) placement.TransformPoints(&corner->position, 1);
   MeshBuilder builder(true);
   builder.AddQuad(d, c, b, a);
   // Our compass rose has no companion maps to look for.
   auto look = std::make_shared<Material>(
       Material::FromColor({1.0f, 1.0f, 1.0f, 1.0f}, picture_.get(), 0, kCompassRenderGroup, false));
-  builder.EmitMesh(quad_, std::move(look), true);
+  builder.EmitMesh(out, std::move(look), true);
 }
 
 float Compass::Aspect() const { return picture_ ? GetPictureArea(picture_.get()).aspect : 1.0f; }
@@ -273,6 +284,9 @@ void Compass::Update() {
       {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}};
   placement_.TransformPoints(outline_.points.data(), static_cast<int>(outline_.points.size()));
   outline_.closed = true;
+  placedQuad_.clear();
+  BuildQuadInto(placedQuad_, placement_);
+  planGeom_.reset();
   bounds_ = outline_.GetBounds();
 }
 
@@ -284,6 +298,7 @@ void Compass::PostUpdate() {
 
 void Compass::Draw() {
   RenderPass* pass = CurrentPass();
+
   if (!pass || quad_.empty()) return;
   SceneServices& scene = GetSceneServices();
   if (pass->mask == kRenderFinal) {
@@ -294,12 +309,26 @@ void Compass::Draw() {
     return;
   }
   if (pass->kind == kPassPlan) {
-    DrawPlanMesh(*quad_.front(), this, nullptr, placement_, OutlineLook::kOnTopDepth);
+    DrawInPlan();
   } else {
     DrawMesh(*quad_.front(), this, nullptr, nullptr, placement_, kMaterialSort);
   }
   if (pass->kind == kPassPlan && pass->mask == kRenderInteractive && ShowsEditMarkers())
     DrawSelectionRect(GetPlanBounds(*pass), (flags & kHighlighted) != 0);
+}
+
+void Compass::DrawInPlan() {
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kCompassPlanShapeShader));
+  if (!shapes || placedQuad_.empty()) return;
+  if (!planGeom_) {
+    const PlanShapeGeometry geometry = BuildPlanShapeGeomFromMesh(placedQuad_, kKeepHeight);
+    if (geometry.IsEmpty()) return;
+    planGeom_ = std::make_shared<PlanShapeRenderGeom>(
+        geometry.vertices.data(), static_cast<int>(geometry.vertices.size()),
+        geometry.indices.data(), static_cast<int>(geometry.indices.size()));
+  }
+  shapes->AddItem(planGeom_, ReadyTextureView(picture_.get()), {1.0f, 1.0f, 1.0f, 1.0f},
+                  Matrix::Identity, kPlanDepthOff, OutlineLook::kOnTopDepth);
 }
 
 Box2 Compass::GetPlanBounds(RenderPass& pass) { return OutlineLook::ScreenRect(outline_, pass); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace caldrix {
 
 class ControlCreator;
+class PlanShapeRenderGeom;
 class Settings;
 class Texture;
 
@@ -94,9 +96,15 @@ class Compass : public Object {
  private:
   Settings* settings() const;
   void BuildQuad();
+  // The picture's quad placed by `placement`, with its material, appended to `out`.
+  void BuildQuadInto(MeshList& out, const Matrix& placement) const;
+  void DrawInPlan();
 
   ResRef<Texture> picture_;
   MeshList quad_;
+  // The quad placed in the world, for the plan's shape shader (made at the first plan draw).
+  MeshList placedQuad_;
+  std::shared_ptr<const PlanShapeRenderGeom> planGeom_;
   Polyline outline_;
   Box3 bounds_;
   Matrix placement_;
