@@ -75,6 +75,7 @@
 #include "render/pathtracer/integrator/pttracer.h"
 #include "scene/commands/deleteobjectscmd.h"
 #include "scene/commands/editcommands.h"
+#include "scene/compassplacement.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "scene/walkthrough.h"
@@ -190,6 +191,7 @@ void AppWin::BuildHandlers() {
     auto* terrain = dynamic_cast<Terrain*>(scene.TerrainObject());
     const int result = RunTerrainDlg(session.settings(), terrain);
     if (result == 0) return;
+    ResetCompassPosition(session.settings(), &scene);
     if (result == 2 && terrain) {
       float width = 0.0f;
       float depth = 0.0f;

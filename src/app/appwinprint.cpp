@@ -42,6 +42,7 @@
 #include "platform/text.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
+#include "scene/compassplacement.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "view/view.h"
@@ -270,6 +271,7 @@ void AppWin::RunPageSetup(platform::Wnd* parent) {
   dialog.applied = [this, &session](LotSize before, LotSize after) {
     // The ground follows the lot (also when it stayed: the printable part may have moved).
     session.design().host().ResizeTerrain(after.width, after.depth);
+    ResetCompassPosition(session.settings(), &session.scene());
     if (std::fabs(before.width - after.width) >= kSameLot ||
         std::fabs(before.depth - after.depth) >= kSameLot) {
       if (HasView()) {

@@ -28,6 +28,10 @@
 #include "drawing/cadshape.h"
 #include "drawing/cadshapepage.h"
 #include "drawing/cadshapetool.h"
+#include "drawing/compass.h"
+#include "drawing/lotboundary.h"
+#include "drawing/lotboundarypage.h"
+#include "drawing/lotboundarytool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -45,6 +49,8 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadRect::TypeId, &GetCreatorCadRect());
   registry.AttachFactory(CadRoundRect::TypeId, &GetCreatorCadRoundRect());
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
+  registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
+  registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
@@ -77,6 +83,9 @@ void RegisterDrawing(CreatorRegistry& registry) {
   AttachToolFactory(AddCadEllipseTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadEllipseTool>(index);
   });
+  AttachToolFactory(AddLotBoundaryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddLotBoundaryTool>(index);
+  });
   // The line, curve and rectangle tools make plain outlines and show the outline page over
   // their own kind's settings; the circle, ellipse, arc and pie tools show their own pages,
   // whose options choose how they are drawn.
@@ -100,6 +109,9 @@ void RegisterDrawing(CreatorRegistry& registry) {
   });
   AttachCreationPage(CadCloud::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCloudPropDlg(props, kind);
+  });
+  AttachCreationPage(LotBoundary::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new LotBoundaryPropDlg(props, kind);
   });
 }
 

@@ -855,6 +855,8 @@ void DesignFile::LoadDesignBlocks(FileStream& file, PersistStream& stream, const
     GetDrawingSize(settings_, width, depth);
     host_->ResizeTerrain(width, depth);
   }
+  // After the objects, so that they keep the handles they always had.
+  AddCompass();
   scene_.BuildGrid();
   typeFilter = scene_.Objects().typeFilter;
 

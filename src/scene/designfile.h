@@ -128,6 +128,9 @@ class DesignFile {
   void Close();
   // Close, then an empty untitled design holding only a fresh terrain.
   void ResetDocument();
+  // Gives the design its compass (the north arrow, never saved) unless it has one or this
+  // build lacks the kind.
+  void AddCompass();
   // File > New and the start-up design.
   void NewDocument();
   // Opens "data\template\template.oyp" as an untitled design when the library has one.

@@ -9,6 +9,7 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/creatorregistry.h"
 #include "objects/defaultprops.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
@@ -141,10 +142,20 @@ void DesignFile::ResetDocument() {
   scene_.BuildGrid();
 }
 
+void DesignFile::AddCompass() {
+  ObjectTable* table = GetObjectTable();
+  // A build without the kind has none; a handle taken for nothing would renumber the objects.
+  if (!table || scene_.CompassObject() || !table->registry().HasAttachedFactory(kCompassTypeId))
+    return;
+  if (Control* control = table->CreateObject(kCompassTypeId))
+    scene_.AddObject(dynamic_cast<Object*>(control));
+}
+
 void DesignFile::NewDocument() {
   scene_.Host().BeginWaitCursor();
   LogMessage("New document");
   ResetDocument();
+  AddCompass();
   if (settings_.Metric) DefaultProps::UseMetricDefaults();
   host_->UpdateUI();
   settings_.BackPicTex.clear();

@@ -184,6 +184,7 @@ void Scene::AddObject(Object* object) {
       terrain_ = terrain;
     }
   }
+  if (object->GetTypeId() == kCompassTypeId) compass_ = object;
   if ((object->flags & Object::kSavedWithDesign) && object->IsSelected()) MarkSelectionChanged();
 }
 
@@ -200,6 +201,7 @@ void Scene::RemoveObject(Object* object) {
   lastChangeFrame_ = host_->FrameNumber();
   // Nothing may keep pointing at an object that may be deleted at the next frame.
   pools_.erase(std::remove(pools_.begin(), pools_.end(), object), pools_.end());
+  if (object == compass_) compass_ = nullptr;
   if (object == terrainObject_) {
     terrainObject_ = nullptr;
     terrain_ = nullptr;

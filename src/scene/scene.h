@@ -87,6 +87,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   const UpdateList& PendingUpdates() const { return updates_; }
   SpatialGrid& Grid() { return *grid_; }
   Object* TerrainObject() const { return terrainObject_; }
+  // The design's one compass (the north arrow that edits the compass settings), or null.
+  Object* CompassObject() const { return compass_; }
   const std::vector<Object*>& Pools() const { return pools_; }
   SceneHost& Host() { return *host_; }
 
@@ -315,6 +317,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   std::unique_ptr<PlanShadows> planShadows_;
   Object* terrainObject_ = nullptr;
   SceneTerrain* terrain_ = nullptr;
+  Object* compass_ = nullptr;
   std::vector<Object*> pools_;
   std::vector<int32_t> typeChangeFrames_;
   Box2 dirty_[4];

@@ -69,11 +69,12 @@ class PassShapeCanvas : public ShapeCanvas {
 
 }  // namespace
 
-void DrawOutline(Object& object, const Shape& shape, bool markers, uint32_t color) {
+void DrawOutline(Object& object, const Shape& shape, bool markers, uint32_t color, bool lengths) {
   PassShapeCanvas canvas;
   const bool selected = object.IsSelected();
   const bool editing = markers && selected && GetSceneServices().GetSubObjectMode();
-  shape.Draw(canvas, editing, selected, (object.flags & Object::kHighlighted) != 0, color, 0.0f);
+  shape.Draw(canvas, editing, lengths && selected, (object.flags & Object::kHighlighted) != 0,
+             color, 0.0f);
 }
 
 void DrawGrayOutline(const Shape& shape, uint32_t color) {

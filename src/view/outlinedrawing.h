@@ -14,8 +14,10 @@ class Shape;
 // byte, or the default white for 0), the edit markers when the design is in point-edit mode
 // and the object is selected, and, with the design's automatic dimensions on, the segment
 // lengths of a selected object. Without `markers` the edit markers are left out whatever the
-// mode (an object with two outlines edits one at a time). UI thread only.
-void DrawOutline(Object& object, const Shape& shape, bool markers = true, uint32_t color = 0);
+// mode (an object with two outlines edits one at a time); without `lengths` the object draws
+// its own segment labels. UI thread only.
+void DrawOutline(Object& object, const Shape& shape, bool markers = true, uint32_t color = 0,
+                 bool lengths = true);
 
 // Queues an outline that is shown but not edited: its line in `color` and the gray marker at
 // each of its points in view. UI thread only.

@@ -413,9 +413,10 @@ TEST_F(AppTest, ACommandLineDesignThatFailsToOpenLeavesAnEmptyDesign) {
   ASSERT_TRUE(Start());
   EXPECT_FALSE(messages.empty());  // the open said why
   EXPECT_TRUE(app->session().design().IsUntitled());
-  // Nothing but the new design's ground.
-  ASSERT_EQ(app->session().scene().Objects().Size(), 1u);
+  // Nothing but the new design's ground and its compass.
+  ASSERT_EQ(app->session().scene().Objects().Size(), 2u);
   EXPECT_NE(app->session().scene().TerrainObject(), nullptr);
+  EXPECT_NE(app->session().scene().CompassObject(), nullptr);
 }
 
 TEST_F(AppTest, TheWelcomeDialogWaitsForNoBatchJob) {

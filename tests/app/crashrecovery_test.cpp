@@ -142,7 +142,7 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
     EXPECT_NE(restart.find("Chcete tuto kopii nyní otevřít?"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== design: " + PortableFromNative(copies[0])), std::string::npos)
         << restart;
-    EXPECT_NE(restart.find("=== objects: 4\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== objects: 5\n"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
         << restart;
     // Offered once: the start after that asks nothing.
@@ -194,7 +194,7 @@ TEST_F(CrashRecovery, AnEndDuringASaveOrAKillAfterABackupIsOfferedAtTheNextStart
     EXPECT_TRUE(restart.starts_with(c.offer)) << restart;
     EXPECT_NE(restart.find("\n\nKopie je z "), std::string::npos) << restart;
     EXPECT_NE(restart.find("Chcete tuto kopii nyní otevřít?"), std::string::npos) << restart;
-    EXPECT_NE(restart.find("=== objects: 4\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== objects: 5\n"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
         << restart;
     // Offered once.

@@ -474,7 +474,8 @@ TEST_F(ProgramSessionTest, TexturesLiveInTheSessionsRegistry) {
   ASSERT_NE(white, nullptr);
   EXPECT_TRUE(white->loadFlags & kTexFromFile) << "read from the data library";
   EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), white);
-  EXPECT_EQ(white->refCount(), 2);
+  // The well-known table's, the registry's and the new design's compass picture's material's.
+  EXPECT_EQ(white->refCount(), 3);
   ASSERT_NE(white->GetMaterialInfo(), nullptr);
   EXPECT_EQ(MaterialInfoTableOfProgram().Count(), 1u);
   Texture* red = GetTexture("*0*C4278190335", 0);
@@ -487,7 +488,7 @@ TEST_F(ProgramSessionTest, TexturesLiveInTheSessionsRegistry) {
   Texture* again = GetDefaultTexture(3);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), again);
-  EXPECT_EQ(again->refCount(), 2);
+  EXPECT_EQ(again->refCount(), 3);
   session.Stop();
 }
 

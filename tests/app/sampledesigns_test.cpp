@@ -151,7 +151,9 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
     std::map<std::string, int> loaded;
     std::vector<std::string> embedded;
     for (Object* object : session.scene().Objects().UpdateOrder()) {
-      if (object->GetTypeId() == kTerrainTypeId) continue;
+      // The compass every design has is made, never read.
+      if (object->GetTypeId() == kTerrainTypeId || object->GetTypeId() == kCompassTypeId)
+        continue;
       ++loaded[object->GetTypeName()];
       if (auto* design = dynamic_cast<PhotoDesign*>(object))
         embedded.push_back(design->DesignData());

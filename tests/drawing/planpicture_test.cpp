@@ -1,13 +1,18 @@
 // The plan pictures of outlines and clouds, against their goldens (llvmpipe).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "drawing/cadcloud.h"
 #include "drawing/cadshape.h"
+#include "drawing/compass.h"
 #include "drawing/drawingfixture.h"
+#include "drawing/lotboundary.h"
 #include "objects/proptemplates.h"
+#include "persist/settings.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
 #include "persist/settings.h"
@@ -183,6 +188,45 @@ TEST_F(DrawingPictureTest, AFilledOutlineCastsItsPlanShadowAndASeeThroughOneDoes
   const int open = pixelOf(95.0f, 95.0f).g;
   EXPECT_LE(pixelOf(-80.0f + 50.0f + 6.0f, 35.0f).g, open * 9 / 10) << "the filled outline's";
   EXPECT_NEAR(pixelOf(10.0f + 50.0f + 6.0f, 35.0f).g, open, 3) << "none of the see-through one";
+}
+
+// The compass lies in the plan at its place and size (this fixture has no picture library, so
+// it shows as the white of a missing picture) beside a lot boundary in its dark blue line.
+TEST_F(DrawingPictureTest, TheCompassAndALotBoundaryShowInThePlan) {
+  Settings settings;
+  settings.LoadProgramSettings();
+  settings.CompassPos = {40, 0, 0};
+  settings.CompassSize = 100.0f;
+  settings.CompassAngle = 0.0f;
+  auto* compass = dynamic_cast<Compass*>(table.CreateObject(Compass::TypeId));
+  ASSERT_NE(compass, nullptr);
+  compass->Update();
+  auto* lot = dynamic_cast<LotBoundary*>(table.CreateObject(LotBoundary::TypeId));
+  ASSERT_NE(lot, nullptr);
+  lot->InitFromPoints(Square(-90, -90, 120), Corners(4), true,
+                      GetPropTemplate(LotBoundary::TypeId));
+  lot->Update();
+  TopDown(kPassPlan, 100.0f);
+  const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
+  Render(
+      [&] {
+        lot->Draw();
+        compass->Draw();
+      },
+      ground);
+  const platform::Image plan = ReadColour();
+  if (const char* keep = std::getenv("CALDRIX_KEEP_PICTURE")) {
+    const std::vector<uint8_t> png = plan.Encode("png");
+    std::ofstream(keep, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const platform::Color background = plan.Pixel(2, kSize / 2);
+  EXPECT_NE(plan.Pixel(kSize * 7 / 10, kSize / 2), background) << "the compass's middle";
+  EXPECT_EQ(plan.Pixel(kSize * 7 / 10, kSize / 10), background) << "beyond its size";
+  EXPECT_NE(plan.Pixel(kSize / 20, kSize / 2), background) << "the lot's left edge";
+  table.QueueDelete(compass);
+  table.QueueDelete(lot);
+  table.FlushDeletes();
 }
 
 }  // namespace

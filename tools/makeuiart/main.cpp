@@ -4,7 +4,8 @@
 // thumbnail frames of the library browser, the arrow of the tool cursors with its alpha,
 // the help mark of tool-tip footers, the program's own cursors with their hot spots and the
 // hardiness zone maps of eight world regions (made-up land shapes coloured by zone, with a
-// legend of the zones' lowest winter temperatures).
+// legend of the zones' lowest winter temperatures), the design's compass rose and the compass
+// picture of ground overlays.
 // Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makeuiart [program folder]   (the source tree's by default)
 #include <algorithm>
@@ -715,6 +716,68 @@ bool WriteZoneMaps(const std::filesystem::path& folder) {
   return ok;
 }
 
+// A picture drawn from an SVG document as an uncompressed DDS with its alpha: pictures that
+// lie on the ground and must keep their soft edges.
+bool WriteSvgDds(const std::filesystem::path& path, const std::string& svg, int size) {
+  const Image picture = Image::FromSvg(svg, size, size);
+  if (picture.width() != size) {
+    std::fprintf(stderr, "cannot draw %s\n", path.string().c_str());
+    return false;
+  }
+  ScratchImage rgba;
+  rgba.Initialize(pixelformat::kR8G8B8A8Unorm, size, size);
+  uint8_t* out = rgba.Level(0).data();
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x, out += 4) {
+      const Color c = picture.Pixel(x, y);
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
+      out[3] = c.a;
+    }
+  }
+  const std::vector<uint8_t> bytes = WriteDds(rgba);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  if (!file) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+  return static_cast<bool>(file);
+}
+
+// The compass rose of the design's north arrow: a ring and eight points, north red, at the
+// top of the picture.
+std::string CompassRoseSvg() {
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+<circle r="78" fill="none" stroke="#1e2a36" stroke-width="5"/>
+<circle r="70" fill="#ffffff" fill-opacity="0.55" stroke="#1e2a36" stroke-width="1.5"/>
+<g fill="#5a6470" transform="rotate(45)">
+<polygon points="0,-62 9,-9 62,0 9,9 0,62 -9,9 -62,0 -9,-9"/></g>
+<polygon points="0,-84 13,-13 0,0" fill="#b01818"/><polygon points="0,-84 -13,-13 0,0" fill="#e03030"/>
+<polygon points="0,84 13,13 0,0" fill="#1e2a36"/><polygon points="0,84 -13,13 0,0" fill="#4a5866"/>
+<polygon points="84,0 13,13 0,0" fill="#1e2a36"/><polygon points="84,0 13,-13 0,0" fill="#4a5866"/>
+<polygon points="-84,0 -13,-13 0,0" fill="#1e2a36"/><polygon points="-84,0 -13,13 0,0" fill="#4a5866"/>
+<circle r="6" fill="#ffffff" stroke="#1e2a36" stroke-width="2"/>
+</svg>)svg";
+}
+
+// A plain compass drawing for overlays: ring with degree ticks and a north arrow.
+std::string OverlayCompassSvg() {
+  std::string ticks;
+  for (int d = 0; d < 360; d += 10) {
+    const int length = d % 90 == 0 ? 14 : d % 30 == 0 ? 9 : 5;
+    ticks += "<line x1=\"0\" y1=\"-92\" x2=\"0\" y2=\"" + std::to_string(-92 + length) +
+             "\" transform=\"rotate(" + std::to_string(d) + ")\"/>";
+  }
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+<circle r="96" fill="#f4f1e6" stroke="#2b2b2b" stroke-width="3"/>
+<g stroke="#2b2b2b" stroke-width="2">)svg" +
+         ticks + R"svg(</g>
+<polygon points="0,-78 16,20 0,8 -16,20" fill="#2b2b2b"/>
+<polygon points="0,-78 0,8 -16,20" fill="#7a7a7a"/>
+</svg>)svg";
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -763,5 +826,7 @@ int main(int argc, char** argv) {
   ok = WriteCursors(data / "ui" / "cursors") && ok;
   ok = WriteWelcomeArt(bitmaps) && ok;
   ok = WriteZoneMaps(data / "ui" / "plantzone") && ok;
+  ok = WriteSvgDds(data / "ui" / "compass.dds", CompassRoseSvg(), 256) && ok;
+  ok = WriteSvgDds(data / "overlay" / "compass2.dds", OverlayCompassSvg(), 128) && ok;
   return ok ? 0 : 1;
 }
