@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accessories/registertypes.h"
+#include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
@@ -126,6 +127,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterDecks(registry);
   RegisterWalls(registry);
   RegisterPhoto(registry);
+  RegisterAnnotation(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
