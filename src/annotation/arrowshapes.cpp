@@ -33,8 +33,10 @@ constexpr int kArrowFillShader = 95;
 constexpr float kArrowDepth = -9999999.0f;
 constexpr float kLeastWidth = 0.00001f;
 
-std::unique_ptr<ArrowShapes>& LibraryHolder() {
-  static std::unique_ptr<ArrowShapes> library;
+// Not a static object: the library holds pictures of the interface registry and GPU geometry,
+// which must go before those do, so only Release (at the program's exit) deletes it.
+ArrowShapes*& LibraryHolder() {
+  static ArrowShapes* library = nullptr;
   return library;
 }
 
@@ -88,10 +90,13 @@ ArrowShapes::~ArrowShapes() {
 }
 
 void ArrowShapes::Create() {
-  if (!LibraryHolder()) LibraryHolder() = std::make_unique<ArrowShapes>();
+  if (!LibraryHolder()) LibraryHolder() = new ArrowShapes;
 }
 
-void ArrowShapes::Release() { LibraryHolder().reset(); }
+void ArrowShapes::Release() {
+  delete LibraryHolder();
+  LibraryHolder() = nullptr;
+}
 
 ArrowShapes& ArrowShapes::Get() {
   Create();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/math/point3.h"
+#include "foundation/polylines/linestyle.h"
 #include "objects/prop.h"
 #include "outline/shape.h"
 #include "plan/cadobject.h"
@@ -12,6 +14,8 @@
 namespace caldrix {
 
 class PersistStream;
+class RichText;
+class WideLine;
 
 // The base of the plan annotations (dimensions, labels, legends): plan drawings whose points
 // the user edits on one outline placed by its matrix, picked and framed only in the plan, and
@@ -59,12 +63,39 @@ class CadAnnotation : public CadObject {
   // Writes world points back into the outline's first curve (position and both handles).
   void SetWorldPoint(int index, const Point3& world);
 
+  // The straight lines the update builds: emptied at its start, each grows the bounds.
+  void ClearPieces() { pieces_.clear(); }
+  void AddPiece(const LineStyle& style, const Point3& a, const Point3& b);
+  const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
+  // Queues the pieces, then `text` with the top left of its box at `position` (ground), turned
+  // by `angle` about the vertical, `size` inches a text unit; a text under 2 pixels or behind
+  // the eye is left out. Plan passes only.
+  void DrawPiecesAndText(const LineStyle& style, RichText& text, const Point3& position,
+                         float angle, float size);
+  // The dimensions' pick: a selected one anywhere in its box; otherwise near its outline
+  // (sub-object 0) or on the ground inside `textBox` (sub-object -1).
+  void PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox);
+  // The rows and values of a text's whole-text format (font, style, colour), which every
+  // annotation text offers. Reading one stores the whole formatted text in `extra`; setting
+  // one with such an `extra` (an undo) brings every run's own format back from it.
+  enum TextFormat { kTextFont, kTextStyle, kTextColor };
+  static void GetTextFormat(const RichText& text, TextFormat which, std::string& value,
+                            PropExtra* extra);
+  static void SetTextFormat(RichText& text, TextFormat which, const std::string& value,
+                            const PropExtra* extra);
+  static Prop MakeTextFormatRow(int32_t id, const RichText& text, TextFormat which);
+
+  // The arrow-head width of the drawing: none without a line, else the line's width but at
+  // least a pixel.
+  static float ArrowWidth(const LineStyle& style, float pixelSize);
+
   // ---- Fields ---------------------------------------------------------------------------
   Shape outline{0};
 
  protected:
   // Set by the kinds that show a measured value.
   bool measures_ = false;
+  std::vector<std::unique_ptr<WideLine>> pieces_;
 };
 
 // Where the ground-plane segment a-b first crosses the closed outline going from a; b when it

@@ -48,13 +48,7 @@ constexpr uint32_t kUnitsCaption = 9969;
 constexpr uint32_t kUnitsItems = 9970;
 constexpr uint32_t kSizeCaption = 6372;
 constexpr uint32_t kOffsetCaption = 6677;
-constexpr uint32_t kStyleCaption = 6403;
-constexpr uint32_t kStyleItems = 10145;
-constexpr uint32_t kColorCaption = 6266;
 constexpr int32_t kLengthUnit = 1;
-// Texts no more than this many pixels tall are not drawn: they could not be read.
-constexpr float kLeastPixelHeight = 2.0f;
-constexpr float kDimDepth = -9999999.0f;
 
 class CreatorCadDim : public ControlCreator {
  public:
@@ -152,17 +146,14 @@ void CadDim::PutRows(std::vector<Prop>& props, const std::string& textValue, boo
   PutProp(props, Prop(kUnitsProp, std::to_string(units), Prop::kListBox,
                       GetResString(kUnitsCaption) + "," + GetResString(kUnitsItems), {}, "0"));
   if (objectRows) {
-    PutProp(props, Prop(kFontProp, text.GetCommonFontName(), Prop::kFontList));
-    PutProp(props, Prop(kStyleProp, text.GetCommonStyleText(), Prop::kFontStyle,
-                        GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
+    PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
+    PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
   }
   PutProp(props, Prop::MakeFloat(kTextHeightProp, kLengthUnit, textHeight, 0, 1.0f, 720.0f,
                                  GetResString(kSizeCaption), 1.0f, 720.0f));
   PutProp(props, Prop::MakeFloat(kTextOffsetProp, 0, textOffset, 0, -100.0f, 100.0f,
                                  GetResString(kOffsetCaption), -100.0f, 100.0f));
-  if (objectRows)
-    PutProp(props,
-            Prop::MakeColor(kColorProp, SwapRedBlue(text.GetColor()), GetResString(kColorCaption)));
+  if (objectRows) PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
 }
 
 // ---- Placement ----------------------------------------------------------------------------
@@ -265,7 +256,9 @@ void CadDim::SolvePoints(std::array<Point3, 4>& p, const std::array<bool, 4>& s,
 }
 
 void CadDim::Update() {
-  pieces_.clear();
+  ClearPieces();
+  // The screen rectangle follows the new box at the next draw.
+  planBounds = Box2{};
   EnsureFourPoints();
   outline.UpdatePolyline(0, 0.0f);
   const std::vector<Point3> world = WorldPoints();
@@ -375,17 +368,10 @@ void CadDim::PlaceArrows(const Frame& f) {
   for (const Point3& q : arrows.TransformArrow(arrowIndex, arrowMatrix1)) Bounds.AddPoint(q);
 }
 
-void CadDim::AddPiece(const Point3& a, const Point3& b) {
-  auto piece = std::make_unique<WideLine>(lineStyle, std::vector<std::vector<Point3>>{{a, b}},
-                                          false, kKeepHeight, 0.0f, true, false);
-  piece->ExtendBounds(Bounds);
-  pieces_.push_back(std::move(piece));
-}
-
 void CadDim::BuildPieces(const std::array<Point3, 4>& p, const Frame& f) {
   const float A = arrowSize;
-  AddPiece(p[0], p[1] + UnitOf(p[1] - p[0]) * (A / 2.0f));
-  AddPiece(p[3], p[2] + UnitOf(p[2] - p[3]) * (A / 2.0f));
+  AddPiece(lineStyle, p[0], p[1] + UnitOf(p[1] - p[0]) * (A / 2.0f));
+  AddPiece(lineStyle, p[3], p[2] + UnitOf(p[2] - p[3]) * (A / 2.0f));
   struct Half {
     Point3 a, b;
     bool present = true;
@@ -425,7 +411,7 @@ void CadDim::BuildPieces(const std::array<Point3, 4>& p, const Frame& f) {
     }
   }
   for (const Half& half : halves)
-    if (half.present && Length(half.b - half.a) > 0.0f) AddPiece(half.a, half.b);
+    if (half.present && Length(half.b - half.a) > 0.0f) AddPiece(lineStyle, half.a, half.b);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
@@ -433,28 +419,8 @@ void CadDim::BuildPieces(const std::array<Point3, 4>& p, const Frame& f) {
 void CadDim::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
-  for (const std::unique_ptr<WideLine>& piece : pieces_) piece->Draw(lineStyle, kDimDepth);
-  if (!displayText.empty()) {
-    const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
-                        pass->viewport.height};
-    // The text's corner and its baseline and downward directions on the screen, so that the
-    // plan's zoom and turn carry over.
-    Matrix turn;
-    turn.RotateY(textAngle);
-    const Point3 along{turn.m[0][0] * textHeight, 0.0f, turn.m[0][2] * textHeight};
-    const Point3 down{-turn.m[2][0] * textHeight, 0.0f, -turn.m[2][2] * textHeight};
-    Point2 origin, alongEnd, downEnd;
-    const int clip = ProjectToScreen(textPos, origin, view, pass->viewProjection);
-    ProjectToScreen(textPos + along, alongEnd, view, pass->viewProjection);
-    ProjectToScreen(textPos + down, downEnd, view, pass->viewProjection);
-    const Point2 across = alongEnd - origin;
-    const Point2 drop = downEnd - origin;
-    const float pixelHeight = std::sqrt(Dot(drop, drop));
-    if (!(clip & kClipNear) && pixelHeight > kLeastPixelHeight)
-      displayText.Draw(origin, pixelHeight, std::atan2(across.y, across.x), 1.0f, DisplayOpacity,
-                       RichText::kOverlayDepth);
-  }
-  const float width = lineStyle.style == 0 ? 0.0f : std::max(lineStyle.width, pass->pixelSize);
+  DrawPiecesAndText(lineStyle, displayText, textPos, textAngle, textHeight);
+  const float width = ArrowWidth(lineStyle, pass->pixelSize);
   ArrowShapes& arrows = ArrowShapes::Get();
   arrows.DrawArrow(arrowIndex, arrowMatrix0, lineStyle.color, width);
   arrows.DrawArrow(arrowIndex, arrowMatrix1, lineStyle.color, width);
@@ -476,28 +442,7 @@ void CadDim::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
   MarkDirty(kDirtyFull);
 }
 
-void CadDim::Pick(PickRecord& pick) {
-  if (IsSelected()) {
-    const RenderPass* pass = CurrentPass();
-    if (!pass || Bounds.IsEmpty()) return;
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    pick.HitBox(view, Bounds, this);
-    return;
-  }
-  PickNearOutline(pick, *this, outline.outline);
-  const float dy = pick.end.y - pick.start.y;
-  if (dy == 0.0f || textBox.size() < 3) return;
-  const float t = -pick.start.y / dy;
-  if (!(t >= 0.0f && t <= 1.0f)) return;
-  const Point3 ground = pick.start + (pick.end - pick.start) * t;
-  Polyline box;
-  box.points = textBox;
-  box.closed = true;
-  if (IsPointInPolygonXZ(box, {ground.x, ground.z}))
-    pick.AddHit(this, ground, {0.0f, 1.0f, 0.0f}, Length(ground - pick.start), -1);
-}
+void CadDim::Pick(PickRecord& pick) { PickOutlineOrText(pick, textBox); }
 
 void CadDim::ExportLines() {
   displayText.ExportLines(textHeight, textAngle, 1.0f);
@@ -612,21 +557,16 @@ void CadDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       textHeight = Number(value);
       break;
     case kFontProp:
-      text.SetFont(GetFontList().FindFontWithFallback(value));
+      SetTextFormat(text, kTextFont, value, extra);
       break;
     case kStyleProp:
-      text.SetStyleFromText(value);
+      SetTextFormat(text, kTextStyle, value, extra);
       break;
     case kColorProp:
-      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
+      SetTextFormat(text, kTextColor, value, extra);
       break;
     default:
       return;
-  }
-  // Undoing a whole-text format brings every run's own format back.
-  if ((id == kFontProp || id == kStyleProp || id == kColorProp) && extra) {
-    const std::string saved = extra->GetText(0);
-    if (!saved.empty()) text.LoadFromHex(saved);
   }
   MarkDirty(kDirtyFull);
 }
@@ -658,19 +598,17 @@ void CadDim::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = text.SaveToHex();
       break;
     case kFontProp:
-      value = text.GetCommonFontName();
+      GetTextFormat(text, kTextFont, value, extra);
       break;
     case kStyleProp:
-      value = text.GetCommonStyleText();
+      GetTextFormat(text, kTextStyle, value, extra);
       break;
     case kColorProp:
-      value = std::to_string(SwapRedBlue(text.GetColor()));
+      GetTextFormat(text, kTextColor, value, extra);
       break;
     default:
-      return;
+      break;
   }
-  if (extra && (id == kFontProp || id == kStyleProp || id == kColorProp))
-    extra->SetText(text.SaveToHex(), 0);
 }
 
 PropDlg* CadDim::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -94,7 +94,6 @@ class CadDim : public CadAnnotation {
   bool ArrowsFlipped() const { return flipped_; }
   // The measured length of the last update (at least kLeastLength).
   float MeasuredLength() const { return length_; }
-  const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
 
   // ---- Fields ---------------------------------------------------------------------------
   int arrowIndex = 1;
@@ -122,11 +121,9 @@ class CadDim : public CadAnnotation {
   void PlaceText(const Frame& f);
   void PlaceArrows(const Frame& f);
   void BuildPieces(const std::array<Point3, 4>& p, const Frame& f);
-  void AddPiece(const Point3& a, const Point3& b);
   // The rows of the kind; `objectRows` adds the font, style and colour of the text.
   void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows);
 
-  std::vector<std::unique_ptr<WideLine>> pieces_;
   bool fits_ = true;
   bool flipped_ = false;
   int alignInEffect_ = kAbove;
