@@ -82,12 +82,13 @@ TEST_F(ArrowShapesTest, StarterHeadsAreListedByNameNormalisedAndOfferedWithPictu
 TEST_F(ArrowShapesTest, UserFilesReplaceLibraryFilesAndBadFilesAddNoEntry) {
   // The user's "arrow open" (another case) replaces the library's "Arrow Open"; an open curve
   // named Filled is drawn as an outline.
-  UserArrow("arrow open", {{20, 0, 0}, {30, 0, 4}, {30, 0, -4}}, true);
+  const std::string replacing =
+      UserArrow("arrow open", {{20, 0, 0}, {30, 0, 4}, {30, 0, -4}}, true);
   UserArrow("Open Filled", {{20, 0, 0}, {24, 0, 1}}, false);
-  const std::string folder = GetCustomDataFolder() + ArrowShapes::kUserFolder;
-  const std::optional<std::filesystem::path> native = detail::NativeDataPath(folder);
-  ASSERT_TRUE(native);
-  std::ofstream(*native / "Broken.shp") << "not an outline";
+  const std::optional<std::filesystem::path> written = detail::ExistingDataFile(replacing);
+  ASSERT_TRUE(written);
+  const std::filesystem::path native = written->parent_path();
+  std::ofstream(native / "Broken.shp") << "not an outline";
   // The page templates read the library when the family was attached: read it again.
   ArrowShapes::Release();
   std::vector<std::string> log;
@@ -107,7 +108,7 @@ TEST_F(ArrowShapesTest, UserFilesReplaceLibraryFilesAndBadFilesAddNoEntry) {
     reported |= line.find("Error loading arrow shape") != std::string::npos &&
                 line.find("Broken.shp") != std::string::npos;
   EXPECT_TRUE(reported);
-  std::filesystem::remove_all(*native);
+  std::filesystem::remove_all(native);
 }
 
 TEST_F(ArrowShapesTest, GeometryIsSharedByEqualPlacementsAndTheCacheKeepsAHundred) {
