@@ -110,6 +110,42 @@ int CadAnnotation::LoadArrowName(PersistStream& stream) {
   return ArrowShapes::Get().FindByName(name);
 }
 
+void CadAnnotation::SaveDimensionHead(PersistStream& stream, int32_t version, int arrowIndex,
+                                      float arrowSize, const LineStyle& style) {
+  stream.WriteInt("Version", version);
+  SaveArrowName(stream, arrowIndex);
+  stream.WriteFloat("ArrowSize", arrowSize);
+  stream.WriteString("LineStyle", LineStyleToText(style));
+}
+
+int32_t CadAnnotation::LoadDimensionHead(PersistStream& stream, int& arrowIndex, float& arrowSize,
+                                         LineStyle& style, const LineStyle& fallback) {
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  arrowIndex = LoadArrowName(stream);
+  arrowSize = 0.0f;
+  stream.ReadFloat("ArrowSize", arrowSize);
+  if (!std::isfinite(arrowSize)) arrowSize = 0.0f;
+  std::string text;
+  stream.ReadString("LineStyle", text);
+  style = fallback;
+  LineStyleFromText(style, text);
+  return version;
+}
+
+void CadAnnotation::ReadEarlyText(PersistStream& stream, RichText& text,
+                                  const std::function<void()>& between) {
+  std::string plain;
+  std::string font;
+  uint32_t color = 0;
+  stream.ReadText("Text", plain);
+  std::replace(plain.begin(), plain.end(), '\b', '\n');
+  stream.ReadString("Font", font);
+  if (between) between();
+  stream.ReadUInt("TextColor", color);
+  text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), 0, 0, SwapRedBlue(color));
+}
+
 bool CadAnnotation::PointSelected(int index) const {
   if (!GetSceneServices().GetSubObjectMode()) return true;
   const int32_t id = SubObjectId::Make(index, 0, outline.shapeIndex);

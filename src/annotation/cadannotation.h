@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ class CadAnnotation : public CadObject {
   // library lacks gives no arrow).
   static void SaveArrowName(PersistStream& stream, int arrowIndex);
   static int LoadArrowName(PersistStream& stream);
+  // The keys every dimension starts with after the CadObject keys: "Version", "ArrowName",
+  // "ArrowSize" and "LineStyle" (a missing size reads 0, a missing style `fallback`). Load
+  // answers the version.
+  static void SaveDimensionHead(PersistStream& stream, int32_t version, int arrowIndex,
+                                float arrowSize, const LineStyle& style);
+  static int32_t LoadDimensionHead(PersistStream& stream, int& arrowIndex, float& arrowSize,
+                                   LineStyle& style, const LineStyle& fallback);
+  // The text of an early record: "Text" (character 8 a line break) and "Font", then what
+  // `between` reads, then "TextColor" (red in the third byte); one plain run.
+  static void ReadEarlyText(PersistStream& stream, RichText& text,
+                            const std::function<void()>& between);
   // Whether outline point `index` of the first curve is in the point selection; every point
   // counts as selected outside point editing.
   bool PointSelected(int index) const;

@@ -456,10 +456,7 @@ void CadDim::ExportLines() {
 
 void CadDim::Save(PersistStream& stream) {
   CadObject::Save(stream);
-  stream.WriteInt("Version", kFileVersion);
-  SaveArrowName(stream, arrowIndex);
-  stream.WriteFloat("ArrowSize", arrowSize);
-  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  SaveDimensionHead(stream, kFileVersion, arrowIndex, arrowSize, lineStyle);
   stream.WriteUInt("TextAlign", static_cast<uint32_t>(textAlign));
   stream.WriteFloat("TextOffset", textOffset);
   stream.WriteFloat("TextHeight", textHeight);
@@ -472,15 +469,8 @@ void CadDim::Save(PersistStream& stream) {
 
 void CadDim::Load(PersistStream& stream) {
   CadObject::Load(stream);
-  int32_t version = 0;
-  stream.ReadInt("Version", version);
-  arrowIndex = LoadArrowName(stream);
-  arrowSize = 0.0f;
-  stream.ReadFloat("ArrowSize", arrowSize);
-  std::string style;
-  stream.ReadString("LineStyle", style);
-  lineStyle = kDefaultLineStyle;
-  LineStyleFromText(lineStyle, style);
+  const int32_t version =
+      LoadDimensionHead(stream, arrowIndex, arrowSize, lineStyle, kDefaultLineStyle);
   uint32_t align = 0;
   textOffset = 0.0f;
   textHeight = 0.0f;
@@ -490,19 +480,11 @@ void CadDim::Load(PersistStream& stream) {
     stream.ReadFloat("TextHeight", textHeight);
     text.ReadFromStream(stream);
   } else {
-    // Earlier records kept one plain text with its font and colour (red in the third byte);
-    // character 8 stood for a line break.
-    std::string plain;
-    std::string font;
-    uint32_t color = 0;
-    stream.ReadText("Text", plain);
-    std::replace(plain.begin(), plain.end(), '\b', '\n');
-    stream.ReadString("Font", font);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextOffset", textOffset);
-    stream.ReadFloat("TextHeight", textHeight);
-    stream.ReadUInt("TextColor", color);
-    text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), 0, 0, SwapRedBlue(color));
+    ReadEarlyText(stream, text, [&] {
+      stream.ReadUInt("TextAlign", align);
+      stream.ReadFloat("TextOffset", textOffset);
+      stream.ReadFloat("TextHeight", textHeight);
+    });
   }
   textAlign = static_cast<int>(align);
   len0 = 0.0f;
@@ -513,7 +495,6 @@ void CadDim::Load(PersistStream& stream) {
   int32_t unitChoice = units;
   stream.ReadInt("Units", unitChoice);
   units = unitChoice;
-  if (!std::isfinite(arrowSize)) arrowSize = 0.0f;
   if (!std::isfinite(textOffset)) textOffset = 0.0f;
   if (!std::isfinite(textHeight)) textHeight = 0.0f;
   if (!std::isfinite(len0)) len0 = 0.0f;
