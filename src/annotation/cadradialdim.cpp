@@ -6,6 +6,7 @@
 #include "annotation/arrowshapes.h"
 #include "annotation/cadradialdimpage.h"
 #include "drawing/outlinerows.h"
+#include "foundation/curves/arcs.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/lines.h"
@@ -16,10 +17,16 @@
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "plan/uirtext.h"
 #include "render/device/renderpass.h"
+#include "view/outlinedrawing.h"
 #include "view/snap/lengthlabels.h"
+#include "view/snap/snappasscanvas.h"
+#include "view/view.h"
+#include "view/viewhost.h"
 
 namespace caldrix {
 
@@ -40,6 +47,11 @@ constexpr uint32_t kRadialUnitsItems = 9970;
 constexpr uint32_t kRadialSizeCaption = 6372;
 constexpr uint32_t kRadialDefaultText = 10144;
 constexpr int32_t kRadialLengthUnit = 1;
+// The point-editing guides: white 2-pixel bands of the highlight texture.
+constexpr const char* kEditLineTexture = "data\\ui\\litline.dds";
+constexpr float kEditLineWidth = 2.0f;
+constexpr uint32_t kEditLineColour = 0xFFFFFFFFu;
+constexpr int kEditCircleSamples = 8;
 // Texts turned past this (91 degrees) are turned half round to read from left to right.
 constexpr float kUpsideDownAngle = 1.5882497f;
 
@@ -307,7 +319,22 @@ void CadRadialDim::Draw() {
   DrawPiecesAndText(lineStyle, displayText, textPos, textAngle, textHeight);
   ArrowShapes::Get().DrawArrow(arrowIndex, arrowMatrix, lineStyle.color,
                                ArrowWidth(lineStyle, pass->pixelSize));
-  DrawSelection();
+  if (!ShowsSelectionFrame() || !GetSceneServices().GetSubObjectMode()) {
+    DrawSelection();
+    return;
+  }
+  // Point editing: the measured circle and its radius with its length, then the points.
+  const std::array<Point3, 3> p = GetWorldPoints();
+  SnapPassCanvas canvas;
+  std::vector<Point3> circle;
+  BuildArcPolyline(p[0], circle, 0.0f, 2.0f * kPiF, PlanLength(p[1] - p[0]), kEditCircleSamples);
+  canvas.DrawWidePolyline(circle, true, kEditLineWidth, kEditLineTexture, kEditLineColour);
+  canvas.DrawWidePolyline({p[0], p[1]}, false, kEditLineWidth, kEditLineTexture, kEditLineColour);
+  if (View* view = View::Global())
+    if (const Settings* settings = view->host().GetSettings())
+      DrawSegmentLengths(canvas, *settings, {p[0], p[1]}, true, kLabelSettingsColour, 0.0f, nullptr,
+                         0.0f, false);
+  DrawEditMarkers(outline);
 }
 
 void CadRadialDim::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
