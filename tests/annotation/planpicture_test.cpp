@@ -3,10 +3,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/annotationfixture.h"
 #include "annotation/cadradialdim.h"
+#include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
 #include "render/viewtest.h"
 
@@ -84,6 +86,51 @@ TEST_F(DimensionPictureTest, RadialDimensionsMatchTheirPicture) {
   add({-50, 0, -40}, {-25, 0, -50}, {-22, 0, -51}, 4, CadRadialDim::kInline);
   add({0, 0, -70}, {25, 0, -70}, {35, 0, -85}, 5, CadRadialDim::kHorizontal);
   RenderAndCompare(drawn, "radial_plan_golden.png");
+}
+
+// A selected dimension is hit anywhere in its box; an unselected one only near its outline
+// (sub-object 0) or inside its text box (sub-object -1). Rays straight down in the plan pass.
+TEST_F(DimensionPictureTest, SelectedDimensionsArePickedByTheirBoxOthersByOutlineOrText) {
+  CadDim* dim = MakeDim({-80, 0, 60}, {80, 0, 60}, 60, "<>");
+  ASSERT_NE(dim, nullptr);
+  dim->SetProp(CadDim::kTextHeightProp, "40", nullptr);
+  dim->SetProp(CadDim::kAlignProp, "2", nullptr);
+  dim->SetProp(CadDim::kArrowSizeProp, "8", nullptr);
+  dim->Update();
+  ASSERT_EQ(dim->textBox.size(), 4u);
+  ASSERT_TRUE(dim->TextFits()) << "below the line, away from the measured points";
+  Box3 text;
+  for (const Point3& q : dim->textBox) text.AddPoint(q);
+  const float textBottom = text.minZ + 2.0f;
+  TopDown(kPassPlan, 100.0f);
+  auto pick = [&](float x, float z) {
+    PickRecord record({x, 1000, z}, {x, -1000, z}, 0x7FFFFFFF);
+    if (dim->AcceptsPick(record)) dim->Pick(record);
+    return std::pair<bool, int32_t>(record.hitObject == dim, record.subObjectId);
+  };
+  const struct {
+    const char* what;
+    bool selected;
+    float x, z;
+    bool hit;
+    int32_t sub;
+  } cases[] = {
+      {"near the dimension line", false, 0, -2, true, 0},
+      {"between line and measured points", false, 0, 30, false, 0},
+      {"inside the text box, below the line", false, 0, textBottom, true, -1},
+      {"outside everything", false, 0, 90, false, 0},
+      {"selected: inside its box", true, 0, 30, true, -1},
+      {"selected: outside its box", true, 0, 95, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dim->SetSelected(c.selected);
+    const auto [hit, sub] = pick(c.x, c.z);
+    EXPECT_EQ(hit, c.hit);
+    if (hit && !c.selected) {
+      EXPECT_EQ(sub, c.sub);
+    }
+  }
 }
 
 }  // namespace
