@@ -83,6 +83,12 @@ TEST_F(CadDimTest, OlderAndDamagedRecordsReadTheirDefaults) {
   // Its outline was missing: four points are made, the length is the least one along +x.
   ASSERT_EQ(old->WorldPoints().size(), 4u);
   EXPECT_FLOAT_EQ(old->MeasuredLength(), CadDim::kLeastLength);
+  // No arrow is saved by the none entry's name and read back as it.
+  CadDim* none = Loaded({"Version=100", "ArrowName=Žádné", "ArrowSize=24"});
+  EXPECT_EQ(none->arrowIndex, 0);
+  bool namedNone = false;
+  for (const std::string& line : SavedLines(*none)) namedNone |= line == "ArrowName=Žádné";
+  EXPECT_TRUE(namedNone);
   // A current record without "ArrowSize" or "TextHeight".
   CadDim* bare = Loaded({"Version=100", "ArrowName=Arrow Filled"});
   EXPECT_EQ(bare->arrowIndex, 1);
