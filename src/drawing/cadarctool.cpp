@@ -5,13 +5,19 @@
 
 #include "drawing/cadarc.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
 #include "foundation/curves/arcs.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/snap/lengthlabels.h"
+#include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -23,7 +29,16 @@ constexpr double kFullTurn = 6.2831854820251465;
 // The cursor must lie within about 26 degrees of the start direction for a crossing to count.
 constexpr double kNearStart = 0.9;
 
+// The labels' texts and the radius line of the feedback.
+constexpr uint32_t kAngleText = 6569;
+constexpr uint32_t kDiameterText = 6213;
+constexpr double kLargestLabelledRadius = 36000.0;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
 DPoint3 ToD(const Point3& p) { return {p.x, p.y, p.z}; }
+Point3 ToF(const DPoint3& p) {
+  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
 
 }  // namespace
 
@@ -41,9 +56,7 @@ std::vector<Prop>& AddCadArcTool::GetDefaultProps() {
   return GetPropTemplate(CadArc::TypeId);
 }
 
-void AddCadArcTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadArc::TypeId);
-}
+int32_t AddCadArcTool::GetPageTypeId() { return CadArc::TypeId; }
 
 bool AddCadArcTool::CentreMode() { return SettingNumber(kThreePointOption, 0.0) < 1.0; }
 
@@ -133,6 +146,44 @@ void AddCadArcTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& p
   curve.closed = ClosedOutline(outline.size());
   shape.SetFromCurve(Matrix::Identity, curve, curve.closed, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadArcTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
+                                 const std::vector<Point3>& points) {
+  if (points.size() < 2) return;
+  DrawPointMarker(canvas, points[0]);
+  DrawPointMarker(canvas, points[1]);
+  const Settings* settings = ViewSettings();
+  if (!settings || !settings->AutoDim) return;
+  if (points.size() == 2) {
+    DrawSegmentLengths(canvas, *settings, points, false, kLabelSettingsColour, 0.0f, nullptr,
+                       0.0f, false);
+    return;
+  }
+  Arc arc;
+  if (CentreMode()) {
+    if (!CentreArc(points, reversed_, arc)) return;
+    const std::string text =
+        GetResString(kAngleText) + ": " +
+        FormatUnitValue(kUnitAngle, static_cast<float>((arc.end - arc.start) * kDegreesPerRadian),
+                        0);
+    DrawScreenLabel(canvas, *settings, points[0], text, kLabelSettingsColour, {0.0f, 0.0f});
+    // The cursor as the arc takes it: on the circle, in its direction from the centre.
+    DPoint3 toward = ToD(points[2]) - arc.centre;
+    toward.Normalize();
+    const double angle = ArcAngleOf(toward);
+    const DPoint3 onCircle{arc.centre.x + arc.radius * std::sin(angle), arc.centre.y,
+                           arc.centre.z + arc.radius * std::cos(angle)};
+    DrawGuideLine(canvas, {points[0], ToF(onCircle)});
+    return;
+  }
+  if (!ThreePointArc(points, arc) || !(arc.radius < kLargestLabelledRadius)) return;
+  const Point3 centre = ToF(arc.centre);
+  DrawPointMarker(canvas, centre);
+  const std::string text = GetResString(kDiameterText) + ": " +
+                           FormatUnitValue(kUnitLength, static_cast<float>(2.0 * arc.radius), 0);
+  DrawScreenLabel(canvas, *settings, centre, text, kLabelSettingsColour, {0.0f, 0.0f});
+  if (DrawsThreePointRadius()) DrawGuideLine(canvas, {centre, points.back()});
 }
 
 bool AddCadArcTool::FillFromPoints(Object& made, bool /*closed*/) {

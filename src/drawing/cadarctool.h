@@ -50,11 +50,18 @@ class AddCadArcTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The arc's own page, whose options choose the way it is drawn.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+
+  // Markers on the first two points; with "AutoDim" the chord's length, then the sweep at the
+  // centre (centre way) or the diameter (three points) with the radius to the cursor.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
+  // Whether the three-point way draws the radius to the cursor (the pie shows its own).
+  virtual bool DrawsThreePointRadius() const { return true; }
 
   // Follows the cursor (points[2]) round the centre: crossing the start ray near the start
   // direction decides which way the arc runs.

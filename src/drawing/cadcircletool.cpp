@@ -5,11 +5,14 @@
 #include "drawing/cadboxtool.h"
 #include "drawing/cadcircle.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
 #include "foundation/curves/arcs.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -24,9 +27,7 @@ std::vector<Prop>& AddCadCircleTool::GetDefaultProps() {
   return GetPropTemplate(CadCircle::TypeId);
 }
 
-void AddCadCircleTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadCircle::TypeId);
-}
+int32_t AddCadCircleTool::GetPageTypeId() { return CadCircle::TypeId; }
 
 AddCadCircleTool::Mode AddCadCircleTool::CurrentMode() {
   if (SettingNumber(kCentreOption, 0.0) >= 1.0) return kCentreAndRadius;
@@ -89,6 +90,23 @@ void AddCadCircleTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadCircleTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                                    const std::vector<Point3>& points) {
+  for (const Point3& point : points) DrawPointMarker(canvas, point);
+  const Settings* settings = ViewSettings();
+  if (points.empty() || !settings || !settings->AutoDim) return;
+  if (CurrentMode() != kThreePoints || points.size() < 3) {
+    DrawMeasuredGuide(canvas, *settings, points);
+    return;
+  }
+  if (shape.outline.points.empty()) return;
+  // The radius from the centre to the middle of the circle's +x side.
+  const Box3 box = PreviewBox(shape.outline.points);
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  DrawMeasuredGuide(canvas, *settings, {centre, {box.maxX, centre.y, centre.z}});
 }
 
 bool AddCadCircleTool::FillFromPoints(Object& made, bool /*closed*/) {

@@ -35,11 +35,14 @@ class AddCadCircleTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The circle's own page, whose options choose the mode.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // Markers on every point; with "AutoDim" the radius, diameter or chord drawn and measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

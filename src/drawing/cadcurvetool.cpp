@@ -10,6 +10,8 @@ AddCadCurveTool::AddCadCurveTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
+int32_t AddCadCurveTool::GetPageTypeId() { return CadCurve::TypeId; }
+
 std::vector<Prop>& AddCadCurveTool::GetDefaultProps() {
   CadCurve::BuildPropTemplate();
   return GetPropTemplate(CadCurve::TypeId);

@@ -18,6 +18,7 @@ class AddCadCurveTool : public AddOutlineTool {
 
   explicit AddCadCurveTool(int toolIndex = kToolIndex);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
 
  protected:

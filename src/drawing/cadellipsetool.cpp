@@ -5,11 +5,14 @@
 #include "drawing/cadboxtool.h"
 #include "drawing/cadellipse.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
 #include "platform/input.h"
+#include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -24,9 +27,7 @@ std::vector<Prop>& AddCadEllipseTool::GetDefaultProps() {
   return GetPropTemplate(CadEllipse::TypeId);
 }
 
-void AddCadEllipseTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadEllipse::TypeId);
-}
+int32_t AddCadEllipseTool::GetPageTypeId() { return CadEllipse::TypeId; }
 
 bool AddCadEllipseTool::CentreMode() { return SettingNumber(kCornersOption, 0.0) < 1.0; }
 
@@ -66,6 +67,18 @@ void AddCadEllipseTool::BuildPreviewShape(Shape& shape, const std::vector<Point3
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadEllipseTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                                     const std::vector<Point3>& points) {
+  if (!points.empty() && CentreMode()) DrawPointMarker(canvas, points.front());
+  const Settings* settings = ViewSettings();
+  if (!settings || !settings->AutoDim || shape.outline.points.empty()) return;
+  const Box3 box = PreviewBox(shape.outline.points);
+  const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                      (box.minZ + box.maxZ) / 2};
+  DrawMeasuredGuide(canvas, *settings,
+                    {{centre.x, centre.y, box.maxZ}, centre, {box.maxX, centre.y, centre.z}});
 }
 
 bool AddCadEllipseTool::FillFromPoints(Object& made, bool /*closed*/) {

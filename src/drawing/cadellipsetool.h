@@ -30,12 +30,15 @@ class AddCadEllipseTool : public AddOutlineTool {
 
   std::vector<Prop>& GetDefaultProps() override;
   // The ellipse's own page, whose options choose the way it is drawn.
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
   bool AllowsRightAngles() override { return false; }
   bool AllowsLineSnaps() override { return false; }
   void OnPointAdded() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // The centre marked in centre mode; with "AutoDim" the two semi-axes drawn and measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

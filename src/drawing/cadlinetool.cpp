@@ -11,6 +11,8 @@ AddCadLineTool::AddCadLineTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
+int32_t AddCadLineTool::GetPageTypeId() { return CadLine::TypeId; }
+
 std::vector<Prop>& AddCadLineTool::GetDefaultProps() {
   CadLine::BuildPropTemplate();
   return GetPropTemplate(CadLine::TypeId);

@@ -17,6 +17,7 @@ class AddCadLineTool : public AddOutlineTool {
 
   explicit AddCadLineTool(int toolIndex = kToolIndex);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   // The second point makes the line at once.
   void OnPointAdded() override;

@@ -17,9 +17,7 @@ std::vector<Prop>& AddCadPieTool::GetDefaultProps() {
   return GetPropTemplate(CadPie::TypeId);
 }
 
-void AddCadPieTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), CadPie::TypeId);
-}
+int32_t AddCadPieTool::GetPageTypeId() { return CadPie::TypeId; }
 
 bool AddCadPieTool::ThreePointArc(const std::vector<Point3>& points, Arc& arc) const {
   if (points.size() < 3) return false;

@@ -25,9 +25,10 @@ class AddCadPieTool : public AddCadArcTool {
   // The arc's points with sharp ends, then a corner at the centre.
   std::vector<CurvePoint> Outline(const Arc& arc) const override;
   bool ClosedOutline(size_t pointCount) const override { return pointCount > 2; }
+  bool DrawsThreePointRadius() const override { return false; }
 
   std::vector<Prop>& GetDefaultProps() override;
-  void CreatePropDlg() override;
+  int32_t GetPageTypeId() override;
 };
 
 }  // namespace caldrix

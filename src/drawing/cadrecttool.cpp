@@ -2,9 +2,13 @@
 
 #include "drawing/cadrect.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
+#include "view/view.h"
 
 namespace caldrix {
 
@@ -18,6 +22,8 @@ std::vector<Point3> AddCadRectTool::Corners(const Box3& box) {
           {box.maxX, 0.0f, box.minZ}};
 }
 
+int32_t AddCadRectTool::GetPageTypeId() { return CadRect::TypeId; }
+
 std::vector<Prop>& AddCadRectTool::GetDefaultProps() {
   CadRect::BuildPropTemplate();
   return GetPropTemplate(CadRect::TypeId);
@@ -28,6 +34,15 @@ void AddCadRectTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& 
   if (points.size() != 2) return;
   shape.SetFromPoints(Matrix::Identity, Corners(BoxOf(points)), std::vector<int32_t>(4, 0), true);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
+                                  const std::vector<Point3>& points) {
+  if (points.size() < 2) return;
+  DrawPointMarker(canvas, points.front());
+  DrawPointMarker(canvas, points.back());
+  const Settings* settings = ViewSettings();
+  if (settings && settings->AutoDim) DrawBoxSideLengths(canvas, *settings, BoxOf(points));
 }
 
 bool AddCadRectTool::FillFromPoints(Object& made, bool /*closed*/) {

@@ -21,9 +21,14 @@ class AddCadRectTool : public AddCadBoxTool {
   // The four corners of the box, in outline order.
   static std::vector<Point3> Corners(const Box3& box);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // The first corner and the cursor marked; with "AutoDim" the two sides at the corner of
+  // largest x and z measured.
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
 
  protected:
   bool FillFromPoints(Object& made, bool closed) override;

@@ -2,16 +2,22 @@
 
 #include "drawing/cadroundrect.h"
 #include "drawing/cadshape.h"
+#include "drawing/shapefeedback.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/matrix.h"
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
+#include "persist/settings.h"
+#include "view/tools/pointentry.h"
+#include "view/view.h"
 
 namespace caldrix {
 
 AddCadRoundRectTool::AddCadRoundRectTool(int toolIndex)
     : AddCadBoxTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId, -1, 2, 0}) {}
+
+int32_t AddCadRoundRectTool::GetPageTypeId() { return CadRoundRect::TypeId; }
 
 std::vector<Prop>& AddCadRoundRectTool::GetDefaultProps() {
   CadRoundRect::BuildPropTemplate();
@@ -37,6 +43,16 @@ void AddCadRoundRectTool::BuildPreviewShape(Shape& shape, const std::vector<Poin
   curve.closed = true;
   shape.SetFromCurve(Matrix::Identity, curve, true, 1);
   shape.UpdatePolyline(0, 0.0f);
+}
+
+void AddCadRoundRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
+                                       const std::vector<Point3>& points) {
+  if (points.size() < 2) return;
+  for (size_t i = 1; i < points.size(); ++i) DrawPointMarker(canvas, points[i]);
+  const Settings* settings = ViewSettings();
+  if (settings && settings->AutoDim) {
+    DrawBoxSideLengths(canvas, *settings, CornerBox(points[0], points[1], false));
+  }
 }
 
 bool AddCadRoundRectTool::FillFromPoints(Object& made, bool /*closed*/) {

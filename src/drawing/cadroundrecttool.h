@@ -20,9 +20,14 @@ class AddCadRoundRectTool : public AddCadBoxTool {
 
   explicit AddCadRoundRectTool(int toolIndex = kToolIndex);
 
+  int32_t GetPageTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+  // The cursor marked; with "AutoDim" the sides of the clicked corners' box measured (under
+  // Shift too: the box as clicked, not the square).
+  void DrawFeedback(SnapCanvas& canvas, const Shape& shape,
+                    const std::vector<Point3>& points) override;
   // The radius the last outline was rounded with.
   float radiusUsed() const { return radiusUsed_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/cadshape.h"
+#include "objects/typeids.h"
 #include "panels/uicontrol.h"
 
 namespace caldrix {
@@ -14,6 +15,20 @@ CadShapePropDlg::CadShapePropDlg(const std::vector<Object*>& selection)
 CadShapePropDlg::CadShapePropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, CadShape::kMaterialProp, CadShape::kEditPointsProp,
                    CadShape::kCurveTypeProp, -1) {}
+
+int32_t CadShapePropDlg::TemplateHelpTopic(int32_t kindTypeId) {
+  switch (kindTypeId) {
+    case kCadLineTypeId: return 39;
+    case kCadCurveTypeId: return 20;
+    case kCadArcTypeId: return 48;
+    case kCadEllipseTypeId: return 50;
+    case kCadCircleTypeId: return 15;
+    case kCadPieTypeId: return 61;
+    case kCadRectTypeId: return 75;
+    case kCadRoundRectTypeId: return 85;
+    default: return kTemplateHelpTopic;
+  }
+}
 
 void CadShapePropDlg::UpdateControls() {
   UIControl* closed = isTemplate ? nullptr : FindControl(CadShape::kClosedProp);

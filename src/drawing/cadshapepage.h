@@ -18,7 +18,11 @@ class CadShapePropDlg : public ShapePropDlg {
   explicit CadShapePropDlg(const std::vector<Object*>& selection);
   CadShapePropDlg(std::vector<Prop>* props, int32_t typeId);
 
-  int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
+  // A creation tool's page opens how to use that tool: each kind has its own topic.
+  int32_t GetHelpTopic() override {
+    return isTemplate ? TemplateHelpTopic(typeId()) : kObjectHelpTopic;
+  }
+  static int32_t TemplateHelpTopic(int32_t kindTypeId);
   void UpdateControls() override;
 
  protected:

@@ -80,9 +80,12 @@ void RegisterDrawing(CreatorRegistry& registry) {
   // The line, curve and rectangle tools make plain outlines and show the outline page over
   // their own kind's settings; the circle, ellipse, arc and pie tools show their own pages,
   // whose options choose how they are drawn.
-  AttachCreationPage(CadShape::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
-    return new CadShapePropDlg(props, kind);
-  });
+  for (int32_t kind : {CadShape::TypeId, CadLine::TypeId, CadCurve::TypeId, CadRect::TypeId,
+                       CadRoundRect::TypeId}) {
+    AttachCreationPage(kind, [](std::vector<Prop>* props, int32_t type) -> PropDlg* {
+      return new CadShapePropDlg(props, type);
+    });
+  }
   AttachCreationPage(CadCircle::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadCirclePropDlg(props, kind);
   });

@@ -16,15 +16,10 @@
 namespace caldrix {
 namespace {
 
-Settings* ProgramSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 }  // namespace
 
 FovDlg::FovDlg() : BaseDialog(kTemplateId) {
-  if (const Settings* settings = ProgramSettings()) {
+  if (const Settings* settings = ViewSettings()) {
     value = static_cast<int>(settings->PerspFov);
   }
   openingValue = value;
@@ -38,7 +33,7 @@ int FovDlg::Run() {
 }
 
 void FovDlg::Apply() {
-  if (Settings* settings = ProgramSettings()) settings->PerspFov = static_cast<float>(value);
+  if (Settings* settings = ViewSettings()) settings->PerspFov = static_cast<float>(value);
   appliedValue = value;
   View* view = View::Global();
   if (!view || view->ViewKind() != View::kPerspective) return;

@@ -28,11 +28,6 @@ constexpr std::string_view kLineTexture = "data\\ui\\litline.dds";
 constexpr float kLineWidth = 2.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-Settings* ViewSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 // The shape drawing of the running program, over the snap drawing of the current pass.
 class PassShapeCanvas : public ShapeCanvas {
  public:

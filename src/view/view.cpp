@@ -46,6 +46,11 @@ View::~View() {
 
 View* View::Global() { return globalView; }
 
+Settings* ViewSettings() {
+  View* view = View::Global();
+  return view ? view->host().GetSettings() : nullptr;
+}
+
 bool View::Create(platform::Wnd* parent, const platform::Rect& rect) {
   if (!Wnd::Create(parent, rect, kAcceptDrops)) return false;
   for (int i = 0; i < 2; ++i) {

@@ -23,6 +23,7 @@ class ScrollBar;
 }
 class PersistStream;
 class RenderTargetSet;
+class Settings;
 class SnapEngine;
 class Viewport;
 class ViewHost;
@@ -244,5 +245,8 @@ class View : public platform::Wnd {
   float lastLayoutTime_ = 0.0f;
   CoarseFrames coarse_;
 };
+
+// The settings of the design the program's view shows (its host's); null without a view.
+Settings* ViewSettings();
 
 }  // namespace caldrix

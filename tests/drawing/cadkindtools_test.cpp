@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "drawing/cadrecttool.h"
 #include "drawing/cadroundrecttool.h"
 #include "drawing/cadshape.h"
+#include "drawing/cadarctool.h"
+#include "drawing/cadpietool.h"
 #include "drawing/drawingfixture.h"
+#include "panels/creationpages.h"
+#include "panels/propdlg.h"
 #include "objects/prop.h"
 
 namespace caldrix::test {
@@ -266,6 +271,29 @@ TEST_F(DrawingTest, TheEllipseToolBoxesItsWaysAndTheirSingleChoice) {
   EXPECT_FALSE(tool.CentreMode());
   props = kept;
   table.FlushDeletes();
+}
+
+// F1 on a shape tool's page opens how to use that tool, not the general outline topic.
+TEST_F(DrawingTest, EachShapeToolsPageOpensItsOwnHelpTopic) {
+  AddCadLineTool line;
+  AddCadCurveTool curve;
+  AddCadArcTool arc;
+  AddCadEllipseTool ellipse;
+  AddCadCircleTool circle;
+  AddCadPieTool pie;
+  AddCadRectTool rect;
+  AddCadRoundRectTool roundRect;
+  const struct {
+    CreateTool* tool;
+    int32_t topic;
+  } kCases[] = {{&line, 39},    {&curve, 20}, {&arc, 48},  {&ellipse, 50},
+                {&circle, 15},  {&pie, 61},   {&rect, 75}, {&roundRect, 85}};
+  for (const auto& c : kCases) {
+    std::unique_ptr<PropDlg> page =
+        MakeCreationPage(&c.tool->GetDefaultProps(), c.tool->GetPageTypeId());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetHelpTopic(), c.topic) << "kind " << c.tool->GetPageTypeId();
+  }
 }
 
 }  // namespace

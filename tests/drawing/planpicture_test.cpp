@@ -10,7 +10,9 @@
 #include "objects/proptemplates.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
+#include "persist/settings.h"
 #include "render/viewtest.h"
+#include "scene/planshadows.h"
 
 namespace caldrix::test {
 namespace {
@@ -112,6 +114,75 @@ TEST_F(DrawingPictureTest, DisplayOpacityAndElevationReachTheDrawing) {
     Render([&] { shape->Draw(); }, ground);
     EXPECT_NEAR(ReadColour().Pixel(kSize / 2, kSize / 2).r, c.brightness, 2);
   }
+}
+
+// A filled outline casts its plan shadow one offset along the shadow direction; a half
+// see-through one and a cloud cast none.
+TEST_F(DrawingPictureTest, AFilledOutlineCastsItsPlanShadowAndASeeThroughOneDoesNot) {
+  CadShape* solid = HoledSquare(-80.0f, 10.0f, 50.0f, "1,2.0000,1,C4278190080,0", "0");
+  CadShape* glass = HoledSquare(10.0f, 10.0f, 50.0f, "1,2.0000,1,C4278190080,0", "50");
+  auto* cloud = dynamic_cast<CadCloud*>(table.CreateObject(CadCloud::TypeId));
+  ASSERT_NE(solid, nullptr);
+  ASSERT_NE(glass, nullptr);
+  ASSERT_NE(cloud, nullptr);
+  cloud->InitFromOutline({{-60, 0, -80}, {40, 0, -80}, {-10, 0, -30}}, Corners(3), true, 70.0f,
+                         {Prop(CadCloud::kSpacingProp, "24", Prop::kFloat),
+                          Prop(CadCloud::kVariationProp, "40", Prop::kFloat)});
+  cloud->Update();
+  std::vector<Object*> drawn{solid, glass, cloud};
+  for (Object* object : drawn) {
+    object->advFlags |= Object::kAdvOwnPlanShadowSize;
+    object->planShadowOffset = 12.0f;
+  }
+  Settings settings;
+  settings.PlanShadowsEnabled = true;
+  settings.PlanShadowDarkness = 45;
+  settings.PlanShadowsUseCustomDir = true;
+  settings.PlanShadowsCustomDir = 0;  // towards +x
+  PlanShadows shadows;
+  PlanShadows::FrameInputs inputs;
+  inputs.renderOrder = &drawn;
+  inputs.settings = &settings;
+  const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
+  // The plan from 500 inches up: the shadows are for eyes nearer the ground than the default
+  // view's 1,000.
+  TopDown(kPassPlan, 100.0f);
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  params.mask = kRenderInteractive;
+  params.targetSet = set_.get();
+  Matrix view = pass_.view;
+  view.m[3][2] = 500.0f;
+  Matrix world = view;
+  world.Invert();
+  params.camera = {view, world};
+  params.projection = pass_.projection;
+  pass_.Setup(params);
+  RenderPass::Apply(&pass_);
+  auto frame = [&] {
+    Render(
+        [&] {
+          for (Object* object : drawn) object->Draw();
+          shadows.Draw(inputs);
+        },
+        ground);
+    return ReadScene();
+  };
+  // The first frames build the shadows; later ones show them at full strength.
+  inputs.now = 10.0f;
+  frame();
+  shadows.MarkDirty(inputs.now - 5.0f, 0.0f);
+  const platform::Image picture = frame();
+  EXPECT_TRUE(platform::testkit::ExpectGolden(picture, GoldenOf("drawing_plan_shadows_golden.png"),
+                                              2, 0.01));
+  // Ground pixels just beyond each outline's +x side (x + side + half the offset).
+  auto pixelOf = [&](float x, float z) {
+    return picture.Pixel(static_cast<int>((x + 100.0f) / 200.0f * kSize),
+                         static_cast<int>((100.0f - z) / 200.0f * kSize));
+  };
+  const int open = pixelOf(95.0f, 95.0f).g;
+  EXPECT_LE(pixelOf(-80.0f + 50.0f + 6.0f, 35.0f).g, open * 9 / 10) << "the filled outline's";
+  EXPECT_NEAR(pixelOf(10.0f + 50.0f + 6.0f, 35.0f).g, open, 3) << "none of the see-through one";
 }
 
 }  // namespace

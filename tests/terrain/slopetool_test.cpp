@@ -53,59 +53,85 @@ class TerrainToolTest : public CreationToolTest {
 TEST_F(TerrainToolTest, TwoClicksMakeOneUndoableSlopeAndCloseClicksAreRefused) {
   manager->SetTool(AddSlopeTool::kToolIndex, 0);
   ASSERT_EQ(manager->currentIndex(), AddSlopeTool::kToolIndex);
+  EXPECT_FALSE(manager->currentTool()->AcceptsOutline());
   Click(ScreenOf({0, 0, 0}));
-  // A second click a few inches away has no run: nothing is made and the tool waits.
+  // A second click within 28 pixels of the foot (120 in is 24 pixels in this view) gives no
+  // direction: nothing is made and the tool waits.
   Click(ScreenOf({4, 0, 3}));
+  Click(ScreenOf({0, 0, 120}));
   EXPECT_EQ(undo.Count(), 0);
   EXPECT_EQ(manager->currentIndex(), AddSlopeTool::kToolIndex);
-  Click(ScreenOf({0, 0, 120}));
+  Click(ScreenOf({0, 0, 240}));
   const std::vector<Object*> made = Selection();
   ASSERT_EQ(made.size(), 1u);
   auto* slope = dynamic_cast<Slope*>(made.front());
   ASSERT_NE(slope, nullptr);
-  EXPECT_NEAR(slope->line.GetCommonPointData(Slope::kRunSlot), 120.0f, 8.0f);
+  EXPECT_NEAR(slope->line.GetCommonPointData(Slope::kRunSlot), 240.0f, 8.0f);
   EXPECT_EQ(undo.Count(), 1);
   EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddSlopeTool::kCommandText));
   ASSERT_TRUE(undo.Undo());
   EXPECT_FALSE(Contains(slope));
 }
 
-// The slope and painter tools make one object of two clicks, not an outline: a loaded outline
-// is not for them, and a right click or Backspace after the first point neither ends the object
-// nor takes the point back, so the next left click still makes it from the first point. Esc
-// leaves the tool with nothing made.
-TEST_F(TerrainToolTest, TheTwoPointToolsTakeTwoClicksNotAnOutline) {
-  const struct {
-    const char* name;
-    int tool;
-    int32_t type;
-  } cases[] = {{"slope", AddSlopeTool::kToolIndex, Slope::TypeId},
-               {"painter", AddHeightPainterTool::kToolIndex, HeightPainter::TypeId}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    manager->SetTool(c.tool, 0);
-    ASSERT_EQ(manager->currentIndex(), c.tool);
-    EXPECT_FALSE(manager->currentTool()->AcceptsOutline());
-    Click(ScreenOf({0, 0, 0}));
-    RightClick(ScreenOf({240, 0, 240}));
-    Key(platform::Vk::kBack);
-    EXPECT_EQ(undo.Count(), 0);
-    EXPECT_EQ(manager->currentIndex(), c.tool);
-    Click(ScreenOf({240, 0, 240}));
-    const std::vector<Object*> made = Selection();
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made.front()->GetTypeId(), c.type);
-    EXPECT_EQ(undo.Count(), 1);
-    ASSERT_TRUE(undo.Undo());
-    undo.Clear();
-    // Esc after the first click makes nothing and goes back to the move tool.
-    manager->SetTool(c.tool, 0);
-    Click(ScreenOf({0, 0, 0}));
-    Key(platform::Vk::kEscape);
-    EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
-    EXPECT_EQ(undo.Count(), 0);
-    EXPECT_TRUE(Selection().empty());
-  }
+// The slope's points come from either button: a right click enters the second point as a left
+// click does, Backspace takes the foot back (the next click is a new foot), Shift keeps the
+// direction on an axis or a diagonal, and Esc leaves the tool with nothing made.
+TEST_F(TerrainToolTest, TheSlopeToolTakesItsPointsFromEitherButton) {
+  manager->SetTool(AddSlopeTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 0}));
+  RightClick(ScreenOf({240, 0, 240}));
+  ASSERT_EQ(undo.Count(), 1);
+  auto* slope = dynamic_cast<Slope*>(Selection().front());
+  ASSERT_NE(slope, nullptr);
+  EXPECT_NEAR(slope->line.GetCommonPointData(Slope::kRunSlot), 339.4f, 8.0f);
+
+  manager->SetTool(AddSlopeTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 0}));
+  Key(platform::Vk::kBack);
+  Click(ScreenOf({480, 0, 0}));
+  EXPECT_EQ(undo.Count(), 1) << "after Backspace the click is a new foot";
+  Hold(platform::Vk::kShift);
+  Click(ScreenOf({720, 0, 30}));
+  Release(platform::Vk::kShift);
+  ASSERT_EQ(undo.Count(), 2);
+  slope = dynamic_cast<Slope*>(Selection().front());
+  ASSERT_NE(slope, nullptr);
+  EXPECT_NEAR(slope->line.GetCommonPointData(Slope::kRunSlot), 240.0f, 8.0f)
+      << "Shift put the direction on the x axis";
+
+  manager->SetTool(AddSlopeTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 0}));
+  Key(platform::Vk::kEscape);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+  EXPECT_EQ(undo.Count(), 2);
+}
+
+// The painter makes one object of two clicks, not an outline: a loaded outline is not for it,
+// and a right click or Backspace after the first point neither ends the object nor takes the
+// point back, so the next left click still makes it from the first point. Esc leaves the tool
+// with nothing made.
+TEST_F(TerrainToolTest, ThePainterToolTakesTwoClicksNotAnOutline) {
+  manager->SetTool(AddHeightPainterTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddHeightPainterTool::kToolIndex);
+  EXPECT_FALSE(manager->currentTool()->AcceptsOutline());
+  Click(ScreenOf({0, 0, 0}));
+  RightClick(ScreenOf({240, 0, 240}));
+  Key(platform::Vk::kBack);
+  EXPECT_EQ(undo.Count(), 0);
+  EXPECT_EQ(manager->currentIndex(), AddHeightPainterTool::kToolIndex);
+  Click(ScreenOf({240, 0, 240}));
+  const std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.front()->GetTypeId(), HeightPainter::TypeId);
+  EXPECT_EQ(undo.Count(), 1);
+  ASSERT_TRUE(undo.Undo());
+  undo.Clear();
+  manager->SetTool(AddHeightPainterTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 0}));
+  Key(platform::Vk::kEscape);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+  EXPECT_EQ(undo.Count(), 0);
+  EXPECT_TRUE(Selection().empty());
 }
 
 TEST_F(TerrainToolTest, ACentreLineBecomesAGraderOfTheToolWidth) {

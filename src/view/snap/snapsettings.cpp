@@ -20,11 +20,6 @@ namespace caldrix {
 
 namespace {
 
-Settings* ProgramSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 std::string Whole(int value) { return std::to_string(value); }
 
 }  // namespace
@@ -66,7 +61,7 @@ int SnapSettings::ParseTolerance(std::string_view text) {
 
 SnapSettings::SnapSettings() : BaseDialog(kTemplateId) {
   Settings defaults;
-  const Settings* settings = ProgramSettings();
+  const Settings* settings = ViewSettings();
   const Settings& s = settings ? *settings : defaults;
   snapAngleText = FormatUnitValue(kUnitAngle, s.AngleSnapSize * 180.0f / kPiF, 2);
   gridSizeText = FormatUnitValue(kUnitLength, s.GridSize, 3);
@@ -200,7 +195,7 @@ bool SnapSettings::OnHelp() {
 
 void SnapSettings::OnOK() {
   BaseDialog::OnOK();
-  if (Settings* settings = ProgramSettings()) {
+  if (Settings* settings = ViewSettings()) {
     Store(*settings);
     // The design changed as an executed command changes it.
     GetCmdServices().NoteChange();

@@ -38,11 +38,6 @@ constexpr int kLineSnapKinds = kSnapTangent | kSnapExtension | kSnapPerpendicula
 // A centre more than this far outside the view is brought in for an outline made whole.
 constexpr float kPlaceMargin = 144.0f;
 
-Settings* ToolSettings() {
-  View* v = View::Global();
-  return v ? v->host().GetSettings() : nullptr;
-}
-
 bool OnScreen(SnapCanvas& canvas, const Point3& p, Point2& screen) {
   const ScreenView view = canvas.GetView();
   return ProjectToScreen(p, screen, view.viewRect, view.viewProjection) == 0;
@@ -97,7 +92,7 @@ bool AddShapeTool::OnMouseMove(WindowPoint point) {
   if (!v) return false;
   const uint32_t pickMask = GetPickMask();
   v->PickPoint(point, current_, pickMask, View::kPickMode);
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   int mask = settings ? static_cast<int>(settings->SnapTypes) : -1;
   if (!AllowsLineSnaps()) mask &= ~kLineSnapKinds;
   const Point3 anchor = points_.empty() ? current_ : points_.back();
@@ -215,7 +210,7 @@ void AddShapeTool::AddSnapCandidates(SnapEngine& snap) {
     if (ex * ex + ez * ez > 1.0) {
       DPoint3 d;
       bool found = GroundDirection(points_[1], points_[0], d);
-      const Settings* settings = ToolSettings();
+      const Settings* settings = ViewSettings();
       if (settings && !settings->LegacySnap) {
         // The tangent of a curved first segment.
         Shape head;
@@ -284,7 +279,7 @@ void AddShapeTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
     }
   }
 
-  const Settings* settings = ToolSettings();
+  const Settings* settings = ViewSettings();
   if (!settings || !settings->AutoDim) return;
   if (DrawsPointLengths()) {
     DrawSegmentLengths(canvas, *settings, points, false, kLabelSettingsColour, 0.0f, nullptr, 0.0f,

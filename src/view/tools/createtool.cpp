@@ -65,7 +65,7 @@ void CreateTool::Commit(Object* object, int32_t stringId) {
 }
 
 void CreateTool::CreatePropDlg() {
-  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), GetObjectTypeId());
+  if (View* v = view()) v->host().ShowCreationProps(GetDefaultProps(), GetPageTypeId());
 }
 
 bool CreateTool::CheckHostObjects(const std::vector<int32_t>& hostKinds,

@@ -51,6 +51,9 @@ class CreateTool : public Tool {
   virtual void CreatePropDlg();
   // The registered type id of the objects the tool makes.
   virtual int32_t GetObjectTypeId() = 0;
+  // The kind whose creation page shows the tool's settings: the made objects' own type, unless
+  // the tool draws one kind of a more general object (a circle is a plan outline).
+  virtual int32_t GetPageTypeId() { return GetObjectTypeId(); }
   // The settings the next object gets; the property panel edits them in place.
   virtual std::vector<Prop>& GetDefaultProps() = 0;
   // For tools whose objects attach to an existing object: true when a visible object of

@@ -35,11 +35,6 @@ constexpr float kMinTypedMoveSquared = 1e-5f;
 // Nudge distances below this switch nudging off.
 constexpr float kMinNudge = 0.01f;
 
-Settings* MoveToolSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 }  // namespace
 
 MoveTool::MoveTool() : MoveTool(kToolIndex) {}
@@ -54,7 +49,7 @@ float MoveTool::NudgeDistance(const Settings& settings) {
 void MoveTool::ResetSnapping() {
   snap_.Reset();
   axisLock_ = kSnapLockNone;
-  if (const Settings* settings = MoveToolSettings()) snapTypes_ = settings->SnapTypes;
+  if (const Settings* settings = ViewSettings()) snapTypes_ = settings->SnapTypes;
 }
 
 bool MoveTool::Activate() {
@@ -207,7 +202,7 @@ void MoveTool::UpdateRecord(TransformObj& record) {
 void MoveTool::ComputeStep() {
   stepOffset_ = {};
   View* v = view();
-  const Settings* settings = MoveToolSettings();
+  const Settings* settings = ViewSettings();
   if (!v) return;
   v->DragOnPlane(stepOffset_, point_, anchor_, planeStart_, planeCurrent_, plane_, !planeBegun_);
   planeBegun_ = true;
@@ -270,7 +265,7 @@ void MoveTool::Cancel() {
 bool MoveTool::OnKeyDown(int virtualKey) {
   const bool arrow = virtualKey == Vk::kLeft || virtualKey == Vk::kRight || virtualKey == Vk::kUp ||
                      virtualKey == Vk::kDown;
-  const Settings* settings = MoveToolSettings();
+  const Settings* settings = ViewSettings();
   Scene* s = scene();
   const float distance = settings ? NudgeDistance(*settings) : 0.0f;
   if (arrow && s && distance >= kMinNudge && ShiftDown() && !captured_ && !transforming_ &&

@@ -29,16 +29,11 @@ constexpr float kAngleSnapTolerance = 5.0f * kPiF / 180.0f;
 // The help-bar text of the angle feedback.
 constexpr uint32_t kAngleText = 6569;
 
-Settings* RotateToolSettings() {
-  View* view = View::Global();
-  return view ? view->host().GetSettings() : nullptr;
-}
-
 }  // namespace
 
 void DrawFeedbackLabel(const Point3& centre, const std::string& text, bool centred) {
   View* view = View::Global();
-  const Settings* settings = RotateToolSettings();
+  const Settings* settings = ViewSettings();
   if (!view || !CurrentPass() || !settings) return;
   SnapPassCanvas canvas;
   const ScreenView pass = canvas.GetView();
@@ -84,7 +79,7 @@ float RotateTool::ComputeDragAngle(AngleDrag& drag, WindowPoint press, WindowPoi
     const float b = GetHeadingXZ(drag.current - centre) + kHalfPiF;
     angle = GetAngleDelta(a, b);
   }
-  if (const Settings* settings = RotateToolSettings(); settings && settings->AngleSnap) {
+  if (const Settings* settings = ViewSettings(); settings && settings->AngleSnap) {
     angle = SnapAngle(angle, settings->AngleSnapSize, kAngleSnapTolerance);
   }
   drag.lastAngle = angle;

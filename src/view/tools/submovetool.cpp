@@ -29,11 +29,6 @@ constexpr float kMinNudgeSquared = 1e-5f;
 // A handle this close to its point in every coordinate lies on it.
 constexpr float kOnPoint = 1e-5f;
 
-Settings* SubMoveSettings() {
-  View* v = View::Global();
-  return v ? v->host().GetSettings() : nullptr;
-}
-
 // The object's outline that issues `id`, or null.
 Shape* ShapeForId(Object& object, int32_t id) {
   Shape* shape = object.GetShape();
@@ -184,7 +179,7 @@ void SubMoveTool::ComputeDelta() {
     }
   };
   lockAxis();
-  const Settings* settings = SubMoveSettings();
+  const Settings* settings = ViewSettings();
   if (settings && settings->SnapEnabled) {
     if (records_.size() == 1) {
       Point3 candidate = pivot_ + delta_;
@@ -225,7 +220,7 @@ Matrix SubMoveTool::ComputeTransform(Object& /*object*/) {
 bool SubMoveTool::OnKeyDown(int virtualKey) {
   const bool arrow = virtualKey == Vk::kLeft || virtualKey == Vk::kRight || virtualKey == Vk::kUp ||
                      virtualKey == Vk::kDown;
-  const Settings* settings = SubMoveSettings();
+  const Settings* settings = ViewSettings();
   const float step = settings ? MoveTool::NudgeDistance(*settings) : 0.0f;
   const bool shift = ShiftDown();
   const bool control = ControlDown();
