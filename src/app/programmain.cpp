@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "annotation/registertypes.h"
 #include "app/animloader.h"
 #include "app/app.h"
 #include "app/appclock.h"
@@ -272,6 +273,11 @@ void AttachFamilyServices(SubsystemHooks& hooks) {
   AttachLights(hooks);
   AttachGrass(hooks);
   AttachPreviews(hooks);
+  hooks.createArrowShapes = &CreateArrowShapes;
+  hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
+    ReleaseArrowShapes();
+    if (before) before();
+  };
 }
 
 int RunProgram(int argc, char** argv) {

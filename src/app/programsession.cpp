@@ -6,6 +6,7 @@
 
 #include "accessories/registertypes.h"
 #include "animation/registertypes.h"
+#include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
@@ -129,6 +130,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterWalls(registry);
   RegisterPools(registry);
   RegisterPhoto(registry);
+  RegisterAnnotation(registry);
   RegisterAnimation(registry);
   // The property panels that objects make for the frame.
   AttachPanels();

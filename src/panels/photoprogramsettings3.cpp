@@ -150,6 +150,9 @@ void PhotoProgramSettings3::OnOK() {
     // Every length the program shows from now on, and every one typed, is in these units.
     StoreProgramValue(*settings, &Settings::Metric, metric, "Metric");
     settings->PublishUnitSettings();
+    // Objects that show measured values (dimensions) rebuild their texts in the new units.
+    constexpr uint32_t kUnitsChangedNotice = 2;
+    if (Scene* scene = GetSettingsDlgHost().GetScene()) scene->OnNotify(kUnitsChangedNotice);
   }
   if (Scene* scene = GetSettingsDlgHost().GetScene()) {
     scene->highlighting = highlighting;

@@ -77,6 +77,11 @@ void DrawOutline(Object& object, const Shape& shape, bool markers, uint32_t colo
              color, 0.0f);
 }
 
+void DrawEditMarkers(const Shape& shape) {
+  PassShapeCanvas canvas;
+  shape.DrawEditPoints(canvas);
+}
+
 void DrawGrayOutline(const Shape& shape, uint32_t color) {
   PassShapeCanvas canvas;
   canvas.DrawOutline(shape.outline, false, color);

@@ -19,6 +19,10 @@ class Shape;
 void DrawOutline(Object& object, const Shape& shape, bool markers = true, uint32_t color = 0,
                  bool lengths = true);
 
+// Queues only the edit markers of `shape`'s points (for objects whose outline is no drawn
+// line of their own, such as dimensions). UI thread only.
+void DrawEditMarkers(const Shape& shape);
+
 // Queues an outline that is shown but not edited: its line in `color` and the gray marker at
 // each of its points in view. UI thread only.
 void DrawGrayOutline(const Shape& shape, uint32_t color);

@@ -1,0 +1,308 @@
+#include "annotation/cadannotation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "annotation/arrowshapes.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/math/lines.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "mesh/plangeometry.h"
+#include "objects/sceneservices.h"
+#include "persist/persiststream.h"
+#include "plan/richtext.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/planlinedrawing.h"
+#include "render/shaders/lines/wideline.h"
+#include "view/outlinedrawing.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+namespace {
+
+// Annotation lines sort with the plan's other line work, over everything at its own height.
+constexpr float kAnnotationDepth = -9999999.0f;
+// Texts no more than this many pixels tall are not drawn: they could not be read.
+constexpr float kLeastTextPixels = 2.0f;
+
+}  // namespace
+
+CadAnnotation::CadAnnotation(const ObjectRef& handle) : CadObject(handle) {
+  // Annotations throw no plan shadow.
+  flags &= ~kCapPlanShadow;
+}
+
+CadAnnotation::~CadAnnotation() = default;
+
+void CadAnnotation::OnNotify(uint32_t code) {
+  if (code == kUnitsChangedCode && measures_) MarkDirty(kDirtyFull);
+}
+
+Box2 CadAnnotation::GetPlanBounds(RenderPass& pass) {
+  if (planBoundsStamp != pass.passNumber || planBounds.IsEmpty()) {
+    planBoundsStamp = pass.passNumber;
+    planBounds = Box2{};
+    if (!Bounds.IsEmpty()) {
+      ScreenView view;
+      view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+      view.viewProjection = pass.viewProjection;
+      GetScreenBoundsOfBox(planBounds, Bounds, view);
+    }
+  }
+  return planBounds;
+}
+
+void CadAnnotation::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+void CadAnnotation::TransformShape(const Matrix& matrix) {
+  outline.Transform(matrix);
+  MarkDirty(kDirtyFull);
+}
+
+int32_t CadAnnotation::InsertShapePoint(const Point3& /*position*/, int32_t /*id*/,
+                                        PropExtra& /*undo*/) {
+  return -1;
+}
+
+bool CadAnnotation::AcceptsPick(PickRecord& /*pick*/) {
+  const View* view = View::Global();
+  return !view || view->ViewKind() == View::kPlan;
+}
+
+void CadAnnotation::DrawSelection() {
+  if (!ShowsSelectionFrame()) return;
+  if (GetSceneServices().GetSubObjectMode()) {
+    DrawEditMarkers(outline);
+    return;
+  }
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  const Box2 frame = GetPlanBounds(*pass);
+  if (!frame.IsEmpty()) DrawSelectionRect(frame, (flags & kHighlighted) != 0);
+}
+
+Prop CadAnnotation::MakeArrowStyleRow(int32_t id, int arrowIndex) {
+  return Prop(id, std::to_string(arrowIndex), Prop::kListBox,
+              GetResString(kArrowStyleCaption) + "," + ArrowShapes::Get().ChoiceText(), {}, "0");
+}
+
+void CadAnnotation::SaveArrowName(PersistStream& stream, int arrowIndex) {
+  stream.WriteText("ArrowName", ArrowShapes::Get().NameOf(arrowIndex));
+}
+
+int CadAnnotation::LoadArrowName(PersistStream& stream) {
+  std::string name;
+  stream.ReadText("ArrowName", name);
+  return ArrowShapes::Get().FindByName(name);
+}
+
+void CadAnnotation::SaveDimensionHead(PersistStream& stream, int32_t version, int arrowIndex,
+                                      float arrowSize, const LineStyle& style) {
+  stream.WriteInt("Version", version);
+  SaveArrowName(stream, arrowIndex);
+  stream.WriteFloat("ArrowSize", arrowSize);
+  stream.WriteString("LineStyle", LineStyleToText(style));
+}
+
+int32_t CadAnnotation::LoadDimensionHead(PersistStream& stream, int& arrowIndex, float& arrowSize,
+                                         LineStyle& style, const LineStyle& fallback) {
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  arrowIndex = LoadArrowName(stream);
+  arrowSize = 0.0f;
+  stream.ReadFloat("ArrowSize", arrowSize);
+  if (!std::isfinite(arrowSize)) arrowSize = 0.0f;
+  std::string text;
+  stream.ReadString("LineStyle", text);
+  style = fallback;
+  LineStyleFromText(style, text);
+  return version;
+}
+
+void CadAnnotation::ReadEarlyText(PersistStream& stream, RichText& text,
+                                  const std::function<void()>& between) {
+  std::string plain;
+  std::string font;
+  uint32_t color = 0;
+  stream.ReadText("Text", plain);
+  std::replace(plain.begin(), plain.end(), '\b', '\n');
+  stream.ReadString("Font", font);
+  if (between) between();
+  stream.ReadUInt("TextColor", color);
+  text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), 0, 0, SwapRedBlue(color));
+}
+
+bool CadAnnotation::PointSelected(int index) const {
+  if (!GetSceneServices().GetSubObjectMode()) return true;
+  const int32_t id = SubObjectId::Make(index, 0, outline.shapeIndex);
+  return std::find(outline.selection.begin(), outline.selection.end(), id) !=
+         outline.selection.end();
+}
+
+std::vector<Point3> CadAnnotation::WorldPoints() const {
+  std::vector<Point3> points;
+  if (outline.curves.empty()) return points;
+  for (const CurvePoint& p : outline.curves[0]->points) points.push_back(p.position);
+  outline.matrix.TransformPoints(points.data(), static_cast<int>(points.size()));
+  return points;
+}
+
+void CadAnnotation::SetWorldPoint(int index, const Point3& world) {
+  if (outline.curves.empty()) return;
+  std::vector<CurvePoint>& points = outline.curves[0]->points;
+  if (index < 0 || static_cast<size_t>(index) >= points.size()) return;
+  Matrix inverse = outline.matrix;
+  inverse.Invert();
+  Point3 local = world;
+  inverse.TransformPoints(&local, 1);
+  CurvePoint& p = points[static_cast<size_t>(index)];
+  p.position = local;
+  p.handleIn = local;
+  p.handleOut = local;
+}
+
+void CadAnnotation::AddPiece(const LineStyle& style, const Point3& a, const Point3& b) {
+  auto piece = std::make_unique<WideLine>(style, std::vector<std::vector<Point3>>{{a, b}}, false,
+                                          kKeepHeight, 0.0f, true, false);
+  piece->ExtendBounds(Bounds);
+  pieces_.push_back(std::move(piece));
+}
+
+float CadAnnotation::ArrowWidth(const LineStyle& style, float pixelSize) {
+  return style.style == 0 ? 0.0f : std::max(style.width, pixelSize);
+}
+
+void CadAnnotation::DrawPiecesAndText(const LineStyle& style, RichText& text,
+                                      const Point3& position, float angle, float size) {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  for (const std::unique_ptr<WideLine>& piece : pieces_) piece->Draw(style, kAnnotationDepth);
+  if (text.empty()) return;
+  const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
+                      pass->viewport.height};
+  // The text's corner and its baseline and downward directions on the screen, so that the
+  // plan's zoom and turn carry over.
+  Matrix turn;
+  turn.RotateY(angle);
+  const Point3 along{turn.m[0][0] * size, 0.0f, turn.m[0][2] * size};
+  const Point3 down{-turn.m[2][0] * size, 0.0f, -turn.m[2][2] * size};
+  Point2 origin, alongEnd, downEnd;
+  const int clip = ProjectToScreen(position, origin, view, pass->viewProjection);
+  ProjectToScreen(position + along, alongEnd, view, pass->viewProjection);
+  ProjectToScreen(position + down, downEnd, view, pass->viewProjection);
+  const Point2 across = alongEnd - origin;
+  const Point2 drop = downEnd - origin;
+  const float pixelHeight = std::sqrt(Dot(drop, drop));
+  if (!(clip & kClipNear) && pixelHeight > kLeastTextPixels)
+    text.Draw(origin, pixelHeight, std::atan2(across.y, across.x), 1.0f, DisplayOpacity,
+              RichText::kOverlayDepth);
+}
+
+void CadAnnotation::PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox) {
+  if (IsSelected()) {
+    const RenderPass* pass = CurrentPass();
+    if (!pass || Bounds.IsEmpty()) return;
+    const ScreenView view{
+        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+        pass->viewProjection};
+    pick.HitBox(view, Bounds, this);
+    return;
+  }
+  PickNearOutline(pick, *this, outline.outline);
+  const float dy = pick.end.y - pick.start.y;
+  if (dy == 0.0f || textBox.size() < 3) return;
+  const float t = -pick.start.y / dy;
+  if (!(t >= 0.0f && t <= 1.0f)) return;
+  const Point3 ground = pick.start + (pick.end - pick.start) * t;
+  Polyline box;
+  box.points = textBox;
+  box.closed = true;
+  if (!IsPointInPolygonXZ(box, {ground.x, ground.z})) return;
+  const Point3 d = ground - pick.start;
+  pick.AddHit(this, ground, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), -1);
+}
+
+void CadAnnotation::GetTextFormat(const RichText& text, TextFormat which, std::string& value,
+                                  PropExtra* extra) {
+  switch (which) {
+    case kTextFont:
+      value = text.GetCommonFontName();
+      break;
+    case kTextStyle:
+      value = text.GetCommonStyleText();
+      break;
+    case kTextColor:
+      // Colour rows carry blue in the low byte.
+      value = std::to_string(SwapRedBlue(text.GetColor()));
+      break;
+  }
+  if (extra) extra->SetText(text.SaveToHex(), 0);
+}
+
+void CadAnnotation::SetTextFormat(RichText& text, TextFormat which, const std::string& value,
+                                  const PropExtra* extra) {
+  switch (which) {
+    case kTextFont:
+      text.SetFont(GetFontList().FindFontWithFallback(value));
+      break;
+    case kTextStyle:
+      text.SetStyleFromText(value);
+      break;
+    case kTextColor:
+      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
+      break;
+  }
+  if (!extra) return;
+  const std::string saved = extra->GetText(0);
+  if (!saved.empty()) text.LoadFromHex(saved);
+}
+
+Prop CadAnnotation::MakeTextFormatRow(int32_t id, const RichText& text, TextFormat which) {
+  constexpr uint32_t kStyleCaption = 6403;
+  constexpr uint32_t kStyleItems = 10145;
+  constexpr uint32_t kColorCaption = 6266;
+  switch (which) {
+    case kTextFont:
+      return Prop(id, text.GetCommonFontName(), Prop::kFontList);
+    case kTextStyle:
+      return Prop(id, text.GetCommonStyleText(), Prop::kFontStyle,
+                  GetResString(kStyleCaption) + "," + GetResString(kStyleItems));
+    case kTextColor:
+      break;
+  }
+  return Prop::MakeColor(id, SwapRedBlue(text.GetColor()), GetResString(kColorCaption));
+}
+
+Point3 FirstCrossing(const Point3& a, const Point3& b, const std::vector<Point3>& outline) {
+  if (outline.size() < 3) return b;
+  std::vector<Point2> polygon;
+  polygon.reserve(outline.size());
+  for (const Point3& p : outline) polygon.push_back({p.x, p.z});
+  std::vector<Point2> crossings;
+  CollectSegmentCrossings({a.x, a.z}, {b.x, b.z}, polygon, crossings);
+  if (crossings.empty()) return b;
+  const float dx = b.x - a.x;
+  const float dz = b.z - a.z;
+  const float length2 = dx * dx + dz * dz;
+  const float t =
+      length2 > 0.0f
+          ? ((crossings.front().x - a.x) * dx + (crossings.front().y - a.z) * dz) / length2
+          : 0.0f;
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/point3.h"
+#include "foundation/polylines/linestyle.h"
+#include "objects/prop.h"
+#include "outline/shape.h"
+#include "plan/cadobject.h"
+
+namespace caldrix {
+
+class PersistStream;
+class RichText;
+class WideLine;
+
+// The base of the plan annotations (dimensions, labels, legends): plan drawings whose points
+// the user edits on one outline placed by its matrix, picked and framed only in the plan, and
+// drawing arrow heads from the program's arrow library. Each annotation keeps only its own
+// geometry, text and rows. Cast no plan shadow. UI thread only.
+class CadAnnotation : public CadObject {
+ public:
+  // The code the scene sends every object when the unit system or the clock format changes.
+  static constexpr uint32_t kUnitsChangedCode = 2;
+  static constexpr uint32_t kArrowStyleCaption = 6582;
+
+  explicit CadAnnotation(const ObjectRef& handle);
+  ~CadAnnotation() override;
+
+  // ---- Object ---------------------------------------------------------------------------
+  // A measuring annotation rebuilds its texts in the new units.
+  void OnNotify(uint32_t code) override;
+  int32_t GetSurfaceDepth() override { return 0; }
+  // The screen rectangle of the object's box, computed once per render pass.
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  Shape* GetShape() override { return &outline; }
+  Matrix GetXform() override { return outline.matrix; }
+  void SetXform(const Matrix& xform) override;
+  void TransformShape(const Matrix& matrix) override;
+  // An annotation's points are fixed in number.
+  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
+  // Picked only while the view shows the plan.
+  bool AcceptsPick(PickRecord& pick) override;
+
+  // ---- Shared drawing and rows ------------------------------------------------------------
+  // At the end of the plan drawing: the edit points while the design is in point editing,
+  // otherwise the selection frame (textured while the pointer is over the object).
+  void DrawSelection();
+  // The arrow-style list row with the library's heads, the current one chosen.
+  static Prop MakeArrowStyleRow(int32_t id, int arrowIndex);
+  // "ArrowName" of `arrowIndex` (empty past the library's end) and its reading (a name the
+  // library lacks gives no arrow).
+  static void SaveArrowName(PersistStream& stream, int arrowIndex);
+  static int LoadArrowName(PersistStream& stream);
+  // The keys every dimension starts with after the CadObject keys: "Version", "ArrowName",
+  // "ArrowSize" and "LineStyle" (a missing size reads 0, a missing style `fallback`). Load
+  // answers the version.
+  static void SaveDimensionHead(PersistStream& stream, int32_t version, int arrowIndex,
+                                float arrowSize, const LineStyle& style);
+  static int32_t LoadDimensionHead(PersistStream& stream, int& arrowIndex, float& arrowSize,
+                                   LineStyle& style, const LineStyle& fallback);
+  // The text of an early record: "Text" (character 8 a line break) and "Font", then what
+  // `between` reads, then "TextColor" (red in the third byte); one plain run.
+  static void ReadEarlyText(PersistStream& stream, RichText& text,
+                            const std::function<void()>& between);
+  // Whether outline point `index` of the first curve is in the point selection; every point
+  // counts as selected outside point editing.
+  bool PointSelected(int index) const;
+  // The outline's points in the world (first curve, through its matrix).
+  std::vector<Point3> WorldPoints() const;
+  // Writes world points back into the outline's first curve (position and both handles).
+  void SetWorldPoint(int index, const Point3& world);
+
+  // The straight lines the update builds: emptied at its start, each grows the bounds.
+  void ClearPieces() { pieces_.clear(); }
+  void AddPiece(const LineStyle& style, const Point3& a, const Point3& b);
+  const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
+  // Queues the pieces, then `text` with the top left of its box at `position` (ground), turned
+  // by `angle` about the vertical, `size` inches a text unit; a text under 2 pixels or behind
+  // the eye is left out. Plan passes only.
+  void DrawPiecesAndText(const LineStyle& style, RichText& text, const Point3& position,
+                         float angle, float size);
+  // The dimensions' pick: a selected one anywhere in its box; otherwise near its outline
+  // (sub-object 0) or on the ground inside `textBox` (sub-object -1).
+  void PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox);
+  // The rows and values of a text's whole-text format (font, style, colour), which every
+  // annotation text offers. Reading one stores the whole formatted text in `extra`; setting
+  // one with such an `extra` (an undo) brings every run's own format back from it.
+  enum TextFormat { kTextFont, kTextStyle, kTextColor };
+  static void GetTextFormat(const RichText& text, TextFormat which, std::string& value,
+                            PropExtra* extra);
+  static void SetTextFormat(RichText& text, TextFormat which, const std::string& value,
+                            const PropExtra* extra);
+  static Prop MakeTextFormatRow(int32_t id, const RichText& text, TextFormat which);
+
+  // The arrow-head width of the drawing: none without a line, else the line's width but at
+  // least a pixel.
+  static float ArrowWidth(const LineStyle& style, float pixelSize);
+
+  // ---- Fields ---------------------------------------------------------------------------
+  Shape outline{0};
+
+ protected:
+  // Set by the kinds that show a measured value.
+  bool measures_ = false;
+  std::vector<std::unique_ptr<WideLine>> pieces_;
+};
+
+// Where the ground-plane segment a-b first crosses the closed outline going from a; b when it
+// crosses nothing. The part a to that point is what stays of a line cut there.
+Point3 FirstCrossing(const Point3& a, const Point3& b, const std::vector<Point3>& outline);
+
+}  // namespace caldrix

@@ -1,0 +1,153 @@
+#include "annotation/caddimtool.h"
+
+#include <cmath>
+
+#include "annotation/caddim.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/lines.h"
+#include "objects/object.h"
+#include "objects/proptemplates.h"
+#include "persist/settings.h"
+#include "platform/input.h"
+#include "render/shaders/interface/screensprite.h"
+#include "scene/scene.h"
+#include "ui/dpiscale.h"
+#include "ui/uihost.h"
+#include "view/snap/snapengine.h"
+#include "view/tools/angledistdlg.h"
+#include "view/tools/pointentry.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+namespace {
+
+using platform::Vk;
+
+// The cursor marker sorts over the plan like the snapping marks.
+constexpr float kMarkerOrder = 0.0f;
+
+}  // namespace
+
+AddCadDimTool::~AddCadDimTool() = default;
+
+int32_t AddCadDimTool::GetObjectTypeId() { return CadDim::TypeId; }
+
+std::vector<Prop>& AddCadDimTool::GetDefaultProps() {
+  CadDim::BuildPropTemplate();
+  return GetPropTemplate(CadDim::TypeId);
+}
+
+std::array<Point3, 4> AddCadDimTool::DimensionPoints(const std::vector<Point3>& points,
+                                                     const Point3& cursor) {
+  if (points.empty()) return {cursor, cursor, cursor, cursor};
+  if (points.size() == 1) return {points[0], points[0], cursor, cursor};
+  const Point3& q1 = points[0];
+  const Point3& q2 = points[1];
+  Point3 foot;
+  ClosestPointOnSegment(foot, cursor, q1, q2, nullptr, false);
+  const Point3 gap = cursor - foot;
+  const float v =
+      GetSideXZ(cursor, q1, q2) * std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+  Point3 n{-(q2.z - q1.z), q2.y - q1.y, q2.x - q1.x};
+  n.Normalize();
+  return {q1, q1 + n * v, q2 + n * v, q2};
+}
+
+void AddCadDimTool::RestoreSelection() {
+  CreateTool::RestoreSelection();
+  preview_.Discard();
+  points_.clear();
+}
+
+void AddCadDimTool::SetCursor() { SetCursorEntry(kCursorEntry); }
+
+void AddCadDimTool::Deactivate() {
+  points_.clear();
+  CreateTool::Deactivate();
+}
+
+void AddCadDimTool::Render() {
+  if (points_.empty() && armed()) DrawControlPointMarker(cursor_, kMarkerOrder);
+  CreateTool::Render();
+}
+
+void AddCadDimTool::UpdateCursor() {
+  if (points_.size() >= 3) {
+    cursor_ = points_[2];
+    return;
+  }
+  View* v = view();
+  if (!v) return;
+  Point3 under;
+  v->PickPoint(point_, under, 0, View::kPickMode);
+  const Point3 anchor = points_.empty() ? under : points_.back();
+  cursor_ = ToPoint3(snap_.SnapPoint(ToDPoint3(anchor), ToDPoint3(under), kSnapLockNone, -1, true));
+}
+
+void AddCadDimTool::UpdatePreview() {
+  if (!armed()) return;
+  UpdateCursor();
+  if (!preview_.get()) return;
+  if (KeyHeld(Vk::kShift) && !points_.empty()) cursor_ = ConstrainTo45(points_.back(), cursor_);
+  const std::array<Point3, 4> p = DimensionPoints(points_, cursor_);
+  preview_.Update(GetObjectTypeId(), [this, &p](Object& object) {
+    if (auto* dim = dynamic_cast<CadDim*>(&object)) dim->Setup(p, GetDefaultProps());
+  });
+}
+
+void AddCadDimTool::AddPoint(const Point3& cursor) {
+  cursor_ = cursor;
+  if (points_.size() == 1) {
+    const int64_t least = static_cast<int64_t>(
+        std::lround(kLeastClickDistance * UiScaleFactor() * kLeastClickDistance * UiScaleFactor()));
+    if (ScreenDistance2(cursor_, points_[0]) < least) return;
+  }
+  if (KeyHeld(Vk::kShift) && !points_.empty()) cursor_ = ConstrainTo45(points_.back(), cursor_);
+  points_.push_back(cursor_);
+  const std::array<Point3, 4> p = DimensionPoints(points_, cursor_);
+  auto setUp = [this, &p](Object& object) {
+    if (auto* dim = dynamic_cast<CadDim*>(&object)) dim->Setup(p, GetDefaultProps());
+  };
+  if (points_.size() < 3) {
+    preview_.Update(GetObjectTypeId(), setUp);
+    return;
+  }
+  preview_.Update(GetObjectTypeId(), setUp);
+  points_.clear();
+  auto* made = dynamic_cast<CadDim*>(preview_.Release());
+  if (!made) return;
+  made->AssignRenderPriority();
+  Commit(made, GetCommandId());
+}
+
+bool AddCadDimTool::OnMouseMove(WindowPoint point) {
+  if (!Tool::OnMouseMove(point)) UpdatePreview();
+  return true;
+}
+
+bool AddCadDimTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  UpdateCursor();
+  AddPoint(cursor_);
+  return true;
+}
+
+bool AddCadDimTool::OnRButtonDown(WindowPoint point) { return OnLButtonDown(point); }
+
+bool AddCadDimTool::OnRButtonUp(WindowPoint point) { return OnLButtonUp(point); }
+
+bool AddCadDimTool::OnKeyDown(int virtualKey) {
+  if (Tool::OnKeyDown(virtualKey)) return true;
+  if (virtualKey != Vk::kReturn || points_.empty()) return false;
+  EndCapture();
+  UiHost* host = GetUiHost();
+  Point3 typed = cursor_;
+  if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed))
+    AddPoint(typed);
+  return true;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,39 @@
+#include "annotation/registertypes.h"
+
+#include <memory>
+
+#include "annotation/arrowshapes.h"
+#include "annotation/caddim.h"
+#include "annotation/caddimpage.h"
+#include "annotation/caddimtool.h"
+#include "annotation/cadradialdim.h"
+#include "annotation/cadradialdimpage.h"
+#include "annotation/cadradialdimtool.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterAnnotation(CreatorRegistry& registry) {
+  registry.AttachFactory(CadDim::TypeId, &GetCreatorCadDim());
+  registry.AttachFactory(CadRadialDim::TypeId, &GetCreatorCadRadialDim());
+  AttachToolFactory(AddCadDimTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadDimTool>(index);
+  });
+  AttachToolFactory(AddCadRadialDimTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadRadialDimTool>(index);
+  });
+  AttachCreationPage(CadDim::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadDimPropDlg(props, kind);
+  });
+  AttachCreationPage(CadRadialDim::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadRadialDimPropDlg(props, kind);
+  });
+}
+
+void CreateArrowShapes() { ArrowShapes::Create(); }
+
+void ReleaseArrowShapes() { ArrowShapes::Release(); }
+
+}  // namespace caldrix
