@@ -8,6 +8,9 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
+#include "walls/guardrail.h"
+#include "walls/guardrailpage.h"
+#include "walls/guardrailtool.h"
 #include "walls/retwall.h"
 #include "walls/retwallcuttool.h"
 #include "walls/retwallpage.h"
@@ -26,6 +29,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(RetWall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RetWallPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
+  registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());
+  AttachToolFactory(AddGuardrailTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddGuardrailTool>(index);
+  });
+  AttachCreationPage(Guardrail::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new GuardrailPropDlg(props, typeId);
   });
 }
 

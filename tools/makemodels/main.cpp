@@ -24,6 +24,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "objects/resourceregistries.h"
+#include "outline/shape.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -1012,6 +1013,26 @@ void WriteInf(const std::filesystem::path& file, const std::vector<std::string>&
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// The guardrail's W-beam cross-section as an outline file ("road\data\guardrail.shp"): in
+// plan, the beam's height runs along z and its depth along x, the back (largest x) at 0 where
+// the centre valley meets the spacer blocks and the two ridges 3.2 inches in front of it.
+// Guardrails scale it to their own rail height.
+bool WriteGuardrailProfile() {
+  constexpr int kSteps = 24;
+  constexpr float kHalfHeight = 6.0f;
+  constexpr float kRidgeDepth = 3.2f;
+  std::vector<Point3> points;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float z = -kHalfHeight + 2.0f * kHalfHeight * static_cast<float>(i) / kSteps;
+    const float x = -kRidgeDepth / 2.0f * (1.0f - std::cos(kPi * z / (kHalfHeight / 2.0f)));
+    points.push_back({x, 0.0f, z});
+  }
+  Shape shape;
+  return shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                             false) &&
+         shape.SaveFile("data\\road\\data\\guardrail.shp", 0, false);
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -1131,6 +1152,10 @@ int main(int argc, char** argv) {
       !MakeIesProfilePicture(profile, picture) ||
       !SaveImageByExtension("data\\light\\profile\\Light Profile14.dds", picture)) {
     std::fprintf(stderr, "error: the default light profile could not be written\n");
+    ++failures;
+  }
+  if (!WriteGuardrailProfile()) {
+    std::fprintf(stderr, "error: the guardrail profile could not be written\n");
     ++failures;
   }
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
