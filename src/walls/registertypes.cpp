@@ -8,6 +8,9 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
+#include "walls/edging.h"
+#include "walls/edgingpage.h"
+#include "walls/edgingtool.h"
 #include "walls/guardrail.h"
 #include "walls/guardrailpage.h"
 #include "walls/guardrailtool.h"
@@ -29,6 +32,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(RetWall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RetWallPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Edging::TypeId, MakeModelsPtSource(ModelOf(&Edging::model)));
+  registry.AttachFactory(Edging::TypeId, &GetCreatorEdging());
+  AttachToolFactory(AddEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddEdgingTool>(index);
+  });
+  AttachCreationPage(Edging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new EdgingPropDlg(props, typeId);
   });
   RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
   registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());
