@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accessories/accessorypathtrace.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -18,6 +19,9 @@
 #include "walls/retwallcuttool.h"
 #include "walls/retwallpage.h"
 #include "walls/retwalltool.h"
+#include "walls/rock.h"
+#include "walls/rockpage.h"
+#include "walls/rocktool.h"
 
 namespace caldrix {
 
@@ -40,6 +44,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(Edging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new EdgingPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Rock::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(Rock::TypeId, &GetCreatorRock());
+  AttachToolFactory(AddRockTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRockTool>(index);
+  });
+  AttachCreationPage(Rock::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RockPropDlg(props, typeId);
   });
   RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
   registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());
