@@ -20,6 +20,9 @@
 #include "walls/retwallpage.h"
 #include "walls/retwalltool.h"
 #include "walls/rock.h"
+#include "walls/rockborder.h"
+#include "walls/rockborderpage.h"
+#include "walls/rockbordertool.h"
 #include "walls/rockpage.h"
 #include "walls/rocktool.h"
 
@@ -52,6 +55,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(Rock::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RockPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(RockBorder::TypeId, MakeModelsPtSource(ModelOf(&RockBorder::model)));
+  registry.AttachFactory(RockBorder::TypeId, &GetCreatorRockBorder());
+  AttachToolFactory(AddRockBorderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRockBorderTool>(index);
+  });
+  AttachCreationPage(RockBorder::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RockBorderPropDlg(props, typeId);
   });
   RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
   registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());
