@@ -22,6 +22,7 @@
 #include "walls/rock.h"
 #include "walls/rockborder.h"
 #include "walls/rockborderpage.h"
+#include "walls/rockbordertoggletool.h"
 #include "walls/rockbordertool.h"
 #include "walls/rockpage.h"
 #include "walls/rocktool.h"
@@ -63,6 +64,9 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(RockBorder::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RockBorderPropDlg(props, typeId);
+  });
+  AttachToolFactory(RockBorderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<RockBorderTool>(index);
   });
   RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
   registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());

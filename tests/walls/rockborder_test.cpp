@@ -15,6 +15,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "walls/registertypes.h"
+#include "walls/rockbordertoggletool.h"
 
 namespace caldrix::test {
 namespace {
@@ -155,6 +156,14 @@ TEST_F(RockBorderTest, KeysSaveLoadAndSaveAgainByteForByte) {
   LoadLines(*copy, {"RockFileVersion=100", "NumCurves=0"});
   EXPECT_FLOAT_EQ(copy->size, 0.0f);
   EXPECT_FALSE(copy->smooth);
+}
+
+TEST_F(RockBorderTest, TheEdgeToolWorksOnPondsAndStreamsOnly) {
+  RockBorderTool tool;
+  EXPECT_TRUE(tool.AcceptsType(kPondTypeId));
+  EXPECT_TRUE(tool.AcceptsType(kStreamTypeId));
+  EXPECT_FALSE(tool.AcceptsType(RockBorder::TypeId));
+  EXPECT_FALSE(tool.AcceptsType(kRegionTypeId));
 }
 
 }  // namespace
