@@ -10,21 +10,19 @@
 #include "foundation/surfaceheight.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
-#include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
-#include "scene/scene.h"
 #include "view/outlinedrawing.h"
+#include "walls/lineplaceholder.h"
 #include "walls/wallsegmentbuilder.h"
 
 namespace caldrix {
@@ -188,14 +186,7 @@ void Edging::Update() {
   root->AppendMeshes(std::move(meshes));
   model_->SetRootPart(std::move(root));
   model_->MarkDirty();
-  const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
-  if (empty && !outline.outline.points.empty()) {
-    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-      AddPlaceholderBox(*model_, *scene, outline.outline.points.front());
-      model_->MarkDirty();
-    }
-  }
+  AddLinePlaceholderWhenEmpty(*model_, outline.outline.points);
   const Box3& built = model_->GetBounds();
   topHeight = built.IsEmpty() ? 0.0f : built.maxY;
   outlineLine.reset();

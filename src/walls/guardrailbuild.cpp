@@ -13,12 +13,10 @@
 #include "foundation/surfaceheight.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
-#include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/sceneservices.h"
-#include "scene/scene.h"
 #include "walls/guardrail.h"
+#include "walls/lineplaceholder.h"
 
 namespace caldrix {
 
@@ -143,13 +141,7 @@ void Guardrail::Update() {
     BuildPosts(line, info, length);
     BuildRail(line);
   }
-  const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
-  if (!empty || outline.outline.points.empty()) return;
-  if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    AddPlaceholderBox(*model_, *scene, outline.outline.points.front());
-    model_->MarkDirty();
-  }
+  AddLinePlaceholderWhenEmpty(*model_, outline.outline.points);
 }
 
 void Guardrail::BuildPosts(const std::vector<Point3>& line,

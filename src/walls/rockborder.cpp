@@ -9,21 +9,19 @@
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
 #include "mesh/rockborder.h"
-#include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
-#include "scene/scene.h"
 #include "view/outlinedrawing.h"
+#include "walls/lineplaceholder.h"
 
 namespace caldrix {
 
@@ -155,13 +153,7 @@ void RockBorder::Update() {
   rockVolume = 0.0f;
   BuildRockBorderMesh(*model_->Root(), rows, dress, path, size, smooth, &rockVolume);
   model_->MarkDirty();
-  const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
-  if (!empty || outline.outline.points.empty()) return;
-  if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    AddPlaceholderBox(*model_, *scene, outline.outline.points.front());
-    model_->MarkDirty();
-  }
+  AddLinePlaceholderWhenEmpty(*model_, outline.outline.points);
 }
 
 void RockBorder::ApplyMaterial() {
