@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/curves/curve.h"
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylineframes.h"
@@ -145,9 +146,12 @@ void Guardrail::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
   // started.
   if (!outline.curves.empty() && outline.curves[0]->closed) {
     Curve& curve = *outline.curves[0];
-    if (!curve.points.empty()) curve.points.push_back(curve.points.front());
+    if (!curve.points.empty()) {
+      CurvePoint end = curve.points.front();
+      for (const CurvePoint& point : curve.points) end.id = std::max(end.id, point.id + 1);
+      curve.points.push_back(end);
+    }
     curve.SetClosed(false, false);
-    outline.AssignSubObjectIds(curve, 0);
   }
   if (!values.empty()) {
     railMaterial.ApplyPropValues(values);

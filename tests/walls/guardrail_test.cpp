@@ -306,6 +306,24 @@ TEST_F(GuardrailTest, PropertiesReadAndWriteTheSettings) {
     EXPECT_GE(FindPropIndex(props, id), 0) << id;
 }
 
+TEST_F(GuardrailTest, ATakenLoopRunsRoundToItsStart) {
+  Shape loop;
+  loop.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}},
+                     {0, 0, 0, 0}, true);
+  auto* guardrail = dynamic_cast<Guardrail*>(table.CreateObject(Guardrail::TypeId));
+  ASSERT_NE(guardrail, nullptr);
+  guardrail->TakeShape(loop, kRegionTypeId, {});
+  const Curve& curve = *guardrail->outline.curves[0];
+  EXPECT_FALSE(curve.closed);
+  ASSERT_EQ(curve.points.size(), 5u);
+  EXPECT_EQ(curve.points.back().position, curve.points.front().position);
+  EXPECT_NE(curve.points.back().id, curve.points.front().id);
+  guardrail->Update();
+  // Both ends and the three corners between, each side one interval: the whole loop is railed.
+  EXPECT_EQ(guardrail->posts.size(), 5u);
+  EXPECT_NEAR(guardrail->posts.back(), 400.0f, 1e-2f);
+}
+
 TEST_F(GuardrailTest, TheToolMakesAnOpenGuardrailFromTheTemplate) {
   std::vector<Prop>& settings = GetPropTemplate(Guardrail::TypeId);
   SetPropValueFloat(settings, Guardrail::kHeightRow, 36.0f);
