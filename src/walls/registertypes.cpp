@@ -2,16 +2,30 @@
 
 #include <memory>
 
+#include "accessories/accessorypathtrace.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
+#include "walls/edging.h"
+#include "walls/edgingpage.h"
+#include "walls/edgingtool.h"
+#include "walls/guardrail.h"
+#include "walls/guardrailpage.h"
+#include "walls/guardrailtool.h"
 #include "walls/retwall.h"
 #include "walls/retwallcuttool.h"
 #include "walls/retwallpage.h"
 #include "walls/retwalltool.h"
+#include "walls/rock.h"
+#include "walls/rockborder.h"
+#include "walls/rockborderpage.h"
+#include "walls/rockbordertoggletool.h"
+#include "walls/rockbordertool.h"
+#include "walls/rockpage.h"
+#include "walls/rocktool.h"
 
 namespace caldrix {
 
@@ -26,6 +40,41 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(RetWall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RetWallPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Edging::TypeId, MakeModelsPtSource(ModelOf(&Edging::model)));
+  registry.AttachFactory(Edging::TypeId, &GetCreatorEdging());
+  AttachToolFactory(AddEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddEdgingTool>(index);
+  });
+  AttachCreationPage(Edging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new EdgingPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Rock::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(Rock::TypeId, &GetCreatorRock());
+  AttachToolFactory(AddRockTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRockTool>(index);
+  });
+  AttachCreationPage(Rock::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RockPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(RockBorder::TypeId, MakeModelsPtSource(ModelOf(&RockBorder::model)));
+  registry.AttachFactory(RockBorder::TypeId, &GetCreatorRockBorder());
+  AttachToolFactory(AddRockBorderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRockBorderTool>(index);
+  });
+  AttachCreationPage(RockBorder::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RockBorderPropDlg(props, typeId);
+  });
+  AttachToolFactory(RockBorderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<RockBorderTool>(index);
+  });
+  RegisterPtObjectSource(Guardrail::TypeId, MakeModelsPtSource(ModelOf(&Guardrail::model)));
+  registry.AttachFactory(Guardrail::TypeId, &GetCreatorGuardrail());
+  AttachToolFactory(AddGuardrailTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddGuardrailTool>(index);
+  });
+  AttachCreationPage(Guardrail::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new GuardrailPropDlg(props, typeId);
   });
 }
 

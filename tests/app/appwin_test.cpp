@@ -1810,14 +1810,14 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
   for (int command : {1653, 1657}) EXPECT_EQ(state(command), 0) << command << " has its tool";
-  for (int command : {1531, 1543}) {
+  for (int command : {1574, 1543}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
-  frame->DispatchCommand(1531);
+  frame->DispatchCommand(1574);
   EXPECT_EQ(tools->currentIndex(), before);
   frame->DispatchCommand(1551);
   EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);
@@ -1828,9 +1828,9 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
 // The developer sweeps are given for the kinds this build makes (the tree seeds among them);
 // those of kinds still missing (columns, doors, characters ...) stay grayed and do nothing.
 TEST_F(AppWinTest, LibrarySweepsWaitForTheirKinds) {
-  for (int command : {1200, 1199, 1209, 1211, 1248, 1250, 8452, 1253, 1254, 1223})
+  for (int command : {1200, 1199, 1209, 1211, 1215, 1248, 1250, 8452, 1253, 1254, 1223})
     EXPECT_TRUE(frame->availability().IsAvailable(command)) << command;
-  for (int command : {1205, 1206, 1215, 1212, 1247, 1256, 1259})
+  for (int command : {1205, 1206, 1212, 1247, 1256, 1259})
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
 }
 

@@ -251,5 +251,15 @@ TEST_F(StoneEdgingTest, ChangingTheModelTakesItsOwnSize) {
   ExpectNear(edging->size, {3, 9, 18});
 }
 
+// The tool's edging takes its stone's own size, not the size another edging was given.
+TEST_F(StoneEdgingTest, TheToolsEdgingTakesTheModelsOwnSize) {
+  StoneEdging* first = MakeEdging(kStraightEdging);
+  const Point3 own = first->size;
+  first->SetProp(StoneEdging::kWidthRow, "5", nullptr);
+  first->SetProp(StoneEdging::kLengthRow, "30", nullptr);
+  StoneEdging* second = MakeEdging(kStraightEdging);
+  ExpectNear(second->size, own);
+}
+
 }  // namespace
 }  // namespace caldrix::test

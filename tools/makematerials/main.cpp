@@ -1049,6 +1049,59 @@ bool WriteFenceWoods(const std::filesystem::path& folder) {
   return true;
 }
 
+// The galvanised steel of road guardrails ("road\accessory\texture\Guardrail.jpg"): a cool
+// grey with the faint mottling of the zinc coat and a darker band along the rail's edges.
+bool WriteGuardrailSteel(const std::filesystem::path& data) {
+  const std::filesystem::path file = data / "road" / "accessory" / "texture" / "Guardrail.jpg";
+  std::filesystem::create_directories(file.parent_path());
+  const bool written = WriteSurfacePicture(
+      file,
+      [](float u, float v) {
+        Sample s;
+        const float mottle = 0.9f + 0.12f * Fbm2(u, v, 16, 16, 4, 1576);
+        const float edge = std::min(u, 1.0f - u) < 0.04f ? 0.82f : 1.0f;
+        s.colour = Scale(Hex(0xB4B8BA), mottle * edge);
+        return s;
+      },
+      128, "jpg");
+  if (!written) {
+    std::fprintf(stderr, "error: road/accessory/texture/Guardrail.jpg could not be written\n");
+    return false;
+  }
+  std::printf("road/accessory/texture/Guardrail.jpg\n");
+  return true;
+}
+
+// The rock textures of boulders and rock borders beside the stone textures of "rock\": a
+// weathered grey granite ("rock174.jpg") and a warm sandstone, a new rock's own ("rock176.jpg").
+bool WriteRockTextures(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } pictures[] = {
+      {"rock174.jpg",
+       [](float u, float v) {
+         Sample s = Concrete(u, v, Hex(0x8E8A84), 1741, 0.18f);
+         s.colour = Scale(s.colour, 0.8f + 0.35f * Fbm2(u, v, 6, 6, 4, 1742));
+         return s;
+       }},
+      {"rock176.jpg",
+       [](float u, float v) {
+         Sample s = Concrete(u, v, Hex(0xA89478), 1761, 0.14f);
+         s.colour = Scale(s.colour, 0.8f + 0.3f * Fbm2(u, v, 4, 8, 4, 1762));
+         return s;
+       }},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(data / "rock" / picture.file, picture.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: rock/%s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("rock/%s\n", picture.file);
+  }
+  return true;
+}
+
 // The plain colour washes of plan fills ("washes\solidNN.jpg", one colour each: plan outlines
 // start with "solid49.jpg", white), with their folder's description file.
 bool WriteWashes(const std::filesystem::path& data) {
@@ -1362,6 +1415,8 @@ int Run(const std::filesystem::path& program) {
     return 1;
   }
   if (!WriteFenceWoods(data / "deck_fence")) return 1;
+  if (!WriteGuardrailSteel(data)) return 1;
+  if (!WriteRockTextures(data)) return 1;
   if (!WriteFarDetail(data / "terrain" / "detail" / "far_detail.jpg")) {
     std::fprintf(stderr, "error: terrain/detail/far_detail.jpg could not be written\n");
     return 1;

@@ -24,6 +24,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "objects/resourceregistries.h"
+#include "outline/shape.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -1012,6 +1013,75 @@ void WriteInf(const std::filesystem::path& file, const std::vector<std::string>&
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// The boulders of the rock tool ("rock\model\"), lumps of granite and sandstone the rock
+// material then dresses; "HD Boulder14" is a new rock's own.
+const std::vector<StoneEntry>& BoulderCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"rock\\model", "HD Boulder14", "Balvany", "Balvan",
+       [](Shapes& s) { s.Rock(kGranite, 20, 14, 16, 0.6f); }},
+      {"rock\\model", "HD Boulder3", "Balvany", "Velký balvan",
+       [](Shapes& s) { s.Rock(kGranite, 34, 22, 28, 1.9f); }},
+      {"rock\\model", "HD Boulder7", "Balvany", "Plochý balvan",
+       [](Shapes& s) { s.Rock(kSandstone, 26, 8, 20, 0.3f); }},
+      {"rock\\model", "HD Boulder9", "Balvany", "Kulatý kámen",
+       [](Shapes& s) { s.Rock(kSandstone, 10, 8, 9, 2.4f); }},
+  };
+  return entries;
+}
+
+// The two rows of rock borders ("rock\rockborder\rock border1.cxm" rough, "rock border2.cxm"
+// smoother): six rocks for a rock size of 12 laid along x, each its own "rockN" part.
+bool WriteRockBorderRow(const std::string& path, bool smooth) {
+  struct Piece {
+    float sx, sy, sz, turn;
+  };
+  const Piece rough[] = {{6.5f, 4.5f, 5.5f, 0.3f}, {5.0f, 5.5f, 6.0f, 1.2f},
+                         {7.0f, 4.0f, 5.0f, 2.1f}, {5.5f, 5.0f, 6.5f, 0.8f},
+                         {6.0f, 6.0f, 5.0f, 2.7f}, {4.5f, 4.0f, 5.5f, 1.6f}};
+  const Piece smoother[] = {{6.0f, 4.0f, 5.5f, 0.0f}, {5.5f, 4.5f, 5.5f, 0.4f},
+                            {6.5f, 4.0f, 6.0f, 0.9f}, {6.0f, 4.5f, 5.0f, 1.3f},
+                            {5.5f, 4.0f, 6.0f, 1.8f}, {6.0f, 4.5f, 5.5f, 2.2f}};
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  float x = 0.0f;
+  for (int i = 0; i < 6; ++i) {
+    const Piece& p = smooth ? smoother[i] : rough[i];
+    auto part = std::make_unique<ModelPart>("rock" + std::to_string(i + 1), &model);
+    Shapes shapes(0);
+    shapes.Rock(smooth ? kSandstone : kGranite, p.sx, p.sy, p.sz, p.turn);
+    shapes.Emit(*part);
+    Matrix along;
+    along.TranslateXYZ(x + p.sx, 0, 0);
+    MeshList placed;
+    Mesh::CloneAllTransformed(placed, part->Meshes(), along, false);
+    part->MutableMeshes() = std::move(placed);
+    x += 2.0f * p.sx;
+    root->AddChild(std::move(part));
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+// The guardrail's W-beam cross-section as an outline file ("road\data\guardrail.shp"): in
+// plan, the beam's height runs along z and its depth along x, the back (largest x) at 0 where
+// the centre valley meets the spacer blocks and the two ridges 3.2 inches in front of it.
+// Guardrails scale it to their own rail height.
+bool WriteGuardrailProfile() {
+  constexpr int kSteps = 24;
+  constexpr float kHalfHeight = 6.0f;
+  constexpr float kRidgeDepth = 3.2f;
+  std::vector<Point3> points;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float z = -kHalfHeight + 2.0f * kHalfHeight * static_cast<float>(i) / kSteps;
+    const float x = -kRidgeDepth / 2.0f * (1.0f - std::cos(kPi * z / (kHalfHeight / 2.0f)));
+    points.push_back({x, 0.0f, z});
+  }
+  Shape shape;
+  return shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                             false) &&
+         shape.SaveFile("data\\road\\data\\guardrail.shp", 0, false);
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -1131,6 +1201,31 @@ int main(int argc, char** argv) {
       !MakeIesProfilePicture(profile, picture) ||
       !SaveImageByExtension("data\\light\\profile\\Light Profile14.dds", picture)) {
     std::fprintf(stderr, "error: the default light profile could not be written\n");
+    ++failures;
+  }
+  std::filesystem::create_directories(folder / "data" / "rock" / "model");
+  std::vector<std::string> boulderInf = {"Filename\tCategory\tDisplayName"};
+  for (const StoneEntry& entry : BoulderCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    boulderInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                         entry.displayName);
+  }
+  WriteInf(folder / "data" / "rock" / "model" / "models.inf", boulderInf);
+  std::filesystem::create_directories(folder / "data" / "rock" / "rockborder");
+  for (const bool smooth : {false, true}) {
+    const std::string path = smooth ? "data\\rock\\rockborder\\rock border2.cxm"
+                                    : "data\\rock\\rockborder\\rock border1.cxm";
+    if (!WriteRockBorderRow(path, smooth)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+  }
+  if (!WriteGuardrailProfile()) {
+    std::fprintf(stderr, "error: the guardrail profile could not be written\n");
     ++failures;
   }
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",

@@ -1,0 +1,163 @@
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "walls/edging.h"
+#include "walls/edgingpage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kEdgingAddTitleText = 6438;
+constexpr int32_t kEdgingEditTitleText = 6445;
+constexpr int32_t kEdgingMaterialGroupText = 6227;
+constexpr int32_t kEdgingOptionsText = 6229;
+constexpr int32_t kEdgingWidthText = 6425;
+constexpr int32_t kEdgingClosedText = 6265;
+constexpr int32_t kEdgingSwitchSidesText = 6395;
+constexpr int32_t kEdgingEditPointsText = 6286;
+constexpr int32_t kEdgingCurveTypeText = 6121;
+constexpr int32_t kEdgingHeightText = 6303;
+constexpr int32_t kEdgingInfoText = 1928;
+constexpr int32_t kEdgingLengthText = 6310;
+constexpr int32_t kEdgingLengthUnit = 1;
+constexpr int32_t kEdgingMaterialRowFlags = 3;
+
+Prop EdgingGroup(int32_t id, int32_t text, bool open) {
+  return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "Edging");
+}
+
+Prop EdgingWidthRow(float value) {
+  return Prop::MakeFloat(Edging::kWidthRow, kEdgingLengthUnit, value, 2, Edging::kMinWidth,
+                         Edging::kMaxWidth, GetResString(kEdgingWidthText), Edging::kMinWidth,
+                         24.0f);
+}
+
+Prop EdgingHeightRow(float value) {
+  return Prop::MakeFloat(Edging::kPointHeightRow, kEdgingLengthUnit, value, 2,
+                         Edging::kMinPointHeight, Edging::kMaxPointHeight,
+                         GetResString(kEdgingHeightText), Edging::kMinPointHeight, 36.0f);
+}
+
+float EdgingNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+}  // namespace
+
+void Edging::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(Prop(kTitleRow, FormatResString(kEdgingAddTitleText, kNameText), Prop::kTitle));
+  AppendObjectTemplate(props);
+  props.push_back(EdgingGroup(kMaterialGroupRow, kEdgingMaterialGroupText, true));
+  ViewMaterial::GetProps(kMaterialRow, kDefaultTexture, kLibraryFolders,
+                         GetResString(kMaterialCaptionText), GetResString(kChooserText), props,
+                         TypeId, nullptr, nullptr, kEdgingMaterialRowFlags);
+  props.push_back(EdgingGroup(kOptionsGroupRow, kEdgingOptionsText, true));
+  props.push_back(EdgingWidthRow(4.0f));
+  props.push_back(Prop(kEditPointsRow, GetResString(kEdgingEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kEdgingCurveTypeText)));
+  props.push_back(EdgingHeightRow(8.0f));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void Edging::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kEdgingEditTitleText, kNameText), Prop::kTitle));
+  props.push_back(EdgingGroup(kMaterialGroupRow, kEdgingMaterialGroupText, true));
+  material.ListProps(props);
+  props.push_back(EdgingGroup(kOptionsGroupRow, kEdgingOptionsText, true));
+  props.push_back(EdgingWidthRow(width));
+  props.push_back(Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kEdgingClosedText)));
+  props.push_back(
+      Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, GetResString(kEdgingSwitchSidesText)));
+  props.push_back(Prop(kEditPointsRow, GetResString(kEdgingEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                                GetResString(kEdgingCurveTypeText)));
+  const float height = outline.GetCommonPointData(kHeightSlot);
+  props.push_back(EdgingHeightRow(height == Shape::kMixedValue     ? Prop::kNoSelection
+                                  : height == Shape::kNoPointValue ? Prop::kNoValue
+                                                                   : height));
+  props.push_back(EdgingGroup(kInfoGroupRow, kEdgingInfoText, false));
+  props.push_back(Prop(kLengthRow,
+                       FormatUnitValue(kEdgingLengthUnit, outline.outline.GetPlanLength(), 0),
+                       Prop::kStatic, GetResString(kEdgingLengthText)));
+}
+
+void Edging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (material.SetProp(id, value, extra)) {
+    // The new look shows at once, also while a drag holds the rebuild back.
+    ApplyMaterial();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  const float number = EdgingNumber(value);
+  switch (id) {
+    case kWidthRow:
+      width = number;
+      break;
+    case kSwitchSidesRow:
+      switchSides = number > 0.0f;
+      break;
+    case kClosedRow:
+      if (outline.curves.empty()) return;
+      if (number <= 0.0f) outline.RemoveHoles();
+      outline.curves[0]->SetClosed(number > 0.0f, false);
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kPointHeightRow:
+      if (!outline.SetPointDataFromText(kHeightSlot, value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void Edging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (material.GetProp(id, value, extra)) return;
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  switch (id) {
+    case kWidthRow:
+      value = FormatFixed(width, 6);
+      return;
+    case kSwitchSidesRow:
+      value = switchSides ? "1" : "0";
+      return;
+    case kClosedRow:
+      value = IsClosed() ? "1" : "0";
+      return;
+    case kPointTypeRow:
+      outline.GetPointTypeText(value, side);
+      return;
+    case kPointHeightRow:
+      outline.GetPointDataText(kHeightSlot, value, side);
+      return;
+    default:
+      return;
+  }
+}
+
+PropDlg* Edging::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new EdgingPropDlg(selection);
+}
+
+}  // namespace caldrix

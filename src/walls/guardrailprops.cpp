@@ -1,0 +1,182 @@
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "materials/material.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "walls/guardrail.h"
+#include "walls/guardrailpage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kGuardrailAddTitleText = 6438;
+constexpr int32_t kGuardrailEditTitleText = 6445;
+constexpr int32_t kGuardrailRailGroupText = 8321;
+constexpr int32_t kGuardrailPostGroupText = 8322;
+constexpr int32_t kGuardrailOptionsText = 6229;
+constexpr int32_t kGuardrailSwitchSidesText = 6395;
+constexpr int32_t kGuardrailHeightText = 6303;
+constexpr int32_t kGuardrailSpacingText = 6345;
+constexpr int32_t kGuardrailEditPointsText = 6286;
+constexpr int32_t kGuardrailCurveTypeText = 6121;
+constexpr int32_t kGuardrailInfoText = 1928;
+constexpr int32_t kGuardrailLengthText = 6310;
+constexpr int32_t kGuardrailLengthUnit = 1;
+
+Prop GuardrailGroup(int32_t id, int32_t text, bool open) {
+  return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "Guardrail");
+}
+
+Prop HeightRow(float value) {
+  return Prop::MakeFloat(Guardrail::kHeightRow, kGuardrailLengthUnit, value, 0,
+                         Guardrail::kMinHeight, Guardrail::kMaxHeight,
+                         GetResString(kGuardrailHeightText), 18.0f, 48.0f);
+}
+
+Prop SpacingRow(float value) {
+  return Prop::MakeFloat(Guardrail::kPostSpacingRow, kGuardrailLengthUnit, value, 0,
+                         Guardrail::kMinPostSpacing, Guardrail::kMaxPostSpacing,
+                         GetResString(kGuardrailSpacingText));
+}
+
+void AddTemplateSlot(std::vector<Prop>& props, const GuardrailSlotDefaults& slot) {
+  // The texture row alone: building the template must not load the texture.
+  AddMaterialProp(slot.baseId, slot.texture, slot.folders, GetResString(slot.caption),
+                  GetResString(slot.listName), props, Guardrail::TypeId, 2);
+}
+
+float GuardrailNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+}  // namespace
+
+void Guardrail::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(
+      Prop(kTitleRow, FormatResString(kGuardrailAddTitleText, kNameText), Prop::kTitle));
+  AppendObjectTemplate(props);
+  props.push_back(GuardrailGroup(kRailGroupRow, kGuardrailRailGroupText, false));
+  AddTemplateSlot(props, kGuardrailRailDefaults);
+  props.push_back(GuardrailGroup(kPostGroupRow, kGuardrailPostGroupText, false));
+  AddTemplateSlot(props, kGuardrailPostDefaults);
+  props.push_back(GuardrailGroup(kOptionsGroupRow, kGuardrailOptionsText, true));
+  props.push_back(Prop::MakeCheck(kSwitchSidesRow, 0, GetResString(kGuardrailSwitchSidesText)));
+  props.push_back(HeightRow(29.0f));
+  props.push_back(SpacingRow(75.0f));
+  props.push_back(Prop(kEditPointsRow, GetResString(kGuardrailEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kGuardrailCurveTypeText)));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void Guardrail::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kGuardrailEditTitleText, kNameText), Prop::kTitle));
+  props.push_back(GuardrailGroup(kRailGroupRow, kGuardrailRailGroupText, false));
+  railMaterial.GetProps(props);
+  props.push_back(GuardrailGroup(kPostGroupRow, kGuardrailPostGroupText, false));
+  postMaterial.GetProps(props);
+  props.push_back(GuardrailGroup(kOptionsGroupRow, kGuardrailOptionsText, true));
+  props.push_back(Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0,
+                                  GetResString(kGuardrailSwitchSidesText)));
+  props.push_back(HeightRow(height));
+  props.push_back(SpacingRow(postSpacing));
+  props.push_back(Prop(kEditPointsRow, GetResString(kGuardrailEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                                GetResString(kGuardrailCurveTypeText)));
+  props.push_back(GuardrailGroup(kInfoGroupRow, kGuardrailInfoText, false));
+  props.push_back(Prop(kLengthRow,
+                       FormatUnitValue(kGuardrailLengthUnit, outline.outline.GetPlanLength(), 0),
+                       Prop::kStatic, GetResString(kGuardrailLengthText)));
+}
+
+void Guardrail::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (railMaterial.SetProp(id, value, extra) || postMaterial.SetProp(id, value, extra)) {
+    // The new look shows at once; the rebuild follows.
+    ApplyMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  const float number = GuardrailNumber(value);
+  switch (id) {
+    case kSwitchSidesRow:
+      switchSides = number > 0.0f;
+      break;
+    case kHeightRow:
+      height = number;
+      break;
+    case kPostSpacingRow:
+      postSpacing = number;
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void Guardrail::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (railMaterial.GetProp(id, value, extra) || postMaterial.GetProp(id, value, extra)) return;
+  switch (id) {
+    case kSwitchSidesRow:
+      value = switchSides ? "1" : "0";
+      return;
+    case kHeightRow:
+      value = FormatFixed(height, 6);
+      return;
+    case kPostSpacingRow:
+      value = FormatFixed(postSpacing, 6);
+      return;
+    case kPointTypeRow: {
+      PropExtra scratch;
+      outline.GetPointTypeText(value, extra ? *extra : scratch);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+PropDlg* Guardrail::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new GuardrailPropDlg(selection);
+}
+
+void Guardrail::ApplyMaterials() {
+  ModelPart* root = model_->Root();
+  if (!root) return;
+  std::vector<Mesh*> meshes;
+  root->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    if (!current) continue;
+    const ObjectMaterial* slot = current->type == kPostMaterialType   ? &postMaterial
+                                 : current->type == kRailMaterialType ? &railMaterial
+                                                                      : nullptr;
+    if (!slot) continue;
+    auto material = std::make_shared<Material>(*current);
+    material->SetFromObjectMaterial(*slot, current->type);
+    mesh->SetMaterial(std::move(material));
+  }
+  model_->MarkDirty();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,247 @@
+#include "walls/rockborder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/stringtable.h"
+#include "materials/material.h"
+#include "mesh/rockborder.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "render/textures/texture.h"
+#include "scene/materialslist.h"
+#include "view/outlinedrawing.h"
+#include "walls/lineplaceholder.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kBorderListGroupText = 6066;
+constexpr int32_t kBorderListNameText = 6102;
+constexpr int32_t kBorderLengthUnit = 1;
+constexpr int32_t kBorderVolumeUnit = 10;
+// The material type the stone meshes carry, so that a material change finds them.
+constexpr int32_t kBorderStoneMaterialType = 46;
+constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
+
+class CreatorRockBorder : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new RockBorder(handle); }
+  int32_t GetTypeId() const override { return RockBorder::TypeId; }
+  const char* GetTypeName() const override { return "RockBorder"; }
+  void BuildPropTemplate() override { RockBorder::BuildPropTemplate(); }
+};
+
+}  // namespace
+
+RockBorder::RockBorder(const ObjectRef& handle)
+    : Object(handle), model_(std::make_unique<Model>("RockBorder")) {
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  flags |= kBorderAddedFlags;
+  material.basePropId = kMaterialRow;
+  material.ownerTypeId = TypeId;
+  material.libraryFolders = kTextureFolders;
+  material.caption = GetResString(6321);
+  material.chooserText = GetResString(kListNameText);
+  material.chooserKind = 2;
+  material.optionBits = 3;
+  material.SetTexture(GetTexture(kDefaultTexture, 0), true);
+  material.UpdateUVTransform();
+}
+
+RockBorder::~RockBorder() = default;
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void RockBorder::InitFromPoints(const std::vector<Point3>& points,
+                                const std::vector<int32_t>& types, bool closed,
+                                const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  const std::vector<Prop>& settings = values.empty() ? GetPropTemplate(TypeId) : values;
+  material.ApplyPropValues(settings);
+  size = GetPropValueFloat(settings, kSizeRow, 0.0f);
+  smooth = GetPropValueFloat(settings, kSmoothRow, 0.0f) > 0.0f;
+  elevation = GetPropValueFloat(settings, kElevationRow, 0.0f);
+  MarkDirty(kDirtyFull);
+}
+
+void RockBorder::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
+                           const std::vector<Prop>& values) {
+  outline.CopyFrom(source, 0);
+  outline.allowHoles = false;
+  outline.RemoveHoles();
+  if (!values.empty()) {
+    material.ApplyPropValues(values);
+    size = GetPropValueFloat(values, kSizeRow, 0.0f);
+    smooth = GetPropValueFloat(values, kSmoothRow, 0.0f) > 0.0f;
+    elevation = GetPropValueFloat(values, kElevationRow, 0.0f);
+  }
+  MarkDirty(kDirtyFull);
+}
+
+bool RockBorder::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
+
+float RockBorder::MovedElevation(float start, float delta, bool snap, bool absolute) {
+  float moved = std::clamp(start + delta, -kMaxElevation, kMaxElevation);
+  if (!std::isfinite(moved)) moved = 0.0f;
+  if (snap && std::fabs(moved) < kElevationSnap) moved = 0.0f;
+  if (!absolute && moved < 0.0f) moved = 0.0f;
+  return moved;
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void RockBorder::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("RockFileVersion", kVersion);
+  material.Save(stream);
+  stream.WriteFloat("Size", size);
+  stream.WriteInt("Smooth", smooth ? 1 : 0);
+  stream.WriteFloat("Elevation", elevation);
+  outline.SaveCurves(stream);
+}
+
+void RockBorder::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("RockFileVersion", version);
+  material.Load(stream);
+  // A missing size stays 0 (the builder lays its smallest stones) until the user sets one.
+  size = 0.0f;
+  stream.ReadFloat("Size", size);
+  if (!std::isfinite(size)) size = 0.0f;
+  int32_t flag = 0;
+  smooth = stream.ReadInt("Smooth", flag) && flag > 0;
+  elevation = 0.0f;
+  stream.ReadFloat("Elevation", elevation);
+  elevation = std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0;
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  outline.RemoveHoles();
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Geometry ---------------------------------------------------------------------------
+
+void RockBorder::Update() {
+  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, elevation);
+  std::vector<Point3> path = outline.outline.points;
+  if (IsClosed() && !path.empty()) path.push_back(path.front());
+  if (IsInChange()) return;
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->MarkDirty();
+  static CachedModelProvider cache;
+  ModelProvider& rows = models ? *models : cache;
+  const ObjectMaterial& look = material;
+  const RockMaterialMaker dress = [&look](const MaterialRef& own) -> MaterialRef {
+    auto dressed = own ? std::make_shared<Material>(*own) : std::make_shared<Material>();
+    dressed->SetFromObjectMaterial(look, kBorderStoneMaterialType);
+    return dressed;
+  };
+  rockVolume = 0.0f;
+  BuildRockBorderMesh(*model_->Root(), rows, dress, path, size, smooth, &rockVolume);
+  model_->MarkDirty();
+  AddLinePlaceholderWhenEmpty(*model_, outline.outline.points);
+}
+
+void RockBorder::ApplyMaterial() {
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    if (!current) continue;
+    auto refilled = std::make_shared<Material>(*current);
+    refilled->SetFromObjectMaterial(material, -1);
+    mesh->SetMaterial(std::move(refilled));
+  }
+  model_->MarkDirty();
+}
+
+bool RockBorder::RefreshTexture(std::string_view textureName) {
+  if (!material.colorTex || !platform::EqualsNoCase(material.colorTex->name(), textureName))
+    return false;
+  material.size = 0.0f;
+  material.SetTexture(material.colorTex.get(), true);
+  material.UpdateUVTransform();
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void RockBorder::Draw() {
+  model_->Draw(this);
+  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+}
+
+void RockBorder::DrawSorted() { model_->DrawSorted(this); }
+
+void RockBorder::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
+
+Box2 RockBorder::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+// Hit on its line as well as on its stones.
+void RockBorder::Pick(PickRecord& pick) {
+  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
+  model_->Pick(pick, this);
+}
+
+void RockBorder::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void RockBorder::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
+void RockBorder::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kNameText;
+  name = GetResString(kNameText);
+}
+
+void RockBorder::AddToMaterialList(MaterialList& list) {
+  const float length = GetPolylineLength(outline.outline.points, IsClosed());
+  list.AddMaterialListItem(*this, kBorderListGroupText, kBorderListNameText, material.TextureName(),
+                           length, kBorderLengthUnit, 0.0f);
+  list.AddMaterialListItem(*this, kBorderListGroupText, kBorderListNameText, material.TextureName(),
+                           rockVolume, kBorderVolumeUnit, 0.0f);
+}
+
+Box3 RockBorder::GetBox3() {
+  Box3 box = model_->GetBounds();
+  if (box.IsEmpty()) box = outline.outline.GetBounds();
+  return box;
+}
+
+void RockBorder::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+void RockBorder::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                               const Point3& delta, bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = MovedElevation(startPosition.y, delta.y, snap, IsAbsoluteHeight());
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+ControlCreator& GetCreatorRockBorder() {
+  static CreatorRockBorder creator;
+  return creator;
+}
+
+}  // namespace caldrix

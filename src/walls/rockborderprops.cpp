@@ -1,0 +1,157 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "walls/rockborder.h"
+#include "walls/rockborderpage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kBorderAddTitleText = 6438;
+constexpr int32_t kBorderEditTitleText = 6445;
+constexpr int32_t kBorderMaterialGroupText = 6227;
+constexpr int32_t kBorderMaterialCaptionText = 6321;
+constexpr int32_t kBorderOptionsText = 6229;
+constexpr int32_t kBorderElevationText = 6289;
+constexpr int32_t kBorderSizeText = 6360;
+constexpr int32_t kBorderClosedText = 6265;
+constexpr int32_t kBorderSmoothText = 6361;
+constexpr int32_t kBorderEditPointsText = 6286;
+constexpr int32_t kBorderCurveTypeText = 6121;
+constexpr int32_t kBorderInfoText = 1928;
+constexpr int32_t kBorderLengthText = 6310;
+constexpr int32_t kBorderRowLengthUnit = 1;
+
+Prop BorderGroup(int32_t id, int32_t text, bool open) {
+  return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "RockBorder");
+}
+
+Prop BorderElevationRow(float value) {
+  return Prop::MakeFloat(RockBorder::kElevationRow, kBorderRowLengthUnit, value, 0,
+                         -RockBorder::kMaxElevation, RockBorder::kMaxElevation,
+                         GetResString(kBorderElevationText), 0.0f, 360.0f);
+}
+
+Prop BorderSizeRow(float value) {
+  return Prop::MakeFloat(RockBorder::kSizeRow, kBorderRowLengthUnit, value, 1, RockBorder::kMinSize,
+                         RockBorder::kMaxSize, GetResString(kBorderSizeText));
+}
+
+float BorderNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+}  // namespace
+
+void RockBorder::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(Prop(kTitleRow, FormatResString(kBorderAddTitleText, kNameText), Prop::kTitle));
+  AppendObjectTemplate(props);
+  props.push_back(BorderGroup(kMaterialGroupRow, kBorderMaterialGroupText, true));
+  AddMaterialProp(kMaterialRow, kDefaultTexture, kTextureFolders,
+                  GetResString(kBorderMaterialCaptionText), GetResString(kListNameText), props,
+                  TypeId, 2);
+  props.push_back(BorderGroup(kOptionsGroupRow, kBorderOptionsText, true));
+  props.push_back(BorderElevationRow(0.0f));
+  props.push_back(BorderSizeRow(21.0f));
+  // Borders drawn with the tool start with the smoother stones.
+  props.push_back(Prop::MakeCheck(kSmoothRow, 1, GetResString(kBorderSmoothText)));
+  props.push_back(Prop(kEditPointsRow, GetResString(kBorderEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kBorderCurveTypeText)));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void RockBorder::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kBorderEditTitleText, kNameText), Prop::kTitle));
+  props.push_back(BorderGroup(kMaterialGroupRow, kBorderMaterialGroupText, true));
+  material.GetProps(props);
+  props.push_back(BorderGroup(kOptionsGroupRow, kBorderOptionsText, true));
+  props.push_back(BorderElevationRow(elevation));
+  props.push_back(BorderSizeRow(size));
+  props.push_back(Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kBorderClosedText)));
+  props.push_back(Prop::MakeCheck(kSmoothRow, smooth ? 1 : 0, GetResString(kBorderSmoothText)));
+  props.push_back(Prop(kEditPointsRow, GetResString(kBorderEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                                GetResString(kBorderCurveTypeText)));
+  props.push_back(BorderGroup(kInfoGroupRow, kBorderInfoText, false));
+  props.push_back(Prop(kLengthRow,
+                       FormatUnitValue(kBorderRowLengthUnit, outline.outline.GetPlanLength(), 0),
+                       Prop::kStatic, GetResString(kBorderLengthText)));
+}
+
+void RockBorder::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (material.SetProp(id, value, extra)) {
+    ApplyMaterial();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  const float number = BorderNumber(value);
+  switch (id) {
+    case kElevationRow:
+      elevation = std::clamp(number, -kMaxElevation, kMaxElevation);
+      break;
+    case kSizeRow:
+      size = number;
+      break;
+    case kSmoothRow:
+      smooth = number > 0.0f;
+      break;
+    case kClosedRow:
+      if (outline.curves.empty()) return;
+      if (number <= 0.0f) outline.RemoveHoles();
+      outline.curves[0]->SetClosed(number > 0.0f, false);
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void RockBorder::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (material.GetProp(id, value, extra)) return;
+  switch (id) {
+    case kElevationRow:
+      value = FormatFixed(elevation, 6);
+      return;
+    case kSizeRow:
+      value = FormatFixed(size, 6);
+      return;
+    case kSmoothRow:
+      value = smooth ? "1" : "0";
+      return;
+    case kClosedRow:
+      value = IsClosed() ? "1" : "0";
+      return;
+    case kPointTypeRow: {
+      PropExtra scratch;
+      outline.GetPointTypeText(value, extra ? *extra : scratch);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+PropDlg* RockBorder::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new RockBorderPropDlg(selection);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,13 @@
+#include "walls/rockbordertoggletool.h"
+
+#include "objects/typeids.h"
+
+namespace caldrix {
+
+bool RockBorderTool::AcceptsType(int32_t typeId) {
+  return typeId == kPondTypeId || typeId == kStreamTypeId;
+}
+
+void RockBorderTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
+
+}  // namespace caldrix
