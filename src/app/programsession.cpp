@@ -15,6 +15,7 @@
 #include "app/printerdriver.h"
 #include "app/sampledesigns.h"
 #include "app/version.h"
+#include "buildings/registertypes.h"
 #include "decks/registertypes.h"
 #include "drawing/registertypes.h"
 #include "foundation/log.h"
@@ -125,6 +126,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterPlants(registry);
   RegisterDecks(registry);
   RegisterWalls(registry);
+  RegisterBuildings(registry);
   RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();

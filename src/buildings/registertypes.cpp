@@ -1,0 +1,22 @@
+#include "buildings/registertypes.h"
+
+#include <memory>
+
+#include "buildings/building.h"
+#include "buildings/buildingtool.h"
+#include "models/modelpathtrace.h"
+#include "objects/creatorregistry.h"
+#include "render/pathtracer/scene/ptscenesource.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterBuildings(CreatorRegistry& registry) {
+  RegisterPtObjectSource(Building::TypeId, MakeModelsPtSource(ModelOf(&Building::model)));
+  registry.AttachFactory(Building::TypeId, &GetCreatorBuilding());
+  AttachToolFactory(AddBuildingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddBuildingTool>(index);
+  });
+}
+
+}  // namespace caldrix
