@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "buildings/building.h"
+#include "buildings/gutters.h"
 #include "buildings/roof/roofbuilder.h"
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/log.h"
@@ -23,10 +24,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kPiF = 3.14159265358979f;
+constexpr float kDegToRad = kPiF / 180.0f;
 constexpr float kLowestPitch = 0.0349066f;  // 2 degrees
-constexpr float kWallPitch = kPi * 0.5f;
+constexpr float kWallPitch = kPiF * 0.5f;
 constexpr float kTextureRepeat = 36.0f;
 constexpr float kTrimRepeat = 18.0f;
 constexpr float kTrimThickness = 0.75f;
@@ -130,6 +131,7 @@ bool BuildingBuilder::Build() {
     BuildWalls(points);
     BuildCornerTrims(points);
   }
+  BuildGutters(pitch);
   ModelPart& root = *model.Root();
   ModelPart& wallPart = root.AddChild(std::move(walls));
   ModelPart& roofPart = root.AddChild(std::move(roof));
@@ -319,6 +321,31 @@ void BuildingBuilder::PlaceRoof(float pitch) {
   for (Point3& p : b.eaveSegments) p = {p.x + minX_, p.y + eaveHeight_, p.z + minZ_};
 }
 
+// The eave pieces the roof marked for gutters, joined into runs and swept at the roof edge.
+void BuildingBuilder::BuildGutters(float pitch) {
+  Building& b = building_;
+  if (!(b.roofPitch >= 1e-5f) || gutterRuns_.empty()) return;
+  float lift = b.fasciaWidth;
+  if (!b.useLegacyRoofElev) lift /= std::max(std::cos(pitch), 0.01f);
+  const float height = b.baseHeight + wallHeight_ + lift - b.roofOverhang * std::tan(pitch);
+  std::vector<Point2> segments;
+  for (const std::vector<Point2>& run : gutterRuns_)
+    for (size_t k = 0; k + 1 < run.size(); ++k) {
+      segments.push_back(run[k]);
+      segments.push_back(run[k + 1]);
+    }
+  std::vector<std::vector<Point2>> chains;
+  const bool closed = ChainSegments2D(segments, chains, 1e-5f);
+  GutterSweeper sweeper(builders_[kGutters], b.gutterStyle);
+  for (std::vector<Point2>& chain : chains) {
+    if (closed && !segments.empty() && !chain.empty() &&
+        std::fabs(chain.back().x - segments.back().x) < 1e-5f &&
+        std::fabs(chain.back().y - segments.back().y) < 1e-5f)
+      chain.push_back(segments.back());
+    sweeper.Sweep(chain, closed, height);
+  }
+}
+
 void BuildingBuilder::AddHorizontalPolygon(MeshBuilder& builder, float height,
                                            const std::vector<Point2>& points, bool faceUp) {
   if (points.size() < 3) return;
@@ -335,7 +362,7 @@ void BuildingBuilder::AddHorizontalPolygon(MeshBuilder& builder, float height,
   const float cz = (lowZ + highZ) * 0.5f;
   Matrix uv = Matrix::Identity;
   if (cx != 0.0f || cz != 0.0f) uv.TranslateXYZ(-cx, 0.0f, -cz);
-  uv.RotateX(-kPi * 0.5f);
+  uv.RotateX(-kPiF * 0.5f);
   uv.ScaleXYZ(1.0f / kTextureRepeat, 1.0f / kTextureRepeat, 1.0f);
   if (!faceUp) std::reverse(polygon.begin(), polygon.end());
   builder.AddTessellatedPolygon(&polygon, 1, {0.0f, faceUp ? 1.0f : -1.0f, 0.0f}, uv);

@@ -70,6 +70,7 @@ class BuildingBuilder {
   bool GenerateRoof(std::vector<Point2>& points, float pitch, float upper);
   void PlaceRoof(float pitch);
   void BuildWalls(const std::vector<Point2>& points);
+  void BuildGutters(float pitch);
   void BuildCornerTrims(const std::vector<Point2>& points);
   void AddTrimBoard(const Point3& a, const Point3& b, const Point3& normal, const Point3& viewFrom,
                     const Point3& viewTo, float bottom, float top);

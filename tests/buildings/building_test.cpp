@@ -9,6 +9,7 @@
 
 #include "buildings/buildingbuilder.h"
 #include "buildings/buildingtool.h"
+#include "buildings/gutters.h"
 #include "buildings/registertypes.h"
 #include "materials/familyfixture.h"
 #include "materials/material.h"
@@ -464,6 +465,88 @@ TEST_F(BuildingTest, ToolNeedsThreeCorners) {
   EXPECT_FLOAT_EQ(house->wallHeight, 96.0f);
   table.QueueDelete(house);
   table.FlushDeletes();
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// The cross-section the gutter models carry, as the model tool lays it out: a strip from the
+// back plane z = 0 to z = 24.
+std::unique_ptr<Mesh> GutterPiece(const std::vector<Point3>& profile) {
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  for (size_t k = 0; k < profile.size(); ++k) {
+    vertices.push_back({profile[k], {0, 1, 0}, 0, 0});
+    vertices.push_back({{profile[k].x, profile[k].y, 24}, {0, 1, 0}, 0, 1});
+  }
+  for (int32_t k = 0; k + 1 < static_cast<int32_t>(profile.size()); ++k)
+    for (int32_t i : {2 * k, 2 * k + 2, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 1}) indices.push_back(i);
+  return Mesh::Create(nullptr, indices, vertices);
+}
+
+class GutterTest : public BuildingTest {
+ protected:
+  void SetUp() override {
+    BuildingTest::SetUp();
+    GutterSweeper::Profile(0) =
+        ExtractGutterProfile(*GutterPiece({{0, 0, 0}, {0, -5, 0}, {5, -5, 0}, {5.5f, 0.5f, 0}}), 0.01f);
+  }
+  void TearDown() override {
+    GutterSweeper::Profile(0).clear();
+    BuildingTest::TearDown();
+  }
+  static int GutterTriangles(Building& house) {
+    ModelPart* other = Part(house, "Other");
+    int count = 0;
+    for (const auto& mesh : other->Meshes())
+      if (mesh->GetMaterial() && mesh->GetMaterial()->type == Building::kGutterTag)
+        count += mesh->IndexCount() / 3;
+    return count;
+  }
+};
+
+TEST_F(GutterTest, ProfileIsTheBackPlaneChainReversedAndMovedOut) {
+  const std::vector<MeshVertex>& profile = GutterSweeper::Profile(0);
+  ASSERT_EQ(profile.size(), 4u);
+  EXPECT_FLOAT_EQ(profile.front().position.x, 5.55f);
+  EXPECT_FLOAT_EQ(profile.front().position.y, 0.5f);
+  EXPECT_FLOAT_EQ(profile.back().position.x, 0.05f);
+  EXPECT_FLOAT_EQ(profile.back().position.y, 0.0f);
+  for (const MeshVertex& v : profile) EXPECT_EQ(v.position.z, 0.0f);
+  // A mesh without edges in its back plane gives no profile.
+  EXPECT_TRUE(ExtractGutterProfile(*GutterPiece({{0, 0, 5}, {0, -5, 5}}), 0.01f).empty());
+}
+
+TEST_F(GutterTest, ClosedLoopHasNoCapsAndSharedOrGableWallsNone) {
+  Building* hip = BuiltHouse(Rect(240, 360));
+  ASSERT_NE(hip, nullptr);
+  // Four eaves, each a piece of three quads seen from both sides.
+  EXPECT_EQ(GutterTriangles(*hip), 4 * 3 * 2 * 2);
+  Box3 box;
+  for (const auto& mesh : Part(*hip, "Other")->Meshes())
+    if (mesh->GetMaterial()->type == Building::kGutterTag) mesh->ExtendBounds(Matrix::Identity, box);
+  // At the roof edge: the overhang out, hanging 5 below it.
+  const float pitch = 35.0f * 3.14159265f / 180.0f;
+  const float edge = 120.0f + 4.0f / std::cos(pitch) - 12.0f * std::tan(pitch);
+  EXPECT_NEAR(box.maxY, edge + 0.5f, 1e-3f);
+  EXPECT_NEAR(box.minY, edge - 5.0f, 1e-3f);
+  EXPECT_LT(box.minX, -12.0f);
+
+  // Without the gutter on one wall the run is open: two caps at each end, one each way.
+  Building* open = NewHouse(Rect(240, 360));
+  open->outline.curves[0]->points[0].data[Building::kGutterSlot] = 0.0f;
+  open->Update();
+  const int caps = 4 * 2;  // a 4-point section: two triangles per cap
+  EXPECT_EQ(GutterTriangles(*open), 3 * 3 * 2 * 2 + caps);
+
+  // No gutters at all when the house has them off, or the roof is flat.
+  Building* none = NewHouse(Rect(240, 360));
+  none->addGutters = false;
+  none->Update();
+  EXPECT_EQ(GutterTriangles(*none), 0);
 }
 
 }  // namespace
