@@ -552,10 +552,18 @@ void Building::BuildPlanLook() {
 }
 
 bool Building::FindAdjoiningSegments() {
+  Scene* scene = dynamic_cast<Scene*>(&GetSceneServices());
+  if (!scene) {
+    adjoiningSegments.clear();
+    return true;
+  }
+  return FindAdjoiningSegmentsAmong(scene->Objects().UpdateOrder());
+}
+
+bool Building::FindAdjoiningSegmentsAmong(const std::vector<Object*>& objects) {
   const std::vector<Point3> own = GetOutlinePoints(0.0f);
   std::vector<AdjoiningSegment> found;
-  Scene* scene = dynamic_cast<Scene*>(&GetSceneServices());
-  if (!scene || own.size() < 2) {
+  if (own.size() < 2) {
     adjoiningSegments.clear();
     return true;
   }
@@ -567,7 +575,7 @@ bool Building::FindAdjoiningSegments() {
     maxZ = std::max(maxZ, p.z);
   }
   const size_t n = own.size();
-  for (Object* object : scene->Objects().UpdateOrder()) {
+  for (Object* object : objects) {
     auto* other = dynamic_cast<Building*>(object);
     if (!other || other == this || !other->wallDormer) continue;
     if (other->IsInChange() || other->GetDirtyBits() != 0) return false;
@@ -605,6 +613,21 @@ bool Building::FindAdjoiningSegments() {
 }
 
 // ---- Object -----------------------------------------------------------------------------
+
+void Building::OnNotify(uint32_t code) {
+  if (code != 7 || GetDirtyBits() != 0) return;
+  const std::vector<AdjoiningSegment> before = adjoiningSegments;
+  if (!FindAdjoiningSegments()) return;
+  bool changed = before.size() != adjoiningSegments.size();
+  for (size_t i = 0; i < before.size() && !changed; ++i) {
+    const AdjoiningSegment& a = before[i];
+    const AdjoiningSegment& b = adjoiningSegments[i];
+    changed = a.other != b.other ||
+              std::fabs(a.x1 - b.x1) >= 1e-5 || std::fabs(a.z1 - b.z1) >= 1e-5 ||
+              std::fabs(a.x2 - b.x2) >= 1e-5 || std::fabs(a.z2 - b.z2) >= 1e-5;
+  }
+  if (changed) MarkDirty(kDirtyFull);
+}
 
 void Building::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

@@ -173,6 +173,8 @@ class Building : public Object {
   // The dormers whose walls stand on this building's walls; false (list kept) while one of
   // them waits for its own update.
   bool FindAdjoiningSegments();
+  // The same among `objects` (the design's, or a test's).
+  bool FindAdjoiningSegmentsAmong(const std::vector<Object*>& objects);
   // The wall top above the base.
   float GetWallTopHeight() const { return baseHeight + wallHeight; }
   // Slot k's material when that slot is enabled, else slot 0's, with its mesh tag.
@@ -203,6 +205,8 @@ class Building : public Object {
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void Update() override;
+  // After an update pass (code 7): a moved dormer makes the house below it rebuild.
+  void OnNotify(uint32_t code) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;

@@ -14,6 +14,8 @@
 #include "foundation/math/matrix.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/resample.h"
+#include "foundation/math/dbox3.h"
+#include "outline/bsp2d.h"
 #include "materials/material.h"
 #include "mesh/meshattributes.h"
 #include "models/model.h"
@@ -118,6 +120,7 @@ bool BuildingBuilder::Build() {
   if (onePitch) upperOffset_ = kNoUpperPitch;
   if (!ValidateAndOrient(points)) result = false;
   BuildMaterials();
+  BuildAdjoiningCutters();
 
   const float top = b.baseHeight + wallHeight_;
   if (b.addCeiling) AddHorizontalPolygon(ceiling_, top, points, false);
@@ -274,7 +277,8 @@ bool BuildingBuilder::GenerateRoof(std::vector<Point2>& points, float pitch, flo
                          &builders_[kRidgeCaps], &builders_[kSoffit], &builders_[kFascia],
                          &builders_[kGableSlots], &interiorGables_, &roofCeiling_,
                          b.addRidgeCaps ? b.ridgeWidth : 0.0f, flags_, ids_, b.roofOverhang,
-                         b.fasciaWidth, b.gutterStyle, wallHeight_, nullptr, pitch, upper,
+                         b.fasciaWidth, b.gutterStyle, wallHeight_,
+                         cutters_.empty() ? nullptr : &cutters_, pitch, upper,
                          b.addGableEnds ? b.gableEndLength : 0.0f, b.gableEndStyle, infos,
                          gutterRuns_, ridges, b.useLegacyRoofElev);
     if (ok) break;
@@ -321,6 +325,49 @@ void BuildingBuilder::PlaceRoof(float pitch) {
   for (Point3& p : b.eaveSegments) p = {p.x + minX_, p.y + eaveHeight_, p.z + minZ_};
 }
 
+// A box along each stretch a dormer's wall shares with this house: as long as the stretch,
+// reaching from just outside the wall to past the overhang inside, of any height. The roof
+// keeps out of the boxes and the gutters out of their footprints.
+void BuildingBuilder::BuildAdjoiningCutters() {
+  Building& b = building_;
+  for (const AdjoiningSegment& segment : b.adjoiningSegments) {
+    const double x1 = segment.x1 - minX_, z1 = segment.z1 - minZ_;
+    const double dx = segment.x2 - segment.x1, dz = segment.z2 - segment.z1;
+    const double length = std::sqrt(dx * dx + dz * dz);
+    if (length < 1e-5) continue;
+    // Local x runs along the stretch, local z across it: +z into this house, so that the box
+    // covers the overhang outside the wall.
+    const double ux = dx / length, uz = dz / length;
+    const double near = 0.1, far = -(static_cast<double>(b.roofOverhang) + 1.0);
+    auto place = [&](double x, double z) {
+      return DPoint2{x1 + ux * x + uz * z, z1 + uz * x - ux * z};
+    };
+    std::vector<MeshVertex> vertices;
+    DBox3 box;
+    for (int k = 0; k < 8; ++k) {
+      const DPoint2 at = place((k & 1) ? length : 0.0, (k & 4) ? near : far);
+      const double y = (k & 2) ? 3600.0 : -3600.0;
+      vertices.push_back({{static_cast<float>(at.x), static_cast<float>(y), static_cast<float>(at.y)},
+                          {0, 1, 0}, 0, 0});
+      box.AddPoint({at.x, y, at.y});
+    }
+    // Faces wound outward for the box's own frame (a turn keeps them so).
+    const std::vector<int32_t> indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                          2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    cutterSolids_.push_back(Mesh::Create({}, indices, vertices));
+    RoofCutter cutter;
+    cutter.solid = cutterSolids_.back().get();
+    cutter.box = box;
+    cutters_.push_back(cutter);
+    std::vector<DPoint2> top = {place(0.0, far), place(length, far), place(length, near),
+                                place(0.0, near)};
+    auto footprint = std::make_unique<Bsp2D>();
+    footprint->SetTolerance(1e-5);
+    footprint->Build(top, -3600.0, 3600.0, true, 0.005f);
+    cutterFootprints_.push_back(std::move(footprint));
+  }
+}
+
 // The eave pieces the roof marked for gutters, joined into runs and swept at the roof edge.
 void BuildingBuilder::BuildGutters(float pitch) {
   Building& b = building_;
@@ -328,6 +375,12 @@ void BuildingBuilder::BuildGutters(float pitch) {
   float lift = b.fasciaWidth;
   if (!b.useLegacyRoofElev) lift /= std::max(std::cos(pitch), 0.01f);
   const float height = b.baseHeight + wallHeight_ + lift - b.roofOverhang * std::tan(pitch);
+  // No gutter runs along a wall shared with a dormer.
+  for (const auto& footprint : cutterFootprints_) {
+    std::vector<std::vector<Point2>> kept;
+    for (const std::vector<Point2>& run : gutterRuns_) footprint->ClipPolyline(run, kept);
+    gutterRuns_ = std::move(kept);
+  }
   std::vector<Point2> segments;
   for (const std::vector<Point2>& run : gutterRuns_)
     for (size_t k = 0; k + 1 < run.size(); ++k) {

@@ -12,9 +12,11 @@
 
 namespace caldrix {
 
+class Bsp2D;
 class Building;
 class ModelPart;
 class RoofBuilder;
+struct RoofCutter;
 
 // Turns a building into meshes for one rebuild: walls by siding slot (inside and outside
 // faces), corner trim, floors and ceilings, and the roof, generated over the outline or laid
@@ -56,6 +58,8 @@ class BuildingBuilder {
   const std::vector<float>& UpperPitches() const { return upper_; }
   float UpperOffset() const { return upperOffset_; }
   float WallHeight() const { return wallHeight_; }
+  // The shared-wall boxes of the last Build.
+  size_t CutterCount() const { return cutterSolids_.size(); }
   // The roof generator of the last attempt (null when none ran).
   const RoofBuilder* Roof() const { return roof_.get(); }
 
@@ -71,6 +75,7 @@ class BuildingBuilder {
   void PlaceRoof(float pitch);
   void BuildWalls(const std::vector<Point2>& points);
   void BuildGutters(float pitch);
+  void BuildAdjoiningCutters();
   void BuildCornerTrims(const std::vector<Point2>& points);
   void AddTrimBoard(const Point3& a, const Point3& b, const Point3& normal, const Point3& viewFrom,
                     const Point3& viewTo, float bottom, float top);
@@ -98,6 +103,10 @@ class BuildingBuilder {
   std::vector<float> upper_;
   std::vector<int32_t> ids_;
   std::vector<std::vector<Point2>> gutterRuns_;
+  // The boxes that keep the roof off walls shared with dormers, and their plan footprints.
+  std::vector<std::unique_ptr<Mesh>> cutterSolids_;
+  std::vector<RoofCutter> cutters_;
+  std::vector<std::unique_ptr<Bsp2D>> cutterFootprints_;
 
   // Materials of this rebuild, by role.
   MaterialRef roofMat_, ridgeMat_, soffitMat_, fasciaMat_, ceilingMat_, floorMat_, innerMat_,

@@ -13,6 +13,7 @@
 #include "buildings/registertypes.h"
 #include "materials/familyfixture.h"
 #include "materials/material.h"
+#include "mesh/meshgeometry.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/objecttable.h"
@@ -547,6 +548,77 @@ TEST_F(GutterTest, ClosedLoopHasNoCapsAndSharedOrGableWallsNone) {
   none->addGutters = false;
   none->Update();
   EXPECT_EQ(GutterTriangles(*none), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+class DormerTest : public GutterTest {
+ protected:
+  // A host house and a dormer standing on it against its west wall (x = 0, z 60 .. 180).
+  void Make(float dormerElevation) {
+    host = BuiltHouse(Rect(240, 360));
+    dormer = NewHouse({{0, 0, 60}, {96, 0, 60}, {96, 0, 180}, {0, 0, 180}});
+    dormer->wallDormer = true;
+    dormer->elevation = dormerElevation;
+    dormer->Update();
+    dormer->ClearDirtyBits(~0u);
+  }
+  Building* host = nullptr;
+  Building* dormer = nullptr;
+};
+
+TEST_F(DormerTest, WallsWithinAnInchOfTheHostsMakeOneSegmentEach) {
+  struct Case {
+    float elevation;
+    size_t segments;
+  };
+  // Between 12 above the host's base and 12 above its wall top.
+  for (const Case& c : {Case{60, 1}, Case{11, 0}, Case{12, 1}, Case{132, 1}, Case{133, 0}}) {
+    Make(c.elevation);
+    ASSERT_TRUE(host->FindAdjoiningSegmentsAmong({host, dormer}));
+    ASSERT_EQ(host->adjoiningSegments.size(), c.segments) << c.elevation;
+    if (c.segments == 0) continue;
+    const AdjoiningSegment& s = host->adjoiningSegments[0];
+    EXPECT_EQ(s.other, dormer->handle);
+    EXPECT_NEAR(s.x1, 0.0, 1e-6);
+    EXPECT_NEAR(s.x2, 0.0, 1e-6);
+    EXPECT_NEAR(std::min(s.z1, s.z2), 60.0, 1e-6);
+    EXPECT_NEAR(std::max(s.z1, s.z2), 180.0, 1e-6);
+  }
+  // A dormer waiting for its own update leaves the list as it was.
+  Make(60);
+  ASSERT_TRUE(host->FindAdjoiningSegmentsAmong({host, dormer}));
+  dormer->MarkDirty(Object::kDirtyFull);
+  EXPECT_FALSE(host->FindAdjoiningSegmentsAmong({host, dormer}));
+  EXPECT_EQ(host->adjoiningSegments.size(), 1u);
+}
+
+TEST_F(DormerTest, SharedWallCutsTheRoofAndTakesNoGutter) {
+  Make(60);
+  ASSERT_TRUE(host->FindAdjoiningSegmentsAmong({host, dormer}));
+  const std::vector<AdjoiningSegment> segments = host->adjoiningSegments;
+  const int before = GutterTriangles(*host);
+  host->outline.UpdatePolyline(0, 0.0f);
+  host->adjoiningSegments = segments;
+  BuildingBuilder builder(*host);
+  ASSERT_TRUE(builder.Build());
+  EXPECT_EQ(builder.CutterCount(), 1u);
+  // The west eave's gutter is cut where the dormer stands: more pieces, fewer closed loops.
+  EXPECT_NE(GutterTriangles(*host), before);
+  // No roof surface is left over the shared stretch outside the wall.
+  for (const auto& mesh : Part(*host, "Roof")->Meshes()) {
+    if (mesh->GetMaterial()->type != Building::kRoofTag) continue;
+    const MeshGeometry& g = mesh->Geometry();
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+      Point3 c{0, 0, 0};
+      for (int k = 0; k < 3; ++k) c = c + g.vertices[g.indices[t + k]].position * (1.0f / 3.0f);
+      EXPECT_FALSE(c.x < -0.2f && c.z > 61.0f && c.z < 179.0f) << c.x << " " << c.z;
+    }
+  }
 }
 
 }  // namespace
