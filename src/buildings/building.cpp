@@ -482,10 +482,15 @@ void Building::Build() {
       ground.front().y == ground.back().y)
     ground.pop_back();
   invalidShape = ground.size() < 3 || IsPolylineSelfIntersecting(ground, true);
-  if (!invalidShape) {
-    // The legacy builder is not part of this program: legacy buildings build as current ones.
+  if (!invalidShape && !useLegacy) {
     BuildingBuilder builder(*this);
     if (!builder.Build()) invalidShape = true;
+  } else if (!invalidShape) {
+    // Houses of the older kind wait for their own builder: until then they stand as the
+    // placeholder below, and switching "UseLegacy" off builds them the current way.
+    model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+    model_->MarkDirty();
+    outline.UpdatePolyline(0, baseHeight);
   }
   if (invalidShape) outline.UpdatePolyline(0, baseHeight);
   KeepWallMeshes();

@@ -90,6 +90,7 @@ BuildingBuilder::~BuildingBuilder() = default;
 bool BuildingBuilder::Build() {
   Building& b = building_;
   bool result = true;
+  b.roofAttempts = 0;
   float pitch = b.roofPitch * kDegToRad;
   float upper = b.addUpperPitch ? b.upperPitch * kDegToRad : pitch;
   wallHeight_ = b.wallHeight;
@@ -259,11 +260,14 @@ void BuildingBuilder::BuildMaterials() {
 // The walls keep the exact outline whatever attempt succeeded.
 bool BuildingBuilder::GenerateRoof(std::vector<Point2>& points, float pitch, float upper) {
   Building& b = building_;
+  if (points.size() > kMaxRoofCorners) {
+    LogMessage("Invalid building shape (too many corners: %zu)", points.size());
+    return false;
+  }
   const std::vector<Point2> kept = points;
   bool ok = false;
   std::vector<RoofEdgeInfo> infos;
   std::vector<Point3> ridges;
-  b.roofAttempts = 0;
   for (int a = 0; a < kRoofAttempts && !ok; ++a) {
     for (MeshBuilder& builder : builders_) builder.Clear();
     interiorGables_.Clear();

@@ -37,6 +37,10 @@ class BuildingBuilder {
   static constexpr int kSoffit = 14;
   static constexpr int kBuilderCount = 15;
   static constexpr int kRoofAttempts = 10;
+  // The most corners a pitched roof is generated for: the generation grows with the cube of
+  // the corners (a wavy outline of 100 takes about half a second, one of 200 several seconds
+  // for each of up to ten attempts), so larger outlines get walls without a roof.
+  static constexpr size_t kMaxRoofCorners = 100;
   // Per-edge flag bits; the low two bits are the wall's siding slot.
   static constexpr uint8_t kEave = 0x10;
   static constexpr uint8_t kGutter = 0x20;

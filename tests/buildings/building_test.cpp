@@ -623,3 +623,82 @@ TEST_F(DormerTest, SharedWallCutsTheRoofAndTakesNoGutter) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, RowsThatOnlyChooseWhatIsShownDoNotRebuild) {
+  Building* house = BuiltHouse(Rect(240, 240));
+  house->ClearDirtyBits(~0u);
+  house->SetProp(Building::kCurrentSidingRow, "2", nullptr);
+  house->SetProp(Building::kCurrentInteriorRow, "1", nullptr);
+  EXPECT_EQ(house->currentSiding, 2);
+  EXPECT_EQ(house->currentInterior, 1);
+  EXPECT_EQ(house->GetDirtyBits(), 0u);
+  // Siding 0 cannot be switched off.
+  house->SetProp(Building::kCurrentSidingRow, "0", nullptr);
+  house->SetProp(Building::kSidingEnabledRow, "0", nullptr);
+  EXPECT_TRUE(house->sidingEnabled[0]);
+  EXPECT_EQ(house->GetDirtyBits(), 0u);
+  house->SetProp(Building::kCurrentSidingRow, "3", nullptr);
+  house->SetProp(Building::kSidingEnabledRow, "1", nullptr);
+  EXPECT_TRUE(house->sidingEnabled[3]);
+  EXPECT_NE(house->GetDirtyBits(), 0u);
+  // Typed numbers stay within the row's range.
+  house->SetProp(Building::kRoofPitchRow, "95", nullptr);
+  EXPECT_FLOAT_EQ(house->roofPitch, 70.0f);
+  house->SetProp(Building::kTrimColorRow, "4291067987", nullptr);
+  EXPECT_EQ(house->trimColor, 4291067987u);
+}
+
+TEST_F(BuildingTest, LegacySwitchCarriesTheRoofElevationRuleForUndo) {
+  Building* house = NewHouse(Rect(240, 240));
+  house->useLegacyRoofElev = false;
+  PropExtra kept;
+  std::string value;
+  house->GetProp(Building::kUseLegacyRow, value, &kept);
+  EXPECT_EQ(value, "0");
+  ASSERT_EQ(kept.GetByte(), std::optional<uint8_t>(0));
+  house->SetProp(Building::kUseLegacyRow, "1", nullptr);
+  EXPECT_TRUE(house->useLegacy);
+  EXPECT_TRUE(house->useLegacyRoofElev);
+  // Undo hands back the value and the byte kept with it.
+  house->SetProp(Building::kUseLegacyRow, "0", &kept);
+  EXPECT_FALSE(house->useLegacy);
+  EXPECT_FALSE(house->useLegacyRoofElev);
+}
+
+TEST_F(BuildingTest, LegacyHousesWaitForTheirBuilder) {
+  Building* house = NewHouse(Rect(240, 240));
+  house->useLegacy = true;
+  house->Update();
+  EXPECT_FALSE(house->invalidShape);
+  EXPECT_EQ(house->model().Root()->CountTriangles(), 0);
+  house->useLegacy = false;
+  house->Update();
+  EXPECT_GT(Triangles(Part(*house, "Roof")), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, ThousandCornersBuildWallsAndRefuseTheRoofAtOnce) {
+  std::vector<Point3> corners;
+  for (int i = 0; i < 1000; ++i) {
+    const double a = 2 * 3.14159265358979 * i / 1000;
+    const double r = 3000 + 100 * std::sin(a * 37);
+    corners.push_back({static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))});
+  }
+  Building* house = BuiltHouse(corners);
+  ASSERT_NE(house, nullptr);
+  EXPECT_TRUE(house->invalidShape);
+  EXPECT_EQ(house->roofAttempts, 0);
+  EXPECT_GT(Triangles(Part(*house, "Walls")), 0);
+  EXPECT_EQ(Triangles(Part(*house, "Roof")), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
