@@ -13,6 +13,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "panels/shapepropdlg.h"
 
 namespace caldrix {
 
@@ -323,6 +324,11 @@ void Building::GetProps(std::vector<Prop>& props) {
            Prop::kStatic, Text(kArea)));
   put(Prop(kPerimeterRow, FormatUnitValue(kLengthUnit, outline.outline.GetPlanLength(), 0),
            Prop::kStatic, Text(kPerimeter)));
+}
+
+PropDlg* Building::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new ShapePropDlg(selection, kRoofMaterialRow, kSidingMaterialRow, kEditPointsRow,
+                          kShapeOptionsRow, kCurveCommandsRow);
 }
 
 void Building::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

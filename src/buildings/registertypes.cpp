@@ -6,6 +6,8 @@
 #include "buildings/buildingtool.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "panels/shapepropdlg.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
 
@@ -16,6 +18,11 @@ void RegisterBuildings(CreatorRegistry& registry) {
   registry.AttachFactory(Building::TypeId, &GetCreatorBuilding());
   AttachToolFactory(AddBuildingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBuildingTool>(index);
+  });
+  AttachCreationPage(Building::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new ShapePropDlg(props, typeId, Building::kRoofMaterialRow,
+                            Building::kSidingMaterialRow, Building::kEditPointsRow,
+                            Building::kShapeOptionsRow, -1);
   });
 }
 
