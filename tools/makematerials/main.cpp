@@ -1134,7 +1134,8 @@ bool WriteObjectDefaults(const std::filesystem::path& data) {
 
 // The house's starting looks under the names new houses and stored designs use: the roof
 // shingles ("roof174.jpg") with the ridge-cap picture the house finds beside them
-// ("ridge\roof174_ridge.jpg"), lap siding, the plain gable wall, each with its relief.
+// ("ridge\roof174_ridge.jpg"), lap siding (new houses name it tinted, "lap_$Ta5b8c6.jpg"),
+// the plain gable wall, each with its relief.
 bool WriteHouseTextures(const std::filesystem::path& data) {
   const struct {
     const char* file;
@@ -1150,8 +1151,9 @@ bool WriteHouseTextures(const std::filesystem::path& data) {
          return Laid(RunningBond(u, v, 2, 2), u, v, Hex(0x4A403A), 0.18f, Hex(0x26201C), 0.05f,
                      175, 0.3f);
        }},
-      {"building/wall2/lap_$Ta5b8c6.jpg",
-       [](float u, float v) { return Boards(u, v, 8, Hex(0xE2D8C4), Hex(0xB8AC94), 0.05f, 58, 0.2f); }},
+      // Light boards: the house's siding names them tinted ("lap_$Ta5b8c6.jpg").
+      {"building/wall2/lap.jpg",
+       [](float u, float v) { return Boards(u, v, 8, Hex(0xF4F0EA), Hex(0xC8C2B8), 0.05f, 58, 0.2f); }},
       {"building/wall/Wall22.jpg",
        [](float u, float v) { return Concrete(u, v, Hex(0xD8CDB8), 22, 0.08f); }},
   };
