@@ -17,6 +17,7 @@
 #include "app/printerdriver.h"
 #include "app/sampledesigns.h"
 #include "app/version.h"
+#include "buildings/registertypes.h"
 #include "decks/registertypes.h"
 #include "drawing/registertypes.h"
 #include "foundation/log.h"
@@ -129,6 +130,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterDecks(registry);
   RegisterWalls(registry);
   RegisterPools(registry);
+  RegisterBuildings(registry);
   RegisterPhoto(registry);
   RegisterAnnotation(registry);
   RegisterAnimation(registry);

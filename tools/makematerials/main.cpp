@@ -1185,6 +1185,50 @@ bool WriteObjectDefaults(const std::filesystem::path& data) {
   return true;
 }
 
+// The house's starting looks under the names new houses and stored designs use: the roof
+// shingles ("roof174.jpg") with the ridge-cap picture the house finds beside them
+// ("ridge\roof174_ridge.jpg"), lap siding (new houses name it tinted, "lap_$Ta5b8c6.jpg"),
+// the plain gable wall, each with its relief.
+bool WriteHouseTextures(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } pictures[] = {
+      {"building/roof/roof174.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 4, 8), u, v, Hex(0x5A4E46), 0.22f, Hex(0x2E2824), 0.05f,
+                     174, 0.3f);
+       }},
+      {"building/roof/ridge/roof174_ridge.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 2, 2), u, v, Hex(0x4A403A), 0.18f, Hex(0x26201C), 0.05f,
+                     175, 0.3f);
+       }},
+      // Light boards: the house's siding names them tinted ("lap_$Ta5b8c6.jpg").
+      {"building/wall2/lap.jpg",
+       [](float u, float v) { return Boards(u, v, 8, Hex(0xF4F0EA), Hex(0xC8C2B8), 0.05f, 58, 0.2f); }},
+      {"building/wall/Wall22.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0xD8CDB8), 22, 0.08f); }},
+  };
+  for (const auto& picture : pictures) {
+    if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: %s could not be written\n", picture.file);
+      return false;
+    }
+    const std::filesystem::path file = data / picture.file;
+    const std::filesystem::path relief =
+        file.parent_path() / "detail" / (file.stem().string() + "~b.dds");
+    if (!Write(relief,
+               NormalMap(Render(picture.surface, kColourSize), kColourSize, kNormalSize, 6.0f),
+               pf::kBC5Unorm)) {
+      std::fprintf(stderr, "error: the relief of %s could not be written\n", picture.file);
+      return false;
+    }
+    std::printf("%s\n", picture.file);
+  }
+  return true;
+}
+
 // The masonry of retaining walls under the names walls and stored designs use: the default
 // body ("brick37.jpg"), a second brick and the stone faces the wall chooser offers, each with
 // its relief.
@@ -1426,6 +1470,7 @@ int Run(const std::filesystem::path& program) {
   if (!WriteWashes(data)) return 1;
   if (!WriteRetainingWallTextures(data)) return 1;
   if (!WritePoolTextures(data)) return 1;
+  if (!WriteHouseTextures(data)) return 1;
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;

@@ -1000,6 +1000,48 @@ bool WriteSprinklerHeadModel() {
   return model.SaveToFile(path, nullptr);
 }
 
+// The gutter pieces houses sweep along their eaves: one mesh each, a length of gutter running
+// from its cross-section at z = 0 (the back plane, where the house reads the profile) to
+// z = 24. The profile lies in x (outward from the fascia) and y (down from the roof edge) and
+// starts at the origin, against the fascia: "gutter1.cxm" a rectangle 5 deep, "gutter2.cxm" a
+// half-round of radius 2.9.
+bool WriteGutterModel(const std::string& path, const std::vector<Point3>& profile) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  constexpr float kLength = 24.0f;
+  for (size_t k = 0; k < profile.size(); ++k) {
+    const Point3 a = profile[k];
+    const Point3 along = k + 1 < profile.size() ? profile[k + 1] - a : a - profile[k - 1];
+    Point3 normal{along.y, -along.x, 0.0f};
+    normal.Normalize();
+    const float u = static_cast<float>(k) / static_cast<float>(profile.size() - 1);
+    vertices.push_back({a, normal, u, 0.0f});
+    vertices.push_back({{a.x, a.y, kLength}, normal, u, 1.0f});
+  }
+  for (size_t k = 0; k + 1 < profile.size(); ++k) {
+    const int32_t a0 = static_cast<int32_t>(2 * k), a1 = a0 + 2, b0 = a0 + 1, b1 = a0 + 3;
+    for (int32_t i : {a0, a1, b1, a0, b1, b0}) indices.push_back(i);
+  }
+  root->AddMesh(Mesh::Create(MakeSurface(kSteel), indices, vertices));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+bool WriteGutterModels() {
+  const std::vector<Point3> box = {{0, 0, 0}, {0, -5, 0}, {5, -5, 0}, {5.5f, 0.5f, 0}};
+  std::vector<Point3> round = {{0, 0, 0}};
+  constexpr int kSteps = 12;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float t = kPi * static_cast<float>(i) / kSteps;
+    round.push_back({2.9f - 2.9f * std::cos(t), -2.9f * std::sin(t), 0});
+  }
+  round.push_back({6.1f, 0.3f, 0});
+  return WriteGutterModel("data\\building\\gutter\\gutter1.cxm", box) &&
+         WriteGutterModel("data\\building\\gutter\\gutter2.cxm", round);
+}
+
 // UTF-16 with a byte-order mark, TAB-separated, CR LF lines: how ".inf" files are read.
 void WriteInf(const std::filesystem::path& file, const std::vector<std::string>& lines) {
   std::string bytes = "\xFF\xFE";
@@ -1099,6 +1141,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder / "data" / "sprinkler");
   if (!WriteSprinklerHeadModel()) {
     std::fprintf(stderr, "error: the sprinkler head could not be written\n");
+    ++failures;
+  }
+  std::filesystem::create_directories(folder / "data" / "building" / "gutter");
+  if (!WriteGutterModels()) {
+    std::fprintf(stderr, "error: the gutter models could not be written\n");
     ++failures;
   }
   std::filesystem::create_directories(folder / "data" / "ui");
