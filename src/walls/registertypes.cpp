@@ -8,6 +8,9 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
+#include "walls/fence.h"
+#include "walls/fencepage.h"
+#include "walls/fencetool.h"
 #include "walls/retwall.h"
 #include "walls/retwallcuttool.h"
 #include "walls/retwallpage.h"
@@ -26,6 +29,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(RetWall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RetWallPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Fence::TypeId, MakeModelsPtSource(ModelOf(&Fence::model)));
+  registry.AttachFactory(Fence::TypeId, &GetCreatorFence());
+  AttachToolFactory(AddFenceTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddFenceTool>(index);
+  });
+  AttachCreationPage(Fence::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new FencePropDlg(props, typeId);
   });
 }
 
