@@ -68,11 +68,11 @@ const Model* FencePartModel(std::string_view path) {
   static std::vector<std::pair<std::string, Model*>> parts;
   for (const auto& [name, model] : parts)
     if (platform::EqualsNoCase(name, path)) return model;
+  // Nothing is kept while the model cache cannot answer yet: a later build asks again.
   Model* model = GetModelInstance(path);
-  if (model) {
-    model->AddRef();
-    model->MakeUnique(false);
-  }
+  if (!model) return nullptr;
+  model->AddRef();
+  model->MakeUnique(false);
   parts.emplace_back(std::string(path), model);
   return model;
 }
@@ -259,7 +259,9 @@ void Fence::Load(PersistStream& stream) {
   SetUpOutline();
   if (ReadFenceFlag(stream, "StylePropsPresent")) {
     ReadStyleProps(stream, false);
-  } else {
+  } else if (!stylePath.empty()) {
+    // A fence without a style of its own keeps the new fence's values, without a message
+    // about a file it never named.
     LoadStyle(false);
   }
   MarkDirty(kDirtyFull);
@@ -389,9 +391,14 @@ void Fence::AddToMaterialList(MaterialList& list) {
                            kFenceListLengthUnit, 0.0f);
 }
 
+// The fence and its line: before its first build, or with library parts that could not be
+// loaded (a placeholder at its first point), it still spans its points.
 Box3 Fence::GetBox3() {
-  const Box3& box = model_->GetBounds();
-  return box.IsEmpty() ? outline.outline.GetBounds() : box;
+  Box3 box = model_->GetBounds();
+  std::vector<Point3> placed;
+  outline.GetTransformedPoints(placed);
+  for (const Point3& p : placed) box.AddPoint(p);
+  return box;
 }
 
 // ---- Moves ------------------------------------------------------------------------------

@@ -136,7 +136,7 @@ void Fence::GetProps(std::vector<Prop>& props) {
   PutProp(props, FenceLength(kBoardHeightRow, look.boardHeight, 12.0f, 240.0f, kFencePropBoardHeightText));
   PutProp(props, FenceLength(kBoardSpacingRow, look.boardSpacing, 0.2f, 72.0f, kFencePropBoardSpacingText));
   PutProp(props, FenceLength(kBoardOffsetRow, look.boardOffset, -120.0f, 120.0f, kFencePropBoardOffsetText));
-  PutProp(props, Prop(kSaveStyleRow, GetResString(kFencePropSaveStyleText), Prop::kButton, "1,2"));
+  PutProp(props, Prop(kSaveStyleRow, GetResString(kFencePropSaveStyleText), Prop::kButton));
   PutProp(props, FenceGroup(kInfoGroupRow, kFencePropInfoText, false));
   PutProp(props,
           Prop(kLengthRow,
