@@ -29,6 +29,7 @@
 #include "scene/scene.h"
 #include "view/outlinedrawing.h"
 #include "walls/fencebays.h"
+#include "walls/fencegate.h"
 
 namespace caldrix {
 
@@ -297,6 +298,16 @@ void Fence::UpdateHeights() {
 
 void Fence::Update() {
   UpdateHeights();
+  // The gates that are gone leave the list; the others are placed again after the fence
+  // (they update later in the same pass).
+  std::vector<ObjectRef> live;
+  std::vector<Object*> attached;
+  ListAttached(attached, -1);
+  for (Object* gate : attached) {
+    live.push_back(gate->handle);
+    gate->MarkDirty(FenceGate::kDirtyFromFence);
+  }
+  gates = std::move(live);
   if (IsInChange()) return;
   Build();
 }
@@ -339,8 +350,8 @@ bool Fence::Build() {
   FenceBuildContext context;
   context.baseHeight = baseHeight;
   context.absolute = IsAbsoluteHeight();
-  totalLength = BuildFenceMesh(context, *model_, parts, points, layout, look.postSpacing, {},
-                               *selection_);
+  totalLength = BuildFenceMesh(context, *model_, parts, points, layout, look.postSpacing,
+                               GateSpans(), *selection_);
   const Box3& box = model_->GetBounds();
   const bool empty = box.IsEmpty() ||
                      (box.maxX - box.minX < kFenceEmptyExtent && box.maxZ - box.minZ < kFenceEmptyExtent);

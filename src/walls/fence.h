@@ -10,6 +10,7 @@
 #include "foundation/math/point3.h"
 #include "objects/object.h"
 #include "persist/objectref.h"
+#include "render/textures/texture.h"
 #include "objects/resref.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -20,8 +21,10 @@ namespace caldrix {
 class ControlCreator;
 class Model;
 class PersistStream;
-class Texture;
+class SnapEngine;
 struct FenceBuildContext;
+struct FenceGateSpan;
+struct GateAttachment;
 
 // A wooden fence drawn as a line on the ground, open or closed (its last point on its first):
 // posts at most the post spacing apart, rails and boards between them, laid from the library's
@@ -92,6 +95,32 @@ class Fence : public Object {
   bool SaveStyle(std::string_view path);
   // Sets the fence's texture from a data path.
   void SetTexture(const std::string& path);
+
+  // ---- Gates (fencegates.cpp) ---------------------------------------------------------------
+  // The gate list; both mark the fence for a rebuild unless it or the gate is in a change.
+  void AddGate(Object& gate);
+  void RemoveGate(Object& gate);
+  // The point of the fence's line nearest to `point` in plan (snapped with `snap`), its
+  // attachment and place; returns the distance to it.
+  float FindGateAttachment(const Point3& point, SnapEngine* snap, GateAttachment* attachment,
+                           Point3* at);
+  // Where a gate of `gateSize` (model `modelSize`) hangs for `attachment`, which keeps half
+  // the model's width and 8 more from the fence's ends (its dist may change for that). False
+  // when its point or segment is gone.
+  bool GetGatePlacement(GateAttachment& attachment, float gateHeight, float modelWidth,
+                        float modelHeight, bool useFenceHeight, Matrix& placement);
+  // Every gate finds its place again (after the outline's points changed).
+  void ReplaceGates();
+  // The openings of the live gates.
+  std::vector<FenceGateSpan> GateSpans();
+  // The live gates, once each.
+  void ListAttached(std::vector<Object*>& out, int32_t id) override;
+  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
+  void UndoInsertShapePoint(const PropExtra& undo) override;
+  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                         std::vector<PropExtra>& undo) override;
+  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
+  Texture* texture() const { return texture_.get(); }
 
   // ---- Properties (fenceprops.cpp) ---------------------------------------------------------
   static void BuildPropTemplate();

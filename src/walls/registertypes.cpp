@@ -9,6 +9,9 @@
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
 #include "walls/fence.h"
+#include "walls/fencegate.h"
+#include "walls/fencegatepage.h"
+#include "walls/fencegatetool.h"
 #include "walls/fencepage.h"
 #include "walls/fencetool.h"
 #include "walls/retwall.h"
@@ -37,6 +40,14 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(Fence::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new FencePropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(FenceGate::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(FenceGate::TypeId, &GetCreatorFenceGate());
+  AttachToolFactory(AddFenceGateTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddFenceGateTool>(index);
+  });
+  AttachCreationPage(FenceGate::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new FenceGatePropDlg(props, typeId);
   });
 }
 

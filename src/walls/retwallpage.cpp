@@ -9,6 +9,7 @@
 #include "view/view.h"
 #include "walls/retwall.h"
 #include "walls/retwallcuttool.h"
+#include "walls/wallsegmentbuilder.h"
 
 namespace caldrix {
 
