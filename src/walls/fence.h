@@ -78,6 +78,11 @@ class Fence : public Object {
   // A fence through `points` (a closed one ends on its first point) with the creation
   // settings: style, elevation and the three layout switches; the style's texture is taken.
   void InitFromPoints(const std::vector<Point3>& points);
+  // The same for other makers of fences (the landscape wizard): the current fence defaults
+  // and `points` as the fence's path.
+  static void InitFromDefaults(Fence& fence, const std::vector<Point3>& points) {
+    fence.InitFromPoints(points);
+  }
   void TakeShape(const Shape& source, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
   // The post-cap names the style values index (loaded first).

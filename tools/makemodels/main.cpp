@@ -691,6 +691,21 @@ const std::vector<StoneEntry>& FencePartCatalogue() {
   return entries;
 }
 
+// Post caps for fences and railings, on the post top (y = 0) and centred over it: a 3.5 post
+// carries them, the wood takes the fence's texture.
+const std::vector<StoneEntry>& PostCapCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"", "Pyramid1", "Hlavice", "Jehlan",
+       [](Shapes& s) {
+         s.Box(kWood, -2.25f, 0, -2.25f, 2.25f, 0.75f, 2.25f);
+         s.Cylinder(kWood, 0, 0.75f, 0, 2.25f, 2.6f, 0.15f, 4);
+       }},
+      {"", "Flat1", "Hlavice", "Plochá deska",
+       [](Shapes& s) { s.Box(kWood, -2.5f, 0, -2.5f, 2.5f, 1.0f, 2.5f); }},
+  };
+  return entries;
+}
+
 // Garden gates, 36 wide about x = 0 and 60 high on y = 0, boards in front of a frame; the
 // fence scales them to its opening and post height.
 const std::vector<StoneEntry>& GateCatalogue() {
@@ -1145,6 +1160,18 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  std::vector<std::string> capInf = {"Filename\tCategory\tDisplayName"};
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "postcap");
+  for (const StoneEntry& entry : PostCapCatalogue()) {
+    const std::string path = std::string("data\\deck_fence\\postcap\\") + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    capInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                     entry.displayName);
+  }
+  WriteInf(folder / "data" / "deck_fence" / "postcap" / "models.inf", capInf);
   std::vector<std::string> gateInf = {"Filename\tCategory\tDisplayName"};
   std::filesystem::create_directories(folder / "data" / "deck_fence" / "gate");
   for (const StoneEntry& entry : GateCatalogue()) {
