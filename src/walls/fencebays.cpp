@@ -10,6 +10,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "platform/text.h"
+#include "render/textures/texture.h"
 #include "scene/groundheight.h"
 
 namespace caldrix {

@@ -12,6 +12,12 @@
 #include "walls/edging.h"
 #include "walls/edgingpage.h"
 #include "walls/edgingtool.h"
+#include "walls/fence.h"
+#include "walls/fencegate.h"
+#include "walls/fencegatepage.h"
+#include "walls/fencegatetool.h"
+#include "walls/fencepage.h"
+#include "walls/fencetool.h"
 #include "walls/guardrail.h"
 #include "walls/guardrailpage.h"
 #include "walls/guardrailtool.h"
@@ -75,6 +81,22 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(Guardrail::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new GuardrailPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Fence::TypeId, MakeModelsPtSource(ModelOf(&Fence::model)));
+  registry.AttachFactory(Fence::TypeId, &GetCreatorFence());
+  AttachToolFactory(AddFenceTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddFenceTool>(index);
+  });
+  AttachCreationPage(Fence::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new FencePropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(FenceGate::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(FenceGate::TypeId, &GetCreatorFenceGate());
+  AttachToolFactory(AddFenceGateTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddFenceGateTool>(index);
+  });
+  AttachCreationPage(FenceGate::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new FenceGatePropDlg(props, typeId);
   });
 }
 

@@ -192,9 +192,8 @@ TEST_F(ProgramSessionTest, TheLineStyleRowsOpenTheLineStyleDialog) {
 
 // The sample is a photo design: an area of mulch, a mask and a 3D garden embedded with its
 // bytes. Every kind of the photo design opens, so the user hears of none. The garden holds
-// plants, a fence and a deck; its objects are read from the embedded bytes (the fence, whose
-// library this build does not have yet, kept as it was read), and plain Save writes every
-// photo object back as it stood, the garden's bytes unchanged.
+// plants, a fence and a deck; its objects are read from the embedded bytes, and plain Save
+// writes every photo object back as it stood, the garden's bytes unchanged.
 TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
@@ -210,7 +209,7 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
   const std::string path = PortableFromNative(copy);
   ASSERT_TRUE(session.design().OpenDesign(path, false, true));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_FALSE(session.design().needsSaveAs);
   PhotoDesign* garden = nullptr;
   for (Object* object : session.scene().Objects().UpdateOrder())
@@ -222,7 +221,7 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
     kinds.push_back(dynamic_cast<OpaqueObject*>(part) ? "kept " + std::string(part->GetTypeName())
                                                       : std::string(part->GetTypeName()));
   std::sort(kinds.begin(), kinds.end());
-  EXPECT_EQ(kinds, (std::vector<std::string>{"Deck", "Plant", "Plant", "Plant", "kept Fence"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Deck", "Fence", "Plant", "Plant", "Plant"}));
   // The garden stands in the photograph: the camera sees every object's place on the ground
   // within the picture.
   const PhotoCamera camera = PhotoCamera::OfDesign();
@@ -233,7 +232,8 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
     ASSERT_TRUE(camera.FramePoint({ground.x, 0.0f, ground.z}, place)) << part->GetTypeName();
     EXPECT_TRUE(place.x >= 0.0f && place.x <= session.backPicture().FrameWidth() &&
                 place.z >= 0.0f && place.z <= BackPicture::kFrameDepth)
-        << part->GetTypeName() << " " << place.x << "," << place.z;
+        << part->GetTypeName() << " " << place.x << "," << place.z << " ground " << ground.x
+        << "," << ground.z;
   }
 
   session.scene().modified = true;
@@ -380,6 +380,16 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(groups, 3);
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ(outer->members.size(), 2u);
+  // Each inner group holds its fence.
+  int fences = 0;
+  for (Object* object : session.scene().Objects().UpdateOrder()) {
+    auto* group = dynamic_cast<Group*>(object);
+    if (!group || group == outer) continue;
+    ASSERT_EQ(group->members.size(), 1u);
+    Object* member = session.objects().ResolveObject(group->members[0]);
+    if (member && std::string(member->GetTypeName()) == "Fence") ++fences;
+  }
+  EXPECT_EQ(fences, 2);
 
   ASSERT_TRUE(
       design.SaveDesign(PortableFromNative(dir.path() / "saved.oyp"), false, false, false, false));
@@ -387,9 +397,8 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Group\r\n")), 3u);
   // The outer group's two members (a kind's creation defaults also count their rows).
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\nIndex=")), 1u);
-  // The fences are kept as read, under their handles, still members of their groups.
-  EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=20\r\nMagic=1\r\n")), 1u);
-  EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=21\r\nMagic=1\r\n")), 1u);
+  // Both fences are saved again.
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\n")), 2u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=120\r\n")), 1u);
 }

@@ -108,7 +108,7 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
     // Kinds the design itself must hold (the embedded designs' kinds are checked by name).
     std::vector<const char*> kinds;
   } cases[] = {
-      {"sample.oyp", {"Fence"}, {"PhotoRegion", "PhotoMask", "PhotoDesign"}},
+      {"sample.oyp", {}, {"PhotoRegion", "PhotoMask", "PhotoDesign"}},
       {"dum_zahrada.oyp", {}, {"PhotoRegion", "PhotoPlant"}},
       {"zahrada.oyp",
        {},

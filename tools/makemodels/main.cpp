@@ -692,6 +692,49 @@ const std::vector<StoneEntry>& FencePartCatalogue() {
   return entries;
 }
 
+// Post caps for fences and railings, on the post top (y = 0) and centred over it: a 3.5 post
+// carries them, the wood takes the fence's texture.
+const std::vector<StoneEntry>& PostCapCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"", "Pyramid1", "Hlavice", "Jehlan",
+       [](Shapes& s) {
+         s.Box(kWood, -2.25f, 0, -2.25f, 2.25f, 0.75f, 2.25f);
+         s.Cylinder(kWood, 0, 0.75f, 0, 2.25f, 2.6f, 0.15f, 4);
+       }},
+      {"", "Flat1", "Hlavice", "Plochá deska",
+       [](Shapes& s) { s.Box(kWood, -2.5f, 0, -2.5f, 2.5f, 1.0f, 2.5f); }},
+  };
+  return entries;
+}
+
+// Garden gates, 36 wide about x = 0 and 60 high on y = 0, boards in front of a frame; the
+// fence scales them to its opening and post height.
+const std::vector<StoneEntry>& GateCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"", "gate10", "Branky", "Laťková branka",
+       [](Shapes& s) {
+         s.Box(kWood, -17.5f, 8, -1.5f, 17.5f, 11.5f, 0);
+         s.Box(kWood, -17.5f, 48, -1.5f, 17.5f, 51.5f, 0);
+         for (int i = 0; i < 6; ++i) {
+           const float x0 = -17.5f + 6.0f * static_cast<float>(i);
+           s.Box(kWood, x0, 2, 0, x0 + 5, 60, 0.75f);
+         }
+       }},
+      {"", "gate11", "Branky", "Plná branka s obloukem",
+       [](Shapes& s) {
+         s.Box(kWood, -17.5f, 8, -1.5f, 17.5f, 11.5f, 0);
+         s.Box(kWood, -17.5f, 44, -1.5f, 17.5f, 47.5f, 0);
+         for (int i = 0; i < 12; ++i) {
+           const float x0 = -18.0f + 3.0f * static_cast<float>(i);
+           const float mid = x0 + 1.5f;
+           const float top = 54.0f + 6.0f * std::cos(mid / 18.0f * 1.5707963f);
+           s.Box(kWood, x0, 1, 0, x0 + 3, top, 0.75f);
+         }
+       }},
+  };
+  return entries;
+}
+
 bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
@@ -1234,6 +1277,30 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  std::vector<std::string> capInf = {"Filename\tCategory\tDisplayName"};
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "postcap");
+  for (const StoneEntry& entry : PostCapCatalogue()) {
+    const std::string path = std::string("data\\deck_fence\\postcap\\") + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    capInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                     entry.displayName);
+  }
+  WriteInf(folder / "data" / "deck_fence" / "postcap" / "models.inf", capInf);
+  std::vector<std::string> gateInf = {"Filename\tCategory\tDisplayName"};
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "gate");
+  for (const StoneEntry& entry : GateCatalogue()) {
+    const std::string path = std::string("data\\deck_fence\\gate\\") + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    gateInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                      entry.displayName);
+  }
+  WriteInf(folder / "data" / "deck_fence" / "gate" / "models.inf", gateInf);
   for (const auto& [stoneFolder, lines] : stoneInfs)
     WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
   for (const auto& [nativeFolder, lines] : lightInfs)

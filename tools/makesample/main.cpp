@@ -35,6 +35,7 @@
 #include "platform/folders.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "walls/fence.h"
 
 namespace caldrix {
 namespace {
@@ -110,9 +111,8 @@ int main(int argc, char** argv) {
   CreatorRegistry registry;
   RegisterObjectTypes(registry);
   SampleCreator plants(kPlantTypeId);
-  SampleCreator fences(kFenceTypeId);
   registry.AttachFactory(kPlantTypeId, &plants);
-  registry.AttachFactory(kFenceTypeId, &fences);
+  registry.AttachFactory(kFenceTypeId, &GetCreatorFence());
   registry.AttachFactory(kDeckTypeId, &GetCreatorDeck());
   registry.AttachFactory(kPhotoRegionTypeId, &GetCreatorPhotoRegion());
   registry.AttachFactory(kPhotoMaskTypeId, &GetCreatorPhotoMask());
@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
     const char* path;
   };
   const Placed placed[] = {
-      {kFenceTypeId, 0, 0, 0, "Plot u silnice", ""},
       {kPlantTypeId, 1, 55, 45, "Buk lesní", "data\\hdplant\\form\\beech.hdt"},
       {kPlantTypeId, 1, 85, 38, "Levandule", "data\\plant\\lavender.cxm"},
       {kPlantTypeId, 1, 115, 52, "Růže", "data\\hdplant\\form\\rose_shrub.hdt"}};
@@ -148,6 +147,10 @@ int main(int argc, char** argv) {
     object->path = p.path;
     scene.AddObject(object);
   }
+  // The fence along the road, the garden's near side, in the library's default style.
+  auto* fence = static_cast<Fence*>(table.CreateObject(kFenceTypeId));
+  fence->InitFromPoints({{0, 0, 0}, {210, 0, 0}});
+  scene.AddObject(fence);
   // The deck: an L-shaped terrace a foot up, in the library's default style.
   auto* deck = static_cast<Deck*>(table.CreateObject(kDeckTypeId));
   const std::vector<Point3> corners = {{120, 0, 75},  {210, 0, 75},  {210, 0, 135},

@@ -1,0 +1,516 @@
+#include "walls/fencegate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "materials/material.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/objecttable.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/datapaths.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+#include "render/textures/texture.h"
+#include "scene/materialslist.h"
+#include "scene/scene.h"
+#include "walls/fence.h"
+#include "walls/fencegatepage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kGateNameText = 6448;
+constexpr int32_t kGateEditTitleText = 6445;
+constexpr int32_t kGateAddTitleText = 6438;
+constexpr int32_t kGateOptionsText = 6229;
+constexpr int32_t kGateModelText = 6329;
+constexpr int32_t kGateLibraryText = 5312;
+constexpr int32_t kGateWidthText = 6425;
+constexpr int32_t kGateHeightText = 6303;
+constexpr int32_t kGateAngleText = 6337;
+constexpr int32_t kGateUseFenceHeightText = 10689;
+constexpr int32_t kGateHingeText = 6394;
+constexpr int32_t kGateListGroupText = 6064;
+constexpr int32_t kGateListText = 6081;
+constexpr int32_t kGateModelChooser = 6;
+constexpr float kGateFar = 9999999.0f;
+constexpr float kDegrees = 0.017453292519943295f;
+constexpr const char* kGateRootPart = "$GateRootPart";
+
+class CreatorFenceGate : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new FenceGate(handle); }
+  int32_t GetTypeId() const override { return FenceGate::TypeId; }
+  const char* GetTypeName() const override { return "FenceGate"; }
+  void BuildPropTemplate() override { FenceGate::BuildPropTemplate(); }
+};
+
+Prop GateLength(int32_t id, float value, int32_t text) {
+  return Prop::MakeFloat(id, kUnitLength, value, 2, 12.0f, 360.0f, GetResString(text), 12.0f,
+                         240.0f);
+}
+
+Prop GateAngle(float value) {
+  return Prop::MakeFloat(FenceGate::kOpenAngleRow, kUnitAngle, value, 1, -160.0f, 160.0f,
+                         GetResString(kGateAngleText));
+}
+
+Prop GateModelRow(const std::string& path) {
+  return Prop(FenceGate::kModelRow, path, kGateModelChooser, GetResString(kGateModelText),
+              std::string(FenceGate::kLibraryFolder), GetResString(kGateLibraryText),
+              FenceGate::TypeId, 0);
+}
+
+float GateNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+// Rotation about the vertical line at local x = `hinge`.
+Matrix SwingAbout(const Matrix& rest, float scaleX, float hinge, float angle) {
+  Matrix m = rest;
+  Matrix s;
+  s.ScaleXYZ(scaleX, 1.0f, 1.0f);
+  m.Multiply(s);
+  Matrix step;
+  step.TranslateXYZ(hinge, 0.0f, 0.0f);
+  m.Multiply(step);
+  Matrix turn;
+  turn.RotateY(angle);
+  m.Multiply(turn);
+  Matrix back;
+  back.TranslateXYZ(-hinge, 0.0f, 0.0f);
+  m.Multiply(back);
+  return m;
+}
+
+}  // namespace
+
+FenceGate::FenceGate(const ObjectRef& handle) : Object(handle) {}
+
+FenceGate::~FenceGate() {
+  // Only the list entry goes: the design may be closing.
+  if (Fence* fence = attachment.GetFence()) std::erase(fence->gates, handle);
+  attachment = GateAttachment{};
+  if (model_) model_->Release();
+}
+
+// ---- Model ------------------------------------------------------------------------------
+
+void FenceGate::SetModel(const std::string& path) {
+  modelPath = MakeRelativeDataPath(path);
+  Model* loaded = GetModelInstance(modelPath);
+  if (loaded) loaded->AddRef();
+  if (model_) model_->Release();
+  model_ = loaded;
+  MarkDirty(kDirtyFull);
+  if (!model_ || !model_->Root()) return;
+  model_->RefreshTransforms();
+  const Box3& box = model_->GetBounds();
+  modelWidth = box.IsEmpty() ? 1.0f : std::max(box.maxX - box.minX, 1.0f);
+  modelHeight = box.IsEmpty() ? 1.0f : std::max(box.maxY - box.minY, 1.0f);
+  if (width == 0.0f) width = modelWidth;
+  if (height == 0.0f) height = modelHeight;
+  ModelPart* left = model_->Root()->FindByName("gate_l");
+  ModelPart* right = model_->Root()->FindByName("gate_r");
+  if (left && right) {
+    leftRest = left->local;
+    rightRest = right->local;
+    hasLeaves = true;
+    return;
+  }
+  // One piece: the whole model swings, under a root of its own that places it.
+  std::unique_ptr<ModelPart> piece = model_->TakeRootPart();
+  piece->name = kGateRootPart;
+  auto root = std::make_unique<ModelPart>("", model_);
+  root->AddChild(std::move(piece));
+  model_->SetRootPart(std::move(root));
+  leftRest = Matrix::Identity;
+  hasLeaves = false;
+}
+
+void FenceGate::UpdateLeaves() {
+  if (!model_ || !model_->Root()) return;
+  const float c = width * 0.5f;
+  const float a = openAngle * kDegrees;
+  const float e = width / modelWidth;
+  if (hasLeaves) {
+    if (ModelPart* left = model_->Root()->FindByName("gate_l"))
+      left->SetLocalTransform(SwingAbout(leftRest, e, c, a));
+    if (ModelPart* right = model_->Root()->FindByName("gate_r"))
+      right->SetLocalTransform(SwingAbout(rightRest, e, -c, -a));
+    return;
+  }
+  if (ModelPart* piece = model_->Root()->FindByName(kGateRootPart))
+    piece->SetLocalTransform(
+        SwingAbout(leftRest, e, switchHingeSide ? -c : c, switchHingeSide ? -a : a));
+}
+
+void FenceGate::TakeFenceTexture(Fence& fence) {
+  if (!model_ || !model_->Root()) return;
+  Texture* texture = fence.texture();
+  if (!texture) texture = GetTexture(Fence::kWhiteTexture, 0);
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    if (!current || current->colorTex.get() == texture) continue;
+    auto material = std::make_shared<Material>(*current);
+    material->SetColorTexture(texture);
+    material->LoadTextureMaps();
+    mesh->SetMaterial(std::move(material));
+  }
+}
+
+// ---- Attachment -------------------------------------------------------------------------
+
+void FenceGate::Detach() {
+  if (Fence* fence = attachment.GetFence()) fence->RemoveGate(*this);
+  attachment.fence = ObjectRef{};
+}
+
+void FenceGate::Attach(const GateAttachment& where) {
+  Fence* fence = where.GetFence();
+  if (!fence) return;
+  GateAttachment placed = where;
+  Matrix placement;
+  if (!fence->GetGatePlacement(placed, height, modelWidth, modelHeight, useFenceHeight, placement))
+    return;
+  const Fence* before = attachment.GetFence();
+  Detach();
+  attachment = placed;
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  fence->AddGate(*this);
+  if (fence != before) MarkDirty(kDirtyFull);
+}
+
+void FenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
+                                     const std::vector<Fence*>* candidates) {
+  Detach();
+  std::vector<Fence*> fences;
+  if (candidates) {
+    fences = *candidates;
+  } else if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
+    for (Object* object : scene->Objects().UpdateOrder())
+      if (auto* fence = dynamic_cast<Fence*>(object); fence && !(fence->flags & kHidden))
+        fences.push_back(fence);
+  }
+  float best = kGateFar;
+  GateAttachment winner;
+  bool found = false;
+  for (Fence* fence : fences) {
+    if (!fence) continue;
+    GateAttachment where;
+    const float d = fence->FindGateAttachment(point, snap, &where, nullptr);
+    if (!found || d < best) {
+      best = d;
+      winner = where;
+      found = true;
+    }
+  }
+  if (found && best < maxDistance) Attach(winner);
+}
+
+Object* FenceGate::GetHost() { return attachment.GetFence(); }
+
+void FenceGate::ApplyTemplateValues() {
+  const std::vector<Prop>& props = GetPropTemplate(TypeId);
+  const std::string path = GetPropValueText(props, kModelRow);
+  openAngle = GetPropValueFloat(props, kOpenAngleRow, 0.0f);
+  switchHingeSide = GetPropValueFloat(props, kSwitchHingeRow, 0.0f) > 0.0f;
+  width = 0.0f;
+  height = 0.0f;
+  if (path != modelPath || !model_) {
+    SetModel(path.empty() ? std::string(kDefaultModel) : path);
+  } else {
+    width = modelWidth;
+    height = modelHeight;
+  }
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void FenceGate::Update() {
+  if (reattach_ || (flags & kQueuedForUpdate)) {
+    reattach_ = false;
+    Attach(attachment);
+  }
+  Fence* fence = attachment.GetFence();
+  if (!fence) return;
+  TakeFenceTexture(*fence);
+  Matrix placement;
+  if (!fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight,
+                               placement))
+    return;
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  UpdateLeaves();
+  if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
+}
+
+void FenceGate::OnRemovedFromScene() {
+  Object::OnRemovedFromScene();
+  if (Fence* fence = attachment.GetFence()) fence->RemoveGate(*this);
+  // Put back (an undone deletion): the gate hangs itself in its fence again.
+  reattach_ = true;
+}
+
+void FenceGate::Draw() {
+  if (model_) model_->Draw(this);
+}
+
+void FenceGate::DrawSorted() {
+  if (model_) model_->DrawSorted(this);
+}
+
+void FenceGate::Pick(PickRecord& pick) {
+  if (model_) model_->Pick(pick, this);
+}
+
+void FenceGate::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  if (model_ && model_->Root()) model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void FenceGate::CollectModels(std::vector<Model*>& models) {
+  if (model_) models.push_back(model_);
+}
+
+void FenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kGateNameText;
+  name = GetResString(kGateNameText);
+}
+
+void FenceGate::AddToMaterialList(MaterialList& list) {
+  const Fence* fence = attachment.GetFence();
+  if (!fence) return;
+  list.AddMaterialListItem(*this, kGateListGroupText, kGateListText, fence->texturePath, 1.0f, 0,
+                           0.0f);
+}
+
+Box3 FenceGate::GetBox3() {
+  if (!model_) return Box3{};
+  return model_->GetBounds();
+}
+
+Matrix FenceGate::GetXform() {
+  return model_ && model_->Root() ? model_->Root()->local : Matrix::Identity;
+}
+
+void FenceGate::SetXform(const Matrix& xform) {
+  Matrix m = xform;
+  if (Fence* fence = attachment.GetFence()) {
+    std::vector<Point3> placed;
+    fence->outline.GetTransformedPoints(placed);
+    const Point3 at{xform.m[3][0], xform.m[3][1], xform.m[3][2]};
+    if (placed.size() >= 2) {
+      Point3 nearest;
+      float distance = kGateFar;
+      int segment = 0;
+      float parameter = 0.0f;
+      FindClosestPointOnPolyline(nearest, at, placed, false, &distance, &segment, &parameter, true);
+      if (distance < kGateFar) {
+        attachment.id = fence->outline.curves[0]->points[static_cast<size_t>(segment)].id;
+        attachment.dist = std::clamp(parameter, 0.0f, 1.0f);
+        fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight, m);
+      }
+    }
+  }
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(m);
+  MarkDirty(kDirtyFull);
+}
+
+void FenceGate::OnHostTransformed(const Matrix& /*matrix*/) {
+  NegateOpenAngle();
+  MarkDirty(kDirtyFull);
+}
+
+// Mirrored alone: the hinge goes to the other side.
+void FenceGate::TransformShape(const Matrix& matrix) {
+  switchHingeSide = !switchHingeSide;
+  Matrix m = GetXform();
+  m.Multiply(matrix);
+  SetXform(m);
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void FenceGate::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WritePath("Path", SplitResourcePath(modelPath));
+  stream.WriteXform(GetXform());
+  stream.WriteFloat("Width", width);
+  stream.WriteFloat("Height", height);
+  stream.WriteFloat("OpenAngle", openAngle);
+  stream.WriteInt("SwitchHingeSide", switchHingeSide ? 1 : 0);
+  stream.WriteInt("UseFenceHeight", useFenceHeight ? 1 : 0);
+  stream.WriteObjectRef(attachment.fence);
+  stream.WriteInt("ID", attachment.id);
+  stream.WriteFloat("Dist", attachment.dist);
+}
+
+void FenceGate::Load(PersistStream& stream) {
+  Object::Load(stream);
+  std::string path;
+  if (stream.ReadValue("Path")) {
+    path = stream.value();
+    stream.MountCustomData(path);
+  }
+  Matrix xform = Matrix::Identity;
+  if (!stream.ReadXform(xform)) xform = Matrix::Identity;
+  const auto finite = [&stream](std::string_view key) {
+    float value = 0.0f;
+    return stream.ReadFloat(key, value) && std::isfinite(value) ? value : 0.0f;
+  };
+  width = std::clamp(finite("Width"), 0.0f, 360.0f);
+  height = std::clamp(finite("Height"), 0.0f, 360.0f);
+  openAngle = std::clamp(finite("OpenAngle"), -160.0f, 160.0f);
+  int32_t flag = 0;
+  switchHingeSide = stream.ReadInt("SwitchHingeSide", flag) && flag > 0;
+  flag = 1;
+  useFenceHeight = !stream.ReadInt("UseFenceHeight", flag) || flag > 0;
+  attachment.fence = stream.ReadObjectRef();
+  attachment.id = 0;
+  stream.ReadInt("ID", attachment.id);
+  attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
+  SetModel(path.empty() ? std::string(kDefaultModel) : path);
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
+  MarkDirty(kDirtyFull);
+}
+
+void FenceGate::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
+  Object::RemapRefsAfterLoad(handles);
+  const auto found = handles.find(attachment.fence);
+  auto* fence = found != handles.end() ? dynamic_cast<Fence*>(found->second) : nullptr;
+  attachment.fence = fence ? fence->handle : ObjectRef{};
+  if (fence) {
+    fence->AddGate(*this);
+    return;
+  }
+  const Matrix xform = GetXform();
+  AttachToNearestFence({xform.m[3][0], xform.m[3][1], xform.m[3][2]}, nullptr, kGateFar, nullptr);
+}
+
+// ---- Properties -------------------------------------------------------------------------
+
+void FenceGate::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(Prop(kTitleRow, FormatResString(kGateAddTitleText, kGateNameText), Prop::kTitle));
+  AppendObjectTemplate(props);
+  props.push_back(Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
+                       "FenceGate"));
+  props.push_back(GateModelRow(std::string(kDefaultModel)));
+  props.push_back(GateAngle(0.0f));
+  props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kGateUseFenceHeightText)));
+  props.push_back(Prop::MakeCheck(kSwitchHingeRow, 0, GetResString(kGateHingeText)));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void FenceGate::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kGateEditTitleText, kGateNameText), Prop::kTitle));
+  PutProp(props, Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
+                      GetTypeName()));
+  PutProp(props, GateModelRow(modelPath));
+  PutProp(props, GateLength(kWidthRow, width, kGateWidthText));
+  PutProp(props, GateLength(kHeightRow, height, kGateHeightText));
+  PutProp(props, GateAngle(openAngle));
+  PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
+                                 GetResString(kGateUseFenceHeightText)));
+  PutProp(props, Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0,
+                                 GetResString(kGateHingeText)));
+}
+
+void FenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const float number = GateNumber(value);
+  switch (id) {
+    case kModelRow: {
+      width = 0.0f;
+      height = 0.0f;
+      // The undo of a model change brings back the size the gate had.
+      if (extra) {
+        const std::optional<float> w = extra->GetFloat(0);
+        const std::optional<float> h = extra->GetFloat(1);
+        if (w && h && std::isfinite(*w) && std::isfinite(*h)) {
+          width = std::clamp(*w, 0.0f, 360.0f);
+          height = std::clamp(*h, 0.0f, 360.0f);
+        }
+      }
+      SetModel(value);
+      return;
+    }
+    case kWidthRow:
+      width = std::clamp(number, 12.0f, 360.0f);
+      break;
+    case kHeightRow:
+      height = std::clamp(number, 12.0f, 360.0f);
+      break;
+    case kOpenAngleRow:
+      openAngle = std::clamp(number, -160.0f, 160.0f);
+      break;
+    case kUseFenceHeightRow:
+      useFenceHeight = number > 0.0f;
+      break;
+    case kSwitchHingeRow:
+      switchHingeSide = number > 0.0f;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void FenceGate::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  switch (id) {
+    case kModelRow:
+      value = modelPath;
+      if (extra) {
+        extra->SetFloat(width, 0);
+        extra->SetFloat(height, 1);
+      }
+      return;
+    case kWidthRow:
+      value = FormatFixed(width, 6);
+      return;
+    case kHeightRow:
+      value = FormatFixed(height, 6);
+      return;
+    case kOpenAngleRow:
+      value = FormatFixed(openAngle, 6);
+      return;
+    case kUseFenceHeightRow:
+      value = useFenceHeight ? "1" : "0";
+      return;
+    case kSwitchHingeRow:
+      value = switchHingeSide ? "1" : "0";
+      return;
+    default:
+      return;
+  }
+}
+
+PropDlg* FenceGate::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new FenceGatePropDlg(selection);
+}
+
+ControlCreator& GetCreatorFenceGate() {
+  static CreatorFenceGate creator;
+  return creator;
+}
+
+}  // namespace caldrix
