@@ -20,12 +20,6 @@ namespace {
 
 namespace pf = pixelformat;
 
-// The age every cell shows, months.
-constexpr float kStripAge = 360.0f;
-// Cells left to right: summer, fall, winter, spring.
-constexpr std::array<uint32_t, 4> kStripSeasons = {kSeasonSummer, kSeasonFall, kSeasonWinter,
-                                                   kSeasonSpring};
-
 }  // namespace
 
 bool IsProceduralPlantModel(std::string_view item) {
@@ -46,8 +40,8 @@ ScratchImage RenderPlantSeasonStrip(std::string_view item) {
   ScratchImage strip;
   if (!strip.Initialize(pf::kR8G8B8A8Unorm, cell * 4, cell)) return {};
   bool any = false;
-  for (size_t i = 0; i < kStripSeasons.size(); ++i) {
-    PlantModelRef variant(item, kStripAge, kStripSeasons[i], 0);
+  for (size_t i = 0; i < kPlantStripSeasons.size(); ++i) {
+    PlantModelRef variant(item, kPlantStripAge, kPlantStripSeasons[i], 0);
     Model* model = variant.model();
     if (!model) continue;
     const ScratchImage picture = RenderModelPicture(item, model);
