@@ -1,6 +1,7 @@
 // The tree generator on the starter library's largest tree (the mature oak): growing it and
 // building each level of detail alone (milliseconds, with its triangles as a counter), and a
-// request that reads the tree cache file against one that grows the tree and writes the file.
+// request that reads the tree cache file against one that grows the tree and writes the file,
+// and the two halves of a tree grown ahead on a worker.
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +102,35 @@ void BM_CacheRequest(benchmark::State& state) {
   state.SetLabel(hit ? "hit" : "miss");
 }
 BENCHMARK(BM_CacheRequest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A tree grown ahead in two halves: the worker's (growing the meshes; arg 0) and the interface
+// thread's when it takes the tree (meshes, materials and the cache file; arg 1). A miss of
+// BM_CacheRequest costs the interface thread both; grown ahead it costs the second alone.
+void BM_GrownAheadHalves(benchmark::State& state) {
+  Library& library = TheLibrary();
+  const bool take = state.range(0) != 0;
+  int triangles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TreeGenerator generator(library.seed.get(), library.style, 3, &library.forms);
+    generator.DescribeLeafTextures();
+    const std::string file = generator.CacheFileName(240);
+    if (auto native = NativeFromPortable(file)) std::filesystem::remove(*native);
+    if (take) generator.GrowMeshes();
+    state.ResumeTiming();
+    if (!take) {
+      generator.GrowMeshes();
+      continue;
+    }
+    Model model("tree");
+    generator.FinishGrownModel(model, file);
+    triangles += model.Root()->CountTriangles();
+  }
+  if (take)
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+  state.SetLabel(take ? "interface thread" : "worker");
+}
+BENCHMARK(BM_GrownAheadHalves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

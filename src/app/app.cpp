@@ -455,6 +455,9 @@ void App::Tick() {
     framePending_ = false;
     frame_->DrawView();
     ++viewFramesDrawn_;
+    // The batch jobs grow what they photograph themselves; a user's session grows the starter
+    // library's trees behind the first frame.
+    if (viewFramesDrawn_ == 1 && !BatchJobRuns()) QueueStarterTrees(*this);
     const AppDevice::PictureMotion motion =
         device_ ? device_->LastPictureMotion() : AppDevice::PictureMotion{};
     pictureAnimated_ = motion.animated;
@@ -463,6 +466,9 @@ void App::Tick() {
     // Work left for after the first frame runs in ticks that draw nothing, one piece each, so
     // that the view keeps answering; the next frame shows the piece.
     framePending_ = true;
+  } else if (frame_ && viewFramesDrawn_ > 0) {
+    // A tree grown in the background only fills the cache: nothing to draw.
+    TakeGrownTree();
   }
   sceneChanged_ = false;
   inTick_ = false;

@@ -1,13 +1,23 @@
 #include "app/treeloader.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/resourceloader.h"
 #include "app/subsystemhooks.h"
+#include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "persist/datapaths.h"
+#include "persist/filekinds.h"
+#include "persist/superfilemgr.h"
+#include "plants/plant.h"
+#include "plants/plantpreview.h"
+#include "platform/text.h"
+#include "trees/backgroundtreegrower.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planttreemodel.h"
@@ -19,6 +29,8 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kGrowingTreeId = 30101;
+// The seeds of the starter library's trees.
+constexpr std::string_view kStarterSeedFolder = "data\\hdplant\\form\\";
 
 }  // namespace
 
@@ -41,20 +53,57 @@ void InstallTreeSeedLoader(App& app) {
 }
 
 void AttachTreeGenerator(SubsystemHooks& hooks) {
-  // The one leaf form library lives from the resource companions to the release of the
-  // subsystems; steps already attached run first.
+  // The one leaf form library and the background grower live from the resource companions to
+  // the release of the subsystems; steps already attached run first.
   auto library = std::make_shared<std::unique_ptr<LeafFormLibrary>>();
-  hooks.createResourceCompanions = [library, before = hooks.createResourceCompanions] {
+  auto grower = std::make_shared<std::unique_ptr<BackgroundTreeGrower>>();
+  hooks.createResourceCompanions = [library, grower, before = hooks.createResourceCompanions] {
     if (before) before();
     *library = std::make_unique<LeafFormLibrary>();
     SetLeafFormLibrary(library->get());
+    *grower = std::make_unique<BackgroundTreeGrower>();
+    SetBackgroundTreeGrower(grower->get());
   };
-  hooks.releaseSubsystems = [library, before = hooks.releaseSubsystems] {
+  hooks.releaseSubsystems = [library, grower, before = hooks.releaseSubsystems] {
     if (before) before();
+    // The tree being grown is waited for; the trees still queued are grown another time.
+    grower->reset();
     ClearTreeMemoryCache();
     SetLeafFormLibrary(nullptr);
     library->reset();
   };
+}
+
+void QueueStarterTrees(App& app) {
+  BackgroundTreeGrower* grower = GetBackgroundTreeGrower();
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (!grower || !files) return;
+  std::vector<std::string> paths;
+  files->ListFilesOfKind(kFileKindTree, GetFullDataPath(kStarterSeedFolder), paths);
+  // The plant tool's own plant first: it is the one a user places first.
+  const std::string first = MakeRelativeDataPath(Plant::kDefaultPlantPath);
+  std::stable_partition(paths.begin(), paths.end(), [&](const std::string& path) {
+    return platform::EqualsNoCase(MakeRelativeDataPath(path), first);
+  });
+  size_t queued = 0;
+  for (const std::string& path : paths) {
+    const std::string relative = MakeRelativeDataPath(path);
+    auto* seed = dynamic_cast<HDTreeSeed*>(app.GetHDTreeSeed(relative));
+    if (!seed) continue;
+    const NewPlantTree tree = GetNewPlantTree(relative);
+    if (grower->QueuePlantTree(*seed, tree.ageMonths, tree.seasons, 0)) ++queued;
+    if (!platform::EqualsNoCase(relative, first)) continue;
+    // The plant tool's page shows its plant's preview strip: the mature tree in each season.
+    for (uint32_t season : kPlantStripSeasons) {
+      if (grower->QueuePlantTree(*seed, kPlantStripAge, season, 0)) ++queued;
+    }
+  }
+  if (queued > 0) LogMessage("%zu trees of the starter library are grown ahead", queued);
+}
+
+bool TakeGrownTree() {
+  BackgroundTreeGrower* grower = GetBackgroundTreeGrower();
+  return grower && grower->TakeFinished();
 }
 
 Resource* App::GetTreeModel(std::string_view seedPath, float ageMonths, uint32_t seasons,

@@ -26,6 +26,7 @@
 #include "platform/scrollbar.h"
 #include "platform/text.h"
 #include "ui/dpiscale.h"
+#include "ui/longwork.h"
 #include "ui/smalltooltip.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
@@ -39,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kNoItemsText = 6196;
+constexpr uint32_t kPreviewWorkText = 30102;
 constexpr uint32_t kEditPictureText = 5352;
 constexpr uint32_t kAddFavoriteText = 5353;
 constexpr uint32_t kDeleteText = 5354;
@@ -140,6 +142,7 @@ void ArtThumbnails::ReloadCellSize() {
 
 void ArtThumbnails::Rebuild() {
   previews_.clear();
+  previewsStopped_ = false;
   paths_.clear();
   names_.clear();
   cutLabels_.clear();
@@ -259,19 +262,25 @@ bool ArtThumbnails::LoadPreview(int index) {
   return true;
 }
 
-bool ArtThumbnails::LoadPreviews(int budgetMs, bool visibleOnly) {
+bool ArtThumbnails::LoadPreviews(int budgetMs, bool visibleOnly, LongWork* work) {
   const int64_t start = GridNowMs();
   bool loaded = false;
   const int count = static_cast<int>(paths_.size());
   const int first = FirstRow() * Columns();
   const int visible = std::min(Columns() * PageRows(), std::max(0, count - first));
+  // False once the budget is spent or the user cancelled.
+  auto loadOne = [&](int i) {
+    if (!HasPreview(i) && LoadPreview(i)) {
+      loaded = true;
+      if (work && !work->Step(LoadedCount(), count)) return false;
+    }
+    return GridNowMs() - start <= budgetMs;
+  };
   for (int i = first; i < first + visible; ++i) {
-    if (!HasPreview(i) && LoadPreview(i)) loaded = true;
-    if (GridNowMs() - start > budgetMs) return loaded;
+    if (!loadOne(i)) return loaded;
   }
   for (int i = 0; i < count && !visibleOnly; ++i) {
-    if (!HasPreview(i) && LoadPreview(i)) loaded = true;
-    if (GridNowMs() - start > budgetMs) break;
+    if (!loadOne(i)) break;
   }
   return loaded;
 }
@@ -283,7 +292,20 @@ void ArtThumbnails::LoadAllPreviews() {
 
 void ArtThumbnails::OnTimer(int id) {
   if (id != kTimerId) return;
-  if (LoadPreviews(kLoadBudgetMs)) Invalidate();
+  if (!loadingPreviews_ && !previewsStopped_ && LoadedCount() < static_cast<int>(paths_.size())) {
+    loadingPreviews_ = true;
+    bool stopped = false;
+    bool loaded = false;
+    {
+      // A preview that must be rendered (trees grown for it) can take seconds: the wait cursor
+      // and then the progress window show it, and its Cancel stops the previews still missing.
+      LongWork work(GetResString(kPreviewWorkText), &stopped, this);
+      loaded = LoadPreviews(kLoadBudgetMs, false, &work);
+    }
+    loadingPreviews_ = false;
+    previewsStopped_ = stopped;
+    if (loaded) Invalidate();
+  }
   UpdateTip();
 }
 

@@ -12,6 +12,7 @@
 namespace caldrix {
 
 class ArtBrowser;
+class LongWork;
 class PreviewBitmap;
 class SmallToolTip;
 namespace platform {
@@ -45,8 +46,12 @@ class ArtThumbnails : public platform::Wnd, public InPlaceEditOwner {
   // The item under a client point, or -1; `cell` receives its rectangle as drawn.
   int HitTest(platform::Point point, platform::Rect* cell = nullptr) const;
   // Loads missing previews, visible ones first, until the time budget is spent (with
-  // `visibleOnly`, the visible ones alone); true when any was loaded.
-  bool LoadPreviews(int budgetMs, bool visibleOnly = false);
+  // `visibleOnly`, the visible ones alone); true when any was loaded. With `work`, each preview
+  // is a step of it, and the loading ends early once the user cancelled it.
+  bool LoadPreviews(int budgetMs, bool visibleOnly = false, LongWork* work = nullptr);
+  // The user cancelled the loading of previews: the items without one stay so until the grid
+  // lists other items.
+  bool PreviewsStopped() const { return previewsStopped_; }
   // Loads every missing preview (tests, benchmarks).
   void LoadAllPreviews();
   // The context menu's entries for an item, in menu order.
@@ -107,6 +112,9 @@ class ArtThumbnails : public platform::Wnd, public InPlaceEditOwner {
   std::unique_ptr<SmallToolTip> tip_;
   std::string tipText_;
   std::unique_ptr<InPlaceEdit> renameEdit_;
+  bool previewsStopped_ = false;
+  // A slice of preview loading runs (its progress window pumps messages, timers among them).
+  bool loadingPreviews_ = false;
 };
 
 // The order the grid shows names in: positions into `names`, sorted by their natural keys

@@ -145,6 +145,13 @@ float DesignGrowth() {
   return settings ? static_cast<float>(settings->PlantGrowth) : 0.0f;
 }
 
+// The season of plants that follow the design's.
+uint32_t DesignSeasonBits() {
+  const Settings* settings = Settings::Global();
+  const uint32_t design = settings ? settings->Season : 0;
+  return design >= 1 && design <= kAllSeasons ? design : kSeasonSummer;
+}
+
 class CreatorPlant : public ControlCreator {
  public:
   Control* Create(const ObjectRef& handle) override { return new Plant(handle); }
@@ -275,12 +282,17 @@ uint32_t Plant::GetSeasonBits() const {
       return kSeasonSummer;
     case 4:
       return kSeasonFall;
-    default: {
-      const Settings* settings = Settings::Global();
-      const uint32_t design = settings ? settings->Season : 0;
-      return design >= 1 && design <= kAllSeasons ? design : kSeasonSummer;
-    }
+    default:
+      return DesignSeasonBits();
   }
+}
+
+NewPlantTree GetNewPlantTree(std::string_view path) {
+  const PlantDefaultsEntry* entry = GetPlantDefaults().Get(path);
+  const PlantVariants& variants = GetPlantModelCache().GetVariants(MakeRelativeDataPath(path));
+  const float age = PlantShownAge(DesignGrowth(), entry->StartAge, entry->IgnoreLimits,
+                                  variants.info.matureAge);
+  return {static_cast<float>(PlantVariantAge(age, kPlantSeed)), DesignSeasonBits()};
 }
 
 void Plant::AdaptMaterials(PlantModelRef& ref) {

@@ -206,6 +206,15 @@ class Plant : public Object {
 // plant without a mature age has no limit).
 float PlantShownAge(float growth, float startingAge, bool noLimits, float matureAge);
 
+// The tree that a new plant of the library seed at `path` asks for in the open design: its
+// start age from the plant defaults grown as PlantShownAge says and rounded as seed variants
+// are (months), and the design's season. Such a plant's variation is 0.
+struct NewPlantTree {
+  float ageMonths = 0;
+  uint32_t seasons = 0;
+};
+NewPlantTree GetNewPlantTree(std::string_view path);
+
 // The factory of Plant, for the family's registration.
 ControlCreator& GetCreatorPlant();
 // The property template of new plants, built on first use.

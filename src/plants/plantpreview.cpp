@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "library/modelpreview.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
@@ -13,6 +15,8 @@
 #include "persist/filekinds.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
+#include "ui/longwork.h"
+#include "ui/uihost.h"
 
 namespace caldrix {
 
@@ -20,11 +24,8 @@ namespace {
 
 namespace pf = pixelformat;
 
-// The age every cell shows, months.
-constexpr float kStripAge = 360.0f;
-// Cells left to right: summer, fall, winter, spring.
-constexpr std::array<uint32_t, 4> kStripSeasons = {kSeasonSummer, kSeasonFall, kSeasonWinter,
-                                                   kSeasonSpring};
+// The title of the strip's progress window where no other work holds it.
+constexpr uint32_t kStripWorkText = 30102;
 
 }  // namespace
 
@@ -46,8 +47,17 @@ ScratchImage RenderPlantSeasonStrip(std::string_view item) {
   ScratchImage strip;
   if (!strip.Initialize(pf::kR8G8B8A8Unorm, cell * 4, cell)) return {};
   bool any = false;
-  for (size_t i = 0; i < kStripSeasons.size(); ++i) {
-    PlantModelRef variant(item, kStripAge, kStripSeasons[i], 0);
+  // Four offscreen pictures of mature trees take seconds on a software renderer: the strip is
+  // long work, reported between its cells to the work that asked for it (the browser's
+  // thumbnails, whose Cancel stops it) or to its own.
+  // Without the program's windows (tools) nothing is shown.
+  std::optional<LongWork> own;
+  if (!LongWork::Current() && GetUiHost()) own.emplace(GetResString(kStripWorkText));
+  LongWork* work = LongWork::Current();
+  const int cells = static_cast<int>(kPlantStripSeasons.size());
+  for (size_t i = 0; i < kPlantStripSeasons.size(); ++i) {
+    if (work && !work->Step(static_cast<int>(i), cells)) return {};
+    PlantModelRef variant(item, kPlantStripAge, kPlantStripSeasons[i], 0);
     Model* model = variant.model();
     if (!model) continue;
     const ScratchImage picture = RenderModelPicture(item, model);
@@ -59,6 +69,7 @@ ScratchImage RenderPlantSeasonStrip(std::string_view item) {
       std::memcpy(&out[(static_cast<size_t>(y) * cell * 4 + i * cell) * 4],
                   &in[static_cast<size_t>(y) * cell * 4], static_cast<size_t>(cell) * 4);
   }
+  if (work) work->Step(cells, cells);
   return any ? strip : ScratchImage();
 }
 

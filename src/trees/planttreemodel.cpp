@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/model.h"
+#include "trees/backgroundtreegrower.h"
 #include "trees/hdtreeseed.h"
 #include "trees/hdtreestyle.h"
 #include "trees/treegenerator.h"
@@ -32,24 +33,34 @@ int32_t TreeAgeKey(float ageMonths) {
   return static_cast<int32_t>(std::round(ageMonths / kAgeStep) * kAgeStep);
 }
 
-bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
-                         uint32_t plantSeed, Model& model) {
+bool GetPlantTreeStyle(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
+                       HDTreeStyle& style) {
   int32_t lo = 0;
   int32_t hi = 0;
   float factor = 0.0f;
-  if (!FindTreeStyles(seed, ageMonths, seasons, lo, hi, factor)) {
-    model.Clear();
-    return false;
-  }
-  HDTreeStyle style;
+  if (!FindTreeStyles(seed, ageMonths, seasons, lo, hi, factor)) return false;
   seed.GetBlendedStyle(style, lo, hi, factor);
   // The cache file is named by the style's seasons, and a blend keeps its first style's: summer
   // and fall blending one young style towards different mature ones would share a file, and
   // a fall plant show the summer tree. Named by the seasons this very tree serves, they part,
   // while seasons growing the same tree still share one file. Growth never reads the seasons.
   style.seasons = SeasonsSharingTree(seed, ageMonths, seasons);
+  return true;
+}
+
+bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
+                         uint32_t plantSeed, Model& model) {
+  HDTreeStyle style;
+  if (!GetPlantTreeStyle(seed, ageMonths, seasons, style)) {
+    model.Clear();
+    return false;
+  }
   TreeGenerator generator(&seed, style, plantSeed);
-  generator.GetModel(model, TreeAgeKey(ageMonths), true, true);
+  const int32_t ageKey = TreeAgeKey(ageMonths);
+  // A tree the background grower has queued or is growing is not grown a second time.
+  if (BackgroundTreeGrower* grower = GetBackgroundTreeGrower())
+    grower->Claim(generator.CacheFileName(ageKey));
+  generator.GetModel(model, ageKey, true, true);
   // The grown tree is the seed's own model, not the default one standing in for a missing
   // file: pictures and everything else that asks treat it as loaded.
   model.flags |= kModelFileRead;

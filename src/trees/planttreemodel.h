@@ -8,10 +8,17 @@ namespace caldrix {
 
 class HDTreeSeed;
 class Model;
+struct HDTreeStyle;
 
 // The age key of a plant's tree model: the age in months rounded to a whole multiple of 24
 // (2 years), and 3 below 4 months, so that plants of nearly the same age share a cache file.
 int32_t TreeAgeKey(float ageMonths);
+
+// The style that grows the tree of a plant: the seed's styles around `ageMonths` among those
+// of `seasons`, blended, its seasons those sharing the tree (SeasonsSharingTree); a season no
+// style serves takes the seed's first style. False when the seed has no style at all.
+bool GetPlantTreeStyle(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
+                       HDTreeStyle& style);
 
 // Fills `model` with the tree of a plant: the seed's styles around `ageMonths` among those of
 // `seasons`, blended, grown with the plant's own seed in three levels of detail through the

@@ -21,6 +21,7 @@
 #include "trees/leafformlibrary.h"
 #include "trees/treemeshbucket.h"
 #include "trees/treestem.h"
+#include "trees/treetextures.h"
 
 namespace caldrix {
 
@@ -66,6 +67,12 @@ bool ReadCacheFile(Model& model, const std::string& path) {
 }  // namespace
 
 void ClearTreeMemoryCache() { MemoryCache().clear(); }
+
+bool TreeCacheHolds(const std::string& cacheName) {
+  if (MemoryCache().count(cacheName) != 0) return true;
+  SuperFileMgr* files = GetSuperFileMgr();
+  return files && files->Exists(cacheName);
+}
 
 namespace {
 
@@ -137,8 +144,31 @@ TreeMeshBucket& TreeGenerator::GetBucket(const HDTreeFoliage* slot) {
   for (const auto& bucket : buckets_) {
     if (bucket->key() == slot) return *bucket;
   }
-  buckets_.push_back(std::make_unique<TreeMeshBucket>(slot));
+  LeafTexture texture;
+  if (slot) {
+    const auto described = std::find_if(leafTextures_.begin(), leafTextures_.end(),
+                                        [slot](const auto& entry) { return entry.first == slot; });
+    texture = described != leafTextures_.end() ? described->second
+                                               : DescribeLeafTexture(slot->GetTextureOrDefault());
+  }
+  buckets_.push_back(std::make_unique<TreeMeshBucket>(slot, std::move(texture)));
   return *buckets_.back();
+}
+
+void TreeGenerator::DescribeLeafTextures() {
+  leafTextures_.clear();
+  for (const HDTreeFoliage& slot : style_.foliage) {
+    LeafTexture texture = DescribeLeafTexture(slot.GetTextureOrDefault());
+    // The leaf forms test a picture's base once and keep the answer: asked here, the test's
+    // file read happens on this thread and growing finds the answer kept.
+    if (!texture.path.empty()) forms_->HasOpenBase(MakeRelativeDataPath(texture.path));
+    leafTextures_.emplace_back(&slot, std::move(texture));
+  }
+}
+
+void TreeGenerator::GrowMeshes() {
+  GrowTree();
+  for (const auto& bucket : buckets_) bucket->ReorderVertices();
 }
 
 int32_t TreeGenerator::AddRoot(const Matrix& frame, int32_t level) {
@@ -253,12 +283,19 @@ void TreeGenerator::GetModel(Model& model, int32_t ageKey, bool writeCache, bool
     }
   }
   const uint32_t savedState = RandomState;
-  GrowTree();
-  for (const auto& bucket : buckets_) bucket->ReorderVertices();
+  GrowMeshes();
   BuildParts(model, allLods);
   RandomState = savedState;
-  if (!writeCache) return;
+  if (writeCache) WriteCache(model, cacheName);
+}
 
+void TreeGenerator::FinishGrownModel(Model& model, const std::string& cacheName) {
+  model.Clear();
+  BuildParts(model, true);
+  WriteCache(model, cacheName);
+}
+
+void TreeGenerator::WriteCache(Model& model, const std::string& cacheName) {
   const size_t folderEnd = cacheName.find_last_of('\\');
   if (folderEnd != std::string::npos) CreateFolderPath(cacheName.substr(0, folderEnd + 1));
   if (model.SaveToFile(cacheName, nullptr)) {

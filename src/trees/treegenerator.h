@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/math/matrix.h"
+#include "trees/leafformlibrary.h"
 
 namespace caldrix {
 
 class HDTreeSeed;
-class LeafFormLibrary;
 class Model;
 class TreeMeshBucket;
 struct HDTreeFoliage;
@@ -27,8 +28,9 @@ struct TreeTriangleCounts {
 
 // One tree request: grows the tree of a style and a plant seed into a model with three levels
 // of detail, and keeps it as a file in the tree cache so that later requests with the same key
-// read it instead. The same style and plant seed always give the same tree. UI thread only:
-// growth seeds the program-wide random generator and restores it afterwards.
+// read it instead. The same style and plant seed always give the same tree. UI thread only,
+// but for GrowMeshes (see there): growth seeds the thread's random generator and GetModel
+// restores it afterwards.
 class TreeGenerator {
  public:
   // `seed` names the cache file (null or unnamed: a title-less name); the style and the leaf
@@ -48,6 +50,16 @@ class TreeGenerator {
   // Grows the skeleton into the buckets (GetModel's first step).
   void GrowTree();
 
+  // Growing on another thread takes three steps. On the interface thread first: the leaf
+  // pictures of the style's slots are described (what the leaf forms read of them), so that
+  // growing reads no texture. Then, on any one thread: GrowMeshes, which touches only this
+  // generator, its style, its leaf forms and that thread's random state. Then on the interface
+  // thread again: FinishGrownModel builds the meshes and materials into `model` with all three
+  // levels of detail and writes the cache file `cacheName`, exactly as GetModel would.
+  void DescribeLeafTextures();
+  void GrowMeshes();
+  void FinishGrownModel(Model& model, const std::string& cacheName);
+
   // The bucket of a foliage slot (null: the bark), made on first use.
   TreeMeshBucket& GetBucket(const HDTreeFoliage* slot);
   int32_t AddRoot(const Matrix& frame, int32_t level);
@@ -65,6 +77,7 @@ class TreeGenerator {
 
  private:
   void BuildParts(Model& model, bool allLods);
+  void WriteCache(Model& model, const std::string& cacheName);
 
   const HDTreeSeed* seed_;
   const HDTreeStyle& style_;
@@ -74,7 +87,13 @@ class TreeGenerator {
   std::vector<std::unique_ptr<TreeMeshBucket>> buckets_;
   std::vector<Matrix> rootFrames_;
   std::vector<int32_t> rootLevels_;
+  // The slots' leaf pictures as DescribeLeafTextures found them.
+  std::vector<std::pair<const HDTreeFoliage*, LeafTexture>> leafTextures_;
 };
+
+// Whether a request of cache file `cacheName` finds its tree without growing it: the file
+// exists, or the tree is kept in memory because its file could not be written.
+bool TreeCacheHolds(const std::string& cacheName);
 
 // Forgets the trees kept in memory because the cache could not be written (tests).
 void ClearTreeMemoryCache();

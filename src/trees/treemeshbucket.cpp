@@ -117,12 +117,10 @@ int TreeMeshBucket::AddTube(const TreeTube& tube, const LeafFormLibrary& forms) 
 void TreeMeshBucket::AddLeafInstance(const Matrix& world, float curl, int32_t rootIndex,
                                      const Point3& rootPosition, LeafFormLibrary& forms) {
   ++leafCounter_;
-  const LeafTexture texture =
-      DescribeLeafTexture(key_ ? key_->GetTextureOrDefault() : GetTreeTexture({}));
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
   if (key_) {
-    forms.GetLeafGeometry(key_->formIndex, key_->curl, curl, &texture, vertices, indices);
+    forms.GetLeafGeometry(key_->formIndex, key_->curl, curl, &leafTexture_, vertices, indices);
   }
   Box3 box;
   for (MeshVertex& vertex : vertices) {

@@ -3,16 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "trees/leafformlibrary.h"
 
 namespace caldrix {
 
-class LeafFormLibrary;
 class Mesh;
 struct HDTreeFoliage;
 struct HDTreeStyle;
@@ -47,7 +48,10 @@ struct TreeTube {
 // patterns and draw what stays thicker or larger.
 class TreeMeshBucket {
  public:
-  explicit TreeMeshBucket(const HDTreeFoliage* key) : key_(key) {}
+  // `leafTexture` describes the slot's leaf picture (what the leaf forms read of it), taken
+  // once when the bucket is made so that growing reads no texture.
+  explicit TreeMeshBucket(const HDTreeFoliage* key, LeafTexture leafTexture = {})
+      : key_(key), leafTexture_(std::move(leafTexture)) {}
 
   const HDTreeFoliage* key() const { return key_; }
   const TreeLodMesh& lod(int level) const { return lods_[static_cast<size_t>(level)]; }
@@ -69,6 +73,7 @@ class TreeMeshBucket {
                  const Point3& rootPosition);
 
   const HDTreeFoliage* key_ = nullptr;
+  LeafTexture leafTexture_;
   int32_t tubeCounter_ = 0;
   int32_t leafCounter_ = 0;
   std::array<TreeLodMesh, kTreeLodCount> lods_;

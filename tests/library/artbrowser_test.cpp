@@ -19,8 +19,12 @@
 #include "persist/filekinds.h"
 #include "persist/plantsearchfilter.h"
 #include "persist/settings.h"
+#include "platform/input.h"
 #include "platform/testing/testkit.h"
 #include "platform/text.h"
+#include "ui/button.h"
+#include "ui/longwork.h"
+#include "ui/progressdlg.h"
 
 namespace caldrix::test {
 
@@ -409,6 +413,54 @@ TEST_F(ArtBrowserTest, AChooserOfPlantModelsSearchesByThePlantCriteria) {
   EXPECT_EQ(Names(*plants), std::vector<std::string>{"Růže"});
   // Other choosers keep the text search.
   EXPECT_FALSE(Browser(13)->searchesPlants());
+}
+
+// Previews that take long to render (trees grown for them) show the progress window with its
+// Cancel; once cancelled, the grid renders no further preview until it lists other items.
+TEST_F(ArtBrowserTest, CancellingSlowPreviewsLeavesTheRestUnrendered) {
+  namespace kit = platform::testkit;
+  Put("data/ui/resources/dialog_4057.rc",
+      TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/ui/resources/dialog_4057.rc"));
+  RestartLibrary();
+  kit::TestClock clock;
+  int rendered = 0;
+  bool cancelSeen = false;
+  previews->SetRenderer(PreviewKind::kModel, [&](const PreviewRequest&) {
+    ++rendered;
+    // The grid's timer falls due inside, as it would while the progress window pumps.
+    kit::AdvanceClock(LongWork::kProgressAfterMs + ArtThumbnails::kTimerMs);
+    if (LongWork* work = LongWork::Current(); work && rendered == 1) {
+      work->Step(0, 0, "Roste strom");
+      if (ProgressDlg* progress = work->Progress()) {
+        cancelSeen = progress->cancelButton()->IsVisible();
+        kit::ShowActive(*progress);
+        Button& cancel = *progress->cancelButton();
+        kit::Click(cancel, kit::Centre(cancel.ClientRect()));
+      }
+    }
+    return platform::Image();
+  });
+  ArtBrowser browser(nullptr, {kFileKindModel}, "", {"data\\garden\\"}, "Garden", 30);
+  kit::App();
+  ASSERT_TRUE(browser.Create(nullptr));
+  browser.SetCategory("All");
+  ArtThumbnails* grid = browser.grid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GE(grid->paths().size(), 3u);
+  kit::AdvanceClock(ArtThumbnails::kTimerMs);
+  EXPECT_TRUE(cancelSeen) << "the previews can stop: their progress window has Cancel";
+  EXPECT_EQ(rendered, 1);
+  EXPECT_TRUE(grid->PreviewsStopped());
+  // The renderer moved the clock past the timer's next turn.
+  kit::AdvanceClock(2 * LongWork::kProgressAfterMs);
+  EXPECT_EQ(rendered, 1) << "no preview is rendered after Cancel";
+  EXPECT_EQ(grid->LoadedCount(), 1);
+  // Another listing loads its previews again.
+  browser.SetCategory("Benches");
+  EXPECT_FALSE(grid->PreviewsStopped());
+  kit::AdvanceClock(ArtThumbnails::kTimerMs);
+  EXPECT_EQ(grid->LoadedCount(), static_cast<int>(grid->paths().size()));
+  browser.Destroy();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "trees/leafformlibrary.h"
 #include "trees/planttreemodel.h"
 #include "trees/treemeshbucket.h"
+#include "trees/treemeshbytes.h"
 
 namespace caldrix::test {
 namespace {
@@ -69,25 +70,6 @@ HDTreeStyle SmallTree() {
   return style;
 }
 
-// Every vertex, index and wind value of a model's meshes, as bytes (compared, never printed).
-std::string MeshBytes(Model& model) {
-  std::string bytes;
-  std::vector<Mesh*> meshes;
-  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (const Mesh* mesh : meshes) {
-    const MeshGeometry& g = mesh->Geometry();
-    bytes.append(reinterpret_cast<const char*>(g.vertices.data()),
-                 g.vertices.size() * sizeof(MeshVertex));
-    bytes.append(reinterpret_cast<const char*>(g.indices.data()),
-                 g.indices.size() * sizeof(uint32_t));
-    bytes.append(reinterpret_cast<const char*>(g.pointData.data()),
-                 g.pointData.size() * sizeof(Float4));
-    bytes.append(reinterpret_cast<const char*>(g.vertexData.data()),
-                 g.vertexData.size() * sizeof(uint32_t));
-  }
-  return bytes;
-}
-
 class TreeGeneration : public ModelLibrary {
  protected:
   void SetUp() override {
@@ -106,7 +88,7 @@ class TreeGeneration : public ModelLibrary {
                        bool writeCache = false, const HDTreeSeed* seed = nullptr) {
     TreeGenerator generator(seed, style, plantSeed, forms.get());
     generator.GetModel(model, 240, writeCache, true);
-    return MeshBytes(model);
+    return TreeMeshBytes(model);
   }
   std::unique_ptr<LeafFormLibrary> forms;
 };
@@ -289,7 +271,7 @@ TEST_F(TreeGeneration, CacheFileIsReadInsteadOfGrowing) {
   EXPECT_TRUE(Generate(style, 7, regrown, true, &seed) == bytes);
   Model again("again");
   TreeGenerator(&seed, style, 7, forms.get()).GetModel(again, 240, true, true);
-  EXPECT_TRUE(MeshBytes(again) == bytes);
+  EXPECT_TRUE(TreeMeshBytes(again) == bytes);
 }
 
 // A plant's tree counts as a loaded model whether it was grown or read back from the cache:
@@ -318,8 +300,8 @@ TEST_F(TreeGeneration, ASeasonWithoutAStyleGrowsTheFirstStyle) {
   ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kSummer, 4, summer));
   Model winter("winter");
   ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kWinter, 4, winter));
-  EXPECT_FALSE(MeshBytes(winter).empty());
-  EXPECT_TRUE(MeshBytes(winter) == MeshBytes(summer));
+  EXPECT_FALSE(TreeMeshBytes(winter).empty());
+  EXPECT_TRUE(TreeMeshBytes(winter) == TreeMeshBytes(summer));
   HDTreeSeed empty("data\\hdplant\\form\\none.hdt");
   Model nothing("nothing");
   EXPECT_FALSE(BuildPlantTreeModel(empty, 240.0f, kWinter, 4, nothing));
@@ -353,7 +335,7 @@ TEST_F(TreeGeneration, SeasonsBlendingTowardsDifferentStylesKeepTheirOwnCacheFil
   auto build = [&](uint32_t season) {
     Model model("tree");
     EXPECT_TRUE(BuildPlantTreeModel(seed, 200.0f, season, 4, model));
-    return MeshBytes(model);
+    return TreeMeshBytes(model);
   };
 
   const std::string summer = build(kSummer);

@@ -2,7 +2,7 @@
 
 namespace caldrix {
 
-std::uint32_t RandomState = 0;
+thread_local std::uint32_t RandomState = 0;
 
 int RandomDraw() {
   RandomState = RandomState * 214013u + 2531011u;

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 
-// The one program-wide random generator. It has no lock and no per-thread state: it belongs
-// to the UI thread. Code that needs repeatable results (sample exports, objects with a stored
+// The program's random generator. Each thread has a state of its own (the interface thread's is
+// the program-wide sequence), so work on a worker thread never disturbs the interface's draws
+// and needs no lock. Code that needs repeatable results (sample exports, objects with a stored
 // seed) assigns RandomState before it draws.
 
 namespace caldrix {
 
-// 0 when the program starts. Each draw sets state = state * 214013 + 2531011 (mod 2^32).
-extern std::uint32_t RandomState;
+// 0 when the program (or a thread) starts. Each draw sets state = state * 214013 + 2531011
+// (mod 2^32).
+extern thread_local std::uint32_t RandomState;
 
 // One draw: (state >> 16) & 0x7fff, in 0..32767.
 int RandomDraw();
