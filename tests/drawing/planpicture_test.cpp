@@ -15,7 +15,6 @@
 #include "persist/settings.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
-#include "persist/settings.h"
 #include "render/viewtest.h"
 #include "scene/planshadows.h"
 
