@@ -9,7 +9,6 @@
 #include "app/resourceloader.h"
 #include "app/subsystemhooks.h"
 #include "foundation/log.h"
-#include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
@@ -22,13 +21,11 @@
 #include "trees/leafformlibrary.h"
 #include "trees/planttreemodel.h"
 #include "trees/treegenerator.h"
-#include "ui/longwork.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kGrowingTreeId = 30101;
 // The seeds of the starter library's trees.
 constexpr std::string_view kStarterSeedFolder = "data\\hdplant\\form\\";
 
@@ -111,8 +108,6 @@ Resource* App::GetTreeModel(std::string_view seedPath, float ageMonths, uint32_t
   auto* seed = dynamic_cast<HDTreeSeed*>(GetHDTreeSeed(seedPath));
   auto* model = dynamic_cast<Model*>(CreateModel(kTreeModelPrefix));
   if (!seed || !model) return model;
-  if (LongWork* work = LongWork::Current())
-    work->Step(0, 0, GetResString(kGrowingTreeId) + " " + GetFileNameOfPath(std::string(seedPath)));
   BuildPlantTreeModel(*seed, ageMonths, seasons, plantSeed, *model);
   return model;
 }

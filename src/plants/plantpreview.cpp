@@ -13,6 +13,7 @@
 #include "objects/resourceinfo.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
+#include "persist/waitcursor.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
 #include "ui/longwork.h"
@@ -50,9 +51,14 @@ ScratchImage RenderPlantSeasonStrip(std::string_view item) {
   // Four offscreen pictures of mature trees take seconds on a software renderer: the strip is
   // long work, reported between its cells to the work that asked for it (the browser's
   // thumbnails, whose Cancel stops it) or to its own.
-  // Without the program's windows (tools) nothing is shown.
+  // Without the program's windows (tools) nothing is shown. The first cell alone may take
+  // seconds and gives no point to report from inside it: the wait cursor shows from the start.
   std::optional<LongWork> own;
-  if (!LongWork::Current() && GetUiHost()) own.emplace(GetResString(kStripWorkText));
+  std::optional<WaitCursor> busy;
+  if (GetUiHost()) {
+    busy.emplace();
+    if (!LongWork::Current()) own.emplace(GetResString(kStripWorkText));
+  }
   LongWork* work = LongWork::Current();
   const int cells = static_cast<int>(kPlantStripSeasons.size());
   for (size_t i = 0; i < kPlantStripSeasons.size(); ++i) {

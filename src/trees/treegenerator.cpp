@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "foundation/math/random.h"
+#include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "persist/appservices.h"
@@ -22,6 +23,7 @@
 #include "trees/treemeshbucket.h"
 #include "trees/treestem.h"
 #include "trees/treetextures.h"
+#include "ui/longwork.h"
 
 namespace caldrix {
 
@@ -33,6 +35,8 @@ constexpr float kUprightPitch = 0.08726646f;
 constexpr uint32_t kTrunkSeedStep = 200;
 // The number after the seasons in cache file names (the file layout's generation).
 constexpr int kCacheLayout = 8;
+// "Roste strom", the step of long work that waits for a tree.
+constexpr uint32_t kGrowingTreeText = 30101;
 
 // Trees whose cache file could not be written, kept for the rest of the run so that they are
 // not grown again on every request.
@@ -281,6 +285,12 @@ void TreeGenerator::GetModel(Model& model, int32_t ageKey, bool writeCache, bool
       if (allLods) model.BuildLodSet();
       return;
     }
+  }
+  // Only a tree that is really grown is worth a word to the work waiting for it.
+  if (LongWork* work = LongWork::Current()) {
+    std::string text = GetResString(kGrowingTreeText);
+    if (seed_) text += " " + GetFileNameOfPath(seed_->name());
+    work->Step(0, 0, text);
   }
   const uint32_t savedState = RandomState;
   GrowMeshes();
