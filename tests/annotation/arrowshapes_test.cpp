@@ -15,6 +15,7 @@
 #include "outline/shape.h"
 #include "persist/defaultfolders.h"
 #include "persist/filelayerio.h"
+#include "support/tempdir.h"
 
 namespace caldrix::test {
 namespace {
@@ -140,6 +141,29 @@ TEST_F(ArrowShapesTest, GeometryIsSharedByEqualPlacementsAndTheCacheKeepsAHundre
   ASSERT_FALSE(placed.empty());
   EXPECT_NEAR(placed[0].x, 10.0f, 1e-4f);
   EXPECT_TRUE(arrows.TransformArrow(0, place).empty());
+}
+
+// Without arrow files the library holds only "no arrow": a dimension asking for head 1 draws
+// none and saves no name.
+TEST_F(ArrowShapesTest, AnEmptyArrowFolderLeavesOnlyNoArrow) {
+  TempDir empty;
+  std::filesystem::create_directories(empty.path() / "data" / "ui" / "arrow");
+  platform::SetProgramFolder(empty.path());
+  ArrowShapes::Release();
+  ArrowShapes& arrows = ArrowShapes::Get();
+  EXPECT_EQ(arrows.Count(), 1);
+  EXPECT_EQ(arrows.ChoiceText(), "#GDIHANDLE#0#Žádné");
+  EXPECT_EQ(arrows.FindByName("Arrow Filled"), 0);
+  EXPECT_EQ(arrows.GetGeometry(1, Matrix::Identity, 1.0f), nullptr);
+  CadDim dim{ObjectRef{}};
+  dim.Setup({Point3{0, 0, 0}, {0, 0, 10}, {100, 0, 10}, {100, 0, 0}},
+            {Prop(CadDim::kArrowStyleProp, "1", Prop::kListBox)});
+  dim.Update();
+  bool emptyName = false;
+  for (const std::string& line : SavedLines(dim)) emptyName |= line == "ArrowName=";
+  EXPECT_TRUE(emptyName);
+  ArrowShapes::Release();
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
 }
 
 }  // namespace
