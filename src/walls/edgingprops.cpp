@@ -11,6 +11,7 @@
 #include "objects/proptemplates.h"
 #include "walls/edging.h"
 #include "walls/edgingpage.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -23,11 +24,7 @@ constexpr int32_t kEdgingOptionsText = 6229;
 constexpr int32_t kEdgingWidthText = 6425;
 constexpr int32_t kEdgingClosedText = 6265;
 constexpr int32_t kEdgingSwitchSidesText = 6395;
-constexpr int32_t kEdgingEditPointsText = 6286;
-constexpr int32_t kEdgingCurveTypeText = 6121;
 constexpr int32_t kEdgingHeightText = 6303;
-constexpr int32_t kEdgingInfoText = 1928;
-constexpr int32_t kEdgingLengthText = 6310;
 constexpr int32_t kEdgingLengthUnit = 1;
 constexpr int32_t kEdgingMaterialRowFlags = 3;
 
@@ -65,10 +62,7 @@ void Edging::BuildPropTemplate() {
                          TypeId, nullptr, nullptr, kEdgingMaterialRowFlags);
   props.push_back(EdgingGroup(kOptionsGroupRow, kEdgingOptionsText, true));
   props.push_back(EdgingWidthRow(4.0f));
-  props.push_back(Prop(kEditPointsRow, GetResString(kEdgingEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(
-      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kEdgingCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow, 0);
   props.push_back(EdgingHeightRow(8.0f));
   RegisterPropTemplate(TypeId, &props);
 }
@@ -84,18 +78,13 @@ void Edging::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kEdgingClosedText)));
   props.push_back(
       Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, GetResString(kEdgingSwitchSidesText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kEdgingEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                                GetResString(kEdgingCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
+                      outline.GetCommonPointType());
   const float height = outline.GetCommonPointData(kHeightSlot);
   props.push_back(EdgingHeightRow(height == Shape::kMixedValue     ? Prop::kNoSelection
                                   : height == Shape::kNoPointValue ? Prop::kNoValue
                                                                    : height));
-  props.push_back(EdgingGroup(kInfoGroupRow, kEdgingInfoText, false));
-  props.push_back(Prop(kLengthRow,
-                       FormatUnitValue(kEdgingLengthUnit, outline.outline.GetPlanLength(), 0),
-                       Prop::kStatic, GetResString(kEdgingLengthText)));
+  AppendLengthInfoRows(props, kInfoGroupRow, kLengthRow, "Edging", outline.outline.GetPlanLength());
 }
 
 void Edging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

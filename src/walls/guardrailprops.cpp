@@ -14,6 +14,7 @@
 #include "objects/proptemplates.h"
 #include "walls/guardrail.h"
 #include "walls/guardrailpage.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -27,10 +28,6 @@ constexpr int32_t kGuardrailOptionsText = 6229;
 constexpr int32_t kGuardrailSwitchSidesText = 6395;
 constexpr int32_t kGuardrailHeightText = 6303;
 constexpr int32_t kGuardrailSpacingText = 6345;
-constexpr int32_t kGuardrailEditPointsText = 6286;
-constexpr int32_t kGuardrailCurveTypeText = 6121;
-constexpr int32_t kGuardrailInfoText = 1928;
-constexpr int32_t kGuardrailLengthText = 6310;
 constexpr int32_t kGuardrailLengthUnit = 1;
 
 Prop GuardrailGroup(int32_t id, int32_t text, bool open) {
@@ -76,10 +73,7 @@ void Guardrail::BuildPropTemplate() {
   props.push_back(Prop::MakeCheck(kSwitchSidesRow, 0, GetResString(kGuardrailSwitchSidesText)));
   props.push_back(HeightRow(29.0f));
   props.push_back(SpacingRow(75.0f));
-  props.push_back(Prop(kEditPointsRow, GetResString(kGuardrailEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(
-      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kGuardrailCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow, 0);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -96,14 +90,10 @@ void Guardrail::GetProps(std::vector<Prop>& props) {
                                   GetResString(kGuardrailSwitchSidesText)));
   props.push_back(HeightRow(height));
   props.push_back(SpacingRow(postSpacing));
-  props.push_back(Prop(kEditPointsRow, GetResString(kGuardrailEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                                GetResString(kGuardrailCurveTypeText)));
-  props.push_back(GuardrailGroup(kInfoGroupRow, kGuardrailInfoText, false));
-  props.push_back(Prop(kLengthRow,
-                       FormatUnitValue(kGuardrailLengthUnit, outline.outline.GetPlanLength(), 0),
-                       Prop::kStatic, GetResString(kGuardrailLengthText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
+                      outline.GetCommonPointType());
+  AppendLengthInfoRows(props, kInfoGroupRow, kLengthRow, "Guardrail",
+                       outline.outline.GetPlanLength());
 }
 
 void Guardrail::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -8,6 +8,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "walls/linerows.h"
 #include "walls/rockborder.h"
 #include "walls/rockborderpage.h"
 
@@ -24,10 +25,6 @@ constexpr int32_t kBorderElevationText = 6289;
 constexpr int32_t kBorderSizeText = 6360;
 constexpr int32_t kBorderClosedText = 6265;
 constexpr int32_t kBorderSmoothText = 6361;
-constexpr int32_t kBorderEditPointsText = 6286;
-constexpr int32_t kBorderCurveTypeText = 6121;
-constexpr int32_t kBorderInfoText = 1928;
-constexpr int32_t kBorderLengthText = 6310;
 constexpr int32_t kBorderRowLengthUnit = 1;
 
 Prop BorderGroup(int32_t id, int32_t text, bool open) {
@@ -66,10 +63,7 @@ void RockBorder::BuildPropTemplate() {
   props.push_back(BorderSizeRow(21.0f));
   // Borders drawn with the tool start with the smoother stones.
   props.push_back(Prop::MakeCheck(kSmoothRow, 1, GetResString(kBorderSmoothText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kBorderEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(
-      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kBorderCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow, 0);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -84,14 +78,10 @@ void RockBorder::GetProps(std::vector<Prop>& props) {
   props.push_back(BorderSizeRow(size));
   props.push_back(Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kBorderClosedText)));
   props.push_back(Prop::MakeCheck(kSmoothRow, smooth ? 1 : 0, GetResString(kBorderSmoothText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kBorderEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                                GetResString(kBorderCurveTypeText)));
-  props.push_back(BorderGroup(kInfoGroupRow, kBorderInfoText, false));
-  props.push_back(Prop(kLengthRow,
-                       FormatUnitValue(kBorderRowLengthUnit, outline.outline.GetPlanLength(), 0),
-                       Prop::kStatic, GetResString(kBorderLengthText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
+                      outline.GetCommonPointType());
+  AppendLengthInfoRows(props, kInfoGroupRow, kLengthRow, "RockBorder",
+                       outline.outline.GetPlanLength());
 }
 
 void RockBorder::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

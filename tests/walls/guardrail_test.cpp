@@ -17,9 +17,11 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "persist/dynmemstream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "render/textures/texture.h"
+#include "support/tempdir.h"
 #include "walls/guardrailtool.h"
 #include "walls/registertypes.h"
 
@@ -232,6 +234,24 @@ TEST_F(GuardrailTest, WithoutAProfileOnlyThePostsAreBuilt) {
   guardrail->Update();
   EXPECT_EQ(guardrail->posts.size(), 5u);
   EXPECT_EQ(MeshesOfType(*guardrail, Guardrail::kPostMaterialType), 1u);
+  EXPECT_EQ(MeshesOfType(*guardrail, Guardrail::kRailMaterialType), 0u);
+}
+
+TEST_F(GuardrailTest, UnreadableOrOnePointProfilesBuildPostsOnly) {
+  TempDir folder;
+  const std::string garbage =
+      PortableFromNative(folder.Write("garbage.shp", "this is no outline file"));
+  EXPECT_EQ(Guardrail::LoadProfile(garbage), GuardrailProfileStatus::kMissing);
+  EXPECT_TRUE(Guardrail::Profile().points.empty());
+  Shape dot;
+  ASSERT_TRUE(dot.SetFromPoints(Matrix::Identity, {{0, 0, 0}}, {0}, false));
+  const std::string onePoint = PortableFromNative(folder.path() / "dot.shp");
+  ASSERT_TRUE(dot.SaveFile(onePoint, 0, false));
+  Guardrail* guardrail = NewGuardrail({{0, 0, 0}, {150, 0, 0}});
+  ASSERT_NE(guardrail, nullptr);
+  EXPECT_EQ(Guardrail::LoadProfile(onePoint), GuardrailProfileStatus::kTooFewPoints);
+  guardrail->Update();
+  EXPECT_EQ(guardrail->posts.size(), 3u);
   EXPECT_EQ(MeshesOfType(*guardrail, Guardrail::kRailMaterialType), 0u);
 }
 
