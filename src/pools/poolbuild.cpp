@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
 #include "materials/material.h"
@@ -276,7 +277,10 @@ void Pool::BuildWater(const std::vector<const Bsp2D*>& context) {
   flat.AddClipped(water, list, ClipOutlineMode::kOutlineChoice, nullptr);
   if (water.indices.size() < 3) return;
   water.Finish();
-  if (!water.welded) return;
+  if (!water.welded) {
+    LogError("Pool: attempt to use unwelded verts; the water is left out");
+    return;
+  }
   const std::vector<MeshVertex>& vertices = water.ActiveList();
   auto material = std::make_shared<Material>(
       Material::FromColor(Float4{1.0f, 1.0f, 1.0f, 1.0f}, nullptr, kWaterTag, -1, false));
@@ -301,10 +305,8 @@ void Pool::BuildWater(const std::vector<const Bsp2D*>& context) {
 namespace {
 
 void EmitPiece(MeshBuilder& piece, Model& model, const MaterialRef& material) {
-  if (piece.indices.size() < 3) return;
-  piece.warnUnwelded = false;
   MeshList out;
-  piece.EmitMesh(out, material, true);
+  EmitPoolMesh(piece, out, material, nullptr);
   if (!out.empty()) model.Root()->AppendMeshes(std::move(out));
 }
 
