@@ -176,6 +176,7 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
   shell.LoftOutline(outline, meshes, outlinePaths, offsetPaths);
   BuildRegions();
   shell.EmitMeshes(meshes, glassMeshes, terrainMeshes, innerRegion.get(), outerRegion.get());
+  BuildFloorPlan(meshes);
   BuildPlanLines(context);
   BuildWater(context);
   if (!meshes.empty()) {
@@ -191,6 +192,20 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
       model_->MarkDirty();
     }
   }
+}
+
+// With its own plan look the finish lies over the floor as one plan shape, at the meshes' own
+// heights, instead of mesh by mesh.
+void Pool::BuildFloorPlan(const MeshList& meshes) {
+  floorPlanGeom = {};
+  floorPlanRender_.reset();
+  if (!finish.customView) return;
+  MeshList floors;
+  for (const auto& mesh : meshes) {
+    if (mesh && MeshTag(*mesh) == kFloorTag)
+      floors.push_back(Mesh::ShareGeometry(*mesh, mesh->GetMaterial()));
+  }
+  floorPlanGeom = BuildPlanShapeGeomFromMesh(floors, kKeepHeight);
 }
 
 // Pool deckings, whose surface the seamless coping would run flush with, are not built yet.

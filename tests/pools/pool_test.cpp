@@ -402,5 +402,20 @@ TEST_F(PoolTest, ASlopedFloorFollowsTheDepthProfileInsideTheWalls) {
   EXPECT_NEAR(floor.maxZ, 144.0f, 0.5f);
 }
 
+TEST_F(PoolTest, AFinishWithItsOwnPlanLookMakesTheFloorOnePlanShape) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  BuildAll({pool});
+  EXPECT_TRUE(pool->floorPlanGeom.IsEmpty());
+  pool->finish.customView = true;
+  pool->MarkDirty(Object::kDirtyFull);
+  BuildAll({pool});
+  ASSERT_FALSE(pool->floorPlanGeom.IsEmpty());
+  for (const auto& v : pool->floorPlanGeom.vertices) {
+    EXPECT_GE(v.x, -0.5f);
+    EXPECT_LE(v.x, 240.5f);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix::test
