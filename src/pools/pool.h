@@ -11,6 +11,7 @@
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
+#include "mesh/plangeometry.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -23,6 +24,7 @@ namespace caldrix {
 class Bsp2D;
 class ControlCreator;
 class Model;
+class PlanShapeRenderGeom;
 class WideLine;
 
 // A pool found overlapping this one at its last build: who it was, how far its own updates
@@ -263,6 +265,8 @@ class Pool : public Object, public ScenePool {
   MeshList waterMeshes;
   std::vector<Mesh*> glassMeshes;  // not owned: meshes of the model
   std::vector<PoolOverlap> overlaps;
+  // The floor as one plan shape, while the finish has a plan look of its own.
+  PlanShapeGeometry floorPlanGeom;
   std::unique_ptr<WideLine> finishLine;
   std::unique_ptr<WideLine> copingLine;
   WaterList waters;
@@ -275,12 +279,15 @@ class Pool : public Object, public ScenePool {
   void DrawEditMarks();
   void BuildPlanLines(const std::vector<const Bsp2D*>& context);
   void BuildRegions();
+  void BuildFloorPlan(const MeshList& meshes);
+  bool DrawFloorPlan();
   bool CopingFlush();
   bool RayMeetsBox(const PickRecord& pick);
   // The material a mesh of this tag wears now; null for tags the pool does not colour.
   const ObjectMaterial* MaterialForTag(int32_t tag) const;
 
   std::unique_ptr<Model> model_;
+  std::shared_ptr<const PlanShapeRenderGeom> floorPlanRender_;
 };
 
 // The factory of Pool, for the family's registration.

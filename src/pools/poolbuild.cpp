@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
 #include "materials/material.h"
@@ -175,6 +176,7 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
   shell.LoftOutline(outline, meshes, outlinePaths, offsetPaths);
   BuildRegions();
   shell.EmitMeshes(meshes, glassMeshes, terrainMeshes, innerRegion.get(), outerRegion.get());
+  BuildFloorPlan(meshes);
   BuildPlanLines(context);
   BuildWater(context);
   if (!meshes.empty()) {
@@ -190,6 +192,20 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
       model_->MarkDirty();
     }
   }
+}
+
+// With its own plan look the finish lies over the floor as one plan shape, at the meshes' own
+// heights, instead of mesh by mesh.
+void Pool::BuildFloorPlan(const MeshList& meshes) {
+  floorPlanGeom = {};
+  floorPlanRender_.reset();
+  if (!finish.customView) return;
+  MeshList floors;
+  for (const auto& mesh : meshes) {
+    if (mesh && MeshTag(*mesh) == kFloorTag)
+      floors.push_back(Mesh::ShareGeometry(*mesh, mesh->GetMaterial()));
+  }
+  floorPlanGeom = BuildPlanShapeGeomFromMesh(floors, kKeepHeight);
 }
 
 // Pool deckings, whose surface the seamless coping would run flush with, are not built yet.
@@ -276,7 +292,10 @@ void Pool::BuildWater(const std::vector<const Bsp2D*>& context) {
   flat.AddClipped(water, list, ClipOutlineMode::kOutlineChoice, nullptr);
   if (water.indices.size() < 3) return;
   water.Finish();
-  if (!water.welded) return;
+  if (!water.welded) {
+    LogError("Pool: attempt to use unwelded verts; the water is left out");
+    return;
+  }
   const std::vector<MeshVertex>& vertices = water.ActiveList();
   auto material = std::make_shared<Material>(
       Material::FromColor(Float4{1.0f, 1.0f, 1.0f, 1.0f}, nullptr, kWaterTag, -1, false));
@@ -301,10 +320,8 @@ void Pool::BuildWater(const std::vector<const Bsp2D*>& context) {
 namespace {
 
 void EmitPiece(MeshBuilder& piece, Model& model, const MaterialRef& material) {
-  if (piece.indices.size() < 3) return;
-  piece.warnUnwelded = false;
   MeshList out;
-  piece.EmitMesh(out, material, true);
+  EmitPoolMesh(piece, out, material, nullptr);
   if (!out.empty()) model.Root()->AppendMeshes(std::move(out));
 }
 

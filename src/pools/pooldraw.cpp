@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -7,9 +9,12 @@
 #include "models/modelpart.h"
 #include "platform/text.h"
 #include "pools/pool.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "view/outlinedrawing.h"
 
@@ -20,6 +25,8 @@ namespace {
 // The view kinds that show the pool's terrain pieces and water.
 constexpr uint32_t kWaterViewMask = 0x23B;
 constexpr uint32_t kEdgeToolColor = 0xFF7F7F7Fu;
+// The plan shader of flat shapes in the device's shader table.
+constexpr int kPlanShapeShader = 95;
 
 int32_t TagOf(const Mesh& mesh) {
   const MaterialRef& material = mesh.GetMaterial();
@@ -57,16 +64,22 @@ void Pool::DrawPlanView() {
   std::vector<Mesh*> meshes;
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
   const float depth = -topY;
+  // The floor as one shape where the plan look differs from the 3D one.
+  const bool floorShape = finishCustom &&
+                          finish.plan.colorTex.get() != finish.perspective.colorTex.get() &&
+                          DrawFloorPlan();
   for (const Mesh* mesh : meshes) {
     switch (TagOf(*mesh)) {
       case kCopingTag:
       case kRoughCopingTag:
         DrawPlanMesh(*mesh, this, copingCustom ? &copingFill : nullptr, Matrix::Identity, depth);
         break;
+      case kFloorTag:
+        if (floorShape) break;
+        [[fallthrough]];
       case kTileTag:
       case kWallTag:
       case kNegEdgeTag:
-      case kFloorTag:
         DrawPlanMesh(*mesh, this, finishCustom ? &finishFill : nullptr, Matrix::Identity, depth);
         break;
       default:
@@ -79,6 +92,21 @@ void Pool::DrawPlanView() {
 
 // While an edge tool picks edges of a selected pool its outline shows grey with a marker on
 // every point; depth editing shows the depth profile instead of the outline.
+bool Pool::DrawFloorPlan() {
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlanShapeShader));
+  if (floorPlanGeom.IsEmpty() || !shapes) return false;
+  if (!floorPlanRender_) {
+    floorPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
+        floorPlanGeom.vertices.data(), static_cast<int>(floorPlanGeom.vertices.size()),
+        floorPlanGeom.indices.data(), static_cast<int>(floorPlanGeom.indices.size()));
+  }
+  const ObjectMaterial& look = finish.plan;
+  const float opacity = 1.0f - std::clamp(finish.planTransparency, 0.0f, 100.0f) / 100.0f;
+  shapes->AddItem(floorPlanRender_, ReadyTextureView(look.colorTex.get()),
+                  {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix, kPlanDepthTest, topY);
+  return true;
+}
+
 void Pool::DrawEditMarks() {
   if (IsSelected() && (editMode == kEditCoping || editMode == kEditNegativeEdges)) {
     DrawGrayOutline(outline, kEdgeToolColor);

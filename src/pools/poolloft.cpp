@@ -8,7 +8,6 @@
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/reversepoints.h"
-#include "mesh/bsp2dclipoutline.h"
 #include "mesh/stripbuilder.h"
 #include "outline/shape.h"
 #include "pools/pool.h"
@@ -244,10 +243,8 @@ void PoolShellBuilder::AddEndCaps(MeshList& meshes, const std::vector<Point3>& p
   for (int k = 0; k < kProfileCount; ++k) {
     const WallProfile& profile = profiles_[static_cast<size_t>(k)];
     if (caps[static_cast<size_t>(k)].indices.empty() || profile.endCapSlot < 0) continue;
-    const Bsp2DClipOutlines holder(settings_.context);
-    caps[static_cast<size_t>(k)].warnUnwelded = false;
-    caps[static_cast<size_t>(k)].BuildMeshes(
-        meshes, materials_[static_cast<size_t>(profile.endCapSlot)], holder.List(), nullptr);
+    EmitPoolMesh(caps[static_cast<size_t>(k)], meshes,
+                 materials_[static_cast<size_t>(profile.endCapSlot)], settings_.context);
   }
 }
 

@@ -34,23 +34,30 @@ std::shared_ptr<Material> FromSlot(const ObjectMaterial& slot, int32_t tag) {
   return material;
 }
 
-// A weld that fails leaves that mesh out rather than ending the program.
-void Emit(MeshBuilder& builder, MeshList& out, const std::shared_ptr<Material>& material,
-          const std::vector<const Bsp2D*>* regions) {
+}  // namespace
+
+void EmitPoolMesh(MeshBuilder& builder, MeshList& out, const MaterialRef& material,
+                  const std::vector<const Bsp2D*>* regions) {
   if (builder.indices.empty()) return;
   const Bsp2DClipOutlines outlines(regions);
-  builder.warnUnwelded = false;
-  const size_t before = out.size();
-  builder.BuildMeshes(out, material, outlines.List(), nullptr);
-  for (size_t i = before; i < out.size(); ++i) {
-    if (out[i]) continue;
-    LogError("Pool: attempt to use unwelded verts; the mesh is left out");
+  MeshBuilder clipped(true);
+  MeshBuilder* source = &builder;
+  if (outlines.List()) {
+    builder.warnUnwelded = false;
+    builder.AddClipped(clipped, outlines.List(), ClipOutlineMode::kOutlineChoice, nullptr);
+    source = &clipped;
   }
-  out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), nullptr),
-            out.end());
+  source->warnUnwelded = false;
+  if (source->indices.size() >= 3) {
+    source->Finish();
+    if (source->welded || !source->Welds()) {
+      source->EmitMesh(out, material, true);
+    } else {
+      LogError("Pool: attempt to use unwelded verts; the mesh is left out");
+    }
+  }
+  builder.Clear();
 }
-
-}  // namespace
 
 PoolShellBuilder::PoolShellBuilder(const Pool& pool, const PoolShellSettings& settings)
     : settings_(settings) {
@@ -241,12 +248,12 @@ void PoolShellBuilder::EmitMeshes(MeshList& meshes, std::vector<Mesh*>& glassMes
   if (settings_.context) context = *settings_.context;
   std::vector<const Bsp2D*> inside = context;
   if (innerRegion) inside.push_back(innerRegion);
-  Emit(builders_[kCopingSlot], meshes, materials_[kCopingSlot], &context);
-  Emit(builders_[kTileSlot], meshes, materials_[kTileSlot], &context);
-  Emit(builders_[kFinishSlot], meshes, materials_[kFinishSlot], &context);
-  Emit(builders_[kFloorSlot], meshes, materials_[kFloorSlot], &inside);
-  Emit(builders_[kWallSlot], meshes, materials_[kWallSlot], &context);
-  Emit(builders_[kNegEdgeSlot], meshes, materials_[kNegEdgeSlot], &context);
+  EmitPoolMesh(builders_[kCopingSlot], meshes, materials_[kCopingSlot], &context);
+  EmitPoolMesh(builders_[kTileSlot], meshes, materials_[kTileSlot], &context);
+  EmitPoolMesh(builders_[kFinishSlot], meshes, materials_[kFinishSlot], &context);
+  EmitPoolMesh(builders_[kFloorSlot], meshes, materials_[kFloorSlot], &inside);
+  EmitPoolMesh(builders_[kWallSlot], meshes, materials_[kWallSlot], &context);
+  EmitPoolMesh(builders_[kNegEdgeSlot], meshes, materials_[kNegEdgeSlot], &context);
   std::vector<const Bsp2D*> outside = context;
   if (outerRegion) outside.push_back(outerRegion);
   if (const Terrain* terrain = Terrain::Current(); terrain && outerRegion) {
@@ -255,7 +262,7 @@ void PoolShellBuilder::EmitMeshes(MeshList& meshes, std::vector<Mesh*>& glassMes
                                   settings_.floorBottomY);
   }
   const size_t before = meshes.size();
-  Emit(builders_[kGlassSlot], meshes, materials_[kGlassSlot], &context);
+  EmitPoolMesh(builders_[kGlassSlot], meshes, materials_[kGlassSlot], &context);
   for (size_t i = before; i < meshes.size(); ++i) glassMeshes.push_back(meshes[i].get());
 }
 

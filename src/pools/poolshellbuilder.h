@@ -141,6 +141,12 @@ void BuildPlainProfile(const PoolShellBuilder& shell, WallProfile& profile);
 void BuildCopingProfile(const PoolShellBuilder& shell, WallProfile& profile);
 void BuildGlassProfile(const PoolShellBuilder& shell, WallProfile& profile);
 
+// Emits the builder's triangles, cut by `regions` (each keeping its own side; may be null), as
+// one welded mesh of `material` into `out`; a weld that fails logs and leaves that mesh out
+// rather than ending the program. The builder is empty afterwards.
+void EmitPoolMesh(MeshBuilder& builder, MeshList& out, const MaterialRef& material,
+                  const std::vector<const Bsp2D*>* regions);
+
 // Adds the end-cap polygon `cap` (profile coordinates) placed across the wall from `inner` to
 // `outer` as the swept sections are; reversed for the end of a run. Fewer than 3 vertices add
 // nothing.

@@ -379,5 +379,43 @@ TEST_F(PoolTest, AnIslandGetsItsOwnWallsFacingTheWater) {
   EXPECT_GT(pool->model().Root()->CountMeshes(), 0);
 }
 
+TEST_F(PoolTest, ASlopedFloorFollowsTheDepthProfileInsideTheWalls) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  auto& depths = pool->depthShape.curves[0]->points;
+  depths[0].data[Pool::kDepthSlot] = 36.0f;
+  depths[1].data[Pool::kDepthSlot] = 72.0f;
+  BuildAll({pool});
+  EXPECT_FLOAT_EQ(pool->floorBottomY, pool->topY - 73.0f);
+  std::vector<Mesh*> meshes;
+  pool->model().Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  Box3 floor;
+  for (const Mesh* mesh : meshes)
+    if (mesh->GetMaterial()->type == Pool::kFloorTag) mesh->ExtendBounds(Matrix::Identity, floor);
+  ASSERT_FALSE(floor.IsEmpty());
+  EXPECT_NEAR(floor.minY, pool->topY - 72.0f, 0.5f);
+  EXPECT_NEAR(floor.maxY, pool->topY - 36.0f, 0.5f);
+  // Trimmed to the water side of the walls.
+  EXPECT_NEAR(floor.minX, 0.0f, 0.5f);
+  EXPECT_NEAR(floor.maxX, 240.0f, 0.5f);
+  EXPECT_NEAR(floor.minZ, 0.0f, 0.5f);
+  EXPECT_NEAR(floor.maxZ, 144.0f, 0.5f);
+}
+
+TEST_F(PoolTest, AFinishWithItsOwnPlanLookMakesTheFloorOnePlanShape) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 240, 144));
+  ASSERT_NE(pool, nullptr);
+  BuildAll({pool});
+  EXPECT_TRUE(pool->floorPlanGeom.IsEmpty());
+  pool->finish.customView = true;
+  pool->MarkDirty(Object::kDirtyFull);
+  BuildAll({pool});
+  ASSERT_FALSE(pool->floorPlanGeom.IsEmpty());
+  for (const auto& v : pool->floorPlanGeom.vertices) {
+    EXPECT_GE(v.x, -0.5f);
+    EXPECT_LE(v.x, 240.5f);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix::test
