@@ -8,6 +8,7 @@
 #include "drawing/outlinelook.h"
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -332,6 +333,8 @@ void Compass::DrawInPlan() {
 }
 
 Box2 Compass::GetPlanBounds(RenderPass& pass) { return OutlineLook::ScreenRect(outline_, pass); }
+
+bool Compass::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
 
 void Compass::Pick(PickRecord& pick) { OutlineLook::Pick(pick, *this, outline_, bounds_, true); }
 

@@ -91,6 +91,8 @@ class Compass : public Object {
   // position is scaled about `center`.
   void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
                   const Point3& baseScale, const Point3& deltaScale) override;
+  // Only the selection's picks (mode 1): ground probes and surface picks pass through.
+  bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;
 
  private:

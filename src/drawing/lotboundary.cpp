@@ -8,6 +8,7 @@
 #include "drawing/outlinerows.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/fontlist.h"
@@ -428,6 +429,8 @@ void LotBoundary::Draw() {
 Box2 LotBoundary::GetPlanBounds(RenderPass& pass) {
   return OutlineLook::ScreenRect(Outline.outline, pass);
 }
+
+bool LotBoundary::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
 
 void LotBoundary::Pick(PickRecord& pick) {
   OutlineLook::Pick(pick, *this, Outline.outline, Bounds, false);

@@ -103,6 +103,8 @@ class LotBoundary : public Object {
   Box3 GetBox3() override { return Bounds; }
   Matrix GetXform() override { return Outline.matrix; }
   void SetXform(const Matrix& xform) override;
+  // Only the selection's picks (mode 1): ground probes and surface picks pass through.
+  bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;
   // Another outline replaces this one; holes are dropped, and the line style comes from row
   // 14 of `values` when they are given.

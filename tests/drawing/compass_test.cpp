@@ -6,6 +6,8 @@
 #include <string>
 
 #include "drawing/drawingfixture.h"
+#include "drawing/lotboundary.h"
+#include "foundation/math/pickrecord.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -154,6 +156,24 @@ TEST_F(CompassTest, ScalingTakesTheLargerFactorWithinTheLimits) {
     compass_->ScaleAbout(start, centre, centre, {1, 1, 1}, {});
     EXPECT_NEAR(settings_.CompassSize, 120.0f, 1e-3);
   }
+}
+
+// Only the selection's picks reach the compass and the lot boundary: the ground probes (mode 2)
+// that lift the compass and place other objects pass through both.
+TEST_F(CompassTest, OnlySelectionPicksReachTheSiteDrawing) {
+  auto* lot = Make<LotBoundary>();
+  ASSERT_NE(lot, nullptr);
+  const struct {
+    int32_t mode;
+    bool accepted;
+  } cases[] = {{1, true}, {2, false}, {6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PickRecord pick({0, 100, 0}, {0, -100, 0}, 0, nullptr, nullptr, nullptr, c.mode);
+    EXPECT_EQ(compass_->AcceptsPick(pick), c.accepted);
+    EXPECT_EQ(lot->AcceptsPick(pick), c.accepted);
+  }
+  table.QueueDelete(lot);
 }
 
 }  // namespace
