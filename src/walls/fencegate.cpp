@@ -411,8 +411,8 @@ void FenceGate::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(Prop(kTitleRow, FormatResString(kGateAddTitleText, kGateNameText), Prop::kTitle));
   AppendObjectTemplate(props);
-  props.push_back(Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
-                       "FenceGate"));
+  props.push_back(
+      Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", "FenceGate"));
   props.push_back(GateModelRow(std::string(kDefaultModel)));
   props.push_back(GateAngle(0.0f));
   props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kGateUseFenceHeightText)));
@@ -424,16 +424,16 @@ void FenceGate::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(
         Prop(kTitleRow, FormatResString(kGateEditTitleText, kGateNameText), Prop::kTitle));
-  PutProp(props, Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
-                      GetTypeName()));
+  PutProp(props,
+          Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, GateModelRow(modelPath));
   PutProp(props, GateLength(kWidthRow, width, kGateWidthText));
   PutProp(props, GateLength(kHeightRow, height, kGateHeightText));
   PutProp(props, GateAngle(openAngle));
   PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
                                  GetResString(kGateUseFenceHeightText)));
-  PutProp(props, Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0,
-                                 GetResString(kGateHingeText)));
+  PutProp(props,
+          Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0, GetResString(kGateHingeText)));
 }
 
 void FenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -67,8 +67,8 @@ TEST_F(FenceGateTest, PlacementKeepsClearOfTheFenceEndsAndTakesThePostHeight) {
     float dist;
     float expected;
   } cases[] = {
-      {0.01f, 26.0f / 240.0f},          // half the model and 8 from the start
-      {0.5f, 0.5f},                     // the middle stays
+      {0.01f, 26.0f / 240.0f},             // half the model and 8 from the start
+      {0.5f, 0.5f},                        // the middle stays
       {0.99f, (240.0f - 26.0f) / 240.0f},  // and from the end
   };
   for (const Case& c : cases) {
@@ -83,9 +83,9 @@ TEST_F(FenceGateTest, PlacementKeepsClearOfTheFenceEndsAndTakesThePostHeight) {
   GateAttachment where = At(*fence, 0, 0.5f);
   Matrix placement;
   ASSERT_TRUE(fence->GetGatePlacement(where, 60, 36, 60, true, placement));
-  const float yScale = std::sqrt(placement.m[1][0] * placement.m[1][0] +
-                                 placement.m[1][1] * placement.m[1][1] +
-                                 placement.m[1][2] * placement.m[1][2]);
+  const float yScale =
+      std::sqrt(placement.m[1][0] * placement.m[1][0] + placement.m[1][1] * placement.m[1][1] +
+                placement.m[1][2] * placement.m[1][2]);
   EXPECT_NEAR(yScale, 0.8f, 1e-5f);
   ASSERT_TRUE(fence->GetGatePlacement(where, 30, 36, 60, false, placement));
   EXPECT_NEAR(placement.m[1][1], 0.5f, 1e-5f) << "its own height without the fence's";
