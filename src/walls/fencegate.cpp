@@ -132,6 +132,7 @@ void FenceGate::SetModel(const std::string& path) {
     leftRest = left->local;
     rightRest = right->local;
     hasLeaves = true;
+    Place(xform_);
     return;
   }
   // One piece: the whole model swings, under a root of its own that places it.
@@ -142,6 +143,7 @@ void FenceGate::SetModel(const std::string& path) {
   model_->SetRootPart(std::move(root));
   leftRest = Matrix::Identity;
   hasLeaves = false;
+  Place(xform_);
 }
 
 void FenceGate::UpdateLeaves() {
@@ -194,7 +196,7 @@ void FenceGate::Attach(const GateAttachment& where) {
   const Fence* before = attachment.GetFence();
   Detach();
   attachment = placed;
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  Place(placement);
   fence->AddGate(*this);
   if (fence != before) MarkDirty(kDirtyFull);
 }
@@ -257,7 +259,7 @@ void FenceGate::Update() {
   if (!fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight,
                                placement))
     return;
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  Place(placement);
   UpdateLeaves();
   if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
 }
@@ -306,8 +308,12 @@ Box3 FenceGate::GetBox3() {
   return model_->GetBounds();
 }
 
-Matrix FenceGate::GetXform() {
-  return model_ && model_->Root() ? model_->Root()->local : Matrix::Identity;
+Matrix FenceGate::GetXform() { return xform_; }
+
+// The gate keeps its place itself: a model loaded later (or none) does not lose it.
+void FenceGate::Place(const Matrix& xform) {
+  xform_ = xform;
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
 }
 
 void FenceGate::SetXform(const Matrix& xform) {
@@ -329,7 +335,7 @@ void FenceGate::SetXform(const Matrix& xform) {
       }
     }
   }
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(m);
+  Place(m);
   MarkDirty(kDirtyFull);
 }
 
@@ -387,7 +393,7 @@ void FenceGate::Load(PersistStream& stream) {
   stream.ReadInt("ID", attachment.id);
   attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
   SetModel(path.empty() ? std::string(kDefaultModel) : path);
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
+  Place(xform);
   MarkDirty(kDirtyFull);
 }
 

@@ -147,6 +147,21 @@ TEST_F(FenceGateTest, DroppedGatesLeaveTheFenceListAndNoOpening) {
   EXPECT_NEAR(fence->totalLength, 240.0f, 1e-2f);
 }
 
+TEST_F(FenceGateTest, GateOfADeletedPointMovesToTheNearestSegment) {
+  Fence* fence = NewFence({{0, 0, 0}, {120, 0, 0}, {240, 0, 0}});
+  FenceGate* gate = NewGate();
+  gate->Attach(At(*fence, 1, 0.5f));
+  ASSERT_EQ(gate->attachment.GetFence(), fence);
+  EXPECT_NEAR(gate->GetXform().m[3][0], 180.0f, 1e-3f);
+  std::vector<CurvePoint>& points = fence->outline.curves[0]->points;
+  const int32_t firstId = points[0].id;
+  points.erase(points.begin() + 1);
+  fence->ReplaceGates();
+  EXPECT_EQ(gate->attachment.id, firstId);
+  EXPECT_NEAR(gate->attachment.dist, 0.75f, 1e-4f) << "where it stood";
+  EXPECT_NEAR(gate->GetXform().m[3][0], 180.0f, 1e-3f);
+}
+
 TEST_F(FenceGateTest, KeysSaveLoadAndSaveAgainByteForByte) {
   Fence* fence = NewFence({{0, 0, 0}, {240, 0, 0}});
   FenceGate* gate = NewGate();
