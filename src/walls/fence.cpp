@@ -273,7 +273,8 @@ void Fence::Load(PersistStream& stream) {
 bool Fence::IsClosed() const {
   if (outline.curves.empty()) return false;
   const std::vector<CurvePoint>& points = outline.curves[0]->points;
-  return points.size() > 2 && Point3::IsNear(points.front().position, points.back().position, 1e-5f);
+  return points.size() > 2 &&
+         Point3::IsNear(points.front().position, points.back().position, 1e-5f);
 }
 
 // With elevation E the fence stands E above its lowest ground point and follows the ground
@@ -353,8 +354,8 @@ bool Fence::Build() {
   totalLength = BuildFenceMesh(context, *model_, parts, points, layout, look.postSpacing,
                                GateSpans(), *selection_);
   const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() ||
-                     (box.maxX - box.minX < kFenceEmptyExtent && box.maxZ - box.minZ < kFenceEmptyExtent);
+  const bool empty = box.IsEmpty() || (box.maxX - box.minX < kFenceEmptyExtent &&
+                                       box.maxZ - box.minZ < kFenceEmptyExtent);
   if (empty && !points.empty()) {
     if (Scene* scene = FenceDesign()) {
       AddPlaceholderBox(*model_, *scene, points.front());

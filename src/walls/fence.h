@@ -9,11 +9,11 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
-#include "persist/objectref.h"
-#include "render/textures/texture.h"
 #include "objects/resref.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
+#include "persist/objectref.h"
+#include "render/textures/texture.h"
 #include "walls/fencestyle.h"
 
 namespace caldrix {
@@ -170,9 +170,9 @@ class Fence : public Object {
 
   // --- Settings (saved) ---
   Shape outline{0};
-  FenceStyleProps look;       // the style values; look.texture is the style's texture
-  std::string stylePath;      // the style file the values came from
-  std::string texturePath;    // the fence's own texture
+  FenceStyleProps look;     // the style values; look.texture is the style's texture
+  std::string stylePath;    // the style file the values came from
+  std::string texturePath;  // the fence's own texture
   float elevation = 0.0f;
   bool stepped = false;
   bool switchSides = false;

@@ -132,6 +132,7 @@ void FenceGate::SetModel(const std::string& path) {
     leftRest = left->local;
     rightRest = right->local;
     hasLeaves = true;
+    Place(xform_);
     return;
   }
   // One piece: the whole model swings, under a root of its own that places it.
@@ -142,6 +143,7 @@ void FenceGate::SetModel(const std::string& path) {
   model_->SetRootPart(std::move(root));
   leftRest = Matrix::Identity;
   hasLeaves = false;
+  Place(xform_);
 }
 
 void FenceGate::UpdateLeaves() {
@@ -194,7 +196,7 @@ void FenceGate::Attach(const GateAttachment& where) {
   const Fence* before = attachment.GetFence();
   Detach();
   attachment = placed;
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  Place(placement);
   fence->AddGate(*this);
   if (fence != before) MarkDirty(kDirtyFull);
 }
@@ -257,7 +259,7 @@ void FenceGate::Update() {
   if (!fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight,
                                placement))
     return;
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(placement);
+  Place(placement);
   UpdateLeaves();
   if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
 }
@@ -306,8 +308,12 @@ Box3 FenceGate::GetBox3() {
   return model_->GetBounds();
 }
 
-Matrix FenceGate::GetXform() {
-  return model_ && model_->Root() ? model_->Root()->local : Matrix::Identity;
+Matrix FenceGate::GetXform() { return xform_; }
+
+// The gate keeps its place itself: a model loaded later (or none) does not lose it.
+void FenceGate::Place(const Matrix& xform) {
+  xform_ = xform;
+  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
 }
 
 void FenceGate::SetXform(const Matrix& xform) {
@@ -329,7 +335,7 @@ void FenceGate::SetXform(const Matrix& xform) {
       }
     }
   }
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(m);
+  Place(m);
   MarkDirty(kDirtyFull);
 }
 
@@ -387,7 +393,7 @@ void FenceGate::Load(PersistStream& stream) {
   stream.ReadInt("ID", attachment.id);
   attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
   SetModel(path.empty() ? std::string(kDefaultModel) : path);
-  if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
+  Place(xform);
   MarkDirty(kDirtyFull);
 }
 
@@ -411,8 +417,8 @@ void FenceGate::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(Prop(kTitleRow, FormatResString(kGateAddTitleText, kGateNameText), Prop::kTitle));
   AppendObjectTemplate(props);
-  props.push_back(Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
-                       "FenceGate"));
+  props.push_back(
+      Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", "FenceGate"));
   props.push_back(GateModelRow(std::string(kDefaultModel)));
   props.push_back(GateAngle(0.0f));
   props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kGateUseFenceHeightText)));
@@ -424,16 +430,16 @@ void FenceGate::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(
         Prop(kTitleRow, FormatResString(kGateEditTitleText, kGateNameText), Prop::kTitle));
-  PutProp(props, Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1",
-                      GetTypeName()));
+  PutProp(props,
+          Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, GateModelRow(modelPath));
   PutProp(props, GateLength(kWidthRow, width, kGateWidthText));
   PutProp(props, GateLength(kHeightRow, height, kGateHeightText));
   PutProp(props, GateAngle(openAngle));
   PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
                                  GetResString(kGateUseFenceHeightText)));
-  PutProp(props, Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0,
-                                 GetResString(kGateHingeText)));
+  PutProp(props,
+          Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0, GetResString(kGateHingeText)));
 }
 
 void FenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

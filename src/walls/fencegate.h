@@ -124,8 +124,10 @@ class FenceGate : public Object {
 
  private:
   void TakeFenceTexture(Fence& fence);
+  void Place(const Matrix& xform);
 
   Model* model_ = nullptr;
+  Matrix xform_;
   bool reattach_ = false;
 };
 

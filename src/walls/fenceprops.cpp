@@ -57,9 +57,9 @@ Prop FenceGroup(int32_t id, int32_t text, bool first) {
 }
 
 Prop FenceLength(int32_t id, float value, float low, float high, int32_t text,
-            float sliderLow = Prop::kNoSelection, float sliderHigh = Prop::kNoValue) {
-  return Prop::MakeFloat(id, kFencePropLengthUnit, value, 2, low, high, GetResString(text), sliderLow,
-                         sliderHigh);
+                 float sliderLow = Prop::kNoSelection, float sliderHigh = Prop::kNoValue) {
+  return Prop::MakeFloat(id, kFencePropLengthUnit, value, 2, low, high, GetResString(text),
+                         sliderLow, sliderHigh);
 }
 
 Prop FenceCheck(int32_t id, bool value, int32_t text) {
@@ -94,7 +94,8 @@ int32_t FenceWhole(const std::string& text) {
 void Fence::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(Prop(kTitleRow, FormatResString(kFencePropAddTitleText, kFencePropNameText), Prop::kTitle));
+  props.push_back(
+      Prop(kTitleRow, FormatResString(kFencePropAddTitleText, kFencePropNameText), Prop::kTitle));
   AppendObjectTemplate(props);
   props.push_back(FenceGroup(kOptionsGroupRow, kFencePropMoreOptionsText, true));
   props.push_back(FenceStyleRow(std::string(kDefaultStyle)));
@@ -108,11 +109,13 @@ void Fence::BuildPropTemplate() {
 
 void Fence::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop(kTitleRow, FormatResString(kFencePropEditTitleText, kFencePropNameText), Prop::kTitle));
+    props.push_back(Prop(kTitleRow, FormatResString(kFencePropEditTitleText, kFencePropNameText),
+                         Prop::kTitle));
   PutProp(props, FenceGroup(kOptionsGroupRow, kFencePropMoreOptionsText, true));
   PutProp(props, FenceStyleRow(stylePath));
-  AddMaterialProp(kTextureRow, texturePath, kFencePropTextureFolders, GetResString(kFencePropMaterialText),
-                  GetResString(kFencePropFencingText), props, TypeId, 1);
+  AddMaterialProp(kTextureRow, texturePath, kFencePropTextureFolders,
+                  GetResString(kFencePropMaterialText), GetResString(kFencePropFencingText), props,
+                  TypeId, 1);
   PutProp(props, FenceCheck(kSteppedRow, stepped, kFencePropSteppedText));
   PutProp(props, FenceCheck(kShadowBoxRow, look.shadowBox, kFencePropShadowBoxText));
   PutProp(props, FenceCheck(kSwitchSidesRow, switchSides, kFencePropSwitchSidesText));
@@ -120,28 +123,37 @@ void Fence::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   PutProp(props, Prop(kCurveCommandsRow, "1", Prop::kCurveCmds));
   PutProp(props, FenceGroup(kMoreGroupRow, kFencePropMorePropertiesText, false));
-  PutProp(props, FenceLength(kElevationRow, elevation, -kMaxElevation, kMaxElevation, kFencePropElevationText,
-                        0.0f, 600.0f));
+  PutProp(props, FenceLength(kElevationRow, elevation, -kMaxElevation, kMaxElevation,
+                             kFencePropElevationText, 0.0f, 600.0f));
   PutProp(props, Prop::MakeInt(kRailStyleRow, look.railStyle, Prop::kListBox,
-                               GetResString(kFencePropRailStyleText) + "," + GetResString(kFencePropRailStylesText)));
-  PutProp(props, FenceLength(kPostHeightRow, look.postHeight, 6.0f, 240.0f, kFencePropPostHeightText));
-  PutProp(props, FenceLength(kPostSpacingRow, look.postSpacing, 12.0f, 240.0f, kFencePropPostSpacingText));
-  PutProp(props, FenceLength(kRailOffsetRow, look.railOffset, 0.0f, 120.0f, kFencePropRailOffsetText));
-  PutProp(props, Prop::MakeIntRange(kNumRailsRow, look.numRails, 0, 20, GetResString(kFencePropNumRailsText)));
-  PutProp(props, Prop::MakeInt(kCapRow, look.capIndex, Prop::kListBox, FenceCapItems()));
+                               GetResString(kFencePropRailStyleText) + "," +
+                                   GetResString(kFencePropRailStylesText)));
   PutProp(props,
-          Prop::MakeInt(kBoardStyleRow, look.boardStyle, Prop::kListBox,
-                        GetResString(kFencePropBoardStyleText) + "," + GetResString(kFencePropBoardStylesText)));
-  PutProp(props, FenceLength(kBoardWidthRow, look.boardWidth, 1.0f, 48.0f, kFencePropBoardWidthText));
-  PutProp(props, FenceLength(kBoardHeightRow, look.boardHeight, 12.0f, 240.0f, kFencePropBoardHeightText));
-  PutProp(props, FenceLength(kBoardSpacingRow, look.boardSpacing, 0.2f, 72.0f, kFencePropBoardSpacingText));
-  PutProp(props, FenceLength(kBoardOffsetRow, look.boardOffset, -120.0f, 120.0f, kFencePropBoardOffsetText));
+          FenceLength(kPostHeightRow, look.postHeight, 6.0f, 240.0f, kFencePropPostHeightText));
+  PutProp(props,
+          FenceLength(kPostSpacingRow, look.postSpacing, 12.0f, 240.0f, kFencePropPostSpacingText));
+  PutProp(props,
+          FenceLength(kRailOffsetRow, look.railOffset, 0.0f, 120.0f, kFencePropRailOffsetText));
+  PutProp(props, Prop::MakeIntRange(kNumRailsRow, look.numRails, 0, 20,
+                                    GetResString(kFencePropNumRailsText)));
+  PutProp(props, Prop::MakeInt(kCapRow, look.capIndex, Prop::kListBox, FenceCapItems()));
+  PutProp(props, Prop::MakeInt(kBoardStyleRow, look.boardStyle, Prop::kListBox,
+                               GetResString(kFencePropBoardStyleText) + "," +
+                                   GetResString(kFencePropBoardStylesText)));
+  PutProp(props,
+          FenceLength(kBoardWidthRow, look.boardWidth, 1.0f, 48.0f, kFencePropBoardWidthText));
+  PutProp(props,
+          FenceLength(kBoardHeightRow, look.boardHeight, 12.0f, 240.0f, kFencePropBoardHeightText));
+  PutProp(props, FenceLength(kBoardSpacingRow, look.boardSpacing, 0.2f, 72.0f,
+                             kFencePropBoardSpacingText));
+  PutProp(props, FenceLength(kBoardOffsetRow, look.boardOffset, -120.0f, 120.0f,
+                             kFencePropBoardOffsetText));
   PutProp(props, Prop(kSaveStyleRow, GetResString(kFencePropSaveStyleText), Prop::kButton));
   PutProp(props, FenceGroup(kInfoGroupRow, kFencePropInfoText, false));
-  PutProp(props,
-          Prop(kLengthRow,
-               FormatUnitValue(kFencePropLengthUnit, GetPolylineLength(outline.outline.points, false), 0),
-               Prop::kStatic, GetResString(kFencePropLengthText)));
+  PutProp(props, Prop(kLengthRow,
+                      FormatUnitValue(kFencePropLengthUnit,
+                                      GetPolylineLength(outline.outline.points, false), 0),
+                      Prop::kStatic, GetResString(kFencePropLengthText)));
 }
 
 void Fence::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
@@ -248,15 +260,32 @@ void Fence::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   }
   const float* number = nullptr;
   switch (id) {
-    case kElevationRow: number = &elevation; break;
-    case kPostHeightRow: number = &look.postHeight; break;
-    case kPostSpacingRow: number = &look.postSpacing; break;
-    case kRailOffsetRow: number = &look.railOffset; break;
-    case kBoardWidthRow: number = &look.boardWidth; break;
-    case kBoardHeightRow: number = &look.boardHeight; break;
-    case kBoardSpacingRow: number = &look.boardSpacing; break;
-    case kBoardOffsetRow: number = &look.boardOffset; break;
-    default: return;
+    case kElevationRow:
+      number = &elevation;
+      break;
+    case kPostHeightRow:
+      number = &look.postHeight;
+      break;
+    case kPostSpacingRow:
+      number = &look.postSpacing;
+      break;
+    case kRailOffsetRow:
+      number = &look.railOffset;
+      break;
+    case kBoardWidthRow:
+      number = &look.boardWidth;
+      break;
+    case kBoardHeightRow:
+      number = &look.boardHeight;
+      break;
+    case kBoardSpacingRow:
+      number = &look.boardSpacing;
+      break;
+    case kBoardOffsetRow:
+      number = &look.boardOffset;
+      break;
+    default:
+      return;
   }
   value = FormatFixed(*number, 6);
 }

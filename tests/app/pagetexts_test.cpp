@@ -26,8 +26,8 @@ namespace {
 
 // Items of the library that lists offer by their file or stored names, which designs and
 // seeds refer to: they keep their names until the library is renamed with a path remap.
-constexpr std::array<std::string_view, 4> kLibraryNames = {"Deck Style", "Railing Style",
-                                                           "Default", "fence style"};
+constexpr std::array<std::string_view, 4> kLibraryNames = {"Deck Style", "Railing Style", "Default",
+                                                           "fence style"};
 
 bool IsLibraryName(const std::string& text) {
   for (std::string_view name : kLibraryNames)

@@ -232,8 +232,8 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
     ASSERT_TRUE(camera.FramePoint({ground.x, 0.0f, ground.z}, place)) << part->GetTypeName();
     EXPECT_TRUE(place.x >= 0.0f && place.x <= session.backPicture().FrameWidth() &&
                 place.z >= 0.0f && place.z <= BackPicture::kFrameDepth)
-        << part->GetTypeName() << " " << place.x << "," << place.z << " ground " << ground.x
-        << "," << ground.z;
+        << part->GetTypeName() << " " << place.x << "," << place.z << " ground " << ground.x << ","
+        << ground.z;
   }
 
   session.scene().modified = true;

@@ -14,9 +14,9 @@
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "panels/creationpages.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
-#include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
 #include "walls/fencepage.h"
 #include "walls/fencetool.h"
@@ -107,8 +107,7 @@ TEST_F(FenceTest, KeysSaveLoadAndSaveAgainByteForByte) {
   fence->look.shadowBox = true;
   const std::string first = Saved(*fence);
   const std::vector<std::string> keys = Keys(first);
-  const std::vector<std::string> own{"Style",      "Texture",  "Elevation", "Stepped",
-                                     "SwitchSides"};
+  const std::vector<std::string> own{"Style", "Texture", "Elevation", "Stepped", "SwitchSides"};
   auto at = std::find(keys.begin(), keys.end(), "Style");
   ASSERT_NE(at, keys.end());
   EXPECT_TRUE(std::equal(own.begin(), own.end(), at));
@@ -230,8 +229,8 @@ TEST_F(FenceTest, StylesAreSavedOnlyIntoTheCustomFolder) {
   Fence* fence = NewFence({{0, 0, 0}, {240, 0, 0}});
   const std::string before = fence->stylePath;
   const auto folder = Folder();
-  for (const std::string& path : {(folder / "Mine.sty").string(),
-                                  std::string("..\\..\\Mine.sty"), std::string()}) {
+  for (const std::string& path :
+       {(folder / "Mine.sty").string(), std::string("..\\..\\Mine.sty"), std::string()}) {
     EXPECT_FALSE(fence->SaveStyle(path)) << path;
     EXPECT_EQ(fence->stylePath, before) << "the fence keeps its style";
     EXPECT_FALSE(std::filesystem::exists(path)) << path;
@@ -264,8 +263,8 @@ TEST_F(FenceTest, ToolAndPagesAreAttached) {
   fence->GetProps(props);
   std::vector<int32_t> ids;
   for (const Prop& prop : props) ids.push_back(prop.id);
-  const std::vector<int32_t> expected{11, 12, 13, 21, 14, 15, 16, 17, 18, 19, 20, 26,
-                                      22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+  const std::vector<int32_t> expected{11, 12, 13, 21, 14, 15, 16, 17, 18, 19, 20, 26, 22,
+                                      23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
   EXPECT_EQ(ids, expected);
 }
 

@@ -67,8 +67,8 @@ TEST_F(FenceGateTest, PlacementKeepsClearOfTheFenceEndsAndTakesThePostHeight) {
     float dist;
     float expected;
   } cases[] = {
-      {0.01f, 26.0f / 240.0f},          // half the model and 8 from the start
-      {0.5f, 0.5f},                     // the middle stays
+      {0.01f, 26.0f / 240.0f},             // half the model and 8 from the start
+      {0.5f, 0.5f},                        // the middle stays
       {0.99f, (240.0f - 26.0f) / 240.0f},  // and from the end
   };
   for (const Case& c : cases) {
@@ -83,9 +83,9 @@ TEST_F(FenceGateTest, PlacementKeepsClearOfTheFenceEndsAndTakesThePostHeight) {
   GateAttachment where = At(*fence, 0, 0.5f);
   Matrix placement;
   ASSERT_TRUE(fence->GetGatePlacement(where, 60, 36, 60, true, placement));
-  const float yScale = std::sqrt(placement.m[1][0] * placement.m[1][0] +
-                                 placement.m[1][1] * placement.m[1][1] +
-                                 placement.m[1][2] * placement.m[1][2]);
+  const float yScale =
+      std::sqrt(placement.m[1][0] * placement.m[1][0] + placement.m[1][1] * placement.m[1][1] +
+                placement.m[1][2] * placement.m[1][2]);
   EXPECT_NEAR(yScale, 0.8f, 1e-5f);
   ASSERT_TRUE(fence->GetGatePlacement(where, 30, 36, 60, false, placement));
   EXPECT_NEAR(placement.m[1][1], 0.5f, 1e-5f) << "its own height without the fence's";
@@ -145,6 +145,21 @@ TEST_F(FenceGateTest, DroppedGatesLeaveTheFenceListAndNoOpening) {
   fence->Update();
   EXPECT_TRUE(fence->gates.empty());
   EXPECT_NEAR(fence->totalLength, 240.0f, 1e-2f);
+}
+
+TEST_F(FenceGateTest, GateOfADeletedPointMovesToTheNearestSegment) {
+  Fence* fence = NewFence({{0, 0, 0}, {120, 0, 0}, {240, 0, 0}});
+  FenceGate* gate = NewGate();
+  gate->Attach(At(*fence, 1, 0.5f));
+  ASSERT_EQ(gate->attachment.GetFence(), fence);
+  EXPECT_NEAR(gate->GetXform().m[3][0], 180.0f, 1e-3f);
+  std::vector<CurvePoint>& points = fence->outline.curves[0]->points;
+  const int32_t firstId = points[0].id;
+  points.erase(points.begin() + 1);
+  fence->ReplaceGates();
+  EXPECT_EQ(gate->attachment.id, firstId);
+  EXPECT_NEAR(gate->attachment.dist, 0.75f, 1e-4f) << "where it stood";
+  EXPECT_NEAR(gate->GetXform().m[3][0], 180.0f, 1e-3f);
 }
 
 TEST_F(FenceGateTest, KeysSaveLoadAndSaveAgainByteForByte) {
