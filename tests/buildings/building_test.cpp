@@ -702,3 +702,31 @@ TEST_F(BuildingTest, ThousandCornersBuildWallsAndRefuseTheRoofAtOnce) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, SidingChangeRefillsItsMeshesAtOnce) {
+  Building* house = NewHouse(Rect(240, 240));
+  house->sidingEnabled[2] = true;
+  house->outline.curves[0]->points[0].data[Building::kSidingSlot] = 2.0f;
+  house->Update();
+  auto uvOf = [&](int32_t tag) {
+    for (const auto& mesh : Part(*house, "Walls")->Meshes())
+      if (mesh->GetMaterial()->type == tag) return mesh->GetMaterial()->uvMat0;
+    return Float4{-1, -1, -1, -1};
+  };
+  const Float4 slot0 = uvOf(Building::kSidingTag);
+  const Float4 slot2 = uvOf(Building::kSidingTag + 2);
+  ASSERT_NE(slot2.x, -1.0f);
+  house->ClearDirtyBits(~0u);
+  house->SetProp(Building::kCurrentSidingRow, "2", nullptr);
+  house->SetProp(Building::kSidingMaterialRow + ObjectMaterial::kAngleRow, "45", nullptr);
+  // Before any rebuild: siding 2's meshes turned, siding 0's as they were.
+  EXPECT_NE(uvOf(Building::kSidingTag + 2).y, slot2.y);
+  EXPECT_EQ(uvOf(Building::kSidingTag).y, slot0.y);
+  EXPECT_NE(house->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
