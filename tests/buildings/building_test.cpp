@@ -19,6 +19,7 @@
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "foundation/text/unitformat.h"
 
 namespace caldrix::test {
 namespace {
@@ -726,6 +727,39 @@ TEST_F(BuildingTest, SidingChangeRefillsItsMeshesAtOnce) {
   EXPECT_NE(uvOf(Building::kSidingTag + 2).y, slot2.y);
   EXPECT_EQ(uvOf(Building::kSidingTag).y, slot0.y);
   EXPECT_NE(house->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, PropertyListKeepsItsOrderAndShowsTheArea) {
+  Building* house = BuiltHouse(Rect(240, 360));
+  std::vector<Prop> props;
+  house->GetProps(props);
+  // The material slots' own rows aside, the rows come in this order (not numeric).
+  auto material = [](int32_t id) {
+    return (id >= 21 && id <= 44) || (id >= 57 && id <= 66) || (id >= 80 && id <= 89) ||
+           (id >= 110 && id <= 119) || (id >= 122 && id <= 131) || (id >= 137 && id <= 146);
+  };
+  std::vector<int32_t> ids;
+  for (const Prop& p : props)
+    if (!material(p.id)) ids.push_back(p.id);
+  const std::vector<int32_t> expected = {
+      11, 12, 13, 14, 19, 18, 15, 16, 17, 20, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
+      67, 78, 79, 90, 91, 92, 93, 68, 69, 71, 70, 72, 73, 74, 76, 75, 77, 94, 95, 96, 97, 99,
+      98, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 120, 121, 132, 133, 134, 135, 136,
+      147, 148, 149, 150, 151, 152, 153};
+  EXPECT_EQ(ids, expected);
+  const int area = FindPropIndex(props, Building::kAreaRow);
+  ASSERT_GE(area, 0);
+  EXPECT_EQ(props[static_cast<size_t>(area)].value, FormatUnitValue(9, 86400.0f, 0));
+  // A second house's rows replace the first's; the title stays one.
+  Building* other = BuiltHouse(Rect(120, 120));
+  other->GetProps(props);
+  EXPECT_EQ(std::count_if(props.begin(), props.end(), [](const Prop& p) { return p.id == 11; }), 1);
 }
 
 }  // namespace
