@@ -764,3 +764,33 @@ TEST_F(BuildingTest, PropertyListKeepsItsOrderAndShowsTheArea) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, AwkwardValuesStillBuild) {
+  struct Case {
+    const char* name;
+    float pitch, wall, siding;
+    int32_t slot;  // the siding slot the wall gets
+  };
+  const Case cases[] = {{"vertical roof", 90.0f, 120.0f, 0.0f, 0},
+                        {"siding -1", 35.0f, 120.0f, -1.0f, 3},
+                        {"siding 6", 35.0f, 120.0f, 6.0f, 2},
+                        {"siding 5.7", 35.0f, 120.0f, 5.7f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Building* house = NewHouse(Rect(240, 360));
+    house->roofPitch = c.pitch;
+    house->wallHeight = c.wall;
+    house->outline.curves[0]->points[0].data[Building::kSidingSlot] = c.siding;
+    house->outline.UpdatePolyline(0, 0.0f);
+    BuildingBuilder builder(*house);
+    builder.Build();
+    EXPECT_EQ(builder.EdgeFlags()[0] & 3, c.slot);
+    EXPECT_GT(Triangles(Part(*house, "Walls")), 0);
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
