@@ -20,6 +20,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "foundation/text/unitformat.h"
+#include "foundation/math/pickrecord.h"
 
 namespace caldrix::test {
 namespace {
@@ -789,6 +790,29 @@ TEST_F(BuildingTest, AwkwardValuesStillBuild) {
     builder.Build();
     EXPECT_EQ(builder.EdgeFlags()[0] & 3, c.slot);
     EXPECT_GT(Triangles(Part(*house, "Walls")), 0);
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, OutlineWithoutPointsLeavesNoFarHeights) {
+  for (size_t keep : {size_t{0}, size_t{2}}) {
+    Building* house = NewHouse(Rect(240, 240));
+    house->outline.curves[0]->points.resize(keep);
+    house->Update();
+    EXPECT_TRUE(house->invalidShape) << keep;
+    const Box3 box = house->GetBox3();
+    if (!box.IsEmpty()) {
+      EXPECT_LT(box.maxY, 1e6f) << keep;
+      EXPECT_GT(box.minY, -1e6f) << keep;
+    }
+    PickRecord pick({120, 1000, 120}, {120, -1000, 120}, 0);
+    house->Pick(pick);
+    EXPECT_FALSE(pick.hit) << keep;
   }
 }
 
