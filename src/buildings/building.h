@@ -185,7 +185,7 @@ class Building : public Object {
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
-  // The shape page: the rows with point editing and the roof's plan look.
+  // The house page: the rows with point editing and the roof's plan look.
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
   // ---- Drawing, picks and moves (buildingdraw.cpp) ------------------------------------------

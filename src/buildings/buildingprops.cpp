@@ -5,6 +5,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingdefaults.h"
+#include "buildings/buildingpage.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -13,7 +14,6 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "panels/shapepropdlg.h"
 
 namespace caldrix {
 
@@ -327,8 +327,7 @@ void Building::GetProps(std::vector<Prop>& props) {
 }
 
 PropDlg* Building::CreatePropDlg(const std::vector<Object*>& selection) {
-  return new ShapePropDlg(selection, kRoofMaterialRow, kSidingMaterialRow, kEditPointsRow,
-                          kShapeOptionsRow, kCurveCommandsRow);
+  return new BuildingPropDlg(selection);
 }
 
 void Building::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "buildings/building.h"
+#include "buildings/buildingpage.h"
 #include "buildings/buildingtool.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
-#include "panels/shapepropdlg.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
 
@@ -20,9 +20,7 @@ void RegisterBuildings(CreatorRegistry& registry) {
     return std::make_unique<AddBuildingTool>(index);
   });
   AttachCreationPage(Building::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
-    return new ShapePropDlg(props, typeId, Building::kRoofMaterialRow,
-                            Building::kSidingMaterialRow, Building::kEditPointsRow,
-                            Building::kShapeOptionsRow, -1);
+    return new BuildingPropDlg(props, typeId);
   });
 }
 

@@ -19,6 +19,8 @@
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/math/pickrecord.h"
 
 namespace caldrix::test {
 namespace {
@@ -698,6 +700,120 @@ TEST_F(BuildingTest, ThousandCornersBuildWallsAndRefuseTheRoofAtOnce) {
   EXPECT_EQ(house->roofAttempts, 0);
   EXPECT_GT(Triangles(Part(*house, "Walls")), 0);
   EXPECT_EQ(Triangles(Part(*house, "Roof")), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, SidingChangeRefillsItsMeshesAtOnce) {
+  Building* house = NewHouse(Rect(240, 240));
+  house->sidingEnabled[2] = true;
+  house->outline.curves[0]->points[0].data[Building::kSidingSlot] = 2.0f;
+  house->Update();
+  auto uvOf = [&](int32_t tag) {
+    for (const auto& mesh : Part(*house, "Walls")->Meshes())
+      if (mesh->GetMaterial()->type == tag) return mesh->GetMaterial()->uvMat0;
+    return Float4{-1, -1, -1, -1};
+  };
+  const Float4 slot0 = uvOf(Building::kSidingTag);
+  const Float4 slot2 = uvOf(Building::kSidingTag + 2);
+  ASSERT_NE(slot2.x, -1.0f);
+  house->ClearDirtyBits(~0u);
+  house->SetProp(Building::kCurrentSidingRow, "2", nullptr);
+  house->SetProp(Building::kSidingMaterialRow + ObjectMaterial::kAngleRow, "45", nullptr);
+  // Before any rebuild: siding 2's meshes turned, siding 0's as they were.
+  EXPECT_NE(uvOf(Building::kSidingTag + 2).y, slot2.y);
+  EXPECT_EQ(uvOf(Building::kSidingTag).y, slot0.y);
+  EXPECT_NE(house->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, PropertyListKeepsItsOrderAndShowsTheArea) {
+  Building* house = BuiltHouse(Rect(240, 360));
+  std::vector<Prop> props;
+  house->GetProps(props);
+  // The material slots' own rows aside, the rows come in this order (not numeric).
+  auto material = [](int32_t id) {
+    return (id >= 21 && id <= 44) || (id >= 57 && id <= 66) || (id >= 80 && id <= 89) ||
+           (id >= 110 && id <= 119) || (id >= 122 && id <= 131) || (id >= 137 && id <= 146);
+  };
+  std::vector<int32_t> ids;
+  for (const Prop& p : props)
+    if (!material(p.id)) ids.push_back(p.id);
+  const std::vector<int32_t> expected = {
+      11, 12, 13, 14, 19, 18, 15, 16, 17, 20, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
+      67, 78, 79, 90, 91, 92, 93, 68, 69, 71, 70, 72, 73, 74, 76, 75, 77, 94, 95, 96, 97, 99,
+      98, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 120, 121, 132, 133, 134, 135, 136,
+      147, 148, 149, 150, 151, 152, 153};
+  EXPECT_EQ(ids, expected);
+  const int area = FindPropIndex(props, Building::kAreaRow);
+  ASSERT_GE(area, 0);
+  EXPECT_EQ(props[static_cast<size_t>(area)].value, FormatUnitValue(9, 86400.0f, 0));
+  // A second house's rows replace the first's; the title stays one.
+  Building* other = BuiltHouse(Rect(120, 120));
+  other->GetProps(props);
+  EXPECT_EQ(std::count_if(props.begin(), props.end(), [](const Prop& p) { return p.id == 11; }), 1);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, AwkwardValuesStillBuild) {
+  struct Case {
+    const char* name;
+    float pitch, wall, siding;
+    int32_t slot;  // the siding slot the wall gets
+  };
+  const Case cases[] = {{"vertical roof", 90.0f, 120.0f, 0.0f, 0},
+                        {"siding -1", 35.0f, 120.0f, -1.0f, 3},
+                        {"siding 6", 35.0f, 120.0f, 6.0f, 2},
+                        {"siding 5.7", 35.0f, 120.0f, 5.7f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Building* house = NewHouse(Rect(240, 360));
+    house->roofPitch = c.pitch;
+    house->wallHeight = c.wall;
+    house->outline.curves[0]->points[0].data[Building::kSidingSlot] = c.siding;
+    house->outline.UpdatePolyline(0, 0.0f);
+    BuildingBuilder builder(*house);
+    builder.Build();
+    EXPECT_EQ(builder.EdgeFlags()[0] & 3, c.slot);
+    EXPECT_GT(Triangles(Part(*house, "Walls")), 0);
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BuildingTest, OutlineWithoutPointsLeavesNoFarHeights) {
+  for (size_t keep : {size_t{0}, size_t{2}}) {
+    Building* house = NewHouse(Rect(240, 240));
+    house->outline.curves[0]->points.resize(keep);
+    house->Update();
+    EXPECT_TRUE(house->invalidShape) << keep;
+    const Box3 box = house->GetBox3();
+    if (!box.IsEmpty()) {
+      EXPECT_LT(box.maxY, 1e6f) << keep;
+      EXPECT_GT(box.minY, -1e6f) << keep;
+    }
+    PickRecord pick({120, 1000, 120}, {120, -1000, 120}, 0);
+    house->Pick(pick);
+    EXPECT_FALSE(pick.hit) << keep;
+  }
 }
 
 }  // namespace
