@@ -1,6 +1,7 @@
 #version 450 core
 // Opaque meshes into the G-buffer. kLit adds simple sun lighting; kAccent draws accents (the
-// depth and stencil states keep them on their hosts); kMovie shows a video frame.
+// depth and stencil states keep them on their hosts); kMovie shows a video frame; kUnblock
+// reopens the holes the ground's blockers left.
 #include "utils.glsl"
 #include "meshinc.glsl"
 #include "selglow.glsl"
@@ -21,6 +22,10 @@ void main() {
   outVertex.viewDepth = ViewDepth(world);
   outVertex.info = instanceInfo;
   gl_Position = ToClip(world);
+#ifdef kUnblock
+  // A hole in the ground goes back to the far depth, so what lies beneath draws into it.
+  gl_Position.z = gl_Position.w;
+#endif
 }
 #endif
 

@@ -49,8 +49,11 @@ void Pool::DrawModel() {
   model_->Draw(this);
   const RenderPass* pass = CurrentPass();
   if (!pass || (pass->mask & kWaterViewMask) == 0) return;
-  // The terrain pieces inside the pool are kept for the ground's cut-out; drawn as they are
-  // they would lay an opaque sheet over the pool, so they wait for the renderer's hole pass.
+  // The ground inside the pool, a little above it, goes to the ground's blocker: no colour,
+  // only a hole in the ground through which the shell below shows.
+  for (const std::unique_ptr<Mesh>& mesh : terrainMeshes)
+    if (mesh) DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix::Identity,
+                         kUnsortedInstanceable);
   waters.DrawAll();
 }
 

@@ -18,7 +18,10 @@
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/meshdraw.h"
 #include "render/shaders/terrain/tileshaders.h"
+#include "render/testobject.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 #include "terrain/terrainpathtrace.h"
@@ -357,6 +360,47 @@ TEST_F(TerrainDrawTest, LotOutlineIsDrawnInThreeD) {
   EXPECT_TRUE(greyNear({600, 1, 0}));
   EXPECT_TRUE(greyNear({450, 1, 0}));
   EXPECT_FALSE(greyNear({600, 0, 300}));  // the lawn inside
+}
+
+// A blocker mesh just above the ground (as a pool lays over its outline) opens a hole in the
+// ground: what lies beneath shows through it, and the ground beside it is drawn as ever.
+TEST_F(TerrainDrawTest, ABlockerOpensTheGroundOverWhatLiesBeneath) {
+  const std::unique_ptr<Mesh> pit = test::MakeBox({500, -60, 500}, {700, -40, 700});
+  const std::unique_ptr<Mesh> blocker = test::MakeBox({450, 0.1f, 450}, {750, 0.2f, 750});
+  // The pit in red; the blocker on the ground's blocker, as its material's render group asks.
+  class Shading : public MeshShadingSource {
+   public:
+    explicit Shading(const Mesh* blocker) : blocker_(blocker) {}
+    void Describe(const Mesh& mesh, MeshShading* shading) const override {
+      shading->colour = {0.9f, 0.05f, 0.05f, 1.0f};
+      shading->cull = false;
+      if (&mesh == blocker_) shading->renderGroup = 1;
+    }
+
+   private:
+    const Mesh* blocker_;
+  } shading(blocker.get());
+  SetMeshShadingSource(&shading);
+  bool blocked = false;
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    DrawMesh(*pit, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+    if (blocked) DrawMesh(*blocker, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  });
+  SetCamera({600, 900, 350}, {600, 0, 600}, test::SunOptions(12.0f));
+  auto at = [&](Point3 p) {
+    const auto [x, y] = Project(p);
+    return Pixel(x, y);
+  };
+  RenderFrame();
+  EXPECT_TRUE(Green(at({600, 0, 600})));  // the ground covers the pit
+  blocked = true;
+  RenderFrame();
+  const std::array<int, 4> hole = at({600, -40, 600});
+  EXPECT_GT(hole[0], hole[1] + 20) << hole[0] << " " << hole[1] << " " << hole[2];
+  EXPECT_TRUE(Green(at({600, 0, 250})));
+  EXPECT_TRUE(Green(at({350, 0, 600})));
+  SetMeshShadingSource(&shading_);
 }
 
 TEST_F(TerrainDrawTest, PlanFramesTheLot) {

@@ -69,7 +69,7 @@ constexpr Row kRows[kShaderCount] = {
     {2, "TileShader", "", "Tile (parent)", 0x23b, 0, -1, 119, 122, false, RowKind::kParent, "", "",
      2, ""},
     {3, "TileUnblockerShader", "tileunblocker", "TileUnblocker", 0xFFFFFFFF, 0, -1, -1, -1, false,
-     RowKind::kMesh, "", "", 3, "MeshItem"},
+     RowKind::kMesh, "kUnblock=1", "", 3, "MeshItem"},
     {4, "GridShader", "grid", "", 0x1, 0, -1, -1, -1, false, RowKind::kPlain, "", "grid", 4, ""},
     {5, "TileWideLineShader", "tilewideline", "TileWideLine", 0x3, 64, -1, -1, -1, false,
      RowKind::kPlain, "", "", 5, "AlphaWideLineItem"},
@@ -775,9 +775,12 @@ MeshShaderConfig MeshConfig(const Row& row) {
       config.blend = MeshBlendKind::kNoColour;
       break;
     case 3:
+      // Draws the blockers again after the ground: their pixels are set back to the far depth,
+      // so that what lies under the ground there (a pool's shell) shows through the hole.
       config.stencilReference = 3;
       config.depth = MeshDepthKind::kUnblock;
       config.blend = MeshBlendKind::kNoColour;
+      config.itemSource = 1;
       break;
     case 10:
       config.stencilReference = 2;

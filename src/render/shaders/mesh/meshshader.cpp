@@ -9,6 +9,7 @@
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 
@@ -259,7 +260,8 @@ MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
       index_(config.index),
       name_(config.name),
       stencilReference_(config.stencilReference),
-      plantItems_(config.plantItems) {
+      plantItems_(config.plantItems),
+      itemSource_(config.itemSource) {
   for (const ShaderDefine& define : config.defines) AddDefine(define.name, define.value);
   needsModernDevice = config.needsModernDevice;
   if (!config.loadLater) Load();
@@ -329,8 +331,16 @@ void MeshShaderBase::SetSamplers() {
   gpu::BindSampler(1, &device->GetSampler(bank, SamplerKind::kAnisotropicClamp));
 }
 
+const ShaderItemList& MeshShaderBase::DrawnItems() const {
+  if (itemSource_ >= 0) {
+    if (const Shader* source = GetShader(itemSource_)) return source->Queue();
+  }
+  return Queue();
+}
+
 void MeshShaderBase::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
+  const ShaderItemList& items = DrawnItems();
+  if (items.Empty() || !IsEnabled()) return;
   CheckReload();
   if (!program) return;
   RenderPass* pass = CurrentPass();
@@ -344,7 +354,7 @@ void MeshShaderBase::Draw() {
   BindPipeline(reference);
   int lastCull = -1;
   const bool wireframe = GetMeshDrawSettings().wireframe;
-  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+  for (ShaderItem* entry = items.Head(); entry; entry = entry->next) {
     MeshItem& item = *static_cast<MeshItem*>(entry);
     const uint32_t wanted = item.accentHost ? 2 : GetStencilRef();
     if (wanted != reference) {

@@ -163,6 +163,9 @@ struct MeshShaderConfig {
   bool needsModernDevice = false;
   // The constructor leaves the loading to a member with its own layout or variants.
   bool loadLater = false;
+  // The table entry whose queued items this shader draws again instead of a queue of its
+  // own; -1 for its own queue.
+  int itemSource = -1;
 };
 
 // Base of every mesh shader: one vertex format (36-byte vertices at slot 0, 116-byte instance
@@ -206,6 +209,9 @@ class MeshShaderBase : public Shader {
   std::string name_;
   uint32_t stencilReference_;
   bool plantItems_;
+  int itemSource_;
+  // The items Draw walks: its own queue, or that of the entry named by itemSource.
+  const ShaderItemList& DrawnItems() const;
 };
 
 // Binds the item's mesh vertices (slot 0), instance records (slot 1) and indices and draws its
