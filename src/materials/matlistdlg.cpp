@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -92,6 +93,16 @@ std::string MaterialListKey(const MaterialListItem& item) {
 }
 
 std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceList& prices) {
+  // Looked up by category and key without regard to case; the first entry of a pair wins, as
+  // a search from the start would find it. Hashed, since a price list may hold thousands.
+  auto pairKey = [](std::string_view category, std::string_view key) {
+    return platform::NoCaseKey(category) + '\t' + platform::NoCaseKey(key);
+  };
+  std::unordered_map<std::string, const PriceList::Entry*> index;
+  for (const PriceList::Entry& entry : prices.entries) {
+    if (entry.size() >= PriceList::kFields)
+      index.emplace(pairKey(entry[PriceList::kCategory], entry[PriceList::kKey]), &entry);
+  }
   std::vector<PricedLine> lines;
   for (const MaterialList::Group& group : list.groups) {
     const std::string category = MaterialListCategory(group);
@@ -101,7 +112,8 @@ std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceL
       line.key = MaterialListKey(item);
       line.description = line.key;
       line.item = &item;
-      if (const PriceList::Entry* entry = prices.Find(category, line.key)) {
+      if (auto found = index.find(pairKey(category, line.key)); found != index.end()) {
+        const PriceList::Entry* entry = found->second;
         if (!(*entry)[PriceList::kDescription].empty())
           line.description = (*entry)[PriceList::kDescription];
         line.unitPrice = PriceList::PriceValue((*entry)[PriceList::kPrice]);
