@@ -1,10 +1,16 @@
 // Wall time of the two jobs of the materials library that grow with the design: giving 1,000
 // selected objects another material as one undo step (the property panel's edit of their
 // texture rows, each object rebuilding its render material), and compiling the materials
-// list of a design of 10,000 listed objects, each measuring its surface per material.
+// list of a design of 10,000 listed objects, each measuring its surface per material; and the
+// priced list of 5,000 objects written as the text export beside the floor of its bytes.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +19,7 @@
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
 #include "materials/materialusage.h"
+#include "materials/matlistdlg.h"
 #include "materials/objectmaterial.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
@@ -25,6 +32,7 @@
 #include "objects/typeids.h"
 #include "objects/typetable.h"
 #include "panels/setpropcmd.h"
+#include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "render/textures/texture.h"
@@ -86,6 +94,10 @@ class PavedArea : public Object {
     if (slot.SetProp(id, value, extra)) material.SetFromObjectMaterial(slot, -1);
   }
   void AddToMaterialList(MaterialList& list) override {
+    if (!listedName.empty()) {
+      list.AddMaterialListText(*this, 6044, 6072, listedName, 1.0f, 0, 0.0f);
+      return;
+    }
     std::vector<MaterialUsageType> usage = {{12, kUsagePlanArea, {}}};
     Material::AddToUsageList(material, vertices->data(), indices->data(),
                              static_cast<int32_t>(indices->size()), usage);
@@ -97,6 +109,8 @@ class PavedArea : public Object {
   Material material;
   const std::vector<float>* vertices = nullptr;
   const std::vector<uint32_t>* indices = nullptr;
+  // Listed by this name as a count of pieces instead of its paved area.
+  std::string listedName;
 };
 
 class AreaCreator : public ControlCreator {
@@ -184,6 +198,62 @@ void BM_MaterialsListOfADesign(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MaterialsListOfADesign)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The list of 5,000 objects of 1,000 kinds compiled, priced from a price list of every line
+// and written as the text export; beside it the floor of writing the same bytes to a file,
+// and the ratio of the two.
+void BM_PricedListExport(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)), 1);
+  for (size_t i = 0; i < design.areas.size(); ++i)
+    static_cast<PavedArea*>(design.areas[i])->listedName = "Plant " + std::to_string(i % 1000);
+  PriceList prices;
+  MaterialList list;
+  CompileMaterialsList(*design.scene, 1, prices, list);
+  for (const PricedLine& line : PriceMaterialList(list, prices))
+    prices.SetPriceEntry(line.category, line.key, line.description, 2.5);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::filesystem::path ours = folder / "caldrix_bench_list.txt";
+  const std::filesystem::path floor = folder / "caldrix_bench_floor.txt";
+  const std::string path = PortableFromNative(ours);
+  using Clock = std::chrono::steady_clock;
+  double oursSeconds = 0.0;
+  double floorSeconds = 0.0;
+  std::string bytes;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    CompileMaterialsList(*design.scene, 1, prices, list);
+    if (!WriteMaterialListText(path, list, prices)) state.SkipWithError("export failed");
+    const auto middle = Clock::now();
+    state.PauseTiming();
+    if (bytes.empty()) {
+      std::ifstream in(ours, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    state.ResumeTiming();
+    const auto floorStart = Clock::now();
+    if (std::FILE* file = std::fopen(floor.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::fflush(file);
+      std::fclose(file);
+    }
+    const auto end = Clock::now();
+    oursSeconds += std::chrono::duration<double>(middle - start).count();
+    floorSeconds += std::chrono::duration<double>(end - floorStart).count();
+  }
+  // Every kind is one line of five pieces at 2.50.
+  if (list.groups.size() != 1 || list.groups[0].items.size() != 1000 ||
+      list.groups[0].items[0].quantity != 5.0f)
+    state.SkipWithError("unexpected materials list");
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = 1000.0 * oursSeconds / runs;
+  state.counters["floor_ms"] = 1000.0 * floorSeconds / runs;
+  state.counters["ratio"] = floorSeconds > 0.0 ? oursSeconds / floorSeconds : 0.0;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  std::error_code ec;
+  std::filesystem::remove(ours, ec);
+  std::filesystem::remove(floor, ec);
+}
+BENCHMARK(BM_PricedListExport)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

@@ -32,7 +32,14 @@ void Check(const PriceList& list) {
   saved.Seek(0);
   PriceList again;
   again.Load(saved);
-  fuzz::Require(again.entries == list.entries, "a saved list reads back as it was");
+  // Lines that say nothing (the key as description, no price) are not written.
+  std::vector<PriceList::Entry> kept;
+  for (const PriceList::Entry& entry : list.entries) {
+    if (entry[PriceList::kDescription] != entry[PriceList::kKey] ||
+        PriceList::PriceValue(entry[PriceList::kPrice]) != 0.0)
+      kept.push_back(entry);
+  }
+  fuzz::Require(again.entries == kept, "a saved list reads back as it was");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "materials/matlistdlg.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -47,8 +50,18 @@ constexpr uint32_t kBotanicalName = 8;
 
 std::string Money(double value) { return FormatLocaleNumber(value, true); }
 
-// Writes `lines` (CR LF each) through a replacement of the file at `path`.
-bool WriteLines(std::string_view path, const std::vector<std::string>& lines) {
+// A field of a text line: tabs and line breaks would shift the fields after it.
+std::string ExportFieldText(std::string_view text) {
+  std::string field(text);
+  std::replace_if(
+      field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return field;
+}
+
+// Writes `lines` (CR LF each, UTF-16LE behind its mark) through a replacement of the file at
+// `path`, then `more` when given; stops at the first line that cannot be written whole.
+bool WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                const std::function<bool(DataStream&)>& more = {}) {
   FileStream file;
   if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
     ReportFileWriteError(path);
@@ -60,7 +73,7 @@ bool WriteLines(std::string_view path, const std::vector<std::string>& lines) {
       return false;
     }
   }
-  if (!file.Commit().ok()) {
+  if ((more && !more(file)) || !file.Commit().ok()) {
     ReportFileWriteError(path);
     return false;
   }
@@ -80,6 +93,16 @@ std::string MaterialListKey(const MaterialListItem& item) {
 }
 
 std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceList& prices) {
+  // Looked up by category and key without regard to case; the first entry of a pair wins, as
+  // a search from the start would find it. Hashed, since a price list may hold thousands.
+  auto pairKey = [](std::string_view category, std::string_view key) {
+    return platform::NoCaseKey(category) + '\t' + platform::NoCaseKey(key);
+  };
+  std::unordered_map<std::string, const PriceList::Entry*> index;
+  for (const PriceList::Entry& entry : prices.entries) {
+    if (entry.size() >= PriceList::kFields)
+      index.emplace(pairKey(entry[PriceList::kCategory], entry[PriceList::kKey]), &entry);
+  }
   std::vector<PricedLine> lines;
   for (const MaterialList::Group& group : list.groups) {
     const std::string category = MaterialListCategory(group);
@@ -89,14 +112,11 @@ std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceL
       line.key = MaterialListKey(item);
       line.description = line.key;
       line.item = &item;
-      for (const PriceList::Entry& entry : prices.entries) {
-        if (!platform::EqualsNoCase(entry[0], category) ||
-            !platform::EqualsNoCase(entry[1], line.key)) {
-          continue;
-        }
-        if (!entry[2].empty()) line.description = entry[2];
-        line.unitPrice = ParseLocaleNumber(entry[3]);
-        break;
+      if (auto found = index.find(pairKey(category, line.key)); found != index.end()) {
+        const PriceList::Entry* entry = found->second;
+        if (!(*entry)[PriceList::kDescription].empty())
+          line.description = (*entry)[PriceList::kDescription];
+        line.unitPrice = PriceList::PriceValue((*entry)[PriceList::kPrice]);
       }
       line.total = ToDisplayUnits(item.unitKind, item.quantity) * line.unitPrice;
       lines.push_back(std::move(line));
@@ -113,10 +133,10 @@ bool WriteMaterialListText(std::string_view path, const MaterialList& list,
   for (const PricedLine& line : priced) {
     if (lines.empty() || line.category != category) {
       category = line.category;
-      lines.push_back(category + '\t' + GetResString(kQuantityText) + '\t' +
+      lines.push_back(ExportFieldText(category) + '\t' + GetResString(kQuantityText) + '\t' +
                       GetResString(kUnitPriceText) + '\t' + GetResString(kCostText));
     }
-    lines.push_back(line.description + '\t' +
+    lines.push_back(ExportFieldText(line.description) + '\t' +
                     FormatUnitValue(line.item->unitKind, line.item->quantity, 2) + '\t' +
                     Money(line.unitPrice) + '\t' + Money(line.total));
   }
@@ -129,19 +149,18 @@ bool WritePriceListFile(std::string_view path, const PriceList& prices) {
   std::string header;
   for (uint32_t id : kPriceHeader) header += (header.empty() ? "" : "\t") + GetResString(id);
   lines.push_back(header);
-  for (const PriceList::Entry& entry : prices.entries)
-    lines.push_back(entry[0] + '\t' + entry[1] + '\t' + entry[2] + '\t' + entry[3]);
-  lines.push_back("[End]");
-  return WriteLines(path, lines);
+  return WriteLines(path, lines, [&prices](DataStream& file) { return prices.Save(file); });
+}
+
+void MergeIntoPriceList(PriceList& prices, const std::vector<PricedLine>& lines) {
+  for (const PricedLine& line : lines)
+    prices.SetPriceEntry(line.category, line.key, line.description, line.unitPrice);
 }
 
 bool ReadPriceListFile(std::string_view path, PriceList& prices) {
-  SuperFileMgr* files = GetSuperFileMgr();
-  std::unique_ptr<DataStream> stream = files ? files->Open(path, TextMode::kDetect) : nullptr;
-  if (!stream) return false;
-  std::string header;
-  stream->ReadLine(header, 4097);
-  prices.Load(*stream);
+  PriceList read;
+  if (!read.LoadFile(path, true)) return false;
+  prices.entries = std::move(read.entries);
   return true;
 }
 

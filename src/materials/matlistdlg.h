@@ -42,6 +42,9 @@ bool WriteMaterialListText(std::string_view path, const MaterialList& list,
 // A price-list file: the header of column titles and the price list's lines. False (with the
 // message) when it cannot be written.
 bool WritePriceListFile(std::string_view path, const PriceList& prices);
+// Sets the description and unit price of every line, in list order, in the price list
+// (adding the entries it lacks), so that the next compile finds them.
+void MergeIntoPriceList(PriceList& prices, const std::vector<PricedLine>& lines);
 // Reads a price-list file (its header line skipped); false when it cannot be opened.
 bool ReadPriceListFile(std::string_view path, PriceList& prices);
 

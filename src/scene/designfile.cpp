@@ -258,7 +258,7 @@ class DesignTextCheck {
         return true;
       }
       case Part::kPriceList:
-        if (text_ == "[End]") part_ = Part::kAfterEnd;
+        if (platform::EqualsNoCase(text_, "[End]")) part_ = Part::kAfterEnd;
         return true;
       case Part::kAfterEnd:
         break;

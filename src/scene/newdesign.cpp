@@ -108,7 +108,7 @@ void DesignFile::Close() {
   changedSinceBackup = false;
   modifiedTime = 0.0f;
   lastBackupTime = scene_.Host().FrameClock();
-  priceList.LoadFile(GetDefaultFolder(kFolderPriceList) + std::string(kDefaultPriceList));
+  priceList.LoadFile(GetDefaultFolder(kFolderPriceList) + std::string(kDefaultPriceList), true);
   if (SuperFileMgr* files = GetSuperFileMgr()) files->DropClosingLayers();
   scene_.layers.Reset();
   DefaultProps::Reset();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/testing/testkit.h"
 #include "scene/scenefixture.h"
 #include "support/tempdir.h"
+#include "support/unprivileged.h"
 #include "ui/checkbox.h"
 #include "ui/uitestwindows.h"
 
@@ -136,6 +140,90 @@ TEST_F(MatListDlgTest, CancelPutsBackThePriceListAndOptionsKeepAPlantName) {
   EXPECT_EQ(prices.entries[0][0], "a");
   EXPECT_EQ(settings_.ML_Options & 12u, 4u);
   EXPECT_EQ(profile_->GetInt("Settings", "ML_Options", 0) & 12, 4);
+}
+
+// The export is UTF-16LE behind its mark, one CR LF per line and four tab-separated fields to
+// a group title; a description's own tabs and line breaks never shift the fields.
+TEST_F(MatListDlgTest, TheExportIsUtf16WithCrLfAndAFieldPerTab) {
+  MaterialList list;
+  PriceList prices;
+  CompileMaterialsList(*scene, 1, prices, list);
+  const std::string key = MaterialListKey(list.groups[0].items[0]);
+  prices.SetPriceEntry(MaterialListCategory(list.groups[0]), key, "Dlažba\tšedá\r\nhrubá", 2.0);
+  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list, prices));
+  std::ifstream in(temp_.path() / "seznam.txt", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::string text = Utf16File("seznam.txt");
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 3u) << text;
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 3) << lines[i];
+  EXPECT_EQ(lines[1].substr(0, lines[1].find('\t')), "Dlažba šedá  hrubá");
+  // The estimate note keeps its own line feeds inside its one line.
+  EXPECT_NE(lines[2].find('\n'), std::string::npos);
+  EXPECT_EQ(lines[2].find('\r'), std::string::npos);
+}
+
+// A file that cannot be written is said so, and the call fails: a missing folder, a
+// read-only target.
+TEST_F(MatListDlgTest, WriteFailuresAreReported) {
+  std::vector<std::string> messages;
+  SetMessagePresenter([&messages](MessageKind, const std::string& text) {
+    messages.push_back(text);
+    return kAnswerOk;
+  });
+  MaterialList list;
+  PriceList prices;
+  prices.SetPriceEntry("Pool", "Water", "Voda", 1.0);
+  CompileMaterialsList(*scene, 1, prices, list);
+  const std::string missing = PathOf("nowhere/seznam.txt");
+  EXPECT_FALSE(WriteMaterialListText(missing, list, prices));
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(WritePriceListFile(PathOf("nowhere/ceník.lst"), prices));
+  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_TRUE(WritePriceListFile(PathOf("locked.lst"), prices));
+  std::filesystem::permissions(temp_.path() / "locked.lst", std::filesystem::perms::owner_read);
+  std::filesystem::permissions(
+      temp_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const int code = test::RunUnprivileged([&] {
+    const bool failed = !WritePriceListFile(PathOf("locked.lst"), prices) &&
+                        !WriteMaterialListText(PathOf("locked.lst"), list, prices);
+    return failed && messages.size() == 4u ? 0 : 1;
+  });
+  std::filesystem::permissions(temp_.path(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(temp_.path() / "locked.lst", std::filesystem::perms::owner_all);
+  if (code != 77) {
+    EXPECT_EQ(code, 0);
+  }
+  SetMessagePresenter(nullptr);
+  PriceList back;
+  ASSERT_TRUE(ReadPriceListFile(PathOf("locked.lst"), back));
+  EXPECT_EQ(back.entries, prices.entries);
+}
+
+// The lines' descriptions and prices go into the price list: new lines are added, known ones
+// take the new values, and the next pricing finds them.
+TEST_F(MatListDlgTest, MergingPutsTheLinesIntoThePriceList) {
+  MaterialList list;
+  PriceList prices;
+  CompileMaterialsList(*scene, 1, prices, list);
+  std::vector<PricedLine> lines = PriceMaterialList(list, prices);
+  ASSERT_EQ(lines.size(), 1u);
+  lines[0].description = "Dlažba";
+  lines[0].unitPrice = 3.5;
+  MergeIntoPriceList(prices, lines);
+  lines[0].unitPrice = 4.0;
+  MergeIntoPriceList(prices, lines);
+  ASSERT_EQ(prices.entries.size(), 1u);
+  const std::vector<PricedLine> again = PriceMaterialList(list, prices);
+  EXPECT_EQ(again[0].description, "Dlažba");
+  EXPECT_DOUBLE_EQ(again[0].unitPrice, 4.0);
 }
 
 }  // namespace

@@ -239,13 +239,14 @@ TEST_F(CustomDataTest, DamagedPackagesAreNotExtractedAndTheDesignStillOpens) {
   std::string noEnd = bytes;
   const size_t endLine = noEnd.find(Wide("[End]\r\n"));
   ASSERT_NE(endLine, std::string::npos);
-  noEnd.replace(endLine, Wide("[End]\r\n").size(), Wide("[Xnd]\r\n"));
+  // A line of as many characters, read as an entry.
+  noEnd.replace(endLine, Wide("[End]\r\n").size(), Wide("X\tk\t1\r\n"));
   WriteBytes(dir.path() / "noend.oyp", noEnd);
   {
     DesignWorld world;
     EXPECT_TRUE(world.design->OpenDesign(PathOf("noend.oyp"), false, false));
     ASSERT_EQ(world.design->priceList.entries.size(), 1u);
-    EXPECT_EQ(world.design->priceList.entries[0][0], "[Xnd]");
+    EXPECT_EQ(world.design->priceList.entries[0], (PriceList::Entry{"X", "k", "1", ""}));
   }
   // An offset past the end is passed over.
   std::string farOffset = bytes;

@@ -10,7 +10,10 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/unitformat.h"
 #include "objects/proptemplates.h"
+#include "persist/datapaths.h"
 #include "persist/datpackageformat.h"
+#include "persist/defaultfolders.h"
+#include "persist/filestream.h"
 
 namespace caldrix::test {
 namespace {
@@ -182,6 +185,27 @@ TEST_F(DesignTest, ResetLeavesOnlyAFreshTerrainOfTheDrawingSize) {
   // No template ships in the library: a plain new design stays.
   design.NewFromTemplate();
   EXPECT_EQ(world.scene->Objects().Size(), 1u);
+}
+
+// A cleared design takes the default price list, past the line of column titles that every
+// saved price list begins with.
+TEST_F(DesignTest, ResetReadsTheDefaultPriceListPastItsHeader) {
+  const std::string folder = GetDefaultFolder(10);  // the price lists
+  ASSERT_TRUE(CreateFolderPath(folder));
+  {
+    FileStream file;
+    ASSERT_TRUE(
+        file.Open(folder + "Default Price List.lst", FileStream::kCreate, TextMode::kDetect));
+    for (const char* line :
+         {"Kategorie\tSystémový popis\tPopis\tJednotková cena", "Pool\tWater\tVoda\t2.5", "[End]"})
+      file.WriteLine(line);
+  }
+  DesignWorld world;
+  RecordingDesignHost host;
+  DesignFile design(*world.scene, *world.settings, &host);
+  design.ResetDocument();
+  EXPECT_EQ(design.priceList.entries,
+            (std::vector<PriceList::Entry>{{"Pool", "Water", "Voda", "2.5"}}));
 }
 
 }  // namespace
