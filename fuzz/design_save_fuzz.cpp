@@ -163,6 +163,17 @@ std::multiset<std::string> DesignEntries(const std::filesystem::path& file) {
         key == "[sceneobjects]" || key == "[settings]" ||
         value.find("scene\\custom") != std::string::npos)
       continue;
+    if (key == "compasspos") {
+      // The compass keeps itself on the ground: its height is the program's to set at every
+      // update, so only where it stands in the plan is the design's.
+      const size_t first = value.find(',');
+      const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+      if (second != std::string::npos) {
+        entries.insert(key + "=" + NumbersAsValues(value.substr(0, first) + "," +
+                                                   value.substr(second + 1)));
+        continue;
+      }
+    }
     entries.insert(key + "=" + NumbersAsValues(value));
   }
   return entries;
