@@ -41,6 +41,7 @@
 #include "support/tempdir.h"
 #include "trees/hdtreeseed.h"
 #include "trees/treegenerator.h"
+#include "support/forkedchild.h"
 
 namespace caldrix {
 namespace {
@@ -1013,7 +1014,7 @@ TEST_F(AppDeathTest, AMissingDefaultCubeMapIsFatal) {
   fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "data/default/default.dds",
                 dir.path() / "data/default/default.dds");
   platform::SetProgramFolder(dir.path());
-  EXPECT_DEATH(Start(true, dir.path()), "Litujeme, ale");
+  EXPECT_DEATH(test::InOwnArena([&] { Start(true, dir.path()); }), "Litujeme, ale");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
+#include "support/forkedchild.h"
 
 namespace caldrix {
 namespace {
@@ -58,15 +59,14 @@ size_t RecoveryFiles() {
 }
 
 TEST_F(DeviceRecoveryTest, AResetWhileIdleSavesACopyAndStartsTheProgramAgain) {
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(test::InOwnArena([&] {
         ProgramSession session;
         if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::_Exit(3);
         SetRestartProgram(standIn);
         session.scene().modified = true;
         ReportDeviceError(platform::gpu::Status::kContextLost, "fake reset");
         std::_Exit(4);
-      },
+      }),
       ::testing::ExitedWithCode(1), "GPU device lost: device removed \\(fake reset\\)");
   const std::string started = WaitForStart();
   // Started once, in the program folder, with the switch and the copy.
@@ -85,8 +85,7 @@ TEST_F(DeviceRecoveryTest, AResetWhileIdleSavesACopyAndStartsTheProgramAgain) {
 }
 
 TEST_F(DeviceRecoveryTest, ASecondReportWhileRestartingDoesNothing) {
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(test::InOwnArena([&] {
         ProgramSession session;
         if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::_Exit(3);
         static int ends = 0;
@@ -98,7 +97,7 @@ TEST_F(DeviceRecoveryTest, ASecondReportWhileRestartingDoesNothing) {
         ReportDeviceError(platform::gpu::Status::kInvalidOperation, "third");
         const bool once = ends == 1 && afterFirst == before + 1 && RecoveryFiles() == afterFirst;
         std::_Exit(once ? 0 : 5);
-      },
+      }),
       ::testing::ExitedWithCode(0), "");
   const std::string started = WaitForStart();
   EXPECT_EQ(started.find('\n'), started.size() - 1) << started;  // started once
@@ -122,8 +121,7 @@ TEST_F(DeviceRecoveryTest, FailuresThatCannotRestartAreFatal) {
       {"no program to start", platform::gpu::Status::kContextLost, false, false, false, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EXIT(
-        {
+    EXPECT_EXIT(test::InOwnArena([&] {
           ProgramSession session;
           if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::_Exit(3);
           SetRestartProgram(c.missingProgram ? dir.path() / "missing.exe" : standIn);
@@ -138,7 +136,7 @@ TEST_F(DeviceRecoveryTest, FailuresThatCannotRestartAreFatal) {
           session.design().loadCounter = c.loading ? 1 : 0;
           ReportDeviceError(c.status, "fake");
           std::_Exit(4);
-        },
+        }),
         ::testing::ExitedWithCode(EXIT_FAILURE), "vlastnosti OpenGL 4.5")
         << c.name;
   }

@@ -19,6 +19,7 @@
 #include "platform/testing/testkit.h"
 #include "support/tempdir.h"
 #include "ui/uitestwindows.h"
+#include "support/forkedchild.h"
 
 namespace caldrix {
 namespace {
@@ -191,13 +192,12 @@ TEST_F(IntroDlgTest, AMissingOrMalformedLayoutEndsTheProgram) {
   const std::string missing = (temp_.path() / "none.txt").string();
   const std::string malformed = WriteLayout("MenuPos=10,10\nthis line has no equals sign\n");
   for (const std::string& path : {missing, malformed}) {
-    EXPECT_EXIT(
-        {
+    EXPECT_EXIT(test::InOwnArena([&] {
           SetFatalErrorHandler(
               [](const std::string& text) { std::fprintf(stderr, "fatal: %s\n", text.c_str()); });
           IntroDlg dialog(path);
           dialog.DoModal();
-        },
+        }),
         ::testing::ExitedWithCode(1), "fatal: Chyba při otevření .*(welcome|none)\\.txt")
         << path;
   }

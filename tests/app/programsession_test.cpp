@@ -59,6 +59,7 @@
 #include "scene/commands/editlayerscmd.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "support/forkedchild.h"
 #include "support/tempdir.h"
 #include "ui/bitmapcombobox.h"
 #include "ui/smoothnessdlg.h"
@@ -316,15 +317,14 @@ TEST_F(ProgramSessionTest, TheUpdatePassMakesTheAutomaticBackups) {
 TEST_F(ProgramSessionTest, EachFatalErrorKeepsItsOwnRecoveryCopy) {
   test::TempDir backups;
   for (int run = 0; run < 2; ++run) {
-    EXPECT_EXIT(
-        {
-          ProgramSession session;
-          if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::exit(3);
-          session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
-          session.scene().modified = true;
-          ReportFatalError("run %d", run);
-        },
-        ::testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_EXIT(test::InOwnArena([&] {
+                  ProgramSession session;
+                  if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::exit(3);
+                  session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+                  session.scene().modified = true;
+                  ReportFatalError("run %d", run);
+                }),
+                ::testing::ExitedWithCode(EXIT_FAILURE), "");
   }
   size_t copies = 0;
   for (const auto& entry : std::filesystem::directory_iterator(backups.path())) {
@@ -554,15 +554,14 @@ TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) 
 // automatic-backup folder, a problem report in the user-data folder and the log line.
 TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
   test::TempDir backups;
-  EXPECT_EXIT(
-      {
-        ProgramSession session;
-        if (!session.Start(CALDRIX_SOURCE_DIR, true)) std::exit(3);
-        session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
-        session.scene().modified = true;
-        std::raise(SIGSEGV);
-      },
-      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EXIT(test::InOwnArena([&] {
+                ProgramSession session;
+                if (!session.Start(CALDRIX_SOURCE_DIR, true)) std::exit(3);
+                session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+                session.scene().modified = true;
+                std::raise(SIGSEGV);
+              }),
+              ::testing::KilledBySignal(SIGSEGV), "");
   std::vector<std::string> copies;
   for (const auto& entry : fs::directory_iterator(backups.path()))
     copies.push_back(entry.path().filename().string());
