@@ -218,23 +218,23 @@ struct JointPose {
 };
 using PoseAt = std::function<JointPose(float phase)>;
 
-struct TrackSpec {
+struct TrackMotion {
   const char* part;
   PoseAt pose;
 };
 
 bool WriteClip(const std::string& path, float duration,
-               const std::vector<TrackSpec>& specs) {
+               const std::vector<TrackMotion>& motions) {
   Anim clip(path);
   clip.duration = duration;
   constexpr float kStep = 0.1f;
   const int steps = std::max(1, static_cast<int>(std::lround(duration / kStep)));
-  for (const TrackSpec& spec : specs) {
+  for (const TrackMotion& motion : motions) {
     AnimTrack track;
-    track.partName = spec.part;
+    track.partName = motion.part;
     for (int i = 0; i <= steps; ++i) {
       const float phase = static_cast<float>(i) / static_cast<float>(steps);
-      const JointPose pose = spec.pose(phase);
+      const JointPose pose = motion.pose(phase);
       AnimKey key;
       key.time = phase * duration;
       key.position = pose.position;
@@ -254,9 +254,9 @@ bool WriteClip(const std::string& path, float duration,
 JointPose Still(const Point3& at) { return {{0, 0, 0, 1}, at}; }
 
 // Every joint of a figure at rest, with `moves` replacing some of them.
-std::vector<TrackSpec> FigureTracks(const Skeleton& bones,
-                                    const std::vector<TrackSpec>& moves) {
-  std::vector<TrackSpec> tracks = {
+std::vector<TrackMotion> FigureTracks(const Skeleton& bones,
+                                    const std::vector<TrackMotion>& moves) {
+  std::vector<TrackMotion> tracks = {
       {"root_bone", [=](float) { return Still(bones.Hip()); }},
       {"spine", [=](float) { return Still(bones.Spine()); }},
       {"head", [=](float) { return Still(bones.Head()); }},
@@ -269,13 +269,13 @@ std::vector<TrackSpec> FigureTracks(const Skeleton& bones,
       {"r_thigh", [=](float) { return Still(bones.Thigh(1)); }},
       {"r_shin", [=](float) { return Still(bones.Knee()); }},
   };
-  for (const TrackSpec& move : moves)
-    for (TrackSpec& track : tracks)
+  for (const TrackMotion& move : moves)
+    for (TrackMotion& track : tracks)
       if (std::string(track.part) == move.part) track.pose = move.pose;
   return tracks;
 }
 
-std::vector<TrackSpec> WalkTracks(const Skeleton& b, float stride) {
+std::vector<TrackMotion> WalkTracks(const Skeleton& b, float stride) {
   const float f = ForwardSign();
   const float w = 2 * kPi;
   auto leg = [=](float side) {
@@ -315,7 +315,7 @@ std::vector<TrackSpec> WalkTracks(const Skeleton& b, float stride) {
 }
 
 // Breathing, with the arms hanging a little away from the body.
-std::vector<TrackSpec> BreatheTracks(const Skeleton& b) {
+std::vector<TrackMotion> BreatheTracks(const Skeleton& b) {
   const float w = 2 * kPi;
   auto arm = [=](float side) {
     return [=](float t) {
@@ -332,9 +332,9 @@ std::vector<TrackSpec> BreatheTracks(const Skeleton& b) {
 }
 
 // Looks to one side and back.
-std::vector<TrackSpec> LookTracks(const Skeleton& b) {
-  std::vector<TrackSpec> tracks = BreatheTracks(b);
-  for (TrackSpec& track : tracks)
+std::vector<TrackMotion> LookTracks(const Skeleton& b) {
+  std::vector<TrackMotion> tracks = BreatheTracks(b);
+  for (TrackMotion& track : tracks)
     if (std::string(track.part) == "head")
       track.pose = [=](float t) {
         return JointPose{Turn({0, 1, 0}, 40 * kDeg * std::sin(kPi * t)), b.Head()};
@@ -343,9 +343,9 @@ std::vector<TrackSpec> LookTracks(const Skeleton& b) {
 }
 
 // Shifts the weight onto one leg and back.
-std::vector<TrackSpec> ShiftTracks(const Skeleton& b) {
-  std::vector<TrackSpec> tracks = BreatheTracks(b);
-  for (TrackSpec& track : tracks) {
+std::vector<TrackMotion> ShiftTracks(const Skeleton& b) {
+  std::vector<TrackMotion> tracks = BreatheTracks(b);
+  for (TrackMotion& track : tracks) {
     const std::string part = track.part;
     if (part == "root_bone") {
       track.pose = [=](float t) {
@@ -377,18 +377,18 @@ int WritePerson(const Person& person) {
   }
   const Skeleton bones{person.look.size};
   const std::string prefix = std::string("data\\character\\anim\\") + person.file + "_";
-  struct ClipSpec {
+  struct ClipRecipe {
     std::string name;
     float duration;
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackMotion> tracks;
   };
-  const std::vector<ClipSpec> clips = {
+  const std::vector<ClipRecipe> clips = {
       {"Standing0", 3.0f, BreatheTracks(bones)},
       {"Standing1", 3.0f, LookTracks(bones)},
       {"Standing2", 2.5f, ShiftTracks(bones)},
       {"Walk", 1.2f, WalkTracks(bones, 50.0f * person.look.size)},
   };
-  for (const ClipSpec& clip : clips) {
+  for (const ClipRecipe& clip : clips) {
     if (WriteClip(prefix + clip.name + ".cxa", clip.duration, clip.tracks)) continue;
     std::fprintf(stderr, "error: the clip %s of %s could not be written\n", clip.name.c_str(),
                  person.file);
