@@ -1,8 +1,6 @@
 // The plan pictures of outlines and clouds, against their goldens (llvmpipe).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,19 +148,7 @@ TEST_F(DrawingPictureTest, AFilledOutlineCastsItsPlanShadowAndASeeThroughOneDoes
   const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
   // The plan from 500 inches up: the shadows are for eyes nearer the ground than the default
   // view's 1,000.
-  TopDown(kPassPlan, 100.0f);
-  RenderPassParams params;
-  params.kind = kPassPlan;
-  params.mask = kRenderInteractive;
-  params.targetSet = set_.get();
-  Matrix view = pass_.view;
-  view.m[3][2] = 500.0f;
-  Matrix world = view;
-  world.Invert();
-  params.camera = {view, world};
-  params.projection = pass_.projection;
-  pass_.Setup(params);
-  RenderPass::Apply(&pass_);
+  TopDown(kPassPlan, 100.0f, kRenderInteractive, 500.0f);
   auto frame = [&] {
     Render(
         [&] {
@@ -214,11 +200,6 @@ TEST_F(DrawingPictureTest, TheCompassAndALotBoundaryShowInThePlan) {
       },
       ground);
   const platform::Image plan = ReadColour();
-  if (const char* keep = std::getenv("CALDRIX_KEEP_PICTURE")) {
-    const std::vector<uint8_t> png = plan.Encode("png");
-    std::ofstream(keep, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
   const platform::Color background = plan.Pixel(2, kSize / 2);
   EXPECT_NE(plan.Pixel(kSize * 7 / 10, kSize / 2), background) << "the compass's middle";
   EXPECT_EQ(plan.Pixel(kSize * 7 / 10, kSize / 10), background) << "beyond its size";

@@ -50,7 +50,8 @@ class ShaderViewTest : public DeviceTest {
 
   // A pass of `kind` looking straight down at the ground from y = 1000, showing world x and z
   // from -halfExtent to halfExtent (x to the right, z up the picture).
-  void TopDown(int kind, float halfExtent, uint32_t mask = kRenderInteractive) {
+  void TopDown(int kind, float halfExtent, uint32_t mask = kRenderInteractive,
+               float eyeHeight = 1000.0f) {
     RenderPassParams params;
     params.kind = kind;
     params.mask = mask;
@@ -60,7 +61,7 @@ class ShaderViewTest : public DeviceTest {
     view.m[1][2] = -1.0f;
     view.m[2][1] = 1.0f;
     view.m[2][2] = 0.0f;
-    view.m[3][2] = 1000.0f;
+    view.m[3][2] = eyeHeight;
     Matrix world = view;
     world.Invert();
     params.camera = {view, world};

@@ -100,21 +100,7 @@ class PlanShadowsTest : public test::ShaderViewTest {
   }
 
   // A pass over the same ground as `TopDown`, from `eyeHeight` above it.
-  void PlanFrom(float eyeHeight, uint32_t mask) {
-    TopDown(kPassPlan, 100.0f, mask);
-    RenderPassParams params;
-    params.kind = kPassPlan;
-    params.mask = mask;
-    params.targetSet = set_.get();
-    Matrix view = pass_.view;
-    view.m[3][2] = eyeHeight;
-    Matrix world = view;
-    world.Invert();
-    params.camera = {view, world};
-    params.projection = pass_.projection;
-    pass_.Setup(params);
-    RenderPass::Apply(&pass_);
-  }
+  void PlanFrom(float eyeHeight, uint32_t mask) { TopDown(kPassPlan, 100.0f, mask, eyeHeight); }
 
   Settings settings_;
   // 40 inches square, 30 high, in the middle of a 200-inch view of 128 pixels.
