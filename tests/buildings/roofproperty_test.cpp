@@ -157,10 +157,10 @@ void CheckRandomOutlines(bool orthogonal, int chunk) {
       ++problems;
     }
   }
-  // Where two events fall within the weld tolerance of each other, the weld can fold a sliver
-  // a hundredth of an inch across so that an edge next to it finds no partner: no orthogonal
-  // roof and at most one star roof in a hundred may show one.
-  EXPECT_LE(problems, orthogonal ? 0 : 10) << "first: " << firstProblem;
+  // Where several events fall within the weld tolerance of each other, the weld can fold a
+  // sliver a hundredth of an inch across so that an edge next to it finds no partner: no
+  // orthogonal roof and at most two star roofs in a thousand may show one.
+  EXPECT_LE(problems, orthogonal ? 0 : 2) << "first: " << firstProblem;
   // Failures are allowed (the building retries with a moved outline) but must stay rare.
   std::printf("built %d of %d, %d with a sliver crack\n", built, runs, problems);
   EXPECT_GT(built, runs * 9 / 10);
@@ -212,6 +212,16 @@ TEST(RoofAwkwardInput, EndsWithARoofOrAFailure) {
       {"nearly collinear, dropped", {{0, 0}, {0, 240}, {180, 241.9f}, {360, 240}, {360, 0}}, true},
       {"nearly collinear, kept", {{0, 0}, {0, 240}, {180, 242.5f}, {360, 240}, {360, 0}}, true},
       {"2000 corners", ManyCorners(2000), true},
+      // A ring split 0.0023 above the level below it: the weld moves the split corner 0.011 off
+      // the edge it splits, and the edge must still get it.
+      {"split a hair above a level",
+       {{104.626869f, -15.0674877f}, {114.080589f, -72.6423721f}, {92.6151276f, -90.4475784f},
+        {76.1863861f, -171.205917f}, {4.90131521f, -185.996399f}, {-98.2535095f, -210.47377f},
+        {-82.4370651f, -119.773705f}, {-202.76297f, -102.636963f}, {-177.341309f, -17.0737972f},
+        {-233.248886f, 48.6295624f}, {-101.597107f, 54.4128761f}, {-85.9947968f, 117.354874f},
+        {-47.186451f, 172.053757f}, {-8.99154568f, 104.616119f}, {75.1912079f, 207.218536f},
+        {134.809418f, 132.633911f}, {112.010986f, 55.8418465f}, {117.252861f, 25.5941124f}},
+       true},
   };
   for (const AwkwardCase& c : cases) {
     const Outcome outcome = CheckRoof(c.outline, 0.0);

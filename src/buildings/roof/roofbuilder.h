@@ -115,7 +115,9 @@ class RoofBuilder {
   void AddFace(RoofFace face);
   void AddStripFaces();
   void WeldFaces();
-  void MendTJunctions();
+  // Puts the corners of faces lying within `reach` of another face's edge into that edge;
+  // `unpairedOnly` looks only at edges no other face runs the other way.
+  void MendTJunctions(double reach, bool unpairedOnly);
   int FindFaceAcrossEdge(int face, const DPoint3& a, const DPoint3& b) const;
 
   // Meshes.

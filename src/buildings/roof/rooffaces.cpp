@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include "buildings/roof/roofbuilder.h"
 #include "foundation/math/rays.h"
@@ -77,26 +79,49 @@ void CleanFace(RoofFace& face) {
   face.offsets.assign(pts.size(), DPoint3{});
 }
 
+// Corners closer than this are one corner once the faces are built.
+constexpr double kWeldTolerance = 0.01;
+// The reach of the second mending pass over edges that still have no neighbour. Welding moves
+// a corner and both ends of an edge by up to the weld tolerance each, so a corner that lay on
+// the edge before the weld (a split event a hair's height above the level below it) can end
+// up nearly three times that far from it.
+constexpr double kCrackReach = 3.0 * kWeldTolerance;
+
 bool HasPoint(const std::vector<DPoint3>& points, const DPoint3& p) {
   return std::find(points.begin(), points.end(), p) != points.end();
 }
 
-// Inserts p, a corner of `owner`, into every edge of the face that passes within 0.01 of it,
-// strictly inside. An edge whose two ends are corners of the owner too is an edge the two
-// faces share (a sliver's base under its own apex): it stays as it is.
-void InsertPointOnEdge(RoofFace& face, const DPoint3& p, const std::vector<DPoint3>& owner) {
+// Directed face edges by their exact (welded) ends.
+using EdgeKey = std::array<double, 6>;
+EdgeKey KeyOf(const DPoint3& a, const DPoint3& b) { return {a.x, a.y, a.z, b.x, b.y, b.z}; }
+struct EdgeKeyHash {
+  size_t operator()(const EdgeKey& key) const {
+    size_t h = 0;
+    for (double v : key) h = h * 1000003u ^ std::hash<double>()(v);
+    return h;
+  }
+};
+using EdgeSet = std::unordered_set<EdgeKey, EdgeKeyHash>;
+
+// Inserts p, a corner of `owner`, into every edge of the face that passes within `reach` of
+// it, strictly inside. An edge whose two ends are corners of the owner too is an edge the two
+// faces share (a sliver's base under its own apex): it stays as it is; so does an edge that
+// `paired` (when given) holds the other way round.
+void InsertPointOnEdge(RoofFace& face, const DPoint3& p, const std::vector<DPoint3>& owner,
+                       double reach, const EdgeSet* paired) {
   std::vector<DPoint3>& pts = face.points;
   for (size_t k = 0; k < pts.size(); ++k) {
     const DPoint3 a = pts[k];
     const DPoint3 b = pts[(k + 1) % pts.size()];
     if (HasPoint(owner, a) && HasPoint(owner, b)) continue;
+    if (paired && paired->count(KeyOf(b, a))) continue;
     const DPoint3 ab = b - a;
     const double length2 = Dot(ab, ab);
     if (length2 < 1e-20) continue;
     const double t = Dot(p - a, ab) / length2;
     if (t <= 1e-5 || t >= 0.99999) continue;
     const DPoint3 d = p - (a + ab * t);
-    if (Dot(d, d) >= 1e-4) continue;
+    if (Dot(d, d) >= reach * reach) continue;
     pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(k) + 1, p);
     ++k;
   }
@@ -388,7 +413,7 @@ void RoofBuilder::WeldFaces() {
   }
   if (!points.empty()) {
     bool welded = false;
-    WeldVerticesDouble(points, welded, indices, 0.01);
+    WeldVerticesDouble(points, welded, indices, kWeldTolerance);
     size_t next = 0;
     for (RoofFace& face : faces_) {
       for (DPoint3& p : face.points) p = points[indices[next++]];
@@ -400,10 +425,13 @@ void RoofBuilder::WeldFaces() {
                faces_.end());
   // A corner of one face lying on another face's edge becomes a corner of that edge too, so
   // that the triangles of neighbouring faces meet without a crack.
-  MendTJunctions();
+  MendTJunctions(kWeldTolerance, false);
+  // Where two events fell within the weld tolerance of each other, the weld can leave a corner
+  // a little further off the edge it splits: the edges still without a neighbour look further.
+  MendTJunctions(kCrackReach, true);
 }
 
-void RoofBuilder::MendTJunctions() {
+void RoofBuilder::MendTJunctions(double reach, bool unpairedOnly) {
   // Only faces whose boxes (grown by more than the insertion distance) meet can touch; a grid
   // over the plan finds those pairs without trying every pair of faces.
   const size_t count = faces_.size();
@@ -412,16 +440,39 @@ void RoofBuilder::MendTJunctions() {
   DBox3 all;
   for (const RoofFace& face : faces_) {
     DBox3 box = BoxOf(face.points);
-    box.minX -= 0.02;
-    box.minY -= 0.02;
-    box.minZ -= 0.02;
-    box.maxX += 0.02;
-    box.maxY += 0.02;
-    box.maxZ += 0.02;
+    box.minX -= 2.0 * reach;
+    box.minY -= 2.0 * reach;
+    box.minZ -= 2.0 * reach;
+    box.maxX += 2.0 * reach;
+    box.maxY += 2.0 * reach;
+    box.maxZ += 2.0 * reach;
     all.AddBox(box);
     boxes.push_back(box);
   }
   if (count == 0) return;
+  // The faces whose edges may take corners: all of them, or those with an edge off the eaves
+  // that no other face runs the other way (none on a sound roof, so the pass ends here).
+  EdgeSet edges;
+  std::vector<bool> open(count, !unpairedOnly);
+  if (unpairedOnly) {
+    for (const RoofFace& face : faces_) {
+      for (size_t k = 0; k < face.points.size(); ++k)
+        edges.insert(KeyOf(face.points[k], face.points[(k + 1) % face.points.size()]));
+    }
+    const double eave = EaveHeight();
+    bool any = false;
+    for (size_t g = 0; g < count; ++g) {
+      const std::vector<DPoint3>& pts = faces_[g].points;
+      for (size_t k = 0; k < pts.size() && !open[g]; ++k) {
+        const DPoint3& a = pts[k];
+        const DPoint3& b = pts[(k + 1) % pts.size()];
+        const bool onEaves = std::fabs(a.y - eave) < 1e-6 && std::fabs(b.y - eave) < 1e-6;
+        open[g] = !onEaves && !edges.count(KeyOf(b, a));
+      }
+      any = any || open[g];
+    }
+    if (!any) return;
+  }
   const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count))), 1, 512);
   const double cellX = std::max((all.maxX - all.minX) / side, 1e-6);
   const double cellZ = std::max((all.maxZ - all.minZ) / side, 1e-6);
@@ -433,7 +484,7 @@ void RoofBuilder::MendTJunctions() {
   };
   std::vector<std::vector<int32_t>> cells(static_cast<size_t>(side) * side);
   for (size_t g = 0; g < count; ++g) {
-    if (faces_[g].isWall) continue;
+    if (faces_[g].isWall || !open[g]) continue;
     int x0, x1, z0, z1;
     cellRange(boxes[g], x0, x1, z0, z1);
     for (int z = z0; z <= z1; ++z) {
@@ -461,7 +512,8 @@ void RoofBuilder::MendTJunctions() {
     for (int32_t g : near) {
       if (static_cast<size_t>(g) == f || !BoxesOverlap(boxes[f], boxes[g])) continue;
       for (size_t k = 0; k < faces_[f].points.size(); ++k) {
-        InsertPointOnEdge(faces_[g], faces_[f].points[k], faces_[f].points);
+        InsertPointOnEdge(faces_[g], faces_[f].points[k], faces_[f].points, reach,
+                          unpairedOnly ? &edges : nullptr);
       }
     }
   }
