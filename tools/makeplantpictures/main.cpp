@@ -4,6 +4,9 @@
 // stood at the bottom centre of a 256 x 256 PNG. Each picture folder gets the description
 // (".inf") of its plants, copied from the plants' own with the picture's file name. Run it again
 // to remake them all; the render device is the software one, so no display is needed.
+// It also writes the season strip of the plant tool's own plant into that plant's preview
+// file: the tool's page shows it the first time a user picks the tool, and rendering it there
+// takes most of a minute on a software renderer (an installed program cannot even keep it).
 // Usage: makeplantpictures [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "library/modelpreview.h"
+#include "library/previewfiles.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
 #include "models/modelcache.h"
@@ -26,8 +30,10 @@
 #include "objects/resourcetags.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"
+#include "plants/plant.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
+#include "plants/plantpreview.h"
 #include "plants/plantvariants.h"
 #include "platform/folders.h"
 #include "platform/image.h"
@@ -201,6 +207,19 @@ std::string PictureRow(const std::string& row, const std::string& picture) {
   return out;
 }
 
+// The preview strip of the plant a new plant tool starts with, stored where the library's
+// previews are looked for.
+int WriteToolPlantStrip() {
+  const std::string file = GetPreviewFilePath(Plant::kDefaultPlantPath);
+  const ScratchImage strip = RenderPlantSeasonStrip(Plant::kDefaultPlantPath);
+  if (strip.IsEmpty() || !SavePreviewImage(file, strip, true)) {
+    std::fprintf(stderr, "error: no preview strip of %s\n", Plant::kDefaultPlantPath);
+    return 1;
+  }
+  std::printf("preview strip of %s written\n", Plant::kDefaultPlantPath);
+  return 0;
+}
+
 int Run(const fs::path& folder) {
   int failures = 0;
   int written = 0;
@@ -288,7 +307,7 @@ int main(int argc, char** argv) {
     PlantModelHooks plantHooks;
     plantHooks.getTreeModel = &BuildTreeModel;
     SetPlantModelHooks(plantHooks);
-    failures = Run(folder);
+    failures = Run(folder) + WriteToolPlantStrip();
     GetPlantModelCache().Clear();
     SetPlantModelHooks({});
     SetModelCacheHooks({});
