@@ -305,4 +305,92 @@ Point3 FirstCrossing(const Point3& a, const Point3& b, const std::vector<Point3>
   return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
+// ---- The dimensions' shared look --------------------------------------------------------------
+
+float RowNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+int RowWhole(const std::string& text) { return static_cast<int>(ParseCInteger(text)); }
+
+const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
+}
+
+bool DimensionLook::SetLookRow(const DimensionRowIds& ids, int32_t id, const std::string& value,
+                               const PropExtra* extra) {
+  if (id == ids.arrowStyle) {
+    arrowIndex = RowWhole(value);
+  } else if (id == ids.arrowSize) {
+    arrowSize = RowNumber(value);
+  } else if (id == ids.lineStyle) {
+    LineStyleFromText(lineStyle, value);
+  } else if (id == ids.text) {
+    text.LoadFromHex(value);
+  } else if (id == ids.units) {
+    units = RowWhole(value);
+  } else if (id == ids.align) {
+    textAlign = RowWhole(value);
+  } else if (id == ids.textHeight) {
+    textHeight = RowNumber(value);
+  } else if (id == ids.font) {
+    CadAnnotation::SetTextFormat(text, CadAnnotation::kTextFont, value, extra);
+  } else if (id == ids.style) {
+    CadAnnotation::SetTextFormat(text, CadAnnotation::kTextStyle, value, extra);
+  } else if (id == ids.color) {
+    CadAnnotation::SetTextFormat(text, CadAnnotation::kTextColor, value, extra);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool DimensionLook::GetLookRow(const DimensionRowIds& ids, int32_t id, std::string& value,
+                               PropExtra* extra) const {
+  if (id == ids.arrowStyle) {
+    value = std::to_string(arrowIndex);
+  } else if (id == ids.units) {
+    value = std::to_string(units);
+  } else if (id == ids.align) {
+    value = std::to_string(textAlign);
+  } else if (id == ids.arrowSize) {
+    value = FormatFixed(arrowSize, 6);
+  } else if (id == ids.textHeight) {
+    value = FormatFixed(textHeight, 6);
+  } else if (id == ids.lineStyle) {
+    value = LineStyleToText(lineStyle);
+  } else if (id == ids.text) {
+    value = text.SaveToHex();
+  } else if (id == ids.font) {
+    CadAnnotation::GetTextFormat(text, CadAnnotation::kTextFont, value, extra);
+  } else if (id == ids.style) {
+    CadAnnotation::GetTextFormat(text, CadAnnotation::kTextStyle, value, extra);
+  } else if (id == ids.color) {
+    CadAnnotation::GetTextFormat(text, CadAnnotation::kTextColor, value, extra);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {
+  auto number = [&values](int32_t id) {
+    const std::string* value = FindRowValue(values, id);
+    return value ? RowNumber(*value) : 0.0f;
+  };
+  const std::string* plain = FindRowValue(values, ids.text);
+  const std::string* style = FindRowValue(values, ids.lineStyle);
+  arrowIndex = static_cast<int>(number(ids.arrowStyle));
+  arrowSize = number(ids.arrowSize);
+  text.SetPlainText(plain ? *plain : std::string(), GetFontList().FindFontWithFallback("Arial"), 0,
+                    0, RichText::kBlack);
+  textAlign = static_cast<int>(number(ids.align));
+  textHeight = number(ids.textHeight);
+  units = static_cast<int>(number(ids.units));
+  lineStyle = kDefaultLineStyle;
+  if (style) LineStyleFromText(lineStyle, *style);
+}
+
 }  // namespace caldrix

@@ -11,6 +11,7 @@
 #include "objects/prop.h"
 #include "outline/shape.h"
 #include "plan/cadobject.h"
+#include "plan/richtext.h"
 
 namespace caldrix {
 
@@ -109,6 +110,41 @@ class CadAnnotation : public CadObject {
   bool measures_ = false;
   std::vector<std::unique_ptr<WideLine>> pieces_;
 };
+
+// The look every dimension shares: its arrow heads, line and text with the text's units,
+// alignment and size, each a row of the kind's own id (`DimensionRowIds`), so that the rows
+// are read, written and set up from a tool's values in one place. A kind adds its own rows.
+struct DimensionRowIds {
+  int32_t arrowStyle, arrowSize, lineStyle, text, units, font, style, align, textHeight, color;
+};
+struct DimensionLook {
+  static constexpr LineStyle kDefaultLineStyle{1, 0.1f, 1, 0, 0xFF000000u};
+
+  explicit DimensionLook(int align) : textAlign(align) {}
+
+  // Sets or reads row `id` when it is one of the look's; false for every other row.
+  bool SetLookRow(const DimensionRowIds& ids, int32_t id, const std::string& value,
+                  const PropExtra* extra);
+  bool GetLookRow(const DimensionRowIds& ids, int32_t id, std::string& value,
+                  PropExtra* extra) const;
+  // The look from a tool's values: a missing row gives 0, a missing line style the default;
+  // the text becomes one plain run in the Arial face.
+  void SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values);
+
+  int arrowIndex = 1;
+  float arrowSize = 24.0f;
+  RichText text;
+  LineStyle lineStyle = kDefaultLineStyle;
+  int textAlign;
+  float textHeight = 36.0f;
+  int units = 0;
+};
+
+// A row value as a number (0 when it is not a finite one) or a whole number, and a row's
+// value among a tool's values (null when it has none).
+float RowNumber(const std::string& text);
+int RowWhole(const std::string& text);
+const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id);
 
 // Where the ground-plane segment a-b first crosses the closed outline going from a; b when it
 // crosses nothing. The part a to that point is what stays of a line cut there.

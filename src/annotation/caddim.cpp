@@ -58,20 +58,11 @@ class CreatorCadDim : public ControlCreator {
   void BuildPropTemplate() override { CadDim::BuildPropTemplate(); }
 };
 
-float Number(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-int Whole(const std::string& text) { return static_cast<int>(ParseCInteger(text)); }
-
-const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
-float ValueNumber(const std::vector<Prop>& values, int32_t id) {
-  const std::string* value = FindValue(values, id);
-  return value ? Number(*value) : 0.0f;
-}
+constexpr DimensionRowIds kDimRows = {
+    CadDim::kArrowStyleProp, CadDim::kArrowSizeProp, CadDim::kLineStyleProp,
+    CadDim::kTextProp,       CadDim::kUnitsProp,     CadDim::kFontProp,
+    CadDim::kStyleProp,      CadDim::kAlignProp,     CadDim::kTextHeightProp,
+    CadDim::kColorProp};
 
 float Length(const Point3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Point3 UnitOf(const Point3& v) {
@@ -112,7 +103,9 @@ struct CadDim::Frame {
   Point3 p1, p2;
 };
 
-CadDim::CadDim(const ObjectRef& handle) : CadAnnotation(handle) { measures_ = true; }
+CadDim::CadDim(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(kAbove) {
+  measures_ = true;
+}
 
 CadDim::~CadDim() = default;
 
@@ -159,18 +152,9 @@ void CadDim::PutRows(std::vector<Prop>& props, const std::string& textValue, boo
 // ---- Placement ----------------------------------------------------------------------------
 
 void CadDim::Setup(const std::array<Point3, 4>& points, const std::vector<Prop>& values) {
-  const std::string* style = FindValue(values, kLineStyleProp);
-  const std::string* plain = FindValue(values, kTextProp);
-  arrowIndex = static_cast<int>(ValueNumber(values, kArrowStyleProp));
-  arrowSize = ValueNumber(values, kArrowSizeProp);
-  text.SetPlainText(plain ? *plain : std::string(), GetFontList().FindFontWithFallback("Arial"), 0,
-                    0, RichText::kBlack);
-  textAlign = static_cast<int>(ValueNumber(values, kAlignProp));
-  textHeight = ValueNumber(values, kTextHeightProp);
-  textOffset = ValueNumber(values, kTextOffsetProp);
-  units = static_cast<int>(ValueNumber(values, kUnitsProp));
-  lineStyle = kDefaultLineStyle;
-  if (style) LineStyleFromText(lineStyle, *style);
+  SetupLook(kDimRows, values);
+  const std::string* offset = FindRowValue(values, kTextOffsetProp);
+  textOffset = offset ? RowNumber(*offset) : 0.0f;
   outline.SetFromPoints(Matrix::Identity, {points.begin(), points.end()}, {0, 0, 0, 0}, false);
   const Point3& p0 = points[0];
   const Point3& p1 = points[1];
@@ -512,83 +496,19 @@ void CadDim::GetProps(std::vector<Prop>& props) {
 }
 
 void CadDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kArrowStyleProp:
-      arrowIndex = Whole(value);
-      break;
-    case kArrowSizeProp:
-      arrowSize = Number(value);
-      break;
-    case kLineStyleProp:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kTextProp:
-      text.LoadFromHex(value);
-      break;
-    case kUnitsProp:
-      units = Whole(value);
-      break;
-    case kAlignProp:
-      textAlign = Whole(value);
-      break;
-    case kTextOffsetProp:
-      textOffset = Number(value);
-      break;
-    case kTextHeightProp:
-      textHeight = Number(value);
-      break;
-    case kFontProp:
-      SetTextFormat(text, kTextFont, value, extra);
-      break;
-    case kStyleProp:
-      SetTextFormat(text, kTextStyle, value, extra);
-      break;
-    case kColorProp:
-      SetTextFormat(text, kTextColor, value, extra);
-      break;
-    default:
-      return;
+  if (id == kTextOffsetProp) {
+    textOffset = RowNumber(value);
+  } else if (!SetLookRow(kDimRows, id, value, extra)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void CadDim::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kArrowStyleProp:
-      value = std::to_string(arrowIndex);
-      break;
-    case kUnitsProp:
-      value = std::to_string(units);
-      break;
-    case kAlignProp:
-      value = std::to_string(textAlign);
-      break;
-    case kArrowSizeProp:
-      value = FormatFixed(arrowSize, 6);
-      break;
-    case kTextOffsetProp:
-      value = FormatFixed(textOffset, 6);
-      break;
-    case kTextHeightProp:
-      value = FormatFixed(textHeight, 6);
-      break;
-    case kLineStyleProp:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kTextProp:
-      value = text.SaveToHex();
-      break;
-    case kFontProp:
-      GetTextFormat(text, kTextFont, value, extra);
-      break;
-    case kStyleProp:
-      GetTextFormat(text, kTextStyle, value, extra);
-      break;
-    case kColorProp:
-      GetTextFormat(text, kTextColor, value, extra);
-      break;
-    default:
-      break;
+  if (id == kTextOffsetProp) {
+    value = FormatFixed(textOffset, 6);
+  } else {
+    GetLookRow(kDimRows, id, value, extra);
   }
 }
 

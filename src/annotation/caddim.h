@@ -25,7 +25,7 @@ class WideLine;
 // dimension line whichever point the user drags. Short dimensions put their arrows outside;
 // a text that does not fit moves above the line or beside its end; a text is never upside
 // down. Drawn in plan passes only. UI thread only.
-class CadDim : public CadAnnotation {
+class CadDim : public CadAnnotation, public DimensionLook {
  public:
   static constexpr int32_t TypeId = kCadDimTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -51,7 +51,6 @@ class CadDim : public CadAnnotation {
   enum Align { kInLine = 0, kAbove = 1, kBelow = 2, kHorizontal = 3 };
   // Measured lengths below this are drawn as this length along +x.
   static constexpr float kLeastLength = 0.01f;
-  static constexpr LineStyle kDefaultLineStyle{1, 0.1f, 1, 0, 0xFF000000u};
 
   explicit CadDim(const ObjectRef& handle);
   ~CadDim() override;
@@ -96,14 +95,8 @@ class CadDim : public CadAnnotation {
   float MeasuredLength() const { return length_; }
 
   // ---- Fields ---------------------------------------------------------------------------
-  int arrowIndex = 1;
-  float arrowSize = 24.0f;
-  RichText text;
   RichText displayText;
-  LineStyle lineStyle = kDefaultLineStyle;
-  int textAlign = kAbove;
   float textOffset = 0.0f;
-  float textHeight = 36.0f;
   float len0 = 0.0f;
   float len1 = 0.0f;
   Point3 textPos;
@@ -111,7 +104,6 @@ class CadDim : public CadAnnotation {
   Matrix arrowMatrix0;
   Matrix arrowMatrix1;
   std::vector<Point3> textBox;  // closed; empty without text
-  int units = 0;
 
  private:
   struct Frame;

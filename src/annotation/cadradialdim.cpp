@@ -63,22 +63,20 @@ class CreatorCadRadialDim : public ControlCreator {
   void BuildPropTemplate() override { CadRadialDim::BuildPropTemplate(); }
 };
 
-float RadialNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-int RadialWhole(const std::string& text) { return static_cast<int>(ParseCInteger(text)); }
-
-const std::string* RadialValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
+constexpr DimensionRowIds kRadialRows = {
+    CadRadialDim::kArrowStyleProp, CadRadialDim::kArrowSizeProp, CadRadialDim::kLineStyleProp,
+    CadRadialDim::kTextProp,       CadRadialDim::kUnitsProp,     CadRadialDim::kFontProp,
+    CadRadialDim::kStyleProp,      CadRadialDim::kAlignProp,     CadRadialDim::kTextHeightProp,
+    CadRadialDim::kColorProp};
 
 float PlanLength(const Point3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
-CadRadialDim::CadRadialDim(const ObjectRef& handle) : CadAnnotation(handle) { measures_ = true; }
+CadRadialDim::CadRadialDim(const ObjectRef& handle)
+    : CadAnnotation(handle), DimensionLook(kHorizontal) {
+  measures_ = true;
+}
 
 CadRadialDim::~CadRadialDim() = default;
 
@@ -133,23 +131,11 @@ void CadRadialDim::PutRows(std::vector<Prop>& props, const std::string& textValu
 
 void CadRadialDim::SetupFromDefaults(const Point3& c, const Point3& p1, const Point3& p2,
                                      const std::vector<Prop>& values) {
-  auto number = [&values](int32_t id) {
-    const std::string* value = RadialValue(values, id);
-    return value ? RadialNumber(*value) : 0.0f;
-  };
-  const std::string* plain = RadialValue(values, kTextProp);
-  const std::string* style = RadialValue(values, kLineStyleProp);
-  arrowIndex = static_cast<int>(number(kArrowStyleProp));
-  arrowSize = number(kArrowSizeProp);
-  text.SetPlainText(plain ? *plain : std::string(), GetFontList().FindFontWithFallback("Arial"), 0,
-                    0, RichText::kBlack);
-  textAlign = static_cast<int>(number(kAlignProp));
-  textHeight = number(kTextHeightProp);
-  showCenterMark = number(kCenterMarkProp) > 0.0f;
-  showRadiusLine = number(kRadiusLineProp) > 0.0f;
-  units = static_cast<int>(number(kUnitsProp));
-  lineStyle = kDefaultLineStyle;
-  if (style) LineStyleFromText(lineStyle, *style);
+  SetupLook(kRadialRows, values);
+  const std::string* centerMark = FindRowValue(values, kCenterMarkProp);
+  const std::string* radiusLine = FindRowValue(values, kRadiusLineProp);
+  showCenterMark = centerMark && RowNumber(*centerMark) > 0.0f;
+  showRadiusLine = radiusLine && RowNumber(*radiusLine) > 0.0f;
   outline.SetFromPoints(Matrix::Identity, {c, p1, p2}, {0, 0, 0}, false);
   MarkDirty(kDirtyFull);
 }
@@ -401,89 +387,23 @@ void CadRadialDim::GetProps(std::vector<Prop>& props) {
 }
 
 void CadRadialDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kArrowStyleProp:
-      arrowIndex = RadialWhole(value);
-      break;
-    case kArrowSizeProp:
-      arrowSize = RadialNumber(value);
-      break;
-    case kCenterMarkProp:
-      showCenterMark = RadialWhole(value) > 0;
-      break;
-    case kRadiusLineProp:
-      showRadiusLine = RadialWhole(value) > 0;
-      break;
-    case kLineStyleProp:
-      LineStyleFromText(lineStyle, value);
-      break;
-    case kTextProp:
-      text.LoadFromHex(value);
-      break;
-    case kUnitsProp:
-      units = RadialWhole(value);
-      break;
-    case kAlignProp:
-      textAlign = RadialWhole(value);
-      break;
-    case kTextHeightProp:
-      textHeight = RadialNumber(value);
-      break;
-    case kFontProp:
-      SetTextFormat(text, kTextFont, value, extra);
-      break;
-    case kStyleProp:
-      SetTextFormat(text, kTextStyle, value, extra);
-      break;
-    case kColorProp:
-      SetTextFormat(text, kTextColor, value, extra);
-      break;
-    default:
-      return;
+  if (id == kCenterMarkProp) {
+    showCenterMark = RowWhole(value) > 0;
+  } else if (id == kRadiusLineProp) {
+    showRadiusLine = RowWhole(value) > 0;
+  } else if (!SetLookRow(kRadialRows, id, value, extra)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void CadRadialDim::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kArrowStyleProp:
-      value = std::to_string(arrowIndex);
-      break;
-    case kCenterMarkProp:
-      value = showCenterMark ? "1" : "0";
-      break;
-    case kRadiusLineProp:
-      value = showRadiusLine ? "1" : "0";
-      break;
-    case kUnitsProp:
-      value = std::to_string(units);
-      break;
-    case kAlignProp:
-      value = std::to_string(textAlign);
-      break;
-    case kArrowSizeProp:
-      value = FormatFixed(arrowSize, 6);
-      break;
-    case kTextHeightProp:
-      value = FormatFixed(textHeight, 6);
-      break;
-    case kLineStyleProp:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kTextProp:
-      value = text.SaveToHex();
-      break;
-    case kFontProp:
-      GetTextFormat(text, kTextFont, value, extra);
-      break;
-    case kStyleProp:
-      GetTextFormat(text, kTextStyle, value, extra);
-      break;
-    case kColorProp:
-      GetTextFormat(text, kTextColor, value, extra);
-      break;
-    default:
-      break;
+  if (id == kCenterMarkProp) {
+    value = showCenterMark ? "1" : "0";
+  } else if (id == kRadiusLineProp) {
+    value = showRadiusLine ? "1" : "0";
+  } else {
+    GetLookRow(kRadialRows, id, value, extra);
   }
 }
 

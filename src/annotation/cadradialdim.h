@@ -20,7 +20,7 @@ class ControlCreator;
 // plan distance from the centre C to P1, and optionally a cross at the centre and the radius
 // line C-P1. Its outline holds exactly C, P1 and P2; it keeps no link to the circle it
 // measures. Drawn in plan passes only. UI thread only.
-class CadRadialDim : public CadAnnotation {
+class CadRadialDim : public CadAnnotation, public DimensionLook {
  public:
   static constexpr int32_t TypeId = kCadRadialDimTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -45,7 +45,6 @@ class CadRadialDim : public CadAnnotation {
 
   enum Align { kInline = 0, kHorizontal = 1 };
   static constexpr float kLeastLength = 0.01f;
-  static constexpr LineStyle kDefaultLineStyle{1, 0.1f, 1, 0, 0xFF000000u};
 
   explicit CadRadialDim(const ObjectRef& handle);
   ~CadRadialDim() override;
@@ -84,20 +83,13 @@ class CadRadialDim : public CadAnnotation {
   bool ArrowReversed() const { return reversed_; }
 
   // ---- Fields ---------------------------------------------------------------------------
-  int arrowIndex = 1;
-  float arrowSize = 24.0f;
-  RichText text;
   RichText displayText;
-  LineStyle lineStyle = kDefaultLineStyle;
-  int textAlign = kHorizontal;
-  float textHeight = 36.0f;
   Point3 textPos;
   float textAngle = 0.0f;
   Matrix arrowMatrix;
   std::vector<Point3> textBox;  // closed; empty without text
   bool showCenterMark = true;
   bool showRadiusLine = true;
-  int units = 0;
 
  private:
   void EnsureThreePoints();
