@@ -219,8 +219,9 @@ struct ProgramSession::State {
       scene->terrainResIndex = settings->TerrainResIndex;
       if (auto* terrain = dynamic_cast<Terrain*>(scene->TerrainObject())) {
         terrain->Rebuild(width, depth, *settings);
-        // The photograph shows the ground of a photo design.
-        terrain->SetShownIn3D(!backPicture);
+        // The photograph shows the ground of a design laid on a photograph of its own; a design
+        // without one (the default picture behind it) keeps its lot's ground and areas in 3D.
+        terrain->SetShownIn3D(!backPicture || settings->BackPicTex.empty());
       }
       scene->BuildGrid();
       // What the objects keep in grid cells belongs to the old grid.

@@ -90,6 +90,7 @@
 #include "scene/scenehost.h"
 #include "support/tempdir.h"
 #include "terrain/region.h"
+#include "terrain/terrain.h"
 #include "ui/basedialog.h"
 #include "ui/bitmapcombobox.h"
 #include "ui/dpiscale.h"
@@ -747,6 +748,21 @@ TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
   ASSERT_FALSE(picture.IsEmpty());
   const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
   EXPECT_GT(centre.r, 0);
+}
+
+// A garden without a photograph of its own keeps its lot's ground in 3D, and with it the ground
+// areas and paths that lie on it; a design laid on its own photograph shows the photograph there.
+TEST_F(AppWinTest, OnlyADesignsOwnPhotographTakesTheGroundOutOf3D) {
+  frame->DrawView();
+  for (const auto& [file, shown] : {std::pair{"zahrada.oyp", true}, {"dum_zahrada.oyp", false}}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path design =
+        std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples" / file;
+    ASSERT_TRUE(app->session().design().OpenDesign(PortableFromNative(design), false, false));
+    auto* terrain = dynamic_cast<Terrain*>(scene().TerrainObject());
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->ShownIn3D(), shown);
+  }
 }
 
 // A garden opened after the start-up photograph: inside its ground areas the frame shows the
