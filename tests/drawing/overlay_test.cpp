@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #include "objects/proptemplates.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
+#include "render/textures/embedtex.h"
+#include "render/textures/texture.h"
+#include "support/tempdir.h"
 
 namespace caldrix::test {
 namespace {
@@ -265,6 +270,25 @@ TEST_F(OverlayTest, OnlyASoundDrawingIsLoaded) {
   overlay->SetProp(Overlay::kPictureProp, "data\\overlay\\missing.cxt", nullptr);
   overlay->Update();
   EXPECT_EQ(overlay->drawing(), nullptr);
+}
+
+// The sample drawing of the data library: its page for the plan (a PDF page of 11 x 8.5
+// inches) and the page's picture for the 3D views, of the page's proportions.
+TEST_F(OverlayTest, SampleDrawingHoldsAPageAndItsPicture) {
+  const std::string bytes =
+      TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/overlay/siteplan.cxt");
+  ASSERT_FALSE(bytes.empty());
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                      bytes.size());
+  const std::unique_ptr<EmbeddedTexture> drawing =
+      EmbeddedTexture::CreateFromBytes("data\\overlay\\siteplan.cxt", data);
+  auto* page = dynamic_cast<PdfTexture*>(drawing.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_NEAR(page->PageWidthInches(), 11.0, 1e-6);
+  EXPECT_NEAR(page->PageHeightInches(), 8.5, 1e-6);
+  Texture picture("data\\overlay\\siteplan.cxt", 0);
+  ASSERT_TRUE(picture.LoadFromMemory(data));
+  EXPECT_NEAR(picture.aspect, 11.0f / 8.5f, 1e-2);
 }
 
 // Two points 120 inches apart and a typed 240 double the overlays of the selection; undo
