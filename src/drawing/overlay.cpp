@@ -374,7 +374,7 @@ void Overlay::SetFromTemplate(const Point3& point, const std::vector<Prop>& valu
 // ---- Size and placement -------------------------------------------------------------------
 
 float Overlay::PictureAspect() const {
-  const Texture* picture = areaMaterial.perspective.colorTex.get();
+  const Texture* picture = ActiveLook().colorTex.get();
   const float aspect = picture ? picture->aspect : 1.0f;
   return std::isfinite(aspect) && aspect > kNearZero ? aspect : 1.0f;
 }

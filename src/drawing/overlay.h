@@ -79,8 +79,8 @@ class Overlay : public Region {
                        const SceneObjectList* objects = nullptr);
 
   // ---- Size and placement -----------------------------------------------------------------
-  // The picture's width over its height: the drawing's page, else the picture of the look
-  // that paints the rectangle (1 when unknown).
+  // The picture's width over its height: that of the look that paints the plan's rectangle (a
+  // drawing's picture has its page's proportions); 1 when unknown.
   float PictureAspect() const;
   // Width and length as they are stored, the length following the width when Aspect is on;
   // each at least 1 inch. Marks the overlay dirty when either changed.

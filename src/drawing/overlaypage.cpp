@@ -5,6 +5,8 @@
 #include "materials/viewmaterial.h"
 #include "panels/panelhost.h"
 #include "panels/uicontrol.h"
+#include "panels/uitabbar.h"
+#include "ui/tabbar.h"
 #include "panels/uitoggle.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -51,8 +53,8 @@ void OverlayPropDlg::UpdateControls() {
                                  Overlay::kLengthProp);
   // The overlay's own transparency is the 3D look's; the plan look has its own row.
   const bool custom = IsTicked(kCustomViewRow);
-  UIControl* tab = FindControl(kTabRow);
-  const bool planTab = custom && tab && tab->GetText() == "1";
+  auto* tabs = dynamic_cast<UITabbar*>(FindControl(kTabRow));
+  const bool planTab = custom && tabs && tabs->tabbar().current == 0;
   ShowControls(!planTab, Overlay::kTranspProp, Overlay::kTranspProp);
   if (isTemplate && !custom && template_) {
     const int transp = FindPropIndex(*template_, Overlay::kTranspProp);
