@@ -111,8 +111,8 @@ void RenderOurs(benchmark::State& state) {
   if (!drawing) return state.SkipWithError("the sample drawing does not load");
   const int dpi = Dpi(state);
   Pass()->pass.pixelSize = kOverlayWidth / static_cast<float>(PixelsAcross(dpi));
-  const Box3 full{-kOverlayWidth / 2, 0, -kOverlayLength / 2, kOverlayWidth / 2, 1,
-                  kOverlayLength / 2};
+  const Box3 full{-kOverlayWidth / 2, 0, -kOverlayLength / 2,
+                  kOverlayWidth / 2,  1, kOverlayLength / 2};
   drawing->Update(full, full);
   if (drawing->textureWidth != PixelsAcross(dpi) ||
       std::abs(drawing->textureHeight - PixelsDown(dpi)) > 1)

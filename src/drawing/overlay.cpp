@@ -13,6 +13,7 @@
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/settingsvalues.h"
@@ -20,7 +21,6 @@
 #include "render/shaders/shadertable.h"
 #include "render/textures/embedtex.h"
 #include "render/textures/texture.h"
-#include "objects/sceneservices.h"
 #include "scene/materialslist.h"
 #include "scene/modelutilities.h"
 #include "scene/sceneobjectlist.h"
@@ -344,8 +344,7 @@ PropDlg* Overlay::CreatePropDlg(const std::vector<Object*>& selection) {
 // ---- Creation -----------------------------------------------------------------------------
 
 void Overlay::SetFromTemplate(const Point3& point, const std::vector<Prop>& values,
-                              const std::optional<Point2>& size,
-                              const SceneObjectList* objects) {
+                              const std::optional<Point2>& size, const SceneObjectList* objects) {
   Pos = point;
   Width = RowFloat(values, kWidthProp);
   Length = RowFloat(values, kLengthProp);
@@ -435,8 +434,7 @@ void Overlay::BuildPlacement() {
 }
 
 float Overlay::AreaOpacity(bool plan) const {
-  const float percent =
-      plan && areaMaterial.customView ? areaMaterial.planTransparency : Transp;
+  const float percent = plan && areaMaterial.customView ? areaMaterial.planTransparency : Transp;
   return 1.0f - std::clamp(percent / 100.0f, 0.0f, 1.0f);
 }
 
@@ -543,8 +541,7 @@ void Overlay::Draw() {
     // The drawing's page, rendered for the part in view at the view's resolution.
     if (auto* embed = dynamic_cast<EmbedShader*>(GetShader(kEmbedShaderIndex)))
       QueueEmbedItem(*embed, *drawing_, Pos, {Width, Length}, -AngleInUse() / kDegrees,
-                     AreaOpacity(true), false, Mirror, IsInChange(), kEmbedBackground,
-                     kEmbedDepth);
+                     AreaOpacity(true), false, Mirror, IsInChange(), kEmbedBackground, kEmbedDepth);
     if (ShowsEditMarkers()) DrawOutline(*this, shape, true);
     return;
   }

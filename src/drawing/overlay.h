@@ -75,8 +75,7 @@ class Overlay : public Region {
   // width by the picture's proportions. `objects` (the design's, when given) places it above
   // the design's ground areas.
   void SetFromTemplate(const Point3& point, const std::vector<Prop>& values,
-                       const std::optional<Point2>& size,
-                       const SceneObjectList* objects = nullptr);
+                       const std::optional<Point2>& size, const SceneObjectList* objects = nullptr);
 
   // ---- Size and placement -----------------------------------------------------------------
   // The picture's width over its height: that of the look that paints the plan's rectangle (a
@@ -126,8 +125,8 @@ class Overlay : public Region {
   void RevertScale(ScaleObj& record) override;
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool flag, bool snap) override;
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                   float baseAngle, float deltaAngle) override;
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
   // `baseScale` is the start size (GetScale); Width and Length grow by 1 + deltaScale, with
   // Aspect by one factor, never below 1 inch.
   void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,

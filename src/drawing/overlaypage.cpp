@@ -6,8 +6,8 @@
 #include "panels/panelhost.h"
 #include "panels/uicontrol.h"
 #include "panels/uitabbar.h"
-#include "ui/tabbar.h"
 #include "panels/uitoggle.h"
+#include "ui/tabbar.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 
@@ -49,8 +49,8 @@ void OverlayPropDlg::OnControlNotify(int32_t id) {
 void OverlayPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   // The length follows the width while the picture keeps its proportions.
-  if (isTemplate) EnableControls(!IsTicked(Overlay::kAspectProp), Overlay::kLengthProp,
-                                 Overlay::kLengthProp);
+  if (isTemplate)
+    EnableControls(!IsTicked(Overlay::kAspectProp), Overlay::kLengthProp, Overlay::kLengthProp);
   // The overlay's own transparency is the 3D look's; the plan look has its own row.
   const bool custom = IsTicked(kCustomViewRow);
   auto* tabs = dynamic_cast<UITabbar*>(FindControl(kTabRow));
@@ -68,8 +68,8 @@ void OverlayPropDlg::UpdateControls() {
     toggle->SetState(host && host->CurrentToolIndex() == ResizeOverlayTool::kToolIndex ? 1 : 0);
   }
   // The angle is the design's north while the overlay follows the compass.
-  const bool compass = FindControl(Overlay::kUseCompassProp) != nullptr &&
-                       IsTicked(Overlay::kUseCompassProp);
+  const bool compass =
+      FindControl(Overlay::kUseCompassProp) != nullptr && IsTicked(Overlay::kUseCompassProp);
   EnableControls(!compass, Overlay::kAngleProp, Overlay::kAngleProp);
 }
 

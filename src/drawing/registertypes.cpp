@@ -94,8 +94,9 @@ void RegisterDrawing(CreatorRegistry& registry) {
   AttachToolFactory(AddOverlayTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddOverlayTool>(index);
   });
-  AttachToolFactory(ResizeOverlayTool::kToolIndex,
-                    [](int) -> std::unique_ptr<Tool> { return std::make_unique<ResizeOverlayTool>(); });
+  AttachToolFactory(ResizeOverlayTool::kToolIndex, [](int) -> std::unique_ptr<Tool> {
+    return std::make_unique<ResizeOverlayTool>();
+  });
   AttachCreationPage(Overlay::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new OverlayPropDlg(props, kind);
   });

@@ -10,8 +10,7 @@ constexpr float kSmallestDistance = 1e-5f;
 
 }  // namespace
 
-ResizeOverlayCmd::ResizeOverlayCmd(const std::vector<Object*>& targets, float typed,
-                                   float measured)
+ResizeOverlayCmd::ResizeOverlayCmd(const std::vector<Object*>& targets, float typed, float measured)
     : Cmd(kNameText, kMergeNone) {
   factor_ = typed / (measured < kSmallestDistance ? 1.0f : measured);
   for (Object* object : targets) {

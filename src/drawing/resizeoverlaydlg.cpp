@@ -34,14 +34,12 @@ std::optional<float> ResizeOverlayDlg::ReadDistance(std::string text) {
 
 std::string ResizeOverlayDlg::CorrectText(const std::string& typed, const std::string& previous) {
   // Text that is no length must not become the 1-inch minimum: the field keeps its value.
-  const float value =
-      ReadDistance(typed).value_or(ReadDistance(previous).value_or(kMinDistance));
+  const float value = ReadDistance(typed).value_or(ReadDistance(previous).value_or(kMinDistance));
   return DistanceText(std::clamp(value, kMinDistance, kMaxDistance));
 }
 
 float ResizeOverlayDlg::GetDistance() const {
-  return std::clamp(ReadDistance(distanceText).value_or(kMinDistance), kMinDistance,
-                    kMaxDistance);
+  return std::clamp(ReadDistance(distanceText).value_or(kMinDistance), kMinDistance, kMaxDistance);
 }
 
 void ResizeOverlayDlg::DoDataExchange(bool save) {

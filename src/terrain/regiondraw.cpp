@@ -167,7 +167,8 @@ void Region::DrawPlan() {
 }
 
 float Region::AreaOpacity(bool plan) const {
-  const float percent = plan ? areaMaterial.planTransparency : areaMaterial.perspective.transparency;
+  const float percent =
+      plan ? areaMaterial.planTransparency : areaMaterial.perspective.transparency;
   return 1.0f - std::clamp(percent, 0.0f, 100.0f) / 100.0f;
 }
 

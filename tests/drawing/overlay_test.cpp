@@ -94,9 +94,9 @@ TEST_F(OverlayTest, KeysRoundTripByteForByte) {
   std::string text;
   for (char c : first)
     if (c != '\0') text += c;
-  for (const char* key : {"Version", "Pos", "RenderPriority", "Width", "Length", "Angle", "Aspect",
-                          "Tervalo", "Mirror", "Transp", "UseCompass", "EncPoly", "FlipHoriz",
-                          "FlipVert"})
+  for (const char* key :
+       {"Version", "Pos", "RenderPriority", "Width", "Length", "Angle", "Aspect", "Tervalo",
+        "Mirror", "Transp", "UseCompass", "EncPoly", "FlipHoriz", "FlipVert"})
     EXPECT_NE(text.find(std::string(key) + "="), std::string::npos) << key;
   EXPECT_EQ(text.find("Curve"), std::string::npos) << "no outline is saved";
   auto* read = Make<Overlay>();
@@ -278,8 +278,7 @@ TEST_F(OverlayTest, SampleDrawingHoldsAPageAndItsPicture) {
   const std::string bytes =
       TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/overlay/siteplan.cxt");
   ASSERT_FALSE(bytes.empty());
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                      bytes.size());
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   const std::unique_ptr<EmbeddedTexture> drawing =
       EmbeddedTexture::CreateFromBytes("data\\overlay\\siteplan.cxt", data);
   auto* page = dynamic_cast<PdfTexture*>(drawing.get());
@@ -345,10 +344,10 @@ TEST_F(OverlayTest, TypedDistanceIsCorrected) {
     std::string previous;
     float inches;
   };
-  for (const Case& c : {Case{shown(240.0f), shown(10.0f), 240.0f}, Case{"0", shown(10.0f), 1.0f},
-                        Case{"abc", shown(120.0f), 120.0f},
-                        Case{FormatUnitValue(1, 0.25f, 2), shown(10.0f), 1.0f},
-                        Case{"99999999", shown(10.0f), 36000.0f}}) {
+  for (const Case& c :
+       {Case{shown(240.0f), shown(10.0f), 240.0f}, Case{"0", shown(10.0f), 1.0f},
+        Case{"abc", shown(120.0f), 120.0f}, Case{FormatUnitValue(1, 0.25f, 2), shown(10.0f), 1.0f},
+        Case{"99999999", shown(10.0f), 36000.0f}}) {
     EXPECT_EQ(ResizeOverlayDlg::CorrectText(c.typed, c.previous), shown(c.inches)) << c.typed;
   }
 }

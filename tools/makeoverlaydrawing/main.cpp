@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "foundation/littleendian.h"
@@ -58,10 +58,14 @@ std::string PageContent() {
   auto circle = [&](double east, double north, double radius) {
     const double k = 0.5523 * radius;
     s += at(east + radius, north) + "m\n";
-    s += at(east + radius, north + k) + at(east + k, north + radius) + at(east, north + radius) + "c\n";
-    s += at(east - k, north + radius) + at(east - radius, north + k) + at(east - radius, north) + "c\n";
-    s += at(east - radius, north - k) + at(east - k, north - radius) + at(east, north - radius) + "c\n";
-    s += at(east + k, north - radius) + at(east + radius, north - k) + at(east + radius, north) + "c\n";
+    s += at(east + radius, north + k) + at(east + k, north + radius) + at(east, north + radius) +
+         "c\n";
+    s += at(east - k, north + radius) + at(east - radius, north + k) + at(east - radius, north) +
+         "c\n";
+    s += at(east - radius, north - k) + at(east - k, north - radius) + at(east, north - radius) +
+         "c\n";
+    s += at(east + k, north - radius) + at(east + radius, north - k) + at(east + radius, north) +
+         "c\n";
     s += "h B\n";
   };
   auto text = [&](double east, double north, double size, const std::string& words) {
@@ -112,8 +116,7 @@ std::string PageContent() {
 // A complete one-page PDF around `content`, with its cross-reference table.
 std::vector<uint8_t> MakePdf(const std::string& content) {
   std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(kPageWidth) + " " +
           Number(kPageHeight) + "] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",

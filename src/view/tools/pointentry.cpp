@@ -86,10 +86,10 @@ void DrawPointLine(SnapCanvas& canvas, const std::vector<Point3>& points, const 
   }
   std::vector<Point3> list = points;
   list.push_back(current);
-  const uint32_t colour =
-      !settings ? 0xFFFFFFFFu
-                : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
-                                                    : settings->AddShapeColor);
+  const uint32_t colour = !settings
+                              ? 0xFFFFFFFFu
+                              : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
+                                                                  : settings->AddShapeColor);
   canvas.DrawPolyline(list, false, colour);
   for (const Point3& p : list) DrawPointMarker(canvas, p);
 }
