@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "scene/scene.h"
 #include "ui/uihost.h"
+#include "view/snap/lengthlabels.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/tools/angledistdlg.h"
@@ -153,7 +154,12 @@ void ResizeOverlayTool::Render() {
 
 void ResizeOverlayTool::RenderOn(SnapCanvas& canvas) {
   View* v = view();
-  DrawPointLine(canvas, points_, current_, v ? v->host().GetSettings() : nullptr);
+  const Settings* settings = v ? v->host().GetSettings() : nullptr;
+  DrawPointLine(canvas, points_, current_, settings);
+  // The measured distance while the second point is placed.
+  if (settings && settings->AutoDim && !points_.empty())
+    DrawSegmentLengths(canvas, *settings, {points_.back(), current_}, true, kLabelSettingsColour,
+                       0.0f, nullptr, 0.0f, false);
   snap_.Render(canvas, point_.x, point_.y);
 }
 
