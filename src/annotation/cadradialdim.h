@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,20 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
+#include "outline/shapesubobjectinfo.h"
 #include "plan/richtext.h"
 
 namespace caldrix {
 
 class ControlCreator;
+
+// The edit record of one point of a radial dimension: for the circle point also the centre
+// (as it was when the record was made, or as the edit left it).
+class RadialDimPointInfo : public ShapeSubObjectInfo {
+ public:
+  bool keepsCentre = false;
+  CurvePoint centre;
+};
 
 // The radius dimension of the plan: a leader from a point P1 on a circle to its free end P2
 // with an arrow head at the circle, a formatted text at the leader's end whose "<>" shows the
@@ -78,6 +88,22 @@ class CadRadialDim : public CadAnnotation, public DimensionLook {
   // them.
   void ExportLines();
 
+  // ---- Point editing (cadradialdimedit.cpp) ------------------------------------------------
+  // The circle point's record also keeps the centre, so that a drag that took an arc's
+  // centre and its undo both know where the centre belongs.
+  ShapeSubObjectInfo* NewSubObjectInfo(int32_t id) override;
+  // Dragged alone over an arc or circle that the snap settings let it take (the arc snap),
+  // the circle point takes the arc's centre as the dimension's centre for this drag step.
+  void OnSubObjectMoved(const SubObjectEntry& entry, SnapEngine* snap) override;
+  // The centre (world) the circle point's next drag step takes, as a snap onto an arc gives.
+  void TakeArcCentre(const Point3& centre);
+  // A moved circle point puts the centre where this drag step wants it: on the arc's centre
+  // taken, else back where it was when the drag began.
+  void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                      ShapeSubObjectInfo& result, bool rotateHandles) override;
+  // Undo and redo of a point edit, the centre the record kept included.
+  bool RestoreSubObject(ShapeSubObjectInfo& info) override;
+
   // The measured radius and whether the arrow turned outward, as of the last update.
   float MeasuredRadius() const { return radius_; }
   bool ArrowReversed() const { return reversed_; }
@@ -97,6 +123,8 @@ class CadRadialDim : public CadAnnotation, public DimensionLook {
   void BuildLeader(const Point3& p1, const Point3& p2, const Point3& d);
   void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows);
 
+  // The centre the circle point's current drag step snapped onto (outline coordinates).
+  std::optional<Point3> dragArcCentre_;
   float radius_ = 0.0f;
   bool reversed_ = false;
   float textBoxWidth_ = 0.0f;

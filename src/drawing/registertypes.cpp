@@ -32,6 +32,10 @@
 #include "drawing/lotboundary.h"
 #include "drawing/lotboundarypage.h"
 #include "drawing/lotboundarytool.h"
+#include "drawing/overlay.h"
+#include "drawing/overlaypage.h"
+#include "drawing/overlaytool.h"
+#include "drawing/resizeoverlaytool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -51,6 +55,7 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
   registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
   registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
+  registry.AttachFactory(Overlay::TypeId, &GetCreatorOverlay());
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
@@ -85,6 +90,15 @@ void RegisterDrawing(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddLotBoundaryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddLotBoundaryTool>(index);
+  });
+  AttachToolFactory(AddOverlayTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddOverlayTool>(index);
+  });
+  AttachToolFactory(ResizeOverlayTool::kToolIndex, [](int) -> std::unique_ptr<Tool> {
+    return std::make_unique<ResizeOverlayTool>();
+  });
+  AttachCreationPage(Overlay::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new OverlayPropDlg(props, kind);
   });
   // The line, curve and rectangle tools make plain outlines and show the outline page over
   // their own kind's settings; the circle, ellipse, arc and pie tools show their own pages,

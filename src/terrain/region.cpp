@@ -326,11 +326,15 @@ void Region::Update() {
       BuildBorder(false);
     return;
   }
+  RebuildFill();
+  lastBounds = bounds;
+  BuildBorder(true);
+}
+
+void Region::RebuildFill() {
   BuildPlanFill();
   planFillGeom_.reset();
   maskTileSizeX_ = maskTileSizeZ_ = 0.0f;
-  lastBounds = bounds;
-  BuildBorder(true);
 }
 
 // ---- Ground modifier --------------------------------------------------------------------

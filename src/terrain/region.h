@@ -208,6 +208,12 @@ class Region : public Object {
   std::unique_ptr<WideLine> borderWideLine;
 
  protected:
+  // The area's opacity, 0..1, in the plan or over the ground in the 3D views: from the plan
+  // transparency or from the 3D look's.
+  virtual float AreaOpacity(bool plan) const;
+  // Rebuilds the plan fill from the outline and drops the ground masks (an update's work),
+  // for kinds that follow live changes.
+  void RebuildFill();
   // The area's plan fill and its look over the ground's tiles; kinds that lay their own
   // surface (paths along a direction curve) draw that instead.
   virtual void DrawPlan();

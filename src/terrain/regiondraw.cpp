@@ -160,11 +160,16 @@ void Region::DrawPlan() {
         planFill.indices.data(), static_cast<int>(planFill.indices.size()));
   const ObjectMaterial& look = PlanLook(areaMaterial);
   TextureRef texture = ReadyTextureView(look.colorTex.get());
-  const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
-  shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
+  shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, AreaOpacity(true)}, look.uvMatrix,
                   kPlanDepthTest, bounds.maxY);
   DrawPlanBorder();
   DrawPlanOutlines();
+}
+
+float Region::AreaOpacity(bool plan) const {
+  const float percent =
+      plan ? areaMaterial.planTransparency : areaMaterial.perspective.transparency;
+  return 1.0f - std::clamp(percent, 0.0f, 100.0f) / 100.0f;
 }
 
 void Region::DrawPlanBorder() {
@@ -210,7 +215,7 @@ void Region::DrawArea(Terrain& terrain) {
   placement.Multiply(look.uvMatrix);
   StoreUvRows(placement, layer.textureRows);
   layer.colour = ReadyTextureView(look.colorTex.get());
-  layer.opacity = 1.0f - std::clamp(look.transparency, 0.0f, 100.0f) / 100.0f;
+  layer.opacity = AreaOpacity(false);
   for (const TileMask& tile : tileMasks_) {
     const int32_t index = tile.tileZ * grid.TilesX() + tile.tileX;
     TileDrawGeom geom;

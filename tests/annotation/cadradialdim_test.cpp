@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "annotation/annotationfixture.h"
+#include "foundation/curves/subobjectid.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
 #include "foundation/text/unitformat.h"
+#include "objects/geometryservices.h"
+#include "outline/outlinegeometryservices.h"
 #include "render/shaders/lines/wideline.h"
 
 namespace caldrix::test {
@@ -157,6 +162,61 @@ TEST_F(CadRadialDimTest, KeysAreSavedLoadedAndSavedAgainUnchangedAndOldRecordsRe
   EXPECT_TRUE(old->showCenterMark);
   EXPECT_FALSE(old->showRadiusLine);
   EXPECT_EQ(old->GetWorldPoints().size(), 3u);
+}
+
+// The circle point dragged alone onto an arc takes the arc's centre; dragged off it the
+// centre goes back; undo brings both points back and redo the edit, the centre included. The
+// centre and the leader end move no other point.
+TEST_F(CadRadialDimTest, DraggingTheCirclePointOntoAnArcMovesTheCentreAndUndoBringsItBack) {
+  // Point edits reach the outline through the program's outline services.
+  OutlineGeometryServices geometry;
+  SetGeometryServices(&geometry);
+  struct Uninstall {
+    ~Uninstall() { SetGeometryServices(nullptr); }
+  } uninstall;
+  CadRadialDim* dim = MakeRadial({0, 0, 0}, {100, 0, 0}, {150, 0, 50}, "R <>");
+  ASSERT_NE(dim, nullptr);
+  const int32_t circlePoint = SubObjectId::Make(1, 0);
+  dim->outline.selection = {circlePoint};
+  const std::unique_ptr<ShapeSubObjectInfo> before(dim->NewSubObjectInfo(circlePoint));
+  const std::unique_ptr<ShapeSubObjectInfo> after(dim->NewSubObjectInfo(circlePoint));
+  ASSERT_NE(dynamic_cast<RadialDimPointInfo*>(before.get()), nullptr);
+  Matrix move;
+  move.TranslateXYZ(200, 0, 0);
+  // Onto the arc of a circle about (400, 0, 50).
+  dim->TakeArcCentre({400, 0, 50});
+  dim->ApplyShapeEdit(move, *before, *after, false);
+  dim->Update();
+  auto points = dim->GetWorldPoints();
+  EXPECT_NEAR(points[0].x, 400.0f, 1e-3);
+  EXPECT_NEAR(points[0].z, 50.0f, 1e-3);
+  EXPECT_NEAR(points[1].x, 300.0f, 1e-3);
+  EXPECT_NEAR(dim->MeasuredRadius(), std::hypot(100.0f, 50.0f), 1e-2);
+  // Off the arc again: the centre where the drag began.
+  dim->ApplyShapeEdit(move, *before, *after, false);
+  EXPECT_NEAR(dim->GetWorldPoints()[0].x, 0.0f, 1e-3);
+  dim->TakeArcCentre({400, 0, 50});
+  dim->ApplyShapeEdit(move, *before, *after, false);
+  // Undo, then redo.
+  EXPECT_TRUE(dim->RestoreSubObject(*before));
+  points = dim->GetWorldPoints();
+  EXPECT_NEAR(points[0].x, 0.0f, 1e-3);
+  EXPECT_NEAR(points[0].z, 0.0f, 1e-3);
+  EXPECT_NEAR(points[1].x, 100.0f, 1e-3);
+  EXPECT_TRUE(dim->RestoreSubObject(*after));
+  points = dim->GetWorldPoints();
+  EXPECT_NEAR(points[0].x, 400.0f, 1e-3);
+  EXPECT_NEAR(points[1].x, 300.0f, 1e-3);
+  // The leader end's drag leaves the centre alone, arc or not.
+  const int32_t leaderEnd = SubObjectId::Make(2, 0);
+  dim->outline.selection = {leaderEnd};
+  const std::unique_ptr<ShapeSubObjectInfo> end(dim->NewSubObjectInfo(leaderEnd));
+  const std::unique_ptr<ShapeSubObjectInfo> endAfter(dim->NewSubObjectInfo(leaderEnd));
+  dim->TakeArcCentre({-500, 0, 0});
+  dim->ApplyShapeEdit(move, *end, *endAfter, false);
+  points = dim->GetWorldPoints();
+  EXPECT_NEAR(points[0].x, 400.0f, 1e-3);
+  EXPECT_NEAR(points[2].x, 350.0f, 1e-3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The plan pictures of outlines and clouds, against their goldens (llvmpipe).
+// The plan pictures of outlines, clouds, the compass, the lot boundary and overlays (llvmpipe).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 #include "drawing/compass.h"
 #include "drawing/drawingfixture.h"
 #include "drawing/lotboundary.h"
+#include "drawing/overlay.h"
 #include "objects/proptemplates.h"
+#include "objects/resourceregistries.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
 #include "render/viewtest.h"
@@ -207,6 +212,51 @@ TEST_F(DrawingPictureTest, TheCompassAndALotBoundaryShowInThePlan) {
   table.QueueDelete(compass);
   table.QueueDelete(lot);
   table.FlushDeletes();
+}
+
+// An overlay of the library's site plan drawing lies in the plan as the drawing's page, at its
+// place and in the proportions of the page: white paper with the drawing's ink, the ground
+// beyond it. The drawing and its picture are read from the source tree's data library.
+TEST_F(DrawingPictureTest, AnOverlayShowsItsDrawingsPage) {
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
+  Settings settings;
+  settings.LoadProgramSettings();
+  auto* overlay = dynamic_cast<Overlay*>(table.CreateObject(Overlay::TypeId));
+  ASSERT_NE(overlay, nullptr);
+  std::vector<Prop> values = GetPropTemplate(Overlay::TypeId);
+  PutProp(values, Prop(Overlay::kPlanPictureProp, "data\\overlay\\siteplan.cxt", Prop::kTexture));
+  PutProp(values, Prop(Overlay::kWidthProp, "176", Prop::kFloat));
+  overlay->SetFromTemplate({0, 0, 0}, values, std::nullopt);
+  overlay->Update();
+  ASSERT_NE(overlay->drawing(), nullptr);
+  EXPECT_NEAR(overlay->Length, 176.0f * 8.5f / 11.0f, 0.5f);
+  TopDown(kPassPlan, 100.0f);
+  const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
+  Render([&] { overlay->Draw(); }, ground);
+  // The page needs the view at rest: the second frame shows it.
+  Render([&] { overlay->Draw(); }, ground);
+  const platform::Image plan = ReadColour();
+  const platform::Color background = plan.Pixel(1, 1);
+  int paper = 0, ink = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const platform::Color c = plan.Pixel(x, y);
+      if (c.r > 235 && c.g > 235 && c.b > 235) ++paper;
+      if (c.r < 110 && c.g < 110 && c.b < 110) ++ink;
+    }
+  }
+  EXPECT_GT(paper, kSize * kSize / 8) << "the page's paper";
+  EXPECT_GT(ink, 20) << "the drawing's lines and labels";
+  EXPECT_EQ(plan.Pixel(kSize / 2, 2), background) << "beyond the page's length";
+  table.QueueDelete(overlay);
+  table.FlushDeletes();
+  SetResourceRegistries(nullptr);
+  SetSuperFileMgr(nullptr);
+  platform::SetProgramFolder({});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // the help mark of tool-tip footers, the program's own cursors with their hot spots and the
 // hardiness zone maps of eight world regions (made-up land shapes coloured by zone, with a
 // legend of the zones' lowest winter temperatures), the design's compass rose and the compass
-// picture of ground overlays.
+// and measuring-grid pictures of ground overlays.
 // Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makeuiart [program folder]   (the source tree's by default)
 #include <algorithm>
@@ -778,6 +778,23 @@ std::string OverlayCompassSvg() {
 </svg>)svg";
 }
 
+// A measuring grid for overlays: ten by ten squares on a transparent ground, every fifth line
+// heavier, for laying out beds and paths to a module.
+std::string OverlayGridSvg() {
+  std::string lines;
+  for (int i = 0; i <= 10; ++i) {
+    const std::string at = std::to_string(i * 20);
+    const char* width = i % 5 == 0 ? "2.5" : "1";
+    lines += "<line x1=\"" + at + "\" y1=\"0\" x2=\"" + at + "\" y2=\"200\" stroke-width=\"" +
+             width + "\"/>";
+    lines += "<line x1=\"0\" y1=\"" + at + "\" x2=\"200\" y2=\"" + at + "\" stroke-width=\"" +
+             width + "\"/>";
+  }
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-2 -2 204 204">
+<g stroke="#1c3f8a" stroke-opacity="0.85" fill="none">)svg" +
+         lines + "</g></svg>";
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -828,5 +845,6 @@ int main(int argc, char** argv) {
   ok = WriteZoneMaps(data / "ui" / "plantzone") && ok;
   ok = WriteSvgDds(data / "ui" / "compass.dds", CompassRoseSvg(), 256) && ok;
   ok = WriteSvgDds(data / "overlay" / "compass2.dds", OverlayCompassSvg(), 128) && ok;
+  ok = WriteSvgDds(data / "overlay" / "grid.dds", OverlayGridSvg(), 128) && ok;
   return ok ? 0 : 1;
 }

@@ -133,20 +133,8 @@ void MirrorTool::Render() {
 }
 
 void MirrorTool::RenderOn(SnapCanvas& canvas) {
-  if (axis_.empty()) {
-    DrawPointMarker(canvas, current_);
-  } else {
-    std::vector<Point3> list = axis_;
-    list.push_back(current_);
-    View* v = view();
-    const Settings* settings = v ? v->host().GetSettings() : nullptr;
-    const uint32_t colour = !settings
-                                ? 0xFFFFFFFFu
-                                : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
-                                                                    : settings->AddShapeColor);
-    canvas.DrawPolyline(list, false, colour);
-    for (const Point3& p : list) DrawPointMarker(canvas, p);
-  }
+  View* v = view();
+  DrawPointLine(canvas, axis_, current_, v ? v->host().GetSettings() : nullptr);
   snap_.Render(canvas, point_.x, point_.y);
 }
 

@@ -78,6 +78,22 @@ Point3 ConstrainTo45(const Point3& from, const Point3& to) {
   return {from.x + dx, to.y, from.z + dz};
 }
 
+void DrawPointLine(SnapCanvas& canvas, const std::vector<Point3>& points, const Point3& current,
+                   const Settings* settings) {
+  if (points.empty()) {
+    DrawPointMarker(canvas, current);
+    return;
+  }
+  std::vector<Point3> list = points;
+  list.push_back(current);
+  const uint32_t colour = !settings
+                              ? 0xFFFFFFFFu
+                              : (canvas.ViewKind() == View::kPlan ? settings->PlanAddShapeColor
+                                                                  : settings->AddShapeColor);
+  canvas.DrawPolyline(list, false, colour);
+  for (const Point3& p : list) DrawPointMarker(canvas, p);
+}
+
 void DrawPointMarker(SnapCanvas& canvas, const Point3& point) {
   const ScreenView view = canvas.GetView();
   Point2 screen;

@@ -10,6 +10,7 @@
 
 namespace caldrix {
 
+class Settings;
 class SnapCanvas;
 
 // The interface scale s (dpi / 96, at least 1) the pixel radii grow with.
@@ -31,6 +32,13 @@ Point3 ConstrainTo45(const Point3& from, const Point3& to);
 
 // A control-point marker at `point` when it projects inside the canvas's view.
 void DrawPointMarker(SnapCanvas& canvas, const Point3& point);
+
+// The line of a tool that takes points to measure or to mirror by: from the points taken to
+// the cursor's point `current`, in the settings' colour of new outlines for the canvas's view
+// kind (white without settings), with a marker at each; the cursor's marker alone before the
+// first point.
+void DrawPointLine(SnapCanvas& canvas, const std::vector<Point3>& points, const Point3& current,
+                   const Settings* settings);
 
 // The rubber band of a creation tool through `points` (world): a 2-pixel band (at 96 dpi) in
 // the settings' colour of new outlines for the canvas's view kind (white without settings).

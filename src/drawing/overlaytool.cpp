@@ -1,0 +1,36 @@
+#include "drawing/overlaytool.h"
+
+#include <optional>
+
+#include "drawing/overlay.h"
+#include "objects/proptemplates.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+AddOverlayTool::~AddOverlayTool() = default;
+
+int32_t AddOverlayTool::GetObjectTypeId() { return Overlay::TypeId; }
+
+std::vector<Prop>& AddOverlayTool::GetDefaultProps() {
+  Overlay::BuildPropTemplate();
+  return GetPropTemplate(Overlay::TypeId);
+}
+
+void AddOverlayTool::FollowCursor() {
+  Point3 point;
+  if (!PickCursorPoint(point, kPickMask, kPickMode)) return;
+  if (auto* overlay = dynamic_cast<Overlay*>(preview_)) {
+    overlay->SetFromTemplate(point, GetDefaultProps(), std::nullopt);
+    return;
+  }
+  auto* overlay = dynamic_cast<Overlay*>(NewPreviewObject(preview_, GetObjectTypeId()));
+  if (!overlay) return;
+  // The render priority is taken once, above every ground area of the design.
+  Scene* design = scene();
+  overlay->SetFromTemplate(point, GetDefaultProps(), std::nullopt,
+                           design ? &design->Objects() : nullptr);
+  ShowPreview(*overlay);
+}
+
+}  // namespace caldrix
