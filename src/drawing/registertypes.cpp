@@ -28,6 +28,9 @@
 #include "drawing/cadshape.h"
 #include "drawing/cadshapepage.h"
 #include "drawing/cadshapetool.h"
+#include "drawing/cadsymbol.h"
+#include "drawing/cadsymbolpage.h"
+#include "drawing/cadsymboltool.h"
 #include "drawing/compass.h"
 #include "drawing/lotboundary.h"
 #include "drawing/lotboundarypage.h"
@@ -51,6 +54,14 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
   registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
   registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
+  // Plan symbols: the kind, its tool and the tool's page.
+  registry.AttachFactory(CadSymbol::TypeId, &GetCreatorCadSymbol());
+  AttachToolFactory(AddCadSymbolTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadSymbolTool>(index);
+  });
+  AttachCreationPage(CadSymbol::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadSymbolPropDlg(props, kind);
+  });
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
