@@ -17,6 +17,9 @@
 #include "drawing/cadellipsepage.h"
 #include "drawing/cadellipsetool.h"
 #include "drawing/cadline.h"
+#include "drawing/cadole.h"
+#include "drawing/cadolepage.h"
+#include "drawing/cadoletool.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadpie.h"
 #include "drawing/cadpiepage.h"
@@ -61,6 +64,14 @@ void RegisterDrawing(CreatorRegistry& registry) {
   });
   AttachCreationPage(CadSymbol::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadSymbolPropDlg(props, kind);
+  });
+  // Embedded documents: shown and kept; the tool says why none can be made here.
+  registry.AttachFactory(CadOle::TypeId, &GetCreatorCadOle());
+  AttachToolFactory(AddCadOleTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadOleTool>(index);
+  });
+  AttachCreationPage(CadOle::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadOlePropDlg(props, kind);
   });
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
