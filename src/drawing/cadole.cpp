@@ -32,7 +32,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kOleAddTitleText = 6438;
 constexpr uint32_t kOleEditTitleText = 6445;
 constexpr uint32_t kOleGroupText = 6229;
 constexpr uint32_t kOleWidthCaption = 6425;
@@ -105,16 +104,15 @@ void PutOleRows(std::vector<Prop>& props, const CadOle& ole, bool forObjects) {
                                  CadOle::kMaxTransparency, GetResString(kOleTranspCaption), 0.0f,
                                  CadOle::kMaxTransparency));
   PutProp(props, Prop::MakeCheck(CadOle::kFlipHorizProp, ole.FlipHoriz ? 1 : 0,
-                                 GetResString(kOleFlipHorizCaption), "0,2"));
+                                 GetResString(kOleFlipHorizCaption)));
   PutProp(props, Prop::MakeCheck(CadOle::kFlipVertProp, ole.FlipVert ? 1 : 0,
-                                 GetResString(kOleFlipVertCaption), "1,2"));
+                                 GetResString(kOleFlipVertCaption)));
   PutProp(props, Prop::MakeCheck(CadOle::kAspectProp, ole.Aspect ? 1 : 0,
                                  GetResString(kOleAspectCaption)));
   PutProp(props, Prop::MakeCheck(CadOle::kTranspBackProp, ole.TranspBack ? 1 : 0,
                                  GetResString(kOleTranspBackCaption)));
   if (forObjects)
-    PutProp(props, Prop(CadOle::kOpenProp, {}, Prop::kButton, GetResString(kOleOpenCaption),
-                        "0,2"));
+    PutProp(props, Prop(CadOle::kOpenProp, GetResString(kOleOpenCaption), Prop::kButton, "0,2"));
   PutProp(props, Prop(CadOle::kLineStyleProp, LineStyleToText(ole.lineStyle), Prop::kLineStyle,
                       forObjects ? "1,1,2" : "1"));
 }
@@ -139,7 +137,7 @@ CadOle::~CadOle() = default;
 void CadOle::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(FormatResString(kOleAddTitleText, kNameText), kTitleProp));
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
   const CadOle defaults{ObjectRef{}};
   PutOleRows(props, defaults, false);
   // A new object comes with an opaque background unless the page says otherwise.

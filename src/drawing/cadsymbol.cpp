@@ -42,7 +42,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kSymAddTitleText = 6438;
 constexpr uint32_t kSymEditTitleText = 6445;
 constexpr uint32_t kSymGroupText = 6229;
 constexpr uint32_t kSymChooserCaption = 6122;
@@ -128,9 +127,9 @@ void PutSymbolRows(std::vector<Prop>& props, const std::string& path, float widt
   PutProp(props, Prop(CadSymbol::kPathProp, path, 25, GetResString(kSymChooserCaption),
                       CadSymbol::kFolders, GetResString(kSymChooserTitle), CadSymbol::TypeId, 0));
   PutProp(props, Prop::MakeFloat(CadSymbol::kWidthProp, kSymLengthUnit, width, 2, minSize, maxSize,
-                                 GetResString(kSymWidthCaption), kSymSliderMin, kSymSliderMax, 1, 2));
+                                 GetResString(kSymWidthCaption), kSymSliderMin, kSymSliderMax));
   PutProp(props, Prop::MakeFloat(CadSymbol::kDepthProp, kSymLengthUnit, depth, 2, minSize, maxSize,
-                                 GetResString(kSymDepthCaption), kSymSliderMin, kSymSliderMax, 1, 2));
+                                 GetResString(kSymDepthCaption), kSymSliderMin, kSymSliderMax));
   PutProp(props, Prop::MakeFloat(CadSymbol::kAngleProp, kSymAngleUnit, angle, 2, 0.0f, 360.0f,
                                  GetResString(kSymAngleCaption), 0.0f, 360.0f));
   PutProp(props, Prop::MakeFloat(CadSymbol::kTransparencyProp, kSymPlainUnit, transparency, 0, 0.0f,
@@ -169,7 +168,7 @@ CadSymbol::~CadSymbol() { ClearContents(); }
 void CadSymbol::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(FormatResString(kSymAddTitleText, kNameText), kTitleProp));
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   PutSymbolRows(props, kDefaultPath, 120.0f, 120.0f, 0.0f, 0.0f, true, 1.0f, 6000.0f);
@@ -501,7 +500,7 @@ void CadSymbol::GetProps(std::vector<Prop>& props) {
     PutProp(props, Prop::MakeSimple(kTitleProp, Prop::kTitle,
                                     FormatResString(kSymEditTitleText, kNameText)));
   PutSymbolRows(props, Path, Width, Depth, Angle, Transparency, LockAspect, MinSize, MaxSize);
-  PutProp(props, Prop(kBreakProp, {}, Prop::kButton, GetResString(kSymBreakCaption)));
+  PutProp(props, Prop(kBreakProp, GetResString(kSymBreakCaption), Prop::kButton));
 }
 
 void CadSymbol::GetProp(int32_t id, std::string& value, PropExtra* extra) {

@@ -14,6 +14,7 @@
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
 #include "plan/cadtext.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
@@ -111,16 +112,17 @@ std::vector<SymbolFile> StarterSymbols() {
                     {{{0, 0, 1}, {72, 0, 1}}, false, false, 0.3f},
                     {{{36, 0, -3}, {36, 0, 3}}, false, false, 0.5f}},
                    {}});
-  // North arrows: plan north is -z; the letter stands above the point.
+  // North arrows: the top of the plan is +z; the letter stands above the point (a text's
+  // corner is its top left).
   files.push_back({"data\\symbol\\other\\North Indicator1.sym",
-                   {{{{0, 0, -30}, {10, 0, 20}, {0, 0, 10}, {-10, 0, 20}}, true, true, 0.5f}},
-                   {{"N", {-5, 0, -34}, 12}}});
+                   {{{{0, 0, 30}, {10, 0, -20}, {0, 0, -10}, {-10, 0, -20}}, true, true, 0.5f}},
+                   {{"N", {-4.5f, 0, 48}, 12}}});
   files.push_back({"data\\symbol\\other\\North Indicator2.sym",
                    {{Circle(0, 0, 30, 48), true, false, 0.75f},
-                    {{{0, 0, -36}, {8, 0, 0}, {0, 0, 0}}, true, true, 0.4f},
-                    {{{0, 0, -36}, {0, 0, 0}, {-8, 0, 0}}, true, false, 0.4f},
-                    {{{0, 0, 36}, {8, 0, 0}, {-8, 0, 0}}, true, false, 0.4f}},
-                   {{"N", {-5, 0, -52}, 14}}});
+                    {{{0, 0, 36}, {8, 0, 0}, {0, 0, 0}}, true, true, 0.4f},
+                    {{{0, 0, 36}, {0, 0, 0}, {-8, 0, 0}}, true, false, 0.4f},
+                    {{{0, 0, -36}, {8, 0, 0}, {-8, 0, 0}}, true, false, 0.4f}},
+                   {{"N", {-5, 0, 56}, 14}}});
   // Plant symbols.
   files.push_back({"data\\symbol\\plant\\Tree1.sym", Crown(60, 9, 0.12f, 9), {}});
   files.push_back({"data\\symbol\\plant\\Tree2.sym", Crown(72, 14, 0.08f, 0), {}});
@@ -128,7 +130,7 @@ std::vector<SymbolFile> StarterSymbols() {
   // Shown where a symbol file is missing.
   files.push_back({"data\\default\\default_symbol.sym",
                    {{Rect(0, 0, 96, 48), true, false, 0.5f}},
-                   {{"Symbol\nNot Found", {8, 0, 8}, 14}}});
+                   {{"Symbol\nNot Found", {8, 0, 40}, 14}}});
   return files;
 }
 
@@ -138,7 +140,11 @@ std::unique_ptr<CadShape> MakeLine(const Line& line) {
   std::vector<Prop> values;
   shape->InitFromPoints(line.points, corners, line.closed, line.filled ? 0.0f : 100.0f, values);
   shape->lineStyle.width = line.width;
-  if (line.filled) shape->lineStyle.style = 1;
+  if (line.filled) {
+    // Filled parts are black: the library's black wash, named only (nothing is loaded here).
+    static Texture* const black = new Texture("data\\washes\\solid41.jpg", 0);
+    shape->material.SetTexture(black, false);
+  }
   return shape;
 }
 
