@@ -232,7 +232,12 @@ void CadSymbol::SetParts(std::vector<Object*>& parts) {
   ClearContents();
   parts_ = std::move(parts);
   parts.clear();
-  for (Object* part : parts_) partRefs_.push_back(part->handle);
+  for (Object* part : parts_) {
+    partRefs_.push_back(part->handle);
+    // Parts made by the caller may not have their boxes yet.
+    part->Update();
+    part->ClearDirtyBits(~0u);
+  }
   UpdateBounds();
   const Point3 c = Bounds.IsEmpty() ? Point3{}
                                     : Point3{(Bounds.minX + Bounds.maxX) / 2.0f,
