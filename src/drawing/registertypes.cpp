@@ -35,6 +35,8 @@
 #include "drawing/cadsymbolpage.h"
 #include "drawing/cadsymboltool.h"
 #include "drawing/compass.h"
+#include "drawing/symbolthumbnail.h"
+#include "library/previewmgr.h"
 #include "drawing/lotboundary.h"
 #include "drawing/lotboundarypage.h"
 #include "drawing/lotboundarytool.h"
@@ -57,8 +59,9 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(CadCloud::TypeId, &GetCreatorCadCloud());
   registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
   registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
-  // Plan symbols: the kind, its tool and the tool's page.
+  // Plan symbols: the kind, its tool, the tool's page and the chooser's pictures.
   registry.AttachFactory(CadSymbol::TypeId, &GetCreatorCadSymbol());
+  SetDrawnSymbolPainter(&PaintSymbolThumbnail);
   AttachToolFactory(AddCadSymbolTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadSymbolTool>(index);
   });

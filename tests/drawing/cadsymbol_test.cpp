@@ -9,6 +9,7 @@
 
 #include "drawing/cadshape.h"
 #include "drawing/drawingfixture.h"
+#include "drawing/symbolthumbnail.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "objects/proptemplates.h"
@@ -317,6 +318,25 @@ TEST_F(CadSymbolTest, MinimumLineWidthRaisesThinLines) {
   EXPECT_FLOAT_EQ(wide->lineStyle.width, 9.0f);
   EXPECT_TRUE(IsPlanDrawingObject(symbol));
   EXPECT_FALSE(IsPlanDrawingObject(nullptr));
+}
+
+// The chooser's picture of a symbol file shows its parts on white; a file that gives no parts
+// gives no picture.
+TEST_F(CadSymbolTest, TheChoosersPictureShowsThePartsOnWhite) {
+  dir.Write("data/symbol/test/pair.sym", "Count=2\n" + SquareBlock(0, 0, 10) +
+                                            SquareBlock(30, 0, 10));
+  dir.Write("data/symbol/test/zero.sym", "Count=0\n");
+  OpenFiles();
+  const platform::Image picture = PaintSymbolThumbnail("data\\symbol\\test\\pair.sym");
+  ASSERT_FALSE(picture.IsEmpty());
+  const platform::Color corner = picture.Pixel(1, 1);
+  EXPECT_EQ(corner.r, 255);
+  // The first square fills the left of the middle row, the gap between them stays white.
+  const int middle = picture.height() / 2;
+  EXPECT_LT(picture.Pixel(picture.width() / 5, middle).r, 200);
+  EXPECT_EQ(picture.Pixel(picture.width() / 2, middle).r, 255);
+  EXPECT_TRUE(PaintSymbolThumbnail("data\\symbol\\test\\zero.sym").IsEmpty());
+  table.FlushDeletes();
 }
 
 }  // namespace
