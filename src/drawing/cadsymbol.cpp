@@ -234,9 +234,11 @@ void CadSymbol::SetParts(std::vector<Object*>& parts) {
   parts.clear();
   for (Object* part : parts_) {
     partRefs_.push_back(part->handle);
-    // Parts made by the caller may not have their boxes yet.
-    part->Update();
-    part->ClearDirtyBits(~0u);
+    // Parts just read or made may not have their boxes yet.
+    if (part->GetDirtyBits() != 0) {
+      part->Update();
+      part->ClearDirtyBits(~0u);
+    }
   }
   UpdateBounds();
   const Point3 c = Bounds.IsEmpty() ? Point3{}

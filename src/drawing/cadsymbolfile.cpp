@@ -123,8 +123,7 @@ void CadSymbol::LoadSymFile() {
     if (fallback) LocalizePlaceholder(*part);
     part->SetGroup(nullptr);
     part->SetLayer(layer);
-    part->Update();
-    part->ClearDirtyBits(~0u);
+    // SetParts below runs each part's update.
     parts.push_back(part);
   }
   SetParts(parts);
