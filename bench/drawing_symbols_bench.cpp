@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "benchplan.h"
 #include "drawing/cadshape.h"
 #include "drawing/cadsymbol.h"
 #include "drawing/registertypes.h"
@@ -43,6 +44,19 @@ namespace gpu = platform::gpu;
 
 constexpr int kParts = 20;
 constexpr float kHalfExtent = 2400.0f;
+
+// Part `k` of a symbol at (x, z): a small square (even parts, every other one filled) or an
+// open zig-zag.
+void SetUpPart(CadShape& shape, float x, float z, int k) {
+  const float px = x + 10.0f * static_cast<float>(k % 5);
+  const float pz = z + 10.0f * static_cast<float>(k / 5);
+  const std::vector<Point3> points =
+      k % 2 == 0
+          ? std::vector<Point3>{{px, 0, pz}, {px + 6, 0, pz}, {px + 6, 0, pz + 6}, {px, 0, pz + 6}}
+          : std::vector<Point3>{{px, 0, pz}, {px + 3, 0, pz + 6}, {px + 6, 0, pz}};
+  shape.InitFromPoints(points, std::vector<int32_t>(points.size(), 0), k % 2 == 0,
+                       k % 4 == 0 ? 0.0f : 100.0f, {});
+}
 
 // A program folder in the temporary folder with `files` symbol files of kParts outlines: a
 // ring of small squares and zig-zag lines, each file a little different.
@@ -77,13 +91,7 @@ struct SymbolLibrary {
         stream.WriteInt("Count", kParts);
         for (int k = 0; k < kParts; ++k) {
           CadShape shape{ObjectRef{}};
-          const float x = 10.0f * static_cast<float>(k % 5) + static_cast<float>(i % 3);
-          const float z = 10.0f * static_cast<float>(k / 5);
-          std::vector<Point3> points =
-              k % 2 == 0 ? std::vector<Point3>{{x, 0, z}, {x + 6, 0, z}, {x + 6, 0, z + 6}, {x, 0, z + 6}}
-                         : std::vector<Point3>{{x, 0, z}, {x + 3, 0, z + 6}, {x + 6, 0, z}};
-          shape.InitFromPoints(points, std::vector<int32_t>(points.size(), 0), k % 2 == 0,
-                               k % 4 == 0 ? 0.0f : 100.0f, {});
+          SetUpPart(shape, static_cast<float>(i % 3), 0.0f, k);
           stream.WriteString("[Class]", shape.GetTypeName());
           shape.Save(stream);
         }
@@ -173,24 +181,7 @@ struct SymbolScene {
     CreateShaders();
     const int side = bench::PictureSide(1024);
     set = std::make_unique<RenderTargetSet>(side, side, nullptr, false);
-    RenderPassParams params;
-    params.kind = kPassPlan;
-    params.targetSet = set.get();
-    Matrix view;
-    view.m[1][1] = 0.0f;
-    view.m[1][2] = -1.0f;
-    view.m[2][1] = 1.0f;
-    view.m[2][2] = 0.0f;
-    view.m[3][2] = 1000.0f;
-    Matrix world = view;
-    world.Invert();
-    params.camera = {view, world};
-    Matrix projection;
-    projection.m[0][0] = 1.0f / kHalfExtent;
-    projection.m[1][1] = 1.0f / kHalfExtent;
-    projection.m[2][2] = 1.0f / 2000.0f;
-    params.projection = projection;
-    pass.Setup(params);
+    pass.Setup(bench::TopDownPlanParams(set.get(), kHalfExtent));
     RenderPass::Apply(&pass);
   }
   ~SymbolScene() {
@@ -207,13 +198,7 @@ struct SymbolScene {
   }
   CadShape* Part(float x, float z, int k) {
     auto* shape = dynamic_cast<CadShape*>(table.CreateObject(CadShape::TypeId));
-    const float px = x + 10.0f * static_cast<float>(k % 5);
-    const float pz = z + 10.0f * static_cast<float>(k / 5);
-    std::vector<Point3> points =
-        k % 2 == 0 ? std::vector<Point3>{{px, 0, pz}, {px + 6, 0, pz}, {px + 6, 0, pz + 6}, {px, 0, pz + 6}}
-                   : std::vector<Point3>{{px, 0, pz}, {px + 3, 0, pz + 6}, {px + 6, 0, pz}};
-    shape->InitFromPoints(points, std::vector<int32_t>(points.size(), 0), k % 2 == 0,
-                          k % 4 == 0 ? 0.0f : 100.0f, {});
+    SetUpPart(*shape, x, z, k);
     shape->Update();
     return shape;
   }
@@ -278,8 +263,8 @@ void BM_SymbolFrame(benchmark::State& state) {
   scene.Frame(scene.plain);
   const bench::InTurnSeconds total = bench::TimeInTurn(
       state, [&] { scene.Frame(scene.symbols); }, [&] { scene.Frame(scene.plain); });
-  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3,
-                           "symbols ms", "plain parts ms");
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3, "symbols ms",
+                           "plain parts ms");
 }
 BENCHMARK(BM_SymbolFrame)->ArgNames({"symbols"})->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "materials/objectmaterial.h"
 #include "mesh/meshbuilder.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
@@ -92,8 +93,8 @@ void KeepOleSize(PropExtra* extra, const std::array<float, 2>& size) {
 }
 
 void PutOleRows(std::vector<Prop>& props, const CadOle& ole, bool forObjects) {
-  PutProp(props, Prop(CadOle::kGroupProp, GetResString(kOleGroupText), Prop::kGroup, "1",
-                      "CadOle"));
+  PutProp(props,
+          Prop(CadOle::kGroupProp, GetResString(kOleGroupText), Prop::kGroup, "1", "CadOle"));
   PutProp(props, Prop::MakeFloat(CadOle::kWidthProp, 1, ole.Size[0], 2, 1.0f, CadOle::kMaxSize,
                                  GetResString(kOleWidthCaption), 1.0f, CadOle::kMaxSize));
   PutProp(props, Prop::MakeFloat(CadOle::kHeightProp, 1, ole.Size[1], 2, 1.0f, CadOle::kMaxSize,
@@ -150,7 +151,8 @@ void CadOle::ApplyToolSettings(const Point3& point) {
   Pos = point;
   const std::vector<Prop>& values = GetPropTemplate(TypeId);
   const auto flag = [&](int32_t id) { return ParseCInteger(GetPropValueText(values, id)) > 0; };
-  Size = {GetPropValueFloat(values, kWidthProp, 0.0f), GetPropValueFloat(values, kHeightProp, 0.0f)};
+  Size = {GetPropValueFloat(values, kWidthProp, 0.0f),
+          GetPropValueFloat(values, kHeightProp, 0.0f)};
   Angle = GetPropValueFloat(values, kAngleProp, 0.0f);
   Transp = GetPropValueFloat(values, kTransparencyProp, 0.0f);
   Aspect = flag(kAspectProp);
@@ -195,9 +197,9 @@ void CadOle::Update() {
   MeshVertex v[4];
   for (int k = 0; k < 4; ++k) v[k] = {corners[static_cast<size_t>(k)], {0, 1, 0}, 0.0f, 0.0f};
   builder.AddQuad(v[0], v[1], v[2], v[3]);
-  builder.EmitMesh(shadow_,
-                   std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, nullptr, 0, 0, true)),
-                   true);
+  builder.EmitMesh(
+      shadow_, std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, nullptr, 0, 0, true)),
+      true);
   texture_->dirty = true;
   item_->changed = false;
 }
@@ -260,26 +262,14 @@ void CadOle::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
 
 void CadOle::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                          float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
-  Pos = p;
+  Pos = TurnedAboutY(center, startPoint, deltaAngle);
   Angle = OleDegrees(OleWrapTurn(baseAngle - deltaAngle));
   MarkDirty(kDirtyFull);
 }
 
 void CadOle::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                         const Point3& startSize, const Point3& delta) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(delta.x + 1.0f, delta.y + 1.0f, delta.z + 1.0f);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
-  Pos = p;
+  Pos = ScaledAbout(center, startPoint, {1.0f + delta.x, 1.0f + delta.y, 1.0f + delta.z});
   Size = {(delta.x + 1.0f) * startSize.x, (delta.z + 1.0f) * startSize.z};
   MarkDirty(kDirtyFull);
 }
@@ -336,16 +326,35 @@ void CadOle::GetProps(std::vector<Prop>& props) {
 
 void CadOle::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   switch (id) {
-    case kWidthProp: value = FormatFixed(Size[0], 6); break;
-    case kHeightProp: value = FormatFixed(Size[1], 6); break;
-    case kAngleProp: value = FormatFixed(Angle, 6); break;
-    case kTransparencyProp: value = FormatFixed(Transp, 6); break;
-    case kTranspBackProp: value = TranspBack ? "1" : "0"; break;
-    case kFlipHorizProp: value = FlipHoriz ? "1" : "0"; break;
-    case kFlipVertProp: value = FlipVert ? "1" : "0"; break;
-    case kAspectProp: value = Aspect ? "1" : "0"; break;
-    case kLineStyleProp: value = LineStyleToText(lineStyle); break;
-    default: return;
+    case kWidthProp:
+      value = FormatFixed(Size[0], 6);
+      break;
+    case kHeightProp:
+      value = FormatFixed(Size[1], 6);
+      break;
+    case kAngleProp:
+      value = FormatFixed(Angle, 6);
+      break;
+    case kTransparencyProp:
+      value = FormatFixed(Transp, 6);
+      break;
+    case kTranspBackProp:
+      value = TranspBack ? "1" : "0";
+      break;
+    case kFlipHorizProp:
+      value = FlipHoriz ? "1" : "0";
+      break;
+    case kFlipVertProp:
+      value = FlipVert ? "1" : "0";
+      break;
+    case kAspectProp:
+      value = Aspect ? "1" : "0";
+      break;
+    case kLineStyleProp:
+      value = LineStyleToText(lineStyle);
+      break;
+    default:
+      return;
   }
   if (id == kWidthProp || id == kHeightProp || id == kAspectProp) KeepOleSize(extra, Size);
 }
@@ -363,19 +372,30 @@ void CadOle::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       Size[1] = OleNumber(value, Size[1]);
       if (!restored && Aspect) Size[0] = Size[1] * aspect_;
       break;
-    case kAngleProp: Angle = OleNumber(value, Angle); break;
+    case kAngleProp:
+      Angle = OleNumber(value, Angle);
+      break;
     case kTransparencyProp:
       Transp = std::clamp(OleNumber(value, Transp), 0.0f, kMaxTransparency);
       break;
-    case kTranspBackProp: TranspBack = flag; break;
-    case kFlipHorizProp: FlipHoriz = flag; break;
-    case kFlipVertProp: FlipVert = flag; break;
+    case kTranspBackProp:
+      TranspBack = flag;
+      break;
+    case kFlipHorizProp:
+      FlipHoriz = flag;
+      break;
+    case kFlipVertProp:
+      FlipVert = flag;
+      break;
     case kAspectProp:
       Aspect = flag;
       if (!restored && Aspect) Size[1] = Size[0] / aspect_;
       break;
-    case kLineStyleProp: LineStyleFromText(lineStyle, value); break;
-    default: return;
+    case kLineStyleProp:
+      LineStyleFromText(lineStyle, value);
+      break;
+    default:
+      return;
   }
   MarkDirty(kDirtyFull);
 }
@@ -417,7 +437,8 @@ void CadOle::Load(PersistStream& stream) {
   if (stream.ReadString("Size", text)) {
     float w = 0.0f;
     float h = 0.0f;
-    if (std::sscanf(text.c_str(), "%f,%f", &w, &h) >= 1) Size = {OleFinite(w, 0.0f), OleFinite(h, 0.0f)};
+    if (std::sscanf(text.c_str(), "%f,%f", &w, &h) >= 1)
+      Size = {OleFinite(w, 0.0f), OleFinite(h, 0.0f)};
   }
   Angle = 0.0f;
   stream.ReadFloat("Angle", Angle);

@@ -20,6 +20,7 @@
 #include "mesh/plangeometry.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
@@ -120,10 +121,9 @@ void KeepSymbolSize(PropExtra* extra, float width, float depth) {
 }
 
 void PutSymbolRows(std::vector<Prop>& props, const std::string& path, float width, float depth,
-                   float angle, float transparency, bool lockAspect, float minSize,
-                   float maxSize) {
-  PutProp(props, Prop(CadSymbol::kGroupProp, GetResString(kSymGroupText), Prop::kGroup, "1",
-                      "CadSymbol"));
+                   float angle, float transparency, bool lockAspect, float minSize, float maxSize) {
+  PutProp(props,
+          Prop(CadSymbol::kGroupProp, GetResString(kSymGroupText), Prop::kGroup, "1", "CadSymbol"));
   PutProp(props, Prop(CadSymbol::kPathProp, path, 25, GetResString(kSymChooserCaption),
                       CadSymbol::kFolders, GetResString(kSymChooserTitle), CadSymbol::TypeId, 0));
   PutProp(props, Prop::MakeFloat(CadSymbol::kWidthProp, kSymLengthUnit, width, 2, minSize, maxSize,
@@ -148,8 +148,9 @@ ControlCreator& GetCreatorCadSymbol() {
 
 bool IsPlanDrawingObject(const Object* object) {
   if (!object) return false;
-  for (int32_t kind : {kCadShapeTypeId, kCadTextTypeId, kCadCloudTypeId, kCadDimTypeId,
-                       kCadRadialDimTypeId, kCadLabelTypeId, kCadPlantLabelTypeId, kCadSymbolTypeId})
+  for (int32_t kind :
+       {kCadShapeTypeId, kCadTextTypeId, kCadCloudTypeId, kCadDimTypeId, kCadRadialDimTypeId,
+        kCadLabelTypeId, kCadPlantLabelTypeId, kCadSymbolTypeId})
     if (object->IsKindOf(kind)) return true;
   return false;
 }
@@ -194,6 +195,11 @@ bool CadSymbol::Setup(std::string_view path, const Point3& position, float width
 }
 
 void CadSymbol::FitSize() {
+  FitTransform();
+  MarkDirty(kDirtyFull);
+}
+
+void CadSymbol::FitTransform() {
   if (Width == 0.0f) {
     Width = NativeWidth;
     Depth = NativeDepth;
@@ -207,7 +213,6 @@ void CadSymbol::FitSize() {
   transform_.m[2][2] = (Mirror ? -Depth : Depth) / NativeDepth;
   transform_.RotateY(-SymRadians(Angle));
   transform_.Translate(Pos);
-  MarkDirty(kDirtyFull);
 }
 
 void CadSymbol::LoadSymbol(std::string_view path) {
@@ -306,8 +311,8 @@ void CadSymbol::ExportLines() {
 
 void CadSymbol::Update() {
   if (parts_.empty() && !picture_) return;
-  FitSize();
-  ClearDirtyBits(~0u);
+  // Not FitSize: the update must not ask for another update.
+  FitTransform();
   for (size_t i = 0; i < parts_.size(); ++i) {
     Matrix m = baseTransforms_[i];
     m.Multiply(transform_);
@@ -321,7 +326,8 @@ void CadSymbol::Update() {
   outline_.closed = true;
   if (Bounds.IsEmpty()) return;
   outline_.points = {Point3{Bounds.minX, 0.0f, Bounds.minZ}, Point3{Bounds.minX, 0.0f, Bounds.maxZ},
-                     Point3{Bounds.maxX, 0.0f, Bounds.maxZ}, Point3{Bounds.maxX, 0.0f, Bounds.minZ}};
+                     Point3{Bounds.maxX, 0.0f, Bounds.maxZ},
+                     Point3{Bounds.maxX, 0.0f, Bounds.minZ}};
 }
 
 void CadSymbol::BuildPictureMesh() {
@@ -378,8 +384,7 @@ void CadSymbol::Draw() {
     }
     if (shapes && pictureGeom_)
       shapes->AddItem(pictureGeom_, ReadyTextureView(picture_.get()),
-                      {1.0f, 1.0f, 1.0f, placed ? 1.0f : opacity}, Matrix::Identity,
-                      kPlanDepthOff,
+                      {1.0f, 1.0f, 1.0f, placed ? 1.0f : opacity}, Matrix::Identity, kPlanDepthOff,
                       placed ? pass->eye.y - DisplayElevation : OutlineLook::kOnTopDepth);
   }
   if (ShowsSelectionFrame()) {
@@ -442,28 +447,16 @@ void CadSymbol::TranslateFrom(const Matrix& /*start*/, const Point3& startPositi
   FitSize();
 }
 
-void CadSymbol::RotateAbout(const Matrix& /*start*/, const Point3& center,
-                            const Point3& startPoint, float baseAngle, float deltaAngle) {
-  Matrix m;
-  m.Translate(-center);
-  m.RotateY(deltaAngle);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
-  Pos = p;
+void CadSymbol::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
+                            float baseAngle, float deltaAngle) {
+  Pos = TurnedAboutY(center, startPoint, deltaAngle);
   Angle = WrapToTurn(SymDegrees(baseAngle - deltaAngle));
   FitSize();
 }
 
 void CadSymbol::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
                            const Point3& startSize, const Point3& delta) {
-  Matrix m;
-  m.Translate(-center);
-  m.ScaleXYZ(1.0f + delta.x, 1.0f + delta.y, 1.0f + delta.z);
-  m.Translate(center);
-  Point3 p = startPoint;
-  m.TransformPoints(&p, 1);
-  Pos = p;
+  Pos = ScaledAbout(center, startPoint, {1.0f + delta.x, 1.0f + delta.y, 1.0f + delta.z});
   Width = (1.0f + delta.x) * startSize.x;
   Depth = (1.0f + delta.z) * startSize.z;
   FitSize();
@@ -490,14 +483,14 @@ void CadSymbol::Pick(PickRecord& pick) {
   const float t = -pick.start.y / dy;
   if (!(t >= 0.0f && t <= 1.0f)) return;
   const Point3 at = pick.start + (pick.end - pick.start) * t;
-  if (at.x < Bounds.minX || at.x > Bounds.maxX || at.z < Bounds.minZ || at.z > Bounds.maxZ)
-    return;
+  if (at.x < Bounds.minX || at.x > Bounds.maxX || at.z < Bounds.minZ || at.z > Bounds.maxZ) return;
   const Point3 d = at - pick.start;
   pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
 }
 
 void CadSymbol::AddToMaterialList(MaterialList& list) {
-  list.AddMaterialListText(*this, kSymMaterialsGroupText, kSymMaterialsItemText, Path, 1.0f, 0, 0.0f);
+  list.AddMaterialListText(*this, kSymMaterialsGroupText, kSymMaterialsItemText, Path, 1.0f, 0,
+                           0.0f);
 }
 
 // ---- Properties ---------------------------------------------------------------------------
@@ -512,21 +505,34 @@ void CadSymbol::GetProps(std::vector<Prop>& props) {
 
 void CadSymbol::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   switch (id) {
-    case kPathProp: value = Path; break;
-    case kAngleProp: value = FormatFixed(Angle, 6); break;
-    case kLockAspectProp: value = LockAspect ? "1" : "0"; break;
-    case kWidthProp: value = FormatFixed(Width, 6); break;
-    case kDepthProp: value = FormatFixed(Depth, 6); break;
-    case kTransparencyProp: value = FormatFixed(Transparency, 6); break;
-    default: return;
+    case kPathProp:
+      value = Path;
+      break;
+    case kAngleProp:
+      value = FormatFixed(Angle, 6);
+      break;
+    case kLockAspectProp:
+      value = LockAspect ? "1" : "0";
+      break;
+    case kWidthProp:
+      value = FormatFixed(Width, 6);
+      break;
+    case kDepthProp:
+      value = FormatFixed(Depth, 6);
+      break;
+    case kTransparencyProp:
+      value = FormatFixed(Transparency, 6);
+      break;
+    default:
+      return;
   }
   if (id == kPathProp || id == kLockAspectProp || id == kWidthProp || id == kDepthProp)
     KeepSymbolSize(extra, Width, Depth);
 }
 
 void CadSymbol::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const bool sized = id == kPathProp || id == kLockAspectProp || id == kWidthProp ||
-                     id == kDepthProp;
+  const bool sized =
+      id == kPathProp || id == kLockAspectProp || id == kWidthProp || id == kDepthProp;
   const bool restored = sized && TakeSymbolSize(extra, Width, Depth);
   const float ratio = NativeWidth / NativeDepth;
   switch (id) {
@@ -537,7 +543,9 @@ void CadSymbol::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
       }
       LoadSymbol(value);
       break;
-    case kAngleProp: Angle = SymbolNumber(value, Angle); break;
+    case kAngleProp:
+      Angle = SymbolNumber(value, Angle);
+      break;
     case kLockAspectProp:
       LockAspect = ParseCInteger(value) > 0;
       if (!restored && LockAspect) Depth = Width / ratio;
@@ -553,7 +561,8 @@ void CadSymbol::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kTransparencyProp:
       Transparency = std::clamp(SymbolNumber(value, Transparency), 0.0f, kSymMaxTransparency);
       return;
-    default: return;
+    default:
+      return;
   }
   FitSize();
 }

@@ -54,8 +54,8 @@ class CadSymbol : public CadObject, public CadSymbolContent {
 
   // Places the symbol: `path` made relative, loaded when it differs from Path (case ignored)
   // or `forceReload`; a size of (0, 0) takes the native size. True when the file was loaded.
-  bool Setup(std::string_view path, const Point3& position, float width, float depth,
-             float angle, float transparency, bool lockAspect, bool forceReload);
+  bool Setup(std::string_view path, const Point3& position, float width, float depth, float angle,
+             float transparency, bool lockAspect, bool forceReload);
   // Brings Width and Depth within MinSize..MaxSize (0 width: the native size), makes Depth
   // follow the native ratio when the aspect is locked, and rebuilds the transform.
   void FitSize();
@@ -136,6 +136,8 @@ class CadSymbol : public CadObject, public CadSymbolContent {
  private:
   // Reads the symbol file at Path (the default symbol in its place), then SetParts.
   void LoadSymFile();
+  // FitSize without marking the object dirty.
+  void FitTransform();
   void ClearContents();
   void UpdateBounds();
   void BuildPictureMesh();

@@ -76,8 +76,7 @@ void CadSymbol::LoadSymFile() {
   ObjectTable* table = GetObjectTable();
   if (!table) return;
   if (IsOpenAlready(Path) || static_cast<int>(OpenSymbolFiles().size()) >= kMaxNesting) {
-    LogMessage("Symbol file %s is left out: it names itself or lies nested too deep",
-               Path.c_str());
+    LogMessage("Symbol file %s is left out: it names itself or lies nested too deep", Path.c_str());
     nestingRefused_ = true;
     return;
   }

@@ -39,8 +39,7 @@ void AddCadSymbolTool::ApplySettings(const Point3& point) {
     width = 0.0f;
     depth = 0.0f;
   }
-  symbol->Setup(path, point, width, depth,
-                GetPropValueFloat(values, CadSymbol::kAngleProp, 0.0f),
+  symbol->Setup(path, point, width, depth, GetPropValueFloat(values, CadSymbol::kAngleProp, 0.0f),
                 GetPropValueFloat(values, CadSymbol::kTransparencyProp, 0.0f), lock, reload);
   bool changed = false;
   if (reload) {

@@ -59,12 +59,13 @@ void PaintText(platform::Canvas& canvas, CadText& text, const ThumbFrame& frame)
   const platform::PointF bottomRight = frame.Map({text.Bounds.maxX, 0, text.Bounds.minZ});
   const double pixels = text.Height * frame.scale;
   // Tenths of a point at the screen's 96 pixels to the inch.
-  const platform::Font font =
-      platform::Font::FromPointSize("Liberation Sans", std::max(10, static_cast<int>(pixels * 7.5)));
+  const platform::Font font = platform::Font::FromPointSize(
+      "Liberation Sans", std::max(10, static_cast<int>(pixels * 7.5)));
   canvas.DrawText(text.text.GetPlainText(),
                   {static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
                    static_cast<int>(bottomRight.x) + 1, static_cast<int>(bottomRight.y) + 1},
-                  font, ColourOf(text.text.GetColor()), platform::kTextCenter | platform::kTextNoPrefix);
+                  font, ColourOf(text.text.GetColor()),
+                  platform::kTextCenter | platform::kTextNoPrefix);
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ platform::Image PaintSymbolThumbnail(const std::string& item) {
   if (!symbol->Parts().empty() && !symbol->Bounds.IsEmpty()) {
     ThumbFrame frame;
     frame.box = symbol->Bounds;
-    const double side = std::max({frame.box.maxX - frame.box.minX, frame.box.maxZ - frame.box.minZ, 1.0f});
+    const double side =
+        std::max({frame.box.maxX - frame.box.minX, frame.box.maxZ - frame.box.minZ, 1.0f});
     frame.scale = (kThumbSize - 2 * kThumbMargin) / side;
     // Centred along the shorter side.
     const double spareX = (side - (frame.box.maxX - frame.box.minX)) / 2.0;

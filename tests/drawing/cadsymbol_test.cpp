@@ -125,8 +125,9 @@ TEST_F(CadSymbolTest, TheReaderTakesTheBlocksItFindsAndReportsWhatItCannotRead) 
       {"negative", "Count=-1\n" + a, 0, false},
       {"unknown", "Count=2\n[Class]=NoSuchKind\nFoo=1\n" + a, 1, false},
       {"notplan", "Count=2\n[Class]=Group\n" + a, 1, false},
-      {"junk", "Count=2\nnoise\nmore=1\n" + SquareBlock(0, 0, 5, "[CLASS]") + "[Class] =CadShape\n" + b,
-       2, false},
+      {"junk",
+       "Count=2\nnoise\nmore=1\n" + SquareBlock(0, 0, 5, "[CLASS]") + "[Class] =CadShape\n" + b, 2,
+       false},
       {"self", "Count=2\n" + a + self, 1, false},
   };
   for (const auto& c : cases) dir.Write(std::string("data/symbol/test/") + c.name + ".sym", c.text);
@@ -197,8 +198,8 @@ TEST_F(CadSymbolTest, AMissingFileShowsTheDefaultSymbolAndKeepsItsPath) {
 // The parts are recentred on their box, whose size is the native size; a size of 0 takes it,
 // the limits and the aspect lock apply, and the transform scales, mirrors and turns.
 TEST_F(CadSymbolTest, SizeFollowsTheNativeBoxTheLimitsAndTheLock) {
-  dir.Write("data/symbol/test/pair.sym", "Count=2\n" + SquareBlock(100, 50, 10) +
-                                            SquareBlock(130, 50, 10));
+  dir.Write("data/symbol/test/pair.sym",
+            "Count=2\n" + SquareBlock(100, 50, 10) + SquareBlock(130, 50, 10));
   OpenFiles();
   CadSymbol* symbol = Symbol("data\\symbol\\test\\pair.sym");
   ASSERT_NE(symbol, nullptr);
@@ -214,8 +215,10 @@ TEST_F(CadSymbolTest, SizeFollowsTheNativeBoxTheLimitsAndTheLock) {
     float width, depth;
     bool lock;
     float wantWidth, wantDepth;
-  } cases[] = {{0, 0, true, 40, 10},        {80, 0, true, 80, 20},
-               {10000, 10, true, 6000, 1500}, {10000, 0.5f, false, 6000, 1},
+  } cases[] = {{0, 0, true, 40, 10},
+               {80, 0, true, 80, 20},
+               {10000, 10, true, 6000, 1500},
+               {10000, 0.5f, false, 6000, 1},
                {0.2f, 30, false, 1, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
@@ -248,8 +251,8 @@ TEST_F(CadSymbolTest, SizeFollowsTheNativeBoxTheLimitsAndTheLock) {
 
 // The record saved, read and saved again is the same, and the reading finds the file again.
 TEST_F(CadSymbolTest, SavedKeysReadBackTheSame) {
-  dir.Write("data/symbol/test/pair.sym", "Count=2\n" + SquareBlock(0, 0, 10) +
-                                            SquareBlock(30, 0, 10));
+  dir.Write("data/symbol/test/pair.sym",
+            "Count=2\n" + SquareBlock(0, 0, 10) + SquareBlock(30, 0, 10));
   OpenFiles();
   CadSymbol* symbol = Symbol("data\\symbol\\test\\pair.sym");
   ASSERT_NE(symbol, nullptr);
@@ -271,8 +274,8 @@ TEST_F(CadSymbolTest, SavedKeysReadBackTheSame) {
 // Properties: a new file of another name comes at its own size; the lock couples width and
 // depth; undo's record restores both; transparency 75 casts no plan shadow.
 TEST_F(CadSymbolTest, PropertiesCoupleTheSizeAndUndoRestoresIt) {
-  dir.Write("data/symbol/test/pair.sym", "Count=2\n" + SquareBlock(0, 0, 10) +
-                                            SquareBlock(30, 0, 10));
+  dir.Write("data/symbol/test/pair.sym",
+            "Count=2\n" + SquareBlock(0, 0, 10) + SquareBlock(30, 0, 10));
   dir.Write("data/symbol/test/big.sym", "Count=1\n" + SquareBlock(0, 0, 100));
   dir.Write("data/symbol/other/pair.sym", "Count=1\n" + SquareBlock(0, 0, 50));
   OpenFiles();
@@ -323,8 +326,8 @@ TEST_F(CadSymbolTest, MinimumLineWidthRaisesThinLines) {
 // The chooser's picture of a symbol file shows its parts on white; a file that gives no parts
 // gives no picture.
 TEST_F(CadSymbolTest, TheChoosersPictureShowsThePartsOnWhite) {
-  dir.Write("data/symbol/test/pair.sym", "Count=2\n" + SquareBlock(0, 0, 10) +
-                                            SquareBlock(30, 0, 10));
+  dir.Write("data/symbol/test/pair.sym",
+            "Count=2\n" + SquareBlock(0, 0, 10) + SquareBlock(30, 0, 10));
   dir.Write("data/symbol/test/zero.sym", "Count=0\n");
   OpenFiles();
   const platform::Image picture = PaintSymbolThumbnail("data\\symbol\\test\\pair.sym");

@@ -69,8 +69,8 @@ std::vector<Line> Crown(float radius, int lobes, float bulge, int spokes) {
   for (int k = 0; k < kSteps; ++k) {
     const double a = 2.0 * kPi * k / kSteps;
     const double r = radius * (1.0 - bulge + bulge * std::fabs(std::cos(lobes * a / 2.0)));
-    crown.push_back({static_cast<float>(r * std::cos(a)), 0.0f,
-                     static_cast<float>(r * std::sin(a))});
+    crown.push_back(
+        {static_cast<float>(r * std::cos(a)), 0.0f, static_cast<float>(r * std::sin(a))});
   }
   lines.push_back({crown, true, false, 0.75f});
   for (int k = 0; k < spokes; ++k) {
@@ -78,7 +78,9 @@ std::vector<Line> Crown(float radius, int lobes, float bulge, int spokes) {
     lines.push_back({{{0, 0, 0},
                       {static_cast<float>(0.7 * radius * std::cos(a)), 0.0f,
                        static_cast<float>(0.7 * radius * std::sin(a))}},
-                     false, false, 0.4f});
+                     false,
+                     false,
+                     0.4f});
   }
   lines.push_back({Circle(0, 0, radius * 0.06f, 16), true, true, 0.3f});
   return lines;
@@ -102,10 +104,10 @@ std::vector<SymbolFile> StarterSymbols() {
                     {Arc(72, 0, 36, -kPi, -kPi / 2.0, 24), false, false, 0.4f}},
                    {}});
   // Windows: the frame in the wall and the glass line.
-  files.push_back({"data\\symbol\\other\\Window1.sym",
-                   {{Rect(0, -3, 36, 3), true, false, 0.75f},
-                    {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f}},
-                   {}});
+  files.push_back(
+      {"data\\symbol\\other\\Window1.sym",
+       {{Rect(0, -3, 36, 3), true, false, 0.75f}, {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f}},
+       {}});
   files.push_back({"data\\symbol\\other\\Window2.sym",
                    {{Rect(0, -3, 72, 3), true, false, 0.75f},
                     {{{0, 0, -1}, {72, 0, -1}}, false, false, 0.3f},
