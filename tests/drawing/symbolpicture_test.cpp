@@ -93,6 +93,14 @@ TEST_F(SymbolPictureTest, SymbolsTurnedMirroredSeeThroughAndPictureMatchTheirPic
   EXPECT_FLOAT_EQ(picture->NativeDepth, 90.0f);
   EXPECT_FLOAT_EQ(picture->Depth, 60.0f);
   EXPECT_EQ(plain->Parts().size(), 3u);
+  // A picture that cannot be found shows the texture cache's own fallback picture.
+  auto* missing = dynamic_cast<CadSymbol*>(table.CreateObject(CadSymbol::TypeId));
+  missing->Setup("data\\default\\no_such_picture.jpg", {}, 0.0f, 0.0f, 0.0f, 0.0f, true, true);
+  missing->Update();
+  EXPECT_TRUE(missing->ShowsPicture());
+  EXPECT_FLOAT_EQ(missing->Width, 120.0f);
+  EXPECT_EQ(missing->Path, "data\\default\\no_such_picture.jpg");
+  table.DiscardNow(missing);
 
   TopDown(kPassPlan, 100.0f);
   const float ground[4] = {0.55f, 0.7f, 0.45f, 1.0f};
