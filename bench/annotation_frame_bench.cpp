@@ -14,6 +14,7 @@
 #include "annotation/arrowshapes.h"
 #include "annotation/caddim.h"
 #include "benchmain.h"
+#include "benchplan.h"
 #include "mesh/plangeometry.h"
 #include "mesh_ratio.h"
 #include "persist/superfilemgr.h"
@@ -45,25 +46,7 @@ struct DimScene {
     CreateShaders();
     const int side = bench::PictureSide(1024);
     set = std::make_unique<RenderTargetSet>(side, side, nullptr, false);
-    RenderPassParams params;
-    params.kind = kPassPlan;
-    params.targetSet = set.get();
-    // Straight down on the ground from y = 1000, x to the right and z up the picture.
-    Matrix view;
-    view.m[1][1] = 0.0f;
-    view.m[1][2] = -1.0f;
-    view.m[2][1] = 1.0f;
-    view.m[2][2] = 0.0f;
-    view.m[3][2] = 1000.0f;
-    Matrix world = view;
-    world.Invert();
-    params.camera = {view, world};
-    Matrix projection;
-    projection.m[0][0] = 1.0f / kHalfExtent;
-    projection.m[1][1] = 1.0f / kHalfExtent;
-    projection.m[2][2] = 1.0f / 2000.0f;
-    params.projection = projection;
-    pass.Setup(params);
+    pass.Setup(bench::TopDownPlanParams(set.get(), kHalfExtent));
     RenderPass::Apply(&pass);
   }
   ~DimScene() {

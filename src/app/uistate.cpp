@@ -9,6 +9,7 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "platform/clipboard.h"
+#include "scene/commands/cadsymbolcontent.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -281,6 +282,8 @@ UiStateInputs GatherUiStateInputs(DesignFile& design, const Settings& settings,
     entry.typeId = object->GetTypeId();
     entry.inGroup = !object->group.IsNone();
     entry.flags = object->flags;
+    if (auto* symbol = dynamic_cast<CadSymbolContent*>(object))
+      entry.multiPartSymbol = !symbol->ShowsPicture() && !symbol->SymbolParts().empty();
     if (in.pointMode) {
       entry.canRoundCorners = object->CanRoundCorners();
       entry.canBevelCorners = object->CanBevelCorners();

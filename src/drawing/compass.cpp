@@ -41,7 +41,7 @@ constexpr uint32_t kCompassAngleCaption = 6244;
 constexpr int32_t kCompassLengthUnit = 1;
 constexpr int32_t kCompassAngleUnit = 3;
 constexpr float kCompassTemplateSize = 600.0f;
-constexpr float kSameValue = 1e-5f;
+constexpr float kCompassSameValue = 1e-5f;
 constexpr float kNoGround = -9999999.0f;
 constexpr int32_t kCompassRenderGroup = 128;
 constexpr float kCompassRadiansPerDegree = 3.14159265358979323846f / 180.0f;
@@ -196,8 +196,8 @@ void Compass::SetPosition(const Point3& position) {
   Settings* s = settings();
   if (!s) return;
   const Point3 was = s->CompassPos;
-  if (std::fabs(was.x - position.x) < kSameValue && std::fabs(was.y - position.y) < kSameValue &&
-      std::fabs(was.z - position.z) < kSameValue)
+  if (std::fabs(was.x - position.x) < kCompassSameValue && std::fabs(was.y - position.y) < kCompassSameValue &&
+      std::fabs(was.z - position.z) < kCompassSameValue)
     return;
   s->CompassPos = position;
   MarkDirty(kDirtyFull);
@@ -205,7 +205,7 @@ void Compass::SetPosition(const Point3& position) {
 
 void Compass::SetAngle(float degrees) {
   Settings* s = settings();
-  if (!s || !std::isfinite(degrees) || std::fabs(s->CompassAngle - degrees) < kSameValue) return;
+  if (!s || !std::isfinite(degrees) || std::fabs(s->CompassAngle - degrees) < kCompassSameValue) return;
   s->CompassAngle = degrees;
   angleChanged_ = true;
   MarkDirty(kDirtyFull);

@@ -17,6 +17,9 @@
 #include "drawing/cadellipsepage.h"
 #include "drawing/cadellipsetool.h"
 #include "drawing/cadline.h"
+#include "drawing/cadole.h"
+#include "drawing/cadolepage.h"
+#include "drawing/cadoletool.h"
 #include "drawing/cadlinetool.h"
 #include "drawing/cadpie.h"
 #include "drawing/cadpiepage.h"
@@ -28,7 +31,12 @@
 #include "drawing/cadshape.h"
 #include "drawing/cadshapepage.h"
 #include "drawing/cadshapetool.h"
+#include "drawing/cadsymbol.h"
+#include "drawing/cadsymbolpage.h"
+#include "drawing/cadsymboltool.h"
 #include "drawing/compass.h"
+#include "drawing/symbolthumbnail.h"
+#include "library/previewmgr.h"
 #include "drawing/lotboundary.h"
 #include "drawing/lotboundarypage.h"
 #include "drawing/lotboundarytool.h"
@@ -56,6 +64,23 @@ void RegisterDrawing(CreatorRegistry& registry) {
   registry.AttachFactory(LotBoundary::TypeId, &GetCreatorLotBoundary());
   registry.AttachFactory(Compass::TypeId, &GetCreatorCompass());
   registry.AttachFactory(Overlay::TypeId, &GetCreatorOverlay());
+  // Plan symbols: the kind, its tool, the tool's page and the chooser's pictures.
+  registry.AttachFactory(CadSymbol::TypeId, &GetCreatorCadSymbol());
+  SetDrawnSymbolPainter(&PaintSymbolThumbnail);
+  AttachToolFactory(AddCadSymbolTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadSymbolTool>(index);
+  });
+  AttachCreationPage(CadSymbol::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadSymbolPropDlg(props, kind);
+  });
+  // Embedded documents: shown and kept; the tool says why none can be made here.
+  registry.AttachFactory(CadOle::TypeId, &GetCreatorCadOle());
+  AttachToolFactory(AddCadOleTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadOleTool>(index);
+  });
+  AttachCreationPage(CadOle::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadOlePropDlg(props, kind);
+  });
   // Each tool is built once by the tool manager; a kind without one keeps its palette command
   // grayed (the arc and pie tools are not built yet).
   AttachToolFactory(AddCadShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {

@@ -152,6 +152,11 @@ PreviewMgr* GetPreviewMgr();
 // The library's load-or-render steps, also registered by PreviewMgr's constructor.
 platform::Image MakeTexturePreview(const PreviewRequest& request);
 platform::Image MakeSymbolPreview(const PreviewRequest& request);
+// The picture of a drawn symbol (a ".sym" file) at any size, which MakeSymbolPreview scales
+// and stores; the plan symbols' family installs it (an empty one removes it). Without it
+// drawn symbols get no preview.
+using DrawnSymbolPainter = std::function<platform::Image(const std::string& item)>;
+void SetDrawnSymbolPainter(DrawnSymbolPainter painter);
 platform::Image MakeStylePreview(const PreviewRequest& request);
 // Outline files (".shp") from straight above: a sand fill and a black line on white, the
 // outline's larger side filling the picture but for a margin of a twelfth on every side.

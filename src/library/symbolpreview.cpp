@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "foundation/log.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
+#include "library/previewpicture.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "render/textures/pictureops.h"
@@ -45,7 +47,16 @@ ScratchImage PictureSymbolCell(const ScratchImage& picture) {
   return out;
 }
 
+DrawnSymbolPainter& DrawnSymbolPainterSlot() {
+  static DrawnSymbolPainter painter;
+  return painter;
+}
+
 }  // namespace
+
+void SetDrawnSymbolPainter(DrawnSymbolPainter painter) {
+  DrawnSymbolPainterSlot() = std::move(painter);
+}
 
 platform::Image MakeSymbolPreview(const PreviewRequest& request) {
   const std::string file = GetPreviewFilePath(request.item);
@@ -54,11 +65,17 @@ platform::Image MakeSymbolPreview(const PreviewRequest& request) {
     if (!stored.IsEmpty()) return stored;
   }
   if (GetFileKind(request.item) == kFileKindSymbol) {
-    // Drawn symbols are drawn by the symbol family's renderer, which replaces this one.
-    static bool said = false;
-    if (!said) LogMessage("No renderer for drawn symbol previews (%s)", request.item.c_str());
-    said = true;
-    return {};
+    const DrawnSymbolPainter& paint = DrawnSymbolPainterSlot();
+    const platform::Image drawn = paint ? paint(request.item) : platform::Image();
+    if (drawn.IsEmpty()) {
+      static bool said = false;
+      if (!said) LogMessage("No picture of the drawn symbol %s", request.item.c_str());
+      said = true;
+      return {};
+    }
+    ScratchImage scaled;
+    if (!ResizePicture(PictureFromBitmap(drawn), kPreviewSize, kPreviewSize, &scaled)) return {};
+    return StorePreviewPicture(file, scaled, true, file.empty() || !IsPreviewWritable(file));
   }
   Texture texture(request.item, kTexCpuRgba);
   texture.Load();

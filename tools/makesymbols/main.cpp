@@ -1,7 +1,9 @@
 // Writes the plan's outline symbols of the data library: the starter arrow heads of the
-// dimensions and labels (data/ui/arrow/*.shp). Each arrow's point that touches the line end
-// lies at x = 20 and its middle line along z = 0, the head reaching along +x into the line.
-// A name holding "Filled" makes a closed head filled.
+// dimensions and labels (data/ui/arrow/*.shp), each arrow's point that touches the line end
+// at x = 20 and its middle line along z = 0, the head reaching along +x into the line (a name
+// holding "Filled" makes a closed head filled); and the starter plan symbols (data/symbol/
+// other/*.sym, data/symbol/plant/*.sym, and data/default/default_symbol.sym shown in place of
+// a missing one), drawn in inches from plan outlines and texts written by their own Save.
 // Usage: makesymbols [program folder]
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "persist/superfilemgr.h"
+#include "symbols.h"
 #include "platform/folders.h"
 
 namespace caldrix {
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
   LoadStringTable(folder.string());
   SuperFileMgr files;
   SetSuperFileMgr(&files);
-  const int failures = WriteArrows();
+  const int failures = WriteArrows() + WritePlanSymbols();
   SetSuperFileMgr(nullptr);
   return failures == 0 ? 0 : 1;
 }
