@@ -52,7 +52,7 @@ void WaterJet::Update() {
 void WaterJet::Draw() {
   QueuedWaterSheet item{geometry_[current_], WaterColour{}, kJetWaveHeight, kJetWaveFactor, {}};
   std::copy(lightColour_, lightColour_ + 3, item.lightColour);
-  GetWaterFrameQueue().sheets.push_back(item);
+  SubmitWaterSheet(item);
 }
 
 void WaterJet::SetLightColor(float r, float g, float b) {

@@ -623,6 +623,19 @@ bool WriteAll(const std::filesystem::path& root) {
     }
     write("data\\effect\\foam.dds", foam.ToImage());
   }
+  {
+    // The foam that runs down falling water: white, its alpha the broken streaks and bubbles of
+    // aerated water (fine flecks over coarse bands), tileable both ways.
+    auto bands = ValueNoise(128, 8, 31), flecks = ValueNoise(128, 32, 32);
+    Canvas foam(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float a = bands(fx, fy) * 0.6f + flecks(fx, fy) * 0.6f - 0.35f;
+        foam.At(x, y) = {1, 1, 1, std::clamp(a * 1.6f, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\waterfoam.dds", foam.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

@@ -688,8 +688,9 @@ constexpr std::string_view kWritten[] = {
     "tilegibase", "tilegiregion", "meshgi", "gisunlight", "giaddray", "giback",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360",
-    // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask.
-    "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask"};
+    // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
+    // falling sheets.
+    "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)

@@ -7,6 +7,7 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/watersheetshader.h"
 #include "render/shaders/sky/backdropshaders.h"
 #include "render/shaders/sky/skyshaders.h"
 #include "render/textures/cubetex.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kWaterMaskDown = 145;
 constexpr int kWaterMaskBlur = 148;
-constexpr int kDefaultWaterWaves = 8;
 
 // Pool program texture units.
 constexpr uint32_t kPoolSceneCopy = 0;
@@ -85,8 +85,6 @@ void BindSunShadows(uint32_t first) {
   sun->BindShadowMaps(first);
 }
 
-// The device's wireframe rasterizer state.
-constexpr int kRasterWireframe = 6;
 
 // In the wireframe display a surface is drawn once, as lines, with a black colour.
 bool WireframeDisplay() { return GetMeshDrawSettings().wireframe && Device(); }
@@ -359,6 +357,8 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterStreamShader>();
     case kShaderWaterPoolMask:
       return std::make_unique<WaterPoolMaskShader>();
+    case kShaderWaterSheet:
+      return std::make_unique<WaterSheetShader>();
     default:
       return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "render/shaders/water/watersurface.h"
+#include "render/shaders/water/watersheetshader.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,121 @@ TEST_F(WaterSurfaceTest, ASurfaceWithoutBuffersDrawsNothing) {
   item->indexCount = 6;
   shader->Append(item);
   shader->Draw();
+  EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
+}
+
+TEST(WaterSheetParmsTest, TheBlockCarriesColourLightAndWaves) {
+  WaterSheetItem item;
+  const float colour[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+  std::copy(colour, colour + 4, item.colour);
+  item.lightColour[1] = 0.7f;
+  item.waveHeight = 1.5f;
+  item.waveFactor = 4.0f;
+  const WaterSheetParms p = MakeWaterSheetParms(item);
+  EXPECT_FLOAT_EQ(p.colour[3], 0.4f);
+  EXPECT_FLOAT_EQ(p.lightColour[1], 0.7f);
+  EXPECT_FLOAT_EQ(p.waveFactor, 4.0f);
+  EXPECT_FLOAT_EQ(p.waveHeight, 1.5f);
+  EXPECT_FLOAT_EQ(p.flatColour, 0.0f);
+  item.Reset();
+  EXPECT_FALSE(item.vertices);
+  EXPECT_FLOAT_EQ(item.colour[3], 0.0f);
+  EXPECT_EQ(item.indexCount, 0);
+}
+
+// A sheet of falling water over the whole view, 36-byte vertices facing up.
+class WaterSheetShaderTest : public WaterSurfaceTest {
+ protected:
+  void SetUp() override {
+    WaterSurfaceTest::SetUp();
+    struct V {
+      float x, y, z;
+      uint32_t info;
+      float nx, ny, nz, u, v;
+    };
+    const V quad[4] = {{-500, 10, -500, 0xFFFFFFFFu, 0, 1, 0, 0, 0},
+                       {500, 10, -500, 0xFFFFFFFFu, 0, 1, 0, 1, 0},
+                       {500, 10, 500, 0xFFFFFFFFu, 0, 1, 0, 1, 1},
+                       {-500, 10, 500, 0xFFFFFFFFu, 0, 1, 0, 0, 1}};
+    sheetVertices_ = std::make_shared<gpu::Buffer>(
+        gpu::CreateBuffer(sizeof(quad), gpu::BufferUsage::kImmutable, quad));
+  }
+  void QueueSheet(float alpha) {
+    WaterSheetShader* shader = GetWaterSheetShader();
+    auto* item = static_cast<WaterSheetItem*>(shader->TakeItem());
+    item->vertices = sheetVertices_;
+    item->indices = indices_;
+    item->vertexCount = 4;
+    item->indexCount = 6;
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    std::copy(colour, colour + 4, item->colour);
+    item->waveHeight = 1.5f;
+    item->waveFactor = 4.0f;
+    shader->Append(item);
+  }
+  std::shared_ptr<gpu::Buffer> sheetVertices_;
+};
+
+TEST_F(WaterSheetShaderTest, TheSceneShowsThroughBySheetAlpha) {
+  WaterSheetShader* shader = GetWaterSheetShader();
+  ASSERT_NE(shader, nullptr);
+  QueueSheet(0.0f);
+  shader->Draw();
+  EXPECT_EQ(shader->drawn, 1);
+  // A fully see-through sheet (no water, spa water) leaves the scene as it was.
+  std::array<float, 4> pixel = ScenePixel(kSize / 2, kSize / 2);
+  EXPECT_NEAR(pixel[0], 0.2f, 2e-3f);
+  EXPECT_NEAR(pixel[2], 0.6f, 2e-3f);
+  EndShaderFrame();
+  // An opaque sheet replaces it with lit water.
+  gpu::ClearDepthStencil(set_->depthView, 1.0f, 0);
+  QueueSheet(1.0f);
+  shader->Draw();
+  pixel = ScenePixel(kSize / 2, kSize / 2);
+  for (float channel : pixel) EXPECT_TRUE(std::isfinite(channel));
+  EXPECT_GT(std::fabs(pixel[0] - 0.2f) + std::fabs(pixel[2] - 0.6f), 0.02f);
+}
+
+TEST_F(WaterSheetShaderTest, TheSheetWritesDepthSoWhatLiesBehindStaysHidden) {
+  WaterSheetShader* shader = GetWaterSheetShader();
+  QueueSheet(1.0f);
+  shader->Draw();
+  // The depth buffer no longer holds the far plane where the sheet lies.
+  std::array<float, 1> depth{};
+  ASSERT_TRUE(gpu::ReadPixels(set_->depthShaderView, kSize / 2, kSize / 2, 1, 1,
+                              std::as_writable_bytes(std::span(depth))));
+  EXPECT_LT(depth[0], 0.9999f);
+}
+
+TEST_F(WaterSheetShaderTest, WireframeDisplayDrawsOnlyBlackLines) {
+  GetMeshDrawSettings().wireframe = true;
+  QueueSheet(0.5f);
+  WaterSheetShader* shader = GetWaterSheetShader();
+  shader->Draw();
+  GetMeshDrawSettings().wireframe = false;
+  EXPECT_EQ(shader->drawn, 1);
+  int untouched = 0;
+  int black = 0;
+  for (int y = 0; y < kSize; y += 3)
+    for (int x = 0; x < kSize; x += 3) {
+      const std::array<float, 4> pixel = ScenePixel(x, y);
+      if (std::fabs(pixel[0] - 0.2f) < 2e-3f) ++untouched;
+      if (pixel[0] + pixel[1] + pixel[2] < 1e-3f) ++black;
+    }
+  EXPECT_GT(untouched, 11 * 11 / 2);
+  EXPECT_EQ(untouched + black, 11 * 11);
+  EXPECT_GT(black, 0);
+}
+
+TEST_F(WaterSheetShaderTest, NothingQueuedOrNoBuffersDrawsNothing) {
+  WaterSheetShader* shader = GetWaterSheetShader();
+  shader->Draw();
+  EXPECT_EQ(shader->drawn, 0);
+  auto* item = static_cast<WaterSheetItem*>(shader->TakeItem());
+  item->indexCount = 6;
+  shader->Append(item);
+  shader->Draw();
+  EXPECT_EQ(shader->drawn, 0);
   EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
 }
 
