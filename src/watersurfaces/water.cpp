@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "foundation/math/screenrect.h"
+#include "render/device/renderpass.h"
+
 namespace caldrix {
 
 Water::Water(int32_t kind, const Box3& box) : kind_(kind), box_(box) {
@@ -14,5 +17,13 @@ Water::Water(int32_t kind, const Box3& box) : kind_(kind), box_(box) {
 }
 
 uint32_t Water::AddRipple(Object*, const Point3&, int32_t, float, float, float, bool) { return 0; }
+
+bool ActiveWaterScreenView(ScreenView& out) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  out = {{pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+         pass->viewProjection};
+  return true;
+}
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@ namespace caldrix {
 class Object;
 class PickRecord;
 class MeshCollector;
+struct ScreenView;
 
 // The kinds of water surface.
 inline constexpr int32_t kWaterPool = 0;
@@ -70,5 +71,11 @@ class Water {
   Point3 centre_;
   float radius_ = 0.0f;
 };
+
+// The cursor pick of objects, the only pick falling sheets and jets answer.
+inline constexpr int32_t kPickModeCursor = 1;
+
+// The screen of the active viewport (the current render pass) for box picks; false without one.
+bool ActiveWaterScreenView(ScreenView& out);
 
 }  // namespace caldrix

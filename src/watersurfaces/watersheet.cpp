@@ -1,8 +1,14 @@
 #include "watersurfaces/watersheet.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/math/rays.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "mesh/meshattributes.h"
+#include "objects/object.h"
 #include "mesh/weld.h"
 #include "outline/bsp2d.h"
 #include "ui/bitmap.h"
@@ -32,6 +38,37 @@ void WaterSheet::Draw() {
   QueuedWaterSheet item{geometry_, colour_, waveHeight_, waveFactor_, {}};
   std::copy(lightColour_, lightColour_ + 3, item.lightColour);
   SubmitWaterSheet(item);
+}
+
+void WaterSheet::HitTest(PickRecord& pick, Object* owner) {
+  if (pick.mode != kPickModeCursor || !(pick.flags & kPickWater)) return;
+  // The entry point may lie this far outside the face it meets.
+  constexpr float kBoxTolerance = 0.01f;
+  Point3 point;
+  if (!IntersectRayBox(box_, pick.start, pick.direction, pick.length, &point, kBoxTolerance))
+    return;
+  ScreenView view;
+  if (!ActiveWaterScreenView(view)) return;
+  Point2 screen;
+  if (ProjectToScreen(point, screen, view.viewRect, view.viewProjection) & kClipNear) return;
+  Box2 rect;
+  GetScreenBoundsOfBox(rect, owner ? owner->GetBox3() : box_, view);
+  if (!(screen.x >= rect.minX && screen.x <= rect.maxX && screen.y >= rect.minY &&
+        screen.y <= rect.maxY))
+    return;
+  const Point3 along = point - pick.start;
+  const float d = std::sqrt(Dot(along, along));
+  if (!(d < pick.bestDistance && d >= 0.0f && d < pick.length)) return;
+  if (pick.filterCallback && !pick.filterCallback(pick, owner, kWaterHitValue)) return;
+  pick.hitPoint = point;
+  pick.hitNormal = {0.0f, 1.0f, 0.0f};
+  pick.bestDistance = d;
+  pick.hitValue = kWaterHitValue;
+  pick.hitObject = owner;
+  pick.hitPart = nullptr;
+  pick.hitExtra = this;
+  pick.hit = true;
+  if (pick.hitCallback) pick.hitCallback(pick);
 }
 
 void WaterSheet::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }

@@ -25,6 +25,9 @@ class WaterSheet : public Water {
   void Draw() override;
   void DrawSnowDepth() override;
   int32_t GetKind() const override { return kWaterSheet; }
+  // Only a cursor pick with the water bit: where the ray enters the sheet's box, when that
+  // point shows inside the owner's screen rectangle; the hit names the owner and this sheet.
+  void HitTest(PickRecord& pick, Object* owner) override;
   void SetLightColor(float r, float g, float b) override;
 
   const WaterColour& colour() const { return colour_; }

@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "outline/bsp2d.h"
+#include "render/device/renderpass.h"
+#include "watersurfaces/waterjet.h"
 #include "watersurfaces/waterframequeue.h"
 
 namespace caldrix {
@@ -201,6 +205,74 @@ TEST_F(SheetClipTest, ClippingAwayEverythingGivesNoSheetAndNoOutlinesClipNothing
   ASSERT_NE(whole, nullptr);
   EXPECT_EQ(whole->indices(), WaterSheetGridIndices({3, 3}, false));
   EXPECT_EQ(whole->vertexCount(), 9);
+}
+
+// A 100 x 100 pass looking along +z at a sheet standing across the view, 200 units away.
+class SheetPickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Matrix view;
+    view.SetLookAt({0, 20, -200}, {0, 20, 0}, {0, 1, 0});
+    Matrix projection;
+    projection.SetPerspective(1.0f, 1.0f, 1.0f, 10000.0f);
+    pass_.viewProjection = view;
+    pass_.viewProjection.Multiply(projection);
+    pass_.viewport.width = 100;
+    pass_.viewport.height = 100;
+    RenderPass::Apply(&pass_);
+  }
+  void TearDown() override { RenderPass::Apply(nullptr); }
+  static PickRecord Ray(int32_t flags, int32_t mode) {
+    return PickRecord({0, 20, -200}, {0, 20, 200}, flags, nullptr, nullptr, nullptr, mode);
+  }
+  RenderPass pass_;
+};
+
+TEST_F(SheetPickTest, OnlyCursorPicksWithTheWaterBitHitASheet) {
+  Box3 box;
+  box.AddPoint({-10, 0, -1});
+  box.AddPoint({10, 40, 1});
+  WaterSheet sheet(nullptr, 0, nullptr, 0, box, 2, 0xFFFFFFFFu);
+  PickRecord pick = Ray(kPickWater, 1);
+  sheet.HitTest(pick, nullptr);
+  ASSERT_TRUE(pick.hit);
+  EXPECT_EQ(pick.hitExtra, &sheet);
+  EXPECT_EQ(pick.hitValue, kWaterHitValue);
+  EXPECT_NEAR(pick.bestDistance, 199.0f, 1e-3f);
+  // The water probes (kinds 2 and 5) and picks without the water bit pass through.
+  for (const auto& [flags, mode] : {std::pair{kPickWater, 2}, std::pair{kPickWater, 5},
+                                    std::pair{0x10000, 1}}) {
+    PickRecord other = Ray(flags, mode);
+    sheet.HitTest(other, nullptr);
+    EXPECT_FALSE(other.hit) << flags << " " << mode;
+  }
+  // A nearer hit already found is kept.
+  PickRecord nearer = Ray(kPickWater, 1);
+  nearer.bestDistance = 50.0f;
+  sheet.HitTest(nearer, nullptr);
+  EXPECT_FALSE(nearer.hit);
+}
+
+TEST_F(SheetPickTest, AJetReportsItsOwnerWithoutASurface) {
+  std::vector<WaterVertex> arc(3);
+  arc[0] = {-10, 0, 0};
+  arc[1] = {0, 40, 0};
+  arc[2] = {10, 0, 0};
+  WaterJet jet(arc.data(), 3, nullptr, 0);
+  auto* owner = reinterpret_cast<Object*>(0x40);
+  PickRecord pick = Ray(0, 1);
+  jet.HitTest(pick, owner);
+  ASSERT_TRUE(pick.hit);
+  EXPECT_EQ(pick.hitObject, owner);
+  EXPECT_EQ(pick.hitExtra, nullptr);
+  PickRecord probe = Ray(kPickWater, 5);
+  jet.HitTest(probe, owner);
+  EXPECT_FALSE(probe.hit);
+  // Without an active viewport nothing is hit.
+  RenderPass::Apply(nullptr);
+  PickRecord none = Ray(0, 1);
+  jet.HitTest(none, owner);
+  EXPECT_FALSE(none.hit);
 }
 
 }  // namespace
