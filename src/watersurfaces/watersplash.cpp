@@ -79,6 +79,10 @@ void WaterSplash::SetLightColor(float r, float g, float b) {
   lightColour_[0] = r;
   lightColour_[1] = g;
   lightColour_[2] = b;
+  ObjectTable* table = GetObjectTable();
+  if (!table || emitter_.Index < 0) return;
+  if (auto* emitter = dynamic_cast<ParticleEmitter*>(table->Resolve(emitter_, kEffectTypeId)))
+    std::copy(lightColour_, lightColour_ + 3, emitter->lightTint);
 }
 
 ParticleSettings SplashSpraySettings(const Point3& point, int32_t serial) {

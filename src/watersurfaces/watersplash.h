@@ -29,7 +29,8 @@ class WaterSplash {
   WaterSplash(const WaterSplash&) = delete;
   WaterSplash& operator=(const WaterSplash&) = delete;
 
-  // The colour of the owner's light (zero while it is off), which tints the spray.
+  // The colour of the owner's light (zero while it is off), which brightens the spray while
+  // its emitter lives.
   virtual void SetLightColor(float r, float g, float b);
 
   const ObjectRef& hitObject() const { return hitObject_; }

@@ -95,6 +95,21 @@ TEST_F(WaterSplashTest, SplashOnPoolWaterMakesSprayAndARepeatingRipple) {
   EXPECT_EQ(scene.effects[0].first, emitter->handle);
 }
 
+TEST_F(WaterSplashTest, TheOwnersLightReachesTheSprayWhileItLives) {
+  WaterObject* pool = MakePool();
+  WaterSplashList list;
+  CreateSplash(list, pool, {0, 0, 0}, pool, pool->surface, true);
+  ParticleEmitter* emitter = Emitter(*list[0]);
+  ASSERT_NE(emitter, nullptr);
+  list[0]->SetLightColor(0.5f, 0.25f, 1.0f);
+  EXPECT_FLOAT_EQ(emitter->lightTint[0], 0.5f);
+  EXPECT_FLOAT_EQ(emitter->lightTint[2], 1.0f);
+  table.QueueDelete(emitter);
+  table.FlushDeletes();
+  list[0]->SetLightColor(0.0f, 0.0f, 0.0f);  // the emitter is gone: only the record changes
+  EXPECT_FLOAT_EQ(list[0]->lightColour()[0], 0.0f);
+}
+
 TEST_F(WaterSplashTest, WithoutAnEmitterOnlyTheRipple) {
   WaterObject* pool = MakePool();
   WaterSplashList list;

@@ -7,6 +7,7 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
 #include "render/shaders/sky/backdropshaders.h"
 #include "render/shaders/sky/skyshaders.h"
@@ -359,6 +360,8 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterPoolMaskShader>();
     case kShaderWaterSheet:
       return std::make_unique<WaterSheetShader>();
+    case kShaderWaterDecal:
+      return std::make_unique<WaterDecalShader>();
     default:
       return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "render/shaders/water/watersurface.h"
+#include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,62 @@ TEST_F(WaterSheetShaderTest, NothingQueuedOrNoBuffersDrawsNothing) {
   shader->Append(item);
   shader->Draw();
   EXPECT_EQ(shader->drawn, 0);
+  EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
+}
+
+// Quads of foam flat on the ground, one per particle, from a fixed list.
+class FoamSource : public ParticleQuadSource {
+ public:
+  explicit FoamSource(int quads, float y = 1.0f) : quads_(quads), y_(y) {}
+  size_t LiveCount() const override { return static_cast<size_t>(quads_); }
+  void AppendQuads(ParticleVertex* vertices, int& count, float, int capacity,
+                   const Matrix&) const override {
+    for (int q = 0; q < quads_ && count + 4 <= capacity; ++q) {
+      const float corners[4][2] = {{-400, -400}, {-400, 400}, {400, 400}, {400, -400}};
+      for (const auto& c : corners)
+        vertices[count++] = {c[0], y_, c[1], 0xFFFFFFFFu, c[0] < 0 ? 0.0f : 1.0f,
+                             c[1] < 0 ? 0.0f : 1.0f};
+    }
+  }
+
+ private:
+  int quads_;
+  float y_;
+};
+
+TEST_F(WaterSurfaceTest, FoamOfEqualKeysDrawsInOneRunOverTheWater) {
+  WaterDecalShader* decals = GetWaterDecalShader();
+  ASSERT_NE(decals, nullptr);
+  const float white[3] = {0.0f, 0.0f, 0.0f};
+  const float lit[3] = {1.0f, 0.5f, 0.0f};
+  FoamSource a(2), b(1), c(3), empty(0);
+  decals->QueueParticles(a, 1.0f, 255, white);
+  decals->QueueParticles(c, 1.0f, 255, lit);
+  decals->QueueParticles(b, 1.0f, 255, white);
+  decals->QueueParticles(empty, 1.0f, 128, white);
+  // Equal keys lie next to each other: a and b, then c, then the empty one.
+  const ShaderItem* first = decals->Queue().Head();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(static_cast<const WaterDecalItem*>(first)->source, &b);
+  EXPECT_EQ(static_cast<const WaterDecalItem*>(first->next)->source, &a);
+  const int ring = decals->ringIndex();
+  decals->Draw();
+  EXPECT_EQ(decals->runs, 2);  // the empty run draws nothing
+  EXPECT_EQ(decals->quads, 6);
+  EXPECT_EQ(decals->ringIndex(), (ring + 3) % WaterDecalShader::kRingSize);
+  // The foam covers the scene it lies on (lit by this pass's light, which is dark).
+  const std::array<float, 4> pixel = ScenePixel(kSize / 2, kSize / 2);
+  EXPECT_GT(std::fabs(pixel[2] - 0.6f), 0.01f);
+}
+
+TEST_F(WaterSurfaceTest, FoamUnderTheSurfaceItLiesOnIsHidden) {
+  // Something nearer (depth 0) everywhere: the foam does not show through it.
+  gpu::ClearDepthStencil(set_->depthView, 0.0f, 0);
+  WaterDecalShader* decals = GetWaterDecalShader();
+  const float none[3] = {0.0f, 0.0f, 0.0f};
+  FoamSource a(1);
+  decals->QueueParticles(a, 1.0f, 255, none);
+  decals->Draw();
   EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
 }
 
