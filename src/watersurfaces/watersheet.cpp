@@ -60,15 +60,7 @@ void WaterSheet::HitTest(PickRecord& pick, Object* owner) {
   const float d = std::sqrt(Dot(along, along));
   if (!(d < pick.bestDistance && d >= 0.0f && d < pick.length)) return;
   if (pick.filterCallback && !pick.filterCallback(pick, owner, kWaterHitValue)) return;
-  pick.hitPoint = point;
-  pick.hitNormal = {0.0f, 1.0f, 0.0f};
-  pick.bestDistance = d;
-  pick.hitValue = kWaterHitValue;
-  pick.hitObject = owner;
-  pick.hitPart = nullptr;
-  pick.hitExtra = this;
-  pick.hit = true;
-  if (pick.hitCallback) pick.hitCallback(pick);
+  TakeWaterHit(pick, owner, this, point, d);
 }
 
 void WaterSheet::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }
