@@ -6,6 +6,7 @@
 #include "render/device/device.h"
 #include "render/renderinputs.h"
 #include "render/shaders/water/watersheetshader.h"
+#include "render/shaders/water/waterspashader.h"
 #include "render/shaders/water/watersurface.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/watersim.h"
@@ -92,6 +93,25 @@ void SubmitWaterStream(const QueuedWaterStream& queued) {
   FillSurfaceItem(*item, queued.geometry, queued.colour, queued.simulation);
   item->valueA = queued.waveHeight;
   item->valueB = queued.flowFactor;
+  shader->Append(item);
+}
+
+void SubmitWaterSpa(const QueuedWaterPool& queued) {
+  GetWaterFrameQueue().spas.push_back(queued);
+  WaterSpaShader* shader = GetWaterSpaShader();
+  if (!shader || !queued.geometry.vertices || !queued.geometry.indices) return;
+  auto* item = static_cast<WaterSpaItem*>(shader->TakeItem());
+  if (!item) return;
+  item->vertices = queued.geometry.vertices;
+  item->indices = queued.geometry.indices;
+  item->vertexCount = queued.geometry.vertexCount;
+  item->indexCount = queued.geometry.indexCount;
+  item->simulation = queued.simulation ? &queued.simulation->Record() : nullptr;
+  // Full churn; each spa's own phase, so that neighbouring spas do not move in step.
+  constexpr float kSpaChurn = 1.0f;
+  constexpr float kSpaPhaseStep = 0.37f;
+  item->pair[0] = kSpaChurn;
+  item->pair[1] = static_cast<float>(queued.serial) * kSpaPhaseStep;
   shader->Append(item);
 }
 

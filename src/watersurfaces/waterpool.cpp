@@ -88,7 +88,7 @@ void WaterPool::Draw() {
   item.serial = serial_;
   item.key = box_.maxY;
   SubmitWaterPool(item);
-  if (effect_ == kWaterEffectSpa) GetWaterFrameQueue().spas.push_back(item);
+  if (effect_ == kWaterEffectSpa) SubmitWaterSpa(item);
 }
 
 float WaterPool::ReflectionFade(float distance) const {

@@ -636,6 +636,22 @@ bool WriteAll(const std::filesystem::path& root) {
       }
     write("data\\effect\\waterfoam.dds", foam.ToImage());
   }
+  {
+    // The churning foam of spa water: white, its alpha clusters of bubbles (rings of round
+    // cells) thinning out between them, tileable both ways.
+    auto clusters = ValueNoise(128, 4, 41), cells = ValueNoise(128, 24, 42);
+    Canvas foam(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float u = fx / 128.0f * 2 * kPi * 12, v = fy / 128.0f * 2 * kPi * 12;
+        const float bubbles = 0.5f + 0.5f * std::sin(u + 2.0f * cells(fx, fy)) *
+                                         std::sin(v + 2.0f * cells(fy, fx));
+        const float a = (clusters(fx, fy) * 1.2f - 0.2f) * (0.35f + 0.65f * bubbles);
+        foam.At(x, y) = {1, 1, 1, std::clamp(a, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\spa_foam.dds", foam.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

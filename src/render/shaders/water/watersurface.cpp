@@ -9,6 +9,7 @@
 #include "render/shaders/shadertable.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
+#include "render/shaders/water/waterspashader.h"
 #include "render/shaders/sky/backdropshaders.h"
 #include "render/shaders/sky/skyshaders.h"
 #include "render/textures/cubetex.h"
@@ -362,6 +363,8 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterSheetShader>();
     case kShaderWaterDecal:
       return std::make_unique<WaterDecalShader>();
+    case kShaderWaterSpa:
+      return std::make_unique<WaterSpaShader>();
     default:
       return nullptr;
   }

@@ -1,6 +1,7 @@
 #include "render/shaders/water/watersurface.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
+#include "render/shaders/water/waterspashader.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,46 @@ TEST_F(WaterSurfaceTest, FoamUnderTheSurfaceItLiesOnIsHidden) {
   decals->QueueParticles(a, 1.0f, 255, none);
   decals->Draw();
   EXPECT_NEAR(ScenePixel(kSize / 2, kSize / 2)[0], 0.2f, 1e-3f);
+}
+
+TEST(WaterSpaParmsTest, WithoutASimulationTheBlockIsNeutral) {
+  WaterSpaItem item;
+  item.pair[0] = 1.0f;
+  item.pair[1] = 0.74f;
+  WaterSpaParms p = MakeWaterSpaParms(item);
+  EXPECT_FLOAT_EQ(p.simOffset[0], 0.0f);
+  EXPECT_FLOAT_EQ(p.simScale[1], 1.0f);
+  EXPECT_FLOAT_EQ(p.simTexel[0], 0.0f);
+  EXPECT_FLOAT_EQ(p.pair[1], 0.74f);
+  WaterSimRecord sim;
+  sim.width = 64;
+  sim.height = 32;
+  sim.offset[1] = -2.0f;
+  item.simulation = &sim;
+  p = MakeWaterSpaParms(item);
+  EXPECT_FLOAT_EQ(p.simTexel[0], 1.0f / 64.0f);
+  EXPECT_FLOAT_EQ(p.simTexel[1], 1.0f / 32.0f);
+  EXPECT_FLOAT_EQ(p.simOffset[1], -2.0f);
+}
+
+TEST_F(WaterSurfaceTest, SpaWaterDrawsItsFoamWithoutASimulation) {
+  WaterSpaShader* spas = GetWaterSpaShader();
+  ASSERT_NE(spas, nullptr);
+  auto* item = static_cast<WaterSpaItem*>(spas->TakeItem());
+  item->vertices = vertices_;
+  item->indices = indices_;
+  item->vertexCount = 4;
+  item->indexCount = 6;
+  item->pair[0] = 1.0f;
+  spas->Append(item);
+  spas->Draw();
+  EXPECT_EQ(spas->drawn, 1);
+  for (float channel : ScenePixel(kSize / 2, kSize / 2)) EXPECT_TRUE(std::isfinite(channel));
+  // The foam does not write depth: what is drawn later is not hidden by it.
+  std::array<float, 1> depth{};
+  ASSERT_TRUE(gpu::ReadPixels(set_->depthShaderView, kSize / 2, kSize / 2, 1, 1,
+                              std::as_writable_bytes(std::span(depth))));
+  EXPECT_FLOAT_EQ(depth[0], 1.0f);
 }
 
 }  // namespace
