@@ -19,17 +19,7 @@ layout(std140, binding = 2) uniform WaterPoolBlock {
   float poolUnusedC;
 };
 
-#ifdef STAGE_VS
-layout(location = 0) in vec3 inPosition;
-layout(location = 1) in vec2 inUv;
-layout(location = 0) out vec3 worldPosition;
-layout(location = 1) out vec2 surfaceUv;
-void main() {
-  worldPosition = inPosition;
-  surfaceUv = inUv;
-  gl_Position = ToClip(inPosition);
-}
-#endif
+#include "stillwatervertexinc.glsl"
 
 #ifdef STAGE_PS
 layout(binding = 0) uniform sampler2D sceneCopy;
@@ -38,8 +28,6 @@ layout(binding = 2) uniform samplerCube environment;
 layout(binding = 3) uniform sampler2D waveTexture;
 layout(binding = 4) uniform sampler2D rippleState;
 layout(binding = 10) uniform sampler2D mirrorMask;
-layout(location = 0) in vec3 worldPosition;
-layout(location = 1) in vec2 surfaceUv;
 layout(location = 0) out vec4 outColour;
 
 void main() {

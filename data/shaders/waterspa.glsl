@@ -15,23 +15,11 @@ layout(std140, binding = 2) uniform WaterSpaBlock {
   float phase;  // seconds added to the clock
 };
 
-#ifdef STAGE_VS
-layout(location = 0) in vec3 inPosition;
-layout(location = 1) in vec2 inUv;
-layout(location = 0) out vec3 worldPosition;
-layout(location = 1) out vec2 surfaceUv;
-void main() {
-  worldPosition = inPosition;
-  surfaceUv = inUv;
-  gl_Position = ToClip(inPosition);
-}
-#endif
+#include "stillwatervertexinc.glsl"
 
 #ifdef STAGE_PS
 layout(binding = 0) uniform sampler2D foamTexture;
 layout(binding = 1) uniform sampler2D rippleState;
-layout(location = 0) in vec3 worldPosition;
-layout(location = 1) in vec2 surfaceUv;
 layout(location = 0) out vec4 outColour;
 
 vec2 Turn(vec2 uv, float angle) {

@@ -7,6 +7,7 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/waterlayouts.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/texture.h"
 
@@ -61,10 +62,7 @@ WaterSheetShader::WaterSheetShader() : Shader("data\\shaders\\watersheet.glsl") 
 }
 
 std::vector<gpu::VertexAttrib> WaterSheetShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0},
-          {1, 0, 4, gpu::AttribType::kUnsignedByteNormalized, 12},
-          {2, 0, 3, gpu::AttribType::kFloat, 16},
-          {3, 0, 2, gpu::AttribType::kFloat, 28}};
+  return FlowingWaterLayout();
 }
 
 ShaderItem* WaterSheetShader::NewItem() { return new WaterSheetItem(); }

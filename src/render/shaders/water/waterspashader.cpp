@@ -5,6 +5,7 @@
 #include "render/device/rendertarget.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/waterlayouts.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -49,15 +50,11 @@ WaterSpaParms MakeWaterSpaParms(const WaterSpaItem& item) {
 }
 
 WaterSpaShader::WaterSpaShader() : Shader("data\\shaders\\waterspa.glsl") {
-  depthState = {true, false, gpu::Compare::kLess};
-  using F = gpu::BlendFactor;
-  blendState.targets[0] = Blending(F::kSrcAlpha, F::kInvSrcAlpha, F::kSrcAlpha, F::kInvSrcAlpha);
-  for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
-  rasterState = kRasterScreenPass;
+  SetBlendedWaterStates(*this, true);
 }
 
 std::vector<gpu::VertexAttrib> WaterSpaShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+  return StillWaterLayout();
 }
 
 void WaterSpaShader::Draw() {

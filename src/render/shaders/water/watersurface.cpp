@@ -8,6 +8,7 @@
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/water/waterdecalshader.h"
+#include "render/shaders/water/waterlayouts.h"
 #include "render/shaders/water/watersheetshader.h"
 #include "render/shaders/water/waterspashader.h"
 #include "render/shaders/sky/backdropshaders.h"
@@ -172,7 +173,7 @@ WaterPoolMaskShader::WaterPoolMaskShader() : Shader("data\\shaders\\waterpoolmas
 }
 
 std::vector<gpu::VertexAttrib> WaterPoolMaskShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+  return StillWaterLayout();
 }
 
 void WaterPoolMaskShader::DrawMasks(const ShaderItemList& pools) {
@@ -205,7 +206,7 @@ WaterPoolShader::WaterPoolShader() : Shader("data\\shaders\\waterpool.glsl") {
 }
 
 std::vector<gpu::VertexAttrib> WaterPoolShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+  return StillWaterLayout();
 }
 
 ShaderItem* WaterPoolShader::NewItem() { return new WaterPoolItem(); }
@@ -282,18 +283,11 @@ void WaterPoolShader::DrawItem(const WaterPoolItem& item) {
 // ---- Stream surfaces.
 
 WaterStreamShader::WaterStreamShader() : Shader("data\\shaders\\waterstream.glsl") {
-  depthState = {true, false, gpu::Compare::kLess};
-  using F = gpu::BlendFactor;
-  blendState.targets[0] = Blending(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kZero);
-  for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
-  rasterState = kRasterScreenPass;
+  SetBlendedWaterStates(*this, false);
 }
 
 std::vector<gpu::VertexAttrib> WaterStreamShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0},
-          {1, 0, 4, gpu::AttribType::kUnsignedByteNormalized, 12},
-          {2, 0, 3, gpu::AttribType::kFloat, 16},
-          {3, 0, 2, gpu::AttribType::kFloat, 28}};
+  return FlowingWaterLayout();
 }
 
 ShaderItem* WaterStreamShader::NewItem() { return new WaterStreamItem(); }
