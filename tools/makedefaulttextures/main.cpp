@@ -652,6 +652,22 @@ bool WriteAll(const std::filesystem::path& root) {
       }
     write("data\\effect\\spa_foam.dds", foam.ToImage());
   }
+  for (uint32_t n = 0; n < 3; ++n) {
+    // The streaks of falling water in a curtain, finer in each of the three: white, its alpha
+    // wavy vertical strands broken up along their length, tileable both ways.
+    auto sway = ValueNoise(128, 4, 51 + n), breakUp = ValueNoise(128, 16, 61 + n);
+    const float strands = static_cast<float>(8u << n);
+    Canvas streaks(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float across = std::sin(fx / 128.0f * 2 * kPi * strands + 4.0f * sway(fx, fy));
+        const float strand = std::pow(0.5f + 0.5f * across, 3.0f);
+        const float a = strand * (0.4f + 0.8f * breakUp(fx, fy));
+        streaks.At(x, y) = {1, 1, 1, std::clamp(a, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\watercurtain" + std::to_string(n) + ".dds", streaks.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

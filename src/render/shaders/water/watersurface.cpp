@@ -7,6 +7,7 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/watercurtainshader.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/waterlayouts.h"
 #include "render/shaders/water/watersheetshader.h"
@@ -359,6 +360,8 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterDecalShader>();
     case kShaderWaterSpa:
       return std::make_unique<WaterSpaShader>();
+    case kShaderWaterCurtain:
+      return std::make_unique<WaterCurtainShader>();
     default:
       return nullptr;
   }

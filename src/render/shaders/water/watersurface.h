@@ -122,7 +122,7 @@ class WaterStreamShader : public Shader {
 WaterPoolShader* GetWaterPoolShader();
 WaterStreamShader* GetWaterStreamShader();
 
-// The water family's entries (48, 49, 50, 51, 52, 53, 55, 154), or none for another index.
+// The water family's entries (48, 49, 50, 51, 52, 53, 55, 133, 154), or none for another index.
 std::unique_ptr<Shader> MakeWaterShader(int index);
 
 }  // namespace caldrix

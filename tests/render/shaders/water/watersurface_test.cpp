@@ -1,4 +1,6 @@
 #include "render/shaders/water/watersurface.h"
+#include "render/shaders/alpha/alphashader.h"
+#include "render/shaders/water/watercurtainshader.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
 #include "render/shaders/water/waterspashader.h"
@@ -402,6 +404,60 @@ TEST_F(WaterSurfaceTest, SpaWaterDrawsItsFoamWithoutASimulation) {
   ASSERT_TRUE(gpu::ReadPixels(set_->depthShaderView, kSize / 2, kSize / 2, 1, 1,
                               std::as_writable_bytes(std::span(depth))));
   EXPECT_FLOAT_EQ(depth[0], 1.0f);
+}
+
+// A curtain strip over the whole view, halfway down its fall, lit by its own light.
+class WaterCurtainTest : public WaterSurfaceTest {
+ protected:
+  void QueueCurtain() {
+    const float corners[4][2] = {{-500, -500}, {500, -500}, {-500, 500}, {500, 500}};
+    std::vector<WaterCurtainVertex> strip;
+    for (const auto& c : corners)
+      strip.push_back({{c[0], 10.0f, c[1]}, 0.5f, {0, -1, 0}, 0.0f, c[0] / 100, c[1] / 100, 1, 1});
+    auto buffer = std::make_shared<gpu::Buffer>(gpu::CreateBuffer(
+        strip.size() * sizeof(WaterCurtainVertex), gpu::BufferUsage::kImmutable, strip.data()));
+    WaterCurtainParms parms{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.5f, 1.0f, 0.0f};
+    GetWaterCurtainShader()->AddItem(buffer, nullptr, 4, parms, 100.0f);
+  }
+};
+
+TEST_F(WaterCurtainTest, StreaksOfWaterShowOverTheScene) {
+  WaterCurtainShader* curtains = GetWaterCurtainShader();
+  ASSERT_NE(curtains, nullptr);
+  QueueCurtain();
+  GetShader(kShaderAlphaParent)->Draw();
+  EXPECT_EQ(curtains->drawn, 1);
+  // Strands brighten the scene where they fall; between them it shows through.
+  int brighter = 0;
+  int kept = 0;
+  for (int y = 0; y < kSize; y += 2)
+    for (int x = 0; x < kSize; x += 2) {
+      const std::array<float, 4> pixel = ScenePixel(x, y);
+      if (pixel[0] > 0.25f) ++brighter;
+      if (std::fabs(pixel[0] - 0.2f) < 0.02f) ++kept;
+    }
+  EXPECT_GT(brighter, 0);
+  EXPECT_GT(kept, 0);
+}
+
+TEST_F(WaterCurtainTest, WireframeDisplayDrawsOnlyBlackLines) {
+  GetMeshDrawSettings().wireframe = true;
+  QueueCurtain();
+  GetShader(kShaderAlphaParent)->Draw();
+  GetMeshDrawSettings().wireframe = false;
+  // The lines darken what they cross (the see-through items are flattened over the scene);
+  // nothing is brightened by streaks.
+  int untouched = 0;
+  int darker = 0;
+  for (int y = 0; y < kSize; y += 3)
+    for (int x = 0; x < kSize; x += 3) {
+      const std::array<float, 4> pixel = ScenePixel(x, y);
+      if (std::fabs(pixel[0] - 0.2f) < 2e-3f) ++untouched;
+      if (pixel[0] < 0.2f - 2e-3f) ++darker;
+    }
+  EXPECT_GT(darker, 0);
+  EXPECT_GT(untouched, 11 * 11 / 2);
+  EXPECT_EQ(untouched + darker, 11 * 11);
 }
 
 }  // namespace
