@@ -98,6 +98,8 @@ void WaterCurtainShader::DrawItem(ShaderItem& entry) {
   gpu::BindVertexBuffer(inputLayout, 0, *item.vertices, 0, sizeof(WaterCurtainVertex));
   gpu::Draw(gpu::Topology::kTriangleStrip, static_cast<uint32_t>(item.vertexCount), 0);
   if (wireframe) gpu::SetRasterState(device->GetCullState(item.cullMode));
+  // Falling water runs: the view keeps drawing while a curtain shows.
+  if (!wireframe) device->pictureAnimated = true;
   ++drawn;
 }
 

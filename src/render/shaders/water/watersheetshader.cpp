@@ -100,6 +100,8 @@ void WaterSheetShader::Draw() {
   gpu::BindTexture(kSheetProbe, ProbeViewOf(*pass));
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next)
     DrawItem(static_cast<const WaterSheetItem&>(*entry), wireframe);
+  // Falling water runs: the view keeps drawing while a sheet shows.
+  if (drawn > 0 && !wireframe) device->pictureAnimated = true;
   if (wireframe) gpu::SetRasterState(device->GetRasterState(rasterState));
   UnbindTextureUnits(0, kSheetUnits);
   gpu::SetRenderTargets({}, nullptr);

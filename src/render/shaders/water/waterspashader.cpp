@@ -81,6 +81,8 @@ void WaterSpaShader::Draw() {
   gpu::BindTexture(kSpaFoam, foam_ && *foam_ ? foam_.get() : DefaultTextureView(kDefaultWhite));
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next)
     DrawItem(static_cast<const WaterSpaItem&>(*entry));
+  // The foam churns: the view keeps drawing while a spa shows.
+  if (drawn > 0) Device()->pictureAnimated = true;
   UnbindTextureUnits(0, kSpaUnits);
   gpu::SetRenderTargets({}, nullptr);
 }
