@@ -14,7 +14,7 @@ layout(std140, binding = 2) uniform WaterPoolBlock {
   vec2 simTexel;
   vec2 waterState;  // wave strength, wave speed
   float waveScale;
-  float poolUnusedA;
+  float causticsOn;  // 1: the scene copy's alpha holds the caustics under the water
   float poolUnusedB;
   float poolUnusedC;
 };
@@ -36,13 +36,16 @@ void main() {
                WaveSlope(waveTexture, surfaceUv / max(waveScale, 0.05), waterState.x, waterState.y);
   vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
   vec2 screen = gl_FragCoord.xy * passSize.zw;
-  vec3 refracted = texture(sceneCopy, clamp(screen + n.xz * 0.03, vec2(0.0), vec2(1.0))).rgb;
+  vec4 below = texture(sceneCopy, clamp(screen + n.xz * 0.03, vec2(0.0), vec2(1.0)));
+  vec3 refracted = below.rgb;
   vec3 toEye = normalize(passEye - worldPosition);
   vec3 environmentColour = texture(environment, reflect(-toEye, n)).rgb;
   float mirror = texture(mirrorMask, screen).g;
   vec3 mirrored = texture(reflectionImage, clamp(screen + n.xz * 0.02, vec2(0.0), vec2(1.0))).rgb;
   vec3 reflected = mix(environmentColour, mirrored, clamp(mirror, 0.0, 1.0));
   float lit = SunShadow(worldPosition, max(dot(n, SunTowards()), 0.0));
+  // Sunlight focused by the waves on what lies below.
+  if (causticsOn > 0.5) refracted *= 1.0 + below.a * 1.2 * lit * passSunFactor;
   outColour = vec4(WaterColour(worldPosition, n, refracted, reflected, waterTint, lit), 1.0);
 }
 #endif

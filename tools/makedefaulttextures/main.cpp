@@ -668,6 +668,28 @@ bool WriteAll(const std::filesystem::path& root) {
       }
     write("data\\effect\\watercurtain" + std::to_string(n) + ".dds", streaks.ToImage());
   }
+  for (uint32_t frame = 0; frame < 16; ++frame) {
+    // The caustics under rippling water, one frame of a looping animation: bright, thin,
+    // wavering lines where the waves focus the sun (red, the intensity), tileable both ways.
+    const float t = static_cast<float>(frame) / 16.0f * 2 * kPi;
+    Canvas caustics(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float u = static_cast<float>(x) / 64.0f * 2 * kPi;
+        const float v = static_cast<float>(y) / 64.0f * 2 * kPi;
+        const float a = 3 * u + 1.1f * std::sin(2 * v + t) + 0.5f * std::sin(u + 2 * v - t);
+        const float b = 3 * v + 1.1f * std::sin(2 * u - t) + 0.5f * std::sin(2 * u - v + t);
+        const float c = 2 * (u + v) + 0.9f * std::sin(u - v + t);
+        const float lines = std::pow(1 - std::fabs(std::sin(a)), 8.0f) +
+                            std::pow(1 - std::fabs(std::sin(b)), 8.0f) +
+                            0.6f * std::pow(1 - std::fabs(std::sin(c)), 10.0f);
+        const float i = std::clamp(lines * 0.7f, 0.0f, 1.0f);
+        caustics.At(x, y) = {i, i, i, 1};
+      }
+    char name[64];
+    std::snprintf(name, sizeof(name), "data\\effect\\caustics\\caustics%02u.dds", frame);
+    write(name, caustics.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

@@ -7,6 +7,7 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/causticsshader.h"
 #include "render/shaders/water/watercurtainshader.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/waterlayouts.h"
@@ -231,7 +232,11 @@ void WaterPoolShader::Draw() {
                  pass->height);
     copiedScene = true;
   }
-  if (Shader* caustics = GetShader(kShaderCaustics)) caustics->Draw();
+  causticsDrawn_ = false;
+  if (CausticsShader* caustics = GetCausticsShader()) {
+    caustics->Draw();
+    causticsDrawn_ = caustics->drew;
+  }
   if (!pools) return;
   if (auto* mask = WaterEntry<WaterPoolMaskShader>(kShaderWaterPoolMask)) mask->DrawMasks(Queue());
   RenderTarget& halfA = set.HalfOutput(0);
@@ -271,6 +276,7 @@ void WaterPoolShader::Draw() {
 
 void WaterPoolShader::DrawItem(const WaterPoolItem& item) {
   WaterPoolParms parms = MakeWaterPoolParms(item);
+  parms.caustics = causticsDrawn_ ? 1.0f : 0.0f;
   BindSimulation(kPoolRipples, item.simulation);
   if (WireframeDisplay()) {
     gpu::SetRasterState(Device()->GetRasterState(kRasterWireframe));
@@ -362,6 +368,8 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterSpaShader>();
     case kShaderWaterCurtain:
       return std::make_unique<WaterCurtainShader>();
+    case kShaderCaustics:
+      return std::make_unique<CausticsShader>();
     default:
       return nullptr;
   }

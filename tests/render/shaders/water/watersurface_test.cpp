@@ -1,5 +1,6 @@
 #include "render/shaders/water/watersurface.h"
 #include "render/shaders/alpha/alphashader.h"
+#include "render/shaders/water/causticsshader.h"
 #include "render/shaders/water/watercurtainshader.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/watersheetshader.h"
@@ -8,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "render/device/renderpass.h"
@@ -458,6 +461,42 @@ TEST_F(WaterCurtainTest, WireframeDisplayDrawsOnlyBlackLines) {
   EXPECT_GT(darker, 0);
   EXPECT_GT(untouched, 11 * 11 / 2);
   EXPECT_EQ(untouched + darker, 11 * 11);
+}
+
+TEST(CausticsFramesTest, TwelveFramesASecondLoopAndBlend) {
+  struct Case {
+    float seconds;
+    int frames;
+    float current;
+    float next;
+    float blend;
+  };
+  for (const Case& c : {Case{2.5f, 32, 30, 31, 0.0f}, Case{2.5f, 1, 0, 0, 0.0f},
+                        Case{7.0f, 1, 0, 0, 0.0f}, Case{2.625f, 16, 15, 0, 0.5f},
+                        Case{0.0f, 0, 0, 0, 0.0f}}) {
+    const CausticsFrames f = CausticsFramesAt(c.seconds, c.frames);
+    EXPECT_FLOAT_EQ(f.current, c.current) << c.seconds << " " << c.frames;
+    EXPECT_FLOAT_EQ(f.next, c.next) << c.seconds << " " << c.frames;
+    EXPECT_NEAR(f.blend, c.blend, 1e-4f) << c.seconds << " " << c.frames;
+  }
+}
+
+TEST(CausticsFramesTest, FramesAreNamedUpToTheFirstMissingNumber) {
+  static int present;
+  auto exists = [](const std::string& path) {
+    for (int n = 0; n < present; ++n) {
+      char name[64];
+      std::snprintf(name, sizeof(name), "data\\effect\\caustics\\caustics%02d.dds", n);
+      if (path == name) return true;
+    }
+    return false;
+  };
+  present = 3;
+  const std::vector<std::string> names = CausticsFrameNames(exists);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[2], "data\\effect\\caustics\\caustics02.dds");
+  present = 0;
+  EXPECT_TRUE(CausticsFrameNames(exists).empty());
 }
 
 }  // namespace
