@@ -2,6 +2,9 @@
 
 #include <embree3/rtcore.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "foundation/math/point3.h"
 
 namespace caldrix::bench {
@@ -26,5 +29,45 @@ inline RTCRayHit EmbreeRay(const Point3& origin, const Point3& direction, float 
   hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   return hit;
 }
+
+// One Embree scene over a shared triangle list: `vertices` ends with a spare position (Embree
+// reads 16 bytes of the last one) and must outlive the scene, as must `indices`.
+class EmbreeTriangleScene {
+ public:
+  EmbreeTriangleScene(const std::vector<Point3>& vertices, const std::vector<uint32_t>& indices) {
+    device_ = rtcNewDevice(nullptr);
+    scene_ = rtcNewScene(device_);
+    RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                               vertices.data(), 0, sizeof(Point3), vertices.size() - 1);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                               indices.data(), 0, 3 * sizeof(uint32_t), indices.size() / 3);
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene_, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene_);
+  }
+  ~EmbreeTriangleScene() {
+    rtcReleaseScene(scene_);
+    rtcReleaseDevice(device_);
+  }
+  EmbreeTriangleScene(const EmbreeTriangleScene&) = delete;
+  EmbreeTriangleScene& operator=(const EmbreeTriangleScene&) = delete;
+
+  // The nearest hit of a ray straight down from `top` at (x, z), `reach` long; false on a miss.
+  bool Down(float x, float z, float top, float reach, float* distance) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit hit = EmbreeRay({x, top, z}, {0, -1, 0}, reach);
+    rtcIntersect1(scene_, &context, &hit);
+    if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    *distance = hit.ray.tfar;
+    return true;
+  }
+
+ private:
+  RTCDevice device_ = nullptr;
+  RTCScene scene_ = nullptr;
+};
 
 }  // namespace caldrix::bench

@@ -16,10 +16,6 @@
 #include "scene/groundheight.h"
 #include "scene/scene.h"
 
-#ifdef CALDRIX_HAVE_EMBREE
-#include <embree3/rtcore.h>
-#endif
-
 namespace caldrix {
 namespace {
 
@@ -90,52 +86,24 @@ void GroundOurs(benchmark::State& state) {
 }
 
 #ifdef CALDRIX_HAVE_EMBREE
-struct EmbreeGarden {
-  explicit EmbreeGarden(const Triangles& t) {
-    device = rtcNewDevice(nullptr);
-    scene = rtcNewScene(device);
-    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                               t.vertices.data(), 0, sizeof(Point3), t.vertices.size() - 1);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                               t.indices.data(), 0, 3 * sizeof(uint32_t), t.indices.size() / 3);
-    rtcCommitGeometry(geometry);
-    rtcAttachGeometry(scene, geometry);
-    rtcReleaseGeometry(geometry);
-    rtcCommitScene(scene);
-  }
-  ~EmbreeGarden() {
-    rtcReleaseScene(scene);
-    rtcReleaseDevice(device);
-  }
-  EmbreeGarden(const EmbreeGarden&) = delete;
-  EmbreeGarden& operator=(const EmbreeGarden&) = delete;
-
-  // The same pick as ours: straight down from 7200 to -7200; 0 on a miss.
-  float Height(const Point3& p) const {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
-    RTCRayHit hit = bench::EmbreeRay({p.x, 7200.0f, p.z}, {0, -1, 0}, 14400.0f);
-    rtcIntersect1(scene, &context, &hit);
-    return hit.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0.0f : 7200.0f - hit.ray.tfar;
-  }
-
-  RTCDevice device = nullptr;
-  RTCScene scene = nullptr;
-};
+// The same pick as ours: straight down from 7200 to -7200; 0 on a miss.
+float EmbreeHeight(const bench::EmbreeTriangleScene& embree, const Point3& p) {
+  float distance = 0.0f;
+  return embree.Down(p.x, p.z, 7200.0f, 14400.0f, &distance) ? 7200.0f - distance : 0.0f;
+}
 
 void GroundEmbree(benchmark::State& state) {
   Garden garden(static_cast<int>(state.range(0)));
-  const EmbreeGarden embree(garden.triangles);
+  const bench::EmbreeTriangleScene embree(garden.triangles.vertices, garden.triangles.indices);
   int differ = 0;
   for (const Point3& p : garden.points)
-    if (std::fabs(GetGroundHeightAt(p) - embree.Height(p)) > 0.05f) ++differ;
+    if (std::fabs(GetGroundHeightAt(p) - EmbreeHeight(embree, p)) > 0.05f) ++differ;
   if (differ * 200 > static_cast<int>(garden.points.size())) {
     state.SkipWithError("GetGroundHeightAt and Embree disagree on the heights");
     return;
   }
   for (auto _ : state) {
-    for (const Point3& p : garden.points) benchmark::DoNotOptimize(embree.Height(p));
+    for (const Point3& p : garden.points) benchmark::DoNotOptimize(EmbreeHeight(embree, p));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(garden.points.size()));
 }

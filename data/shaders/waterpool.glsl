@@ -14,22 +14,12 @@ layout(std140, binding = 2) uniform WaterPoolBlock {
   vec2 simTexel;
   vec2 waterState;  // wave strength, wave speed
   float waveScale;
-  float poolUnusedA;
+  float causticsOn;  // 1: the scene copy's alpha holds the caustics under the water
   float poolUnusedB;
   float poolUnusedC;
 };
 
-#ifdef STAGE_VS
-layout(location = 0) in vec3 inPosition;
-layout(location = 1) in vec2 inUv;
-layout(location = 0) out vec3 worldPosition;
-layout(location = 1) out vec2 surfaceUv;
-void main() {
-  worldPosition = inPosition;
-  surfaceUv = inUv;
-  gl_Position = ToClip(inPosition);
-}
-#endif
+#include "stillwatervertexinc.glsl"
 
 #ifdef STAGE_PS
 layout(binding = 0) uniform sampler2D sceneCopy;
@@ -38,8 +28,6 @@ layout(binding = 2) uniform samplerCube environment;
 layout(binding = 3) uniform sampler2D waveTexture;
 layout(binding = 4) uniform sampler2D rippleState;
 layout(binding = 10) uniform sampler2D mirrorMask;
-layout(location = 0) in vec3 worldPosition;
-layout(location = 1) in vec2 surfaceUv;
 layout(location = 0) out vec4 outColour;
 
 void main() {
@@ -48,13 +36,16 @@ void main() {
                WaveSlope(waveTexture, surfaceUv / max(waveScale, 0.05), waterState.x, waterState.y);
   vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
   vec2 screen = gl_FragCoord.xy * passSize.zw;
-  vec3 refracted = texture(sceneCopy, clamp(screen + n.xz * 0.03, vec2(0.0), vec2(1.0))).rgb;
+  vec4 below = texture(sceneCopy, clamp(screen + n.xz * 0.03, vec2(0.0), vec2(1.0)));
+  vec3 refracted = below.rgb;
   vec3 toEye = normalize(passEye - worldPosition);
   vec3 environmentColour = texture(environment, reflect(-toEye, n)).rgb;
   float mirror = texture(mirrorMask, screen).g;
   vec3 mirrored = texture(reflectionImage, clamp(screen + n.xz * 0.02, vec2(0.0), vec2(1.0))).rgb;
   vec3 reflected = mix(environmentColour, mirrored, clamp(mirror, 0.0, 1.0));
   float lit = SunShadow(worldPosition, max(dot(n, SunTowards()), 0.0));
+  // Sunlight focused by the waves on what lies below.
+  if (causticsOn > 0.5) refracted *= 1.0 + below.a * 1.2 * lit * passSunFactor;
   outColour = vec4(WaterColour(worldPosition, n, refracted, reflected, waterTint, lit), 1.0);
 }
 #endif

@@ -20,33 +20,13 @@ layout(std140, binding = 2) uniform WaterStreamBlock {
   float streamUnusedC;
 };
 
-#ifdef STAGE_VS
-layout(location = 0) in vec3 inPosition;
-layout(location = 1) in vec4 inInfo;
-layout(location = 2) in vec3 inNormal;
-layout(location = 3) in vec2 inUv;
-layout(location = 0) out vec3 worldPosition;
-layout(location = 1) out vec2 surfaceUv;
-layout(location = 2) out vec3 surfaceNormal;
-layout(location = 3) out vec4 info;
-void main() {
-  worldPosition = inPosition;
-  surfaceUv = inUv;
-  surfaceNormal = inNormal;
-  info = inInfo;
-  gl_Position = ToClip(inPosition);
-}
-#endif
+#include "watervertexinc.glsl"
 
 #ifdef STAGE_PS
 layout(binding = 0) uniform sampler2D sceneCopy;
 layout(binding = 1) uniform samplerCube environment;
 layout(binding = 3) uniform sampler2D waveTexture;
 layout(binding = 4) uniform sampler2D rippleState;
-layout(location = 0) in vec3 worldPosition;
-layout(location = 1) in vec2 surfaceUv;
-layout(location = 2) in vec3 surfaceNormal;
-layout(location = 3) in vec4 info;
 layout(location = 0) out vec4 outColour;
 
 void main() {

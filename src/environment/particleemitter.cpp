@@ -15,6 +15,7 @@
 #include "persist/keyvaluefile.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/water/waterdecalshader.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -362,6 +363,13 @@ void ParticleEmitter::Draw() {
   if (!textureLooked_) {
     textureLooked_ = true;
     if (!settings_.texture.empty()) texture_.Set(GetTexture(settings_.texture, 0));
+  }
+  if (settings_.kind == ParticleKind::kFlatDecal) {
+    if (WaterDecalShader* decals = GetWaterDecalShader())
+      decals->QueueParticles(*this, settings_.maxStartSize,
+                             static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * 255.0f),
+                             lightTint);
+    return;
   }
   shader->AddItem(*this, texture_.get() ? texture_->view : nullptr, settings_.blendType, fade,
                   Dot(toEmitter, pass->forward));

@@ -113,7 +113,8 @@ class ParticleEmitter : public Effect, public ParticleQuadSource {
 
   // One step as an effect of the scene: follows the owner; finished when the owner is gone.
   bool Step(float now, float dt) override;
-  // Queues the live particles on the particle program of the current 3D pass.
+  // Queues the live particles on the particle program of the current 3D pass; decals lie on
+  // the water and go to the water's foam program.
   void Draw() override;
   void CountKind(EffectStats& stats) const override { AddStats(stats); }
 
@@ -161,6 +162,9 @@ class ParticleEmitter : public Effect, public ParticleQuadSource {
   Point3 Position() const { return position_; }
 
   bool emitting = true;
+  // The colour of the owner's light that brightens decal particles on the water (zero while the
+  // light is off); linear.
+  float lightTint[3] = {0.0f, 0.0f, 0.0f};
 
  private:
   void Spawn(Particle& particle, float now);

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
+#include "render/device/renderpass.h"
+
 namespace caldrix {
 
 Water::Water(int32_t kind, const Box3& box) : kind_(kind), box_(box) {
@@ -14,5 +18,26 @@ Water::Water(int32_t kind, const Box3& box) : kind_(kind), box_(box) {
 }
 
 uint32_t Water::AddRipple(Object*, const Point3&, int32_t, float, float, float, bool) { return 0; }
+
+void TakeWaterHit(PickRecord& pick, Object* owner, Water* surface, const Point3& point,
+                  float distance) {
+  pick.hitPoint = point;
+  pick.hitNormal = {0.0f, 1.0f, 0.0f};
+  pick.bestDistance = distance;
+  pick.hitValue = kWaterHitValue;
+  pick.hitObject = owner;
+  pick.hitPart = nullptr;
+  pick.hitExtra = surface;
+  pick.hit = true;
+  if (pick.hitCallback) pick.hitCallback(pick);
+}
+
+bool ActiveWaterScreenView(ScreenView& out) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  out = {{pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+         pass->viewProjection};
+  return true;
+}
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@ namespace caldrix {
 class Object;
 class PickRecord;
 class MeshCollector;
+struct ScreenView;
 
 // The kinds of water surface.
 inline constexpr int32_t kWaterPool = 0;
@@ -70,5 +71,17 @@ class Water {
   Point3 centre_;
   float radius_ = 0.0f;
 };
+
+// The cursor pick of objects, the only pick falling sheets and jets answer.
+inline constexpr int32_t kPickModeCursor = 1;
+
+// Stores an accepted hit on `surface` in `pick`: the point at `distance`, an upward normal, the
+// water hit value, `owner` as the hit object and the surface in `hitExtra`; then the pick's
+// hit notification.
+void TakeWaterHit(PickRecord& pick, Object* owner, Water* surface, const Point3& point,
+                  float distance);
+
+// The screen of the active viewport (the current render pass) for box picks; false without one.
+bool ActiveWaterScreenView(ScreenView& out);
 
 }  // namespace caldrix

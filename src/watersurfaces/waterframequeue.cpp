@@ -5,6 +5,8 @@
 #include "foundation/log.h"
 #include "render/device/device.h"
 #include "render/renderinputs.h"
+#include "render/shaders/water/watersheetshader.h"
+#include "render/shaders/water/waterspashader.h"
 #include "render/shaders/water/watersurface.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/watersim.h"
@@ -91,6 +93,46 @@ void SubmitWaterStream(const QueuedWaterStream& queued) {
   FillSurfaceItem(*item, queued.geometry, queued.colour, queued.simulation);
   item->valueA = queued.waveHeight;
   item->valueB = queued.flowFactor;
+  shader->Append(item);
+}
+
+void SubmitWaterSpa(const QueuedWaterPool& queued) {
+  GetWaterFrameQueue().spas.push_back(queued);
+  WaterSpaShader* shader = GetWaterSpaShader();
+  if (!shader || !queued.geometry.vertices || !queued.geometry.indices) return;
+  auto* item = static_cast<WaterSpaItem*>(shader->TakeItem());
+  if (!item) return;
+  item->vertices = queued.geometry.vertices;
+  item->indices = queued.geometry.indices;
+  item->vertexCount = queued.geometry.vertexCount;
+  item->indexCount = queued.geometry.indexCount;
+  item->simulation = queued.simulation ? &queued.simulation->Record() : nullptr;
+  // Full churn; each spa's own phase, so that neighbouring spas do not move in step.
+  constexpr float kSpaChurn = 1.0f;
+  constexpr float kSpaPhaseStep = 0.37f;
+  item->pair[0] = kSpaChurn;
+  item->pair[1] = static_cast<float>(queued.serial) * kSpaPhaseStep;
+  shader->Append(item);
+}
+
+void SubmitWaterSheet(const QueuedWaterSheet& queued) {
+  GetWaterFrameQueue().sheets.push_back(queued);
+  WaterSheetShader* shader = GetWaterSheetShader();
+  if (!shader || !queued.geometry.vertices || !queued.geometry.indices) return;
+  auto* item = static_cast<WaterSheetItem*>(shader->TakeItem());
+  if (!item) return;
+  item->vertices = queued.geometry.vertices;
+  item->indices = queued.geometry.indices;
+  item->vertexCount = queued.geometry.vertexCount;
+  item->indexCount = queued.geometry.indexCount;
+  const WaterColour& colour = queued.colour;
+  item->colour[0] = colour.r;
+  item->colour[1] = colour.g;
+  item->colour[2] = colour.b;
+  item->colour[3] = colour.a;
+  std::copy(queued.lightColour, queued.lightColour + 3, item->lightColour);
+  item->waveHeight = queued.waveHeight;
+  item->waveFactor = queued.waveFactor;
   shader->Append(item);
 }
 

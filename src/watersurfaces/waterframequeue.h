@@ -75,6 +75,10 @@ struct WaterFrameQueue {
 void SubmitWaterPool(const QueuedWaterPool& item);
 // Queues a flowing surface the same way.
 void SubmitWaterStream(const QueuedWaterStream& item);
+// Queues the churning foam of spa water (drawn over the spa's pool surface) the same way.
+void SubmitWaterSpa(const QueuedWaterPool& item);
+// Queues a falling sheet or a jet's arcs the same way.
+void SubmitWaterSheet(const QueuedWaterSheet& item);
 
 // An immutable GPU buffer of `bytes` from `data`; null without the device or when the device
 // cannot make it (one log line naming `what`): the surface then draws without it.

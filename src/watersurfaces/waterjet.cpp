@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
+
 namespace caldrix {
 
 namespace {
@@ -52,7 +55,13 @@ void WaterJet::Update() {
 void WaterJet::Draw() {
   QueuedWaterSheet item{geometry_[current_], WaterColour{}, kJetWaveHeight, kJetWaveFactor, {}};
   std::copy(lightColour_, lightColour_ + 3, item.lightColour);
-  GetWaterFrameQueue().sheets.push_back(item);
+  SubmitWaterSheet(item);
+}
+
+void WaterJet::HitTest(PickRecord& pick, Object* owner) {
+  if (pick.mode != kPickModeCursor) return;
+  ScreenView view;
+  if (ActiveWaterScreenView(view)) pick.HitBox(view, box_, owner);
 }
 
 void WaterJet::SetLightColor(float r, float g, float b) {

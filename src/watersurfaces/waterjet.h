@@ -22,6 +22,8 @@ class WaterJet : public Water {
   void Update() override;
   void Draw() override;
   int32_t GetKind() const override { return kWaterJet; }
+  // Only a cursor pick: the jet's box as the owner's, naming no water surface.
+  void HitTest(PickRecord& pick, Object* owner) override;
   void SetLightColor(float r, float g, float b) override;
 
   // 0 or 1: the buffer last uploaded and drawn.

@@ -46,6 +46,7 @@ WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const
   if (vertices && vertexCount > 0) vertices_.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) indices_.assign(indices, indices + indexCount);
   DropBadWaterIndices(indices_, vertices_.size());
+  triangleGrid_.Build(vertices_, indices_);
   CreateGeometry();
   reflectRange_ = std::max(2.0f * radius_, 121.0f);
   waveScale_ = std::clamp(0.05f * radius_, 0.5f, 6.0f);
@@ -87,7 +88,7 @@ void WaterPool::Draw() {
   item.serial = serial_;
   item.key = box_.maxY;
   SubmitWaterPool(item);
-  if (effect_ == kWaterEffectSpa) GetWaterFrameQueue().spas.push_back(item);
+  if (effect_ == kWaterEffectSpa) SubmitWaterSpa(item);
 }
 
 float WaterPool::ReflectionFade(float distance) const {
@@ -117,43 +118,62 @@ void WaterPool::RemoveRipple(uint32_t id) {
 }
 
 void WaterPool::HitTest(PickRecord& pick, Object* owner) {
-  HitTestWaterTriangles(pick, owner, this, box_, vertices_, indices_);
+  HitTestWaterTriangles(pick, owner, this, box_, vertices_, indices_, &triangleGrid_);
 }
+
+namespace {
+
+// The outcome of offering one triangle to a water pick.
+enum class TriangleOffer { kMissed, kTaken, kRefused };
+
+TriangleOffer OfferWaterTriangle(PickRecord& pick, Object* owner, Water* surface,
+                                 const WaterPoolVertex& a, const WaterPoolVertex& b,
+                                 const WaterPoolVertex& c) {
+  Point3 hit;
+  Point2 weights;
+  if (!IntersectRayTriangle(pick.start, pick.direction, pick.length, true, {a.x, a.y, a.z},
+                            {b.x, b.y, b.z}, {c.x, c.y, c.z}, &hit, &weights)) {
+    return TriangleOffer::kMissed;
+  }
+  const float d = PointDistance(pick.start, hit);
+  if (!pick.hitObject && std::fabs(pick.bestDistance - d) < kWaterPreference) {
+    pick.bestDistance = d + kWaterPreference;
+  }
+  if (!(d < pick.bestDistance && d >= 0.0f && d < pick.length)) return TriangleOffer::kRefused;
+  if (pick.filterCallback && !pick.filterCallback(pick, owner, kWaterHitValue))
+    return TriangleOffer::kRefused;
+  const float wa = 1.0f - weights.x - weights.y;
+  pick.spare[0] = wa * a.u + weights.x * b.u + weights.y * c.u;
+  pick.spare[1] = wa * a.v + weights.x * b.v + weights.y * c.v;
+  TakeWaterHit(pick, owner, surface, hit, d);
+  return TriangleOffer::kTaken;
+}
+
+}  // namespace
 
 bool HitTestWaterTriangles(PickRecord& pick, Object* owner, Water* surface, const Box3& box,
                            const std::vector<WaterPoolVertex>& vertices,
-                           const std::vector<uint32_t>& indices) {
+                           const std::vector<uint32_t>& indices, const WaterTriangleGrid* grid) {
   if ((pick.flags & kPickWater) == 0) return false;
   if (!IntersectRayBox(box, pick.start, pick.direction, pick.length, nullptr, 0.01f)) return false;
+  auto offer = [&](size_t i) {
+    return OfferWaterTriangle(pick, owner, surface, vertices[indices[i]], vertices[indices[i + 1]],
+                              vertices[indices[i + 2]]);
+  };
+  // A vertical ray meets only triangles whose ground bounds hold its point: the grid names
+  // them in index order, so the first one hit is the same as in the walk over all of them.
+  if (grid && !grid->Empty() && pick.direction.x == 0.0f && pick.direction.z == 0.0f) {
+    const std::vector<uint32_t>* cell = grid->At(pick.start.x, pick.start.z);
+    if (!cell) return false;
+    for (uint32_t i : *cell) {
+      const TriangleOffer result = offer(i);
+      if (result != TriangleOffer::kMissed) return result == TriangleOffer::kTaken;
+    }
+    return false;
+  }
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const WaterPoolVertex& a = vertices[indices[i]];
-    const WaterPoolVertex& b = vertices[indices[i + 1]];
-    const WaterPoolVertex& c = vertices[indices[i + 2]];
-    Point3 hit;
-    Point2 weights;
-    if (!IntersectRayTriangle(pick.start, pick.direction, pick.length, true, {a.x, a.y, a.z},
-                              {b.x, b.y, b.z}, {c.x, c.y, c.z}, &hit, &weights)) {
-      continue;
-    }
-    const float d = PointDistance(pick.start, hit);
-    if (!pick.hitObject && std::fabs(pick.bestDistance - d) < kWaterPreference) {
-      pick.bestDistance = d + kWaterPreference;
-    }
-    if (!(d < pick.bestDistance && d >= 0.0f && d < pick.length)) return false;
-    if (pick.filterCallback && !pick.filterCallback(pick, owner, kWaterHitValue)) return false;
-    const float wa = 1.0f - weights.x - weights.y;
-    pick.hitPoint = hit;
-    pick.spare[0] = wa * a.u + weights.x * b.u + weights.y * c.u;
-    pick.spare[1] = wa * a.v + weights.x * b.v + weights.y * c.v;
-    pick.hitNormal = {0.0f, 1.0f, 0.0f};
-    pick.bestDistance = d;
-    pick.hitValue = kWaterHitValue;
-    pick.hitObject = owner;
-    pick.hitPart = nullptr;
-    pick.hitExtra = surface;
-    pick.hit = true;
-    if (pick.hitCallback) pick.hitCallback(pick);
-    return true;
+    const TriangleOffer result = offer(i);
+    if (result != TriangleOffer::kMissed) return result == TriangleOffer::kTaken;
   }
   return false;
 }

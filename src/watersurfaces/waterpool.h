@@ -7,6 +7,7 @@
 #include "watersurfaces/mirrorplane.h"
 #include "watersurfaces/water.h"
 #include "watersurfaces/waterframequeue.h"
+#include "watersurfaces/watertrianglegrid.h"
 #include "watersurfaces/watervertex.h"
 
 namespace caldrix {
@@ -63,6 +64,7 @@ class WaterPool : public Water {
   WaterColour colour_;
   std::unique_ptr<WaterSim> simulation_;
   std::unique_ptr<MirrorPlane> reflection_;
+  WaterTriangleGrid triangleGrid_;
   int32_t serial_ = 0;
 };
 
@@ -70,10 +72,11 @@ class WaterPool : public Water {
 // (back faces culled), the first one hit. Water wins against another surface within 6 inches
 // when nothing was hit yet. On acceptance the pick holds the point, the texture coordinates in
 // `spare`, hit value 5, the owner and the surface in `hitExtra`. Shared by still and flowing
-// water.
+// water. `grid` (when given, built over the same triangles) serves the vertical picks.
 bool HitTestWaterTriangles(PickRecord& pick, Object* owner, Water* surface, const Box3& box,
                            const std::vector<WaterPoolVertex>& vertices,
-                           const std::vector<uint32_t>& indices);
+                           const std::vector<uint32_t>& indices,
+                           const WaterTriangleGrid* grid = nullptr);
 
 // Adds a ripple source to `simulation` where the vertical through `point` meets `surface`.
 uint32_t AddWaterRipple(Water& surface, WaterSim* simulation, Object* owner, const Point3& point,

@@ -10,6 +10,8 @@
 
 namespace caldrix {
 
+class Bsp2D;
+
 // Falling or sloping water that is not simulated: the sheet over a waterfall lip, a fountain's
 // streams, a water curtain, the overflow over a pool's edge. Immutable after construction but
 // for the colour of the owner's light.
@@ -23,17 +25,22 @@ class WaterSheet : public Water {
   void Draw() override;
   void DrawSnowDepth() override;
   int32_t GetKind() const override { return kWaterSheet; }
+  // Only a cursor pick with the water bit: where the ray enters the sheet's box, when that
+  // point shows inside the owner's screen rectangle; the hit names the owner and this sheet.
+  void HitTest(PickRecord& pick, Object* owner) override;
   void SetLightColor(float r, float g, float b) override;
 
   const WaterColour& colour() const { return colour_; }
   float waveFactor() const { return waveFactor_; }
   float waveHeight() const { return waveHeight_; }
   const float* lightColour() const { return lightColour_; }
+  const std::vector<WaterVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   int32_t vertexCount() const { return geometry_.vertexCount; }
 
  private:
   WaterRenderGeom geometry_;
+  std::vector<WaterVertex> vertices_;
   std::vector<uint32_t> indices_;
   float waveFactor_ = 0.0f;
   float waveHeight_ = 0.0f;
@@ -53,6 +60,15 @@ struct WaterGridSize {
 std::unique_ptr<WaterSheet> BuildWaterSheetGrid(std::vector<WaterVertex>& vertices,
                                                 WaterGridSize size, int32_t effect,
                                                 uint32_t colour, bool flipWinding,
+                                                bool computeNormals);
+// The same, the triangles then clipped by each ground outline of `clips` in turn (each tree
+// keeps its own side); null entries are skipped, and a null or empty list clips nothing. The
+// pieces are welded back into one vertex list (the box stays the grid's). None when nothing is
+// left.
+std::unique_ptr<WaterSheet> BuildWaterSheetGrid(std::vector<WaterVertex>& vertices,
+                                                WaterGridSize size, int32_t effect,
+                                                uint32_t colour, bool flipWinding,
+                                                const std::vector<const Bsp2D*>* clips,
                                                 bool computeNormals);
 
 // The index list BuildWaterSheetGrid makes for a grid of `size`.

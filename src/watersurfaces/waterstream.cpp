@@ -15,6 +15,7 @@ WaterStream::WaterStream(const WaterPoolVertex* vertices, int32_t vertexCount,
   if (vertices && vertexCount > 0) vertices_.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) indices_.assign(indices, indices + indexCount);
   DropBadWaterIndices(indices_, vertices_.size());
+  triangleGrid_.Build(vertices_, indices_);
   WaterTexRect rect;
   std::vector<WaterVertex> gpu;
   gpu.reserve(vertices_.size());
@@ -54,7 +55,7 @@ void WaterStream::RemoveRipple(uint32_t id) {
 }
 
 void WaterStream::HitTest(PickRecord& pick, Object* owner) {
-  HitTestWaterTriangles(pick, owner, this, box_, vertices_, indices_);
+  HitTestWaterTriangles(pick, owner, this, box_, vertices_, indices_, &triangleGrid_);
 }
 
 }  // namespace caldrix

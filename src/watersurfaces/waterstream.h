@@ -6,6 +6,7 @@
 
 #include "watersurfaces/water.h"
 #include "watersurfaces/waterframequeue.h"
+#include "watersurfaces/watertrianglegrid.h"
 #include "watersurfaces/watervertex.h"
 
 namespace caldrix {
@@ -39,6 +40,7 @@ class WaterStream : public Water {
   WaterRenderGeom geometry_;
   std::vector<WaterPoolVertex> vertices_;
   std::vector<uint32_t> indices_;
+  WaterTriangleGrid triangleGrid_;
   float flowFactor_ = 0.5f;
   float waveHeight_ = 0.0f;
   WaterColour colour_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
@@ -11,6 +13,7 @@
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/waterframequeue.h"
 #include "watersurfaces/watersim.h"
+#include "watersurfaces/watertrianglegrid.h"
 
 namespace caldrix {
 namespace {
@@ -193,6 +196,55 @@ TEST(WaterPoolTest, IndicesPastTheVerticesLeaveNoTriangles) {
   PickRecord pick({1, 5, 1}, {1, -5, 1}, kPickWater);
   pool.HitTest(pick, nullptr);
   EXPECT_FALSE(pick.hit);
+}
+
+// A bumpy, irregular surface of 2 x 24 x 24 triangles: vertical picks through the triangle grid
+// meet the same triangle, at the same point, as the walk over every triangle; slanted picks
+// still walk them all.
+TEST(WaterTriangleGridTest, VerticalPicksFindWhatTheFullWalkFinds) {
+  constexpr int kCells = 24;
+  std::vector<WaterPoolVertex> vertices;
+  for (int j = 0; j <= kCells; ++j)
+    for (int i = 0; i <= kCells; ++i) {
+      const float x = 10.0f * i + 3.0f * std::sin(j * 1.7f);
+      const float z = 10.0f * j + 2.0f * std::cos(i * 0.9f);
+      vertices.push_back({x, 0.5f * std::sin(x * 0.1f), z, x / 36.0f, z / 36.0f});
+    }
+  std::vector<uint32_t> indices;
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i) {
+      const auto a = static_cast<uint32_t>(j * (kCells + 1) + i);
+      const uint32_t b = a + kCells + 1;
+      indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  Box3 box;
+  for (const WaterPoolVertex& v : vertices) box.AddPoint({v.x, v.y, v.z});
+  WaterTriangleGrid grid;
+  grid.Build(vertices, indices);
+  ASSERT_FALSE(grid.Empty());
+  int hits = 0;
+  for (int n = 0; n < 400; ++n) {
+    // Points over the surface, on its vertices and edges, and beyond it.
+    const float x = -20.0f + 0.71f * static_cast<float>(n);
+    const float z = -15.0f + static_cast<float>((n * 37) % 290);
+    for (const float dx : {0.0f, 0.3f}) {
+      PickRecord walked({x, 50, z}, {x + dx, -50, z}, kPickWater);
+      PickRecord gridded = walked;
+      const bool a = HitTestWaterTriangles(walked, nullptr, nullptr, box, vertices, indices);
+      const bool b =
+          HitTestWaterTriangles(gridded, nullptr, nullptr, box, vertices, indices, &grid);
+      ASSERT_EQ(a, b) << x << "," << z << " slant " << dx;
+      if (!a) continue;
+      ++hits;
+      EXPECT_EQ(walked.hitPoint.y, gridded.hitPoint.y);
+      EXPECT_EQ(walked.spare[0], gridded.spare[0]);
+    }
+  }
+  EXPECT_GT(hits, 400);
+  // A small surface is walked whole.
+  WaterTriangleGrid small;
+  small.Build(vertices, {0, 1, 25});
+  EXPECT_TRUE(small.Empty());
 }
 
 }  // namespace

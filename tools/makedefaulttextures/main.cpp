@@ -623,6 +623,73 @@ bool WriteAll(const std::filesystem::path& root) {
     }
     write("data\\effect\\foam.dds", foam.ToImage());
   }
+  {
+    // The foam that runs down falling water: white, its alpha the broken streaks and bubbles of
+    // aerated water (fine flecks over coarse bands), tileable both ways.
+    auto bands = ValueNoise(128, 8, 31), flecks = ValueNoise(128, 32, 32);
+    Canvas foam(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float a = bands(fx, fy) * 0.6f + flecks(fx, fy) * 0.6f - 0.35f;
+        foam.At(x, y) = {1, 1, 1, std::clamp(a * 1.6f, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\waterfoam.dds", foam.ToImage());
+  }
+  {
+    // The churning foam of spa water: white, its alpha clusters of bubbles (rings of round
+    // cells) thinning out between them, tileable both ways.
+    auto clusters = ValueNoise(128, 4, 41), cells = ValueNoise(128, 24, 42);
+    Canvas foam(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float u = fx / 128.0f * 2 * kPi * 12, v = fy / 128.0f * 2 * kPi * 12;
+        const float bubbles = 0.5f + 0.5f * std::sin(u + 2.0f * cells(fx, fy)) *
+                                         std::sin(v + 2.0f * cells(fy, fx));
+        const float a = (clusters(fx, fy) * 1.2f - 0.2f) * (0.35f + 0.65f * bubbles);
+        foam.At(x, y) = {1, 1, 1, std::clamp(a, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\spa_foam.dds", foam.ToImage());
+  }
+  for (uint32_t n = 0; n < 3; ++n) {
+    // The streaks of falling water in a curtain, finer in each of the three: white, its alpha
+    // wavy vertical strands broken up along their length, tileable both ways.
+    auto sway = ValueNoise(128, 4, 51 + n), breakUp = ValueNoise(128, 16, 61 + n);
+    const float strands = static_cast<float>(8u << n);
+    Canvas streaks(128, 128);
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float across = std::sin(fx / 128.0f * 2 * kPi * strands + 4.0f * sway(fx, fy));
+        const float strand = std::pow(0.5f + 0.5f * across, 3.0f);
+        const float a = strand * (0.4f + 0.8f * breakUp(fx, fy));
+        streaks.At(x, y) = {1, 1, 1, std::clamp(a, 0.0f, 1.0f)};
+      }
+    write("data\\effect\\watercurtain" + std::to_string(n) + ".dds", streaks.ToImage());
+  }
+  for (uint32_t frame = 0; frame < 16; ++frame) {
+    // The caustics under rippling water, one frame of a looping animation: bright, thin,
+    // wavering lines where the waves focus the sun (red, the intensity), tileable both ways.
+    const float t = static_cast<float>(frame) / 16.0f * 2 * kPi;
+    Canvas caustics(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float u = static_cast<float>(x) / 64.0f * 2 * kPi;
+        const float v = static_cast<float>(y) / 64.0f * 2 * kPi;
+        const float a = 3 * u + 1.1f * std::sin(2 * v + t) + 0.5f * std::sin(u + 2 * v - t);
+        const float b = 3 * v + 1.1f * std::sin(2 * u - t) + 0.5f * std::sin(2 * u - v + t);
+        const float c = 2 * (u + v) + 0.9f * std::sin(u - v + t);
+        const float lines = std::pow(1 - std::fabs(std::sin(a)), 8.0f) +
+                            std::pow(1 - std::fabs(std::sin(b)), 8.0f) +
+                            0.6f * std::pow(1 - std::fabs(std::sin(c)), 10.0f);
+        const float i = std::clamp(lines * 0.7f, 0.0f, 1.0f);
+        caustics.At(x, y) = {i, i, i, 1};
+      }
+    char name[64];
+    std::snprintf(name, sizeof(name), "data\\effect\\caustics\\caustics%02u.dds", frame);
+    write(name, caustics.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,

@@ -688,8 +688,10 @@ constexpr std::string_view kWritten[] = {
     "tilegibase", "tilegiregion", "meshgi", "gisunlight", "giaddray", "giback",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360",
-    // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask.
-    "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask"};
+    // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
+    // falling sheets, foam on the water, spa water, curtains, caustics.
+    "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
+    "waterdecal", "waterspa", "watercurtain", "caustics"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)

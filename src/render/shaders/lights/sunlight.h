@@ -207,12 +207,15 @@ void SetPassTargets(std::initializer_list<const platform::gpu::View*> colours,
 void StoreLinearColour(float out[3], uint32_t packed);
 // The rasterizer state of screen-space passes (both faces drawn).
 inline constexpr int kRasterScreenPass = 1;
+// The rasterizer state of the wireframe display (lines, both faces).
+inline constexpr int kRasterWireframe = 6;
 
 // The view of a default texture (by its index in the default table), or none.
 const platform::gpu::View* DefaultTextureView(int index);
 inline constexpr int kDefaultBlack = 2;
 inline constexpr int kDefaultWhite = 3;
 inline constexpr int kDefaultBrdf = 7;
+inline constexpr int kDefaultWaterWaves = 8;
 inline constexpr int kDefaultBayer = 13;
 inline constexpr int kDefaultPreviewBack = 14;
 

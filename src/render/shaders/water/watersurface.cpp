@@ -7,6 +7,12 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/causticsshader.h"
+#include "render/shaders/water/watercurtainshader.h"
+#include "render/shaders/water/waterdecalshader.h"
+#include "render/shaders/water/waterlayouts.h"
+#include "render/shaders/water/watersheetshader.h"
+#include "render/shaders/water/waterspashader.h"
 #include "render/shaders/sky/backdropshaders.h"
 #include "render/shaders/sky/skyshaders.h"
 #include "render/textures/cubetex.h"
@@ -19,7 +25,6 @@ namespace {
 
 constexpr int kWaterMaskDown = 145;
 constexpr int kWaterMaskBlur = 148;
-constexpr int kDefaultWaterWaves = 8;
 
 // Pool program texture units.
 constexpr uint32_t kPoolSceneCopy = 0;
@@ -85,8 +90,6 @@ void BindSunShadows(uint32_t first) {
   sun->BindShadowMaps(first);
 }
 
-// The device's wireframe rasterizer state.
-constexpr int kRasterWireframe = 6;
 
 // In the wireframe display a surface is drawn once, as lines, with a black colour.
 bool WireframeDisplay() { return GetMeshDrawSettings().wireframe && Device(); }
@@ -172,7 +175,7 @@ WaterPoolMaskShader::WaterPoolMaskShader() : Shader("data\\shaders\\waterpoolmas
 }
 
 std::vector<gpu::VertexAttrib> WaterPoolMaskShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+  return StillWaterLayout();
 }
 
 void WaterPoolMaskShader::DrawMasks(const ShaderItemList& pools) {
@@ -205,7 +208,7 @@ WaterPoolShader::WaterPoolShader() : Shader("data\\shaders\\waterpool.glsl") {
 }
 
 std::vector<gpu::VertexAttrib> WaterPoolShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+  return StillWaterLayout();
 }
 
 ShaderItem* WaterPoolShader::NewItem() { return new WaterPoolItem(); }
@@ -229,7 +232,11 @@ void WaterPoolShader::Draw() {
                  pass->height);
     copiedScene = true;
   }
-  if (Shader* caustics = GetShader(kShaderCaustics)) caustics->Draw();
+  causticsDrawn_ = false;
+  if (CausticsShader* caustics = GetCausticsShader()) {
+    caustics->Draw();
+    causticsDrawn_ = caustics->drew;
+  }
   if (!pools) return;
   if (auto* mask = WaterEntry<WaterPoolMaskShader>(kShaderWaterPoolMask)) mask->DrawMasks(Queue());
   RenderTarget& halfA = set.HalfOutput(0);
@@ -269,6 +276,7 @@ void WaterPoolShader::Draw() {
 
 void WaterPoolShader::DrawItem(const WaterPoolItem& item) {
   WaterPoolParms parms = MakeWaterPoolParms(item);
+  parms.caustics = causticsDrawn_ ? 1.0f : 0.0f;
   BindSimulation(kPoolRipples, item.simulation);
   if (WireframeDisplay()) {
     gpu::SetRasterState(Device()->GetRasterState(kRasterWireframe));
@@ -282,18 +290,11 @@ void WaterPoolShader::DrawItem(const WaterPoolItem& item) {
 // ---- Stream surfaces.
 
 WaterStreamShader::WaterStreamShader() : Shader("data\\shaders\\waterstream.glsl") {
-  depthState = {true, false, gpu::Compare::kLess};
-  using F = gpu::BlendFactor;
-  blendState.targets[0] = Blending(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kZero);
-  for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
-  rasterState = kRasterScreenPass;
+  SetBlendedWaterStates(*this, false);
 }
 
 std::vector<gpu::VertexAttrib> WaterStreamShader::GetInputLayout() const {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0},
-          {1, 0, 4, gpu::AttribType::kUnsignedByteNormalized, 12},
-          {2, 0, 3, gpu::AttribType::kFloat, 16},
-          {3, 0, 2, gpu::AttribType::kFloat, 28}};
+  return FlowingWaterLayout();
 }
 
 ShaderItem* WaterStreamShader::NewItem() { return new WaterStreamItem(); }
@@ -359,6 +360,16 @@ std::unique_ptr<Shader> MakeWaterShader(int index) {
       return std::make_unique<WaterStreamShader>();
     case kShaderWaterPoolMask:
       return std::make_unique<WaterPoolMaskShader>();
+    case kShaderWaterSheet:
+      return std::make_unique<WaterSheetShader>();
+    case kShaderWaterDecal:
+      return std::make_unique<WaterDecalShader>();
+    case kShaderWaterSpa:
+      return std::make_unique<WaterSpaShader>();
+    case kShaderWaterCurtain:
+      return std::make_unique<WaterCurtainShader>();
+    case kShaderCaustics:
+      return std::make_unique<CausticsShader>();
     default:
       return nullptr;
   }

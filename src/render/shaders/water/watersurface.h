@@ -59,7 +59,8 @@ struct WaterPoolParms {
   float simTexel[2];
   float state[2];
   float value;
-  float unused[3];
+  float caustics;  // 1 when the colour copy's alpha holds caustics this frame
+  float unused[2];
 };
 static_assert(sizeof(WaterPoolParms) == 64);
 
@@ -104,6 +105,9 @@ class WaterPoolShader : public Shader {
 
   int drawn = 0;          // surfaces drawn by the last draw (for tests)
   bool copiedScene = false;  // the last draw made the colour copy
+
+ private:
+  bool causticsDrawn_ = false;
 };
 
 // Flowing water over the colour copy the pool draw made.
@@ -122,7 +126,7 @@ class WaterStreamShader : public Shader {
 WaterPoolShader* GetWaterPoolShader();
 WaterStreamShader* GetWaterStreamShader();
 
-// The water family's entries (48, 49, 50, 51, 154), or none for another index.
+// The water family's entries (48, 49, 50, 51, 52, 53, 55, 133, 149, 154), or none for another index.
 std::unique_ptr<Shader> MakeWaterShader(int index);
 
 }  // namespace caldrix
