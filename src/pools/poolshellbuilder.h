@@ -136,16 +136,45 @@ class PoolShellBuilder {
 };
 
 // The solid cross-sections: the plain wall (edge kind 0), the wall under a coping (1) and the
-// glass wall (5). Every other kind is swept with the plain wall for now.
+// glass wall (5).
 void BuildPlainProfile(const PoolShellBuilder& shell, WallProfile& profile);
 void BuildCopingProfile(const PoolShellBuilder& shell, WallProfile& profile);
 void BuildGlassProfile(const PoolShellBuilder& shell, WallProfile& profile);
+
+// The negative (vanishing) edges: the wall's top, the crest, lies 2 below the coping's
+// underside at the water level and the outer side drops away as a weir: stepped (edge kind
+// 2), one slope (3), a quarter round (4) and a glass pane (6). With flowing water each records
+// in `spillPath` the cross-section of the sheet that runs over it, from the crest out and down.
+void BuildSteppedWeirProfile(const PoolShellBuilder& shell, WallProfile& profile);
+void BuildSlopedWeirProfile(const PoolShellBuilder& shell, WallProfile& profile);
+void BuildRoundedWeirProfile(const PoolShellBuilder& shell, WallProfile& profile);
+void BuildGlassWeirProfile(const PoolShellBuilder& shell, WallProfile& profile);
+// The steps of the stepped weir: `numTiers` when above 1, else one.
+int32_t WeirStepCount(int32_t numTiers);
+
+// The free fall of the water thrown off a weir at `start`, leaving square to `direction` (a
+// quarter turn counter-clockwise in the profile plane), harder for more flowing water: up to
+// kWaterFallPoints points appended to `path`, the last one put kWaterFallDepth below the top.
+// Nothing without flowing water.
+inline constexpr int32_t kWaterFallPoints = 36;
+inline constexpr float kWaterFallDepth = 720.0f;
+inline constexpr float kFallMinOutward = 0.3f;
+inline constexpr float kFallGravity = 0.3f;
+void AppendWaterFall(const PoolShellSettings& settings, std::vector<Point3>& path,
+                     const Point3& start, const Point3& direction);
 
 // Emits the builder's triangles, cut by `regions` (each keeping its own side; may be null), as
 // one welded mesh of `material` into `out`; a weld that fails logs and leaves that mesh out
 // rather than ending the program. The builder is empty afterwards.
 void EmitPoolMesh(MeshBuilder& builder, MeshList& out, const MaterialRef& material,
                   const std::vector<const Bsp2D*>* regions);
+
+// Closed copies of the paths with the parts inside the regions taken out (each region keeps
+// its own side); `closed` says whether one whole loop is left, its repeated end point then
+// dropped.
+std::vector<std::vector<Point3>> ClipPlanPaths(const std::vector<std::vector<Point3>>& paths,
+                                               const std::vector<const Bsp2D*>& context,
+                                               bool& closed);
 
 // Adds the end-cap polygon `cap` (profile coordinates) placed across the wall from `inner` to
 // `outer` as the swept sections are; reversed for the end of a run. Fewer than 3 vertices add
