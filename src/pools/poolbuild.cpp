@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "materials/material.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
@@ -18,6 +19,7 @@
 #include "objects/sceneservices.h"
 #include "outline/bsp2d.h"
 #include "pools/pool.h"
+#include "pools/pooldecking.h"
 #include "pools/poolshellbuilder.h"
 #include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
@@ -37,6 +39,28 @@ Scene* PoolDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 bool OverlapsXZ(const Box3& a, const Box3& b) {
   return !a.IsEmpty() && !b.IsEmpty() && a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ &&
          b.minZ <= a.maxZ;
+}
+
+// The decking that holds every point of `points` within its box and its closed outline,
+// the highest first found; null for none.
+const PoolDecking* FindHostDecking(const std::vector<Point3>& points) {
+  Scene* scene = PoolDesign();
+  if (!scene) return nullptr;
+  Box3 bounds;
+  for (const Point3& p : points) bounds.AddPoint(p);
+  const PoolDecking* best = nullptr;
+  for (Object* object : scene->Objects().UpdateOrder()) {
+    auto* decking = dynamic_cast<PoolDecking*>(object);
+    if (!decking || (decking->flags & Object::kRemovedFromScene)) continue;
+    const Box3 box = decking->GetBox3();
+    if (!OverlapsXZ(box, bounds) || !decking->outline.outline.closed) continue;
+    const bool holds = std::all_of(points.begin(), points.end(), [&](const Point3& p) {
+      return p.x >= box.minX - 0.01f && p.x <= box.maxX + 0.01f && p.z >= box.minZ - 0.01f &&
+             p.z <= box.maxZ + 0.01f && IsPointInPolygonXZ(decking->outline.outline, {p.x, p.z});
+    });
+    if (holds && (!best || decking->GetTopHeight() > best->GetTopHeight())) best = decking;
+  }
+  return best;
 }
 
 void ResetModel(Model& model) {
@@ -86,13 +110,18 @@ void Pool::Update() {
   ResetModel(*model_);
 }
 
-// Pool deckings are not built yet: a pool stands on the highest ground under its outline.
+// A pool wholly inside a decking stands on the decking's top (the highest of such deckings);
+// otherwise on the highest ground under its outline.
 float Pool::FindBaseLevel(float& lowest, ObjectRef& host) {
   host = ObjectRef{};
   const std::vector<Point3>& points = outline.outline.points;
   if (points.empty()) {
     lowest = 0.0f;
     return 0.0f;
+  }
+  if (const PoolDecking* decking = FindHostDecking(points)) {
+    host = decking->handle;
+    return decking->GetTopHeight();
   }
   Scene* scene = PoolDesign();
   float highest = -kFar;
@@ -229,10 +258,6 @@ void Pool::BuildRegions() {
   }
 }
 
-namespace {
-
-// Closed copies of the paths with the parts inside the higher pools taken out; `closed` says
-// whether one whole loop is left (its repeated end point then dropped).
 std::vector<std::vector<Point3>> ClipPlanPaths(const std::vector<std::vector<Point3>>& paths,
                                                const std::vector<const Bsp2D*>& context,
                                                bool& closed) {
@@ -259,8 +284,6 @@ std::vector<std::vector<Point3>> ClipPlanPaths(const std::vector<std::vector<Poi
   }
   return result;
 }
-
-}  // namespace
 
 void Pool::BuildPlanLines(const std::vector<const Bsp2D*>& context) {
   finishLinePaths = ClipPlanPaths(outlinePaths, context, finishLineClosed);
