@@ -2,7 +2,9 @@
 // "DeckingRebuild" builds the whole slab (top, sides, bottom, coping and tile band, trimmed),
 // "DeckingTrim" only the trimmed top surface and its area, beside Clipper's difference of the
 // same decking outline and pool rims (when it is linked in). The two areas are checked against
-// each other once before the trims are timed.
+// each other once before the trims are timed. "WaterSheets" builds the sheet of water over a
+// 100 ft stepped vanishing edge from the recorded spill rim (its columns and vertices are
+// printed; without ground in the design its water meets nothing and keeps its full length).
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +23,12 @@
 #include "outline/bsp2d.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
+#include "pools/poolshellbuilder.h"
 #include "pools/registertypes.h"
 #include "scene/scene.h"
 #include "scene/scenehost.h"
+#include "watersurfaces/waterlist.h"
+#include "watersurfaces/watersheet.h"
 
 #ifdef CALDRIX_HAVE_CLIPPER
 #include <clipper.hpp>
@@ -105,9 +110,9 @@ void DeckingRebuild(benchmark::State& state) {
 BENCHMARK(DeckingRebuild)->Name("DeckingRebuild/Caldrix/3")->Unit(benchmark::kMillisecond);
 
 float TrimmedArea(DeckingDesign& design, const std::vector<const Bsp2D*>& regions) {
-  const CopingOutlines outlines = PrepareCopingOutlines(
-      design.decking->outline, design.decking->GetTopHeight(), PoolDecking::kCopingSlot,
-      PoolDecking::kCornerSlot);
+  const CopingOutlines outlines =
+      PrepareCopingOutlines(design.decking->outline, design.decking->GetTopHeight(),
+                            PoolDecking::kCopingSlot, PoolDecking::kCornerSlot);
   return BuildDeckingEdgeMeshes(design.decking->GetTopHeight(), outlines.points, &regions, {},
                                 nullptr, nullptr, nullptr)
       .area;
@@ -128,6 +133,46 @@ void TrimCaldrix(benchmark::State& state) {
   state.counters["area"] = area;
 }
 BENCHMARK(TrimCaldrix)->Name("DeckingTrim/Caldrix/3")->Unit(benchmark::kMicrosecond);
+
+void WaterSheets(benchmark::State& state) {
+  DeckingDesign& design = Design();
+  const std::vector<Point3> outline = Rectangle(0, 600, 1200, 240);
+  auto* pool = dynamic_cast<Pool*>(design.table.CreateObject(Pool::TypeId));
+  pool->InitFromPoints(outline, std::vector<int32_t>(outline.size(), 0), {});
+  pool->outline.curves[0]->points[0].data[Pool::kEdgeKindSlot] = 2;
+  pool->Update();
+  PoolShellSettings settings;
+  settings.negEdgeWater = 2;
+  settings.wallWidth = pool->wallWidth;
+  settings.depthShape = &pool->depthShape;
+  PoolShellBuilder shell(*pool, settings);
+  MeshList meshes;
+  std::vector<std::vector<Point3>> inner;
+  std::vector<std::vector<Point3>> outer;
+  shell.LoftOutline(pool->outline, meshes, inner, outer);
+  WaterList sheets;
+  SplashPointList splashes;
+  shell.BuildWaterSheets(sheets, splashes);
+  const auto* sheet = sheets.Size() == 1 ? dynamic_cast<const WaterSheet*>(sheets.At(0)) : nullptr;
+  if (!sheet || shell.spillRims().size() != 1) {
+    state.SkipWithError("the vanishing edge made no sheet");
+    return;
+  }
+  const int32_t vertices = sheet->vertexCount();
+  for (auto _ : state) {
+    sheets.Clear();
+    shell.BuildWaterSheets(sheets, splashes);
+    benchmark::DoNotOptimize(sheets.At(0));
+  }
+  // The sheet's rows: the spill path's points, those closer than 0.1 to the one before merged.
+  const std::vector<Point3>& path = shell.spillRims().front().profile;
+  double rows = 1.0;
+  for (size_t k = 1; k < path.size(); ++k)
+    if (std::sqrt(Dot(path[k] - path[k - 1], path[k] - path[k - 1])) >= 0.1f) rows += 1.0;
+  state.counters["vertices"] = vertices;
+  state.counters["columns"] = std::round(vertices / rows);
+}
+BENCHMARK(WaterSheets)->Name("WaterSheets/Caldrix/100ft")->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
 constexpr double kClipperScale = 10000.0;

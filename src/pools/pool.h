@@ -17,6 +17,7 @@
 #include "outline/shape.h"
 #include "persist/objectref.h"
 #include "scene/scenepool.h"
+#include "watersurfaces/splashpoint.h"
 #include "watersurfaces/waterlist.h"
 
 namespace caldrix {
@@ -270,6 +271,8 @@ class Pool : public Object, public ScenePool {
   std::unique_ptr<WideLine> finishLine;
   std::unique_ptr<WideLine> copingLine;
   WaterList waters;
+  // Where the water running over the negative edges lands on water, for its splashes.
+  SplashPointList splashPoints;
 
   Model& model() { return *model_; }
 

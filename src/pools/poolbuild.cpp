@@ -208,6 +208,8 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
   BuildFloorPlan(meshes);
   BuildPlanLines(context);
   BuildWater(context);
+  splashPoints.clear();
+  if (waterEffect != 0 && negEdgeWater != 0) shell.BuildWaterSheets(waters, splashPoints);
   if (!meshes.empty()) {
     model_->Root()->AppendMeshes(std::move(meshes));
     model_->MarkDirty();

@@ -60,7 +60,7 @@ void EmitPoolMesh(MeshBuilder& builder, MeshList& out, const MaterialRef& materi
 }
 
 PoolShellBuilder::PoolShellBuilder(const Pool& pool, const PoolShellSettings& settings)
-    : settings_(settings) {
+    : settings_(settings), pool_(&pool) {
   if (settings_.copingType == 0) {
     settings_.copingHeight = 0.0f;
     settings_.copingOverhang = 0.0f;

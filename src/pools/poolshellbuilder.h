@@ -13,12 +13,14 @@
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "solids/lofter.h"
+#include "watersurfaces/splashpoint.h"
 
 namespace caldrix {
 
 class Bsp2D;
 class Pool;
 class Shape;
+class WaterList;
 
 // One cross-section of a pool wall, in profile coordinates: x across the wall (0 the water
 // side, -wallWidth its outer face), y relative to the pool top, z 0. `spans` send runs of the
@@ -30,6 +32,17 @@ struct WallProfile {
   std::vector<Point3> spillPath;
   std::vector<MeshVertex> endCap;
   int32_t endCapSlot = -1;
+};
+
+// One run of negative edge with flowing water, as the loft found it: the profile's spill path,
+// the run's outline points (world coordinates, a closed run's first point repeated at its
+// end), one unit direction per point towards the wall's outer face, and which ends meet
+// another edge kind (bit 0 the start, bit 1 the end).
+struct SpillRim {
+  std::vector<Point3> profile;
+  std::vector<Point3> path;
+  std::vector<Point3> directions;
+  uint8_t endFlags = 0;
 };
 
 // What one build of one pool hands its shell builder, as the pool's update derived it.
@@ -98,6 +111,11 @@ class PoolShellBuilder {
   void LoftCurve(MeshList& meshes, std::vector<Point3>& points, std::vector<uint8_t>& corners,
                  std::vector<uint8_t>& kinds, std::vector<Point3>& outer);
   void BuildFloor(const Box3& box);
+  // One water sheet per spill rim the loft recorded, appended to `waters`; where the falling
+  // water lands on water, the point goes to `splashes`. Picks the design's surfaces (the pool
+  // itself left out) to find where the water lands.
+  void BuildWaterSheets(WaterList& waters, SplashPointList& splashes) const;
+  const std::vector<SpillRim>& spillRims() const { return spillRims_; }
   // Emits the builders' contents into `meshes` (clipped by the context; the floor also to
   // the inside of `innerRegion`), the glass meshes also listed in `glassMeshes`, and the
   // terrain pieces inside `outerRegion` into `terrainMeshes`.
@@ -124,6 +142,8 @@ class PoolShellBuilder {
   void AddEndCaps(MeshList& meshes, const std::vector<Point3>& points,
                   const std::vector<Point3>& outer, const std::vector<uint8_t>& kinds);
   void BuildSlopedFloor(const Box3& box, std::vector<Point3> floor);
+  void RecordSpillRim(const WallProfile& profile, std::vector<Point3> rim,
+                      std::vector<Point3> outer, bool closed, uint8_t endFlags);
 
   PoolShellSettings settings_;
   std::array<WallProfile, kProfileCount> profiles_;
@@ -133,6 +153,8 @@ class PoolShellBuilder {
   float floorMinY_ = 9999999.0f;
   float floorMaxY_ = -9999999.0f;
   Matrix planarUV_;
+  std::vector<SpillRim> spillRims_;
+  const Pool* pool_ = nullptr;
 };
 
 // The solid cross-sections: the plain wall (edge kind 0), the wall under a coping (1) and the

@@ -5,6 +5,7 @@
 
 #include "pools/poolfixture.h"
 #include "pools/poolshellbuilder.h"
+#include "watersurfaces/watersheet.h"
 
 namespace caldrix::test {
 namespace {
@@ -171,6 +172,108 @@ TEST_F(PoolWeirTest, SurfaceSettingSplitsTheOuterFace) {
   settings.tileSize = 0.0f;
   const PoolShellBuilder shell(*pool, settings);
   for (const MeshVertex& v : shell.profile(3).vertices) EXPECT_TRUE(std::isfinite(v.v));
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// The water sheets of the pools' vanishing edges.
+class PoolSheetTest : public PoolSceneTest {
+ protected:
+  // A pool whose edges from the listed points are stepped vanishing edges, the others coping.
+  Pool* AddWeirPool(const std::vector<Point3>& points, const std::vector<size_t>& weirs) {
+    Pool* pool = AddPool(points);
+    if (!pool) return nullptr;
+    for (size_t k : weirs) pool->outline.curves[0]->points[k].data[Pool::kEdgeKindSlot] = 2;
+    pool->negEdgeWater = 2;
+    pool->waterEffect = 2;
+    pool->MarkDirty(Object::kDirtyFull);
+    return pool;
+  }
+  static std::vector<const WaterSheet*> Sheets(const Pool& pool) {
+    std::vector<const WaterSheet*> sheets;
+    for (size_t k = 0; k < pool.waters.Size(); ++k)
+      if (const auto* sheet = dynamic_cast<const WaterSheet*>(pool.waters.At(k)))
+        sheets.push_back(sheet);
+    return sheets;
+  }
+  // The rows of a sheet that meets nothing: the stepped edge's spill path, points closer than
+  // 0.1 merged.
+  static int32_t FullRows(const Pool& pool) {
+    PoolShellSettings settings;
+    settings.wallWidth = pool.wallWidth;
+    settings.copingHeight = pool.copingHeight;
+    settings.negEdgeWater = pool.negEdgeWater;
+    settings.numTiers = pool.numTiers;
+    const PoolShellBuilder shell(pool, settings);
+    const std::vector<Point3>& path = shell.profile(2).spillPath;
+    int32_t rows = 1;
+    for (size_t k = 1; k < path.size(); ++k)
+      if (std::sqrt(Dot(path[k] - path[k - 1], path[k] - path[k - 1])) >= 0.1f) ++rows;
+    return rows;
+  }
+};
+
+TEST_F(PoolSheetTest, EachRunOfVanishingEdgeGetsOneSheet) {
+  Pool* one = AddWeirPool(PoolRectangle(0, 0, 240, 144), {0});
+  Pool* all = AddWeirPool(PoolRectangle(600, 0, 240, 144), {0, 1, 2, 3});
+  Pool* dry = AddWeirPool(PoolRectangle(1200, 0, 240, 144), {0});
+  ASSERT_TRUE(one && all && dry);
+  dry->negEdgeWater = 0;
+  scene->Tick();
+  ASSERT_EQ(Sheets(*one).size(), 1u);
+  // Runs end at hard corners: a rectangle of vanishing edges makes one sheet an edge.
+  EXPECT_EQ(Sheets(*all).size(), 4u);
+  EXPECT_TRUE(Sheets(*dry).empty());
+  // The 240-inch edge, resampled every 6 inches, falls to the ground beside the pool.
+  const WaterSheet& sheet = *Sheets(*one).front();
+  EXPECT_EQ(sheet.indices().size() % 6, 0u);
+  EXPECT_GT(sheet.vertexCount(), 40 * 2);
+}
+
+TEST_F(PoolSheetTest, RimEndsBesideOtherKindsAreMarked) {
+  struct Case {
+    std::vector<size_t> weirs;
+    size_t rims;
+    uint8_t firstFlags;
+  };
+  // The kind before point 0 counts as none for a run that is not closed all round.
+  for (const Case& c : {Case{{0}, 1, 3}, Case{{0, 1}, 2, 1}, Case{{0, 1, 2, 3}, 4, 1}}) {
+    Pool* pool = AddWeirPool(PoolRectangle(0, 0, 240, 144), c.weirs);
+    ASSERT_NE(pool, nullptr);
+    pool->Update();
+    PoolShellSettings settings;
+    settings.negEdgeWater = 2;
+    settings.depthShape = &pool->depthShape;
+    PoolShellBuilder shell(*pool, settings);
+    MeshList meshes;
+    std::vector<std::vector<Point3>> inner;
+    std::vector<std::vector<Point3>> outer;
+    shell.LoftOutline(pool->outline, meshes, inner, outer);
+    ASSERT_EQ(shell.spillRims().size(), c.rims) << c.weirs.size();
+    const SpillRim& rim = shell.spillRims().front();
+    EXPECT_EQ(rim.endFlags, c.firstFlags) << c.weirs.size();
+    ASSERT_EQ(rim.directions.size(), rim.path.size());
+    // The directions point across the wall, away from the water.
+    EXPECT_NEAR(std::sqrt(Dot(rim.directions[0], rim.directions[0])), 1.0f, 1e-4f);
+    EXPECT_EQ(rim.profile, shell.profile(2).spillPath);
+  }
+}
+
+TEST_F(PoolSheetTest, ALongRimGetsAtMost500Columns) {
+  // A 300 ft edge over nothing but open ground far below: the sheet keeps its full length.
+  Pool* pool = AddWeirPool(PoolRectangle(0, 0, 3600, 144), {0});
+  ASSERT_NE(pool, nullptr);
+  pool->height = 600.0f;
+  scene->Tick();
+  ASSERT_EQ(Sheets(*pool).size(), 1u);
+  const int32_t rows = FullRows(*pool);
+  const WaterSheet& sheet = *Sheets(*pool).front();
+  ASSERT_EQ(sheet.vertexCount() % rows, 0) << rows;
+  EXPECT_EQ(sheet.vertexCount() / rows, 500);
 }
 
 }  // namespace
