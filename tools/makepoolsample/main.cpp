@@ -67,7 +67,13 @@ bool BuildPools(ProgramSession& session) {
   spa->waterEffect = 5;
   spa->copingType = 1;
   // The spa's edge along the pool spills into it over two steps.
-  spa->outline.curves[0]->points[0].data[Pool::kEdgeKindSlot] = 2;
+  // (The outline may have been turned round to wind as pools do: find the edge by its place.)
+  auto& rim = spa->outline.curves[0]->points;
+  for (size_t i = 0; i < rim.size(); ++i) {
+    const Point3& a = rim[i].position;
+    const Point3& b = rim[(i + 1) % rim.size()].position;
+    if (a.z == 100.0f && b.z == 100.0f) rim[i].data[Pool::kEdgeKindSlot] = 2;
+  }
   spa->negEdgeWater = 2;
   spa->numTiers = 2;
   if (!AddDecking(session, {{-42, 0, -42}, {302, 0, -42}, {302, 0, 238}, {-42, 0, 238}}))
