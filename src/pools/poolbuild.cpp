@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -39,6 +40,18 @@ Scene* PoolDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 bool OverlapsXZ(const Box3& a, const Box3& b) {
   return !a.IsEmpty() && !b.IsEmpty() && a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ &&
          b.minZ <= a.maxZ;
+}
+
+// Whether two materials look the same: texture, repeat, angle, offset, transparency and the
+// surface values.
+bool SameLook(const ObjectMaterial& a, const ObjectMaterial& b) {
+  const auto near = [](float x, float y) { return std::fabs(x - y) < 1e-5f; };
+  const std::array<float, 3> ea = a.GetEnvironment();
+  const std::array<float, 3> eb = b.GetEnvironment();
+  return a.colorTex.get() == b.colorTex.get() && a.TextureName() == b.TextureName() &&
+         near(a.size, b.size) && near(a.angle, b.angle) && near(a.transparency, b.transparency) &&
+         near(a.offsetX, b.offsetX) && near(a.offsetY, b.offsetY) && near(ea[0], eb[0]) &&
+         near(ea[1], eb[1]) && near(ea[2], eb[2]);
 }
 
 // The decking that holds every point of `points` within its box and its closed outline,
@@ -240,7 +253,14 @@ void Pool::BuildFloorPlan(const MeshList& meshes) {
 }
 
 // Pool deckings, whose surface the seamless coping would run flush with, are not built yet.
-bool Pool::CopingFlush() { return false; }
+// Seamless coping meets the decking the pool stands in flush when the pool is not raised and
+// its walls wear the decking's own top material.
+bool Pool::CopingFlush() {
+  if (std::fabs(height) >= 1e-5f || copingType != 3) return false;
+  ObjectTable* table = GetObjectTable();
+  const auto* decking = table ? dynamic_cast<PoolDecking*>(table->ResolveObject(hostRef)) : nullptr;
+  return decking && SameLook(decking->surfaceLook.perspective, wallMaterial);
+}
 
 void Pool::BuildRegions() {
   const double bottom = outerBottomY;

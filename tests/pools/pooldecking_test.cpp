@@ -184,6 +184,24 @@ TEST_F(PoolDeckingTest, SeamlessCopingWearsTheSurfaceMaterial) {
   EXPECT_EQ(copingMeshes(), 0);
 }
 
+TEST_F(PoolDeckingTest, SeamlessCopingInTheDeckingsOwnMaterialIsFlush) {
+  PoolDecking* decking = AddDecking(PoolRectangle(0, 0, 480, 384));
+  Pool* pool = AddPool(PoolRectangle(120, 120, 240, 144));
+  ASSERT_TRUE(decking && pool);
+  pool->copingType = 3;
+  pool->wallMaterial = decking->surfaceLook.perspective;
+  scene->Tick();
+  EXPECT_TRUE(pool->CopingFlush());
+  pool->wallMaterial.angle = 45.0f;
+  EXPECT_FALSE(pool->CopingFlush()) << "another look";
+  pool->wallMaterial = decking->surfaceLook.perspective;
+  pool->height = 6.0f;
+  EXPECT_FALSE(pool->CopingFlush()) << "a raised pool";
+  pool->height = 0.0f;
+  pool->copingType = 2;
+  EXPECT_FALSE(pool->CopingFlush()) << "not seamless";
+}
+
 TEST_F(PoolDeckingTest, VerticalMovesClampAndSnap) {
   PoolDecking* decking = AddDecking(PoolRectangle(0, 0, 480, 384));
   ASSERT_NE(decking, nullptr);
