@@ -216,6 +216,8 @@ void PoolDecking::Draw() {
 }
 
 void PoolDecking::DrawMeasurement() {
+  if (measureLine && innerPerimeter + outerPerimeter > 0.0f)
+    measureLine->Draw(MeasureLineStyle(), -(topHeight + 0.2f));
   if (area > 0.0f)
     for (const std::unique_ptr<Mesh>& mesh : measureMeshes)
       if (mesh) DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);

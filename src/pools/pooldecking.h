@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/polylines/linestyle.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
@@ -212,11 +213,12 @@ class PoolDecking : public Object {
   float innerPerimeter = 0.0f;
   float outerPerimeter = 0.0f;
   MeshList measureMeshes;
-  WideLineGeometry measureLine;
+  std::unique_ptr<WideLine> measureLine;
   std::unique_ptr<WideLine> footprintLine;
   std::unique_ptr<WideLine> copingLine;
 
  private:
+  static LineStyle MeasureLineStyle();
   void DrawPlanView();
   void DrawMeasurement();
   void BuildPlanLines();

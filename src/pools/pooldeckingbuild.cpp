@@ -83,12 +83,21 @@ double DeckFaceArea(const Mesh& mesh, bool upOnly) {
 
 }  // namespace
 
+// The perimeter highlight: a solid line 3 wide in light yellow.
+LineStyle PoolDecking::MeasureLineStyle() {
+  LineStyle style;
+  style.style = 1;
+  style.width = 3.0f;
+  style.color = 0xFF3CFFFFu;
+  return style;
+}
+
 void PoolDecking::ClearMeasurement() {
   area = 0.0f;
   innerPerimeter = 0.0f;
   outerPerimeter = 0.0f;
   measureMeshes.clear();
-  measureLine = {};
+  measureLine.reset();
 }
 
 ObjectMaterial PoolDecking::BaseMaterial() const {
@@ -214,8 +223,11 @@ void PoolDecking::BuildMeshes(bool measure) {
   if (!measure) return;
   DeckingPools pools;
   const DeckingEdges edges = BuildDeckingEdgeMeshes(topHeight, outlines.points, &regions, poolRefs,
-                                                    &pools, &measureLine, &measureMeshes);
+                                                    &pools, nullptr, &measureMeshes);
   area = edges.area;
+  if (!edges.loops.empty())
+    measureLine = std::make_unique<WideLine>(MeasureLineStyle(), edges.loops, true, kKeepHeight,
+                                             0.0f, false, false);
   innerPerimeter = edges.poolEdgeLength;
   outerPerimeter = edges.freeEdgeLength;
 }

@@ -18,6 +18,7 @@
 #include "pools/pool.h"
 #include "pools/poolfixture.h"
 #include "pools/registertypes.h"
+#include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
 
@@ -116,7 +117,14 @@ TEST_F(PoolDeckingTest, AutoTrimCutsOutThePoolsItHolds) {
   const float rim = (240.0f + 18.0f) * (144.0f + 18.0f);
   EXPECT_NEAR(cut, full - rim, full * 0.01f);
   EXPECT_GT(decking->innerPerimeter, 0.0f);
-  EXPECT_GT(decking->outerPerimeter, 0.0f);
+  EXPECT_NEAR(decking->outerPerimeter, 2.0f * (480.0f + 384.0f), 1.0f);
+  // The perimeter highlight runs round the decking and round the pool.
+  ASSERT_NE(decking->measureLine, nullptr);
+  EXPECT_EQ(decking->measureLine->Curves().size(), 2u);
+  // A change of selection drops the measurement.
+  decking->SetSelected(true);
+  EXPECT_EQ(decking->measureLine, nullptr);
+  EXPECT_FLOAT_EQ(decking->area, 0.0f);
 
   decking->SetProp(PoolDecking::kAutoTrimRow, "0", nullptr);
   NextFrame();
