@@ -501,14 +501,7 @@ void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
 void Patio::Pick(PickRecord& pick) {
   const bool toolMode = pick.mode == 2 || pick.mode == 6 || pick.mode == 7;
   if (toolMode && !IsDraped()) {
-    const float dy = pick.end.y - pick.start.y;
-    if (std::fabs(dy) < 1e-9f) return;
-    const float t = (topHeight - pick.start.y) / dy;
-    if (t < 0.0f || t > 1.0f) return;
-    const Point3 at = pick.start + (pick.end - pick.start) * t;
-    if (outline.outline.points.size() < 3 || !IsPointInPolygonXZ(outline.outline, {at.x, at.z}))
-      return;
-    pick.AddHit(this, {at.x, topHeight, at.z}, {0, 1, 0}, t * pick.length);
+    PickFlatTop(pick, *this, outline.outline, topHeight);
     return;
   }
   model_->Pick(pick, this);

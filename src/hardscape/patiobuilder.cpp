@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/curves/curve.h"
 #include "foundation/log.h"
-#include "foundation/math/plane.h"
-#include "foundation/math/triangles.h"
 #include "hardscape/patio.h"
 #include "materials/material.h"
 #include "mesh/copingbuilder.h"
+#include "mesh/copingoutlines.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
@@ -31,21 +29,6 @@ constexpr float kMinThickness = 0.01f;
 constexpr float kPlaceholderSize = 12.0f;
 constexpr float kNoHeight = 9999999.0f;
 constexpr float kFloatTolerance = 0.00001f;
-
-bool WindsUp(const std::vector<Point3>& points) {
-  if (points.size() < 2) return true;
-  Plane plane;
-  ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
-  return plane.b > 0.0f;
-}
-
-// The joint of the border at a corner of kind `kind`: 2 and 3 are the two butt joints,
-// everything else a mitre.
-uint8_t StripCornerOf(int kind) {
-  if (kind == 2) return kStripButtA;
-  if (kind == 3) return kStripButtB;
-  return kStripMitre;
-}
 
 }  // namespace
 
@@ -120,48 +103,7 @@ void Patio::BuildPlanLines() {
 void Patio::BuildSlab() {
   const bool draped = IsDraped() && !UsesAbsoluteHeight();
   const float top = topHeight;
-  std::vector<std::vector<Point3>> points;
-  std::vector<std::vector<uint8_t>> edges;
-  std::vector<std::vector<uint8_t>> corners;
-  for (size_t k = 0; k < outline.curves.size(); ++k) {
-    const Curve& source = *outline.curves[k];
-    Curve copy = source;
-    copy.Transform(outline.matrix);
-    std::vector<Point3> p;
-    std::vector<PolylineVertexInfo> infos;
-    copy.Tessellate(p, false, &infos);
-    if (p.size() >= 2 && Point3::IsNear(p.front(), p.back(), kFloatTolerance)) {
-      p.pop_back();
-      infos.resize(p.size());
-    }
-    for (Point3& q : p) q.y = top;
-    std::vector<uint8_t> flags;
-    GetCornerFlags(infos, flags);
-    flags.resize(p.size(), 0);
-    std::vector<uint8_t> e(p.size(), 0);
-    std::vector<uint8_t> c(p.size(), kStripMitre);
-    for (size_t j = 0; j < p.size() && j < infos.size(); ++j) {
-      const int32_t id = infos[j].sourceId;
-      if (id < 0 || static_cast<size_t>(id) >= source.points.size()) continue;
-      const CurvePoint& control = source.points[static_cast<size_t>(id)];
-      e[j] = control.data[kBorderSlot] > 0.0f ? 1 : 0;
-      if (flags[j]) {
-        int kind = static_cast<int>(control.data[kCornerSlot]);
-        if (kind == 0) kind = 1;
-        c[j] = StripCornerOf(kind);
-      }
-    }
-    // The outline winds up, every hole the other way; each flag stays with its edge.
-    if (WindsUp(p) != (k == 0)) {
-      std::reverse(p.begin(), p.end());
-      std::reverse(e.begin(), e.end());
-      std::reverse(c.begin(), c.end());
-      if (p.size() > 1) std::rotate(e.begin(), e.begin() + 1, e.end());
-    }
-    points.push_back(std::move(p));
-    edges.push_back(std::move(e));
-    corners.push_back(std::move(c));
-  }
+  CopingOutlines outlines = PrepareCopingOutlines(outline, top, kBorderSlot, kCornerSlot);
 
   CopingBuilder builder;
   builder.surfaceMaterial = std::make_shared<Material>(
@@ -183,8 +125,8 @@ void Patio::BuildSlab() {
   options.noLift = true;
   options.addBottom = elevation > kFloatTolerance && !draped;
   MeshList meshes;
-  builder.Build(meshes, meshes, meshes, meshes, points, edges, corners, options, borderOutlines,
-                surfaceOutlines);
+  builder.Build(meshes, meshes, meshes, meshes, outlines.points, outlines.edges, outlines.corners,
+                options, borderOutlines, surfaceOutlines);
   if (draped) Terrain::Current()->DrapeMeshes(meshes, true);
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   model_->Root()->AppendMeshes(std::move(meshes));

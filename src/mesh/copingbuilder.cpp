@@ -324,6 +324,7 @@ DeckingEdges BuildDeckingEdgeMeshes(float elevation,
   }
 
   if (outline) *outline = BuildWideLineGeom(kDeckingLineStyle, loops, true, kKeepHeight, 0.0f);
+  result.loops = std::move(loops);
   return result;
 }
 

@@ -79,6 +79,8 @@ struct DeckingEdges {
   float poolEdgeLength = 0.0f;  // boundary loops lying inside another loop (along pools)
   float freeEdgeLength = 0.0f;  // every other loop
   float area = 0.0f;            // of the top surface after clipping
+  // The boundary loops themselves, at elevation + 0.2.
+  std::vector<std::vector<Point3>> loops;
 };
 
 // Measures the decking made of `outlines` at `elevation`: the area of its top surface cut by

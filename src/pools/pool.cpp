@@ -17,6 +17,7 @@
 #include "objects/proptemplates.h"
 #include "outline/bsp2d.h"
 #include "persist/persiststream.h"
+#include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
@@ -41,28 +42,6 @@ class CreatorPool : public ControlCreator {
   const char* GetTypeName() const override { return "Pool"; }
   void BuildPropTemplate() override { Pool::BuildPropTemplate(); }
 };
-
-void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, const char* title,
-               const char* texture, int32_t chooserKind, int32_t rowFlags) {
-  slot.basePropId = id;
-  slot.ownerTypeId = Pool::TypeId;
-  slot.libraryFolders = library;
-  slot.caption = GetResString(kMaterialCaptionText);
-  slot.chooserText = title;
-  slot.chooserKind = chooserKind;
-  slot.optionBits = rowFlags;
-  slot.SetTexture(GetTexture(texture, 0), true);
-  slot.UpdateUVTransform();
-}
-
-void SetUpView(ViewMaterial& view, int32_t base, const char* library, const char* title,
-               const char* texture) {
-  view.basePropId = base;
-  view.offersPlanTransparency = true;
-  view.offersPlanLineStyle = true;
-  SetUpSlot(view.perspective, base + ViewMaterial::kPerspectiveBase, library, title, texture, 2, 3);
-  SetUpSlot(view.plan, base + ViewMaterial::kPlanBase, library, title, texture, 3, 1);
-}
 
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -93,23 +72,24 @@ uint32_t SwapRedBlue(uint32_t color) {
 Pool::Pool(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  SetUpView(finish, kFinishBase,
-            "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,data\\region\\,"
-            "data\\washes\\,data\\hatch\\",
-            "Pool Finishes", "data\\pool\\finish\\plaster.jpg");
-  SetUpView(coping, kCopingBase,
-            "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
-            "data\\washes\\,data\\hatch\\",
-            "Pool Coping", "data\\pool\\coping\\Rust.jpg");
-  SetUpSlot(wallMaterial, kWallMaterialBase,
-            "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\",
-            GetResString(kMaterialsTitleText).c_str(), "data\\retwall\\stone772.jpg", 2, 0);
-  SetUpSlot(negEdgeMaterial, kNegEdgeBase,
-            "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\,"
-            "data\\pool\\coping\\,data\\washes\\,data\\hatch\\",
-            GetResString(kMaterialsTitleText).c_str(), "data\\pool\\tile\\Tile347.jpg", 2, 0);
-  SetUpSlot(tileMaterial, kTileBase, "#material,data\\pool\\tile\\", "Pool Tile",
-            "data\\pool\\tile\\Tile208.jpg", 2, 0);
+  const std::string caption = GetResString(kMaterialCaptionText);
+  SetUpPoolView(finish, TypeId, kFinishBase,
+                "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,data\\region\\,"
+                "data\\washes\\,data\\hatch\\",
+                caption, "Pool Finishes", "data\\pool\\finish\\plaster.jpg");
+  SetUpPoolView(coping, TypeId, kCopingBase,
+                "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
+                "data\\washes\\,data\\hatch\\",
+                caption, "Pool Coping", "data\\pool\\coping\\Rust.jpg");
+  SetUpPoolSlot(wallMaterial, TypeId, kWallMaterialBase,
+                "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\",
+                caption, GetResString(kMaterialsTitleText), "data\\retwall\\stone772.jpg", 2, 0);
+  SetUpPoolSlot(negEdgeMaterial, TypeId, kNegEdgeBase,
+                "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\,"
+                "data\\pool\\coping\\,data\\washes\\,data\\hatch\\",
+                caption, GetResString(kMaterialsTitleText), "data\\pool\\tile\\Tile347.jpg", 2, 0);
+  SetUpPoolSlot(tileMaterial, TypeId, kTileBase, "#material,data\\pool\\tile\\", caption,
+                "Pool Tile", "data\\pool\\tile\\Tile208.jpg", 2, 0);
   outline.allowHoles = true;
   outline.autoOrient = true;
   outline.minPoints = 3;

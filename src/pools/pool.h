@@ -17,6 +17,7 @@
 #include "outline/shape.h"
 #include "persist/objectref.h"
 #include "scene/scenepool.h"
+#include "watersurfaces/splashpoint.h"
 #include "watersurfaces/waterlist.h"
 
 namespace caldrix {
@@ -156,6 +157,9 @@ class Pool : public Object, public ScenePool {
   // The level the pool stands on: the surface of a decking that holds its whole outline, else
   // the highest terrain height under its outline; `lowest` gets the lowest terrain height.
   float FindBaseLevel(float& lowest, ObjectRef& host);
+  // Whether seamless coping lies flush with the host decking: the pool is not raised and its
+  // walls wear the decking's top material.
+  bool CopingFlush();
   // The pool pass: with every pool of the design in build order.
   void Build(const std::vector<Object*>& sorted);
   void BuildShell(const std::vector<const Bsp2D*>& context);
@@ -270,6 +274,8 @@ class Pool : public Object, public ScenePool {
   std::unique_ptr<WideLine> finishLine;
   std::unique_ptr<WideLine> copingLine;
   WaterList waters;
+  // Where the water running over the negative edges lands on water, for its splashes.
+  SplashPointList splashPoints;
 
   Model& model() { return *model_; }
 
@@ -281,7 +287,6 @@ class Pool : public Object, public ScenePool {
   void BuildRegions();
   void BuildFloorPlan(const MeshList& meshes);
   bool DrawFloorPlan();
-  bool CopingFlush();
   bool RayMeetsBox(const PickRecord& pick);
   // The material a mesh of this tag wears now; null for tags the pool does not colour.
   const ObjectMaterial* MaterialForTag(int32_t tag) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "materials/material.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
@@ -18,6 +20,7 @@
 #include "objects/sceneservices.h"
 #include "outline/bsp2d.h"
 #include "pools/pool.h"
+#include "pools/pooldecking.h"
 #include "pools/poolshellbuilder.h"
 #include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
@@ -37,6 +40,40 @@ Scene* PoolDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 bool OverlapsXZ(const Box3& a, const Box3& b) {
   return !a.IsEmpty() && !b.IsEmpty() && a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ &&
          b.minZ <= a.maxZ;
+}
+
+// Whether two materials look the same: texture, repeat, angle, offset, transparency and the
+// surface values.
+bool SameLook(const ObjectMaterial& a, const ObjectMaterial& b) {
+  const auto near = [](float x, float y) { return std::fabs(x - y) < 1e-5f; };
+  const std::array<float, 3> ea = a.GetEnvironment();
+  const std::array<float, 3> eb = b.GetEnvironment();
+  return a.colorTex.get() == b.colorTex.get() && a.TextureName() == b.TextureName() &&
+         near(a.size, b.size) && near(a.angle, b.angle) && near(a.transparency, b.transparency) &&
+         near(a.offsetX, b.offsetX) && near(a.offsetY, b.offsetY) && near(ea[0], eb[0]) &&
+         near(ea[1], eb[1]) && near(ea[2], eb[2]);
+}
+
+// The decking that holds every point of `points` within its box and its closed outline,
+// the highest first found; null for none.
+const PoolDecking* FindHostDecking(const std::vector<Point3>& points) {
+  Scene* scene = PoolDesign();
+  if (!scene) return nullptr;
+  Box3 bounds;
+  for (const Point3& p : points) bounds.AddPoint(p);
+  const PoolDecking* best = nullptr;
+  for (Object* object : scene->Objects().UpdateOrder()) {
+    auto* decking = dynamic_cast<PoolDecking*>(object);
+    if (!decking || (decking->flags & Object::kRemovedFromScene)) continue;
+    const Box3 box = decking->GetBox3();
+    if (!OverlapsXZ(box, bounds) || !decking->outline.outline.closed) continue;
+    const bool holds = std::all_of(points.begin(), points.end(), [&](const Point3& p) {
+      return p.x >= box.minX - 0.01f && p.x <= box.maxX + 0.01f && p.z >= box.minZ - 0.01f &&
+             p.z <= box.maxZ + 0.01f && IsPointInPolygonXZ(decking->outline.outline, {p.x, p.z});
+    });
+    if (holds && (!best || decking->GetTopHeight() > best->GetTopHeight())) best = decking;
+  }
+  return best;
 }
 
 void ResetModel(Model& model) {
@@ -86,13 +123,18 @@ void Pool::Update() {
   ResetModel(*model_);
 }
 
-// Pool deckings are not built yet: a pool stands on the highest ground under its outline.
+// A pool wholly inside a decking stands on the decking's top (the highest of such deckings);
+// otherwise on the highest ground under its outline.
 float Pool::FindBaseLevel(float& lowest, ObjectRef& host) {
   host = ObjectRef{};
   const std::vector<Point3>& points = outline.outline.points;
   if (points.empty()) {
     lowest = 0.0f;
     return 0.0f;
+  }
+  if (const PoolDecking* decking = FindHostDecking(points)) {
+    host = decking->handle;
+    return decking->GetTopHeight();
   }
   Scene* scene = PoolDesign();
   float highest = -kFar;
@@ -179,6 +221,8 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
   BuildFloorPlan(meshes);
   BuildPlanLines(context);
   BuildWater(context);
+  splashPoints.clear();
+  if (waterEffect != 0 && negEdgeWater != 0) shell.BuildWaterSheets(waters, splashPoints);
   if (!meshes.empty()) {
     model_->Root()->AppendMeshes(std::move(meshes));
     model_->MarkDirty();
@@ -209,7 +253,14 @@ void Pool::BuildFloorPlan(const MeshList& meshes) {
 }
 
 // Pool deckings, whose surface the seamless coping would run flush with, are not built yet.
-bool Pool::CopingFlush() { return false; }
+// Seamless coping meets the decking the pool stands in flush when the pool is not raised and
+// its walls wear the decking's own top material.
+bool Pool::CopingFlush() {
+  if (std::fabs(height) >= 1e-5f || copingType != 3) return false;
+  ObjectTable* table = GetObjectTable();
+  const auto* decking = table ? dynamic_cast<PoolDecking*>(table->ResolveObject(hostRef)) : nullptr;
+  return decking && SameLook(decking->surfaceLook.perspective, wallMaterial);
+}
 
 void Pool::BuildRegions() {
   const double bottom = outerBottomY;
@@ -229,10 +280,6 @@ void Pool::BuildRegions() {
   }
 }
 
-namespace {
-
-// Closed copies of the paths with the parts inside the higher pools taken out; `closed` says
-// whether one whole loop is left (its repeated end point then dropped).
 std::vector<std::vector<Point3>> ClipPlanPaths(const std::vector<std::vector<Point3>>& paths,
                                                const std::vector<const Bsp2D*>& context,
                                                bool& closed) {
@@ -259,8 +306,6 @@ std::vector<std::vector<Point3>> ClipPlanPaths(const std::vector<std::vector<Poi
   }
   return result;
 }
-
-}  // namespace
 
 void Pool::BuildPlanLines(const std::vector<const Bsp2D*>& context) {
   finishLinePaths = ClipPlanPaths(outlinePaths, context, finishLineClosed);

@@ -217,6 +217,13 @@ void PoolShellBuilder::SweepRuns(const std::vector<Point3>& points,
     Lofter lofter;
     lofter.SweepProfileAlongPath(profile.spans, profile.vertices, railA, railB, flags, closed,
                                  settings_.wallWidth, &lengths);
+    if (settings_.negEdgeWater != 0 && railA.size() > 1 && !profile.spillPath.empty()) {
+      // The kind beyond an open run's end at point 0 counts as none, so that end is marked.
+      const uint8_t before = i >= 1 ? kinds[i - 1] : (closed ? kinds[n - 1] : 0);
+      const uint8_t after = j < n ? kinds[j] : (closed ? kinds[0] : 0);
+      RecordSpillRim(profile, railA, railB, closed,
+                     static_cast<uint8_t>((before != kind ? 1 : 0) | (after != kind ? 2 : 0)));
+    }
     if (done || j >= n) break;
     i = j;
   }
@@ -246,6 +253,22 @@ void PoolShellBuilder::AddEndCaps(MeshList& meshes, const std::vector<Point3>& p
     EmitPoolMesh(caps[static_cast<size_t>(k)], meshes,
                  materials_[static_cast<size_t>(profile.endCapSlot)], settings_.context);
   }
+}
+
+void PoolShellBuilder::RecordSpillRim(const WallProfile& profile, std::vector<Point3> rim,
+                                      std::vector<Point3> outer, bool closed, uint8_t endFlags) {
+  if (closed) {
+    rim.push_back(rim.front());
+    outer.push_back(outer.front());
+  }
+  std::vector<Point3> directions;
+  directions.reserve(rim.size());
+  for (size_t k = 0; k < rim.size(); ++k) {
+    Point3 d = outer[k] - rim[k];
+    d.Normalize();
+    directions.push_back(d);
+  }
+  spillRims_.push_back({profile.spillPath, std::move(rim), std::move(directions), endFlags});
 }
 
 }  // namespace caldrix

@@ -60,7 +60,7 @@ void EmitPoolMesh(MeshBuilder& builder, MeshList& out, const MaterialRef& materi
 }
 
 PoolShellBuilder::PoolShellBuilder(const Pool& pool, const PoolShellSettings& settings)
-    : settings_(settings) {
+    : settings_(settings), pool_(&pool) {
   if (settings_.copingType == 0) {
     settings_.copingHeight = 0.0f;
     settings_.copingOverhang = 0.0f;
@@ -85,8 +85,10 @@ PoolShellBuilder::PoolShellBuilder(const Pool& pool, const PoolShellSettings& se
   BuildCopingProfile(*this, profiles_[1]);
   BuildPlainProfile(*this, profiles_[0]);
   BuildGlassProfile(*this, profiles_[5]);
-  // The negative edges stand as plain walls until their own sections exist.
-  for (int kind : {2, 3, 4, 6}) BuildPlainProfile(*this, profiles_[static_cast<size_t>(kind)]);
+  BuildSteppedWeirProfile(*this, profiles_[2]);
+  BuildSlopedWeirProfile(*this, profiles_[3]);
+  BuildRoundedWeirProfile(*this, profiles_[4]);
+  BuildGlassWeirProfile(*this, profiles_[6]);
 }
 
 void PoolShellBuilder::SetUpMaterials(const Pool& pool) {

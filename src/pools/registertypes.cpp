@@ -4,7 +4,11 @@
 
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
 #include "pools/pool.h"
+#include "pools/pooldecking.h"
+#include "pools/pooldeckingpage.h"
+#include "pools/pooldeckingtool.h"
 #include "pools/pooltool.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
@@ -16,6 +20,14 @@ void RegisterPools(CreatorRegistry& registry) {
   registry.AttachFactory(Pool::TypeId, &GetCreatorPool());
   AttachToolFactory(AddPoolTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPoolTool>(index);
+  });
+  RegisterPtObjectSource(PoolDecking::TypeId, MakeModelsPtSource(ModelOf(&PoolDecking::model)));
+  registry.AttachFactory(PoolDecking::TypeId, &GetCreatorPoolDecking());
+  AttachToolFactory(AddPoolDeckingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPoolDeckingTool>(index);
+  });
+  AttachCreationPage(PoolDecking::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PoolDeckingPropDlg(props, typeId);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "view/outlinedrawing.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "foundation/math/point2.h"
 #include "foundation/math/projection.h"
 #include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "objects/sceneservices.h"
@@ -105,6 +107,16 @@ void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, f
   // between ray and outline, which would rank the edge before everything and, less `inFront`,
   // fall below zero and be refused.
   pick.AddHit(&owner, hit, {0, 1, 0}, Dot(hit - pick.start, pick.direction) - inFront, subObject);
+}
+
+void PickFlatTop(PickRecord& pick, Object& owner, const Polyline& outline, float height) {
+  const float dy = pick.end.y - pick.start.y;
+  if (std::fabs(dy) < 1e-9f) return;
+  const float t = (height - pick.start.y) / dy;
+  if (t < 0.0f || t > 1.0f) return;
+  const Point3 at = pick.start + (pick.end - pick.start) * t;
+  if (outline.points.size() < 3 || !IsPointInPolygonXZ(outline, {at.x, at.z})) return;
+  pick.AddHit(&owner, {at.x, height, at.z}, {0, 1, 0}, t * pick.length);
 }
 
 }  // namespace caldrix

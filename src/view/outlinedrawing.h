@@ -34,4 +34,9 @@ void DrawGrayOutline(const Shape& shape, uint32_t color);
 void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, float inFront = 0.0f,
                      int32_t subObject = 0);
 
+// A flat top at `height` over a closed outline as a pick target: where `pick`'s segment crosses
+// the plane y = `height` inside `outline` (in the ground plane), `owner` is offered there,
+// facing up. A segment parallel to the plane or an outline of fewer than 3 points give nothing.
+void PickFlatTop(PickRecord& pick, Object& owner, const Polyline& outline, float height);
+
 }  // namespace caldrix

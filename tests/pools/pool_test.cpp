@@ -23,36 +23,10 @@
 namespace caldrix::test {
 namespace {
 
-// The saved lines of an object as ASCII (the pool writes nothing else).
-std::vector<std::string> PoolLines(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes)
-    if (c != 0) text.push_back(c);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string PoolValue(const std::vector<std::string>& lines, const std::string& key) {
   for (const std::string& line : lines)
     if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
   return "<missing>";
-}
-
-void LoadPoolLines(Pool& pool, const std::vector<std::string>& lines) {
-  DynMemStream stream;
-  for (const std::string& line : lines) stream.WriteLine(line);
-  stream.Seek(0);
-  PersistStream persist(&stream, PersistStream::kRead);
-  pool.Load(persist);
 }
 
 std::vector<std::string> WithoutKeys(std::vector<std::string> lines,

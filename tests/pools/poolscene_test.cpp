@@ -7,6 +7,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "pools/pool.h"
+#include "pools/poolfixture.h"
 #include "pools/registertypes.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
@@ -14,29 +15,7 @@
 namespace caldrix::test {
 namespace {
 
-// Pools in an open design, built by the scene's own update pass.
-class PoolScenePassTest : public FamilyTest<RegisterPools> {
- protected:
-  void SetUp() override {
-    FamilyTest<RegisterPools>::SetUp();
-    scene = std::make_unique<Scene>(table.AllocHandle(), &host);
-    SetSceneServices(scene.get());
-  }
-  void TearDown() override {
-    SetSceneServices(nullptr);
-    scene.reset();
-    FamilyTest<RegisterPools>::TearDown();
-  }
-  Pool* AddPool(const std::vector<Point3>& points) {
-    auto* pool = dynamic_cast<Pool*>(table.CreateObject(Pool::TypeId));
-    if (!pool) return nullptr;
-    pool->InitFromPoints(points, std::vector<int32_t>(points.size(), 0), {});
-    scene->AddObject(pool);
-    return pool;
-  }
-  RecordingHost host;
-  std::unique_ptr<Scene> scene;
-};
+using PoolScenePassTest = PoolSceneTest;
 
 // Of two overlapping pools with equal tops the one with the shorter outline is built first
 // and cuts the other; the pass finds both through their update priority.

@@ -1298,7 +1298,7 @@ bool WriteRetainingWallTextures(const std::filesystem::path& data) {
 }
 
 // The starter looks of pools under the names pools and stored designs use: the finish
-// plaster, the coping stone and two tiles.
+// plaster, the coping stone, two tiles and the light pavers of a new pool decking.
 bool WritePoolTextures(const std::filesystem::path& data) {
   const struct {
     const char* file;
@@ -1320,6 +1320,11 @@ bool WritePoolTextures(const std::filesystem::path& data) {
        [](float u, float v) {
          return Laid(Squares(u, v, 4), u, v, Hex(0x3A8C8C), 0.14f, Hex(0xCCD0CC), 0.05f, 347,
                      0.08f);
+       }},
+      {"region/paver697.jpg",
+       [](float u, float v) {
+         return Laid(RunningBond(u, v, 3, 4), u, v, Hex(0xCDBFA6), 0.1f, Hex(0x8E8474), 0.04f, 697,
+                     0.25f);
        }},
   };
   for (const auto& picture : pictures) {

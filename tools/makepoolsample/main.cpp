@@ -2,7 +2,9 @@
 // program's own objects as the pool tool makes them and saved with the program's own design
 // writer. A pool with every solid edge kind (coping on two edges, a plain wall and a glass
 // wall), a floor that slopes from the shallow to the deep end, and a raised spa standing in
-// its corner that cuts the pool's water and wears the pool's tile inside it.
+// its corner that cuts the pool's water and wears the pool's tile inside it. The spa's edge
+// over the pool is a stepped vanishing edge with water running over it, and a decking with
+// coping round its outer edge surrounds both and is cut round them.
 // Usage: makepoolsample <output.oyp>
 
 #include <cstdio>
@@ -16,10 +18,12 @@
 #include "app/appclock.h"
 #include "app/programsession.h"
 #include "objects/objecttable.h"
+#include "objects/proptemplates.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/folders.h"
 #include "pools/pool.h"
+#include "pools/pooldecking.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -33,6 +37,17 @@ Pool* AddPool(ProgramSession& session, const std::vector<Point3>& points) {
   pool->InitFromPoints(points, std::vector<int32_t>(points.size(), CurvePoint::kCorner), {});
   session.scene().AddObject(pool);
   return pool;
+}
+
+bool AddDecking(ProgramSession& session, const std::vector<Point3>& points) {
+  auto* decking =
+      dynamic_cast<PoolDecking*>(session.objects().CreateObject(PoolDecking::TypeId));
+  if (!decking) return false;
+  PoolDecking::BuildPropTemplate();
+  decking->InitFromTool(points, std::vector<int32_t>(points.size(), CurvePoint::kCorner),
+                        GetPropTemplate(PoolDecking::TypeId));
+  session.scene().AddObject(decking);
+  return true;
 }
 
 bool BuildPools(ProgramSession& session) {
@@ -51,6 +66,18 @@ bool BuildPools(ProgramSession& session) {
   spa->height = 18.0f;
   spa->waterEffect = 5;
   spa->copingType = 1;
+  // The spa's edge along the pool spills into it over two steps.
+  // (The outline may have been turned round to wind as pools do: find the edge by its place.)
+  auto& rim = spa->outline.curves[0]->points;
+  for (size_t i = 0; i < rim.size(); ++i) {
+    const Point3& a = rim[i].position;
+    const Point3& b = rim[(i + 1) % rim.size()].position;
+    if (a.z == 100.0f && b.z == 100.0f) rim[i].data[Pool::kEdgeKindSlot] = 2;
+  }
+  spa->negEdgeWater = 2;
+  spa->numTiers = 2;
+  if (!AddDecking(session, {{-42, 0, -42}, {302, 0, -42}, {302, 0, 238}, {-42, 0, 238}}))
+    return false;
   pool->MarkDirty(Object::kDirtyFull);
   spa->MarkDirty(Object::kDirtyFull);
   return true;

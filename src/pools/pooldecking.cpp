@@ -1,0 +1,288 @@
+#include "pools/pooldecking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/stringtable.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+#include "pools/poolslots.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shader.h"
+#include "render/textures/texture.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kDeckMaterialCaptionText = 6321;
+// Flags a decking adds to an object's defaults: absolute height, snow and grass blocking on
+// offer, and an outline pick kept to the pick's distance.
+constexpr uint32_t kDeckingFlags = 0x904C06u;
+constexpr float kDeckGrassElevation = 1.0f;
+
+class CreatorPoolDecking : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new PoolDecking(handle); }
+  int32_t GetTypeId() const override { return PoolDecking::TypeId; }
+  const char* GetTypeName() const override { return "PoolDecking"; }
+  void BuildPropTemplate() override { PoolDecking::BuildPropTemplate(); }
+};
+
+float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
+  float value = fallback;
+  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) value = fallback;
+  return value;
+}
+
+bool DeckReadFlagOr(PersistStream& stream, std::string_view key, bool fallback) {
+  int32_t value = 0;
+  return stream.ReadInt(key, value) ? value > 0 : fallback;
+}
+
+}  // namespace
+
+PoolDecking::PoolDecking(const ObjectRef& handle)
+    : Object(handle), model_(std::make_unique<Model>("PoolDecking")) {
+  flags |= kDeckingFlags;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  const std::string caption = GetResString(kDeckMaterialCaptionText);
+  SetUpPoolView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption, "Pool Decking",
+                kDeckingSurfaceTexture);
+  SetUpPoolView(copingLook, TypeId, kCopingBase, kDeckingCopingFolders, caption, "Pool Coping",
+                kDeckingCopingTexture);
+  SetUpPoolSlot(baseMaterial, TypeId, kBaseMaterialRow, kDeckingSurfaceFolders, caption,
+                "Patio Materials", kDeckingSurfaceTexture, 2, 0);
+  SetUpPoolSlot(tileMaterial, TypeId, kTileBase, kDeckingTileFolders, caption, "Pool Tile",
+                kDeckingTileTexture, 2, 0);
+  outline.allowHoles = true;
+  outline.segmentData = true;
+}
+
+PoolDecking::~PoolDecking() = default;
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void PoolDecking::InitFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                               const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, true);
+  ApplyPropValues(values);
+  if (!outline.curves.empty() && outline.curves[0]->points.size() == points.size())
+    for (CurvePoint& p : outline.curves[0]->points) p.data[kCopingSlot] = 1.0f;
+  outline.SetPointData(kCornerSlot, 1.0f, true);
+  MarkDirty(kDirtyFull);
+}
+
+void PoolDecking::TakeShape(const Shape& source, int32_t sourceTypeId,
+                            const std::vector<Prop>& values) {
+  outline.CopyFrom(source, 0);
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  if (!outline.curves.empty()) outline.curves[0]->SetClosed(true, false);
+  if (sourceTypeId != TypeId) {
+    outline.SetPointData(kCopingSlot, 1.0f, true);
+    outline.SetPointData(kCornerSlot, 1.0f, true);
+  }
+  if (!values.empty()) ApplyPropValues(values);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void PoolDecking::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("DeckingVersion", kVersion);
+  surfaceLook.Save(stream);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteFloat("Height", height);
+  copingLook.Save(stream);
+  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
+  stream.WriteFloat("CopingLength", copingLength);
+  stream.WriteFloat("CopingHeight", copingHeight);
+  stream.WriteFloat("CopingOverhang", copingOverhang);
+  stream.WriteInt("SingleTile", singleTile ? 1 : 0);
+  stream.WriteInt("AutoTrim", autoTrim ? 1 : 0);
+  tileMaterial.Save(stream);
+  stream.WriteInt("AddTile", addTile ? 1 : 0);
+  stream.WriteFloat("TileSize", tileSize);
+  stream.WriteInt("DefaultBase", defaultBase ? 1 : 0);
+  baseMaterial.Save(stream);
+  outline.SaveCurves(stream);
+}
+
+void PoolDecking::Load(PersistStream& stream) {
+  Object::Load(stream);
+  // Missing keys take the values older designs were written with, not the constructor's.
+  int32_t version = 0;
+  stream.ReadInt("DeckingVersion", version);
+  surfaceLook.Load(stream);
+  elevation = std::clamp(DeckReadFloatOr(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
+  height = DeckReadFloatOr(stream, "Height", 0.0f);
+  copingLook.Load(stream);
+  uint32_t type = 0;
+  stream.ReadUInt("CopingType", type);
+  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
+  copingLength = DeckReadFloatOr(stream, "CopingLength", 9.0f);
+  copingHeight = DeckReadFloatOr(stream, "CopingHeight", 0.0f);
+  copingOverhang = DeckReadFloatOr(stream, "CopingOverhang", 0.0f);
+  singleTile = DeckReadFlagOr(stream, "SingleTile", true);
+  autoTrim = DeckReadFlagOr(stream, "AutoTrim", true);
+  tileMaterial.Load(stream);
+  addTile = DeckReadFlagOr(stream, "AddTile", addTile);
+  tileSize = DeckReadFloatOr(stream, "TileSize", 0.0f);
+  if (version >= kVersion) {
+    defaultBase = DeckReadFlagOr(stream, "DefaultBase", true);
+    baseMaterial.Load(stream);
+  } else {
+    // Older designs dressed the sides in the top material.
+    baseMaterial = surfaceLook.perspective;
+    baseMaterial.basePropId = kBaseMaterialRow;
+    defaultBase = false;
+  }
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Placement --------------------------------------------------------------------------
+
+void PoolDecking::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+Point3 PoolDecking::GetPivot() {
+  const Box3& bounds = model_->GetBounds();
+  if (bounds.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
+  return {(bounds.minX + bounds.maxX) * 0.5f, elevation, (bounds.minZ + bounds.maxZ) * 0.5f};
+}
+
+void PoolDecking::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                                const Point3& delta, bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+bool PoolDecking::RefreshTexture(std::string_view textureName) {
+  bool used = surfaceLook.RefreshTexture(textureName) || copingLook.RefreshTexture(textureName);
+  for (ObjectMaterial* slot : {&tileMaterial, &baseMaterial}) {
+    if (used || !platform::EqualsNoCase(slot->TextureName(), textureName)) continue;
+    slot->size = 0.0f;
+    slot->SetTexture(GetTexture(slot->TextureName(), 0), true);
+    slot->UpdateUVTransform();
+    used = true;
+  }
+  if (used) MarkDirty(kDirtyFull);
+  return used;
+}
+
+// ---- Drawing and picking ----------------------------------------------------------------
+
+void PoolDecking::SetSelected(bool selected) {
+  if (selected != IsSelected()) ClearMeasurement();
+  Object::SetSelected(selected);
+}
+
+void PoolDecking::Draw() {
+  const RenderPass* pass = CurrentPass();
+  const bool plan = pass && pass->kind == kPassPlan;
+  if (plan) {
+    DrawPlanView();
+  } else {
+    model_->Draw(this);
+  }
+  if (IsSelected()) DrawMeasurement();
+  if (!ShowsEditMarkers()) return;
+  if (IsSelected() && editMode == kEditCoping) {
+    DrawGrayOutline(outline, 0xFF7F7F7Fu);
+    return;
+  }
+  DrawOutline(*this, outline, true);
+}
+
+void PoolDecking::DrawMeasurement() {
+  if (measureLine && innerPerimeter + outerPerimeter > 0.0f)
+    measureLine->Draw(MeasureLineStyle(), -(topHeight + 0.2f));
+  if (area > 0.0f)
+    for (const std::unique_ptr<Mesh>& mesh : measureMeshes)
+      if (mesh) DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
+}
+
+void PoolDecking::DrawPlanView() {
+  PlanMeshFill top;
+  PlanMeshFill coping;
+  const bool topFill = surfaceLook.GetPlanFill(top);
+  // Seamless coping wears the top's look, in plan as in 3D.
+  const bool copingFill = copingType == kCopingSeamless ? surfaceLook.GetPlanFill(coping)
+                                                        : copingLook.GetPlanFill(coping);
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  for (const Mesh* mesh : meshes) {
+    const int32_t tag = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
+    if (tag == kSurfaceTag) {
+      DrawPlanMesh(*mesh, this, topFill ? &top : nullptr, Matrix::Identity, -topHeight);
+    } else if (tag == kCopingTag) {
+      DrawPlanMesh(*mesh, this, copingFill ? &coping : nullptr, Matrix::Identity, -topHeight);
+    }
+  }
+  const float depth = -(topHeight + 1.0f);
+  if (footprintLine) footprintLine->Draw(surfaceLook.planLineStyle, depth);
+  if (copingLine && copingType != kCopingNone) copingLine->Draw(copingLook.planLineStyle, depth);
+}
+
+void PoolDecking::DrawSorted() { model_->DrawSorted(this); }
+
+void PoolDecking::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
+
+void PoolDecking::QueueGrassBlocker() {
+  if (std::fabs(elevation) < kDeckGrassElevation) model_->DrawSorted(this);
+}
+
+void PoolDecking::QueueSnowBlocker() { model_->DrawSorted(this); }
+
+void PoolDecking::Pick(PickRecord& pick) {
+  if (pick.mode == 1) {
+    if (CurrentPass()) PickNearOutline(pick, *this, outline.outline);
+    return;
+  }
+  if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) {
+    PickFlatTop(pick, *this, outline.outline, topHeight);
+    return;
+  }
+  model_->Pick(pick, this);
+}
+
+void PoolDecking::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void PoolDecking::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
+void PoolDecking::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kNameText;
+  name = surfaceLook.perspective.TextureName();
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+}
+
+ControlCreator& GetCreatorPoolDecking() {
+  static CreatorPoolDecking creator;
+  return creator;
+}
+
+}  // namespace caldrix
