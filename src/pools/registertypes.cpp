@@ -5,6 +5,7 @@
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "pools/pool.h"
+#include "pools/poolpartsregister.h"
 #include "pools/pooltool.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
@@ -17,6 +18,7 @@ void RegisterPools(CreatorRegistry& registry) {
   AttachToolFactory(AddPoolTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPoolTool>(index);
   });
+  RegisterPoolParts(registry);
 }
 
 }  // namespace caldrix
