@@ -276,14 +276,15 @@ void PoolPart::Save(PersistStream& stream) {
 }
 
 // Written after every other key at level 1, so that readers that do not know them step over
-// them; without them a save, an undo or a copy would lose the edge settings.
+// them; without them a save, an undo or a copy would lose the edge settings. The nosing and
+// tile keep their textures (their mapping follows the sizes below).
 void PoolPart::SaveEdgeSettings(PersistStream& stream) const {
   stream.WriteInt("AddNosing", addNosing ? 1 : 0, 1);
-  stream.WriteString("Nosing", nosing.perspective.GetCopyText(), 1);
+  stream.WriteString("Nosing", nosing.perspective.TextureName(), 1);
   stream.WriteInt("NosingSingleTile", nosingSingleTile ? 1 : 0, 1);
   stream.WriteFloat("NosingSize", nosingSize, 1);
   stream.WriteInt("AddTile", addTile ? 1 : 0, 1);
-  stream.WriteString("Tile", tile.GetCopyText(), 1);
+  stream.WriteString("Tile", tile.TextureName(), 1);
   stream.WriteInt("TileSingleTile", tileSingleTile ? 1 : 0, 1);
   stream.WriteFloat("TileSize", tileSize, 1);
 }
@@ -291,17 +292,19 @@ void PoolPart::SaveEdgeSettings(PersistStream& stream) const {
 void PoolPart::LoadEdgeSettings(PersistStream& stream) {
   addNosing = ReadPoolFlag(stream, "AddNosing", addNosing, 1);
   std::string text;
-  if (stream.ReadString("Nosing", text, {}, 1) && nosing.perspective.SetFromText(text)) {
-    nosing.perspective.UpdateUVTransform();
-    if (!nosing.customView) {
-      nosing.plan.SetFromText(text);
-      nosing.plan.UpdateUVTransform();
+  if (stream.ReadString("Nosing", text, {}, 1) && !text.empty()) {
+    for (ObjectMaterial* look : {&nosing.perspective, &nosing.plan}) {
+      look->SetTexture(GetTexture(text, 0), false);
+      look->UpdateUVTransform();
     }
   }
   nosingSingleTile = ReadPoolFlag(stream, "NosingSingleTile", nosingSingleTile, 1);
   nosingSize = FinitePoolValue(ReadPoolFloat(stream, "NosingSize", nosingSize, 1), 6.0f);
   addTile = ReadPoolFlag(stream, "AddTile", addTile, 1);
-  if (stream.ReadString("Tile", text, {}, 1) && tile.SetFromText(text)) tile.UpdateUVTransform();
+  if (stream.ReadString("Tile", text, {}, 1) && !text.empty()) {
+    tile.SetTexture(GetTexture(text, 0), false);
+    tile.UpdateUVTransform();
+  }
   tileSingleTile = ReadPoolFlag(stream, "TileSingleTile", tileSingleTile, 1);
   tileSize = FinitePoolValue(ReadPoolFloat(stream, "TileSize", tileSize, 1), 6.0f);
 }
