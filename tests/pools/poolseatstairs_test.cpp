@@ -115,6 +115,22 @@ TEST_F(PoolSeatStairsTest, ASeatWhollyInTheLowerPoolBelongsToItAndIsCutByTheHigh
   EXPECT_NE(seat->built.clipOperation, nullptr);
 }
 
+TEST_F(PoolSeatStairsTest, ASeatFollowsItsPoolsHeightAtItsNextRebuild) {
+  Pool* pool = NewPool(PoolRectangle(0, 0, 480, 240));
+  ASSERT_NE(pool, nullptr);
+  BuildAll({pool});
+  PoolSeat* seat = NewPart<PoolSeat>(PoolRectangle(24, 24, 96, 24));
+  ASSERT_NE(seat, nullptr);
+  BuildIn(*seat, {pool});
+  EXPECT_FLOAT_EQ(seat->built.upper, pool->topY - 12.0f);
+  pool->height += 20.0f;
+  BuildAll({pool});
+  BuildIn(*seat, {pool});
+  EXPECT_EQ(seat->built.host, pool);
+  EXPECT_FLOAT_EQ(seat->built.upper, pool->topY - 12.0f);
+  EXPECT_GT(seat->model().GetBounds().maxY, pool->topY - 13.0f);
+}
+
 TEST_F(PoolSeatStairsTest, StairsInAPoolGetAPartPerStepAndAClosedSolid) {
   Pool* pool = NewPool(PoolRectangle(0, 0, 480, 240));
   ASSERT_NE(pool, nullptr);
