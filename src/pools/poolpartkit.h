@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+
 namespace caldrix {
 
 class Mesh;
@@ -47,6 +50,12 @@ uint32_t SwapPoolColorBytes(uint32_t color);
 
 // The point type a creation tool's settings give new points (row `rowId`; 0 without it).
 int32_t TemplatePointType(const std::vector<Prop>& props, int32_t rowId);
+
+// The placement after a move from `start`: a vertical move sets `elevation` to
+// `startElevation` plus the vertical offset (within -3600..3600, and 0 within 6 of it when
+// snapping) and keeps `start`; any other move translates `start` by `delta`.
+Matrix MoveByElevation(const Matrix& start, float startElevation, const Point3& delta,
+                       bool vertical, bool snap, float& elevation);
 
 // The surface of a mesh's triangles; with `upFacingPlan` only of those facing up (normal y at
 // least 0.5), measured in plan.

@@ -26,7 +26,6 @@ constexpr int32_t kWallTitleText = 5347;
 constexpr int32_t kWallCopingTitleText = 5345;
 constexpr int32_t kWallTileTitleText = 5346;
 constexpr uint32_t kWallFlags = 0x2u | 0x4u | 0x4000u | 0x800000u;
-constexpr float kWallElevationSnap = 6.0f;
 // Height of the points of a wall made from another kind's outline.
 constexpr float kWallTakenPointHeight = 36.0f;
 constexpr float kWallMitreCorner = 1.0f;
@@ -208,14 +207,7 @@ Point3 PoolWall::GetPivot() {
 
 void PoolWall::TranslateFrom(const Matrix& start, const Point3& startPosition,
                              const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kWallElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
 }
 
 // A mirrored open wall keeps its side of the mirrored line.

@@ -35,7 +35,6 @@ constexpr uint32_t kWaterSetFlags = 0x800000u;
 constexpr uint32_t kWaterDropPickMask = 0x70000u;
 constexpr uint32_t kWaterPickBit = 0x8u;
 constexpr float kWaterNoGround = 9999999.0f;
-constexpr float kWaterElevationSnap = 6.0f;
 constexpr int kWaterPlanShapeShader = 95;
 constexpr uint32_t kWaterUntintedPlanColor = 0xC8FFDC8Cu;
 constexpr int32_t kWaterHitKind = 5;
@@ -257,14 +256,7 @@ Point3 PoolWater::GetPivot() {
 
 void PoolWater::TranslateFrom(const Matrix& start, const Point3& startPosition,
                               const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kWaterElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
 }
 
 ControlCreator& GetCreatorPoolWater() {

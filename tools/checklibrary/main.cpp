@@ -19,6 +19,7 @@
 
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
+#include "persist/tintedtexturename.h"
 #include "platform/folders.h"
 
 namespace caldrix {
@@ -164,7 +165,10 @@ int Check(const fs::path& program) {
     }
     for (const std::string& path : paths) {
       ++named;
-      if (PortablePathKind(GetFullDataPath(path)) != platform::PathKind::kFile)
+      // A tinted picture has no file of its own: its untinted picture must be there.
+      std::string base;
+      const std::string& file = ParseTintedTextureName(path, &base) != 0 ? base : path;
+      if (PortablePathKind(GetFullDataPath(file)) != platform::PathKind::kFile)
         missing[path].insert(self);
     }
   }
