@@ -90,8 +90,8 @@ bool BuildParts(PartsCase& c) {
   BuildPoolSeat(seatEdges, c.seat->outline, c.seat->model(), false, 18.0f, pools, c.seat->built);
   PoolPartEdges stairsEdges = Edges();
   c.stairs->model().SetRootPart(std::make_unique<ModelPart>("", &c.stairs->model()));
-  BuildPoolStairs(stairsEdges, c.stairs->outline, c.stairs->model(), false, 6.0f, 12.0f, 10,
-                  6.0f, pools, c.stairs->built);
+  BuildPoolStairs(stairsEdges, c.stairs->outline, c.stairs->model(), false, 6.0f, 12.0f, 10, 6.0f,
+                  pools, c.stairs->built);
   return c.seat->built.solidMesh && c.stairs->built.solidMesh;
 }
 

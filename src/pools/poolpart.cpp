@@ -54,16 +54,15 @@ PoolPart::PoolPart(const ObjectRef& handle, const Layout& layout)
                     caption, "Pool Finishes", "data\\pool\\finish\\plaster.jpg");
   SetUpPoolPartView(nosing, layout.typeId, layout.nosingBase, "#material,data\\pool\\tile\\",
                     caption, "Pool Nosing", "data\\pool\\tile\\Tile347.jpg");
-  SetUpPoolPartSlot(tile, layout.typeId, layout.tileBase, "#material,data\\pool\\tile\\",
-                    caption, "Pool Tile", 2, 3, "data\\pool\\tile\\Tile208.jpg");
+  SetUpPoolPartSlot(tile, layout.typeId, layout.tileBase, "#material,data\\pool\\tile\\", caption,
+                    "Pool Tile", 2, 3, "data\\pool\\tile\\Tile208.jpg");
 }
 
 PoolPart::~PoolPart() = default;
 
 // ---- Creation ---------------------------------------------------------------------------
 
-void PoolPart::InitFromPoints(const std::vector<Point3>& points,
-                              const std::vector<int32_t>& types,
+void PoolPart::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                               const std::vector<Prop>& values) {
   outline.SetFromPoints(Matrix::Identity, points, types, true);
   ApplyPropValues(values.empty() ? GetPropTemplate(layout_.typeId) : values);
@@ -146,7 +145,8 @@ void PoolPart::Update() {
   const Box3& box = model_->GetBounds();
   if ((box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f)) &&
       !outline.outline.points.empty()) {
-    if (Scene* design = PartScene()) AddPlaceholderBox(*model_, *design, outline.outline.points.front());
+    if (Scene* design = PartScene())
+      AddPlaceholderBox(*model_, *design, outline.outline.points.front());
     model_->MarkDirty();
   }
   const Box3& grown = model_->GetBounds();
@@ -182,9 +182,9 @@ void PoolPart::ApplyMaterials() {
 void PoolPart::BuildPlanLine() {
   planLine_.reset();
   if (built.outlineLines.empty()) return;
-  planLine_ = std::make_unique<WideLine>(ViewMaterial::DefaultLineStyle(), built.outlineLines,
-                                         built.outlineClosed, topElevation + 1.0f, 0.0f, false,
-                                         false);
+  planLine_ =
+      std::make_unique<WideLine>(ViewMaterial::DefaultLineStyle(), built.outlineLines,
+                                 built.outlineClosed, topElevation + 1.0f, 0.0f, false, false);
 }
 
 void PoolPart::Draw() {
@@ -360,8 +360,8 @@ Point3 PoolPart::GetPivot() {
 }
 
 // A vertical move raises or lowers the part in its pool: an upward drag makes it shallower.
-void PoolPart::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                             const Point3& delta, bool vertical, bool /*snap*/) {
+void PoolPart::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                             bool vertical, bool /*snap*/) {
   Matrix m = start;
   if (vertical) {
     depth = std::clamp(startPosition.y - delta.y, 0.0f, kMaxDepth);

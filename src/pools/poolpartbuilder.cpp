@@ -101,7 +101,7 @@ std::unique_ptr<Mesh> PartFinishMesh(MeshBuilder& builder, const MaterialRef& ma
 // The block between `top` (its ring at the top height) and its copy at `bottom` into the
 // solid: top face up, bottom face down, sides between.
 void PartAddBlockToSolid(MeshBuilder& solid, const std::vector<Point3>& top, float bottom,
-                     const MaterialRef& sideMaterial) {
+                         const MaterialRef& sideMaterial) {
   std::vector<Point3> base = top;
   for (Point3& p : base) p.y = bottom;
   MeshBuilder sides(true);
@@ -123,9 +123,9 @@ void PartAddBlockToSolid(MeshBuilder& solid, const std::vector<Point3>& top, flo
 // The visible block: the edge builder's top, sides, coping or plain strip and tile band along
 // each path, cut by the regions.
 void PartBuildEdges(const PoolPartEdges& edges, const std::vector<std::vector<Point3>>& paths,
-                const std::vector<std::vector<uint8_t>>& corners, float upper, float lower,
-                const std::vector<const Bsp2D*>& regions, MeshList& meshes,
-                std::vector<std::vector<Point3>>& edgeLines) {
+                    const std::vector<std::vector<uint8_t>>& corners, float upper, float lower,
+                    const std::vector<const Bsp2D*>& regions, MeshList& meshes,
+                    std::vector<std::vector<Point3>>& edgeLines) {
   CopingBuilder builder;
   builder.surfaceMaterial = edges.surface;
   builder.copingMaterial = edges.copingFlag ? edges.coping : edges.surface;
@@ -175,7 +175,7 @@ void PartGroundRange(const std::vector<Point3>& samples, float& high, float& low
 // The seat's paths: every curve placed, tessellated, at the top height, the first winding up
 // and every later one not.
 void PartSeatPaths(const Shape& outline, float upper, std::vector<std::vector<Point3>>& paths,
-               std::vector<std::vector<uint8_t>>& corners) {
+                   std::vector<std::vector<uint8_t>>& corners) {
   for (size_t k = 0; k < outline.curves.size(); ++k) {
     Curve copy = *outline.curves[k];
     copy.Transform(outline.matrix);
@@ -326,7 +326,7 @@ float BuildPoolSeat(PoolPartEdges& edges, Shape& outline, Model& model, bool use
   PartSeatPaths(outline, result.upper, result.outlineLines, corners);
   MeshList meshes;
   PartBuildEdges(edges, result.outlineLines, corners, result.upper, result.lower, regions, meshes,
-             result.edgeLines);
+                 result.edgeLines);
   result.outlineClosed = ClipOutlinesToRegions(result.outlineLines, regions);
   result.edgeClosed = ClipOutlinesToRegions(result.edgeLines, regions);
   model.Root()->AppendMeshes(std::move(meshes));
@@ -345,7 +345,7 @@ namespace {
 
 // The step outline: `outline` grown outward by `inset`, with its corner flags.
 void PartGrowOutline(const std::vector<Point3>& outline, const std::vector<uint8_t>& corners,
-                 float inset, std::vector<Point3>& grown, std::vector<uint8_t>& grownCorners) {
+                     float inset, std::vector<Point3>& grown, std::vector<uint8_t>& grownCorners) {
   grown = outline;
   grownCorners = corners;
   if (std::fabs(inset) < 1e-5f || outline.size() < 3) return;

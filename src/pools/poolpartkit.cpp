@@ -37,8 +37,8 @@ void SetUpPoolPartView(ViewMaterial& view, int32_t ownerTypeId, int32_t baseId,
   view.basePropId = baseId;
   view.offersPlanTransparency = true;
   view.offersPlanLineStyle = true;
-  SetUpPoolPartSlot(view.perspective, ownerTypeId, baseId + ViewMaterial::kPerspectiveBase,
-                    library, caption, chooserTitle, 2, 3, texture);
+  SetUpPoolPartSlot(view.perspective, ownerTypeId, baseId + ViewMaterial::kPerspectiveBase, library,
+                    caption, chooserTitle, 2, 3, texture);
   SetUpPoolPartSlot(view.plan, ownerTypeId, baseId + ViewMaterial::kPlanBase, library, caption,
                     chooserTitle, 3, 1, texture);
 }
@@ -48,8 +48,7 @@ bool ReadPoolFlag(PersistStream& stream, std::string_view key, bool fallback, ui
   return stream.ReadInt(key, value, level) ? value > 0 : fallback;
 }
 
-float ReadPoolFloat(PersistStream& stream, std::string_view key, float fallback,
-                    uint32_t level) {
+float ReadPoolFloat(PersistStream& stream, std::string_view key, float fallback, uint32_t level) {
   float value = fallback;
   if (!stream.ReadFloat(key, value, level)) value = fallback;
   return value;

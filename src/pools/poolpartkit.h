@@ -33,8 +33,7 @@ void SetUpPoolPartView(ViewMaterial& view, int32_t ownerTypeId, int32_t baseId,
                        std::string_view chooserTitle, std::string_view texture);
 
 // A "%d" flag (true above 0); `fallback` when the key is missing.
-bool ReadPoolFlag(PersistStream& stream, std::string_view key, bool fallback,
-                  uint32_t level = 0);
+bool ReadPoolFlag(PersistStream& stream, std::string_view key, bool fallback, uint32_t level = 0);
 float ReadPoolFloat(PersistStream& stream, std::string_view key, float fallback,
                     uint32_t level = 0);
 int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallback);

@@ -49,8 +49,8 @@ void PoolPart::BuildTemplate(const Layout& layout, const std::vector<Prop>& valu
 
 void PoolPart::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop(kTitleRow, FormatResString(kPartRowEditTitleText, layout_.nameText),
-                         Prop::kTitle));
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kPartRowEditTitleText, layout_.nameText), Prop::kTitle));
   props.push_back(Prop(kFinishGroupRow, GetResString(kPartRowFinishGroupText), Prop::kGroup, "0",
                        layout_.typeName));
   props.push_back(Prop::MakeCheck(kUsePoolMaterialRow, usePoolMaterial ? 1 : 0,
@@ -59,8 +59,7 @@ void PoolPart::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop(kOptionsGroupRow, GetResString(kPartRowMoreOptionsText), Prop::kGroup, "1",
                        layout_.typeName));
   AppendValueRows(props);
-  props.push_back(
-      Prop(layout_.editPointsRow, GetResString(kPartRowEditPointsText), Prop::kToggle));
+  props.push_back(Prop(layout_.editPointsRow, GetResString(kPartRowEditPointsText), Prop::kToggle));
   props.push_back(Prop(layout_.shapeOptionsRow, "", Prop::kShapeOptions));
   props.push_back(Prop::MakeInt(layout_.pointTypeRow, outline.GetCommonPointType(),
                                 Prop::kCurveType, GetResString(kPartRowCurveTypeText)));

@@ -49,10 +49,9 @@ void RegisterPoolParts(CreatorRegistry& registry) {
   AttachToolFactory(AddPoolStairsTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPoolStairsTool>(index);
   });
-  AttachCreationPage(PoolStairs::TypeId,
-                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
-                       return new PoolStairsPropDlg(props, typeId);
-                     });
+  AttachCreationPage(PoolStairs::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PoolStairsPropDlg(props, typeId);
+  });
 }
 
 }  // namespace caldrix

@@ -13,8 +13,8 @@
 
 namespace caldrix {
 
-AddPoolPartTool::AddPoolPartTool(int toolIndex, int32_t typeId, int32_t commandText,
-                                 int helpTopic, int32_t pointTypeRow)
+AddPoolPartTool::AddPoolPartTool(int toolIndex, int32_t typeId, int32_t commandText, int helpTopic,
+                                 int32_t pointTypeRow)
     : AddShapeTool(toolIndex),
       typeId_(typeId),
       commandText_(commandText),

@@ -31,9 +31,23 @@ Prop SeatDepthRow(float value) {
 
 }  // namespace
 
-const PoolPart::Layout PoolSeat::kLayout = {
-    TypeId, "PoolSeat", 6524, 7, 8, kDepthRow, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
-    44,     kNosingBase, 70, 71, 73, kTileBase, 85, 86};
+const PoolPart::Layout PoolSeat::kLayout = {TypeId,
+                                            "PoolSeat",
+                                            6524,
+                                            7,
+                                            8,
+                                            kDepthRow,
+                                            kEditPointsRow,
+                                            kShapeOptionsRow,
+                                            kPointTypeRow,
+                                            44,
+                                            kNosingBase,
+                                            70,
+                                            71,
+                                            73,
+                                            kTileBase,
+                                            85,
+                                            86};
 
 PoolSeat::PoolSeat(const ObjectRef& handle) : PoolPart(handle, kLayout) {
   outline.allowHoles = true;

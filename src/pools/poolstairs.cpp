@@ -51,9 +51,23 @@ int32_t StepCount(float value) {
 
 }  // namespace
 
-const PoolPart::Layout PoolStairs::kLayout = {
-    TypeId, "PoolStairs", 6522, 9, 10, kDepthRow, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
-    47,     kNosingBase, 73, 74, 76, kTileBase, 88, 89};
+const PoolPart::Layout PoolStairs::kLayout = {TypeId,
+                                              "PoolStairs",
+                                              6522,
+                                              9,
+                                              10,
+                                              kDepthRow,
+                                              kEditPointsRow,
+                                              kShapeOptionsRow,
+                                              kPointTypeRow,
+                                              47,
+                                              kNosingBase,
+                                              73,
+                                              74,
+                                              76,
+                                              kTileBase,
+                                              88,
+                                              89};
 
 PoolStairs::PoolStairs(const ObjectRef& handle) : PoolPart(handle, kLayout) {
   outline.allowHoles = false;

@@ -11,8 +11,8 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
-#include "render/device/renderpass.h"
 #include "pools/poolpartkit.h"
+#include "render/device/renderpass.h"
 #include "view/outlinedrawing.h"
 
 namespace caldrix {
@@ -77,9 +77,8 @@ void PoolWall::SetUpOutline() {
 
 // ---- Creation ---------------------------------------------------------------------------
 
-void PoolWall::InitFromPoints(const std::vector<Point3>& points,
-                              const std::vector<int32_t>& types, bool closed,
-                              const std::vector<Prop>& values) {
+void PoolWall::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                              bool closed, const std::vector<Prop>& values) {
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   const std::vector<Prop>& settings = values.empty() ? GetPropTemplate(TypeId) : values;
   ApplyPropValues(settings);
@@ -205,8 +204,8 @@ Point3 PoolWall::GetPivot() {
   return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
 }
 
-void PoolWall::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                             const Point3& delta, bool vertical, bool snap) {
+void PoolWall::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                             bool vertical, bool snap) {
   SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
 }
 

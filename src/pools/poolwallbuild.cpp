@@ -33,7 +33,8 @@ void PoolWall::Update() {
     const Scene* scene = WallBuildWallScene();
     for (const Point3& p : outline.outline.points) {
       float height = 0.0f;
-      if (!scene || !scene->PickSurfaceHeight(p.x, p.z, kWallBuildGroundPickMask, &height)) height = 0.0f;
+      if (!scene || !scene->PickSurfaceHeight(p.x, p.z, kWallBuildGroundPickMask, &height))
+        height = 0.0f;
       lowest = std::min(lowest, height);
     }
     base = lowest < kWallBuildNoGround ? lowest : 0.0f;
@@ -98,8 +99,7 @@ void PoolWall::Build() {
   model_->SetRootPart(std::move(root));
   model_->MarkDirty();
   const Box3& box = model_->GetBounds();
-  const bool empty =
-      box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
+  const bool empty = box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
   if (!empty || outline.outline.points.empty()) return;
   if (Scene* scene = WallBuildWallScene()) {
     AddPlaceholderBox(*model_, *scene, outline.outline.points.front());

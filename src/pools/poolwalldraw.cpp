@@ -91,15 +91,14 @@ Box2 PoolWall::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pa
 
 bool PoolWall::RefreshTexture(std::string_view textureName) {
   const auto reload = [&](ObjectMaterial& slot) {
-    if (!slot.colorTex || !platform::EqualsNoCase(slot.colorTex->name(), textureName))
-      return false;
+    if (!slot.colorTex || !platform::EqualsNoCase(slot.colorTex->name(), textureName)) return false;
     slot.size = 0.0f;
     slot.SetTexture(slot.colorTex.get(), true);
     slot.UpdateUVTransform();
     return true;
   };
-  const bool used = reload(wallMaterial) || coping.RefreshTexture(textureName) ||
-                    reload(tileMaterial);
+  const bool used =
+      reload(wallMaterial) || coping.RefreshTexture(textureName) || reload(tileMaterial);
   if (used) MarkDirty(kDirtyFull);
   return used;
 }
@@ -129,19 +128,20 @@ void PoolWall::AddToMaterialList(MaterialList& list) {
     }
   }
   if (tileArea > 0.0f)
-    list.AddMaterialListItem(*this, kWallDrawListGroupText, kWallDrawListTileText, tileMaterial.TextureName(),
-                             tileArea, kWallDrawAreaUnit, 0.0f);
+    list.AddMaterialListItem(*this, kWallDrawListGroupText, kWallDrawListTileText,
+                             tileMaterial.TextureName(), tileArea, kWallDrawAreaUnit, 0.0f);
   if (copingArea > 0.0f) {
     const ObjectMaterial& look = copingType == static_cast<int32_t>(CopingKind::kSeamless)
                                      ? wallMaterial
                                      : coping.perspective;
-    list.AddMaterialListItem(*this, kWallDrawListGroupText, kWallDrawListCopingText, look.TextureName(),
-                             copingArea, kWallDrawAreaUnit, 0.0f);
+    list.AddMaterialListItem(*this, kWallDrawListGroupText, kWallDrawListCopingText,
+                             look.TextureName(), copingArea, kWallDrawAreaUnit, 0.0f);
   }
-  list.AddMaterialListItem(*this, kWallDrawListGroupText, kWallDrawListWallText, wallMaterial.TextureName(),
-                           GetPolylineLength(outline.outline.points, IsClosed()), kWallDrawLengthUnit,
-                           0.0f);
-  const int32_t faceText = GetUnitSettings().metric ? kWallDrawListFaceMetricText : kWallDrawListFaceImperialText;
+  list.AddMaterialListItem(
+      *this, kWallDrawListGroupText, kWallDrawListWallText, wallMaterial.TextureName(),
+      GetPolylineLength(outline.outline.points, IsClosed()), kWallDrawLengthUnit, 0.0f);
+  const int32_t faceText =
+      GetUnitSettings().metric ? kWallDrawListFaceMetricText : kWallDrawListFaceImperialText;
   list.AddMaterialListItem(*this, kWallDrawListGroupText, faceText, wallMaterial.TextureName(),
                            ExposedFaceArea(), kWallDrawAreaUnit, 0.0f);
 }

@@ -43,8 +43,7 @@ bool PoolWallPropDlg::Create(platform::Wnd* parent, const platform::Rect& rect) 
 
 bool PoolWallPropDlg::AnyCoping(int32_t kind) const {
   for (Object* object : selection())
-    if (auto* wall = dynamic_cast<PoolWall*>(object); wall && wall->copingType == kind)
-      return true;
+    if (auto* wall = dynamic_cast<PoolWall*>(object); wall && wall->copingType == kind) return true;
   return false;
 }
 

@@ -54,7 +54,7 @@ Prop WallRowGroup(int32_t id, int32_t text, bool open) {
 }
 
 Prop WallRowLength(int32_t id, float value, int32_t decimals, float low, float high, int32_t text,
-            float sliderLow, float sliderHigh) {
+                   float sliderLow, float sliderHigh) {
   return Prop::MakeFloat(id, kWallRowLengthUnit, value, decimals, low, high, GetResString(text),
                          sliderLow, sliderHigh);
 }
@@ -69,7 +69,8 @@ Prop WallRowCopingKinds(int32_t value, int32_t caption) {
 void PoolWall::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(Prop(kTitleRow, FormatResString(kWallRowAddTitleText, kWallRowNameText), Prop::kTitle));
+  props.push_back(
+      Prop(kTitleRow, FormatResString(kWallRowAddTitleText, kWallRowNameText), Prop::kTitle));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   props.push_back(WallRowGroup(kWallGroupRow, kWallRowWallMaterialText, true));
@@ -79,14 +80,15 @@ void PoolWall::BuildPropTemplate() {
                   "data\\region\\,data\\washes\\,data\\hatch\\",
                   GetResString(6421), GetResString(5347), props, TypeId, 2);
   props.push_back(WallRowGroup(kOptionsGroupRow, kWallRowMoreOptionsText, true));
-  props.push_back(WallRowLength(kElevationRow, 0.0f, 0, -kMaxElevation, kMaxElevation, kWallRowElevationText,
-                         0.0f, 360.0f));
+  props.push_back(WallRowLength(kElevationRow, 0.0f, 0, -kMaxElevation, kMaxElevation,
+                                kWallRowElevationText, 0.0f, 360.0f));
   props.push_back(WallRowLength(kWidthRow, 9.0f, 0, 1.0f, 36.0f, kWallRowWidthText, 1.0f, 36.0f));
   props.push_back(Prop(kEditPointsRow, GetResString(kWallRowEditPointsText), Prop::kToggle));
   props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, GetResString(kWallRowCurveTypeText)));
-  props.push_back(WallRowLength(kPointHeightRow, 36.0f, 0, kMinPointHeight, kMaxPointHeight, kWallRowHeightText,
-                         1.0f, 240.0f));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, GetResString(kWallRowCurveTypeText)));
+  props.push_back(WallRowLength(kPointHeightRow, 36.0f, 0, kMinPointHeight, kMaxPointHeight,
+                                kWallRowHeightText, 1.0f, 240.0f));
   props.push_back(WallRowGroup(kCopingGroupRow, kWallRowCopingGroupText, false));
   ViewMaterial::GetProps(kCopingBase, "data\\pool\\coping\\Rust.jpg",
                          "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,"
@@ -95,28 +97,33 @@ void PoolWall::BuildPropTemplate() {
                          120);
   props.push_back(Prop(kCopingDividerRow, "", Prop::kDivider));
   props.push_back(WallRowCopingKinds(2, kWallRowTypeText));
-  props.push_back(WallRowLength(kCopingHeightRow, 2.0f, 1, 0.5f, 8.0f, kWallRowHeightText, 0.5f, 8.0f));
-  props.push_back(WallRowLength(kCopingOverhangRow, 0.0f, 1, 0.0f, 8.0f, kWallRowOverhangText, 0.0f, 8.0f));
+  props.push_back(
+      WallRowLength(kCopingHeightRow, 2.0f, 1, 0.5f, 8.0f, kWallRowHeightText, 0.5f, 8.0f));
+  props.push_back(
+      WallRowLength(kCopingOverhangRow, 0.0f, 1, 0.0f, 8.0f, kWallRowOverhangText, 0.0f, 8.0f));
   props.push_back(WallRowGroup(kTileGroupRow, kWallRowTileGroupText, false));
   props.push_back(Prop::MakeCheck(kAddTileRow, 1, GetResString(kWallRowAddTileText)));
   AddMaterialProp(kTileBase, "data\\pool\\tile\\Tile208.jpg", "#material,data\\pool\\tile\\",
                   GetResString(6321), GetResString(5346), props, TypeId, 2);
   props.push_back(Prop(kTileDividerRow, "", Prop::kDivider));
   props.push_back(Prop::MakeCheck(kSingleTileRow, 1, GetResString(kWallRowSingleTileText)));
-  props.push_back(WallRowLength(kTileSizeRow, 6.0f, 0, 2.0f, 12.0f, kWallRowTileSizeText, 2.0f, 12.0f));
+  props.push_back(
+      WallRowLength(kTileSizeRow, 6.0f, 0, 2.0f, 12.0f, kWallRowTileSizeText, 2.0f, 12.0f));
   RegisterPropTemplate(TypeId, &props);
 }
 
 void PoolWall::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop(kTitleRow, FormatResString(kWallRowEditTitleText, kWallRowNameText), Prop::kTitle));
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kWallRowEditTitleText, kWallRowNameText), Prop::kTitle));
   props.push_back(WallRowGroup(kWallGroupRow, kWallRowWallMaterialText, true));
   wallMaterial.GetProps(props);
   props.push_back(WallRowGroup(kOptionsGroupRow, kWallRowMoreOptionsText, true));
   props.push_back(WallRowLength(kElevationRow, elevation, 0, -kMaxElevation, kMaxElevation,
-                         kWallRowElevationText, 0.0f, 360.0f));
+                                kWallRowElevationText, 0.0f, 360.0f));
   props.push_back(WallRowLength(kWidthRow, width, 0, 1.0f, 36.0f, kWallRowWidthText, 1.0f, 36.0f));
-  props.push_back(Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kWallRowClosedText)));
+  props.push_back(
+      Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kWallRowClosedText)));
   props.push_back(
       Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, GetResString(kWallRowSwitchSidesText)));
   props.push_back(Prop(kEditPointsRow, GetResString(kWallRowEditPointsText), Prop::kToggle));
@@ -131,31 +138,34 @@ void PoolWall::GetProps(std::vector<Prop>& props) {
                                 Prop::kCornerType, GetResString(kWallRowCornerTypeText)));
   const float height = outline.GetCommonPointData(kHeightSlot);
   props.push_back(WallRowLength(kPointHeightRow,
-                         height == Shape::kMixedValue     ? Prop::kNoValue
-                         : height == Shape::kNoPointValue ? Prop::kNoSelection
-                                                          : height,
-                         0, kMinPointHeight, kMaxPointHeight, kWallRowHeightText, 1.0f, 240.0f));
+                                height == Shape::kMixedValue     ? Prop::kNoValue
+                                : height == Shape::kNoPointValue ? Prop::kNoSelection
+                                                                 : height,
+                                0, kMinPointHeight, kMaxPointHeight, kWallRowHeightText, 1.0f,
+                                240.0f));
   props.push_back(WallRowGroup(kCopingGroupRow, kWallRowCopingGroupText, false));
   coping.ListProps(props);
   props.push_back(Prop(kCopingDividerRow, "", Prop::kDivider));
   props.push_back(WallRowCopingKinds(copingType, kWallRowCopingTypeText));
   props.push_back(
       WallRowLength(kCopingHeightRow, copingHeight, 1, 0.5f, 8.0f, kWallRowHeightText, 0.5f, 8.0f));
+  props.push_back(WallRowLength(kCopingOverhangRow, copingOverhang, 1, 0.0f, 8.0f,
+                                kWallRowOverhangText, 0.0f, 8.0f));
   props.push_back(
-      WallRowLength(kCopingOverhangRow, copingOverhang, 1, 0.0f, 8.0f, kWallRowOverhangText, 0.0f, 8.0f));
-  props.push_back(Prop(kEditCopingRow, "#" + std::to_string(kWallRowEditCopingText), Prop::kToggle));
+      Prop(kEditCopingRow, "#" + std::to_string(kWallRowEditCopingText), Prop::kToggle));
   props.push_back(WallRowGroup(kTileGroupRow, kWallRowTileGroupText, false));
   props.push_back(Prop::MakeCheck(kAddTileRow, addTile ? 1 : 0, GetResString(kWallRowAddTileText)));
   tileMaterial.GetProps(props);
   props.push_back(Prop(kTileDividerRow, "", Prop::kDivider));
   props.push_back(
       Prop::MakeCheck(kSingleTileRow, singleTile ? 1 : 0, GetResString(kWallRowSingleTileText)));
-  props.push_back(WallRowLength(kTileSizeRow, tileSize, 0, 2.0f, 12.0f, kWallRowTileSizeText, 2.0f, 12.0f));
+  props.push_back(
+      WallRowLength(kTileSizeRow, tileSize, 0, 2.0f, 12.0f, kWallRowTileSizeText, 2.0f, 12.0f));
   props.push_back(WallRowGroup(kInfoGroupRow, kWallRowInfoText, false));
-  props.push_back(Prop(kLengthRow,
-                       FormatUnitValue(kWallRowLengthUnit,
-                                       GetPolylineLength(outline.outline.points, IsClosed()), 0),
-                       Prop::kStatic, GetResString(kWallRowLengthText)));
+  props.push_back(Prop(
+      kLengthRow,
+      FormatUnitValue(kWallRowLengthUnit, GetPolylineLength(outline.outline.points, IsClosed()), 0),
+      Prop::kStatic, GetResString(kWallRowLengthText)));
 }
 
 const ObjectMaterial* PoolWall::MaterialForKind(int32_t kind) const {
@@ -163,7 +173,7 @@ const ObjectMaterial* PoolWall::MaterialForKind(int32_t kind) const {
     case kWallCopingMaterialType:
     case kWallRoughCopingMaterialType:
       return copingType == static_cast<int32_t>(CopingKind::kSeamless) ? &wallMaterial
-                                                                        : &coping.perspective;
+                                                                       : &coping.perspective;
     case kWallCapMaterialType:
       return &tileMaterial;
     case kWallBodyMaterialType:

@@ -7,9 +7,9 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/screenrect.h"
-#include "foundation/text/numbertext.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "mesh/meshbuilder.h"
 #include "objects/controlcreator.h"
@@ -61,8 +61,7 @@ PoolWater::~PoolWater() { waters.Clear(); }
 
 // ---- Creation ---------------------------------------------------------------------------
 
-void PoolWater::InitFromPoints(const std::vector<Point3>& points,
-                               const std::vector<int32_t>& types,
+void PoolWater::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                                const std::vector<Prop>& values) {
   outline.SetFromPoints(Matrix::Identity, points, types, true);
   ApplyPropValues(values.empty() ? GetPropTemplate(TypeId) : values);
@@ -83,9 +82,9 @@ void PoolWater::ApplyPropValues(const std::vector<Prop>& values) {
   elevation = GetPropValueFloat(values, kElevationRow, 0.0f);
   waterEffect = static_cast<int32_t>(GetPropValueFloat(values, kWaterEffectRow, 0.0f)) + 1;
   const int index = FindPropIndex(values, kWaterColorRow);
-  waterColor = index < 0 ? 0xFFFFFFFFu
-                         : static_cast<uint32_t>(
-                               ParseCInteger(values[static_cast<size_t>(index)].value));
+  waterColor = index < 0
+                   ? 0xFFFFFFFFu
+                   : static_cast<uint32_t>(ParseCInteger(values[static_cast<size_t>(index)].value));
   addSteam = GetPropValueFloat(values, kAddSteamRow, 0.0f) > 0.0f;
 }
 
@@ -198,8 +197,8 @@ void PoolWater::DrawPlanFill() {
                     static_cast<float>((color >> 16) & 0xFFu) / 255.0f,
                     static_cast<float>((color >> 24) & 0xFFu) / 255.0f};
   Texture* white = GetTexture("data\\default\\default_white.dds", 0);
-  shapes->AddItem(planFillRender_, ReadyTextureView(white), tint, Matrix::Identity,
-                  kPlanDepthTest, surfaceY);
+  shapes->AddItem(planFillRender_, ReadyTextureView(white), tint, Matrix::Identity, kPlanDepthTest,
+                  surfaceY);
 }
 
 Box2 PoolWater::GetPlanBounds(RenderPass& pass) {
@@ -232,8 +231,7 @@ void PoolWater::Pick(PickRecord& pick) {
   const Point3 ray = hit - pick.start;
   const float d = std::sqrt(Dot(ray, ray));
   const int32_t kind = waters.Empty() ? 0 : kWaterHitKind;
-  if (pick.AddHit(this, {hit.x, surfaceY, hit.z}, {0.0f, 1.0f, 0.0f}, d, -1, kind) &&
-      kind != 0)
+  if (pick.AddHit(this, {hit.x, surfaceY, hit.z}, {0.0f, 1.0f, 0.0f}, d, -1, kind) && kind != 0)
     pick.hitExtra = waters.FindFirstPool();
 }
 
@@ -254,8 +252,8 @@ Point3 PoolWater::GetPivot() {
   return {(bounds.minX + bounds.maxX) * 0.5f, elevation, (bounds.minZ + bounds.maxZ) * 0.5f};
 }
 
-void PoolWater::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                              const Point3& delta, bool vertical, bool snap) {
+void PoolWater::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                              bool vertical, bool snap) {
   SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
 }
 

@@ -59,7 +59,8 @@ float WaterRowPlanLength(const Polyline& line) {
 void PoolWater::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(Prop(kTitleRow, FormatResString(kWaterRowAddTitleText, kWaterRowNameText), Prop::kTitle));
+  props.push_back(
+      Prop(kTitleRow, FormatResString(kWaterRowAddTitleText, kWaterRowNameText), Prop::kTitle));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   props.push_back(WaterRowGroup(kOptionsGroupRow, kWaterRowMoreOptionsText, true));
@@ -67,29 +68,35 @@ void PoolWater::BuildPropTemplate() {
   props.push_back(Prop::MakeColor(kWaterColorRow, 0xFFFFFFFFu, GetResString(kWaterRowTintText)));
   props.push_back(WaterRowEffects(1));
   props.push_back(Prop::MakeCheck(kAddSteamRow, 0, GetResString(kWaterRowSteamText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kWaterRowEditPointsText), Prop::kToggle, "0,2"));
+  props.push_back(
+      Prop(kEditPointsRow, GetResString(kWaterRowEditPointsText), Prop::kToggle, "0,2"));
   props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kWaterRowCurveTypeText)));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kWaterRowCurveTypeText)));
   RegisterPropTemplate(TypeId, &props);
 }
 
 void PoolWater::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop(kTitleRow, FormatResString(kWaterRowEditTitleText, kWaterRowNameText), Prop::kTitle));
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kWaterRowEditTitleText, kWaterRowNameText), Prop::kTitle));
   props.push_back(WaterRowGroup(kOptionsGroupRow, kWaterRowMoreOptionsText, true));
   props.push_back(WaterRowElevation(elevation));
   props.push_back(Prop::MakeColor(kWaterColorRow, waterColor, GetResString(kWaterRowTintText)));
   props.push_back(WaterRowEffects(waterEffect - 1));
-  props.push_back(Prop::MakeCheck(kAddSteamRow, addSteam ? 1 : 0, GetResString(kWaterRowSteamText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kWaterRowEditPointsText), Prop::kToggle, "0,2"));
+  props.push_back(
+      Prop::MakeCheck(kAddSteamRow, addSteam ? 1 : 0, GetResString(kWaterRowSteamText)));
+  props.push_back(
+      Prop(kEditPointsRow, GetResString(kWaterRowEditPointsText), Prop::kToggle, "0,2"));
   props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
                                 GetResString(kWaterRowCurveTypeText)));
   props.push_back(WaterRowGroup(kInfoGroupRow, kWaterRowInfoText, false));
-  props.push_back(Prop(kAreaRow,
-                       FormatUnitValue(kWaterRowAreaUnit, GetPolygonAreaXZ(outline.outline.points), 0),
-                       Prop::kStatic, GetResString(kWaterRowAreaText)));
-  props.push_back(Prop(kPerimeterRow, FormatUnitValue(kWaterRowLengthUnit, outline.outline.GetPlanLength(), 0),
+  props.push_back(Prop(
+      kAreaRow, FormatUnitValue(kWaterRowAreaUnit, GetPolygonAreaXZ(outline.outline.points), 0),
+      Prop::kStatic, GetResString(kWaterRowAreaText)));
+  props.push_back(Prop(kPerimeterRow,
+                       FormatUnitValue(kWaterRowLengthUnit, outline.outline.GetPlanLength(), 0),
                        Prop::kStatic, GetResString(kWaterRowPerimeterText)));
 }
 
@@ -147,8 +154,8 @@ PropDlg* PoolWater::CreatePropDlg(const std::vector<Object*>& selection) {
 void PoolWater::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kWaterRowListGroupText, kWaterRowListItemText, "",
                            GetPolygonAreaXZ(outline.outline.points), kWaterRowAreaUnit, 0.0f);
-  list.AddMaterialListItem(*this, kWaterRowListGroupText, kWaterRowListItemText, "", WaterRowPlanLength(outline.outline),
-                           kWaterRowLengthUnit, 0.0f);
+  list.AddMaterialListItem(*this, kWaterRowListGroupText, kWaterRowListItemText, "",
+                           WaterRowPlanLength(outline.outline), kWaterRowLengthUnit, 0.0f);
 }
 
 }  // namespace caldrix

@@ -30,8 +30,7 @@ void AddPoolWaterTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
 void AddPoolWaterTool::Finish(bool /*closed*/) {
   if (points_.size() < kMinPoints) return;
   ObjectTable* table = GetObjectTable();
-  auto* water =
-      table ? dynamic_cast<PoolWater*>(table->CreateObject(PoolWater::TypeId)) : nullptr;
+  auto* water = table ? dynamic_cast<PoolWater*>(table->CreateObject(PoolWater::TypeId)) : nullptr;
   if (!water) return;
   water->InitFromPoints(points_, pointTypes_, GetDefaultProps());
   ClearPoints();

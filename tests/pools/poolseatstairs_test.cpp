@@ -107,8 +107,7 @@ TEST_F(PoolSeatStairsTest, ASeatWhollyInTheLowerPoolBelongsToItAndIsCutByTheHigh
   ASSERT_NE(spa->copingRegion, nullptr);
   ASSERT_FALSE(seat->built.outlineLines.empty());
   for (const auto& line : seat->built.outlineLines)
-    for (const Point3& p : line)
-      EXPECT_GT(p.x, 80.0f) << p.x << "," << p.z;
+    for (const Point3& p : line) EXPECT_GT(p.x, 80.0f) << p.x << "," << p.z;
   // The seat keeps a closed solid for the pool's measurement.
   ASSERT_NE(seat->built.solidMesh, nullptr);
   EXPECT_TRUE(IsClosedSolid({seat->built.solidMesh.get()}));

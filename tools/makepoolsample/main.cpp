@@ -80,8 +80,8 @@ bool BuildPoolParts(ProgramSession& session) {
   const std::vector<Point3> ring = {{280, 0, 30}, {370, 0, 30}, {370, 0, 120}, {280, 0, 120}};
   wall->InitFromPoints(ring, std::vector<int32_t>(ring.size(), CurvePoint::kCorner), true, {});
   session.scene().AddObject(wall);
-  auto* water = AddPart<PoolWater>(session, {{290, 0, 40}, {360, 0, 40}, {360, 0, 110},
-                                             {290, 0, 110}});
+  auto* water =
+      AddPart<PoolWater>(session, {{290, 0, 40}, {360, 0, 40}, {360, 0, 110}, {290, 0, 110}});
   auto* seat = AddPart<PoolSeat>(session, {{36, 0, 36}, {60, 0, 36}, {60, 0, 100}, {36, 0, 100}});
   auto* stairs =
       AddPart<PoolStairs>(session, {{36, 0, 110}, {90, 0, 110}, {90, 0, 144}, {36, 0, 144}});
