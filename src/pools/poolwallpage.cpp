@@ -1,6 +1,7 @@
 #include "pools/poolwallpage.h"
 
 #include "panels/materialsubpage.h"
+#include "panels/panelhost.h"
 #include "panels/uicontrol.h"
 #include "panels/uitoggle.h"
 #include "pools/poolwall.h"
@@ -63,8 +64,8 @@ int32_t PoolWallPropDlg::EditingMode() {
   for (Object* object : selection()) {
     auto* wall = dynamic_cast<PoolWall*>(object);
     if (!wall) continue;
-    const ToolMgr* tools = PageTools();
-    const bool copingTool = tools && tools->currentIndex() == CopingTool::kToolIndex;
+    const PanelHost* host = GetPanelHost();
+    const bool copingTool = host && host->CurrentToolIndex() == CopingTool::kToolIndex;
     return wall->editMode == PoolWall::kEditCoping && copingTool ? PoolWall::kEditCoping
                                                                  : PoolWall::kEditNone;
   }
