@@ -226,6 +226,30 @@ TEST_F(PoolSeatStairsTest, MissingAndAbsurdKeysLoadSoundValues) {
   }
 }
 
+// Files of version 100 keep only the 3D finish, as plain material keys; the keys after it
+// read on.
+TEST_F(PoolSeatStairsTest, AVersion100SeatReadsThePlainFinish) {
+  PoolSeat* seat = NewPart<PoolSeat>(PoolRectangle(0, 0, 48, 48));
+  ASSERT_NE(seat, nullptr);
+  std::vector<std::string> lines;
+  for (const std::string& line : PartKeyLines(SavedKeys(*seat))) {
+    if (line == "Version=101") {
+      lines.push_back("Version=100");
+      for (const char* m : {"Version=203", "Material=data\\pool\\tile\\Tile347.jpg", "MatSize=36",
+                            "MatAngle=30", "MatOffset=0,0"})
+        lines.push_back(m);
+      continue;
+    }
+    lines.push_back(line);
+  }
+  PoolSeat* old = Make<PoolSeat>();
+  ASSERT_NE(old, nullptr);
+  LoadPartLines(*old, lines);
+  EXPECT_FLOAT_EQ(old->finish.perspective.angle, 30.0f);
+  EXPECT_TRUE(old->usePoolMaterial);
+  EXPECT_FLOAT_EQ(old->depth, 12.0f);
+}
+
 TEST_F(PoolSeatStairsTest, VerticalDragsChangeTheDepthWithinItsRange) {
   PoolSeat* seat = NewPart<PoolSeat>(PoolRectangle(0, 0, 48, 48));
   ASSERT_NE(seat, nullptr);
