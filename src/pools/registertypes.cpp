@@ -9,6 +9,7 @@
 #include "pools/pooldecking.h"
 #include "pools/pooldeckingpage.h"
 #include "pools/pooldeckingtool.h"
+#include "pools/poolpartsregister.h"
 #include "pools/pooltool.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
@@ -29,6 +30,7 @@ void RegisterPools(CreatorRegistry& registry) {
   AttachCreationPage(PoolDecking::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new PoolDeckingPropDlg(props, typeId);
   });
+  RegisterPoolParts(registry);
 }
 
 }  // namespace caldrix

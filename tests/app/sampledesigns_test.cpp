@@ -114,7 +114,7 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
        {},
        {"Region", "Path", "Patio", "Deck", "DeckStairs", "Plant", "PlantFill", "Hedge", "Accessory",
         "Light"}},
-      {"bazen.oyp", {}, {"Pool", "PoolDecking"}},
+      {"bazen.oyp", {}, {"Pool", "PoolDecking", "PoolWall", "PoolWater", "PoolSeat", "PoolStairs"}},
   };
   // No sample lies in the folder that the table does not know.
   std::set<std::string> listed;

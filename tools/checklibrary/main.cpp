@@ -166,8 +166,8 @@ int Check(const fs::path& program) {
     for (const std::string& path : paths) {
       ++named;
       // A tinted picture has no file of its own: its untinted picture must be there.
-      std::string file;
-      ParseTintedTextureName(path, &file);
+      std::string base;
+      const std::string& file = ParseTintedTextureName(path, &base) != 0 ? base : path;
       if (PortablePathKind(GetFullDataPath(file)) != platform::PathKind::kFile)
         missing[path].insert(self);
     }

@@ -4,7 +4,8 @@
 // wall), a floor that slopes from the shallow to the deep end, and a raised spa standing in
 // its corner that cuts the pool's water and wears the pool's tile inside it. The spa's edge
 // over the pool is a stepped vanishing edge with water running over it, and a decking with
-// coping round its outer edge surrounds both and is cut round them.
+// coping round its outer edge surrounds both and is cut round them; beside them a spa of pool
+// walls with its water area, and in the pool a seat and a flight of stairs.
 // Usage: makepoolsample <output.oyp>
 
 #include <cstdio>
@@ -24,6 +25,10 @@
 #include "platform/folders.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
+#include "pools/poolseat.h"
+#include "pools/poolstairs.h"
+#include "pools/poolwall.h"
+#include "pools/poolwater.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -83,6 +88,38 @@ bool BuildPools(ProgramSession& session) {
   return true;
 }
 
+// Beside the pool a raised spa of pool walls with its water area; in the pool a seat along
+// its shallow end and a flight of three steps in its corner.
+template <typename T>
+T* AddPart(ProgramSession& session, const std::vector<Point3>& points) {
+  auto* part = dynamic_cast<T*>(session.objects().CreateObject(T::TypeId));
+  if (!part) return nullptr;
+  T::BuildPropTemplate();
+  part->InitFromPoints(points, std::vector<int32_t>(points.size(), CurvePoint::kCorner), {});
+  session.scene().AddObject(part);
+  return part;
+}
+
+bool BuildPoolParts(ProgramSession& session) {
+  auto* wall = dynamic_cast<PoolWall*>(session.objects().CreateObject(PoolWall::TypeId));
+  if (!wall) return false;
+  PoolWall::BuildPropTemplate();
+  const std::vector<Point3> ring = {{280, 0, 30}, {370, 0, 30}, {370, 0, 120}, {280, 0, 120}};
+  wall->InitFromPoints(ring, std::vector<int32_t>(ring.size(), CurvePoint::kCorner), true, {});
+  session.scene().AddObject(wall);
+  auto* water =
+      AddPart<PoolWater>(session, {{290, 0, 40}, {360, 0, 40}, {360, 0, 110}, {290, 0, 110}});
+  auto* seat = AddPart<PoolSeat>(session, {{36, 0, 36}, {60, 0, 36}, {60, 0, 100}, {36, 0, 100}});
+  auto* stairs =
+      AddPart<PoolStairs>(session, {{36, 0, 110}, {90, 0, 110}, {90, 0, 144}, {36, 0, 144}});
+  if (!water || !seat || !stairs) return false;
+  water->elevation = 30.0f;
+  water->waterEffect = 5;
+  water->waterColor = 0xFFE0C080u;
+  seat->depth = 18.0f;
+  return true;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -119,7 +156,7 @@ int main(int argc, char** argv) {
       ProgramSession& session = app.session();
       PinSampleLocation(session.settings().Location);
       const bool saved =
-          BuildPools(session) &&
+          BuildPools(session) && BuildPoolParts(session) &&
           session.design().SaveDesign(PortableFromNative(output), false, true, false, false);
       if (saved) {
         std::printf("makepoolsample: wrote %s\n", output.c_str());
