@@ -188,6 +188,9 @@ class Building : public Object {
   // The names of the four sidings for the page's list: string 10710 split at its commas, a
   // disabled siding's name followed by "(vypnuto)".
   std::vector<std::string> GetSidingNames() const;
+  // The same from `text`; a text that is not four names gives "Stěna 1" to "Stěna 4" (said
+  // once in the log).
+  std::vector<std::string> SidingNamesFrom(const std::string& text) const;
   // The house page: the rows with point editing and the roof's plan look.
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 

@@ -328,9 +328,13 @@ void Building::GetProps(std::vector<Prop>& props) {
 }
 
 std::vector<std::string> Building::GetSidingNames() const {
+  return SidingNamesFrom(GetResString(kSidingNamesText));
+}
+
+std::vector<std::string> Building::SidingNamesFrom(const std::string& text) const {
   constexpr int32_t kDisabledText = 7091;
   std::vector<std::string> names;
-  SplitString(GetResString(kSidingNamesText), names, ',');
+  SplitString(text, names, ',');
   if (names.size() != sidings.size()) {
     // A translation that lost a comma must not end the program: the names are the defaults.
     static bool logged = false;
