@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "buildings/buildingbuilder.h"
+#include "buildings/legacybuilder.h"
 #include "foundation/log.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
@@ -486,11 +487,7 @@ void Building::Build() {
     BuildingBuilder builder(*this);
     if (!builder.Build()) invalidShape = true;
   } else if (!invalidShape) {
-    // Houses of the older kind wait for their own builder: until then they stand as the
-    // placeholder below, and switching "UseLegacy" off builds them the current way.
-    model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-    model_->MarkDirty();
-    outline.UpdatePolyline(0, baseHeight);
+    if (!BuildLegacyBuilding(*this)) invalidShape = true;
   }
   if (invalidShape) outline.UpdatePolyline(0, baseHeight);
   KeepWallMeshes();
