@@ -310,6 +310,8 @@ class Building : public Object {
  private:
   void SetUpSlots();
   void BuildPlanLook();
+  // The veneer of the marked walls into the part "Veneer" (gone when no wall is marked).
+  void BuildVeneer();
   void KeepWallMeshes();
   void DrawPlanLook();
   bool ShowsPlanLook() const;
