@@ -19,6 +19,7 @@
 
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
+#include "persist/tintedtexturename.h"
 #include "platform/folders.h"
 
 namespace caldrix {
@@ -164,7 +165,10 @@ int Check(const fs::path& program) {
     }
     for (const std::string& path : paths) {
       ++named;
-      if (PortablePathKind(GetFullDataPath(path)) != platform::PathKind::kFile)
+      // A tinted picture has no file of its own: it is there when the picture it tints is.
+      std::string picture;
+      ParseTintedTextureName(path, &picture);
+      if (PortablePathKind(GetFullDataPath(picture)) != platform::PathKind::kFile)
         missing[path].insert(self);
     }
   }
