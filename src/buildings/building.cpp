@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "buildings/buildingbuilder.h"
+#include "buildings/legacybuilder.h"
+#include "buildings/veneerbuilder.h"
 #include "foundation/log.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
@@ -485,12 +487,9 @@ void Building::Build() {
   if (!invalidShape && !useLegacy) {
     BuildingBuilder builder(*this);
     if (!builder.Build()) invalidShape = true;
+    BuildVeneer();
   } else if (!invalidShape) {
-    // Houses of the older kind wait for their own builder: until then they stand as the
-    // placeholder below, and switching "UseLegacy" off builds them the current way.
-    model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-    model_->MarkDirty();
-    outline.UpdatePolyline(0, baseHeight);
+    if (!BuildLegacyBuilding(*this)) invalidShape = true;
   }
   if (invalidShape) outline.UpdatePolyline(0, baseHeight);
   KeepWallMeshes();
@@ -509,6 +508,29 @@ void Building::Build() {
     bounds.AddPoint({line.minX, line.minY, line.minZ});
     bounds.AddPoint({line.maxX, line.maxY, line.maxZ});
   }
+}
+
+void Building::BuildVeneer() {
+  ModelPart* root = model_->Root();
+  if (!root) return;
+  ModelPart* part = root->FindByName("Veneer");
+  if (veneerSegments.empty()) {
+    if (part) root->RemoveChild(part);
+    return;
+  }
+  if (!part) part = &root->AddChild(std::make_unique<ModelPart>("Veneer", model_.get()));
+  part->MutableMeshes().clear();
+  if (!addVeneer || wallHeight <= 1.0f) return;
+  VeneerBuilder::Settings settings;
+  settings.veneerHeight = std::min(veneerHeight, wallHeight);
+  settings.thickness = veneerThickness;
+  settings.capType = veneerCapType;
+  settings.capHeight = veneerCapHeight;
+  settings.capOverhang = veneerCapOverhang;
+  VeneerBuilder builder;
+  builder.Build(veneerSegments, *part, BuildingSlotMaterial(veneerMaterial, kVeneerTag),
+                BuildingSlotMaterial(veneerCapMaterial, kVeneerCapTag), settings);
+  model_->MarkDirty();
 }
 
 void Building::KeepWallMeshes() {

@@ -185,6 +185,12 @@ class Building : public Object {
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  // The names of the four sidings for the page's list: string 10710 split at its commas, a
+  // disabled siding's name followed by "(vypnuto)".
+  std::vector<std::string> GetSidingNames() const;
+  // The same from `text`; a text that is not four names gives "Stěna 1" to "Stěna 4" (said
+  // once in the log).
+  std::vector<std::string> SidingNamesFrom(const std::string& text) const;
   // The house page: the rows with point editing and the roof's plan look.
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
@@ -199,6 +205,8 @@ class Building : public Object {
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool vertical, bool snap) override;
   void StepSubObjectData(int32_t id, int32_t dataSlot) override;
+  // The siding kind after `kind` in the order 0, 1, 2, 3, 0 ..., skipping disabled kinds.
+  int32_t NextSidingKind(float kind) const;
   void AddToMaterialList(MaterialList& list) override;
 
   // ---- Object (building.cpp) ---------------------------------------------------------------
@@ -302,6 +310,8 @@ class Building : public Object {
  private:
   void SetUpSlots();
   void BuildPlanLook();
+  // The veneer of the marked walls into the part "Veneer" (gone when no wall is marked).
+  void BuildVeneer();
   void KeepWallMeshes();
   void DrawPlanLook();
   bool ShowsPlanLook() const;

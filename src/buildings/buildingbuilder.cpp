@@ -470,8 +470,28 @@ void BuildingBuilder::BuildWalls(const std::vector<Point2>& source) {
 // under the roof.
 void BuildingBuilder::BuildCornerTrims(const std::vector<Point2>& points) {
   Building& b = building_;
+  std::vector<bool> corners(points.size());
+  for (size_t j = 0; j < points.size(); ++j) corners[j] = (flags_[j] & kCornerTrimFlag) != 0;
+  const float bottom = b.baseHeight;
+  const float wallTop = b.baseHeight + wallHeight_;
+  const CornerTrimBoards boards{b.trimWidth, kTrimThickness, kTrimRepeat};
+  boards.Add(builders_[kCornerTrim], points, corners, bottom, [&](const Point2& here) {
+    float top = wallTop;
+    if (roof_) {
+      DPoint3 hit;
+      const DPoint3 origin{here.x, -1.0, here.y};
+      if (roof_->RayCast(origin, {0.0, 1.0, 0.0}, 4800.0, &hit, nullptr, false))
+        top += static_cast<float>(hit.y - origin.y);
+    }
+    return top;
+  });
+}
+
+void CornerTrimBoards::Add(MeshBuilder& builder, const std::vector<Point2>& points,
+                           const std::vector<bool>& corners, float bottom,
+                           const std::function<float(const Point2&)>& topAt) const {
   const size_t n = points.size();
-  if (n < 3) return;
+  if (n < 3 || corners.size() != n) return;
   std::vector<Point3> normals(n);
   for (size_t i = 0; i < n; ++i) {
     const Point2& p = points[i];
@@ -481,7 +501,7 @@ void BuildingBuilder::BuildCornerTrims(const std::vector<Point2>& points) {
     normals[i] = length > 0.0f ? Point3{-dz / length, 0.0f, dx / length} : Point3{0, 0, 0};
   }
   for (size_t j = 0; j < n; ++j) {
-    if (!(flags_[j] & kCornerTrimFlag)) continue;
+    if (!corners[j]) continue;
     const Point2& prev = points[(j + n - 1) % n];
     const Point2& here = points[j];
     const Point2& next = points[(j + 1) % n];
@@ -497,38 +517,31 @@ void BuildingBuilder::BuildCornerTrims(const std::vector<Point2>& points) {
       const float l = std::sqrt(v.x * v.x + v.z * v.z);
       return l > 0.0f ? Point3{v.x / l, 0.0f, v.z / l} : Point3{0, 0, 0};
     };
-    const Point3 a = unit({next.x - here.x, 0.0f, next.y - here.y}) * b.trimWidth;
-    const Point3 bb = unit({prev.x - here.x, 0.0f, prev.y - here.y}) * b.trimWidth;
+    const Point3 a = unit({next.x - here.x, 0.0f, next.y - here.y}) * width;
+    const Point3 bb = unit({prev.x - here.x, 0.0f, prev.y - here.y}) * width;
     const Point3 m = unit(n0 + n1);
     const float k = m.x * n1.x + m.z * n1.z;
     if (std::fabs(k) < 0.1f) continue;
     const Point3 p0 = pj + a, p1 = pj, p2 = pj + bb;
-    const Point3 p3 = p2 + n0 * kTrimThickness;
-    const Point3 p4 = pj + m * (kTrimThickness / k);
-    const Point3 p5 = p0 + n1 * kTrimThickness;
-    const float bottom = b.baseHeight;
-    float top = b.baseHeight + wallHeight_;
-    if (roof_) {
-      DPoint3 hit;
-      const DPoint3 origin{here.x, -1.0, here.y};
-      if (roof_->RayCast(origin, {0.0, 1.0, 0.0}, 4800.0, &hit, nullptr, false))
-        top += static_cast<float>(hit.y - origin.y);
-    }
-    AddTrimBoard(p5, p4, n1, p1, p0, bottom, top);
-    AddTrimBoard(p4, p3, n0, p2, p1, bottom, top);
-    AddTrimBoard(p0, p5, {n1.z, 0.0f, -n1.x}, p5, p0, bottom, top);
-    AddTrimBoard(p3, p2, {-n0.z, 0.0f, n0.x}, p2, p3, bottom, top);
+    const Point3 p3 = p2 + n0 * thickness;
+    const Point3 p4 = pj + m * (thickness / k);
+    const Point3 p5 = p0 + n1 * thickness;
+    const float top = topAt(here);
+    AddBoard(builder, p5, p4, n1, p1, p0, bottom, top);
+    AddBoard(builder, p4, p3, n0, p2, p1, bottom, top);
+    AddBoard(builder, p0, p5, {n1.z, 0.0f, -n1.x}, p5, p0, bottom, top);
+    AddBoard(builder, p3, p2, {-n0.z, 0.0f, n0.x}, p2, p3, bottom, top);
   }
 }
 
 // One vertical quad from the ground line a-b, facing `normal`, its texture seen along
 // viewFrom-viewTo.
-void BuildingBuilder::AddTrimBoard(const Point3& a, const Point3& b, const Point3& normal,
-                                   const Point3& viewFrom, const Point3& viewTo, float bottom,
-                                   float top) {
+void CornerTrimBoards::AddBoard(MeshBuilder& builder, const Point3& a, const Point3& b,
+                                const Point3& normal, const Point3& viewFrom,
+                                const Point3& viewTo, float bottom, float top) const {
   Matrix uv;
   uv.SetOrthoViewAlong({viewFrom.x, bottom, viewFrom.z}, {viewTo.x, bottom, viewTo.z}, normal,
-                       1.0f / kTrimRepeat);
+                       1.0f / repeat);
   MeshVertex v0{{a.x, bottom, a.z}, normal, 0, 0};
   MeshVertex v1{{a.x, top, a.z}, normal, 0, 0};
   MeshVertex v2{{b.x, top, b.z}, normal, 0, 0};
@@ -538,7 +551,7 @@ void BuildingBuilder::AddTrimBoard(const Point3& a, const Point3& b, const Point
   const Point3 e2 = v2.position - v0.position;
   const Point3 face{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
   if (face.x * normal.x + face.y * normal.y + face.z * normal.z < 0.0f) std::swap(v1, v3);
-  builders_[kCornerTrim].AddQuad(v0, v1, v2, v3, uv);
+  builder.AddQuad(v0, v1, v2, v3, uv);
 }
 
 void BuildingBuilder::MoveBack() {
@@ -588,5 +601,11 @@ void BuildingBuilder::EmitMeshes(ModelPart& walls, ModelPart& roof, ModelPart& o
   emit(builders_[kRoofFaces], roof, roofMat_);
   emit(builders_[kRidgeCaps], roof, ridgeMat_);
 }
+
+MaterialRef BuildingSlotMaterial(const ObjectMaterial& slot, int32_t tag) {
+  return SlotMaterial(slot, tag);
+}
+
+MaterialRef BuildingColorMaterial(uint32_t color, int32_t tag) { return ColorMaterial(color, tag); }
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,30 @@ class Building;
 class ModelPart;
 class RoofBuilder;
 struct RoofCutter;
+
+class ObjectMaterial;
+
+// The materials of a house's meshes: one of its material slots, or a plain colour (the saved
+// colour form, red in the low byte), with the mesh tag that names where it came from.
+MaterialRef BuildingSlotMaterial(const ObjectMaterial& slot, int32_t tag);
+MaterialRef BuildingColorMaterial(uint32_t color, int32_t tag);
+
+// The corner boards of a house: at each flagged convex corner whose walls meet at 20 to 150
+// degrees, two boards `width` wide and `thickness` thick with their edges, from `bottom` to the
+// height `topAt` gives for the corner; one texture repeat per `repeat`. The outline runs in
+// the builders' accepted winding.
+struct CornerTrimBoards {
+  float width = 3.5f;
+  float thickness = 0.75f;
+  float repeat = 18.0f;
+
+  void Add(MeshBuilder& builder, const std::vector<Point2>& points, const std::vector<bool>& corners,
+           float bottom, const std::function<float(const Point2&)>& topAt) const;
+
+ private:
+  void AddBoard(MeshBuilder& builder, const Point3& a, const Point3& b, const Point3& normal,
+                const Point3& viewFrom, const Point3& viewTo, float bottom, float top) const;
+};
 
 // Turns a building into meshes for one rebuild: walls by siding slot (inside and outside
 // faces), corner trim, floors and ceilings, and the roof, generated over the outline or laid
@@ -81,8 +106,6 @@ class BuildingBuilder {
   void BuildGutters(float pitch);
   void BuildAdjoiningCutters();
   void BuildCornerTrims(const std::vector<Point2>& points);
-  void AddTrimBoard(const Point3& a, const Point3& b, const Point3& normal, const Point3& viewFrom,
-                    const Point3& viewTo, float bottom, float top);
   void MoveBack();
   void EmitMeshes(ModelPart& walls, ModelPart& roof, ModelPart& other);
 

@@ -127,14 +127,8 @@ void Building::StepSubObjectData(int32_t id, int32_t dataSlot) {
       outline.StepPointData(dataSlot, id, 0, useLegacy ? 1 : kRoofStyleCount - 1);
       break;
     case 3:
-      if (CurvePoint* point = WallPoint(outline, id)) {
-        int32_t v = static_cast<int32_t>(point->data[dataSlot]);
-        for (int tries = 0; tries < 4; ++tries) {
-          v = ((v + 1) % 4 + 4) % 4;
-          if (sidingEnabled[static_cast<size_t>(v)]) break;
-        }
-        point->data[dataSlot] = static_cast<float>(v);
-      }
+      if (CurvePoint* point = WallPoint(outline, id))
+        point->data[dataSlot] = static_cast<float>(NextSidingKind(point->data[dataSlot]));
       break;
     case 4:
     case 5:
@@ -145,6 +139,16 @@ void Building::StepSubObjectData(int32_t id, int32_t dataSlot) {
       break;
   }
   MarkDirty(kDirtyFull);
+}
+
+int32_t Building::NextSidingKind(float kind) const {
+  int32_t v = static_cast<int32_t>(kind);
+  // Four tries always end on an enabled kind: kind 0 is always there.
+  for (int tries = 0; tries < 4; ++tries) {
+    v = ((v + 1) % 4 + 4) % 4;
+    if (v == 0 || sidingEnabled[static_cast<size_t>(v)]) break;
+  }
+  return v;
 }
 
 // ---- Materials list ---------------------------------------------------------------------

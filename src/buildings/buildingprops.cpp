@@ -6,6 +6,7 @@
 #include "buildings/building.h"
 #include "buildings/buildingdefaults.h"
 #include "buildings/buildingpage.h"
+#include "foundation/log.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -116,7 +117,7 @@ Prop List(int32_t id, int32_t value, int32_t caption, int32_t items) {
   return Prop::MakeInt(id, value, Prop::kListBox, Text(caption) + "," + Text(items));
 }
 
-Prop Toggle(int32_t id, int32_t text, bool withLimits) {
+Prop ToggleRow(int32_t id, int32_t text, bool withLimits) {
   return Prop(id, Text(text), Prop::kToggle, withLimits ? "0,2" : "");
 }
 
@@ -202,7 +203,7 @@ void Building::BuildPropTemplate() {
                         0.0f, 360.0f));
   props.push_back(Float(kElevationRow, kLengthUnit, 0.0f, 1, -3600.0f, 3600.0f, kElevationText,
                         0.0f, 360.0f));
-  props.push_back(Toggle(kEditPointsRow, kEditPointsText, true));
+  props.push_back(ToggleRow(kEditPointsRow, kEditPointsText, true));
   props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   props.push_back(Group(kRoofGroupRow, kRoofGroup, false));
   ViewMaterial::GetProps(kRoofMaterialRow, kHouseRoofTexture, kHouseRoofLibrary, Text(kRoofCaption),
@@ -227,7 +228,7 @@ void Building::GetProps(std::vector<Prop>& props) {
   put(Float(kElevationRow, kLengthUnit, elevation, 1, -3600.0f, 3600.0f, kElevationText, 0.0f, 360.0f));
   put(Check(kUseLegacyRow, useLegacy, kUseLegacy));
   put(Check(kWallDormerRow, wallDormer, kWallDormer));
-  put(Toggle(kEditPointsRow, kEditPointsText, true));
+  put(ToggleRow(kEditPointsRow, kEditPointsText, true));
   put(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   put(Prop(kCurveCommandsRow, "", Prop::kCurveCmds));
   put(Group(kRoofGroupRow, kRoofGroup, false));
@@ -244,7 +245,7 @@ void Building::GetProps(std::vector<Prop>& props) {
   put(Check(kAddRidgeCapsRow, addRidgeCaps, kAddRidgeCaps));
   put(Check(kAddUpperPitchRow, addUpperPitch, kAddUpper));
   put(Float(kUpperPitchRow, kAngleUnit, upperPitch, 2, 2.0f, 70.0f, kUpperAngle));
-  put(Toggle(kEditRoofTypeRow, kEditRoofType, false));
+  put(ToggleRow(kEditRoofTypeRow, kEditRoofType, false));
   put(Group(kWallsGroupRow, kWallsGroup, false));
   put(Prop::MakeInt(kCurrentSidingRow, currentSiding, Prop::kListBox,
                     Text(kCurrentMaterial) + "," + GetResString(kSidingNamesText)));
@@ -255,7 +256,7 @@ void Building::GetProps(std::vector<Prop>& props) {
     ShownSiding(*this).GetProps(rows);
     for (Prop& row : rows) put(std::move(row));
   }
-  put(Toggle(kEditWallRow, kEditWall, true));
+  put(ToggleRow(kEditWallRow, kEditWall, true));
   put(Group(kGableGroupRow, kGablesGroup, false));
   put(Check(kDefaultGableRow, defaultGable, kSameAsWall));
   {
@@ -276,7 +277,7 @@ void Building::GetProps(std::vector<Prop>& props) {
   put(Prop::MakeColor(kDoorWinColorRow, doorWinColor, Text(kDoorWinColor)));
   put(Float(kFasciaWidthRow, kLengthUnit, fasciaWidth, 2, 1.0f, 12.0f, kFasciaWidth));
   put(Float(kTrimWidthRow, kLengthUnit, trimWidth, 2, 1.0f, 12.0f, kTrimWidth));
-  put(Toggle(kEditCornerRow, kEditCorner, false));
+  put(ToggleRow(kEditCornerRow, kEditCorner, false));
   put(Group(kGutterGroupRow, kGutterGroup, false));
   put(Check(kAddGuttersRow, addGutters, kAddGutters));
   put(Check(kGutterUseTrimColorRow, gutterUseTrimColor, kGutterTrimColor));
@@ -285,7 +286,7 @@ void Building::GetProps(std::vector<Prop>& props) {
   put(List(kGutterStyleRow, gutterStyle, kGutterKind, kGutterKinds));
   put(Float(kGutterMetallicRow, kNumberUnit, gutterPbr[0], 0, 0.0f, 100.0f, kMetallic, 0.0f, 100.0f));
   put(Float(kGutterRoughnessRow, kNumberUnit, gutterPbr[1], 0, 0.0f, 100.0f, kRoughness, 0.0f, 100.0f));
-  put(Toggle(kEditGutterRow, kEditGutter, false));
+  put(ToggleRow(kEditGutterRow, kEditGutter, false));
   put(Group(kInteriorGroupRow, kInteriorGroup, false));
   put(List(kCurrentInteriorRow, currentInterior, kCurrentMaterial, kInteriorKinds));
   put(Check(kAddFloorRow, addFloor, kAddFloor));
@@ -308,7 +309,7 @@ void Building::GetProps(std::vector<Prop>& props) {
   put(Prop(kVeneerDividerRow, "", Prop::kDivider));
   put(Float(kVeneerHeightRow, kLengthUnit, veneerHeight, 2, 1.0f, 3600.0f, kHeight, 1.0f, 360.0f));
   put(Float(kVeneerThicknessRow, kLengthUnit, veneerThickness, 2, 0.1f, 12.0f, kThickness));
-  put(Toggle(kEditVeneerRow, kEditVeneer, true));
+  put(ToggleRow(kEditVeneerRow, kEditVeneer, true));
   put(Group(kVeneerCapGroupRow, kVeneerCapGroup, false));
   {
     std::vector<Prop> rows;
@@ -324,6 +325,30 @@ void Building::GetProps(std::vector<Prop>& props) {
            Prop::kStatic, Text(kArea)));
   put(Prop(kPerimeterRow, FormatUnitValue(kLengthUnit, outline.outline.GetPlanLength(), 0),
            Prop::kStatic, Text(kPerimeter)));
+}
+
+std::vector<std::string> Building::GetSidingNames() const {
+  return SidingNamesFrom(GetResString(kSidingNamesText));
+}
+
+std::vector<std::string> Building::SidingNamesFrom(const std::string& text) const {
+  constexpr int32_t kDisabledText = 7091;
+  std::vector<std::string> names;
+  SplitString(text, names, ',');
+  if (names.size() != sidings.size()) {
+    // A translation that lost a comma must not end the program: the names are the defaults.
+    static bool logged = false;
+    if (!logged) {
+      logged = true;
+      LogError("String %d does not hold four siding names; the default names are used",
+               kSidingNamesText);
+    }
+    names = {"Stěna 1", "Stěna 2", "Stěna 3", "Stěna 4"};
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0 && !sidingEnabled[i]) names[i] += " " + GetResString(kDisabledText);
+  }
+  return names;
 }
 
 PropDlg* Building::CreatePropDlg(const std::vector<Object*>& selection) {

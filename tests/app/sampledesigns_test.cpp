@@ -115,6 +115,8 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
        {"Region", "Path", "Patio", "Deck", "DeckStairs", "Plant", "PlantFill", "Hedge", "Accessory",
         "Light"}},
       {"bazen.oyp", {}, {"Pool", "PoolDecking", "PoolWall", "PoolWater", "PoolSeat", "PoolStairs"}},
+      // A house built the old way ("UseLegacy"), one wall a gable.
+      {"stary_dum.oyp", {}, {"Building"}},
   };
   // No sample lies in the folder that the table does not know.
   std::set<std::string> listed;

@@ -670,15 +670,17 @@ TEST_F(BuildingTest, LegacySwitchCarriesTheRoofElevationRuleForUndo) {
   EXPECT_FALSE(house->useLegacyRoofElev);
 }
 
-TEST_F(BuildingTest, LegacyHousesWaitForTheirBuilder) {
+TEST_F(BuildingTest, LegacySwitchChoosesTheBuilder) {
   Building* house = NewHouse(Rect(240, 240));
   house->useLegacy = true;
   house->Update();
   EXPECT_FALSE(house->invalidShape);
-  EXPECT_EQ(house->model().Root()->CountTriangles(), 0);
+  EXPECT_GT(Triangles(Part(*house, "Roof")), 0);
+  EXPECT_EQ(Part(*house, "Other"), nullptr);  // no gutters, ridge caps or trim part
   house->useLegacy = false;
   house->Update();
   EXPECT_GT(Triangles(Part(*house, "Roof")), 0);
+  EXPECT_NE(Part(*house, "Other"), nullptr);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ void ToggleTool::OnTick() {
   UpdateHover(point_);
 }
 
-void ToggleTool::UpdateHover(WindowPoint point) {
+void ToggleTool::UpdateHover(WindowPoint point) { HoverEdgeAt(point, nullptr); }
+
+void ToggleTool::HoverEdgeAt(WindowPoint point, float* along) {
   ClearHover();
   View* v = view();
   if (!v || targets_.empty()) return;
@@ -83,7 +85,7 @@ void ToggleTool::UpdateHover(WindowPoint point) {
   Shape* shape = object->GetShape();
   if (!shape) return;
   Point3 onOutline;
-  if (shape->outline.FindNearestPoint(pick.hitPoint, &onOutline, nullptr, nullptr) >=
+  if (shape->outline.FindNearestPoint(pick.hitPoint, &onOutline, nullptr, along) >=
       Polyline::kNoValue) {
     return;
   }

@@ -58,6 +58,9 @@ class ToggleTool : public Tool {
   // edge, or with `ctrl` gives every edge of the outline the opposite of the hovered edge's
   // value; named by `commandId`. Nothing without a hovered object.
   void ToggleEdgeData(int32_t dataSlot, int commandId, bool ctrl);
+  // The base hover; `along` (when not null) receives how far along its outline segment the
+  // point under the cursor lies (0 at the start, 1 at the end).
+  void HoverEdgeAt(WindowPoint point, float* along);
   void ClearHover();
   void RebuildTargets();
 
