@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "foundation/math/pickrecord.h"
-#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -29,6 +28,7 @@
 #include "scene/scene.h"
 #include "walls/fence.h"
 #include "walls/fencegatepage.h"
+#include "walls/gatehosting.h"
 
 namespace caldrix {
 
@@ -318,23 +318,10 @@ void FenceGate::Place(const Matrix& xform) {
 
 void FenceGate::SetXform(const Matrix& xform) {
   Matrix m = xform;
-  if (Fence* fence = attachment.GetFence()) {
-    std::vector<Point3> placed;
-    fence->outline.GetTransformedPoints(placed);
-    const Point3 at{xform.m[3][0], xform.m[3][1], xform.m[3][2]};
-    if (placed.size() >= 2) {
-      Point3 nearest;
-      float distance = kGateFar;
-      int segment = 0;
-      float parameter = 0.0f;
-      FindClosestPointOnPolyline(nearest, at, placed, false, &distance, &segment, &parameter, true);
-      if (distance < kGateFar) {
-        attachment.id = fence->outline.curves[0]->points[static_cast<size_t>(segment)].id;
-        attachment.dist = std::clamp(parameter, 0.0f, 1.0f);
-        fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight, m);
-      }
-    }
-  }
+  if (Fence* fence = attachment.GetFence();
+      fence && SlideAttachment(fence->outline, {xform.m[3][0], xform.m[3][1], xform.m[3][2]},
+                               attachment))
+    fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight, m);
   Place(m);
   MarkDirty(kDirtyFull);
 }
