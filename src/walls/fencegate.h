@@ -16,6 +16,7 @@ namespace caldrix {
 
 class ControlCreator;
 class Fence;
+class PanelFence;
 class Model;
 class SnapEngine;
 
@@ -26,8 +27,9 @@ struct GateAttachment {
   int32_t id = 0;
   float dist = 0.0f;
 
-  // The fence when the reference still names a live one.
+  // The fence when the reference still names a live one (of the kind asked for).
   Fence* GetFence() const;
+  PanelFence* GetPanelFence() const;
 };
 
 // A garden gate from the library hung in a fence: the fence leaves an opening for it, places

@@ -147,14 +147,15 @@ std::vector<Point3> FenceLine::PlacedPoints() const {
   std::vector<Point3> points;
   if (outline.curves.empty()) return points;
   for (const CurvePoint& point : outline.curves[0]->points) points.push_back(point.position);
-  if (!points.empty()) outline.matrix.TransformPoints(points.data(), static_cast<int>(points.size()));
+  if (!points.empty())
+    outline.matrix.TransformPoints(points.data(), static_cast<int>(points.size()));
   return points;
 }
 
 void FenceLine::AddPlaceholderIfEmpty(const std::vector<Point3>& points) {
   const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() ||
-                     (box.maxX - box.minX < kEmptyExtent && box.maxZ - box.minZ < kEmptyExtent);
+  const bool empty =
+      box.IsEmpty() || (box.maxX - box.minX < kEmptyExtent && box.maxZ - box.minZ < kEmptyExtent);
   if (!empty || points.empty()) return;
   auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
   if (!scene) return;
@@ -210,8 +211,8 @@ Point3 FenceLine::GetPivot() {
   return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
 }
 
-void FenceLine::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                              const Point3& delta, bool vertical, bool snap) {
+void FenceLine::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                              bool vertical, bool snap) {
   Matrix m = start;
   if (vertical) {
     elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);

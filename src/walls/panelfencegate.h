@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+#include "materials/custommateriallist.h"
+#include "objects/object.h"
+#include "objects/resref.h"
+#include "objects/typeids.h"
+#include "walls/fencegate.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class Model;
+class PanelFence;
+class SnapEngine;
+
+// A gate from the panel gate library hung in a panel fence: the fence leaves an opening of the
+// gate's width and one post for it; the gate stands in it on the ground (leaning with it when
+// the fence is not stepped), takes the fence's panel height unless told otherwise, keeps its
+// model's own materials (replaceable per gate) and opens its leaves ("gate", or "gate_l" and
+// "gate_r"; a model without them turns as a whole about its left edge) by an angle. A gate
+// moved slides along its fence. UI thread only.
+class PanelFenceGate : public Object {
+ public:
+  static constexpr int32_t TypeId = kPanelFenceGateTypeId;
+  static constexpr uint32_t kUpdatePriority = 0x15000000u;
+  static constexpr std::string_view kLibraryFolder = "data\\panelfence\\gate\\";
+  static constexpr std::string_view kDefaultModel = "data\\panelfence\\gate\\Fence13 Gate1.cxm";
+  static constexpr int32_t kNameText = 8340;
+  // The fence re-placed the gate (set by the fence's update).
+  static constexpr uint32_t kDirtyFromFence = 0x2;
+  // Rows of the property list.
+  static constexpr int32_t kTitleRow = 11;
+  static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kModelRow = 13;
+  static constexpr int32_t kWidthRow = 14;
+  static constexpr int32_t kHeightRow = 15;
+  static constexpr int32_t kOpenAngleRow = 16;
+  static constexpr int32_t kUseFenceHeightRow = 17;
+  static constexpr int32_t kSwitchHingeRow = 18;
+  static constexpr int32_t kMaterialsCommand = 19;
+
+  explicit PanelFenceGate(const ObjectRef& handle);
+  ~PanelFenceGate() override;
+
+  // ---- The gate and its fence ----------------------------------------------------------------
+  // Loads the library model of `path` (the default model standing in for a missing file),
+  // centres it and finds its leaves; a size of 0 takes the model's.
+  void SetModel(const std::string& path);
+  std::string ModelPath() const { return modelPath_; }
+  PanelFence* GetHostFence() const { return attachment.GetPanelFence(); }
+  // Hangs the gate where `attachment` says, when its fence is there and can place it.
+  void Attach(const GateAttachment& where);
+  void Detach();
+  // Hangs the gate on the panel fence (of `candidates`, or every visible one) nearest to
+  // `point`, within `maxDistance`.
+  void AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
+                            const std::vector<PanelFence*>* candidates);
+  // Places the gate in its fence's opening and swings its leaves.
+  void PlaceOnFence();
+  // The tool's settings: model, open angle and hinge side, the model's own size.
+  void ApplyCreationDefaults();
+  void OnModelFileChanged(const std::string& path) override;
+  void SetCustomMaterials(const MaterialEditList& edits) override;
+  MaterialEditList* GetCustomMaterialEdits() override;
+
+  // ---- Properties --------------------------------------------------------------------------
+  static void BuildPropTemplate();
+  void GetProps(std::vector<Prop>& props) override;
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
+
+  // ---- Object ------------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "PanelFenceGate"; }
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
+  void Update() override;
+  void OnRemovedFromScene() override;
+  void Draw() override;
+  void DrawSorted() override;
+  void Pick(PickRecord& pick) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void CollectModels(std::vector<Model*>& models) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  void AddToMaterialList(MaterialList& list) override;
+  int32_t GetSurfaceDepth() override { return 3; }
+  int32_t GetObjectCount() override { return 1; }
+  Box3 GetBox3() override;
+  Matrix GetXform() override { return xform_; }
+  // Slides the gate along its fence to the point nearest the matrix's place.
+  void SetXform(const Matrix& xform) override;
+  // Mirrored alone: the hinge goes to the other side.
+  void TransformShape(const Matrix& matrix) override;
+  Object* GetHost() override;
+  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
+
+  // --- Settings (saved) ---
+  GateAttachment attachment;
+  float width = 0.0f;
+  float height = 0.0f;
+  float openAngle = 0.0f;  // degrees
+  bool switchHingeSide = false;
+  bool useFenceHeight = true;
+  CustomMaterialList customMaterials;
+
+  // --- Derived from the model ---
+  float modelWidth = 1.0f;
+  float modelHeight = 1.0f;
+  float leafOffset = 0.0f;  // from the model's left edge to its leaves' left edge
+  int32_t leafCount = 0;    // 0: the whole model swings; 1: "gate"; 2: "gate_l" and "gate_r"
+  Matrix centring;
+  Matrix leftRest;   // "gate" or "gate_l": its local times its parent's world at rest
+  Matrix rightRest;  // "gate_r"
+
+  Model* model() { return model_.get(); }
+
+ private:
+  void FindLeaves();
+  // The root part's transform: the centring, then `placement`.
+  void Place(const Matrix& placement);
+  bool Placement(Matrix& placement);
+
+  std::string modelPath_;
+  ResRef<Model> model_;
+  // The inverse of each leaf's parent's world at rest: a leaf's swing is made in the model's
+  // centred space and carried back into its parent's.
+  Matrix leftParentInverse_;
+  Matrix rightParentInverse_;
+  Matrix xform_;
+  bool reattach_ = false;
+};
+
+// The factory of PanelFenceGate, for the family's registration.
+ControlCreator& GetCreatorPanelFenceGate();
+
+}  // namespace caldrix
