@@ -82,9 +82,31 @@ void SplitPanelBays(const PanelFenceBuildContext& context, const std::vector<Poi
   SplitBays(context, points, bays, rules, closed, flags);
 }
 
-void BuildFencePanel(const PanelFenceBuildContext& context, ModelPart& root, Model& panelModel,
+PanelMeshes::PanelMeshes() = default;
+PanelMeshes::~PanelMeshes() = default;
+
+void PanelMeshes::Add(const Mesh& source, const MeshBuilder& copy) {
+  auto found = std::find_if(builders_.begin(), builders_.end(),
+                            [&source](const auto& entry) { return entry.first == &source; });
+  if (found == builders_.end()) {
+    builders_.emplace_back(&source, std::make_unique<MeshBuilder>(false));
+    found = builders_.end() - 1;
+  }
+  MeshBuilder& into = *found->second;
+  const auto base = static_cast<int32_t>(into.rawList.size());
+  into.rawList.insert(into.rawList.end(), copy.rawList.begin(), copy.rawList.end());
+  for (const int32_t index : copy.indices) into.indices.push_back(base + index);
+}
+
+void PanelMeshes::EmitInto(ModelPart& root) {
+  MeshList out;
+  for (auto& [source, builder] : builders_) builder->EmitMesh(out, source->GetMaterial(), true);
+  root.AppendMeshes(std::move(out));
+  builders_.clear();
+}
+
+void BuildFencePanel(const PanelFenceBuildContext& context, PanelMeshes& meshes, Model& panelModel,
                      const FencePanel& panel, float width, float height) {
-  ModelPart& part = root.AddChild(std::make_unique<ModelPart>("", root.Owner()));
   Matrix m;
   if (!context.stepped && panel.length >= 1e-5f)
     m.m[0][1] = (panel.end.y - panel.start.y) / panel.length;
@@ -97,14 +119,14 @@ void BuildFencePanel(const PanelFenceBuildContext& context, ModelPart& root, Mod
   moveEndPost.Multiply(m);
 
   panelModel.RefreshTransforms();
-  std::vector<std::pair<const Mesh*, PanelRole>> meshes;
-  if (panelModel.Root()) CollectPanelMeshes(*panelModel.Root(), PanelRole::kInfill, meshes);
-  MeshList out;
-  for (const auto& [mesh, role] : meshes) {
+  std::vector<std::pair<const Mesh*, PanelRole>> parts;
+  if (panelModel.Root()) CollectPanelMeshes(*panelModel.Root(), PanelRole::kInfill, parts);
+  MeshBuilder builder(false);
+  for (const auto& [mesh, role] : parts) {
     if (role == PanelRole::kStartPost && !panel.startPost) continue;
     if (role == PanelRole::kEndPost && !panel.endPost) continue;
     const MeshGeometry& g = mesh->Geometry();
-    MeshBuilder builder(false);
+    builder.Clear();
     builder.AddMesh(g.vertices.data(), static_cast<int>(g.vertices.size()), g.indices.data(),
                     static_cast<int>(g.indices.size()), nullptr, nullptr);
     if (role == PanelRole::kEndPost) {
@@ -122,10 +144,8 @@ void BuildFencePanel(const PanelFenceBuildContext& context, ModelPart& root, Mod
       const float raise = std::max(postHeight - height, 0.0f);
       StretchPost(builder.rawList, raise, panel.start.y + raise, panel.lowEnd);
     }
-    builder.EmitMesh(out, mesh->GetMaterial(), true);
+    meshes.Add(*mesh, builder);
   }
-  part.AppendMeshes(std::move(out));
-  if (Model* owner = root.Owner()) owner->MarkDirty();
 }
 
 float BuildPanelFence(PanelFenceBuildContext& context, Model& fence, Model& panelModel,
@@ -142,6 +162,7 @@ float BuildPanelFence(PanelFenceBuildContext& context, Model& fence, Model& pane
   SplitPanelBays(context, outline, closed, width, bays, flags);
 
   double total = 0.0;
+  PanelMeshes meshes;
   std::vector<std::array<Point3, 4>> quads;
   const size_t count = bays.size();
   for (size_t i = 0; i < count; ++i) {
@@ -169,20 +190,17 @@ float BuildPanelFence(PanelFenceBuildContext& context, Model& fence, Model& pane
     const Point3 along{bay.end.x - bay.start.x, 0.0f, bay.end.z - bay.start.z};
     panel.heading = GetHeadingXZ(along);
     panel.length = PlanLength(bay.start, bay.end);
-    BuildFencePanel(context, root, panelModel, panel, width, height);
+    BuildFencePanel(context, meshes, panelModel, panel, width, height);
     const Point3& s = panel.start;
     const Point3& e = panel.end;
     quads.push_back({s, Point3{s.x, s.y + height, s.z}, Point3{e.x, e.y + height, e.z}, e});
     total += panel.length;
   }
   BuildFenceSelectionModel(selection, quads);
+  // Source meshes of one material become one mesh.
+  meshes.EmitInto(root);
   root.MergeChildMeshes();
-  root.OptimizeMeshes();
   fence.MarkDirty();
-  if (selection.Root()) {
-    selection.Root()->MergeChildMeshes();
-    selection.Root()->OptimizeMeshes();
-  }
   return static_cast<float>(total);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -9,6 +11,8 @@
 
 namespace caldrix {
 
+class Mesh;
+class MeshBuilder;
 class Model;
 class ModelPart;
 
@@ -53,10 +57,25 @@ void SplitPanelBays(const PanelFenceBuildContext& context, const std::vector<Poi
 float GetPanelBayStepHeight(const PanelFenceBuildContext& context, const Point3& from,
                             const Point3& to);
 
-// Adds `panel` as a new child part of `root`: the normalised panel model (`width` between its
-// post centres, `height` high) sheared to the slope or set level, cut to the panel's length
-// with its end post moved to the cut, posts left out or lengthened as `panel` says.
-void BuildFencePanel(const PanelFenceBuildContext& context, ModelPart& root, Model& panelModel,
+// The built panels' triangles gathered by the panel model's mesh they were copied from, so that
+// the fence ends with one mesh per material however many panels it has.
+class PanelMeshes {
+ public:
+  PanelMeshes();
+  ~PanelMeshes();
+  // Appends the triangles of `copy` (an unwelded builder) to those of `source`.
+  void Add(const Mesh& source, const MeshBuilder& copy);
+  // One mesh per source mesh with its material, into `root`.
+  void EmitInto(ModelPart& root);
+
+ private:
+  std::vector<std::pair<const Mesh*, std::unique_ptr<MeshBuilder>>> builders_;
+};
+
+// Adds `panel` to `meshes`: the normalised panel model (`width` between its post centres,
+// `height` high) sheared to the slope or set level, cut to the panel's length with its end post
+// moved to the cut, posts left out or lengthened as `panel` says.
+void BuildFencePanel(const PanelFenceBuildContext& context, PanelMeshes& meshes, Model& panelModel,
                      const FencePanel& panel, float width, float height);
 
 // The whole panel fence from its outline (the control points in world space; a closed outline
