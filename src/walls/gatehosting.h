@@ -5,13 +5,27 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "persist/objectref.h"
 
 namespace caldrix {
 
+class Fence;
 class Object;
+class PanelFence;
 class Shape;
 class SnapEngine;
-struct GateAttachment;
+
+// Where a gate hangs: in the segment of `fence` that starts at the outline point with the
+// persistent id `id`, its centre at `dist` (0 to 1) along that segment.
+struct GateAttachment {
+  ObjectRef fence;
+  int32_t id = 0;
+  float dist = 0.0f;
+
+  // The fence when the reference still names a live one (of the kind asked for).
+  Fence* GetFence() const;
+  PanelFence* GetPanelFence() const;
+};
 
 // What the fences that hang gates and their gates share: the attachment of a point to the
 // fence line and the segment a gate stands in. UI thread only.

@@ -35,16 +35,9 @@ namespace {
 constexpr int32_t kPanelGateEditTitleText = 6445;
 constexpr int32_t kPanelGateAddTitleText = 6438;
 constexpr int32_t kPanelGateOptionsText = 6229;
-constexpr int32_t kPanelGateModelText = 6329;
 constexpr int32_t kPanelGateLibraryText = 5371;
-constexpr int32_t kPanelGateWidthText = 6422;
-constexpr int32_t kPanelGateHeightText = 6303;
-constexpr int32_t kPanelGateAngleText = 6337;
-constexpr int32_t kPanelGateUseFenceHeightText = 10689;
-constexpr int32_t kPanelGateHingeText = 6394;
 constexpr int32_t kPanelGateListGroupText = 6064;
 constexpr int32_t kPanelGateListItemText = 8338;
-constexpr int32_t kPanelGateModelChooser = 6;
 constexpr float kPanelGateGateFar = 9999999.0f;
 constexpr float kPanelGateDegrees = 0.017453292519943295f;
 // A gate's centre keeps half its width and this much more from its segment's ends.
@@ -62,22 +55,6 @@ class CreatorPanelFenceGate : public ControlCreator {
 bool PanelGateGroundFilter(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
   return !object ||
          (!object->IsKindOf(PanelFence::TypeId) && !object->IsKindOf(PanelFenceGate::TypeId));
-}
-
-Prop PanelGateGateLength(int32_t id, float value, int32_t text) {
-  return Prop::MakeFloat(id, kUnitLength, value, 2, 12.0f, 360.0f, GetResString(text), 12.0f,
-                         240.0f);
-}
-
-Prop PanelGateGateModelRow(const std::string& path, int32_t button) {
-  return Prop(PanelFenceGate::kModelRow, path, kPanelGateModelChooser,
-              GetResString(kPanelGateModelText), std::string(PanelFenceGate::kLibraryFolder),
-              GetResString(kPanelGateLibraryText), PanelFenceGate::TypeId, button);
-}
-
-float PanelGateGateNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 Matrix PanelGateScaled(float x) {
@@ -133,7 +110,7 @@ PanelFence* GateAttachment::GetPanelFence() const {
   return dynamic_cast<PanelFence*>(table->Resolve(fence, PanelFence::TypeId));
 }
 
-PanelFenceGate::PanelFenceGate(const ObjectRef& handle) : Object(handle) {}
+PanelFenceGate::PanelFenceGate(const ObjectRef& handle) : HungGate(handle) {}
 
 PanelFenceGate::~PanelFenceGate() {
   // Only the list entry goes: the design may be closing.
@@ -144,15 +121,15 @@ PanelFenceGate::~PanelFenceGate() {
 // ---- Model ------------------------------------------------------------------------------
 
 void PanelFenceGate::SetModel(const std::string& path) {
-  modelPath_ = MakeRelativeDataPath(path.empty() ? std::string(kDefaultModel) : path);
+  modelPath = MakeRelativeDataPath(path.empty() ? std::string(kDefaultModel) : path);
   MarkDirty(kDirtyFull);
-  Model* loaded = GetModelInstance(modelPath_);
+  Model* loaded = GetModelInstance(modelPath);
   model_.Set(loaded);
   leafCount = 0;
   if (!loaded || !loaded->Root()) return;
   std::vector<Mesh*> meshes;
   loaded->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
-  customMaterials.Rebuild(meshes, modelPath_, {});
+  customMaterials.Rebuild(meshes, modelPath, {});
   loaded->RefreshTransforms();
   const Box3 box = loaded->GetBounds();
   centring = Matrix::Identity;
@@ -193,7 +170,7 @@ void PanelFenceGate::FindLeaves() {
 }
 
 void PanelFenceGate::OnModelFileChanged(const std::string& path) {
-  if (!platform::EqualsNoCase(MakeRelativeDataPath(path), modelPath_)) return;
+  if (!platform::EqualsNoCase(MakeRelativeDataPath(path), modelPath)) return;
   width = 0.0f;
   height = 0.0f;
   SetModel(path);
@@ -201,13 +178,13 @@ void PanelFenceGate::OnModelFileChanged(const std::string& path) {
 
 void PanelFenceGate::SetCustomMaterials(const MaterialEditList& edits) {
   customMaterials.Assign(edits);
-  SetModel(modelPath_);
+  SetModel(modelPath);
 }
 
 MaterialEditList* PanelFenceGate::GetCustomMaterialEdits() {
   auto* edits = new MaterialEditList;
   edits->owner = this;
-  Model* library = GetCachedModel(modelPath_);
+  Model* library = GetCachedModel(modelPath);
   if (!library || !library->Root() || !model_ || !model_->Root()) return edits;
   std::vector<Mesh*> libraryMeshes;
   std::vector<Mesh*> placed;
@@ -225,7 +202,7 @@ void PanelFenceGate::ApplyCreationDefaults() {
   width = 0.0f;
   height = 0.0f;
   if (!model_ ||
-      MakeRelativeDataPath(path.empty() ? std::string(kDefaultModel) : path) != modelPath_) {
+      MakeRelativeDataPath(path.empty() ? std::string(kDefaultModel) : path) != modelPath) {
     SetModel(path);
   } else {
     width = modelWidth;
@@ -363,26 +340,6 @@ void PanelFenceGate::OnRemovedFromScene() {
   reattach_ = true;
 }
 
-void PanelFenceGate::Draw() {
-  if (model_) model_->Draw(this);
-}
-
-void PanelFenceGate::DrawSorted() {
-  if (model_) model_->DrawSorted(this);
-}
-
-void PanelFenceGate::Pick(PickRecord& pick) {
-  if (model_) model_->Pick(pick, this);
-}
-
-void PanelFenceGate::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  if (model_ && model_->Root()) model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void PanelFenceGate::CollectModels(std::vector<Model*>& models) {
-  if (model_) models.push_back(model_.get());
-}
-
 void PanelFenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
   name = GetResString(kNameText);
@@ -390,13 +347,8 @@ void PanelFenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t 
 
 void PanelFenceGate::AddToMaterialList(MaterialList& list) {
   if (!GetHostFence()) return;
-  list.AddMaterialListText(*this, kPanelGateListGroupText, kPanelGateListItemText, modelPath_, 1.0f,
+  list.AddMaterialListText(*this, kPanelGateListGroupText, kPanelGateListItemText, modelPath, 1.0f,
                            0, 0.0f);
-}
-
-Box3 PanelFenceGate::GetBox3() {
-  if (!model_) return Box3{};
-  return model_->GetBounds();
 }
 
 void PanelFenceGate::SetXform(const Matrix& xform) {
@@ -420,17 +372,8 @@ void PanelFenceGate::TransformShape(const Matrix& matrix) {
 
 void PanelFenceGate::Save(PersistStream& stream) {
   Object::Save(stream);
-  stream.WritePath("Path", modelPath_);
-  stream.WriteXform(model_ && model_->Root() ? model_->Root()->local
-                                             : MatrixProduct(centring, xform_));
-  stream.WriteFloat("Width", width);
-  stream.WriteFloat("Height", height);
-  stream.WriteFloat("OpenAngle", openAngle);
-  stream.WriteInt("SwitchHingeSide", switchHingeSide ? 1 : 0);
-  stream.WriteInt("UseFenceHeight", useFenceHeight ? 1 : 0);
-  stream.WriteObjectRef(attachment.fence);
-  stream.WriteInt("ID", attachment.id);
-  stream.WriteFloat("Dist", attachment.dist);
+  SaveGateKeys(stream,
+               model_ && model_->Root() ? model_->Root()->local : MatrixProduct(centring, xform_));
   if (customMaterials.CountChanged() > 0) {
     stream.WriteInt("CustMats", 1);
     customMaterials.Save(stream);
@@ -440,34 +383,15 @@ void PanelFenceGate::Save(PersistStream& stream) {
 void PanelFenceGate::Load(PersistStream& stream) {
   Object::Load(stream);
   std::string path;
-  if (stream.ReadValue("Path")) {
-    path = stream.value();
-    stream.MountCustomData(path);
-  }
-  Matrix xform = Matrix::Identity;
-  if (!stream.ReadXform(xform)) xform = Matrix::Identity;
-  const auto finite = [&stream](std::string_view key) {
-    float value = 0.0f;
-    return stream.ReadFloat(key, value) && std::isfinite(value) ? value : 0.0f;
-  };
-  width = std::clamp(finite("Width"), 0.0f, 360.0f);
-  height = std::clamp(finite("Height"), 0.0f, 360.0f);
-  openAngle = std::clamp(finite("OpenAngle"), -160.0f, 160.0f);
-  int32_t flag = 0;
-  switchHingeSide = stream.ReadInt("SwitchHingeSide", flag) && flag > 0;
-  flag = 1;
-  useFenceHeight = !stream.ReadInt("UseFenceHeight", flag) || flag > 0;
-  attachment.fence = stream.ReadObjectRef();
-  attachment.id = 0;
-  stream.ReadInt("ID", attachment.id);
-  attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
+  Matrix xform;
+  LoadGateKeys(stream, path, xform);
   SetModel(path);
   int32_t custom = 0;
   if (stream.ReadInt("CustMats", custom) && custom > 0 && model_ && model_->Root()) {
     std::vector<Mesh*> meshes;
     model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
-    customMaterials.Load(stream, meshes, modelPath_, false);
-    SetModel(modelPath_);
+    customMaterials.Load(stream, meshes, modelPath, false);
+    SetModel(modelPath);
   }
   xform_ = xform;
   if (model_ && model_->Root()) model_->Root()->SetLocalTransform(xform);
@@ -497,12 +421,9 @@ void PanelFenceGate::BuildPropTemplate() {
   AppendObjectTemplate(props);
   props.push_back(Prop(kOptionsGroupRow, GetResString(kPanelGateOptionsText), Prop::kGroup, "1",
                        "PanelFenceGate"));
-  props.push_back(PanelGateGateModelRow(std::string(kDefaultModel), 0));
-  props.push_back(Prop::MakeFloat(kOpenAngleRow, kUnitAngle, 0.0f, 1, -160.0f, 160.0f,
-                                  GetResString(kPanelGateAngleText)));
   props.push_back(
-      Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kPanelGateUseFenceHeightText)));
-  props.push_back(Prop::MakeCheck(kSwitchHingeRow, 0, GetResString(kPanelGateHingeText)));
+      ModelRow(std::string(kDefaultModel), kLibraryFolder, kPanelGateLibraryText, TypeId, 0));
+  AppendTemplateRows(props);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -512,84 +433,31 @@ void PanelFenceGate::GetProps(std::vector<Prop>& props) {
         Prop(kTitleRow, FormatResString(kPanelGateEditTitleText, kNameText), Prop::kTitle));
   PutProp(props, Prop(kOptionsGroupRow, GetResString(kPanelGateOptionsText), Prop::kGroup, "1",
                       GetTypeName()));
-  PutProp(props, PanelGateGateModelRow(modelPath_, kMaterialsCommand));
-  PutProp(props, PanelGateGateLength(kWidthRow, width, kPanelGateWidthText));
-  PutProp(props, PanelGateGateLength(kHeightRow, height, kPanelGateHeightText));
-  PutProp(props, Prop::MakeFloat(kOpenAngleRow, kUnitAngle, openAngle, 1, -160.0f, 160.0f,
-                                 GetResString(kPanelGateAngleText)));
-  PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
-                                 GetResString(kPanelGateUseFenceHeightText)));
-  PutProp(props, Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0,
-                                 GetResString(kPanelGateHingeText)));
+  PutProp(props,
+          ModelRow(modelPath, kLibraryFolder, kPanelGateLibraryText, TypeId, kMaterialsCommand));
+  PutSizeRows(props);
 }
 
 void PanelFenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PanelGateGateNumber(value);
-  switch (id) {
-    case kModelRow:
-      width = 0.0f;
-      height = 0.0f;
-      // The undo of a model change brings back the materials and the size the gate had.
-      if (extra) {
-        customMaterials.ReadFromUndoBuffer(extra->buffers);
-        const std::optional<float> w = extra->GetFloat(1);
-        const std::optional<float> h = extra->GetFloat(2);
-        if (w && h && std::isfinite(*w) && std::isfinite(*h)) {
-          width = std::clamp(*w, 0.0f, 360.0f);
-          height = std::clamp(*h, 0.0f, 360.0f);
-        }
-      }
-      SetModel(value);
-      return;
-    case kWidthRow:
-      width = std::clamp(number, 12.0f, 360.0f);
-      break;
-    case kHeightRow:
-      height = std::clamp(number, 12.0f, 360.0f);
-      break;
-    case kOpenAngleRow:
-      openAngle = std::clamp(number, -160.0f, 160.0f);
-      break;
-    case kUseFenceHeightRow:
-      useFenceHeight = number > 0.0f;
-      break;
-    case kSwitchHingeRow:
-      switchHingeSide = number > 0.0f;
-      break;
-    default:
-      return;
+  if (id != kModelRow) {
+    SetSizeRow(id, value);
+    return;
   }
-  MarkDirty(kDirtyFull);
+  // The undo of a model change brings back the materials and the size the gate had.
+  TakeSizeFromUndo(extra, 1);
+  if (extra) customMaterials.ReadFromUndoBuffer(extra->buffers);
+  SetModel(value);
 }
 
 void PanelFenceGate::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kModelRow:
-      value = modelPath_;
-      if (extra) {
-        customMaterials.WriteToUndoBuffer(extra->buffers);
-        extra->SetFloat(width, 1);
-        extra->SetFloat(height, 2);
-      }
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kHeightRow:
-      value = FormatFixed(height, 6);
-      return;
-    case kOpenAngleRow:
-      value = FormatFixed(openAngle, 6);
-      return;
-    case kUseFenceHeightRow:
-      value = useFenceHeight ? "1" : "0";
-      return;
-    case kSwitchHingeRow:
-      value = switchHingeSide ? "1" : "0";
-      return;
-    default:
-      return;
+  if (id != kModelRow) {
+    GetSizeRow(id, value);
+    return;
   }
+  value = modelPath;
+  if (!extra) return;
+  customMaterials.WriteToUndoBuffer(extra->buffers);
+  KeepSizeForUndo(*extra, 1);
 }
 
 PropDlg* PanelFenceGate::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -9,10 +9,9 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "materials/custommateriallist.h"
-#include "objects/object.h"
 #include "objects/resref.h"
 #include "objects/typeids.h"
-#include "walls/fencegate.h"
+#include "walls/hunggate.h"
 
 namespace caldrix {
 
@@ -27,24 +26,13 @@ class SnapEngine;
 // model's own materials (replaceable per gate) and opens its leaves ("gate", or "gate_l" and
 // "gate_r"; a model without them turns as a whole about its left edge) by an angle. A gate
 // moved slides along its fence. UI thread only.
-class PanelFenceGate : public Object {
+class PanelFenceGate : public HungGate {
  public:
   static constexpr int32_t TypeId = kPanelFenceGateTypeId;
-  static constexpr uint32_t kUpdatePriority = 0x15000000u;
   static constexpr std::string_view kLibraryFolder = "data\\panelfence\\gate\\";
   static constexpr std::string_view kDefaultModel = "data\\panelfence\\gate\\Fence13 Gate1.cxm";
   static constexpr int32_t kNameText = 8340;
-  // The fence re-placed the gate (set by the fence's update).
-  static constexpr uint32_t kDirtyFromFence = 0x2;
-  // Rows of the property list.
-  static constexpr int32_t kTitleRow = 11;
-  static constexpr int32_t kOptionsGroupRow = 12;
-  static constexpr int32_t kModelRow = 13;
-  static constexpr int32_t kWidthRow = 14;
-  static constexpr int32_t kHeightRow = 15;
-  static constexpr int32_t kOpenAngleRow = 16;
-  static constexpr int32_t kUseFenceHeightRow = 17;
-  static constexpr int32_t kSwitchHingeRow = 18;
+  // The page's button of the model's materials.
   static constexpr int32_t kMaterialsCommand = 19;
 
   explicit PanelFenceGate(const ObjectRef& handle);
@@ -54,7 +42,7 @@ class PanelFenceGate : public Object {
   // Loads the library model of `path` (the default model standing in for a missing file),
   // centres it and finds its leaves; a size of 0 takes the model's.
   void SetModel(const std::string& path);
-  std::string ModelPath() const { return modelPath_; }
+  std::string ModelPath() const { return modelPath; }
   PanelFence* GetHostFence() const { return attachment.GetPanelFence(); }
   // Hangs the gate where `attachment` says, when its fence is there and can place it.
   void Attach(const GateAttachment& where);
@@ -86,31 +74,15 @@ class PanelFenceGate : public Object {
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
   void OnRemovedFromScene() override;
-  void Draw() override;
-  void DrawSorted() override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return xform_; }
   // Slides the gate along its fence to the point nearest the matrix's place.
   void SetXform(const Matrix& xform) override;
   // Mirrored alone: the hinge goes to the other side.
   void TransformShape(const Matrix& matrix) override;
   Object* GetHost() override;
-  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
 
   // --- Settings (saved) ---
-  GateAttachment attachment;
-  float width = 0.0f;
-  float height = 0.0f;
-  float openAngle = 0.0f;  // degrees
-  bool switchHingeSide = false;
-  bool useFenceHeight = true;
   CustomMaterialList customMaterials;
 
   // --- Derived from the model ---
@@ -124,20 +96,20 @@ class PanelFenceGate : public Object {
 
   Model* model() { return model_.get(); }
 
+ protected:
+  Model* GateModel() override { return model_.get(); }
+
  private:
   void FindLeaves();
   // The root part's transform: the centring, then `placement`.
   void Place(const Matrix& placement);
   bool Placement(Matrix& placement);
 
-  std::string modelPath_;
   ResRef<Model> model_;
   // The inverse of each leaf's parent's world at rest: a leaf's swing is made in the model's
   // centred space and carried back into its parent's.
   Matrix leftParentInverse_;
   Matrix rightParentInverse_;
-  Matrix xform_;
-  bool reattach_ = false;
 };
 
 // The factory of PanelFenceGate, for the family's registration.

@@ -201,21 +201,6 @@ class PanelFenceTest : public FamilyTest<RegisterWalls> {
     }
     return fence;
   }
-  static std::string Saved(Object& object) {
-    DynMemStream stream;
-    {
-      PersistStream persist(&stream, PersistStream::kWrite);
-      object.Save(persist);
-    }
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-  }
-  static void LoadFrom(Object& object, const std::string& bytes) {
-    DynMemStream stream;
-    stream.Write(bytes.data(), bytes.size());
-    stream.Seek(0);
-    PersistStream persist(&stream, PersistStream::kRead);
-    object.Load(persist);
-  }
 
   BoxModelCache cache;
 };
@@ -268,13 +253,13 @@ TEST_F(PanelFenceTest, KeysSaveLoadAndSaveAgainUnchanged) {
   fence->stepped = false;
   fence->SetProp(PanelFence::kWidthRow, "60", nullptr);
   ASSERT_TRUE(RecolourFirstMaterial(*fence, {0, 1, 0, 1}));
-  const std::string first = Saved(*fence);
+  const std::string first = SavedBytes(*fence);
   const std::vector<std::string> keys = SavedKeys(first);
   EXPECT_TRUE(KeysInOrder(keys, {"Model", "Elevation", "Width", "Height", "Stepped"}));
   EXPECT_TRUE(KeysInOrder(keys, {"CustMats", "Count"}));
   auto* copy = dynamic_cast<PanelFence*>(table.CreateObject(PanelFence::TypeId));
-  LoadFrom(*copy, first);
-  EXPECT_EQ(Saved(*copy), first);
+  LoadBytes(*copy, first);
+  EXPECT_EQ(SavedBytes(*copy), first);
   EXPECT_FLOAT_EQ(copy->width, 60.0f);
   EXPECT_FALSE(copy->stepped);
   EXPECT_EQ(copy->customMaterials.CountChanged(), 1);
@@ -284,7 +269,7 @@ TEST_F(PanelFenceTest, KeysSaveLoadAndSaveAgainUnchanged) {
   std::string text = first;
   text.replace(text.find(SavedText("Width")), 10, SavedText("Wodth"));
   text.replace(text.find(SavedText("Stepped")), 14, SavedText("Stopped"));
-  LoadFrom(*bare, text);
+  LoadBytes(*bare, text);
   EXPECT_FLOAT_EQ(bare->width, 72.0f);
   EXPECT_TRUE(bare->stepped);
 }

@@ -47,21 +47,6 @@ class PanelFenceGateTest : public FamilyTest<RegisterWalls> {
   static GateAttachment At(PanelFence& fence, int32_t point, float dist) {
     return {fence.handle, fence.outline.curves[0]->points[static_cast<size_t>(point)].id, dist};
   }
-  static std::string Saved(Object& object) {
-    DynMemStream stream;
-    {
-      PersistStream persist(&stream, PersistStream::kWrite);
-      object.Save(persist);
-    }
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-  }
-  static void LoadFrom(Object& object, const std::string& bytes) {
-    DynMemStream stream;
-    stream.Write(bytes.data(), bytes.size());
-    stream.Seek(0);
-    PersistStream persist(&stream, PersistStream::kRead);
-    object.Load(persist);
-  }
   // Where the leaf part's local transform puts the model point `p`.
   static Point3 LeafPoint(PanelFenceGate& gate, const char* leaf, Point3 p) {
     gate.model()->Root()->FindByName(leaf)->local.TransformPoints(&p, 1);
@@ -156,15 +141,15 @@ TEST_F(PanelFenceGateTest, GateKeysSaveLoadAndSaveAgainUnchanged) {
   gate->useFenceHeight = false;
   ASSERT_TRUE(RecolourFirstMaterial(*gate, {0, 0, 1, 1}));
   gate->PlaceOnFence();
-  const std::string first = Saved(*gate);
+  const std::string first = SavedBytes(*gate);
   const std::vector<std::string> keys = SavedKeys(first);
   EXPECT_TRUE(
       KeysInOrder(keys, {"Width", "Height", "OpenAngle", "SwitchHingeSide", "UseFenceHeight"}));
   EXPECT_TRUE(KeysInOrder(keys, {"ID", "Dist", "CustMats", "Count"}));
   EXPECT_EQ(keys[std::find(keys.begin(), keys.end(), "Width") - keys.begin() - 2], "Path");
   auto* copy = dynamic_cast<PanelFenceGate*>(table.CreateObject(PanelFenceGate::TypeId));
-  LoadFrom(*copy, first);
-  EXPECT_EQ(Saved(*copy), first);
+  LoadBytes(*copy, first);
+  EXPECT_EQ(SavedBytes(*copy), first);
   EXPECT_FLOAT_EQ(copy->openAngle, 35.0f);
   EXPECT_FALSE(copy->useFenceHeight);
   EXPECT_EQ(copy->customMaterials.CountChanged(), 1);

@@ -17,6 +17,8 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "persist/datapaths.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
 
 namespace caldrix::test {
 
@@ -103,6 +105,23 @@ class BoxModelCache {
     return slot.get();
   }
 };
+
+// What `object` saves, and `object` loaded from such bytes.
+inline std::string SavedBytes(Object& object) {
+  DynMemStream stream;
+  {
+    PersistStream persist(&stream, PersistStream::kWrite);
+    object.Save(persist);
+  }
+  return std::string(stream.bytes().begin(), stream.bytes().end());
+}
+inline void LoadBytes(Object& object, const std::string& bytes) {
+  DynMemStream stream;
+  stream.Write(bytes.data(), bytes.size());
+  stream.Seek(0);
+  PersistStream persist(&stream, PersistStream::kRead);
+  object.Load(persist);
+}
 
 // The keys of saved bytes (UTF-16LE lines of ASCII) in order.
 inline std::vector<std::string> SavedKeys(const std::string& bytes) {
