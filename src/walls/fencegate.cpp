@@ -176,28 +176,12 @@ void FenceGate::Attach(const GateAttachment& where) {
 void FenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                                      const std::vector<Fence*>* candidates) {
   Detach();
-  std::vector<Fence*> fences;
-  if (candidates) {
-    fences = *candidates;
-  } else if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    for (Object* object : scene->Objects().UpdateOrder())
-      if (auto* fence = dynamic_cast<Fence*>(object); fence && !(fence->flags & kHidden))
-        fences.push_back(fence);
-  }
-  float best = kGateFar;
-  GateAttachment winner;
-  bool found = false;
-  for (Fence* fence : fences) {
-    if (!fence) continue;
-    GateAttachment where;
-    const float d = fence->FindGateAttachment(point, snap, &where, nullptr);
-    if (!found || d < best) {
-      best = d;
-      winner = where;
-      found = true;
-    }
-  }
-  if (found && best < maxDistance) Attach(winner);
+  std::vector<FenceLine*> given;
+  if (candidates) given.assign(candidates->begin(), candidates->end());
+  GateAttachment nearest;
+  if (FindNearestFenceAttachment(candidates ? &given : nullptr, Fence::TypeId, point, snap,
+                                 maxDistance, nearest))
+    Attach(nearest);
 }
 
 Object* FenceGate::GetHost() { return attachment.GetFence(); }

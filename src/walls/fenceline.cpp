@@ -224,4 +224,31 @@ void FenceLine::TranslateFrom(const Matrix& start, const Point3& startPosition, 
   SetXform(m);
 }
 
+bool FindNearestFenceAttachment(const std::vector<FenceLine*>* fences, int32_t typeId,
+                                const Point3& point, SnapEngine* snap, float maxDistance,
+                                GateAttachment& nearest) {
+  std::vector<FenceLine*> visible;
+  if (!fences) {
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      for (Object* object : scene->Objects().UpdateOrder())
+        if (auto* fence = dynamic_cast<FenceLine*>(object);
+            fence && fence->IsKindOf(typeId) && !(fence->flags & Object::kHidden))
+          visible.push_back(fence);
+    fences = &visible;
+  }
+  bool found = false;
+  float best = 0.0f;
+  for (FenceLine* fence : *fences) {
+    if (!fence) continue;
+    GateAttachment where;
+    const float d = fence->FindGateAttachment(point, snap, &where, nullptr);
+    if (!found || d < best) {
+      best = d;
+      nearest = where;
+      found = true;
+    }
+  }
+  return found && best < maxDistance;
+}
+
 }  // namespace caldrix

@@ -110,4 +110,11 @@ class FenceLine : public Object {
   int32_t gateTypeId_ = 0;
 };
 
+// The attachment to the fence of `fences` nearest to `point` (snapped with `snap`), or, when
+// `fences` is null, of every fence of the design of kind `typeId` that is not hidden. False
+// when none lies closer than `maxDistance`.
+bool FindNearestFenceAttachment(const std::vector<FenceLine*>* fences, int32_t typeId,
+                                const Point3& point, SnapEngine* snap, float maxDistance,
+                                GateAttachment& nearest);
+
 }  // namespace caldrix

@@ -239,28 +239,12 @@ void PanelFenceGate::Attach(const GateAttachment& where) {
 void PanelFenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                                           const std::vector<PanelFence*>* candidates) {
   Detach();
-  std::vector<PanelFence*> fences;
-  if (candidates) {
-    fences = *candidates;
-  } else if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    for (Object* object : scene->Objects().UpdateOrder())
-      if (auto* fence = dynamic_cast<PanelFence*>(object); fence && !(fence->flags & kHidden))
-        fences.push_back(fence);
-  }
-  float best = kPanelGateGateFar;
-  GateAttachment winner;
-  bool found = false;
-  for (PanelFence* fence : fences) {
-    if (!fence) continue;
-    GateAttachment where;
-    const float d = fence->FindGateAttachment(point, snap, &where, nullptr);
-    if (!found || d < best) {
-      best = d;
-      winner = where;
-      found = true;
-    }
-  }
-  if (found && best < maxDistance) Attach(winner);
+  std::vector<FenceLine*> given;
+  if (candidates) given.assign(candidates->begin(), candidates->end());
+  GateAttachment nearest;
+  if (FindNearestFenceAttachment(candidates ? &given : nullptr, PanelFence::TypeId, point, snap,
+                                 maxDistance, nearest))
+    Attach(nearest);
 }
 
 bool PanelFenceGate::Placement(Matrix& placement) {
