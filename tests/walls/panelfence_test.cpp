@@ -167,6 +167,23 @@ TEST_F(PanelBuildTest, SteppedPanelsStandLevelAndTheHigherOneDrawsTheSharedPost)
   EXPECT_EQ(DrawnOf(*fence, "post b").triangles, 2 * BoxTriangles());
 }
 
+TEST_F(PanelBuildTest, SteppedPostBesideAHigherOpeningRisesToIt) {
+  context.stepped = true;
+  context.ground = [](float x, float) { return x * 0.1f; };
+  Build({{0, 0, 0}, {240, 0, 0}}, {{0, 0.5f, 36}});
+  // The panel from 72 to 100.25 stands at 10.025; the opening's level is 13.975: its end post
+  // is 3.95 taller than the others and still reaches down to the panel's lower end at 7.2.
+  float top = -1e9f;
+  float foot = 1e9f;
+  for (const Point3& p : DrawnOf(*fence, "post b").points) {
+    if (std::fabs(p.x - 100.25f) > 2) continue;
+    top = std::max(top, p.y);
+    foot = std::min(foot, p.y);
+  }
+  EXPECT_NEAR(top, 10.025f + 50 + 3.95f, 1e-2f);
+  EXPECT_NEAR(foot, 7.2f, 1e-2f);
+}
+
 TEST_F(PanelBuildTest, UnsteppedPanelsAreShearedToTheSlopeWithUprightPosts) {
   context.ground = [](float x, float) { return x * 0.1f; };
   Build({{0, 0, 0}, {72, 0, 0}});
@@ -230,6 +247,16 @@ TEST_F(PanelFenceTest, ModelGivesThePanelSizeAndAWidthScalesIt) {
   EXPECT_FLOAT_EQ(fence->height, 40.0f);
 }
 
+TEST_F(PanelFenceTest, MissingModelFileGivesTheDefaultModelMeasuredLikeAnyOther) {
+  PanelFence* fence = NewFence({{0, 0, 0}, {100, 0, 0}});
+  fence->SetProp(PanelFence::kModelRow, "data\\panelfence\\gone.cxm", nullptr);
+  EXPECT_EQ(fence->ModelPath(), "data\\panelfence\\gone.cxm") << "the path the design names";
+  EXPECT_FLOAT_EQ(fence->width, 12.0f) << "the default model's own length";
+  EXPECT_FLOAT_EQ(fence->postWidth, 0.0f);
+  fence->Update();
+  EXPECT_NEAR(fence->totalLength, 100.0f, 1e-3f);
+}
+
 TEST_F(PanelFenceTest, ModelChangeUndoBringsBackSizeAndMaterials) {
   PanelFence* fence = NewFence({{0, 0, 0}, {144, 0, 0}});
   fence->SetProp(PanelFence::kWidthRow, "50", nullptr);
@@ -267,11 +294,18 @@ TEST_F(PanelFenceTest, KeysSaveLoadAndSaveAgainUnchanged) {
   // Width and Height missing or out of range: the model's own; Stepped missing: stepped.
   auto* bare = dynamic_cast<PanelFence*>(table.CreateObject(PanelFence::TypeId));
   std::string text = first;
-  text.replace(text.find(SavedText("Width")), 10, SavedText("Wodth"));
-  text.replace(text.find(SavedText("Stepped")), 14, SavedText("Stopped"));
+  for (const char* key : {"Width=", "Stepped="}) {
+    const size_t at = text.find(SavedText(key));
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t end = text.find(SavedText("\n"), at);
+    ASSERT_NE(end, std::string::npos) << key;
+    text.erase(at, end + 2 - at);
+  }
   LoadBytes(*bare, text);
   EXPECT_FLOAT_EQ(bare->width, 72.0f);
   EXPECT_TRUE(bare->stepped);
+  ASSERT_FALSE(bare->outline.curves.empty());
+  EXPECT_EQ(bare->outline.curves[0]->points.size(), 3u) << "the line after them is read";
 }
 
 TEST_F(PanelFenceTest, ElevationRules) {

@@ -112,6 +112,32 @@ TEST_F(PanelFenceGateTest, LeavesFoundByNameAndTurnedAboutTheirHinges) {
   EXPECT_NEAR(LeafPoint(*gate, "gate_l", {0, 0, 0}).x, 0.0f, 1e-3f);
 }
 
+TEST_F(PanelFenceGateTest, GateWithoutLeavesTurnsAboutItsLeftEdgeOrWithTheHingeSwitchedItsRight) {
+  PanelFence* fence = NewFence({{0, 0, 0}, {200, 0, 0}});
+  PanelFenceGate* gate = NewGate(kPlainGate);
+  gate->Attach(At(*fence, 0, 0.5f));
+  const auto place = [&](float angle, bool switched, Point3 p) {
+    gate->openAngle = angle;
+    gate->switchHingeSide = switched;
+    gate->PlaceOnFence();
+    gate->model()->Root()->local.TransformPoints(&p, 1);
+    return p;
+  };
+  const Point3 left{-18, 0, 0};
+  const Point3 right{18, 0, 0};
+  for (const bool switched : {false, true}) {
+    const Point3 hinge = switched ? right : left;
+    const Point3 latch = switched ? left : right;
+    const Point3 closedHinge = place(0, switched, hinge);
+    const Point3 closedLatch = place(0, switched, latch);
+    EXPECT_NEAR(std::fabs(closedLatch.x - closedHinge.x), 36.0f, 1e-3f) << switched;
+    const Point3 openHinge = place(90, switched, hinge);
+    const Point3 openLatch = place(90, switched, latch);
+    EXPECT_TRUE(Point3::IsNear(openHinge, closedHinge, 1e-3f)) << "the hinge stays " << switched;
+    EXPECT_NEAR(std::fabs(openLatch.z - closedLatch.z), 36.0f, 1e-3f) << switched;
+  }
+}
+
 TEST_F(PanelFenceGateTest, AttachedGateOpensTheFenceUntilItsPointOrItGoes) {
   PanelFence* fence = NewFence({{0, 0, 0}, {240, 0, 0}});
   PanelFenceGate* gate = NewGate();
