@@ -17,7 +17,7 @@ std::vector<Prop>& AddRailingTool::GetDefaultProps() { return GetPropTemplate(Ra
 int32_t AddRailingTool::GetPointType() {
   const std::vector<Prop>& props = GetDefaultProps();
   const int index = FindPropIndex(props, Railing::kPointTypeRow);
-  return index < 0 ? 1
+  return index < 0 ? 0
                    : static_cast<int32_t>(ParseCInteger(props[static_cast<size_t>(index)].value));
 }
 

@@ -40,11 +40,6 @@ constexpr int32_t kFenceListGroupText = 6064;
 constexpr int32_t kFenceListText = 6080;
 constexpr int32_t kFenceWrongFolderText = 6570;
 constexpr int32_t kFenceListLengthUnit = 1;
-constexpr float kFenceElevationSnap = 6.0f;
-// Outlines whose box is thinner than this in plan built nothing.
-constexpr float kFenceEmptyExtent = 1e-5f;
-
-int g_fenceModels = 0;
 
 class CreatorFence : public ControlCreator {
  public:
@@ -53,15 +48,6 @@ class CreatorFence : public ControlCreator {
   const char* GetTypeName() const override { return "Fence"; }
   void BuildPropTemplate() override { Fence::BuildPropTemplate(); }
 };
-
-Scene* FenceDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
-
-std::unique_ptr<Model> NewFenceModel(const std::string& prefix) {
-  auto model = std::make_unique<Model>(prefix + std::to_string(g_fenceModels));
-  model->AddRef();
-  model->SetRootPart(std::make_unique<ModelPart>("", model.get()));
-  return model;
-}
 
 // A library part with its part transforms baked into its meshes, kept for the program's life
 // (the model cache owns the instance).
@@ -107,26 +93,13 @@ bool InCustomStyleFolder(std::string_view path) {
 
 }  // namespace
 
-Fence::Fence(const ObjectRef& handle) : Object(handle) {
-  ++g_fenceModels;
-  model_ = NewFenceModel("fence");
-  selection_ = NewFenceModel("selfence");
-  flags |= kCapAbsoluteHeight;
-  SetUpOutline();
+Fence::Fence(const ObjectRef& handle) : FenceLine(handle, "fence", FenceGate::TypeId) {
   const std::vector<Prop>& settings = GetPropTemplate(TypeId);
   const int row = FindPropIndex(settings, kTextureRow);
   SetTexture(row >= 0 ? settings[static_cast<size_t>(row)].value : std::string(kWhiteTexture));
 }
 
-Fence::~Fence() {
-  model_->Release();
-  selection_->Release();
-}
-
-void Fence::SetUpOutline() {
-  outline.heightSlot = -1;
-  outline.allowHoles = false;
-}
+Fence::~Fence() = default;
 
 void Fence::SetTexture(const std::string& path) {
   texturePath = path;
@@ -270,45 +243,10 @@ void Fence::Load(PersistStream& stream) {
 
 // ---- Update and building ----------------------------------------------------------------
 
-bool Fence::IsClosed() const {
-  if (outline.curves.empty()) return false;
-  const std::vector<CurvePoint>& points = outline.curves[0]->points;
-  return points.size() > 2 &&
-         Point3::IsNear(points.front().position, points.back().position, 1e-5f);
-}
-
-// With elevation E the fence stands E above its lowest ground point and follows the ground
-// only where it rises above that.
-void Fence::UpdateHeights() {
-  outline.SetPointType(0, true);
-  if (!IsAbsoluteHeight() && elevation < 0.0f) elevation = 0.0f;
-  const auto lowest = [this] {
-    float low = 9999999.0f;
-    for (const Point3& p : outline.outline.points) low = std::min(low, p.y);
-    return outline.outline.points.empty() ? elevation : low;
-  };
-  if (IsAbsoluteHeight()) {
-    outline.UpdatePolyline(5, elevation);
-    baseHeight = lowest();
-    return;
-  }
-  outline.UpdatePolyline(2, std::max(elevation, 0.0f));
-  baseHeight = lowest();
-  outline.UpdatePolyline(2, 0.0f, Curve::kNoValue, false, baseHeight);
-}
-
 void Fence::Update() {
-  UpdateHeights();
-  // The gates that are gone leave the list; the others are placed again after the fence
-  // (they update later in the same pass).
-  std::vector<ObjectRef> live;
-  std::vector<Object*> attached;
-  ListAttached(attached, -1);
-  for (Object* gate : attached) {
-    live.push_back(gate->handle);
-    gate->MarkDirty(FenceGate::kDirtyFromFence);
-  }
-  gates = std::move(live);
+  if (!IsAbsoluteHeight() && elevation < 0.0f) elevation = 0.0f;
+  UpdateHeights(elevation);
+  RefreshGateList(FenceGate::kDirtyFromFence);
   if (IsInChange()) return;
   Build();
 }
@@ -342,56 +280,17 @@ bool Fence::Build() {
   layout.switchSides = switchSides;
   layout.stepped = stepped;
 
-  std::vector<Point3> points;
-  if (!outline.curves.empty()) {
-    for (const CurvePoint& point : outline.curves[0]->points) points.push_back(point.position);
-    if (!points.empty())
-      outline.matrix.TransformPoints(points.data(), static_cast<int>(points.size()));
-  }
+  const std::vector<Point3> points = PlacedPoints();
   FenceBuildContext context;
   context.baseHeight = baseHeight;
   context.absolute = IsAbsoluteHeight();
   totalLength = BuildFenceMesh(context, *model_, parts, points, layout, look.postSpacing,
                                GateSpans(), *selection_);
-  const Box3& box = model_->GetBounds();
-  const bool empty = box.IsEmpty() || (box.maxX - box.minX < kFenceEmptyExtent &&
-                                       box.maxZ - box.minZ < kFenceEmptyExtent);
-  if (empty && !points.empty()) {
-    if (Scene* scene = FenceDesign()) {
-      AddPlaceholderBox(*model_, *scene, points.front());
-      AddPlaceholderBox(*selection_, *scene, points.front());
-      model_->MarkDirty();
-      selection_->MarkDirty();
-    }
-  }
+  AddPlaceholderIfEmpty(points);
   return true;
 }
 
-// ---- Drawing and picking ----------------------------------------------------------------
-
-void Fence::Draw() {
-  model_->Draw(this);
-  if (ShowsEditMarkers()) DrawOutline(*this, outline);
-}
-
-void Fence::DrawSorted() { model_->DrawSorted(this); }
-
-void Fence::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
-Box2 Fence::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// On its line first, then on the bays, then on the posts and boards themselves.
-void Fence::Pick(PickRecord& pick) {
-  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
-  if (pick.mode == 1 || pick.mode == 3) selection_->Pick(pick, this);
-  model_->Pick(pick, this);
-}
-
-void Fence::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Fence::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+// ---- Listing and moves ------------------------------------------------------------------
 
 void Fence::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kFenceNameText;
@@ -401,42 +300,6 @@ void Fence::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argumen
 void Fence::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kFenceListGroupText, kFenceListText, texturePath, totalLength,
                            kFenceListLengthUnit, 0.0f);
-}
-
-// The fence and its line: before its first build, or with library parts that could not be
-// loaded (a placeholder at its first point), it still spans its points.
-Box3 Fence::GetBox3() {
-  Box3 box = model_->GetBounds();
-  std::vector<Point3> placed;
-  outline.GetTransformedPoints(placed);
-  for (const Point3& p : placed) box.AddPoint(p);
-  return box;
-}
-
-// ---- Moves ------------------------------------------------------------------------------
-
-void Fence::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
-Point3 Fence::GetPivot() {
-  const Box3 box = GetBox3();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
-
-void Fence::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                          bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kFenceElevationSnap) elevation = 0.0f;
-    if (!IsAbsoluteHeight()) elevation = std::max(elevation, 0.0f);
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
 }
 
 void Fence::TransformShape(const Matrix& matrix) {

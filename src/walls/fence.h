@@ -8,13 +8,12 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
-#include "objects/object.h"
 #include "objects/resref.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
 #include "persist/objectref.h"
 #include "render/textures/texture.h"
 #include "walls/fencestyle.h"
+#include "walls/fenceline.h"
 
 namespace caldrix {
 
@@ -31,10 +30,9 @@ struct GateAttachment;
 // fence parts in one texture. The look comes from a fence style file; every fence keeps its
 // own copy of the style's values, so that a design opens the same when the file has changed
 // or gone. Lengths are inches. UI thread only.
-class Fence : public Object {
+class Fence : public FenceLine {
  public:
   static constexpr int32_t TypeId = kFenceTypeId;
-  static constexpr uint32_t kUpdatePriority = 0x14000000u;
   static constexpr std::string_view kStyleFolder = "data\\deck_fence\\fence_style\\";
   static constexpr std::string_view kDefaultStyle =
       "data\\deck_fence\\fence_style\\fence style39.sty";
@@ -42,7 +40,6 @@ class Fence : public Object {
   static constexpr std::string_view kWhiteTexture = "data\\default\\default_white.dds";
   static constexpr std::string_view kPostModel = "data\\deck_fence\\fence_model\\fence_post.cxm";
   static constexpr std::string_view kRailModel = "data\\deck_fence\\fence_model\\fence_rail.cxm";
-  static constexpr float kMaxElevation = 3600.0f;
   // Rows of the property list.
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kOptionsGroupRow = 12;
@@ -102,29 +99,13 @@ class Fence : public Object {
   void SetTexture(const std::string& path);
 
   // ---- Gates (fencegates.cpp) ---------------------------------------------------------------
-  // The gate list; both mark the fence for a rebuild unless it or the gate is in a change.
-  void AddGate(Object& gate);
-  void RemoveGate(Object& gate);
-  // The point of the fence's line nearest to `point` in plan (snapped with `snap`), its
-  // attachment and place; returns the distance to it.
-  float FindGateAttachment(const Point3& point, SnapEngine* snap, GateAttachment* attachment,
-                           Point3* at);
   // Where a gate of `gateSize` (model `modelSize`) hangs for `attachment`, which keeps half
   // the model's width and 8 more from the fence's ends (its dist may change for that). False
   // when its point or segment is gone.
   bool GetGatePlacement(GateAttachment& attachment, float gateHeight, float modelWidth,
                         float modelHeight, bool useFenceHeight, Matrix& placement);
-  // Every gate finds its place again (after the outline's points changed).
-  void ReplaceGates();
   // The openings of the live gates.
   std::vector<FenceGateSpan> GateSpans();
-  // The live gates, once each.
-  void ListAttached(std::vector<Object*>& out, int32_t id) override;
-  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
-  void UndoInsertShapePoint(const PropExtra& undo) override;
-  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
-                         std::vector<PropExtra>& undo) override;
-  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   Texture* texture() const { return texture_.get(); }
 
   // ---- Properties (fenceprops.cpp) ---------------------------------------------------------
@@ -142,58 +123,23 @@ class Fence : public Object {
   void Update() override;
   // The fence's geometry from its outline and values (the outline's heights made first).
   bool Build();
-  void Draw() override;
-  void DrawSorted() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  bool HasElevation() override { return true; }
-  // A vertical move starts from the elevation, not from the fence's middle.
-  Point3 GetPivot() override;
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool vertical, bool snap) override;
   // A mirrored fence keeps its boards on the same side of its line.
   void TransformShape(const Matrix& matrix) override;
-  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
-  // The first curve is closed: more than two points, the last on the first.
-  bool IsClosed() const;
 
   // --- Settings (saved) ---
-  Shape outline{0};
   FenceStyleProps look;     // the style values; look.texture is the style's texture
   std::string stylePath;    // the style file the values came from
   std::string texturePath;  // the fence's own texture
-  float elevation = 0.0f;
   bool stepped = false;
   bool switchSides = false;
-  std::vector<ObjectRef> gates;
-
-  // --- Derived ---
-  float baseHeight = 0.0f;   // lowest height of the outline after the last update
-  float totalLength = 0.0f;  // plan length of the bays that are no gate openings
-
-  Model& model() { return *model_; }
-  Model& selectionModel() { return *selection_; }
 
  private:
-  void SetUpOutline();
-  void UpdateHeights();
   // Keeps rail offset and board height within what the posts and boards allow.
   void KeepConsistent();
   void TakeCreationValues(const std::vector<Prop>& values);
 
-  std::unique_ptr<Model> model_;
-  std::unique_ptr<Model> selection_;
   ResRef<Texture> texture_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
@@ -38,7 +39,7 @@ void SortGateOpenings(std::vector<GateOpeningEdge>& edges) {
 }
 
 void InsertGateOpenings(const std::vector<FenceGateSpan>& gates, std::vector<Point3>& points,
-                        std::vector<uint8_t>& flags) {
+                        std::vector<uint8_t>& flags, float postWidth) {
   const int32_t n = static_cast<int32_t>(points.size());
   std::vector<GateOpeningEdge> edges;
   for (const FenceGateSpan& gate : gates) {
@@ -48,7 +49,7 @@ void InsertGateOpenings(const std::vector<FenceGateSpan>& gates, std::vector<Poi
     const float h = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
                               (b.z - a.z) * (b.z - a.z));
     if (!(h >= kFenceSmallestGateSegment)) continue;
-    const float w = (gate.width + kFencePostWidth) / h * 0.5f;
+    const float w = (gate.width + postWidth) / h * 0.5f;
     edges.push_back({gate.segment, std::clamp(gate.dist - w, 0.0f, 1.0f)});
     edges.push_back({gate.segment, std::clamp(gate.dist + w, 0.0f, 1.0f)});
   }
@@ -88,16 +89,16 @@ float GetBayStepHeight(const FenceBuildContext& context, const Point3& start, co
   return highest;
 }
 
-void SplitFenceBays(const FenceBuildContext& context, const std::vector<Point3>& points,
-                    std::vector<FenceBay>& bays, float postSpacing, bool stepped, bool closed,
-                    const std::vector<uint8_t>& flags) {
+void SplitBays(const FenceBuildContext& context, const std::vector<Point3>& points,
+               std::vector<FenceBay>& bays, const BayRules& rules, bool closed,
+               const std::vector<uint8_t>& flags) {
   bays.clear();
   const size_t n = points.size();
   if (n < 2) return;
-  postSpacing = std::max(postSpacing, kFenceSmallestPostSpacing);
   auto flagOf = [&flags](size_t i) { return i < flags.size() && flags[i] != 0; };
   auto stepOf = [&](const Point3& a, const Point3& b) {
-    return stepped ? GetBayStepHeight(context, a, b) : 0.0f;
+    if (rules.stepped) return GetBayStepHeight(context, a, b);
+    return rules.levelAtEnd ? b.y : 0.0f;
   };
   Point3 start = points[0];
   start.y = context.HeightAt(start.x, start.y, start.z);
@@ -108,15 +109,15 @@ void SplitFenceBays(const FenceBuildContext& context, const std::vector<Point3>&
     const Point3& target = points[targetIndex];
     const bool gate = flagOf(k - 1);
     const float d = PlanDistance(start, target);
-    if (d > kFenceSmallestPiece) {
-      const float piece = gate ? d : std::min(d, postSpacing);
+    if (d > rules.smallestPiece) {
+      const float piece = gate ? d : std::min(d, rules.spacing);
       Point3 end = Lerp(start, target, piece / d);
       end.y = context.HeightAt(end.x, end.y, end.z);
       bays.push_back({start, end, stepOf(start, end), gate});
       start = end;
       // A gate wider than the post spacing reaches its target without advancing; the next
       // step then stands on it.
-      if (postSpacing >= d) {
+      if (rules.spacing >= d) {
         ++e;
         ++k;
       }
@@ -124,7 +125,7 @@ void SplitFenceBays(const FenceBuildContext& context, const std::vector<Point3>&
     }
     // A short piece before an opening still gets its bay, so that posts stand on the
     // opening's edges; one already there (d = 0) needs none.
-    if (d > 0.0f && flagOf(targetIndex)) {
+    if (d > rules.smallestEdgePiece && flagOf(targetIndex)) {
       Point3 end = target;
       end.y = context.HeightAt(end.x, end.y, end.z);
       bays.push_back({start, end, stepOf(start, end), gate});
@@ -133,6 +134,15 @@ void SplitFenceBays(const FenceBuildContext& context, const std::vector<Point3>&
     ++e;
     ++k;
   }
+}
+
+void SplitFenceBays(const FenceBuildContext& context, const std::vector<Point3>& points,
+                    std::vector<FenceBay>& bays, float postSpacing, bool stepped, bool closed,
+                    const std::vector<uint8_t>& flags) {
+  BayRules rules;
+  rules.spacing = std::max(postSpacing, kFenceSmallestPostSpacing);
+  rules.stepped = stepped;
+  SplitBays(context, points, bays, rules, closed, flags);
 }
 
 int32_t CountFencePosts(const std::vector<FenceBay>& bays, bool closed) {
@@ -302,6 +312,14 @@ float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const Fence
     AddFencePost(builder, parts, base, k, GetHeadingXZ(direction));
   }
   return static_cast<float>(length);
+}
+
+std::unique_ptr<Model> NewFenceModel(std::string_view prefix) {
+  static int made = 0;
+  auto model = std::make_unique<Model>(std::string(prefix) + std::to_string(++made));
+  model->AddRef();
+  model->SetRootPart(std::make_unique<ModelPart>("", model.get()));
+  return model;
 }
 
 void BuildFenceSelectionModel(Model& model, const std::vector<std::array<Point3, 4>>& quads) {

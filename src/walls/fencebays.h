@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -58,11 +60,27 @@ struct FenceGateSpan {
 // By segment, then along it.
 void SortGateOpenings(std::vector<GateOpeningEdge>& edges);
 
-// Puts the edges of every gate's opening (its width and a post's) into `points` and gives
-// each point a flag: 1 when the stretch from it to the next point is an opening. Gates on
-// a segment shorter than 0.01 or on a point that is not there are left out.
+// Puts the edges of every gate's opening (its width and a post's, `postWidth`) into `points`
+// and gives each point a flag: 1 when the stretch from it to the next point is an opening.
+// Gates on a segment shorter than 0.01 or on a point that is not there are left out.
 void InsertGateOpenings(const std::vector<FenceGateSpan>& gates, std::vector<Point3>& points,
-                        std::vector<uint8_t>& flags);
+                        std::vector<uint8_t>& flags, float postWidth = kFencePostWidth);
+
+// How an outline is cut into bays: none longer than `spacing` (a gate opening is one bay
+// whatever its length); a remainder of at most `smallestPiece` is left out (the fence cuts
+// across the corner) unless an opening starts at its end and it is longer than
+// `smallestEdgePiece`. A stepped bay stands at the highest ground under it; an unstepped one
+// gets the ground at its end as its level when `levelAtEnd` is set, else 0.
+struct BayRules {
+  float spacing = 96.0f;
+  float smallestPiece = kFenceSmallestPiece;
+  float smallestEdgePiece = 0.0f;
+  bool stepped = false;
+  bool levelAtEnd = false;
+};
+void SplitBays(const FenceBuildContext& context, const std::vector<Point3>& points,
+               std::vector<FenceBay>& bays, const BayRules& rules, bool closed,
+               const std::vector<uint8_t>& flags);
 
 // The bays of the outline `points`: none longer than `postSpacing` (a gate opening is one bay
 // whatever its length), corners closer than 8 to the last post skipped.
@@ -148,6 +166,10 @@ void AddFenceBoards(FenceBuildContext& context, MeshBuilder& builder,
 float AddFenceBays(FenceBuildContext& context, MeshBuilder& builder, const FenceParts& parts,
                    const std::vector<FenceBay>& bays, const FenceLayout& layout, bool closed,
                    std::vector<std::array<Point3, 4>>& quads);
+
+// An empty model of a fence kind's own (its name `prefix` and a number), holding one reference
+// for its owner.
+std::unique_ptr<Model> NewFenceModel(std::string_view prefix);
 
 // Replaces the model's parts by the bays' quads in white: once facing up and drawn from both
 // sides (the plan shows and picks the fence by them), once with the quads' own normals on no

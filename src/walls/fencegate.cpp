@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "foundation/math/pickrecord.h"
-#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -29,6 +28,7 @@
 #include "scene/scene.h"
 #include "walls/fence.h"
 #include "walls/fencegatepage.h"
+#include "walls/gatehosting.h"
 
 namespace caldrix {
 
@@ -38,16 +38,9 @@ constexpr int32_t kGateNameText = 6448;
 constexpr int32_t kGateEditTitleText = 6445;
 constexpr int32_t kGateAddTitleText = 6438;
 constexpr int32_t kGateOptionsText = 6229;
-constexpr int32_t kGateModelText = 6329;
 constexpr int32_t kGateLibraryText = 5312;
-constexpr int32_t kGateWidthText = 6425;
-constexpr int32_t kGateHeightText = 6303;
-constexpr int32_t kGateAngleText = 6337;
-constexpr int32_t kGateUseFenceHeightText = 10689;
-constexpr int32_t kGateHingeText = 6394;
 constexpr int32_t kGateListGroupText = 6064;
 constexpr int32_t kGateListText = 6081;
-constexpr int32_t kGateModelChooser = 6;
 constexpr float kGateFar = 9999999.0f;
 constexpr float kDegrees = 0.017453292519943295f;
 constexpr const char* kGateRootPart = "$GateRootPart";
@@ -59,27 +52,6 @@ class CreatorFenceGate : public ControlCreator {
   const char* GetTypeName() const override { return "FenceGate"; }
   void BuildPropTemplate() override { FenceGate::BuildPropTemplate(); }
 };
-
-Prop GateLength(int32_t id, float value, int32_t text) {
-  return Prop::MakeFloat(id, kUnitLength, value, 2, 12.0f, 360.0f, GetResString(text), 12.0f,
-                         240.0f);
-}
-
-Prop GateAngle(float value) {
-  return Prop::MakeFloat(FenceGate::kOpenAngleRow, kUnitAngle, value, 1, -160.0f, 160.0f,
-                         GetResString(kGateAngleText));
-}
-
-Prop GateModelRow(const std::string& path) {
-  return Prop(FenceGate::kModelRow, path, kGateModelChooser, GetResString(kGateModelText),
-              std::string(FenceGate::kLibraryFolder), GetResString(kGateLibraryText),
-              FenceGate::TypeId, 0);
-}
-
-float GateNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 // Rotation about the vertical line at local x = `hinge`.
 Matrix SwingAbout(const Matrix& rest, float scaleX, float hinge, float angle) {
@@ -101,7 +73,7 @@ Matrix SwingAbout(const Matrix& rest, float scaleX, float hinge, float angle) {
 
 }  // namespace
 
-FenceGate::FenceGate(const ObjectRef& handle) : Object(handle) {}
+FenceGate::FenceGate(const ObjectRef& handle) : HungGate(handle) {}
 
 FenceGate::~FenceGate() {
   // Only the list entry goes: the design may be closing.
@@ -204,28 +176,12 @@ void FenceGate::Attach(const GateAttachment& where) {
 void FenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                                      const std::vector<Fence*>* candidates) {
   Detach();
-  std::vector<Fence*> fences;
-  if (candidates) {
-    fences = *candidates;
-  } else if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    for (Object* object : scene->Objects().UpdateOrder())
-      if (auto* fence = dynamic_cast<Fence*>(object); fence && !(fence->flags & kHidden))
-        fences.push_back(fence);
-  }
-  float best = kGateFar;
-  GateAttachment winner;
-  bool found = false;
-  for (Fence* fence : fences) {
-    if (!fence) continue;
-    GateAttachment where;
-    const float d = fence->FindGateAttachment(point, snap, &where, nullptr);
-    if (!found || d < best) {
-      best = d;
-      winner = where;
-      found = true;
-    }
-  }
-  if (found && best < maxDistance) Attach(winner);
+  std::vector<FenceLine*> given;
+  if (candidates) given.assign(candidates->begin(), candidates->end());
+  GateAttachment nearest;
+  if (FindNearestFenceAttachment(candidates ? &given : nullptr, Fence::TypeId, point, snap,
+                                 maxDistance, nearest))
+    Attach(nearest);
 }
 
 Object* FenceGate::GetHost() { return attachment.GetFence(); }
@@ -271,26 +227,6 @@ void FenceGate::OnRemovedFromScene() {
   reattach_ = true;
 }
 
-void FenceGate::Draw() {
-  if (model_) model_->Draw(this);
-}
-
-void FenceGate::DrawSorted() {
-  if (model_) model_->DrawSorted(this);
-}
-
-void FenceGate::Pick(PickRecord& pick) {
-  if (model_) model_->Pick(pick, this);
-}
-
-void FenceGate::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  if (model_ && model_->Root()) model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void FenceGate::CollectModels(std::vector<Model*>& models) {
-  if (model_) models.push_back(model_);
-}
-
 void FenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kGateNameText;
   name = GetResString(kGateNameText);
@@ -303,13 +239,6 @@ void FenceGate::AddToMaterialList(MaterialList& list) {
                            0.0f);
 }
 
-Box3 FenceGate::GetBox3() {
-  if (!model_) return Box3{};
-  return model_->GetBounds();
-}
-
-Matrix FenceGate::GetXform() { return xform_; }
-
 // The gate keeps its place itself: a model loaded later (or none) does not lose it.
 void FenceGate::Place(const Matrix& xform) {
   xform_ = xform;
@@ -318,23 +247,10 @@ void FenceGate::Place(const Matrix& xform) {
 
 void FenceGate::SetXform(const Matrix& xform) {
   Matrix m = xform;
-  if (Fence* fence = attachment.GetFence()) {
-    std::vector<Point3> placed;
-    fence->outline.GetTransformedPoints(placed);
-    const Point3 at{xform.m[3][0], xform.m[3][1], xform.m[3][2]};
-    if (placed.size() >= 2) {
-      Point3 nearest;
-      float distance = kGateFar;
-      int segment = 0;
-      float parameter = 0.0f;
-      FindClosestPointOnPolyline(nearest, at, placed, false, &distance, &segment, &parameter, true);
-      if (distance < kGateFar) {
-        attachment.id = fence->outline.curves[0]->points[static_cast<size_t>(segment)].id;
-        attachment.dist = std::clamp(parameter, 0.0f, 1.0f);
-        fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight, m);
-      }
-    }
-  }
+  if (Fence* fence = attachment.GetFence();
+      fence &&
+      SlideAttachment(fence->outline, {xform.m[3][0], xform.m[3][1], xform.m[3][2]}, attachment))
+    fence->GetGatePlacement(attachment, height, modelWidth, modelHeight, useFenceHeight, m);
   Place(m);
   MarkDirty(kDirtyFull);
 }
@@ -356,42 +272,14 @@ void FenceGate::TransformShape(const Matrix& matrix) {
 
 void FenceGate::Save(PersistStream& stream) {
   Object::Save(stream);
-  stream.WritePath("Path", SplitResourcePath(modelPath));
-  stream.WriteXform(GetXform());
-  stream.WriteFloat("Width", width);
-  stream.WriteFloat("Height", height);
-  stream.WriteFloat("OpenAngle", openAngle);
-  stream.WriteInt("SwitchHingeSide", switchHingeSide ? 1 : 0);
-  stream.WriteInt("UseFenceHeight", useFenceHeight ? 1 : 0);
-  stream.WriteObjectRef(attachment.fence);
-  stream.WriteInt("ID", attachment.id);
-  stream.WriteFloat("Dist", attachment.dist);
+  SaveGateKeys(stream, GetXform());
 }
 
 void FenceGate::Load(PersistStream& stream) {
   Object::Load(stream);
   std::string path;
-  if (stream.ReadValue("Path")) {
-    path = stream.value();
-    stream.MountCustomData(path);
-  }
-  Matrix xform = Matrix::Identity;
-  if (!stream.ReadXform(xform)) xform = Matrix::Identity;
-  const auto finite = [&stream](std::string_view key) {
-    float value = 0.0f;
-    return stream.ReadFloat(key, value) && std::isfinite(value) ? value : 0.0f;
-  };
-  width = std::clamp(finite("Width"), 0.0f, 360.0f);
-  height = std::clamp(finite("Height"), 0.0f, 360.0f);
-  openAngle = std::clamp(finite("OpenAngle"), -160.0f, 160.0f);
-  int32_t flag = 0;
-  switchHingeSide = stream.ReadInt("SwitchHingeSide", flag) && flag > 0;
-  flag = 1;
-  useFenceHeight = !stream.ReadInt("UseFenceHeight", flag) || flag > 0;
-  attachment.fence = stream.ReadObjectRef();
-  attachment.id = 0;
-  stream.ReadInt("ID", attachment.id);
-  attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
+  Matrix xform;
+  LoadGateKeys(stream, path, xform);
   SetModel(path.empty() ? std::string(kDefaultModel) : path);
   Place(xform);
   MarkDirty(kDirtyFull);
@@ -419,10 +307,9 @@ void FenceGate::BuildPropTemplate() {
   AppendObjectTemplate(props);
   props.push_back(
       Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", "FenceGate"));
-  props.push_back(GateModelRow(std::string(kDefaultModel)));
-  props.push_back(GateAngle(0.0f));
-  props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kGateUseFenceHeightText)));
-  props.push_back(Prop::MakeCheck(kSwitchHingeRow, 0, GetResString(kGateHingeText)));
+  props.push_back(
+      ModelRow(std::string(kDefaultModel), kLibraryFolder, kGateLibraryText, TypeId, 0));
+  AppendTemplateRows(props);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -432,82 +319,27 @@ void FenceGate::GetProps(std::vector<Prop>& props) {
         Prop(kTitleRow, FormatResString(kGateEditTitleText, kGateNameText), Prop::kTitle));
   PutProp(props,
           Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", GetTypeName()));
-  PutProp(props, GateModelRow(modelPath));
-  PutProp(props, GateLength(kWidthRow, width, kGateWidthText));
-  PutProp(props, GateLength(kHeightRow, height, kGateHeightText));
-  PutProp(props, GateAngle(openAngle));
-  PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
-                                 GetResString(kGateUseFenceHeightText)));
-  PutProp(props,
-          Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0, GetResString(kGateHingeText)));
+  PutProp(props, ModelRow(modelPath, kLibraryFolder, kGateLibraryText, TypeId, 0));
+  PutSizeRows(props);
 }
 
 void FenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = GateNumber(value);
-  switch (id) {
-    case kModelRow: {
-      width = 0.0f;
-      height = 0.0f;
-      // The undo of a model change brings back the size the gate had.
-      if (extra) {
-        const std::optional<float> w = extra->GetFloat(0);
-        const std::optional<float> h = extra->GetFloat(1);
-        if (w && h && std::isfinite(*w) && std::isfinite(*h)) {
-          width = std::clamp(*w, 0.0f, 360.0f);
-          height = std::clamp(*h, 0.0f, 360.0f);
-        }
-      }
-      SetModel(value);
-      return;
-    }
-    case kWidthRow:
-      width = std::clamp(number, 12.0f, 360.0f);
-      break;
-    case kHeightRow:
-      height = std::clamp(number, 12.0f, 360.0f);
-      break;
-    case kOpenAngleRow:
-      openAngle = std::clamp(number, -160.0f, 160.0f);
-      break;
-    case kUseFenceHeightRow:
-      useFenceHeight = number > 0.0f;
-      break;
-    case kSwitchHingeRow:
-      switchHingeSide = number > 0.0f;
-      break;
-    default:
-      return;
+  if (id != kModelRow) {
+    SetSizeRow(id, value);
+    return;
   }
-  MarkDirty(kDirtyFull);
+  // The undo of a model change brings back the size the gate had.
+  TakeSizeFromUndo(extra, 0);
+  SetModel(value);
 }
 
 void FenceGate::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kModelRow:
-      value = modelPath;
-      if (extra) {
-        extra->SetFloat(width, 0);
-        extra->SetFloat(height, 1);
-      }
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kHeightRow:
-      value = FormatFixed(height, 6);
-      return;
-    case kOpenAngleRow:
-      value = FormatFixed(openAngle, 6);
-      return;
-    case kUseFenceHeightRow:
-      value = useFenceHeight ? "1" : "0";
-      return;
-    case kSwitchHingeRow:
-      value = switchHingeSide ? "1" : "0";
-      return;
-    default:
-      return;
+  if (id != kModelRow) {
+    GetSizeRow(id, value);
+    return;
   }
+  value = modelPath;
+  if (extra) KeepSizeForUndo(*extra, 0);
 }
 
 PropDlg* FenceGate::CreatePropDlg(const std::vector<Object*>& selection) {

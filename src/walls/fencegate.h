@@ -8,49 +8,26 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
-#include "persist/objectref.h"
+#include "walls/hunggate.h"
 
 namespace caldrix {
 
 class ControlCreator;
 class Fence;
+class PanelFence;
 class Model;
 class SnapEngine;
-
-// Where a gate hangs: in the segment of `fence` that starts at the outline point with the
-// persistent id `id`, its centre at `dist` (0 to 1) along that segment.
-struct GateAttachment {
-  ObjectRef fence;
-  int32_t id = 0;
-  float dist = 0.0f;
-
-  // The fence when the reference still names a live one.
-  Fence* GetFence() const;
-};
 
 // A garden gate from the library hung in a fence: the fence leaves an opening for it, places
 // it in the opening on the ground, gives it its texture and, with "UseFenceHeight", its post
 // height. A gate moved slides along its fence; its leaves ("gate_l" and "gate_r", or the whole
 // model as one leaf) open by an angle about the opening's edges. UI thread only.
-class FenceGate : public Object {
+class FenceGate : public HungGate {
  public:
   static constexpr int32_t TypeId = kFenceGateTypeId;
-  static constexpr uint32_t kUpdatePriority = 0x15000000u;
   static constexpr std::string_view kDefaultModel = "data\\deck_fence\\gate\\gate10.cxm";
   static constexpr std::string_view kLibraryFolder = "data\\deck_fence\\gate\\";
-  // The fence re-placed the gate (set by the fence's update).
-  static constexpr uint32_t kDirtyFromFence = 0x2;
-  // Rows of the property list.
-  static constexpr int32_t kTitleRow = 11;
-  static constexpr int32_t kOptionsGroupRow = 12;
-  static constexpr int32_t kModelRow = 13;
-  static constexpr int32_t kWidthRow = 14;
-  static constexpr int32_t kHeightRow = 15;
-  static constexpr int32_t kOpenAngleRow = 16;
-  static constexpr int32_t kUseFenceHeightRow = 17;
-  static constexpr int32_t kSwitchHingeRow = 18;
 
   explicit FenceGate(const ObjectRef& handle);
   ~FenceGate() override;
@@ -85,33 +62,14 @@ class FenceGate : public Object {
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
   void OnRemovedFromScene() override;
-  void Draw() override;
-  void DrawSorted() override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override;
   // Slides the gate along its fence to the point nearest the matrix's place.
   void SetXform(const Matrix& xform) override;
   // The fence was mirrored: the gate opens the other way.
   void OnHostTransformed(const Matrix& matrix) override;
   void TransformShape(const Matrix& matrix) override;
   Object* GetHost() override;
-  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
-
-  // --- Settings (saved) ---
-  std::string modelPath;
-  GateAttachment attachment;
-  float width = 0.0f;
-  float height = 0.0f;
-  float openAngle = 0.0f;  // degrees
-  bool switchHingeSide = false;
-  bool useFenceHeight = true;
 
   // --- Derived from the model ---
   float modelWidth = 1.0f;
@@ -122,13 +80,14 @@ class FenceGate : public Object {
 
   Model* model() { return model_; }
 
+ protected:
+  Model* GateModel() override { return model_; }
+
  private:
   void TakeFenceTexture(Fence& fence);
   void Place(const Matrix& xform);
 
   Model* model_ = nullptr;
-  Matrix xform_;
-  bool reattach_ = false;
 };
 
 // The factory of FenceGate, for the family's registration.

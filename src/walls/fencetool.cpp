@@ -22,12 +22,17 @@ void AddFenceTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& po
   shape.UpdatePolyline(2, 0.0f);
 }
 
-void AddFenceTool::Finish(bool closed) {
-  if (points_.size() < kMinPoints) return;
+std::vector<Point3> AddFenceTool::TakeLinePoints(bool closed) const {
+  if (points_.size() < kMinPoints) return {};
   std::vector<Point3> points = points_;
-  // A closed fence ends on its first point.
   if (closed && !Point3::IsNear(points.back(), points.front(), 1e-5f))
     points.push_back(points.front());
+  return points;
+}
+
+void AddFenceTool::Finish(bool closed) {
+  const std::vector<Point3> points = TakeLinePoints(closed);
+  if (points.empty()) return;
   auto* fence = NewObjectOf<Fence>();
   if (!fence) return;
   fence->InitFromPoints(points);

@@ -29,6 +29,11 @@ class AddFenceTool : public AddShapeTool {
   void Finish(bool closed) override;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
+
+ protected:
+  // The entered points, a closed line ending on its first point (added unless the last one
+  // already lies there); empty with fewer than two points.
+  std::vector<Point3> TakeLinePoints(bool closed) const;
 };
 
 }  // namespace caldrix

@@ -21,6 +21,10 @@
 #include "walls/guardrail.h"
 #include "walls/guardrailpage.h"
 #include "walls/guardrailtool.h"
+#include "walls/panelfence.h"
+#include "walls/panelfencegate.h"
+#include "walls/panelfencepage.h"
+#include "walls/panelfencetool.h"
 #include "walls/retwall.h"
 #include "walls/retwallcuttool.h"
 #include "walls/retwallpage.h"
@@ -98,6 +102,23 @@ void RegisterWalls(CreatorRegistry& registry) {
   AttachCreationPage(FenceGate::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new FenceGatePropDlg(props, typeId);
   });
+  RegisterPtObjectSource(PanelFence::TypeId, MakeModelsPtSource(ModelOf(&PanelFence::model)));
+  registry.AttachFactory(PanelFence::TypeId, &GetCreatorPanelFence());
+  AttachToolFactory(AddPanelFenceTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPanelFenceTool>(index);
+  });
+  AttachCreationPage(PanelFence::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PanelFencePropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(PanelFenceGate::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(PanelFenceGate::TypeId, &GetCreatorPanelFenceGate());
+  AttachToolFactory(AddPanelFenceGateTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPanelFenceGateTool>(index);
+  });
+  AttachCreationPage(PanelFenceGate::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new PanelFenceGatePropDlg(props, typeId);
+                     });
 }
 
 }  // namespace caldrix

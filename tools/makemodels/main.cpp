@@ -1,6 +1,7 @@
 // Writes the starter accessory library into the data library: garden furniture, planters and
 // pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks, the default model, the
-// stage the light-profile previews are drawn on, the parts fences are built from,
+// stage the light-profile previews are drawn on, the parts fences are built from, the panels
+// and gates of panel fences,
 // and the part library (sphere, torus, cone, cylinder, cube) with its own ".inf" file,
 // each a ".cxm" file with three levels of detail (finer round parts near the camera) built
 // from the program's own mesh builders and the starter materials, and the folder's ".inf"
@@ -407,7 +408,9 @@ const std::vector<Entry>& Catalogue() {
          s.Cylinder(kSandstone, 0, 12, 0, 14, 5, 11, 32);
          s.Cylinder(kSoil, 0, 24, 0, 2.4f, 10, 10, 32);
        }},
-      {"bird_bath", "Zahradní doplňky", "Ptačí napajedlo",
+      {"bird_bath",
+       "Zahradní doplňky",
+       "Ptačí napajedlo",
        [](Shapes& s) {
          s.Cylinder(kSandstone, 0, 0, 0, 3, 9, 8, 24);
          s.Cylinder(kSandstone, 0, 3, 0, 24, 3.5f, 3, 16);
@@ -733,6 +736,149 @@ const std::vector<StoneEntry>& GateCatalogue() {
        }},
   };
   return entries;
+}
+
+// A library model of named parts: panels of panel fences (the start post "post_a", the end
+// post "post_b" and the infill) and their gates ("gate", or "gate_l" and "gate_r").
+struct PartedEntry {
+  const char* file;
+  const char* category;
+  const char* displayName;
+  std::vector<std::pair<const char*, Maker>> parts;
+};
+
+// The posts of a panel: `width` between their centres, `size` square, `height` high, a flat cap
+// on each.
+std::vector<std::pair<const char*, Maker>> PanelPosts(Surface s, float width, float size,
+                                                      float height) {
+  const float h = size * 0.5f;
+  auto post = [s, h, height](float x) {
+    return [s, h, height, x](Shapes& m) {
+      m.Box(s, x - h, 0, -h, x + h, height, h);
+      m.Box(s, x - h - 0.5f, height, -h - 0.5f, x + h + 0.5f, height + 0.75f, h + 0.5f);
+    };
+  };
+  return {{"post_a", post(0.0f)}, {"post_b", post(width)}};
+}
+
+// Panel fences, 72 between post centres along x on y = 0, their infill between the posts.
+const std::vector<PartedEntry>& PanelFenceCatalogue() {
+  static const std::vector<PartedEntry> entries = [] {
+    std::vector<PartedEntry> list;
+    PartedEntry picket{"Fence01", "Panelové ploty", "Laťkový plot",
+                       PanelPosts(kWood, 72, 3.5f, 44)};
+    picket.parts.push_back({"infill", [](Shapes& s) {
+                              s.Box(kWood, 1.75f, 8, 1.75f, 70.25f, 11.5f, 3.25f);
+                              s.Box(kWood, 1.75f, 32, 1.75f, 70.25f, 35.5f, 3.25f);
+                              for (int i = 0; i < 12; ++i) {
+                                const float x0 = 3.0f + 5.7f * static_cast<float>(i);
+                                s.Box(kWood, x0, 2, 3.25f, x0 + 3.5f, 40, 4.0f);
+                                s.Cylinder(kWood, x0 + 1.75f, 40, 3.6f, 2.5f, 1.8f, 0.1f, 4);
+                              }
+                            }});
+    list.push_back(picket);
+    PartedEntry privacy{"Fence02", "Panelové ploty", "Plný plot s mřížkou",
+                        PanelPosts(kWood, 72, 3.5f, 72)};
+    privacy.parts.push_back({"infill", [](Shapes& s) {
+                               s.Box(kWood, 1.75f, 1, -0.4f, 70.25f, 54, 0.4f);
+                               s.Box(kWood, 1.75f, 54, -1.0f, 70.25f, 55.5f, 1.0f);
+                               s.Box(kWood, 1.75f, 69, -1.0f, 70.25f, 71, 1.0f);
+                               for (int i = 0; i < 16; ++i) {
+                                 const float x0 = 2.0f + 4.25f * static_cast<float>(i);
+                                 s.Box(kWood, x0, 55.5f, -0.3f, x0 + 0.9f, 69, 0.3f);
+                               }
+                               for (int i = 0; i < 3; ++i) {
+                                 const float y0 = 58.0f + 3.75f * static_cast<float>(i);
+                                 s.Box(kWood, 1.75f, y0, 0.3f, 70.25f, y0 + 0.9f, 0.6f);
+                               }
+                             }});
+    list.push_back(privacy);
+    PartedEntry slats{"Fence03", "Panelové ploty", "Plot z vodorovných lamel",
+                      PanelPosts(kTeak, 72, 4.0f, 66)};
+    slats.parts.push_back({"infill", [](Shapes& s) {
+                             for (int i = 0; i < 10; ++i) {
+                               const float y0 = 2.0f + 6.25f * static_cast<float>(i);
+                               s.Box(kTeak, 2.0f, y0, -0.5f, 70.0f, y0 + 5.5f, 0.5f);
+                             }
+                           }});
+    list.push_back(slats);
+    PartedEntry iron{"Fence04", "Panelové ploty", "Kovaný plot",
+                     PanelPosts(kBlackMetal, 72, 2.0f, 54)};
+    iron.parts.push_back({"infill", [](Shapes& s) {
+                            s.Box(kBlackMetal, 1, 4, -0.5f, 71, 5, 0.5f);
+                            s.Box(kBlackMetal, 1, 46, -0.5f, 71, 47, 0.5f);
+                            for (int i = 0; i < 15; ++i) {
+                              const float x = 4.5f + 4.5f * static_cast<float>(i);
+                              s.Cylinder(kBlackMetal, x, 2, 0, 48, 0.3f, 0.3f, 8);
+                              s.Cylinder(kBlackMetal, x, 50, 0, 2.5f, 0.7f, 0.05f, 6);
+                            }
+                          }});
+    list.push_back(iron);
+    return list;
+  }();
+  return entries;
+}
+
+// Panel gates, centred on x = 0 on y = 0: the leaves swing about their outer edges.
+const std::vector<PartedEntry>& PanelGateCatalogue() {
+  static const std::vector<PartedEntry> entries = {
+      {"Fence13 Gate1",
+       "Panelové branky",
+       "Laťková branka",
+       {{"gate",
+         [](Shapes& s) {
+           s.Box(kWood, -18, 8, -0.75f, 18, 11.5f, 0.75f);
+           s.Box(kWood, -18, 32, -0.75f, 18, 35.5f, 0.75f);
+           for (int i = 0; i < 7; ++i) {
+             const float x0 = -17.5f + 5.1f * static_cast<float>(i);
+             s.Box(kWood, x0, 2, 0.75f, x0 + 3.5f, 40, 1.5f);
+             s.Cylinder(kWood, x0 + 1.75f, 40, 1.1f, 2.5f, 1.8f, 0.1f, 4);
+           }
+         }}}},
+      {"Fence13 Gate2",
+       "Panelové branky",
+       "Dvoukřídlá vrata",
+       {{"gate_l",
+         [](Shapes& s) {
+           s.Box(kWood, -48, 1, -0.5f, -0.25f, 70, 0.5f);
+           s.Box(kWood, -48, 6, 0.5f, -0.25f, 10, 1.5f);
+           s.Box(kWood, -48, 60, 0.5f, -0.25f, 64, 1.5f);
+         }},
+        {"gate_r",
+         [](Shapes& s) {
+           s.Box(kWood, 0.25f, 1, -0.5f, 48, 70, 0.5f);
+           s.Box(kWood, 0.25f, 6, 0.5f, 48, 10, 1.5f);
+           s.Box(kWood, 0.25f, 60, 0.5f, 48, 64, 1.5f);
+         }}}},
+      {"Fence04 Gate1",
+       "Panelové branky",
+       "Kovaná branka",
+       {{"gate",
+         [](Shapes& s) {
+           s.Box(kBlackMetal, -20, 4, -0.5f, 20, 5, 0.5f);
+           s.Box(kBlackMetal, -20, 46, -0.5f, 20, 47, 0.5f);
+           for (int i = 0; i < 9; ++i) {
+             const float x = -18.0f + 4.5f * static_cast<float>(i);
+             s.Cylinder(kBlackMetal, x, 2, 0, 48, 0.3f, 0.3f, 8);
+             s.Cylinder(kBlackMetal, x, 50, 0, 2.5f, 0.7f, 0.05f, 6);
+           }
+         }}}},
+  };
+  return entries;
+}
+
+bool WritePartedModel(const std::string& path, const PartedEntry& entry) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  for (const auto& [name, make] : entry.parts) {
+    auto part = std::make_unique<ModelPart>(name, &model);
+    Shapes shapes(0);
+    make(shapes);
+    shapes.Emit(*part);
+    root->AddChild(std::move(part));
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
 }
 
 bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
@@ -1301,6 +1447,24 @@ int main(int argc, char** argv) {
                       entry.displayName);
   }
   WriteInf(folder / "data" / "deck_fence" / "gate" / "models.inf", gateInf);
+  for (const auto& [sub, catalogue] :
+       {std::pair{"", &PanelFenceCatalogue()}, std::pair{"gate", &PanelGateCatalogue()}}) {
+    const std::string native =
+        std::string("data\\panelfence\\") + (*sub ? sub + std::string("\\") : "");
+    std::filesystem::path dir = folder / "data" / "panelfence";
+    if (*sub) dir /= sub;
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
+    for (const PartedEntry& entry : *catalogue) {
+      const std::string path = native + entry.file + ".cxm";
+      if (!WritePartedModel(path, entry)) {
+        std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+        ++failures;
+      }
+      inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
+    }
+    WriteInf(dir / "models.inf", inf);
+  }
   for (const auto& [stoneFolder, lines] : stoneInfs)
     WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
   for (const auto& [nativeFolder, lines] : lightInfs)

@@ -1,0 +1,204 @@
+#include "walls/hunggate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/prop.h"
+#include "persist/datapaths.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kHungModelText = 6329;
+constexpr int32_t kHungWidthText = 6425;
+constexpr int32_t kHungHeightText = 6303;
+constexpr int32_t kHungAngleText = 6337;
+constexpr int32_t kHungUseFenceHeightText = 10689;
+constexpr int32_t kHungHingeText = 6394;
+constexpr int32_t kHungModelChooser = 6;
+constexpr float kHungMaxAngle = 160.0f;
+
+Prop HungLength(int32_t id, float value, int32_t text) {
+  return Prop::MakeFloat(id, kUnitLength, value, 2, HungGate::kMinSize, HungGate::kMaxSize,
+                         GetResString(text), 12.0f, 240.0f);
+}
+
+Prop HungAngle(float value) {
+  return Prop::MakeFloat(HungGate::kOpenAngleRow, kUnitAngle, value, 1, -kHungMaxAngle,
+                         kHungMaxAngle, GetResString(kHungAngleText));
+}
+
+float HungNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+}  // namespace
+
+// ---- Rows -------------------------------------------------------------------------------
+
+Prop HungGate::ModelRow(const std::string& path, std::string_view folder, int32_t libraryText,
+                        int32_t typeId, int32_t button) {
+  return Prop(kModelRow, path, kHungModelChooser, GetResString(kHungModelText), std::string(folder),
+              GetResString(libraryText), typeId, button);
+}
+
+void HungGate::AppendTemplateRows(std::vector<Prop>& props) {
+  props.push_back(HungAngle(0.0f));
+  props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kHungUseFenceHeightText)));
+  props.push_back(Prop::MakeCheck(kSwitchHingeRow, 0, GetResString(kHungHingeText)));
+}
+
+void HungGate::PutSizeRows(std::vector<Prop>& props) const {
+  PutProp(props, HungLength(kWidthRow, width, kHungWidthText));
+  PutProp(props, HungLength(kHeightRow, height, kHungHeightText));
+  PutProp(props, HungAngle(openAngle));
+  PutProp(props, Prop::MakeCheck(kUseFenceHeightRow, useFenceHeight ? 1 : 0,
+                                 GetResString(kHungUseFenceHeightText)));
+  PutProp(props,
+          Prop::MakeCheck(kSwitchHingeRow, switchHingeSide ? 1 : 0, GetResString(kHungHingeText)));
+}
+
+bool HungGate::SetSizeRow(int32_t id, const std::string& value) {
+  const float number = HungNumber(value);
+  switch (id) {
+    case kWidthRow:
+      width = std::clamp(number, kMinSize, kMaxSize);
+      break;
+    case kHeightRow:
+      height = std::clamp(number, kMinSize, kMaxSize);
+      break;
+    case kOpenAngleRow:
+      openAngle = std::clamp(number, -kHungMaxAngle, kHungMaxAngle);
+      break;
+    case kUseFenceHeightRow:
+      useFenceHeight = number > 0.0f;
+      break;
+    case kSwitchHingeRow:
+      switchHingeSide = number > 0.0f;
+      break;
+    default:
+      return false;
+  }
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+bool HungGate::GetSizeRow(int32_t id, std::string& value) const {
+  switch (id) {
+    case kWidthRow:
+      value = FormatFixed(width, 6);
+      return true;
+    case kHeightRow:
+      value = FormatFixed(height, 6);
+      return true;
+    case kOpenAngleRow:
+      value = FormatFixed(openAngle, 6);
+      return true;
+    case kUseFenceHeightRow:
+      value = useFenceHeight ? "1" : "0";
+      return true;
+    case kSwitchHingeRow:
+      value = switchHingeSide ? "1" : "0";
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HungGate::TakeSizeFromUndo(const PropExtra* extra, size_t slot) {
+  width = 0.0f;
+  height = 0.0f;
+  if (!extra) return;
+  const std::optional<float> w = extra->GetFloat(slot);
+  const std::optional<float> h = extra->GetFloat(slot + 1);
+  if (w && h && std::isfinite(*w) && std::isfinite(*h)) {
+    width = std::clamp(*w, 0.0f, kMaxSize);
+    height = std::clamp(*h, 0.0f, kMaxSize);
+  }
+}
+
+void HungGate::KeepSizeForUndo(PropExtra& extra, size_t slot) const {
+  extra.SetFloat(width, slot);
+  extra.SetFloat(height, slot + 1);
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+void HungGate::SaveGateKeys(PersistStream& stream, const Matrix& xform) const {
+  stream.WritePath("Path", SplitResourcePath(modelPath));
+  stream.WriteXform(xform);
+  stream.WriteFloat("Width", width);
+  stream.WriteFloat("Height", height);
+  stream.WriteFloat("OpenAngle", openAngle);
+  stream.WriteInt("SwitchHingeSide", switchHingeSide ? 1 : 0);
+  stream.WriteInt("UseFenceHeight", useFenceHeight ? 1 : 0);
+  stream.WriteObjectRef(attachment.fence);
+  stream.WriteInt("ID", attachment.id);
+  stream.WriteFloat("Dist", attachment.dist);
+}
+
+void HungGate::LoadGateKeys(PersistStream& stream, std::string& path, Matrix& xform) {
+  path.clear();
+  if (stream.ReadValue("Path")) {
+    path = stream.value();
+    stream.MountCustomData(path);
+  }
+  xform = Matrix::Identity;
+  if (!stream.ReadXform(xform)) xform = Matrix::Identity;
+  const auto finite = [&stream](std::string_view key) {
+    float value = 0.0f;
+    return stream.ReadFloat(key, value) && std::isfinite(value) ? value : 0.0f;
+  };
+  width = std::clamp(finite("Width"), 0.0f, kMaxSize);
+  height = std::clamp(finite("Height"), 0.0f, kMaxSize);
+  openAngle = std::clamp(finite("OpenAngle"), -kHungMaxAngle, kHungMaxAngle);
+  int32_t flag = 0;
+  switchHingeSide = stream.ReadInt("SwitchHingeSide", flag) && flag > 0;
+  flag = 1;
+  useFenceHeight = !stream.ReadInt("UseFenceHeight", flag) || flag > 0;
+  attachment.fence = stream.ReadObjectRef();
+  attachment.id = 0;
+  stream.ReadInt("ID", attachment.id);
+  attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void HungGate::Draw() {
+  if (Model* model = GateModel()) model->Draw(this);
+}
+
+void HungGate::DrawSorted() {
+  if (Model* model = GateModel()) model->DrawSorted(this);
+}
+
+void HungGate::Pick(PickRecord& pick) {
+  if (Model* model = GateModel()) model->Pick(pick, this);
+}
+
+void HungGate::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  Model* model = GateModel();
+  if (model && model->Root()) model->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void HungGate::CollectModels(std::vector<Model*>& models) {
+  if (Model* model = GateModel()) models.push_back(model);
+}
+
+Box3 HungGate::GetBox3() {
+  Model* model = GateModel();
+  return model ? model->GetBounds() : Box3{};
+}
+
+}  // namespace caldrix

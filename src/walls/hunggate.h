@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "objects/object.h"
+#include "walls/gatehosting.h"
+
+namespace caldrix {
+
+class Model;
+class PersistStream;
+
+// What the gates hung in a fence share: the library model's path, the attachment to the
+// fence, the size (0: the model's own), the opening angle, the hinge side and whether the
+// fence's height is taken; their rows on the page, their keys in the design, drawing, picking
+// and bounds of the gate model, and the place the fence gave them. The kinds load, place and
+// swing their models. UI thread only.
+class HungGate : public Object {
+ public:
+  static constexpr uint32_t kUpdatePriority = 0x15000000u;
+  // The fence re-placed the gate (set by the fence's update).
+  static constexpr uint32_t kDirtyFromFence = 0x2;
+  static constexpr float kMinSize = 12.0f;
+  static constexpr float kMaxSize = 360.0f;
+  // Rows of the property list.
+  static constexpr int32_t kTitleRow = 11;
+  static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kModelRow = 13;
+  static constexpr int32_t kWidthRow = 14;
+  static constexpr int32_t kHeightRow = 15;
+  static constexpr int32_t kOpenAngleRow = 16;
+  static constexpr int32_t kUseFenceHeightRow = 17;
+  static constexpr int32_t kSwitchHingeRow = 18;
+
+  explicit HungGate(const ObjectRef& handle) : Object(handle) {}
+
+  // ---- Rows ----------------------------------------------------------------------------------
+  // The model row showing `path` of kind `typeId` over `folder` with the browser title
+  // `libraryText`; `button` the id of its materials button (0: none).
+  static Prop ModelRow(const std::string& path, std::string_view folder, int32_t libraryText,
+                       int32_t typeId, int32_t button);
+  // The template's open angle, fence height and hinge rows.
+  static void AppendTemplateRows(std::vector<Prop>& props);
+  // Width, height, open angle, fence height and hinge side.
+  void PutSizeRows(std::vector<Prop>& props) const;
+  // Sets one of those rows (marking the gate dirty); false for another row.
+  bool SetSizeRow(int32_t id, const std::string& value);
+  bool GetSizeRow(int32_t id, std::string& value) const;
+  // A model row's undo record keeps the size in float slots `slot` and `slot` + 1; without
+  // one (or with unusable values) the size becomes the new model's own.
+  void TakeSizeFromUndo(const PropExtra* extra, size_t slot);
+  void KeepSizeForUndo(PropExtra& extra, size_t slot) const;
+
+  // ---- Keys ----------------------------------------------------------------------------------
+  // "Path", "Xform" (`xform`), the size, angle and switches, and the attachment.
+  void SaveGateKeys(PersistStream& stream, const Matrix& xform) const;
+  // The same keys back (values out of range kept within it); `path` empty when absent.
+  void LoadGateKeys(PersistStream& stream, std::string& path, Matrix& xform);
+
+  // ---- Object --------------------------------------------------------------------------------
+  void Draw() override;
+  void DrawSorted() override;
+  void Pick(PickRecord& pick) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void CollectModels(std::vector<Model*>& models) override;
+  int32_t GetSurfaceDepth() override { return 3; }
+  int32_t GetObjectCount() override { return 1; }
+  Box3 GetBox3() override;
+  Matrix GetXform() override { return xform_; }
+  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
+
+  // --- Settings (saved) ---
+  std::string modelPath;
+  GateAttachment attachment;
+  float width = 0.0f;
+  float height = 0.0f;
+  float openAngle = 0.0f;  // degrees
+  bool switchHingeSide = false;
+  bool useFenceHeight = true;
+
+ protected:
+  // The gate's model (none before it was loaded).
+  virtual Model* GateModel() = 0;
+
+  Matrix xform_;
+  bool reattach_ = false;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/prop.h"
+#include "walls/fencegatetool.h"
+#include "walls/fencetool.h"
+
+namespace caldrix {
+
+// Draws a new panel fence point by point, as the fence tool draws a fence: a right click ends
+// it (two points at least), a click on the first point closes it there. The fence takes its
+// panel model, elevation and stepping from the tool's settings. UI thread only.
+class AddPanelFenceTool : public AddFenceTool {
+ public:
+  static constexpr int kToolIndex = 27;
+  static constexpr int32_t kCommandText = 1598;
+  static constexpr int kCursorEntry = 22;
+
+  explicit AddPanelFenceTool(int toolIndex = kToolIndex) : AddFenceTool(toolIndex) {}
+
+  int GetCommandId() override { return kCommandText; }
+  int32_t GetObjectTypeId() override;
+  std::vector<Prop>& GetDefaultProps() override;
+  void SetCursor() override { SetCursorEntry(kCursorEntry); }
+  void Finish(bool closed) override;
+};
+
+// Hangs a panel gate in an existing panel fence. UI thread only.
+class AddPanelFenceGateTool : public AddHungGateTool {
+ public:
+  static constexpr int kToolIndex = 28;
+  static constexpr int32_t kCommandText = 1599;
+  static constexpr uint32_t kFenceNameText = 8339;
+
+  explicit AddPanelFenceGateTool(int toolIndex = kToolIndex) : AddHungGateTool(toolIndex) {}
+
+  int32_t GetObjectTypeId() override;
+  std::vector<Prop>& GetDefaultProps() override;
+  int GetCommandId() override { return kCommandText; }
+
+ protected:
+  int32_t HostTypeId() override;
+  uint32_t HostNameText() override { return kFenceNameText; }
+  void ApplySettings(Object& gate) override;
+  void HangOn(Object& gate, Object& fence, const Point3& point) override;
+  void HangNearest(Object& gate, const Point3& point) override;
+  bool IsHung(Object& gate) override;
+};
+
+}  // namespace caldrix
