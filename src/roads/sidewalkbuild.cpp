@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "foundation/geometry/meshpolygonclip.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
@@ -126,45 +127,13 @@ bool WalkJointEnds(const Point3& q0, const Point3& q1, const Point3& p0, const P
   return true;
 }
 
-// Two-dimensional clip of a polygon (x, z) by the rectangle; the number of points kept.
-size_t ClipToWalkRect(std::vector<Point2> polygon, float minX, float maxX, float minZ,
-                      float maxZ) {
-  const auto clip = [&polygon](auto inside, auto cross) {
-    std::vector<Point2> kept;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      const Point2& a = polygon[i];
-      const Point2& b = polygon[(i + 1) % polygon.size()];
-      const bool ina = inside(a);
-      const bool inb = inside(b);
-      if (ina) kept.push_back(a);
-      if (ina != inb) kept.push_back(cross(a, b));
-    }
-    polygon = std::move(kept);
-  };
-  const auto atX = [](float edge) {
-    return [edge](const Point2& a, const Point2& b) {
-      const float f = (edge - a.x) / (b.x - a.x);
-      return Point2{edge, a.y + (b.y - a.y) * f};
-    };
-  };
-  const auto atZ = [](float edge) {
-    return [edge](const Point2& a, const Point2& b) {
-      const float f = (edge - a.y) / (b.y - a.y);
-      return Point2{a.x + (b.x - a.x) * f, edge};
-    };
-  };
-  clip([&](const Point2& p) { return p.x >= minX; }, atX(minX));
-  if (!polygon.empty()) clip([&](const Point2& p) { return p.x <= maxX; }, atX(maxX));
-  if (!polygon.empty()) clip([&](const Point2& p) { return p.y >= minZ; }, atZ(minZ));
-  if (!polygon.empty()) clip([&](const Point2& p) { return p.y <= maxZ; }, atZ(maxZ));
-  return polygon.size();
-}
-
 // The decal material of the joints: white over the joint texture, drawn over the surface.
 MaterialRef WalkDecalMaterial(Texture* texture, int32_t type) {
   Material decal = Material::FromColor({1.0f, 1.0f, 1.0f, 1.0f}, texture, type, kMeshDecalShader,
                                        false);
   decal.name.clear();
+  // Beyond its strip the decal keeps the clear edge.
+  decal.clamp = true;
   return std::make_shared<const Material>(std::move(decal));
 }
 
@@ -634,22 +603,32 @@ void Sidewalk::AddJointDecals(ModelPart& part, int kind, MeshBuilder& jointDecal
     const float shift = slab ? (1.0f - width / std::max(totalWidth, 1e-6f)) * m : 0.0f;
     const float reach = m * (slab ? width : curbWidth) / std::max(totalWidth, 1e-6f);
     MeshBuilder& target = !slab ? curbDecals : joint.isFalse ? falseDecals : jointDecals;
-    const auto local = [&](const Point3& p) {
-      const Point3 d = p - from;
-      return Point2{d.x * across.x + d.z * across.z, d.x * along.x + d.z * along.z};
+    // The four sides of the decal rectangle as vertical planes, kept sides inward.
+    const Float4 sides[4] = {
+        {across.x, 0.0f, across.z, half - (from.x * across.x + from.z * across.z)},
+        {-across.x, 0.0f, -across.z, half + (from.x * across.x + from.z * across.z)},
+        {along.x, 0.0f, along.z, 0.1f - (from.x * along.x + from.z * along.z)},
+        {-along.x, 0.0f, -along.z, m + 0.1f + (from.x * along.x + from.z * along.z)},
     };
     for (const Triangle& t : triangles) {
       if (t.maxX < boxMinX || t.minX > boxMaxX || t.maxZ < boxMinZ || t.minZ > boxMaxZ) continue;
-      std::vector<Point2> flat;
-      for (const MeshVertex& v : t.v) flat.push_back(local(v.position));
-      if (ClipToWalkRect(flat, -half, half, -0.1f, m + 0.1f) < 3) continue;
-      std::array<MeshVertex, 3> copy = t.v;
-      for (size_t c = 0; c < 3; ++c) {
-        const float zz = (flat[c].y - shift) / std::max(reach, 1e-6f);
-        copy[c].u = 0.5f + su * flat[c].x / decalWidth;
-        copy[c].v = 0.5f + sv * (zz - 0.5f);
+      // The part of the surface triangle under the decal (the sampler of decals need not
+      // clamp, so the copy ends where the strip does).
+      MeshVertex source[16];
+      MeshVertex clipped[16];
+      for (size_t c = 0; c < 3; ++c) source[c] = t.v[c];
+      const int count = ClipMeshPolygonByPlanes(source, 3, clipped, sides, 4);
+      if (count < 3) continue;
+      std::vector<MeshVertex> piece(clipped, clipped + count);
+      for (MeshVertex& v : piece) {
+        const Point3 d = v.position - from;
+        const float x = d.x * across.x + d.z * across.z;
+        const float z = (d.x * along.x + d.z * along.z - shift) / std::max(reach, 1e-6f);
+        v.u = 0.5f + su * x / decalWidth;
+        v.v = 0.5f + sv * (z - 0.5f);
+        v.normal.Normalize();
       }
-      target.AddTriangle(copy[0], copy[1], copy[2]);
+      target.AddConvexPolygon(piece);
     }
   }
 }
