@@ -223,6 +223,8 @@ class Sidewalk : public Object, public CurbRampHost {
   float topHeight = 0.0f;
   float totalWidth = 0.0f;
   std::vector<SidewalkJoint> joints;
+  // The cross-sections laid along the line, of both bands.
+  int32_t sectionCount = 0;
   ModelPart* decalsPart = nullptr;
   CurbRampMgr rampMgr;
 

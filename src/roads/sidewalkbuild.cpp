@@ -248,6 +248,7 @@ WalkLines MakeWalkLines(const Polyline& line, bool closed, float offset) {
 
 void Sidewalk::BuildGeometry() {
   joints.clear();
+  sectionCount = 0;
   decalsPart = nullptr;
   outlineLine_.reset();
   curbLineLine_.reset();
@@ -295,6 +296,7 @@ void Sidewalk::BuildGeometry() {
                            lines.far[k], lines.along[j], lines.along[j + 1], lines.corners[j] != 0,
                            lines.corners[k] != 0);
     }
+    sectionCount += static_cast<int32_t>(placed.size());
     BuildKindMeshes(placed, *meshPart, table.Entry(curbType, kPieceStraight, part), part,
                     decals.joints, decals.falseJoints, decals.curbJoints);
   }
