@@ -212,8 +212,11 @@ void CurbRampMgrBase::UpdateRampAnchor(EdgeAttachment& anchor, CurbRamp& ramp) {
       const float length = GetPolylineLengthXZ(edge.data(), static_cast<int>(edge.size()), false);
       int cursor = 0;
       float cursorDistance = 0.0f;
-      GetPolylinePointAtDistanceXZ(edge, anchor.dist * length, anchor.pos, cursor, cursorDistance,
-                                   false);
+      Point3 at;
+      GetPolylinePointAtDistanceXZ(edge, anchor.dist * length, at, cursor, cursorDistance, false);
+      // A point still on its place keeps its stored value, so that a design read and written
+      // again keeps its keys.
+      if (RampGroundDistance(at, anchor.pos) > 1e-3f) anchor.pos = at;
       return;
     }
   }

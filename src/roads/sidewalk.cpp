@@ -360,11 +360,9 @@ void Sidewalk::QueueGrassBlocker() { model_->Draw(this); }
 
 Box2 Sidewalk::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
+// Hit on the drawn line as well as on the band.
 void Sidewalk::Pick(PickRecord& pick) {
-  if (pick.mode == 1 && CurrentPass()) {
-    PickNearOutline(pick, *this, shape.outline);
-    return;
-  }
+  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, shape.outline);
   model_->Pick(pick, this);
 }
 
