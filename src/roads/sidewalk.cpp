@@ -229,6 +229,13 @@ void Sidewalk::UpdateJointTextures() {
   TakeJointTexture(curbJointTextureName, curbJointTexture);
 }
 
+bool Sidewalk::RefreshTexture(std::string_view textureName) {
+  if (!slabMaterial.RefreshTexture(textureName) && !curbMaterial.RefreshTexture(textureName))
+    return false;
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
 // ---- Persistence ------------------------------------------------------------------------------
 
 void Sidewalk::Save(PersistStream& stream) {

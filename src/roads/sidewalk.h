@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -136,6 +137,9 @@ class Sidewalk : public Object, public CurbRampHost {
                  const std::vector<Prop>& values) override;
   // Chooses the three joint textures beside the two surface textures.
   void UpdateJointTextures();
+  // A library texture of this name was edited: the surfaces that show it take it again, and
+  // the sidewalk rebuilds. True when either did.
+  bool RefreshTexture(std::string_view textureName);
   virtual bool IsCurb() const { return false; }
   bool IsClosed() const;
 
