@@ -249,7 +249,7 @@ void CurbRamp::Draw() {
     Object* host = GetHost();
     if (host && host->IsInChange()) return;
     if (edgeLine.points.size() >= 2)
-      DrawSelectionPolyline(edgeLine.points, false, false, kRampEdgeColour, kRampEdgeWidth);
+      DrawWidePolyline(edgeLine.points, kRampEdgeWidth, nullptr, false, kRampEdgeColour);
     return;
   }
   if (group.IsNone() && (IsSelected() || (flags & kHighlighted)) && outline.points.size() >= 3)
