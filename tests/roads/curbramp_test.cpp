@@ -139,6 +139,24 @@ TEST_F(CurbRampTest, RampsFollowEditsAndMirrorsOfTheirHost) {
   EXPECT_EQ(ramp->GetHost(), nullptr);
 }
 
+// A deleted ramp leaves its host's list but keeps its place; put back (undo), it lists itself
+// again at its next update.
+TEST_F(CurbRampTest, ARampTakenOutAndPutBackReturnsToItsHost) {
+  Curb* curb = NewLine<Curb>({{0, 0, 0}, {300, 0, 0}});
+  ASSERT_NE(curb, nullptr);
+  CurbRamp* ramp = RampOn(*curb, {100, 0, 0}, 36.0f);
+  ASSERT_NE(ramp, nullptr);
+  ramp->OnRemovedFromScene();
+  EXPECT_TRUE(curb->rampMgr.ramps.empty());
+  EXPECT_EQ(ramp->anchor.host, curb->handle);
+  ramp->Update();
+  EXPECT_EQ(curb->rampMgr.ramps.size(), 1u);
+  std::vector<RampStart> starts;
+  curb->rampMgr.GetRampStarts(starts);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_NEAR(starts[0].start, 82.0f, 1e-2f);
+}
+
 TEST_F(CurbRampTest, CopiesGoOnlyToHostsWithinHalfAnInch) {
   Sidewalk* walk = NewLine<Sidewalk>({{0, 0, 0}, {300, 0, 0}});
   Sidewalk* near = NewLine<Sidewalk>({{0, 0, 0.3f}, {300, 0, 0.3f}});
