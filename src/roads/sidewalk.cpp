@@ -100,7 +100,8 @@ Sidewalk::Sidewalk(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("Sidewalk")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("mesh", model_.get()));
-  flags |= kCapReceiveShadows | kCapCastShadows | kCapBlockGrass;
+  // A ground object: what is placed or drawn on the ground stands on it.
+  flags |= kCapReceiveShadows | kCapCastShadows | kGround | kCapBlockGrass;
   shape.allowHoles = false;
   shape.autoOrient = false;
   SetUpSidewalkMaterial(slabMaterial, kSlabMaterialRow, kSlabFolders, kSidewalkSlabCaption,
