@@ -79,6 +79,7 @@
 #include "render/globalillumination.h"
 #include "render/probemgr.h"
 #include "render/textures/texture.h"
+#include "roads/registertypes.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/commands/scenecommands.h"
@@ -131,6 +132,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterWalls(registry);
   RegisterPools(registry);
   RegisterBuildings(registry);
+  RegisterRoads(registry);
   RegisterPhoto(registry);
   RegisterAnnotation(registry);
   RegisterAnimation(registry);

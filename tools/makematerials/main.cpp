@@ -1072,6 +1072,62 @@ bool WriteGuardrailSteel(const std::filesystem::path& data) {
   return true;
 }
 
+// The starting looks of sidewalks and curbs ("road\sidewalk\Sidewalk1.jpg", a light broom-
+// finished concrete; "road\curb\Curb1.jpg", a smoother grey) and the joint decals found
+// beside them in "joint\": a dark groove down the middle of a transparent strip, 64 x 512 for
+// the slab's expansion joints, fainter for its false joints, 32 x 128 for the curb's.
+bool WriteRoadTextures(const std::filesystem::path& data) {
+  const struct {
+    const char* file;
+    std::function<Sample(float, float)> surface;
+  } surfaces[] = {
+      {"road/sidewalk/Sidewalk1.jpg",
+       [](float u, float v) {
+         Sample s = Concrete(u, v, Hex(0xC4C0B6), 8104, 0.06f);
+         s.colour = Scale(s.colour, 0.95f + 0.08f * Fbm2(u, v, 96, 2, 2, 8105));
+         return s;
+       }},
+      {"road/curb/Curb1.jpg", [](float u, float v) { return Concrete(u, v, Hex(0xA8A6A0), 8103); }},
+  };
+  for (const auto& surface : surfaces) {
+    if (!WriteSurfacePicture(data / surface.file, surface.surface, 256, "jpg")) {
+      std::fprintf(stderr, "error: %s could not be written\n", surface.file);
+      return false;
+    }
+    std::printf("%s\n", surface.file);
+  }
+  const struct {
+    const char* file;
+    int width;
+    int height;
+    float groove;    // half the groove's width, as a fraction of the strip's width
+    float darkness;  // opacity of the groove's middle
+  } joints[] = {
+      {"road/sidewalk/joint/Default Sidewalk Joint.tga", 64, 512, 0.12f, 0.85f},
+      {"road/sidewalk/joint/Default Sidewalk False Joint.tga", 64, 512, 0.06f, 0.55f},
+      {"road/curb/joint/Default Curb Joint.tga", 32, 128, 0.15f, 0.8f},
+  };
+  for (const auto& joint : joints) {
+    platform::Image image(joint.width, joint.height);
+    for (int y = 0; y < joint.height; ++y) {
+      for (int x = 0; x < joint.width; ++x) {
+        const float across = std::fabs((x + 0.5f) / static_cast<float>(joint.width) - 0.5f);
+        const float edge = std::clamp((joint.groove - across) / joint.groove, 0.0f, 1.0f);
+        const float grain = 0.85f + 0.15f * Fbm2((x + 0.5f) / joint.width,
+                                                 (y + 0.5f) / joint.height, 8, 32, 2, 7250);
+        const float alpha = joint.darkness * std::sqrt(edge) * grain;
+        image.SetPixel(x, y, platform::Color{Byte(0.18f), Byte(0.17f), Byte(0.16f), Byte(alpha)});
+      }
+    }
+    if (!WriteImageFile(data / joint.file, image, "tga")) {
+      std::fprintf(stderr, "error: %s could not be written\n", joint.file);
+      return false;
+    }
+    std::printf("%s\n", joint.file);
+  }
+  return true;
+}
+
 // The rock textures of boulders and rock borders beside the stone textures of "rock\": a
 // weathered grey granite ("rock174.jpg") and a warm sandstone, a new rock's own ("rock176.jpg").
 bool WriteRockTextures(const std::filesystem::path& data) {
@@ -1465,6 +1521,7 @@ int Run(const std::filesystem::path& program) {
   }
   if (!WriteFenceWoods(data / "deck_fence")) return 1;
   if (!WriteGuardrailSteel(data)) return 1;
+  if (!WriteRoadTextures(data)) return 1;
   if (!WriteRockTextures(data)) return 1;
   if (!WriteFarDetail(data / "terrain" / "detail" / "far_detail.jpg")) {
     std::fprintf(stderr, "error: terrain/detail/far_detail.jpg could not be written\n");

@@ -32,6 +32,7 @@
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "render/textures/texutils.h"
+#include "roads/sidewalkpiecemodel.h"
 
 namespace caldrix {
 namespace {
@@ -1313,6 +1314,15 @@ bool WriteGuardrailProfile() {
          shape.SaveFile("data\\road\\data\\guardrail.shp", 0, false);
 }
 
+// The sidewalk library model ("road\data\Sidewalk.cxm"): the slab and curb pieces that
+// sidewalks, curbs and roads stretch along their lines.
+bool WriteSidewalkPieces() {
+  const std::string path = "data\\road\\data\\Sidewalk.cxm";
+  Model model(path);
+  BuildSidewalkPieceModel(model);
+  return model.SaveToFile(path, nullptr);
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -1504,6 +1514,10 @@ int main(int argc, char** argv) {
   }
   if (!WriteGuardrailProfile()) {
     std::fprintf(stderr, "error: the guardrail profile could not be written\n");
+    ++failures;
+  }
+  if (!WriteSidewalkPieces()) {
+    std::fprintf(stderr, "error: the sidewalk pieces could not be written\n");
     ++failures;
   }
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/prop.h"
+#include "view/tools/previewtool.h"
+
+namespace caldrix {
+
+class CurbRamp;
+
+// Cuts a curb ramp into an existing sidewalk, curb or road. It works only while one of them is
+// visible: as the cursor moves, a preview ramp (as wide as the tool's settings say) slides
+// along the host edge under or nearest the cursor, and a click adds it to the design as one
+// undoable creation; with Ctrl held the tool stays for more. UI thread only.
+class AddCurbRampTool : public AddPreviewTool {
+ public:
+  static constexpr int kToolIndex = 92;
+  static constexpr int32_t kCommandText = 1568;
+  static constexpr int kAttachedCursor = 19;
+  static constexpr int kDetachedCursor = 93;
+  static constexpr int32_t kHostPickMask = 0x30010;
+
+  explicit AddCurbRampTool(int toolIndex = kToolIndex) : AddPreviewTool(toolIndex) {}
+  ~AddCurbRampTool() override;
+
+  // Makes the preview when there is none, gives it the settings' width and places it at the
+  // cursor.
+  void UpdatePreview();
+  // Onto the host under the cursor, else onto the host nearest the point hit; without a hit it
+  // stays where it is.
+  void PlaceAtCursor();
+  CurbRamp* preview() const;
+
+  // ---- CreateTool -------------------------------------------------------------------------
+  int32_t GetObjectTypeId() override;
+  std::vector<Prop>& GetDefaultProps() override;
+
+  // ---- Tool -------------------------------------------------------------------------------
+  bool Activate() override;
+  int GetCommandId() override { return kCommandText; }
+  void SetCursor() override;
+  void OnTick() override;
+  void Render() override;
+
+ protected:
+  void FollowCursor() override { UpdatePreview(); }
+  // Only a ramp on a host is added.
+  bool ReadyToPlace() override;
+};
+
+}  // namespace caldrix

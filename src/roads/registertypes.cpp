@@ -1,0 +1,43 @@
+#include "roads/registertypes.h"
+
+#include <memory>
+
+#include "models/modelpathtrace.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
+#include "roads/curb.h"
+#include "roads/curbramp.h"
+#include "roads/curbramppage.h"
+#include "roads/curbramptool.h"
+#include "roads/curbtool.h"
+#include "roads/sidewalk.h"
+#include "roads/sidewalkpage.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterRoads(CreatorRegistry& registry) {
+  RegisterPtObjectSource(Sidewalk::TypeId, MakeModelsPtSource(ModelOf(&Sidewalk::model)));
+  registry.AttachFactory(Sidewalk::TypeId, &GetCreatorSidewalk());
+  AttachCreationPage(Sidewalk::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new SidewalkPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Curb::TypeId, MakeModelsPtSource(ModelOf(&Sidewalk::model)));
+  registry.AttachFactory(Curb::TypeId, &GetCreatorCurb());
+  AttachToolFactory(AddCurbTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCurbTool>(index);
+  });
+  AttachCreationPage(Curb::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new CurbPropDlg(props, typeId);
+  });
+  registry.AttachFactory(CurbRamp::TypeId, &GetCreatorCurbRamp());
+  AttachToolFactory(AddCurbRampTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCurbRampTool>(index);
+  });
+  AttachCreationPage(CurbRamp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new CurbRampPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix
