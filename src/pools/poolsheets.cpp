@@ -31,7 +31,6 @@ constexpr float kSheetRepeat = 1.0f / 36.0f;
 // What the falling water can land on: the ground, objects and the tops of pools.
 constexpr int32_t kLandingMask = 0x9000a;
 constexpr int32_t kLandingPickMode = 5;
-constexpr int32_t kWaterHitKind = 5;
 constexpr float kSheetNoHeight = 9999999.0f;
 
 // The working grid of one sheet: columns x rows vertices, row-major.
@@ -124,7 +123,7 @@ void FillSheetColumn(SheetGrid& grid, int32_t column, const Matrix& frame,
         alpha = 0;
         cut.row = std::max(cut.row, r);
         cut.height = std::min(cut.height, pick.hitPoint.y);
-        if (pick.hitValue == kWaterHitKind)
+        if (pick.hitValue == kWaterHitValue)
           AddSplashPoint(splashes, pick.hitPoint, pick.hitObject,
                          static_cast<Water*>(pick.hitExtra));
       }

@@ -23,6 +23,7 @@
 #include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "view/outlinedrawing.h"
+#include "watersurfaces/water.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {
@@ -37,7 +38,6 @@ constexpr uint32_t kWaterPickBit = 0x8u;
 constexpr float kWaterNoGround = 9999999.0f;
 constexpr int kWaterPlanShapeShader = 95;
 constexpr uint32_t kWaterUntintedPlanColor = 0xC8FFDC8Cu;
-constexpr int32_t kWaterHitKind = 5;
 
 class CreatorPoolWater : public ControlCreator {
  public:
@@ -230,7 +230,7 @@ void PoolWater::Pick(PickRecord& pick) {
     return;
   const Point3 ray = hit - pick.start;
   const float d = std::sqrt(Dot(ray, ray));
-  const int32_t kind = waters.Empty() ? 0 : kWaterHitKind;
+  const int32_t kind = waters.Empty() ? 0 : kWaterHitValue;
   if (pick.AddHit(this, {hit.x, surfaceY, hit.z}, {0.0f, 1.0f, 0.0f}, d, -1, kind) && kind != 0)
     pick.hitExtra = waters.FindFirstPool();
 }
