@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/testing/testkit.h"
 #include "render/device/renderpass.h"
+#include "render/textures/texture.h"
 #include "render/viewtest.h"
 #include "scene/planshadows.h"
 
@@ -254,6 +255,8 @@ TEST_F(DrawingPictureTest, AnOverlayShowsItsDrawingsPage) {
   EXPECT_EQ(plan.Pixel(kSize / 2, 2), background) << "beyond the page's length";
   table.QueueDelete(overlay);
   table.FlushDeletes();
+  // The well-known textures made while this test's registries were in place go with them.
+  ReleaseDefaultTextures();
   SetResourceRegistries(nullptr);
   SetSuperFileMgr(nullptr);
   platform::SetProgramFolder({});
