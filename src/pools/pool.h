@@ -19,6 +19,7 @@
 #include "scene/scenepool.h"
 #include "watersurfaces/splashpoint.h"
 #include "watersurfaces/waterlist.h"
+#include "watersurfaces/watersplash.h"
 
 namespace caldrix {
 
@@ -274,12 +275,15 @@ class Pool : public Object, public ScenePool {
   std::unique_ptr<WideLine> finishLine;
   std::unique_ptr<WideLine> copingLine;
   WaterList waters;
-  // Where the water running over the negative edges lands on water, for its splashes.
+  // Where the water running over the negative edges lands on water, and the splashes (spray
+  // and ripples) made there at each rebuild.
   SplashPointList splashPoints;
+  WaterSplashList splashes;
 
   Model& model() { return *model_; }
 
  private:
+  void SplashOntoNewWater();
   void DrawPlanView();
   void DrawModel();
   void DrawEditMarks();

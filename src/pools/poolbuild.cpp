@@ -221,8 +221,13 @@ void Pool::BuildShell(const std::vector<const Bsp2D*>& context) {
   BuildFloorPlan(meshes);
   BuildPlanLines(context);
   BuildWater(context);
+  splashes.clear();
   splashPoints.clear();
-  if (waterEffect != 0 && negEdgeWater != 0) shell.BuildWaterSheets(waters, splashPoints);
+  if (waterEffect != 0 && negEdgeWater != 0) {
+    shell.BuildWaterSheets(waters, splashPoints);
+    CreateSplashes(splashPoints, splashes, this, true);
+  }
+  SplashOntoNewWater();
   if (!meshes.empty()) {
     model_->Root()->AppendMeshes(std::move(meshes));
     model_->MarkDirty();
@@ -453,6 +458,28 @@ void Pool::ApplyOverlapMaterials(Pool& higher, Pool& lower) {
     if (mesh) RetextureOverlapMesh(higher, lower, *mesh, tileMaterialRef, finishMaterial);
   }
   higher.model().MarkDirty();
+}
+
+// The sheets of other pools that land on this pool splash on its water: a pool built after
+// them had none when they looked, and a rebuilt pool has new water, so their splashes on this
+// pool are made again on it.
+void Pool::SplashOntoNewWater() {
+  Scene* scene = PoolDesign();
+  Water* surface = waters.FindFirstPool();
+  if (!scene || !surface) return;
+  const ObjectRef self = handle;
+  for (Object* object : scene->Pools()) {
+    auto* other = dynamic_cast<Pool*>(object);
+    if (!other || other == this) continue;
+    std::erase_if(other->splashes, [&](const std::unique_ptr<WaterSplash>& splash) {
+      return splash->hitObject() == self;
+    });
+    for (SplashPoint& landing : other->splashPoints) {
+      if (landing.hitObject != this) continue;
+      landing.surface = surface;
+      CreateSplash(other->splashes, other, landing.point, this, surface, true);
+    }
+  }
 }
 
 }  // namespace caldrix

@@ -89,6 +89,7 @@
 #include "scene/scenefixture.h"
 #include "scene/scenehost.h"
 #include "support/tempdir.h"
+#include "pools/pool.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 #include "ui/basedialog.h"
@@ -748,6 +749,25 @@ TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
   ASSERT_FALSE(picture.IsEmpty());
   const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
   EXPECT_GT(centre.r, 0);
+}
+
+// The pools sample's spa spills over its vanishing edge into the pool: the water runs down as a
+// sheet and splashes where it lands on the pool's water.
+TEST_F(AppWinTest, ASpillingEdgeSplashesOnTheWaterBelow) {
+  frame->DrawView();
+  const std::filesystem::path pools =
+      std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/bazen.oyp";
+  ASSERT_TRUE(app->session().design().OpenDesign(PortableFromNative(pools), false, false));
+  size_t points = 0;
+  size_t splashes = 0;
+  for (Object* object : scene().Objects().UpdateOrder()) {
+    if (auto* pool = dynamic_cast<Pool*>(object)) {
+      points += pool->splashPoints.size();
+      splashes += pool->splashes.size();
+    }
+  }
+  EXPECT_GT(points, 0u);
+  EXPECT_EQ(splashes, points);
 }
 
 // A garden without a photograph of its own keeps its lot's ground in 3D, and with it the ground
