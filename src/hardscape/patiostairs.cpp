@@ -530,24 +530,13 @@ void PatioStairs::AddToMaterialList(MaterialList& list) {
 }
 
 void PatioStairs::ApplyMaterials() {
-  if (!model_->Root()) return;
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (Mesh* mesh : meshes) {
-    const MaterialRef& current = mesh->GetMaterial();
-    if (!current) continue;
-    const int32_t kind = current->type;
-    const ObjectMaterial* slot = nullptr;
-    if (kind == kMainKind) slot = &material.perspective;
+  RedressMeshes(*model_, true, [this](int32_t kind) -> const ObjectMaterial* {
+    if (kind == kMainKind) return &material.perspective;
     if (kind == kTreadKind || kind == kRoughTreadKind)
-      slot = treadUseDefault ? &material.perspective : &treadMaterial;
-    if (kind == kRiserKind) slot = riserUseDefault ? &material.perspective : &riserMaterial;
-    if (!slot) continue;
-    auto dressed = std::make_shared<Material>(*current);
-    dressed->SetFromObjectMaterial(*slot, kind);
-    mesh->SetMaterial(std::move(dressed));
-  }
-  model_->MarkDirty();
+      return treadUseDefault ? &material.perspective : &treadMaterial;
+    if (kind == kRiserKind) return riserUseDefault ? &material.perspective : &riserMaterial;
+    return nullptr;
+  });
 }
 
 ControlCreator& GetCreatorPatioStairs() {

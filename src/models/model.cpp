@@ -9,6 +9,8 @@
 #include "foundation/math/projection.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/screenrect.h"
+#include "materials/material.h"
+#include "materials/objectmaterial.h"
 #include "models/modellodset.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
@@ -294,6 +296,24 @@ int CountModelTriangles(const std::vector<Model*>& models) {
   for (const Model* model : models)
     if (model->Root()) triangles += model->Root()->CountTriangles();
   return static_cast<int>(std::min<int64_t>(triangles, INT32_MAX));
+}
+
+void RedressMeshes(Model& model, bool recursive,
+                   const std::function<const ObjectMaterial*(int32_t type)>& slotOf) {
+  ModelPart* root = model.Root();
+  if (!root) return;
+  std::vector<Mesh*> meshes;
+  root->CollectMeshes(meshes, recursive, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    if (!current) continue;
+    const ObjectMaterial* slot = slotOf(current->type);
+    if (!slot) continue;
+    auto material = std::make_shared<Material>(*current);
+    material->SetFromObjectMaterial(*slot, current->type);
+    mesh->SetMaterial(std::move(material));
+  }
+  model.MarkDirty();
 }
 
 }  // namespace caldrix

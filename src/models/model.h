@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "objects/resource.h"
 
 namespace caldrix {
+
+class ObjectMaterial;
 
 class DataStream;
 class ModelLodSet;
@@ -135,5 +138,12 @@ bool IsModelFileLoaded(const Model& model);
 // The triangles of every model's part tree (a model without one counts none), capped at the
 // largest 32-bit count.
 int CountModelTriangles(const std::vector<Model*>& models);
+
+// Dresses the meshes of `model` (its root part's, or with `recursive` every part's) again from
+// an object's material slots: a mesh whose material type `slotOf` gives a slot for gets a copy
+// of its material set from that slot, keeping its type; the others keep theirs. For a material
+// change that needs no rebuild.
+void RedressMeshes(Model& model, bool recursive,
+                   const std::function<const ObjectMaterial*(int32_t type)>& slotOf);
 
 }  // namespace caldrix

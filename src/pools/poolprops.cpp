@@ -247,18 +247,7 @@ const ObjectMaterial* Pool::MaterialForTag(int32_t tag) const {
 }
 
 void Pool::ApplyMaterials() {
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, false, PartFilter::kAll);
-  for (Mesh* mesh : meshes) {
-    const MaterialRef& current = mesh->GetMaterial();
-    const int32_t tag = current ? current->type : -1;
-    const ObjectMaterial* slot = MaterialForTag(tag);
-    if (!slot) continue;
-    auto material = std::make_shared<Material>(*current);
-    material->SetFromObjectMaterial(*slot, tag);
-    mesh->SetMaterial(std::move(material));
-  }
-  model_->MarkDirty();
+  RedressMeshes(*model_, false, [this](int32_t tag) { return MaterialForTag(tag); });
 }
 
 void Pool::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -184,18 +184,7 @@ const ObjectMaterial* PoolWall::MaterialForKind(int32_t kind) const {
 }
 
 void PoolWall::ApplyMaterials() {
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, false, PartFilter::kAll);
-  for (Mesh* mesh : meshes) {
-    const MaterialRef& current = mesh->GetMaterial();
-    const int32_t kind = current ? current->type : -1;
-    const ObjectMaterial* slot = MaterialForKind(kind);
-    if (!slot) continue;
-    auto material = std::make_shared<Material>(*current);
-    material->SetFromObjectMaterial(*slot, kind);
-    mesh->SetMaterial(std::move(material));
-  }
-  model_->MarkDirty();
+  RedressMeshes(*model_, false, [this](int32_t kind) { return MaterialForKind(kind); });
 }
 
 void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -151,22 +151,11 @@ PropDlg* Guardrail::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 void Guardrail::ApplyMaterials() {
-  ModelPart* root = model_->Root();
-  if (!root) return;
-  std::vector<Mesh*> meshes;
-  root->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (Mesh* mesh : meshes) {
-    const MaterialRef& current = mesh->GetMaterial();
-    if (!current) continue;
-    const ObjectMaterial* slot = current->type == kPostMaterialType   ? &postMaterial
-                                 : current->type == kRailMaterialType ? &railMaterial
-                                                                      : nullptr;
-    if (!slot) continue;
-    auto material = std::make_shared<Material>(*current);
-    material->SetFromObjectMaterial(*slot, current->type);
-    mesh->SetMaterial(std::move(material));
-  }
-  model_->MarkDirty();
+  RedressMeshes(*model_, true, [this](int32_t type) -> const ObjectMaterial* {
+    return type == kPostMaterialType   ? &postMaterial
+           : type == kRailMaterialType ? &railMaterial
+                                       : nullptr;
+  });
 }
 
 }  // namespace caldrix

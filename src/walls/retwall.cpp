@@ -154,25 +154,11 @@ const ObjectMaterial& RetWall::CopingMaterial() const {
 }
 
 void RetWall::ApplyMaterials() {
-  ModelPart* root = model_->Root();
-  if (!root) return;
-  std::vector<Mesh*> meshes;
-  root->CollectMeshes(meshes, false, PartFilter::kAll);
-  for (Mesh* mesh : meshes) {
-    const MaterialRef& current = mesh->GetMaterial();
-    const int32_t kind = current ? current->type : -1;
-    const ObjectMaterial* slot = nullptr;
-    if (kind == kWallCopingMaterialType || kind == kWallRoughCopingMaterialType) {
-      slot = &CopingMaterial();
-    } else if (kind == kWallBodyMaterialType) {
-      slot = &wallMaterial;
-    }
-    if (!slot) continue;
-    auto material = std::make_shared<Material>(*current);
-    material->SetFromObjectMaterial(*slot, kind);
-    mesh->SetMaterial(std::move(material));
-  }
-  model_->MarkDirty();
+  RedressMeshes(*model_, false, [this](int32_t kind) -> const ObjectMaterial* {
+    if (kind == kWallCopingMaterialType || kind == kWallRoughCopingMaterialType)
+      return &CopingMaterial();
+    return kind == kWallBodyMaterialType ? &wallMaterial : nullptr;
+  });
 }
 
 // A design may hold any number: the wall keeps within the rows' limits, so that it builds in
