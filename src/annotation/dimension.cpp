@@ -50,7 +50,7 @@ std::string PropText(const std::vector<Prop>& props, int32_t id, const char* fal
 
 uint32_t PropColor(const std::vector<Prop>& props, int32_t id, uint32_t fallback) {
   if (FindPropIndex(props, id) < 0) return fallback;
-  return static_cast<uint32_t>(ParseCInteger(GetPropValueText(props, id)));
+  return SwapRedBlue(static_cast<uint32_t>(ParseCInteger(GetPropValueText(props, id))));
 }
 
 class CreatorDimension : public ControlCreator {
@@ -67,8 +67,8 @@ void AddDimensionRows(std::vector<Prop>& props, const Dimension& d) {
   PutProp(props, Prop(Dimension::kTextRow, d.text, Prop::kString, GetResString(6398)));
   PutProp(props, Prop::MakeInt(Dimension::kUnitsRow, d.units, Prop::kListBox,
                                GetResString(9969) + "," + GetResString(9970)));
-  PutProp(props, Prop::MakeColor(Dimension::kLineColorRow, d.lineColor, GetResString(6315)));
-  PutProp(props, Prop::MakeColor(Dimension::kTextColorRow, d.textColor, GetResString(6573)));
+  PutProp(props, Prop::MakeColor(Dimension::kLineColorRow, SwapRedBlue(d.lineColor), GetResString(6315)));
+  PutProp(props, Prop::MakeColor(Dimension::kTextColorRow, SwapRedBlue(d.textColor), GetResString(6573)));
   PutProp(props, Prop::MakeFloat(Dimension::kElevationRow, kDimLengthUnit, d.elevation, 2,
                                  -Dimension::kElevationLimit, Dimension::kElevationLimit,
                                  GetResString(6289), 0.0f, 1200.0f, 1, 0));
@@ -248,10 +248,10 @@ void Dimension::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
       std::snprintf(buffer, sizeof buffer, "%d", units);
       break;
     case kLineColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", lineColor);
+      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(lineColor));
       break;
     case kTextColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", textColor);
+      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(textColor));
       break;
     case kElevationRow:
       std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(elevation));
@@ -274,10 +274,10 @@ void Dimension::SetProp(int32_t id, const std::string& value, PropExtra* /*extra
       units = static_cast<int32_t>(ParseCInteger(value));
       break;
     case kLineColorRow:
-      lineColor = static_cast<uint32_t>(ParseCInteger(value));
+      lineColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       return;
     case kTextColorRow:
-      textColor = static_cast<uint32_t>(ParseCInteger(value));
+      textColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       return;
     case kElevationRow:
       elevation = static_cast<float>(std::atof(value.c_str()));

@@ -20,8 +20,9 @@ class RenderPass;
 // level through the points at the highest ground height under them raised by the elevation;
 // in 3D every point has an extension line from the ground under it to 6 inches above the
 // line. Each segment has two outward arrow heads and a text whose "<>" shows the segment's
-// length in the ground plane. Colours are held with red in the low byte and saved with red
-// and blue exchanged. UI thread only.
+// length in the ground plane. Colours are held with red in the low byte; the saved keys and
+// the colour rows (as every colour row of the panel) carry red and blue exchanged. UI thread
+// only.
 class Dimension : public Object {
  public:
   static constexpr int32_t TypeId = kDimensionTypeId;

@@ -48,8 +48,8 @@ void AddVertDimRows(std::vector<Prop>& props, const VertDim& d) {
   PutProp(props, Prop(VertDim::kTextRow, d.text, Prop::kString, GetResString(6398)));
   PutProp(props, Prop::MakeInt(VertDim::kUnitsRow, d.units, Prop::kListBox,
                                GetResString(9969) + "," + GetResString(9970)));
-  PutProp(props, Prop::MakeColor(VertDim::kLineColorRow, d.lineColor, GetResString(6315)));
-  PutProp(props, Prop::MakeColor(VertDim::kTextColorRow, d.textColor, GetResString(6573)));
+  PutProp(props, Prop::MakeColor(VertDim::kLineColorRow, SwapRedBlue(d.lineColor), GetResString(6315)));
+  PutProp(props, Prop::MakeColor(VertDim::kTextColorRow, SwapRedBlue(d.textColor), GetResString(6573)));
   PutProp(props, Prop::MakeFloat(VertDim::kElevationRow, kVertLengthUnit, d.elevation, 2,
                                  -VertDim::kMostHeight, VertDim::kMostHeight, GetResString(6289),
                                  0.0f, 1200.0f, 1, 0));
@@ -62,7 +62,7 @@ void AddVertDimRows(std::vector<Prop>& props, const VertDim& d) {
 
 uint32_t RowColor(const std::vector<Prop>& props, int32_t id) {
   if (FindPropIndex(props, id) < 0) return 0xFFFFFFFFu;
-  return static_cast<uint32_t>(ParseCInteger(GetPropValueText(props, id)));
+  return SwapRedBlue(static_cast<uint32_t>(ParseCInteger(GetPropValueText(props, id))));
 }
 
 }  // namespace
@@ -164,10 +164,10 @@ void VertDim::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
       std::snprintf(buffer, sizeof buffer, "%d", units);
       break;
     case kLineColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", lineColor);
+      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(lineColor));
       break;
     case kTextColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", textColor);
+      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(textColor));
       break;
     case kElevationRow:
       std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(elevation));
@@ -193,10 +193,10 @@ void VertDim::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/
       units = static_cast<int32_t>(ParseCInteger(value));
       break;
     case kLineColorRow:
-      lineColor = static_cast<uint32_t>(ParseCInteger(value));
+      lineColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       return;
     case kTextColorRow:
-      textColor = static_cast<uint32_t>(ParseCInteger(value));
+      textColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       return;
     case kElevationRow:
       elevation = static_cast<float>(std::atof(value.c_str()));

@@ -69,6 +69,9 @@ TEST_F(DimensionTest, KeysAreSavedLoadedAndSavedAgainUnchanged) {
   auto* again = Loaded<Dimension>(first);
   EXPECT_EQ(SavedLines(*again), first);
   EXPECT_EQ(again->lineColor, Dimension::kDefaultLineColor);
+  std::string row;
+  again->GetProp(Dimension::kLineColorRow, row, nullptr);
+  EXPECT_EQ(row, "4294967040") << "the colour rows carry red and blue exchanged";
   EXPECT_EQ(again->text, "A <>\nB");
   EXPECT_TRUE(again->showInWalkthrough);
 }
