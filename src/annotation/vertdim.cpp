@@ -14,6 +14,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -275,6 +276,23 @@ void VertDim::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition
     pos.x = startPosition.x + delta.x;
     pos.z = startPosition.z + delta.z;
   }
+  MarkDirty(kDirtyFull);
+}
+
+void VertDim::RotateAbout(const Matrix& /*startXform*/, const Point3& center, const Point3& start,
+                          float /*baseAngle*/, float deltaAngle) {
+  const Point3 p = TurnedAboutY(center, {start.x, 0.0f, start.z}, deltaAngle);
+  pos.x = p.x;
+  pos.z = p.z;
+  MarkDirty(kDirtyFull);
+}
+
+void VertDim::ScaleAbout(const Matrix& /*startXform*/, const Point3& center, const Point3& start,
+                         const Point3& /*baseScale*/, const Point3& deltaScale) {
+  const Point3 p = ScaledAbout(center, {start.x, 0.0f, start.z},
+                               {1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z});
+  pos.x = p.x;
+  pos.z = p.z;
   MarkDirty(kDirtyFull);
 }
 

@@ -66,6 +66,12 @@ class VertDim : public Object {
   // A vertical move changes the height (clamped to 1..3600); any other moves the position.
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool vertical, bool snap) override;
+  // Turning and scaling move the position about the centre (`start` holds the start position
+  // in x and z); the line stays upright and keeps its height.
+  void RotateAbout(const Matrix& startXform, const Point3& center, const Point3& start,
+                   float baseAngle, float deltaAngle) override;
+  void ScaleAbout(const Matrix& startXform, const Point3& center, const Point3& start,
+                  const Point3& baseScale, const Point3& deltaScale) override;
   void TransformShape(const Matrix& matrix) override;
   void Pick(PickRecord& pick) override;
 

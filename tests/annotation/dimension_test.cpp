@@ -193,6 +193,14 @@ TEST_F(DimensionTest, TheVerticalDimensionsArrowsFollowItsHeight) {
   v->TranslateFrom(Matrix::Identity, v->GetPivot(), {5, 0, -5}, false, false);
   EXPECT_FLOAT_EQ(v->pos.x, 15.0f);
   EXPECT_FLOAT_EQ(v->pos.z, 15.0f);
+  // Turning and scaling move the position about the centre; the height stays.
+  v->RotateAbout(Matrix::Identity, {0, 0, 0}, {10, 0, 0}, 0.0f, 3.14159265f);
+  EXPECT_NEAR(v->pos.x, -10.0f, 1e-4f);
+  EXPECT_NEAR(v->pos.z, 0.0f, 1e-4f);
+  v->ScaleAbout(Matrix::Identity, {0, 0, 0}, {10, 0, 4}, {1, 1, 1}, {1, 1, 1});
+  EXPECT_FLOAT_EQ(v->pos.x, 20.0f);
+  EXPECT_FLOAT_EQ(v->pos.z, 8.0f);
+  EXPECT_FLOAT_EQ(v->height, 1.0f);
 }
 
 TEST_F(DimensionTest, VerticalDimensionKeysAreSavedLoadedAndSavedAgainUnchanged) {
