@@ -9,11 +9,39 @@
 #include "annotation/cadradialdim.h"
 #include "annotation/cadradialdimpage.h"
 #include "annotation/cadradialdimtool.h"
+#include "annotation/dimension.h"
+#include "annotation/dimensionpage.h"
+#include "annotation/dimensiontool.h"
+#include "annotation/vertdim.h"
+#include "annotation/vertdimpage.h"
+#include "annotation/vertdimtool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
+
+namespace {
+
+// The dimensions of the 3D views: chains of ground points and vertical measures.
+void RegisterDimensions3D(CreatorRegistry& registry) {
+  registry.AttachFactory(Dimension::TypeId, &GetCreatorDimension());
+  registry.AttachFactory(VertDim::TypeId, &GetCreatorVertDim());
+  AttachToolFactory(AddDimensionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddDimensionTool>(index);
+  });
+  AttachToolFactory(AddVertDimTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddVertDimTool>(index);
+  });
+  AttachCreationPage(Dimension::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new DimensionPropDlg(props, kind);
+  });
+  AttachCreationPage(VertDim::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new VertDimPropDlg(props, kind);
+  });
+}
+
+}  // namespace
 
 void RegisterAnnotation(CreatorRegistry& registry) {
   registry.AttachFactory(CadDim::TypeId, &GetCreatorCadDim());
@@ -30,6 +58,7 @@ void RegisterAnnotation(CreatorRegistry& registry) {
   AttachCreationPage(CadRadialDim::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadRadialDimPropDlg(props, kind);
   });
+  RegisterDimensions3D(registry);
 }
 
 void CreateArrowShapes() { ArrowShapes::Create(); }
