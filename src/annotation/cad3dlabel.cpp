@@ -16,6 +16,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
@@ -54,9 +55,9 @@ constexpr uint32_t kLabelAlignItems = 6706;
 constexpr uint32_t kLabelSizeCaption = 6372;
 constexpr uint32_t kLabelPaddingCaption = 10148;
 constexpr uint32_t kLabelDefaultText = 10142;
-constexpr int32_t kLabelLengthUnit = 1;
-constexpr int32_t kLabelAngleUnit = 2;
-constexpr int32_t kLabelNumberUnit = 0;
+constexpr int32_t kLabelLengthUnit = kUnitLength;
+constexpr int32_t kLabelAngleUnit = kUnitAngle;
+constexpr int32_t kLabelNumberUnit = kUnitNumber;
 // The code the scene sends its objects when an output render starts or ends.
 constexpr uint32_t kLabelOutputRenderCode = 8;
 constexpr uint32_t kLabelCaptionColour = 0xFF787878u;

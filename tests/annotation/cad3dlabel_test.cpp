@@ -261,6 +261,15 @@ TEST_F(Cad3DLabelTest, RowsReadAndWriteTheFields) {
   label->GetProps(props);
   EXPECT_GE(FindPropIndex(props, Cad3DLabel::kViewProp), 0);
   EXPECT_GE(FindPropIndex(props, Cad3DLabel::kDofStartProp), 0);
+  // Heading and pitch are angles, the frame and camera sizes lengths.
+  for (const auto& [id, kind] : {std::pair{Cad3DLabel::kHeadingProp, "3,"},
+                                 std::pair{Cad3DLabel::kPitchProp, "3,"},
+                                 std::pair{Cad3DLabel::kWidthProp, "1,"},
+                                 std::pair{Cad3DLabel::kElevationProp, "1,"}}) {
+    const int row = FindPropIndex(props, id);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(props[static_cast<size_t>(row)].limits.rfind(kind, 0), 0u) << id;
+  }
   // The creation page has neither the view toggle nor depth of field.
   const std::vector<Prop>& tool = GetPropTemplate(Cad3DLabel::TypeId);
   EXPECT_LT(FindPropIndex(tool, Cad3DLabel::kViewProp), 0);
