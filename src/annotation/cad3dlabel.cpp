@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "annotation/arrowshapes.h"
 #include "annotation/cad3dlabelpage.h"
@@ -137,19 +138,20 @@ void Cad3DLabel::BuildPropTemplate() {
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   Cad3DLabel defaults{ObjectRef{}};
-  defaults.text.SetPlainText(GetResString(kLabelDefaultText), GetFontList().FindFontWithFallback("Arial"),
-                             0, 0, RichText::kBlack);
+  defaults.text.SetPlainText(GetResString(kLabelDefaultText),
+                             GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);
   defaults.PutRows(props, false);
   RegisterPropTemplate(TypeId, &props);
 }
 
 void Cad3DLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
   PutProp(props, Prop(kGroupProp, GetResString(kLabelGroupText), Prop::kGroup, "1", "Cad3DLabel"));
-  PutProp(props, Prop::MakeInt(kShapeProp, shapeType, Prop::kListBox,
-                               GetResString(kLabelShapeCaption) + "," + GetResString(kLabelShapeItems)));
   PutProp(props,
-          Prop::MakeInt(kPrintStyleProp, printStyle, Prop::kListBox,
-                        GetResString(kLabelPrintStyleCaption) + "," + GetResString(kLabelPrintStyleItems)));
+          Prop::MakeInt(kShapeProp, shapeType, Prop::kListBox,
+                        GetResString(kLabelShapeCaption) + "," + GetResString(kLabelShapeItems)));
+  PutProp(props, Prop::MakeInt(kPrintStyleProp, printStyle, Prop::kListBox,
+                               GetResString(kLabelPrintStyleCaption) + "," +
+                                   GetResString(kLabelPrintStyleItems)));
   PutProp(props, MakeArrowStyleRow(kArrowStyleProp, arrowIndex));
   PutProp(props, Prop::MakeFloat(kArrowSizeProp, kLabelLengthUnit, arrowSize, 1, 0.1f, 120.0f,
                                  GetResString(kLabelArrowSizeCaption), 0.1f, 120.0f));
@@ -184,15 +186,16 @@ void Cad3DLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
   PutProp(props, Prop(kTextProp, objectRows ? text.SaveToHex() : text.GetPlainText(),
                       UIRText::kType, GetResString(kLabelTextCaption), "0", "1"));
   PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
-  const Prop align = Prop::MakeInt(kAlignProp, textAlign, Prop::kListBox,
-                                   GetResString(kLabelAlignCaption) + "," + GetResString(kLabelAlignItems));
+  const Prop align =
+      Prop::MakeInt(kAlignProp, textAlign, Prop::kListBox,
+                    GetResString(kLabelAlignCaption) + "," + GetResString(kLabelAlignItems));
   const Prop style = MakeTextFormatRow(kStyleProp, text, kTextStyle);
   // The creation page lists the style before the alignment.
   PutProp(props, objectRows ? align : style);
   PutProp(props, objectRows ? style : align);
   PutProp(props, Prop::MakeFloat(kTextHeightProp, kLabelLengthUnit, textHeight, 0, 1.0f, 720.0f,
-                                 GetResString(objectRows ? kLabelSizeCaption : kLabelDepthCaption), 1.0f,
-                                 720.0f));
+                                 GetResString(objectRows ? kLabelSizeCaption : kLabelDepthCaption),
+                                 1.0f, 720.0f));
   PutProp(props, Prop::MakeFloat(kPaddingProp, kLabelNumberUnit, textPadding, 0, 0.0f, 100.0f,
                                  GetResString(kLabelPaddingCaption), 0.0f, 100.0f));
   PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
@@ -200,8 +203,7 @@ void Cad3DLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
 
 // ---- Placement ----------------------------------------------------------------------------
 
-void Cad3DLabel::SetupFromTool(const std::vector<Point3>& points,
-                               const std::vector<int32_t>& types,
+void Cad3DLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                                const std::vector<Prop>& values) {
   auto number = [&](int32_t id) {
     const std::string* v = FindRowValue(values, id);
@@ -223,15 +225,15 @@ void Cad3DLabel::SetupFromTool(const std::vector<Point3>& points,
   textPadding = number(kPaddingProp);
   printStyle = whole(kPrintStyleProp);
   textAlign = whole(kAlignProp);
-  if (const std::string* v = FindRowValue(values, kLineStyleProp))
-    LineStyleFromText(lineStyle, *v);
+  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
   const std::string* plain = FindRowValue(values, kTextProp);
   const std::string* font = FindRowValue(values, kFontProp);
   const std::string* style = FindRowValue(values, kStyleProp);
   const std::string* colour = FindRowValue(values, kColorProp);
   const std::string shown = plain && !plain->empty() ? *plain : GetResString(kLabelDefaultText);
-  text.SetPlainText(shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0,
-                    0, colour ? static_cast<uint32_t>(std::stoul("0" + *colour)) : 0xFFFFFFFFu);
+  text.SetPlainText(
+      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, 0,
+      colour ? static_cast<uint32_t>(std::strtoul(colour->c_str(), nullptr, 10)) : 0xFFFFFFFFu);
   if (style) text.SetStyleFromText(*style);
   outline.SetFromPoints(Matrix::Identity, points, types, false);
   MarkDirty(kDirtyFull);
@@ -274,8 +276,10 @@ void Cad3DLabel::BuildFrame(float& cx, float& cz) {
   Curve frame;
   frame.closed = true;
   if (shapeType == kRectangle) {
-    frame.SetPoints({{rect.minX, f.y, rect.minZ}, {rect.minX, f.y, rect.maxZ},
-                     {rect.maxX, f.y, rect.maxZ}, {rect.maxX, f.y, rect.minZ}},
+    frame.SetPoints({{rect.minX, f.y, rect.minZ},
+                     {rect.minX, f.y, rect.maxZ},
+                     {rect.maxX, f.y, rect.maxZ},
+                     {rect.maxX, f.y, rect.minZ}},
                     nullptr, true);
     for (CurvePoint& p : frame.points) p.type = 0;
     frame.UpdateAutoTangents();
@@ -301,8 +305,8 @@ void Cad3DLabel::BuildLeader(const std::vector<Point3>& raw) {
   // The leader runs from the arrow tip until it first enters the frame.
   leaderLine.assign(1, raw.front());
   for (size_t k = 0; k + 1 < raw.size(); ++k) {
-    const Point3 q = outlineLine.size() >= 3 ? FirstCrossing(raw[k], raw[k + 1], outlineLine)
-                                             : raw[k + 1];
+    const Point3 q =
+        outlineLine.size() >= 3 ? FirstCrossing(raw[k], raw[k + 1], outlineLine) : raw[k + 1];
     leaderLine.push_back(q);
     if (LabelLength(q - raw[k + 1]) > 1e-6f) break;
   }
@@ -433,9 +437,7 @@ void Cad3DLabel::Pick(PickRecord& pick) {
   if (!IsSelected()) PickOutlineOrText(pick, outlineLine);
 }
 
-void Cad3DLabel::ExportLines() {
-  text.ExportLines(textHeight, angle, 1.0f);
-}
+void Cad3DLabel::ExportLines() { text.ExportLines(textHeight, angle, 1.0f); }
 
 void Cad3DLabel::OnNotify(uint32_t code) {
   if (code == kLabelOutputRenderCode) MarkDirty(kDirtyFull);
@@ -483,15 +485,13 @@ bool Cad3DLabel::IsLeaderPoint(int32_t id) const {
 void Cad3DLabel::PickSubObjectPoints(PickRecord& pick, const ScreenView& view) {
   PickRecord trial = pick;
   CadAnnotation::PickSubObjectPoints(trial, view);
-  if (trial.hit && trial.hitObject == this && IsLeaderPoint(trial.subObjectId))
-    pick = trial;
+  if (trial.hit && trial.hitObject == this && IsLeaderPoint(trial.subObjectId)) pick = trial;
 }
 
 void Cad3DLabel::PickSubObjectSegments(PickRecord& pick, const ScreenView& view) {
   PickRecord trial = pick;
   CadAnnotation::PickSubObjectSegments(trial, view);
-  if (trial.hit && trial.hitObject == this && IsLeaderPoint(trial.subObjectId))
-    pick = trial;
+  if (trial.hit && trial.hitObject == this && IsLeaderPoint(trial.subObjectId)) pick = trial;
 }
 
 bool Cad3DLabel::CanDeletePoints(const std::vector<SubObjectEntry>& entries) {
@@ -617,31 +617,74 @@ void Cad3DLabel::GetProps(std::vector<Prop>& props) {
 void Cad3DLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const float number = RowNumber(value);
   switch (id) {
-    case kShapeProp: shapeType = RowWhole(value); break;
-    case kArrowStyleProp: arrowIndex = RowWhole(value); break;
-    case kPrintStyleProp: printStyle = RowWhole(value); break;
-    case kAlignProp: textAlign = RowWhole(value); break;
-    case kArrowSizeProp: arrowSize = number; break;
-    case kWidthProp: width = number; break;
-    case kDepthProp: depth = number; break;
-    case kElevationProp: elevation = number; break;
-    case kHeadingProp: heading = number; break;
-    case kPitchProp: pitch = number; break;
-    case kDofStartProp: dofStart = number; break;
-    case kDofRangeProp: dofRange = number; break;
-    case kDofBlurProp: dofBlur = number; break;
-    case kTextHeightProp: textHeight = number; break;
-    case kPaddingProp: textPadding = number; break;
-    case kDofProp: enableDof = number > 0.0f; break;
-    case kLineStyleProp: LineStyleFromText(lineStyle, value); break;
+    case kShapeProp:
+      shapeType = RowWhole(value);
+      break;
+    case kArrowStyleProp:
+      arrowIndex = RowWhole(value);
+      break;
+    case kPrintStyleProp:
+      printStyle = RowWhole(value);
+      break;
+    case kAlignProp:
+      textAlign = RowWhole(value);
+      break;
+    case kArrowSizeProp:
+      arrowSize = number;
+      break;
+    case kWidthProp:
+      width = number;
+      break;
+    case kDepthProp:
+      depth = number;
+      break;
+    case kElevationProp:
+      elevation = number;
+      break;
+    case kHeadingProp:
+      heading = number;
+      break;
+    case kPitchProp:
+      pitch = number;
+      break;
+    case kDofStartProp:
+      dofStart = number;
+      break;
+    case kDofRangeProp:
+      dofRange = number;
+      break;
+    case kDofBlurProp:
+      dofBlur = number;
+      break;
+    case kTextHeightProp:
+      textHeight = number;
+      break;
+    case kPaddingProp:
+      textPadding = number;
+      break;
+    case kDofProp:
+      enableDof = number > 0.0f;
+      break;
+    case kLineStyleProp:
+      LineStyleFromText(lineStyle, value);
+      break;
     case kPointTypeProp:
       if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
-    case kTextProp: text.LoadFromHex(value); break;
-    case kFontProp: SetTextFormat(text, kTextFont, value, extra); break;
-    case kStyleProp: SetTextFormat(text, kTextStyle, value, extra); break;
-    case kColorProp: SetTextFormat(text, kTextColor, value, extra); break;
-    default: return;
+    case kTextProp:
+      text.LoadFromHex(value);
+      break;
+    case kFontProp:
+      SetTextFormat(text, kTextFont, value, extra);
+      break;
+    case kStyleProp:
+      SetTextFormat(text, kTextStyle, value, extra);
+      break;
+    case kColorProp:
+      SetTextFormat(text, kTextColor, value, extra);
+      break;
+    default:
+      return;
   }
   MarkDirty(kDirtyFull);
 }
@@ -649,33 +692,76 @@ void Cad3DLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 void Cad3DLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   auto decimal = [](float v) { return std::to_string(v); };
   switch (id) {
-    case kShapeProp: value = std::to_string(shapeType); break;
-    case kArrowStyleProp: value = std::to_string(arrowIndex); break;
-    case kPrintStyleProp: value = std::to_string(printStyle); break;
-    case kDofProp: value = enableDof ? "1" : "0"; break;
-    case kAlignProp: value = std::to_string(textAlign); break;
-    case kArrowSizeProp: value = decimal(arrowSize); break;
-    case kWidthProp: value = decimal(width); break;
-    case kDepthProp: value = decimal(depth); break;
-    case kElevationProp: value = decimal(elevation); break;
-    case kHeadingProp: value = decimal(heading); break;
-    case kPitchProp: value = decimal(pitch); break;
-    case kDofStartProp: value = decimal(dofStart); break;
-    case kDofRangeProp: value = decimal(dofRange); break;
-    case kDofBlurProp: value = decimal(dofBlur); break;
-    case kTextHeightProp: value = decimal(textHeight); break;
-    case kPaddingProp: value = decimal(textPadding); break;
-    case kLineStyleProp: value = LineStyleToText(lineStyle); break;
+    case kShapeProp:
+      value = std::to_string(shapeType);
+      break;
+    case kArrowStyleProp:
+      value = std::to_string(arrowIndex);
+      break;
+    case kPrintStyleProp:
+      value = std::to_string(printStyle);
+      break;
+    case kDofProp:
+      value = enableDof ? "1" : "0";
+      break;
+    case kAlignProp:
+      value = std::to_string(textAlign);
+      break;
+    case kArrowSizeProp:
+      value = decimal(arrowSize);
+      break;
+    case kWidthProp:
+      value = decimal(width);
+      break;
+    case kDepthProp:
+      value = decimal(depth);
+      break;
+    case kElevationProp:
+      value = decimal(elevation);
+      break;
+    case kHeadingProp:
+      value = decimal(heading);
+      break;
+    case kPitchProp:
+      value = decimal(pitch);
+      break;
+    case kDofStartProp:
+      value = decimal(dofStart);
+      break;
+    case kDofRangeProp:
+      value = decimal(dofRange);
+      break;
+    case kDofBlurProp:
+      value = decimal(dofBlur);
+      break;
+    case kTextHeightProp:
+      value = decimal(textHeight);
+      break;
+    case kPaddingProp:
+      value = decimal(textPadding);
+      break;
+    case kLineStyleProp:
+      value = LineStyleToText(lineStyle);
+      break;
     case kPointTypeProp: {
       PropExtra list;
       outline.GetPointTypeText(value, extra ? *extra : list);
       break;
     }
-    case kTextProp: value = text.SaveToHex(); break;
-    case kFontProp: GetTextFormat(text, kTextFont, value, extra); break;
-    case kStyleProp: GetTextFormat(text, kTextStyle, value, extra); break;
-    case kColorProp: GetTextFormat(text, kTextColor, value, extra); break;
-    default: break;
+    case kTextProp:
+      value = text.SaveToHex();
+      break;
+    case kFontProp:
+      GetTextFormat(text, kTextFont, value, extra);
+      break;
+    case kStyleProp:
+      GetTextFormat(text, kTextStyle, value, extra);
+      break;
+    case kColorProp:
+      GetTextFormat(text, kTextColor, value, extra);
+      break;
+    default:
+      break;
   }
 }
 

@@ -93,8 +93,8 @@ class Cad3DLabel : public CadAnnotation {
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Pick(PickRecord& pick) override;
   float GetAngle() override { return angle; }
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                   float baseAngle, float deltaAngle) override;
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
   // Mirroring swaps a left or right text side and the text's alignment and turns the heading.
   void TransformShape(const Matrix& matrix) override;
   // Only the leader's points are picked and deleted one by one; the frame centre and the
@@ -142,10 +142,10 @@ class Cad3DLabel : public CadAnnotation {
   float captionSize = 0.0f;
   float frameWidth = 0.0f;
   float frameDepth = 0.0f;
-  std::vector<Point3> textFrame;     // closed
-  std::vector<Point3> leaderLine;    // open, arrow tip to the frame's edge
-  std::vector<Point3> outlineLine;   // closed frame
-  Matrix cameraXform;                // the camera model's placement
+  std::vector<Point3> textFrame;    // closed
+  std::vector<Point3> leaderLine;   // open, arrow tip to the frame's edge
+  std::vector<Point3> outlineLine;  // closed frame
+  Matrix cameraXform;               // the camera model's placement
 
  private:
   std::vector<Point3> RawLeader();

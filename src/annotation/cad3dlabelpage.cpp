@@ -21,8 +21,7 @@ void Cad3DLabelPropDlg::UpdateControls() {
   EnableControls(!arrow || arrow->GetText() != "0", Cad3DLabel::kArrowSizeProp,
                  Cad3DLabel::kArrowSizeProp);
   UIControl* dof = FindControl(Cad3DLabel::kDofProp);
-  EnableControls(dof && dof->GetText() == "1", Cad3DLabel::kDofStartProp,
-                 Cad3DLabel::kDofBlurProp);
+  EnableControls(dof && dof->GetText() == "1", Cad3DLabel::kDofStartProp, Cad3DLabel::kDofBlurProp);
 }
 
 }  // namespace caldrix

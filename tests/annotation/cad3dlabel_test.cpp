@@ -123,9 +123,7 @@ TEST_F(Cad3DLabelTest, RotationTurnsPointsAndFrameAndMirrorSwapsSides) {
   label->RotateAbout(start, {0, 0, 0}, {0, 0, 0}, 3.0f, 1.0f);
   EXPECT_NEAR(label->GetAngle(), 4.0f - 2.0f * kPiF, 1e-5f);
 
-  const struct {
-    float heading, mirrored;
-  } headings[] = {{0, 0}, {30, 330}, {90, 270}, {200, 160}};
+  const struct { float heading, mirrored; } headings[] = {{0, 0}, {30, 330}, {90, 270}, {200, 160}};
   for (const auto& h : headings) {
     SCOPED_TRACE(h.heading);
     Cad3DLabel* other = MakeLabel({{0, 0, 500}, {0, 0, 0}, {500, 0, 0}});
@@ -153,11 +151,25 @@ TEST_F(Cad3DLabelTest, KeysSaveLoadAndSaveAgainByteForByte) {
   label->printStyle = 3;
   label->angle = 0.25f;
   const std::vector<std::string> first = SavedLines(*label);
-  const std::vector<std::string> expectedOrder = {
-      "Version=100", "ShapeType=1", "ArrowName=", "ArrowSize=24", "LineStyle=1,0.1000,1,C",
-      "Size=240,180.0045", "Angle=0.25", "TextAlign=4", "TextHeight=36", "NumBytes=",
-      "EnableDof=1", "DofStart=120", "DofRange=240", "DofBlur=50", "Elevation=72",
-      "Heading=33.5", "Pitch=12", "PrintStyle=3", "Xform="};
+  const std::vector<std::string> expectedOrder = {"Version=100",
+                                                  "ShapeType=1",
+                                                  "ArrowName=",
+                                                  "ArrowSize=24",
+                                                  "LineStyle=1,0.1000,1,C",
+                                                  "Size=240,180.0045",
+                                                  "Angle=0.25",
+                                                  "TextAlign=4",
+                                                  "TextHeight=36",
+                                                  "NumBytes=",
+                                                  "EnableDof=1",
+                                                  "DofStart=120",
+                                                  "DofRange=240",
+                                                  "DofBlur=50",
+                                                  "Elevation=72",
+                                                  "Heading=33.5",
+                                                  "Pitch=12",
+                                                  "PrintStyle=3",
+                                                  "Xform="};
   size_t at = 0;
   for (const std::string& key : expectedOrder) {
     SCOPED_TRACE(key);
@@ -171,11 +183,10 @@ TEST_F(Cad3DLabelTest, KeysSaveLoadAndSaveAgainByteForByte) {
 }
 
 TEST_F(Cad3DLabelTest, EarlyFilesAndDamagedRecordsLoadSoundly) {
-  Cad3DLabel* old = Loaded({"Version=99", "ShapeType=0", "ArrowName=no such head",
-                            "ArrowSize=12", "Size=400,300", "Angle=0", "Text=Dvorek",
-                            "Font=Arial", "TextStyle=1", "TextAlign=1", "TextHeight=24",
-                            "TextColor=255", "Elevation=60", "Heading=45", "Pitch=10",
-                            "PrintStyle=6"});
+  Cad3DLabel* old =
+      Loaded({"Version=99", "ShapeType=0", "ArrowName=no such head", "ArrowSize=12", "Size=400,300",
+              "Angle=0", "Text=Dvorek", "Font=Arial", "TextStyle=1", "TextAlign=1", "TextHeight=24",
+              "TextColor=255", "Elevation=60", "Heading=45", "Pitch=10", "PrintStyle=6"});
   EXPECT_EQ(old->printStyle, 2);
   EXPECT_EQ(old->arrowIndex, 0);
   EXPECT_EQ(old->text.GetPlainText(), "Dvorek");
@@ -184,9 +195,7 @@ TEST_F(Cad3DLabelTest, EarlyFilesAndDamagedRecordsLoadSoundly) {
   EXPECT_EQ(old->textAlign, Cad3DLabel::kRight);
   // Red in the third byte in early files.
   EXPECT_EQ(old->text.GetColor() & 0x00FFFFFFu, 0x00FF0000u);
-  const struct {
-    int stored, loaded;
-  } styles[] = {{5, 1}, {7, 3}, {2, 0}, {0, 0}};
+  const struct { int stored, loaded; } styles[] = {{5, 1}, {7, 3}, {2, 0}, {0, 0}};
   for (const auto& s : styles) {
     Cad3DLabel* other = Loaded({"Version=99", "PrintStyle=" + std::to_string(s.stored)});
     EXPECT_EQ(other->printStyle, s.loaded) << s.stored;
@@ -262,10 +271,9 @@ TEST_F(Cad3DLabelTest, RowsReadAndWriteTheFields) {
   EXPECT_GE(FindPropIndex(props, Cad3DLabel::kViewProp), 0);
   EXPECT_GE(FindPropIndex(props, Cad3DLabel::kDofStartProp), 0);
   // Heading and pitch are angles, the frame and camera sizes lengths.
-  for (const auto& [id, kind] : {std::pair{Cad3DLabel::kHeadingProp, "3,"},
-                                 std::pair{Cad3DLabel::kPitchProp, "3,"},
-                                 std::pair{Cad3DLabel::kWidthProp, "1,"},
-                                 std::pair{Cad3DLabel::kElevationProp, "1,"}}) {
+  for (const auto& [id, kind] :
+       {std::pair{Cad3DLabel::kHeadingProp, "3,"}, std::pair{Cad3DLabel::kPitchProp, "3,"},
+        std::pair{Cad3DLabel::kWidthProp, "1,"}, std::pair{Cad3DLabel::kElevationProp, "1,"}}) {
     const int row = FindPropIndex(props, id);
     ASSERT_GE(row, 0);
     EXPECT_EQ(props[static_cast<size_t>(row)].limits.rfind(kind, 0), 0u) << id;
