@@ -191,7 +191,13 @@ void CadAnnotation::DrawPiecesAndText(const LineStyle& style, RichText& text,
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
   for (const std::unique_ptr<WideLine>& piece : pieces_) piece->Draw(style, kAnnotationDepth);
-  if (text.empty()) return;
+  DrawPlanText(text, position, angle, size);
+}
+
+void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle,
+                                 float size) {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan || text.empty()) return;
   const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
                       pass->viewport.height};
   // The text's corner and its baseline and downward directions on the screen, so that the

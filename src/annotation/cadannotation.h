@@ -85,6 +85,8 @@ class CadAnnotation : public CadObject {
   // the eye is left out. Plan passes only.
   void DrawPiecesAndText(const LineStyle& style, RichText& text, const Point3& position,
                          float angle, float size);
+  // Only the text part of DrawPiecesAndText.
+  void DrawPlanText(RichText& text, const Point3& position, float angle, float size);
   // The dimensions' pick: a selected one anywhere in its box; otherwise near its outline
   // (sub-object 0) or on the ground inside `textBox` (sub-object -1).
   void PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "annotation/arrowshapes.h"
+#include "annotation/cad3dlabel.h"
+#include "annotation/cad3dlabelpage.h"
 #include "annotation/caddim.h"
 #include "annotation/caddimpage.h"
 #include "annotation/caddimtool.h"
@@ -46,6 +48,7 @@ void RegisterDimensions3D(CreatorRegistry& registry) {
 void RegisterAnnotation(CreatorRegistry& registry) {
   registry.AttachFactory(CadDim::TypeId, &GetCreatorCadDim());
   registry.AttachFactory(CadRadialDim::TypeId, &GetCreatorCadRadialDim());
+  registry.AttachFactory(Cad3DLabel::TypeId, &GetCreatorCad3DLabel());
   AttachToolFactory(AddCadDimTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadDimTool>(index);
   });
@@ -59,6 +62,9 @@ void RegisterAnnotation(CreatorRegistry& registry) {
     return new CadRadialDimPropDlg(props, kind);
   });
   RegisterDimensions3D(registry);
+  AttachCreationPage(Cad3DLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new Cad3DLabelPropDlg(props, kind);
+  });
 }
 
 void CreateArrowShapes() { ArrowShapes::Create(); }
