@@ -56,6 +56,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kEdgeKindCount = 7;
   // Edit modes set by the pool's page.
   static constexpr int32_t kEditOutline = 0;
+  static constexpr int32_t kEditPoints = 1;
   static constexpr int32_t kEditCoping = 2;
   static constexpr int32_t kEditNegativeEdges = 3;
   static constexpr int32_t kEditDepths = 4;
@@ -197,6 +198,7 @@ class Pool : public Object, public ScenePool {
   Shape* GetShape() override { return editMode == kEditDepths ? &depthShape : &outline; }
   // Sub-object ids name their shape: the depth profile's carry shape index 1.
   Shape* GetShapeOf(int32_t id) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   Box3 GetBox3() override { return box; }
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;

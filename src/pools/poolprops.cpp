@@ -12,6 +12,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/pool.h"
+#include "pools/poolpage.h"
 
 namespace caldrix {
 
@@ -410,6 +411,10 @@ void Pool::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       return;
   }
+}
+
+PropDlg* Pool::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PoolPropDlg(selection);
 }
 
 }  // namespace caldrix
