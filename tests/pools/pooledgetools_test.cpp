@@ -43,7 +43,10 @@ class PoolEdgeToolTest : public CreationToolTest {
     RightClick(ScreenOf({0, 0, 120}));
     const std::vector<Object*> made = Selection();
     auto* pool = made.size() == 1 ? dynamic_cast<Pool*>(made.front()) : nullptr;
-    if (pool) pool->Update();
+    if (pool) {
+      pool->Update();
+      pool->Build({pool});
+    }
     return pool;
   }
   void Use(Pool& pool, int32_t mode, int tool) {
@@ -65,7 +68,10 @@ class PoolEdgeToolTest : public CreationToolTest {
   // The clicked edge's value after clicking the middle of the bottom edge.
   float ClickBottom() {
     Click(ScreenOf({120, 0, 1}));
-    EXPECT_NE(Current().hoveredEdge(), -1);
+    if (Current().hoveredEdge() == -1) {
+      ADD_FAILURE() << "no edge hovered";
+      return -1.0f;
+    }
     return Kinds(*pool)[Index(Current().hoveredEdge())];
   }
 
@@ -140,13 +146,21 @@ TEST_F(PoolEdgeToolTest, CtrlClickSetsEveryEdgeAndUndoRestoresEach) {
   EXPECT_EQ(Kinds(*pool), std::vector<float>(4, 1.0f));
 }
 
-// With no pool selected the tools have no targets and give way to the move tool.
+// With no pool selected the tools have no targets, a click changes nothing, and the next scene
+// change hands over to the move tool.
 TEST_F(PoolEdgeToolTest, WithoutASelectedPoolTheToolGivesWay) {
   pool = DrawPool();
   ASSERT_NE(pool, nullptr);
   pool->SetSelected(false);
   manager->SetTool(PoolCopingTool::kToolIndex, 0);
-  EXPECT_NE(manager->currentIndex(), PoolCopingTool::kToolIndex);
+  EXPECT_TRUE(Current().targets().empty());
+  const int before = undo.Count();
+  Click(ScreenOf({120, 0, 1}));
+  EXPECT_EQ(undo.Count(), before);
+  EXPECT_EQ(Kinds(*pool), std::vector<float>(4, 1.0f));
+  scene->UpdateObjectNow(pool);
+  manager->Tick();
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
 }
 
 }  // namespace
