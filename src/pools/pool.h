@@ -105,6 +105,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kCopingHeightRow = 86;
   static constexpr int32_t kCopingOverhangRow = 87;
   static constexpr int32_t kEditCopingRow = 88;
+  static constexpr int32_t kEditNegEdgesRow = 89;
   static constexpr int32_t kNegEdgeUseWallRow = 90;
   static constexpr int32_t kNegEdgeEntireRow = 91;
   static constexpr int32_t kNegEdgeBase = 92;

@@ -148,6 +148,8 @@ void PoolPropDlg::UpdateControls() {
   SetEditModes(mode);
   UpdatePointRows(mode);
   UpdateCopingRows(mode);
+  if (UIControl* walls = FindControl(Pool::kEditNegEdgesRow)) walls->Enable(!isTemplate);
+  SetToggle(Pool::kEditNegEdgesRow, mode == Pool::kEditNegativeEdges ? 1 : 0);
   if (UIControl* calculate = FindControl(Pool::kCalculateRow))
     calculate->Enable(!isTemplate && selection().size() == 1);
 
@@ -164,7 +166,11 @@ void PoolPropDlg::UpdateControls() {
 // other edit toggles up first.
 void PoolPropDlg::TogglePointEditing(int32_t id, int32_t mode) {
   const int32_t other = id == Pool::kEditPointsRow ? Pool::kEditDepthsRow : Pool::kEditPointsRow;
-  if (ToggleState(Pool::kEditCopingRow) == 1) ToggleEditCoping();
+  if (ToggleState(Pool::kEditCopingRow) == 1 || ToggleState(Pool::kEditNegEdgesRow) == 1) {
+    SetToggle(Pool::kEditCopingRow, 0);
+    SetToggle(Pool::kEditNegEdgesRow, 0);
+    SelectPoolPageTool(ToolMgr::kDefaultTool);
+  }
   Scene* scene = DesignScene();
   if (ToggleState(other) == 1) SetToggle(other, 0);
   if (ToggleState(id) != -1 && scene) {
@@ -179,19 +185,21 @@ void PoolPropDlg::TogglePointEditing(int32_t id, int32_t mode) {
 
 void PoolPropDlg::ToggleEditPoints() { TogglePointEditing(Pool::kEditPointsRow, Pool::kEditPoints); }
 
-void PoolPropDlg::ToggleEditCoping() {
+void PoolPropDlg::ToggleEdgeEditing(int32_t id, int32_t mode, int tool) {
   Scene* scene = DesignScene();
   if (ToggleState(Pool::kEditPointsRow) == 1 || ToggleState(Pool::kEditDepthsRow) == 1) {
     SetToggle(Pool::kEditPointsRow, 0);
     SetToggle(Pool::kEditDepthsRow, 0);
     if (scene && scene->SubObjectMode()) scene->SetSubObjectMode(false);
   }
-  const int32_t state = ToggleState(Pool::kEditCopingRow);
+  const int32_t other = id == Pool::kEditCopingRow ? Pool::kEditNegEdgesRow : Pool::kEditCopingRow;
+  SetToggle(other, 0);
+  const int32_t state = ToggleState(id);
   if (state == -1) return;
   const bool on = state != 1;
-  SetToggle(Pool::kEditCopingRow, on ? 1 : 0);
-  SetEditModes(on ? Pool::kEditCoping : Pool::kEditOutline);
-  SelectPoolPageTool(on ? PoolCopingTool::kToolIndex : ToolMgr::kDefaultTool);
+  SetToggle(id, on ? 1 : 0);
+  SetEditModes(on ? mode : Pool::kEditOutline);
+  SelectPoolPageTool(on ? tool : ToolMgr::kDefaultTool);
 }
 
 void PoolPropDlg::OnControlNotify(int32_t id) {
@@ -202,7 +210,9 @@ void PoolPropDlg::OnControlNotify(int32_t id) {
   } else if (id == Pool::kEditDepthsRow) {
     TogglePointEditing(Pool::kEditDepthsRow, Pool::kEditDepths);
   } else if (id == Pool::kEditCopingRow) {
-    ToggleEditCoping();
+    ToggleEdgeEditing(id, Pool::kEditCoping, PoolCopingTool::kToolIndex);
+  } else if (id == Pool::kEditNegEdgesRow) {
+    ToggleEdgeEditing(id, Pool::kEditNegativeEdges, PoolNegEdgeTool::kToolIndex);
   } else {
     ShapePropDlg::OnControlNotify(id);
   }

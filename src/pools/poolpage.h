@@ -12,8 +12,8 @@ class MaterialSubPage;
 class Pool;
 
 // The page of swimming pools, over the selected pools or over the creation tool's settings:
-// the shape page with the finish, wall, coping and tile materials and three exclusive edit
-// toggles (outline points, coping edges with the pool coping tool, depth points). It owns the
+// the shape page with the finish, wall, coping and tile materials and exclusive edit toggles
+// (outline points, coping edges and wall designs with the pool edge tools, depth points). It owns the
 // pools' edit mode: every refresh brings each selected pool's mode in step with the toggles,
 // the current tool and the scene's point-editing mode, and keeps the coping, tile and steam
 // rows enabled only where they apply. UI thread only.
@@ -39,7 +39,8 @@ class PoolPropDlg : public ShapePropDlg {
   void SetEditModes(int32_t mode);
   // The point toggles: `id` is the outline's or the depth profile's, `mode` 1 or 4.
   void TogglePointEditing(int32_t id, int32_t mode);
-  void ToggleEditCoping();
+  // The edge toggles: `id` the coping's or the wall design's, with its mode and tool.
+  void ToggleEdgeEditing(int32_t id, int32_t mode, int tool);
   void SetToggle(int32_t id, int32_t state);
   int32_t ToggleState(int32_t id);
   bool AnyPool(bool (*test)(const Pool&)) const;

@@ -114,6 +114,17 @@ TEST_F(PoolPageTest, SeamlessCopingAndTheCopingTool) {
   panelHost_.tool = PoolCopingTool::kToolIndex;
   page->RefreshControls();
   EXPECT_EQ(pool->editMode, Pool::kEditOutline);
+
+  // The wall-design toggle and the coping toggle exclude each other.
+  panelHost_.tool = PoolNegEdgeTool::kToolIndex;
+  page->OnButton(Pool::kEditNegEdgesRow);
+  EXPECT_EQ(pool->editMode, Pool::kEditNegativeEdges);
+  EXPECT_EQ(ToggleState(*page, Pool::kEditNegEdgesRow), 1);
+  panelHost_.tool = PoolCopingTool::kToolIndex;
+  page->OnButton(Pool::kEditCopingRow);
+  EXPECT_EQ(pool->editMode, Pool::kEditCoping);
+  EXPECT_EQ(ToggleState(*page, Pool::kEditNegEdgesRow), 0);
+  EXPECT_EQ(ToggleState(*page, Pool::kEditCopingRow), 1);
 }
 
 // Depth editing taken up from outline point editing keeps the scene editing points; point
