@@ -57,6 +57,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kEdgeKindCount = 7;
   // Edit modes set by the pool's page.
   static constexpr int32_t kEditOutline = 0;
+  static constexpr int32_t kEditPoints = 1;
   static constexpr int32_t kEditCoping = 2;
   static constexpr int32_t kEditNegativeEdges = 3;
   static constexpr int32_t kEditDepths = 4;
@@ -105,6 +106,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kCopingHeightRow = 86;
   static constexpr int32_t kCopingOverhangRow = 87;
   static constexpr int32_t kEditCopingRow = 88;
+  static constexpr int32_t kEditNegEdgesRow = 89;
   static constexpr int32_t kNegEdgeUseWallRow = 90;
   static constexpr int32_t kNegEdgeEntireRow = 91;
   static constexpr int32_t kNegEdgeBase = 92;
@@ -198,6 +200,7 @@ class Pool : public Object, public ScenePool {
   Shape* GetShape() override { return editMode == kEditDepths ? &depthShape : &outline; }
   // Sub-object ids name their shape: the depth profile's carry shape index 1.
   Shape* GetShapeOf(int32_t id) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   Box3 GetBox3() override { return box; }
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;

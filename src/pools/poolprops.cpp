@@ -9,9 +9,11 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/cmd.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/pool.h"
+#include "pools/poolpage.h"
 
 namespace caldrix {
 
@@ -49,6 +51,7 @@ constexpr int32_t kSingleTileText = 9330;
 constexpr int32_t kTileSizeText = 6287;
 constexpr int32_t kDepthText = 6375;
 constexpr int32_t kEditDepthsText = 6502;
+constexpr int32_t kEditNegEdgesText = 1812;
 constexpr int32_t kInfoText = 1928;
 constexpr int32_t kCalculateText = 8445;
 constexpr int32_t kLengthUnit = 1;
@@ -173,6 +176,8 @@ void Pool::GetProps(std::vector<Prop>& props) {
   props.push_back(Length(kCopingOverhangRow, copingOverhang, 0.0f, kMaxCopingSize, kOverhangText,
                          0.0f, kMaxCopingSize));
   props.push_back(Prop(kEditCopingRow, ToggleText(kEditCopingText), Prop::kToggle));
+  // The wall-design tool's own name: the toggle that selects it.
+  props.push_back(Prop(kEditNegEdgesRow, Cmd::NameOf(kEditNegEdgesText), Prop::kToggle));
   props.push_back(Group(kTileGroupRow, kTileGroupText, false));
   props.push_back(Prop::MakeCheck(kAddTileRow, addTile ? 1 : 0, GetResString(kAddTileText)));
   tileMaterial.GetProps(props);
@@ -399,6 +404,10 @@ void Pool::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       return;
   }
+}
+
+PropDlg* Pool::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PoolPropDlg(selection);
 }
 
 }  // namespace caldrix

@@ -9,6 +9,8 @@
 #include "pools/pooldecking.h"
 #include "pools/pooldeckingpage.h"
 #include "pools/pooldeckingtool.h"
+#include "pools/pooledgetools.h"
+#include "pools/poolpage.h"
 #include "pools/poolpartsregister.h"
 #include "pools/pooltool.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -29,6 +31,15 @@ void RegisterPools(CreatorRegistry& registry) {
   });
   AttachCreationPage(PoolDecking::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new PoolDeckingPropDlg(props, typeId);
+  });
+  AttachToolFactory(PoolCopingTool::kToolIndex, [](int) -> std::unique_ptr<Tool> {
+    return std::make_unique<PoolCopingTool>();
+  });
+  AttachToolFactory(PoolNegEdgeTool::kToolIndex, [](int) -> std::unique_ptr<Tool> {
+    return std::make_unique<PoolNegEdgeTool>();
+  });
+  AttachCreationPage(Pool::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PoolPropDlg(props, typeId);
   });
   RegisterPoolParts(registry);
 }
