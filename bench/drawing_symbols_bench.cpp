@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,8 +63,9 @@ void SetUpPart(CadShape& shape, float x, float z, int k) {
 // ring of small squares and zig-zag lines, each file a little different.
 struct SymbolLibrary {
   SymbolLibrary() {
-    folder = std::filesystem::temp_directory_path() / "caldrix_symbols_bench";
-    std::filesystem::remove_all(folder);
+    // A folder of its own, so that two runs at once never remove each other's files.
+    std::string root = (std::filesystem::temp_directory_path() / "caldrix_symbols_XXXXXX").string();
+    if (mkdtemp(root.data())) folder = root;
     std::filesystem::create_directories(folder / "data" / "symbol" / "bench");
     platform::SetProgramFolder(folder);
     RegisterObjectTypes(registry);
