@@ -1,5 +1,6 @@
 #include "roads/road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -234,6 +235,32 @@ void Road::ClearSidewalks() {
   rampCopies_.clear();
 }
 
+namespace {
+
+// An open run that starts or ends on a point of a three-point arc keeps the part of the arc
+// inside it: the arc's neighbour outside the run is borrowed while the end segment is split,
+// then dropped, and the run's end becomes a corner.
+void KeepArcEnds(Curve& part, const Curve& curve, int32_t before, int32_t after) {
+  const auto& all = curve.points;
+  if (part.points.size() < 2) return;
+  if (part.points.front().type == CurvePoint::kArc) {
+    part.points.insert(part.points.begin(), all[static_cast<size_t>(before)]);
+    part.nextId = std::max(part.nextId, part.points.front().id + 1);
+    part.SplitSegment(1, 0.01f, -1, false, nullptr, nullptr);
+    part.points.erase(part.points.begin());
+    part.points.front().type = CurvePoint::kCorner;
+  }
+  if (part.points.back().type == CurvePoint::kArc) {
+    part.points.push_back(all[static_cast<size_t>(after)]);
+    part.nextId = std::max(part.nextId, part.points.back().id + 1);
+    part.SplitSegment(static_cast<int>(part.points.size()) - 3, 0.5f, -1, false, nullptr, nullptr);
+    part.points.pop_back();
+    part.points.back().type = CurvePoint::kCorner;
+  }
+}
+
+}  // namespace
+
 void Road::AddSidewalk(const Curve& curve, const SidewalkRunPoints& run, bool closed) {
   auto* sidewalk = NewObjectOf<Sidewalk>();
   if (!sidewalk) return;
@@ -246,11 +273,9 @@ void Road::AddSidewalk(const Curve& curve, const SidewalkRunPoints& run, bool cl
     highest = std::max(highest, point.id);
   }
   part.nextId = highest + 1;
-  // A run that starts or ends on an arc point keeps the arc only inside the run: its ends
-  // become corners.
-  if (!closed && !part.points.empty()) {
-    if (part.points.front().type == CurvePoint::kArc) part.points.front().type = CurvePoint::kCorner;
-    if (part.points.back().type == CurvePoint::kArc) part.points.back().type = CurvePoint::kCorner;
+  if (!closed && !run.empty()) {
+    const auto n = static_cast<int32_t>(curve.points.size());
+    KeepArcEnds(part, curve, (run.front() + n - 1) % n, (run.back() + 1) % n);
   }
   sidewalk->SetupFromRoad(part, closed, slabMaterial, curbMaterial, sidewalkWidth, sidewalkHeight,
                           slabLength, jointType, jointLineStyle, curbType, curbWidth,

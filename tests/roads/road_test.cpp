@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,41 @@ TEST_F(RoadTest, SidewalksFollowTheFlaggedRuns) {
   const Point3 second = road->shape.curves[0]->points[2].position;
   EXPECT_FLOAT_EQ(road->Sidewalks()[0]->shape.curves[0]->points[0].position.x, second.x);
   EXPECT_FLOAT_EQ(road->Sidewalks()[0]->shape.curves[0]->points[0].position.z, second.z);
+}
+
+// A run that begins on an arc point keeps the arc's bend; its first point becomes a corner.
+TEST_F(RoadTest, RunStartingOnAnArcKeepsItsCurvature) {
+  auto* road = dynamic_cast<Road*>(table.CreateObject(Road::TypeId));
+  ASSERT_NE(road, nullptr);
+  road->InitFromOutline({{0, 0, 0}, {200, 0, -60}, {400, 0, 0}, {400, 0, 300}, {0, 0, 300}},
+                        {0, CurvePoint::kArc, 0, 0, 0}, GetPropTemplate(Road::TypeId));
+  auto& points = road->shape.curves[0]->points;
+  const size_t n = points.size();
+  size_t arc = n;
+  for (size_t i = 0; i < n; ++i)
+    if (points[i].type == CurvePoint::kArc) arc = i;
+  ASSERT_LT(arc, n);
+  for (size_t i = 0; i < n; ++i) points[i].data[Road::kSidewalkSlot] = i == (arc + n - 1) % n ? 0.0f : 1.0f;
+  const Point3 a = points[arc].position;
+  const Point3 b = points[(arc + 1) % n].position;
+  road->Update();
+  ASSERT_EQ(road->Sidewalks().size(), 1u);
+  Sidewalk& walk = *road->Sidewalks()[0];
+  const auto& line = walk.shape.curves[0]->points;
+  EXPECT_EQ(line.size(), n + 1);
+  EXPECT_EQ(line.front().type, CurvePoint::kCorner);
+  EXPECT_FLOAT_EQ(line.front().position.x, a.x);
+  // The outline between the arc point and the next one bends away from their chord.
+  float bend = 0.0f;
+  const float cx = b.x - a.x;
+  const float cz = b.z - a.z;
+  const float chord = std::sqrt(cx * cx + cz * cz);
+  for (const Point3& p : walk.shape.outline.points) {
+    const float along = ((p.x - a.x) * cx + (p.z - a.z) * cz) / (chord * chord);
+    if (along <= 0.05f || along >= 0.95f) continue;
+    bend = std::max(bend, std::fabs((p.x - a.x) * cz - (p.z - a.z) * cx) / chord);
+  }
+  EXPECT_GT(bend, 5.0f);
 }
 
 TEST_F(RoadTest, NoFlaggedEdgeStillGrowsTheBoxWhileSidewalksAreOn) {
