@@ -328,6 +328,11 @@ void Road::UpdateBounds() {
   }
 }
 
+void Road::ComputeCellRect() {
+  Region::ComputeCellRect();
+  UpdateBounds();
+}
+
 // ---- Drawing and picks ------------------------------------------------------------------------
 
 void Road::Draw() {

@@ -109,8 +109,10 @@ class Road : public Region, public CurbRampHost {
   void BuildSidewalks();
   void ClearSidewalks();
   const std::vector<Sidewalk*>& Sidewalks() const { return sidewalks_; }
-  // The outline box grown by the band while sidewalks are on.
-  void UpdateBounds() override;
+  // The outline box grown by the band while sidewalks are on (after the area's own box).
+  void UpdateBounds();
+  // The terrain pass recomputes the area's box: the band is added again.
+  void ComputeCellRect() override;
   Box3 GetWholeBox() const { return wholeBox_; }
   // Offers the pick to every sidewalk without its hit callback.
   void PickSidewalks(PickRecord& pick);

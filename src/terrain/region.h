@@ -89,7 +89,7 @@ class Region : public Object {
   // The outline's points in the ground plane (x, z).
   std::vector<Point2> OutlinePointsXZ() const;
   // The outline box grown by two terrain cells across and one inch up and down.
-  virtual void UpdateBounds();
+  void UpdateBounds();
   // Whether the outline can shape the ground: at least 3 points, not crossing itself.
   bool HasValidOutline() const;
   // The plan fill of the area (flat triangles with the area's texture mapping).
