@@ -11,8 +11,13 @@
 #include "roads/curbramppage.h"
 #include "roads/curbramptool.h"
 #include "roads/curbtool.h"
+#include "roads/road.h"
+#include "roads/roadpage.h"
+#include "roads/roadtool.h"
 #include "roads/sidewalk.h"
+#include "roads/sidewalkaddtool.h"
 #include "roads/sidewalkpage.h"
+#include "roads/sidewalktool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -37,6 +42,19 @@ void RegisterRoads(CreatorRegistry& registry) {
   });
   AttachCreationPage(CurbRamp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new CurbRampPropDlg(props, typeId);
+  });
+  registry.AttachFactory(Road::TypeId, &GetCreatorRoad());
+  AttachToolFactory(AddRoadTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRoadTool>(index);
+  });
+  AttachCreationPage(Road::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RoadPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddSidewalkTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddSidewalkTool>(index);
+  });
+  AttachToolFactory(SidewalkTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<SidewalkTool>(index);
   });
 }
 

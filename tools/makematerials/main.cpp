@@ -1072,8 +1072,8 @@ bool WriteGuardrailSteel(const std::filesystem::path& data) {
   return true;
 }
 
-// The starting looks of sidewalks and curbs ("road\sidewalk\Sidewalk1.jpg", a light broom-
-// finished concrete; "road\curb\Curb1.jpg", a smoother grey) and the joint decals found
+// The starting looks of sidewalks, curbs and roads ("road\sidewalk\Sidewalk1.jpg", a light
+// broom-finished concrete; "road\curb\Curb1.jpg", a smoother grey; three road surfaces) and the joint decals found
 // beside them in "joint\": a dark groove down the middle of a transparent strip, 64 x 512 for
 // the slab's expansion joints, fainter for its false joints, 32 x 128 for the curb's.
 bool WriteRoadTextures(const std::filesystem::path& data) {
@@ -1088,6 +1088,17 @@ bool WriteRoadTextures(const std::filesystem::path& data) {
          return s;
        }},
       {"road/curb/Curb1.jpg", [](float u, float v) { return Concrete(u, v, Hex(0xA8A6A0), 8103); }},
+      // Road surfaces: a dark fine asphalt (the default), a worn grey one and a concrete deck.
+      {"road/surface/Asphalt6.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0x3C3D3F), 8106, 0.18f); }},
+      {"road/surface/Asphalt2.jpg",
+       [](float u, float v) {
+         Sample s = Concrete(u, v, Hex(0x5F605F), 8107, 0.2f);
+         s.colour = Scale(s.colour, 0.9f + 0.15f * Fbm2(u, v, 6, 6, 4, 8108));
+         return s;
+       }},
+      {"road/surface/Concrete Road1.jpg",
+       [](float u, float v) { return Concrete(u, v, Hex(0x9E9B94), 8109, 0.08f); }},
   };
   for (const auto& surface : surfaces) {
     if (!WriteSurfacePicture(data / surface.file, surface.surface, 256, "jpg")) {
