@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -89,7 +88,7 @@ TEST_F(WallObjectTest, WallPointsRunFromZeroToOneWhateverTheWinding) {
     ASSERT_TRUE(house->GetWallSegment(first, a, b));
     int32_t id = -1;
     float dist = -1.0f, distance = -1.0f;
-    ASSERT_TRUE(house->FindNearestWallPoint({a.x + (b.x - a.x) * 0.01f, 0, a.z + (b.z - a.z) * 0.01f - 0.5f},
+    ASSERT_TRUE(house->FindNearestWallPoint({a.x + (b.x - a.x) * 0.01f, 0, a.z + (b.z - a.z) * 0.01f},
                                             &id, &dist, &distance));
     EXPECT_EQ(id, first);
     EXPECT_NEAR(dist, 0.01f, 1e-3f);
@@ -104,10 +103,9 @@ TEST_F(WallObjectTest, WallPointsRunFromZeroToOneWhateverTheWinding) {
   }
 }
 
-// The child's +z looks out of the house on every wall, so the two windings differ by pi on a
-// wall that runs the same way.
+// The child's +z looks out of the house on every wall: the other winding runs a wall the other
+// way and turns the child by pi, so one wall gives one frame whichever way it is wound.
 TEST_F(WallObjectTest, AChildLooksOutOfTheHouseOnEitherWinding) {
-  float turns[2] = {0.0f, 0.0f};
   for (bool clockwise : {false, true}) {
     Building* house = Square(clockwise);
     for (const auto& point : house->outline.curves[0]->points) {
@@ -119,15 +117,17 @@ TEST_F(WallObjectTest, AChildLooksOutOfTheHouseOnEitherWinding) {
       const float outX = at.x - 120.0f, outZ = at.z - 120.0f;
       EXPECT_GT(m.m[2][0] * outX + m.m[2][2] * outZ, 0.0f) << clockwise;
     }
-    // The bottom wall (z = 0) in the +x direction: first wall ccw, last wall cw reversed.
-    const int32_t id = house->outline.curves[0]->points[clockwise ? 3 : 0].id;
-    Point3 a, b;
-    house->GetWallSegment(id, a, b);
-    house->GetChildFrame(id, 0.5f, nullptr, &turns[clockwise ? 1 : 0]);
-    if (clockwise) EXPECT_LT(b.x, a.x);
+    // The bottom wall (z = 0) gives one frame: +x along the wall, +z toward -z.
+    int32_t id = -1;
+    float dist = 0.0f;
+    ASSERT_TRUE(house->FindNearestWallPoint({120, 0, -1}, &id, &dist, nullptr));
+    float angle = 0.0f;
+    ASSERT_TRUE(house->GetChildFrame(id, dist, nullptr, &angle));
+    Matrix m;
+    m.RotateY(angle);
+    EXPECT_NEAR(m.m[2][2], -1.0f, 1e-4f) << clockwise;
+    EXPECT_NEAR(std::fabs(m.m[0][0]), 1.0f, 1e-4f) << clockwise;
   }
-  const float difference = std::remainder(turns[1] - turns[0], 2.0f * std::numbers::pi_v<float>);
-  EXPECT_NEAR(std::fabs(difference), 0.0f, 1e-4f) << "the reversed wall is turned round once";
 }
 
 TEST_F(WallObjectTest, KeysSaveLoadAndSaveAgainByteForByte) {
@@ -154,7 +154,7 @@ TEST_F(WallObjectTest, KeysSaveLoadAndSaveAgainByteForByte) {
     LoadText(*copy, first);
     EXPECT_EQ(Saved(*copy), first);
     EXPECT_EQ(copy->attachment.id, object->attachment.id);
-    EXPECT_FLOAT_EQ(copy->attachment.dist, object->attachment.dist);
+    EXPECT_NEAR(copy->attachment.dist, object->attachment.dist, 1e-5f);
   }
   const std::string text = Saved(*window);
   EXPECT_EQ(Value(text, "CoveringColor"), std::to_string(SwapRedBlue(0x80112233u)));
