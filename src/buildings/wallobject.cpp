@@ -147,7 +147,8 @@ bool WallObject::PlaceNear(const Point3& point) {
   const float half = length > 0.0f ? (width * 0.5f + kWallTrimWidth) / length : 0.5f;
   dist = half < 0.5f ? std::clamp(dist, half, 1.0f - half) : 0.5f;
   attachment.id = id;
-  attachment.dist = dist;
+  // Kept at the precision the file holds, so that a reopened design places it where it was.
+  attachment.dist = WallNumber(FormatFloatShort(dist));
   MarkDirty(kDirtyFull);
   return true;
 }
@@ -248,11 +249,12 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
   MeshBuilder opening(false);
   opening.AddBox({x0, 0.0f, 0.0f, x1, h, 0.5f}, frame, 1.0f / 36.0f, false, 0, false);
   opening.EmitMesh(meshes, BuildingColorMaterial(kWallOpeningColor, kWallLookTag), true);
-  // The covering, drawn down from the top by its amount.
+  // The covering, drawn down from the top by its amount; it encloses the opening so that it
+  // hides it from either side.
   const float down = h * std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
   if (down > 0.01f) {
     MeshBuilder cover(false);
-    cover.AddBox({x0, h - down, 0.5f, x1, h, 0.8f}, frame, 1.0f / 36.0f, false, 0, false);
+    cover.AddBox({x0, h - down, -0.3f, x1, h, 0.8f}, frame, 1.0f / 36.0f, false, 0, false);
     cover.EmitMesh(meshes, BuildingColorMaterial(coveringColor, kWallLookTag), true);
   }
   root->AppendMeshes(std::move(meshes));
