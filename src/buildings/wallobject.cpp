@@ -95,7 +95,18 @@ class CreatorWallObject : public ControlCreator {
   Control* Create(const ObjectRef& /*handle*/) override { return nullptr; }
   int32_t GetTypeId() const override { return WallObject::TypeId; }
   const char* GetTypeName() const override { return "WallObject"; }
-  void BuildPropTemplate() override {}
+  // The rows doors and windows share, under an empty title.
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(WallObject::TypeId);
+    if (!props.empty()) return;
+    props.push_back(Prop(WallObject::kTitleRow, "", Prop::kTitle));
+    AppendObjectTemplate(props);
+    props.push_back(Prop(WallObject::kOptionsGroupRow, GetResString(kWallOptionsText), Prop::kGroup,
+                         "1", "WallObject"));
+    props.push_back(WallLengthRow(WallObject::kElevationRow, 0.0f, WallObject::kMinElevation,
+                                  WallObject::kMaxElevation, kWallElevationText, 0.0f, 240.0f));
+    RegisterPropTemplate(WallObject::TypeId, &props);
+  }
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ class WallObjectPropDlg : public PropDlg {
 
 class WindowPropDlg : public WallObjectPropDlg {
  public:
-  static constexpr int32_t kObjectHelpTopic = 347;
+  static constexpr int32_t kObjectHelpTopic = 348;
   static constexpr int32_t kToolHelpTopic = 103;
   explicit WindowPropDlg(const std::vector<Object*>& selection)
       : WallObjectPropDlg(selection, kObjectHelpTopic, kToolHelpTopic) {}
