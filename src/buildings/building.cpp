@@ -19,6 +19,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -470,6 +471,11 @@ void Building::Update() {
   }
   Build();
   BuildPlanLook();
+  // The doors, windows and lights follow the walls they sit on.
+  if (ObjectTable* table = GetObjectTable()) {
+    std::erase_if(children, [table](const ObjectRef& ref) { return !table->ResolveObject(ref); });
+    for (const ObjectRef& ref : children) table->ResolveObject(ref)->MarkDirty(kDirtyFull);
+  }
 }
 
 void Building::Build() {

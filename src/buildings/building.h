@@ -209,6 +209,22 @@ class Building : public Object {
   int32_t NextSidingKind(float kind) const;
   void AddToMaterialList(MaterialList& list) override;
 
+  // ---- Walls and the children on them (buildingwalls.cpp) -----------------------------------
+  // The wall that starts at the outline point with id `id`: its two ends in the world at the
+  // base height. False when no point has that id.
+  bool GetWallSegment(int32_t id, Point3& start, Point3& end) const;
+  // The wall point nearest `point` in plan: the wall's point id, the fraction along the wall
+  // (0 at its start, 1 at its end, whatever the outline's winding) and the plan distance.
+  bool FindNearestWallPoint(const Point3& point, int32_t* id, float* dist, float* distance) const;
+  // The frame of a child at `dist` along wall `id`: its place on the wall line at the base and
+  // its turn about the vertical, so that the child's +z looks out of the house (a clockwise
+  // outline turns it by pi).
+  bool GetChildFrame(int32_t id, float dist, Point3* position, float* angle) const;
+  // The children's list (by handle); each child is marked dirty at every update.
+  void AddChild(const ObjectRef& child);
+  void RemoveChild(const ObjectRef& child);
+  std::vector<ObjectRef> children;
+
   // ---- Object (building.cpp) ---------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Building"; }

@@ -6,8 +6,13 @@
 #include "buildings/buildingpage.h"
 #include "buildings/buildingedgetools.h"
 #include "buildings/buildingtool.h"
+#include "buildings/door.h"
+#include "buildings/doortool.h"
 #include "buildings/rooftypetool.h"
 #include "buildings/trimtool.h"
+#include "buildings/wallobjectpage.h"
+#include "buildings/window.h"
+#include "buildings/windowtool.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -38,6 +43,23 @@ void RegisterBuildings(CreatorRegistry& registry) {
   AttachToolFactory(VeneerTool::kToolIndex, &MakeEdgeTool<VeneerTool>);
   AttachCreationPage(Building::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BuildingPropDlg(props, typeId);
+  });
+  registry.AttachFactory(WallObject::TypeId, &GetCreatorWallObject());
+  RegisterPtObjectSource(Window::TypeId, MakeModelsPtSource(ModelOf(&WallObject::model)));
+  registry.AttachFactory(Window::TypeId, &GetCreatorWindow());
+  AttachToolFactory(AddWindowTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddWindowTool>(index);
+  });
+  AttachCreationPage(Window::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new WindowPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Door::TypeId, MakeModelsPtSource(ModelOf(&WallObject::model)));
+  registry.AttachFactory(Door::TypeId, &GetCreatorDoor());
+  AttachToolFactory(AddDoorTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddDoorTool>(index);
+  });
+  AttachCreationPage(Door::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new DoorPropDlg(props, typeId);
   });
 }
 

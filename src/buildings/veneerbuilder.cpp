@@ -25,7 +25,7 @@ constexpr double kSame = 1e-5;
 constexpr double kMaxMiter = 32.0;
 constexpr int kMaxSmoothSlanted = 13;
 
-DPoint3 UnitOf(DPoint3 v) {
+DPoint3 VeneerUnitOf(DPoint3 v) {
   const double length = std::sqrt(Dot(v, v));
   return length > 1e-12 ? v * (1.0 / length) : DPoint3{0.0, 0.0, 0.0};
 }
@@ -152,7 +152,7 @@ void VeneerBuilder::FinishSegment(std::vector<VeneerPolygon>& polys, const DPoin
   const std::vector<VeneerEdge> edges = CollectEdges(polys, n, a, b, startJoint, endJoint);
   int slanted = 0;
   for (const VeneerEdge& edge : edges) {
-    const DPoint3 d = UnitOf(edge.end.position - edge.start.position);
+    const DPoint3 d = VeneerUnitOf(edge.end.position - edge.start.position);
     if (std::fabs(d.y) > 0.01 && std::fabs(d.y) < 0.99) ++slanted;
   }
   // Many slanted edges (an arched opening) would round into a mess: no rounding then.
@@ -176,7 +176,7 @@ void VeneerBuilder::InsertTJunction(const DPoint3& p, VeneerPolygon& poly) {
     if (Same(p, s.position) || Same(p, e.position)) continue;
     VeneerVertex inserted = Lerp(s, e, t);
     inserted.position = p;
-    if (std::sqrt(Dot(inserted.normal, inserted.normal)) > kSame) inserted.normal = UnitOf(inserted.normal);
+    if (std::sqrt(Dot(inserted.normal, inserted.normal)) > kSame) inserted.normal = VeneerUnitOf(inserted.normal);
     poly.insert(poly.begin() + static_cast<std::ptrdiff_t>(i + 1), inserted);
     ++i;  // the new vertex is not scanned again
   }
@@ -216,8 +216,8 @@ std::vector<VeneerEdge> VeneerBuilder::CollectEdges(const std::vector<VeneerPoly
     for (size_t i = 0; i < edges.size() && !merged; ++i) {
       for (size_t j = 0; j < edges.size() && !merged; ++j) {
         if (i == j) continue;
-        const DPoint3 di = UnitOf(edges[i].end.position - edges[i].start.position);
-        const DPoint3 dj = UnitOf(edges[j].end.position - edges[j].start.position);
+        const DPoint3 di = VeneerUnitOf(edges[i].end.position - edges[i].start.position);
+        const DPoint3 dj = VeneerUnitOf(edges[j].end.position - edges[j].start.position);
         if (Dot(di, dj) < 0.99999 || !Same(edges[i].end.position, edges[j].start.position)) continue;
         const size_t keep = std::min(i, j), drop = std::max(i, j);
         edges[keep] = {edges[i].start, edges[j].end, false, false};
@@ -235,7 +235,7 @@ std::vector<VeneerEdge> VeneerBuilder::CollectEdges(const std::vector<VeneerPoly
   const double top = height_ + a.position.y - kSame;
   for (VeneerEdge& edge : edges) {
     const DPoint3 d = edge.end.position - edge.start.position;
-    const DPoint3 c = UnitOf(Cross(UnitOf(d), n));
+    const DPoint3 c = VeneerUnitOf(Cross(VeneerUnitOf(d), n));
     edge.isCapEdge = std::fabs(edge.start.position.y - edge.end.position.y) < 0.5 && c.y > 0.5 &&
                      edge.start.position.y > capBase && Dot(d, d) >= 2.25;
     edge.isTopEdge = edge.isCapEdge && edge.start.position.y >= top;
@@ -275,7 +275,7 @@ void VeneerBuilder::RoundBand(std::vector<VeneerPolygon>& polys, const VeneerEdg
   for (VeneerPolygon& poly : band) {
     for (VeneerVertex& v : poly) {
       const double f = std::min(inner.Distance(v.position) / kRound, 1.0);
-      v.normal = UnitOf(n + (q - n) * std::max(f, 0.0));
+      v.normal = VeneerUnitOf(n + (q - n) * std::max(f, 0.0));
     }
   }
   polys = std::move(outside);
@@ -304,9 +304,9 @@ void VeneerBuilder::BuildReturn(std::vector<VeneerPolygon>& polys, std::vector<V
   }
   const DPoint3 span = t.position - s.position;
   if (std::sqrt(Dot(span, span)) < kSame) return;
-  const DPoint3 d = UnitOf(span);
-  const DPoint3 c = UnitOf(Cross(d, n));
-  const DPoint3 q = UnitOf(c + n);
+  const DPoint3 d = VeneerUnitOf(span);
+  const DPoint3 c = VeneerUnitOf(Cross(d, n));
+  const DPoint3 q = VeneerUnitOf(c + n);
   if (edge.isCapEdge) AddCapSegment(edge, d, b, a, jointAtS, jointAtT);
   if (smooth && std::sqrt(Dot(span, span)) > kRound) RoundBand(polys, edge, d, c, n, q);
 
@@ -330,7 +330,7 @@ void VeneerBuilder::BuildReturn(std::vector<VeneerPolygon>& polys, std::vector<V
   }
   Matrix planar;
   if (!vertical && !flat) {
-    const DPoint3 along = UnitOf(b.position - a.position);
+    const DPoint3 along = VeneerUnitOf(b.position - a.position);
     const DPoint3 view = std::fabs(c.y) > 0.5 ? DPoint3{0.0, 1.0, 0.0} : along;
     planar.SetOrthoViewAlong(ToPoint3(a.position), ToPoint3(b.position), ToPoint3(view),
                              static_cast<float>(1.0 / kRepeat));
@@ -366,7 +366,7 @@ void VeneerBuilder::BuildReturn(std::vector<VeneerPolygon>& polys, std::vector<V
   if (!flat) return;
   // Neighbouring walls' returns meet on the corner's bisector.
   auto mitre = [&](const DPoint3& at, const DPoint3& corner, const DPoint3& other) {
-    DPoint3 normal = UnitOf(Cross(corner, {0.0, 1.0, 0.0}));
+    DPoint3 normal = VeneerUnitOf(Cross(corner, {0.0, 1.0, 0.0}));
     if (Dot(normal, other - at) < 0.0) normal = -normal;
     ClipAll(returns, PlaneAt(normal, at));
   };

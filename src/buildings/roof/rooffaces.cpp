@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "buildings/roof/roofbuilder.h"
+#include "foundation/math/lines.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/triangles.h"
 #include "mesh/csgsolid.h"

@@ -1,0 +1,73 @@
+#include "buildings/buildingchild.h"
+
+#include <cstdio>
+#include <string>
+
+#include "buildings/building.h"
+#include "foundation/text/numbertext.h"
+#include "objects/objecttable.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+Building* BuildingAttachment::GetBuilding() const {
+  ObjectTable* table = GetObjectTable();
+  if (!table || building.Index < 0) return nullptr;
+  return dynamic_cast<Building*>(table->Resolve(building, Building::TypeId));
+}
+
+void BuildingAttachment::Save(PersistStream& stream) const {
+  stream.WriteObjectRef(building);
+  stream.WriteInt("ID", id);
+  stream.WriteFloat("Dist", dist);
+  stream.WriteString("Offset", FormatFloatShort(offset[0]) + "," + FormatFloatShort(offset[1]));
+}
+
+void BuildingAttachment::Load(PersistStream& stream) {
+  building = {-1, 0};
+  stream.ReadInt("Index", building.Index);
+  stream.ReadUInt("Magic", building.Magic);
+  stream.ReadInt("ID", id);
+  float read = dist;
+  if (stream.ReadFloat("Dist", read)) dist = std::clamp(read, 0.0f, 1.0f);
+  stream.ReadVec2("Offset", offset[0], offset[1]);
+}
+
+BuildingChild::~BuildingChild() = default;
+
+void BuildingChild::Attach(const BuildingAttachment& where) {
+  Building* old = attachment.GetBuilding();
+  Building* next = where.GetBuilding();
+  if (old && old != next) old->RemoveChild(handle);
+  attachment = where;
+  if (!next) {
+    attachment.building = {-1, 0};
+    return;
+  }
+  next->AddChild(handle);
+  MarkDirty(kDirtyFull);
+}
+
+void BuildingChild::Detach() {
+  if (Building* building = attachment.GetBuilding()) building->RemoveChild(handle);
+  attachment.building = {-1, 0};
+}
+
+// The building is found through the loader's map; one not among the loaded objects leaves
+// the child detached.
+void BuildingChild::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
+  Object::RemapRefsAfterLoad(handles);
+  const auto found = handles.find(attachment.building);
+  auto* building = found != handles.end() ? dynamic_cast<Building*>(found->second) : nullptr;
+  attachment.building = building ? building->handle : ObjectRef{-1, 0};
+  if (building) building->AddChild(handle);
+}
+
+void BuildingChild::OnRemovedFromScene() {
+  if (Building* building = attachment.GetBuilding()) building->RemoveChild(handle);
+  Object::OnRemovedFromScene();
+}
+
+Object* BuildingChild::GetHost() { return attachment.GetBuilding(); }
+
+}  // namespace caldrix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buildings/wallobject.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class MaterialList;
+
+// A door set into a building wall: a wall object 2 to 480 inches wide standing on the
+// building's base when made; its plan symbol is the door's, or the garage door's for a
+// garage model. UI thread only.
+class Door : public WallObject {
+ public:
+  static constexpr int32_t TypeId = kDoorTypeId;
+  static constexpr int32_t kTitleRow = 36;
+  static constexpr float kDefaultElevation = 0.0f;
+  static constexpr const char* kDefaultModel = "data\\building\\door\\door152.cxm";
+  static constexpr const char* kDefaultSymbol = "data\\symbol\\other\\Door2.sym";
+  static constexpr const char* kAlternateSymbol = "data\\symbol\\other\\Garage Door1.sym";
+
+  explicit Door(const ObjectRef& handle);
+
+  // The plan symbol for a model: with a model whose name holds "Garage" (any case) the
+  // door's alternate symbol unless `current` already is such a symbol; with another model the
+  // default symbol in place of an empty or alternate one; without a model `current`, or the
+  // default when it is empty.
+  static std::string GetDefaultSymbol(std::string_view modelPath, std::string_view current);
+
+  static void BuildPropTemplate();
+  void GetProps(std::vector<Prop>& props) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "Door"; }
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  void AddToMaterialList(MaterialList& list) override;
+
+ protected:
+  float DefaultWidth() const override { return 36.0f; }
+  float DefaultHeight() const override { return 80.0f; }
+};
+
+// The factory of Door, for the family's registration.
+ControlCreator& GetCreatorDoor();
+
+}  // namespace caldrix

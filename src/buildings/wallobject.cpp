@@ -1,0 +1,448 @@
+#include "buildings/wallobject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "buildings/building.h"
+#include "buildings/buildingbuilder.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/persiststream.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kWallOptionsText = 6229;
+constexpr int32_t kWallWidthText = 6425;
+constexpr int32_t kWallHeightText = 6303;
+constexpr int32_t kWallElevationText = 6289;
+constexpr int32_t kWallScaleEvenlyText = 6320;
+constexpr int32_t kWallGlassGroupText = 10178;
+constexpr int32_t kWallCoveringText = 10179;
+constexpr int32_t kWallCoveringItemsText = 10180;
+constexpr int32_t kWallLightOnText = 10187;
+constexpr int32_t kWallLightOnItemsText = 10111;
+constexpr int32_t kWallReflectionsText = 10183;
+constexpr int32_t kWallCoveringAmtText = 10181;
+constexpr int32_t kWallLightModes = 4;
+// The frame round the opening and how far it stands out of the wall line.
+constexpr float kWallTrimWidth = 3.0f;
+constexpr float kWallTrimDepth = 2.5f;
+constexpr uint32_t kWallOpeningColor = 0xFF1A1714u;  // 0xAABBGGRR: a dark room behind the glass
+constexpr int32_t kWallLookTag = 0;
+
+float WallNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
+
+void ReadWallColor(PersistStream& stream, std::string_view key, uint32_t& colour) {
+  uint32_t read = SwapRedBlue(colour);
+  if (stream.ReadUInt(key, read)) colour = SwapRedBlue(read);
+}
+
+void ReadWallFlag(PersistStream& stream, std::string_view key, bool& flag) {
+  int32_t read = flag ? 1 : 0;
+  if (stream.ReadInt(key, read)) flag = read > 0;
+}
+
+// A model file named like "window12b.cxm" (a digit, then "b") was the same model with other
+// glass in old files: the name without the "b".
+bool DropOldGlassSuffix(std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < 2) return false;
+  std::string ext = path.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext != ".cxm") return false;
+  const size_t nameStart = path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1;
+  if (dot - nameStart < 2) return false;
+  const char last = path[dot - 1];
+  const char before = path[dot - 2];
+  if ((last != 'b' && last != 'B') || !std::isdigit(static_cast<unsigned char>(before))) return false;
+  path.erase(dot - 1, 1);
+  return true;
+}
+
+Prop WallLengthRow(int32_t id, float value, float minimum, float maximum, int32_t text,
+               float sliderMin, float sliderMax) {
+  return Prop::MakeFloat(id, kUnitLength, value, 2, minimum, maximum, GetResString(text), sliderMin,
+                         sliderMax);
+}
+
+Prop WallPercentRow(int32_t id, float value, int32_t text) {
+  return Prop::MakeFloat(id, 0, value, 1, 0.0f, 100.0f, GetResString(text));
+}
+
+Prop WallListRow(int32_t id, int32_t value, int32_t caption, int32_t items) {
+  return Prop::MakeInt(id, value, Prop::kListBox,
+                       GetResString(caption) + "," + GetResString(items));
+}
+
+class CreatorWallObject : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& /*handle*/) override { return nullptr; }
+  int32_t GetTypeId() const override { return WallObject::TypeId; }
+  const char* GetTypeName() const override { return "WallObject"; }
+  // The rows doors and windows share, under an empty title.
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(WallObject::TypeId);
+    if (!props.empty()) return;
+    props.push_back(Prop(WallObject::kTitleRow, "", Prop::kTitle));
+    AppendObjectTemplate(props);
+    props.push_back(Prop(WallObject::kOptionsGroupRow, GetResString(kWallOptionsText), Prop::kGroup,
+                         "1", "WallObject"));
+    props.push_back(WallLengthRow(WallObject::kElevationRow, 0.0f, WallObject::kMinElevation,
+                                  WallObject::kMaxElevation, kWallElevationText, 0.0f, 240.0f));
+    RegisterPropTemplate(WallObject::TypeId, &props);
+  }
+};
+
+}  // namespace
+
+ControlCreator& GetCreatorWallObject() {
+  static CreatorWallObject creator;
+  return creator;
+}
+
+WallObject::WallObject(const ObjectRef& handle, float minSize, float maxSize)
+    : BuildingChild(handle),
+      minSize(minSize),
+      maxSize(maxSize),
+      model_(std::make_unique<Model>("WallObject")) {
+  flags |= 0x6u;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+}
+
+WallObject::~WallObject() = default;
+
+// ---- Set-up and placement ---------------------------------------------------------------
+
+void WallObject::InitOnWall(Building& building, const Point3& point,
+                            const std::vector<Prop>& values) {
+  const std::string w = GetPropValueText(values, kWidthRow);
+  const std::string h = GetPropValueText(values, kHeightRow);
+  const std::string e = GetPropValueText(values, kElevationRow);
+  width = std::clamp(w.empty() ? DefaultWidth() : WallNumber(w), minSize, maxSize);
+  height = std::clamp(h.empty() ? DefaultHeight() : WallNumber(h), minSize, maxSize);
+  if (!e.empty()) elevation = WallNumber(e);
+  elevation = GetElevation();
+  BuildingAttachment where;
+  where.building = building.handle;
+  Attach(where);
+  PlaceNear(point);
+}
+
+bool WallObject::PlaceNear(const Point3& point) {
+  Building* building = attachment.GetBuilding();
+  if (!building) return false;
+  int32_t id = 0;
+  float dist = 0.0f;
+  if (!building->FindNearestWallPoint(point, &id, &dist, nullptr)) return false;
+  Point3 a, b;
+  building->GetWallSegment(id, a, b);
+  // The whole opening stays on its wall when the wall is wide enough.
+  const float length = std::hypot(b.x - a.x, b.z - a.z);
+  const float half = length > 0.0f ? (width * 0.5f + kWallTrimWidth) / length : 0.5f;
+  dist = half < 0.5f ? std::clamp(dist, half, 1.0f - half) : 0.5f;
+  attachment.id = id;
+  // Kept at the precision the file holds, so that a reopened design places it where it was.
+  attachment.dist = WallNumber(FormatFloatShort(dist));
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+bool WallObject::AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
+                                     float maxDistance) {
+  std::vector<Building*> visible;
+  if (!candidates) {
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      for (Object* object : scene->Objects().UpdateOrder())
+        if (auto* building = dynamic_cast<Building*>(object);
+            building && !(building->flags & Object::kHidden))
+          visible.push_back(building);
+    candidates = &visible;
+  }
+  Building* best = nullptr;
+  float bestDistance = maxDistance;
+  for (Building* building : *candidates) {
+    float distance = 0.0f;
+    if (!building || !building->FindNearestWallPoint(point, nullptr, nullptr, &distance)) continue;
+    const bool nearer = distance < bestDistance - 1e-4f;
+    const bool tieLower = best && std::fabs(distance - bestDistance) <= 1e-4f &&
+                          building->elevation < best->elevation;
+    if (nearer || tieLower || (!best && distance <= bestDistance)) {
+      best = building;
+      bestDistance = distance;
+    }
+  }
+  if (!best) {
+    Detach();
+    return false;
+  }
+  BuildingAttachment where;
+  where.building = best->handle;
+  Attach(where);
+  return PlaceNear(point);
+}
+
+void WallObject::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
+  BuildingChild::RemapRefsAfterLoad(handles);
+  if (!attachment.GetBuilding())
+    AttachToNearestWall({xform.m[3][0], xform.m[3][1], xform.m[3][2]}, nullptr, 9999999.0f);
+}
+
+float WallObject::GetElevation() const {
+  return std::isfinite(elevation) ? std::clamp(elevation, kMinElevation, kMaxElevation) : 0.0f;
+}
+
+int32_t WallObject::ClampCovering(int32_t value) { return std::clamp(value, 0, kCoveringCount - 1); }
+
+bool WallObject::ComputeFrame(Matrix& frame) const {
+  const Building* building = attachment.GetBuilding();
+  Point3 at;
+  float angle = 0.0f;
+  if (!building || !building->GetChildFrame(attachment.id, attachment.dist, &at, &angle))
+    return false;
+  frame = Matrix::Identity;
+  frame.RotateY(angle);
+  frame.TranslateXYZ(at.x, at.y + GetElevation(), at.z);
+  return true;
+}
+
+void WallObject::SetXform(const Matrix& m) {
+  if (!PlaceNear({m.m[3][0], m.m[3][1], m.m[3][2]})) {
+    xform = m;
+    MarkDirty(kDirtyFull);
+  }
+}
+
+// ---- Look -------------------------------------------------------------------------------
+
+void WallObject::Update() {
+  Building* building = attachment.GetBuilding();
+  if (building) building->AddChild(handle);
+  Matrix frame;
+  // A building or wall that is gone keeps the last placement.
+  if (ComputeFrame(frame)) xform = frame;
+  uint32_t trim = 0xFFFFFFFFu;
+  if (building) trim = building->useOneTrimColor ? building->trimColor : building->doorWinColor;
+  BuildLook(xform, trim);
+}
+
+void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
+  ModelPart* root = model_->Root();
+  root->MutableMeshes().clear();
+  const float w = std::clamp(width, minSize, maxSize);
+  const float h = std::clamp(height, minSize, maxSize);
+  const float x0 = -w * 0.5f, x1 = w * 0.5f;
+  MeshBuilder trim(false);
+  trim.AddBox({x0 - kWallTrimWidth, 0.0f, 0.0f, x0, h, kWallTrimDepth}, frame, 1.0f / 36.0f, true, 0, false);
+  trim.AddBox({x1, 0.0f, 0.0f, x1 + kWallTrimWidth, h, kWallTrimDepth}, frame, 1.0f / 36.0f, true, 0, false);
+  trim.AddBox({x0 - kWallTrimWidth, h, 0.0f, x1 + kWallTrimWidth, h + kWallTrimWidth, kWallTrimDepth}, frame,
+              1.0f / 36.0f, true, 0, false);
+  trim.AddBox({x0 - kWallTrimWidth, -kWallTrimWidth, 0.0f, x1 + kWallTrimWidth, 0.0f, kWallTrimDepth}, frame,
+              1.0f / 36.0f, true, 0, false);
+  MeshList meshes;
+  trim.EmitMesh(meshes, BuildingColorMaterial(trimColor, kWallLookTag), true);
+  MeshBuilder opening(false);
+  opening.AddBox({x0, 0.0f, 0.0f, x1, h, 0.5f}, frame, 1.0f / 36.0f, false, 0, false);
+  opening.EmitMesh(meshes, BuildingColorMaterial(kWallOpeningColor, kWallLookTag), true);
+  // The covering, drawn down from the top by its amount; it encloses the opening so that it
+  // hides it from either side.
+  const float down = h * std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
+  if (down > 0.01f) {
+    MeshBuilder cover(false);
+    cover.AddBox({x0, h - down, -0.3f, x1, h, 0.8f}, frame, 1.0f / 36.0f, false, 0, false);
+    cover.EmitMesh(meshes, BuildingColorMaterial(coveringColor, kWallLookTag), true);
+  }
+  root->AppendMeshes(std::move(meshes));
+  model_->MarkDirty();
+  bounds = model_->GetBounds();
+  if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
+}
+
+void WallObject::Draw() { model_->Draw(this); }
+
+void WallObject::Pick(PickRecord& pick) { model_->Pick(pick, this); }
+
+Box2 WallObject::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
+// ---- Properties -------------------------------------------------------------------------
+
+void WallObject::AppendTemplateRows(std::vector<Prop>& props, float w, float h, float elev) {
+  props.push_back(Prop(kOptionsGroupRow, GetResString(kWallOptionsText), Prop::kGroup, "1", "WallObject"));
+  props.push_back(WallLengthRow(kWidthRow, w, 1.0f, 480.0f, kWallWidthText, 12.0f, 240.0f));
+  props.push_back(WallLengthRow(kHeightRow, h, 1.0f, 480.0f, kWallHeightText, 12.0f, 240.0f));
+  props.push_back(WallLengthRow(kElevationRow, elev, kMinElevation, kMaxElevation, kWallElevationText, 0.0f, 240.0f));
+}
+
+void WallObject::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) props.push_back(Prop(kTitleRow, "", Prop::kTitle));
+  PutProp(props, Prop(kOptionsGroupRow, GetResString(kWallOptionsText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props, WallLengthRow(kWidthRow, width, minSize, maxSize, kWallWidthText, minSize, maxSize));
+  PutProp(props, WallLengthRow(kHeightRow, height, minSize, maxSize, kWallHeightText, minSize, maxSize));
+  PutProp(props, WallLengthRow(kElevationRow, GetElevation(), kMinElevation, kMaxElevation,
+                           kWallElevationText, 0.0f, 240.0f));
+  PutProp(props, Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, GetResString(kWallScaleEvenlyText)));
+  PutProp(props, Prop(kGlassGroupRow, GetResString(kWallGlassGroupText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props, WallListRow(kCoveringRow, covering, kWallCoveringText, kWallCoveringItemsText));
+  PutProp(props, WallListRow(kLightOnTimeRow, lightOnTime, kWallLightOnText, kWallLightOnItemsText));
+  PutProp(props, WallPercentRow(kReflectionsRow, reflections, kWallReflectionsText));
+  PutProp(props, WallPercentRow(kCoveringAmtRow, coveringAmt, kWallCoveringAmtText));
+}
+
+void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  const float number = WallNumber(value);
+  switch (id) {
+    case kWidthRow: {
+      const float old = width;
+      width = std::clamp(number, minSize, maxSize);
+      if (scaleEvenly && old > 0.0f) height = std::clamp(height * width / old, minSize, maxSize);
+      PlaceNear({xform.m[3][0], xform.m[3][1], xform.m[3][2]});
+      break;
+    }
+    case kHeightRow: {
+      const float old = height;
+      height = std::clamp(number, minSize, maxSize);
+      if (scaleEvenly && old > 0.0f) width = std::clamp(width * height / old, minSize, maxSize);
+      break;
+    }
+    case kElevationRow:
+      elevation = number;
+      elevation = GetElevation();
+      break;
+    case kScaleEvenlyRow:
+      scaleEvenly = number > 0.0f;
+      break;
+    case kCoveringRow:
+      covering = ClampCovering(static_cast<int32_t>(number));
+      break;
+    case kLightOnTimeRow:
+      lightOnTime = std::clamp(static_cast<int32_t>(number), 0, kWallLightModes - 1);
+      break;
+    case kReflectionsRow:
+      reflections = std::clamp(number, 0.0f, 100.0f);
+      break;
+    case kCoveringAmtRow:
+      coveringAmt = std::clamp(number, 0.0f, 100.0f);
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void WallObject::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+  switch (id) {
+    case kWidthRow: value = FormatFixed(width, 6); break;
+    case kHeightRow: value = FormatFixed(height, 6); break;
+    case kElevationRow: value = FormatFixed(GetElevation(), 6); break;
+    case kScaleEvenlyRow: value = scaleEvenly ? "1" : "0"; break;
+    case kCoveringRow: value = std::to_string(covering); break;
+    case kLightOnTimeRow: value = std::to_string(lightOnTime); break;
+    case kReflectionsRow: value = FormatFixed(reflections, 6); break;
+    case kCoveringAmtRow: value = FormatFixed(coveringAmt, 6); break;
+    default: break;
+  }
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+void WallObject::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WritePath("Path", modelPath);
+  stream.WriteXform(xform);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteFloat("Width", width);
+  stream.WriteFloat("Height", height);
+  stream.WriteInt("FlipHoriz", flipHoriz ? 1 : 0);
+  stream.WriteInt("FlipVert", flipVert ? 1 : 0);
+  stream.WriteInt("Mirrored", mirrored ? 1 : 0);
+  stream.WriteInt("ScaleEvenly", scaleEvenly ? 1 : 0);
+  stream.WriteInt("Covering", covering);
+  stream.WriteFloat("CoveringAmt", coveringAmt);
+  stream.WriteUInt("CoveringColor", SwapRedBlue(coveringColor));
+  stream.WriteUInt("DayTint", SwapRedBlue(dayTint));
+  stream.WriteUInt("NightTint", SwapRedBlue(nightTint));
+  stream.WriteFloat("Reflections", reflections);
+  stream.WriteInt("ShowInterior", showInterior ? 1 : 0);
+  stream.WriteInt("AddFacade", addFacade ? 1 : 0);
+  stream.WriteString("FacadeOffset",
+                     FormatFloatShort(facadeOffset[0]) + "," + FormatFloatShort(facadeOffset[1]));
+  stream.WriteFloat("FacadeWidth", facadeWidth);
+  stream.WriteInt("FacadeDefaults", facadeDefaults ? 1 : 0);
+  stream.WriteInt("LightOnTime", lightOnTime);
+  stream.WritePath("Facade", facadePath);
+  stream.WritePath("Symbol", symbolPath);
+  attachment.Save(stream);
+}
+
+void WallObject::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  stream.ReadString("Path", modelPath);
+  stream.ReadXform(xform);
+  float read = 0.0f;
+  elevation = stream.ReadFloat("Elevation", read) ? read : 0.0f;
+  read = 0.0f;
+  // A file without a size takes the smallest one.
+  width = stream.ReadFloat("Width", read) ? std::clamp(read, minSize, maxSize) : minSize;
+  read = 0.0f;
+  height = stream.ReadFloat("Height", read) ? std::clamp(read, minSize, maxSize) : minSize;
+  flipHoriz = flipVert = mirrored = scaleEvenly = false;
+  ReadWallFlag(stream, "FlipHoriz", flipHoriz);
+  ReadWallFlag(stream, "FlipVert", flipVert);
+  ReadWallFlag(stream, "Mirrored", mirrored);
+  ReadWallFlag(stream, "ScaleEvenly", scaleEvenly);
+  int32_t readCovering = covering;
+  stream.ReadInt("Covering", readCovering);
+  covering = ClampCovering(readCovering);
+  stream.ReadFloat("CoveringAmt", coveringAmt);
+  coveringAmt = std::clamp(coveringAmt, 0.0f, 100.0f);
+  ReadWallColor(stream, "CoveringColor", coveringColor);
+  ReadWallColor(stream, "DayTint", dayTint);
+  ReadWallColor(stream, "NightTint", nightTint);
+  stream.ReadFloat("Reflections", reflections);
+  std::string ignored;
+  stream.ReadString("AdvReflections", ignored);
+  ReadWallFlag(stream, "ShowInterior", showInterior);
+  ReadWallFlag(stream, "AddFacade", addFacade);
+  stream.ReadVec2("FacadeOffset", facadeOffset[0], facadeOffset[1]);
+  stream.ReadFloat("FacadeWidth", facadeWidth);
+  ReadWallFlag(stream, "FacadeDefaults", facadeDefaults);
+  int32_t readLight = lightOnTime;
+  stream.ReadInt("LightOnTime", readLight);
+  lightOnTime = std::clamp(readLight, 0, kWallLightModes - 1);
+  stream.ReadString("Facade", facadePath, kDefaultFacade);
+  if (facadePath.empty()) facadePath = kDefaultFacade;
+  stream.ReadString("Symbol", symbolPath);
+  attachment.Load(stream);
+  if (version < kVersion) {
+    stream.ReadString("EnableBump", ignored);
+    if (DropOldGlassSuffix(modelPath)) {
+      showInterior = false;
+      addFacade = false;
+      reflections = 15.0f;
+    }
+  }
+  MarkDirty(kDirtyFull);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildings/buildingchild.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "objects/typeids.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class Model;
+
+// The base of the objects set into a building wall (doors and windows): a width and height,
+// an elevation above the building's base, a covering drawn down over the opening, glass
+// reflections, day and night tints of the opening and the simulated room's settings, all
+// kept with the design. The object sits on one wall of its building where its attachment
+// says; a move slides it along the walls (round the corners). Its look is a frame in the
+// building's door and window colour round a dark opening. Lengths are inches. UI thread only.
+class WallObject : public BuildingChild {
+ public:
+  static constexpr int32_t TypeId = kWallObjectTypeId;
+  static constexpr int32_t kVersion = 102;
+  static constexpr uint32_t kPriority = 0x0F000000u;
+  static constexpr int32_t kCoveringCount = 5;
+  static constexpr float kMaxElevation = 3600.0f;
+  static constexpr float kMinElevation = -120.0f;
+  static constexpr const char* kDefaultFacade = "data\\building\\window\\facade\\Bathroom1.dds";
+  // Rows of the property list.
+  static constexpr int32_t kTitleRow = 11;
+  static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kWidthRow = 14;
+  static constexpr int32_t kHeightRow = 15;
+  static constexpr int32_t kElevationRow = 16;
+  static constexpr int32_t kScaleEvenlyRow = 19;
+  static constexpr int32_t kGlassGroupRow = 20;
+  static constexpr int32_t kCoveringRow = 21;
+  static constexpr int32_t kLightOnTimeRow = 22;
+  static constexpr int32_t kReflectionsRow = 23;
+  static constexpr int32_t kCoveringAmtRow = 24;
+
+  WallObject(const ObjectRef& handle, float minSize, float maxSize);
+  ~WallObject() override;
+
+  // ---- Set-up and placement (wallobject.cpp) --------------------------------------------
+  // A new object at `point` from the tool's settings, on the nearest wall of `building`.
+  void InitOnWall(Building& building, const Point3& point, const std::vector<Prop>& values);
+  // Slides the object onto the wall point of its building nearest `point` (any wall).
+  bool PlaceNear(const Point3& point);
+  // Attaches the object to the nearest wall of `candidates` (or of every visible building)
+  // within `maxDistance` of `point` in plan; of two equally near buildings the lower one.
+  // False (and detached) when none is that near.
+  bool AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
+                           float maxDistance);
+  // A building that is not among the loaded objects: the nearest visible one.
+  void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
+  // The elevation kept within kMinElevation..kMaxElevation.
+  float GetElevation() const;
+  // The covering index kept within the five coverings.
+  static int32_t ClampCovering(int32_t covering);
+  // The frame on the wall: +x along it, +y up, +z out of the house, origin at the opening's
+  // bottom middle. False without a building or wall.
+  bool ComputeFrame(Matrix& frame) const;
+
+  // ---- Properties (wallobject.cpp) -------------------------------------------------------
+  // The rows every wall object shares, after `title`.
+  static void AppendTemplateRows(std::vector<Prop>& props, float width, float height,
+                                 float elevation);
+  void GetProps(std::vector<Prop>& props) override;
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+
+  // ---- Object (wallobject.cpp) -----------------------------------------------------------
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void Update() override;
+  void Draw() override;
+  void Pick(PickRecord& pick) override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  void SetXform(const Matrix& xform) override;
+  Matrix GetXform() override { return xform; }
+  Box3 GetBox3() override { return bounds; }
+  Box3 GetRenderBox() override { return bounds; }
+  uint32_t GetUpdatePriority() override { return kPriority; }
+  uint32_t GetRenderPriority() override { return kPriority; }
+  int32_t GetSurfaceDepth() override { return 3; }
+  int32_t GetObjectCount() override { return 1; }
+  void CollectModels(std::vector<Model*>& models) override;
+
+  // --- Saved ---
+  std::string modelPath;
+  float elevation = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  bool flipHoriz = false;
+  bool flipVert = false;
+  bool mirrored = false;
+  bool scaleEvenly = false;
+  int32_t covering = 0;
+  float coveringAmt = 0.0f;
+  uint32_t coveringColor = 0xFFFFFFFFu;
+  uint32_t dayTint = 0xFFFFFFFFu;
+  uint32_t nightTint = 0xFFFFFFFFu;
+  float reflections = 50.0f;
+  bool showInterior = false;
+  bool addFacade = true;
+  std::array<float, 2> facadeOffset{0.0f, 0.0f};
+  float facadeWidth = 144.0f;
+  bool facadeDefaults = true;
+  int32_t lightOnTime = 2;
+  std::string facadePath = kDefaultFacade;
+  std::string symbolPath;
+  // The last placement (kept when the building or its wall is gone).
+  Matrix xform;
+
+  // --- Limits and derived ---
+  float minSize;
+  float maxSize;
+  Box3 bounds;
+
+  Model& model() { return *model_; }
+
+ protected:
+  // The size a new object of this kind takes when the settings give none.
+  virtual float DefaultWidth() const = 0;
+  virtual float DefaultHeight() const = 0;
+
+ private:
+  void BuildLook(const Matrix& frame, uint32_t trimColor);
+
+  std::unique_ptr<Model> model_;
+};
+
+// The factory of the kind itself: it makes no object (only doors and windows are made).
+ControlCreator& GetCreatorWallObject();
+
+}  // namespace caldrix

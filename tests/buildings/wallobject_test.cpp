@@ -1,0 +1,310 @@
+#include "buildings/wallobject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/door.h"
+#include "buildings/registertypes.h"
+#include "buildings/window.h"
+#include "foundation/math/colorbytes.h"
+#include "materials/familyfixture.h"
+#include "objects/objecttable.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+
+namespace caldrix::test {
+namespace {
+
+class WallObjectTest : public FamilyTest<RegisterBuildings> {
+ protected:
+  Building* House(const std::vector<Point3>& corners, float elevation = 0.0f) {
+    auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+    EXPECT_NE(house, nullptr);
+    if (!house) return nullptr;
+    house->SetFromPoints(corners);
+    house->elevation = elevation;
+    house->Update();
+    return house;
+  }
+  Building* Square(bool clockwise) {
+    std::vector<Point3> corners = {{0, 0, 0}, {240, 0, 0}, {240, 0, 240}, {0, 0, 240}};
+    if (clockwise) corners = {{0, 0, 0}, {0, 0, 240}, {240, 0, 240}, {240, 0, 0}};
+    return House(corners);
+  }
+  template <class T>
+  T* Make() {
+    return dynamic_cast<T*>(table.CreateObject(T::TypeId));
+  }
+  static std::string Saved(Object& object) {
+    DynMemStream stream;
+    {
+      PersistStream persist(&stream, PersistStream::kWrite);
+      object.Save(persist);
+    }
+    std::string text;
+    for (const auto byte : stream.bytes())
+      if (byte != 0) text.push_back(static_cast<char>(byte));
+    return text;
+  }
+  static void LoadText(Object& object, const std::string& text) {
+    DynMemStream stream;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      stream.WriteLine(line);
+      start = end + 1;
+    }
+    stream.Seek(0);
+    PersistStream persist(&stream, PersistStream::kRead);
+    object.Load(persist);
+  }
+  static std::string Value(const std::string& text, const std::string& key) {
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size() + 2;
+    return text.substr(from, text.find_first_of("\r\n", from) - from);
+  }
+  static std::string With(const std::string& text, const std::string& key, const std::string& value) {
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return text;
+    const size_t from = at + key.size() + 2;
+    return text.substr(0, from) + value + text.substr(text.find_first_of("\r\n", from));
+  }
+};
+
+TEST_F(WallObjectTest, WallPointsRunFromZeroToOneWhateverTheWinding) {
+  for (bool clockwise : {false, true}) {
+    Building* house = Square(clockwise);
+    ASSERT_NE(house, nullptr);
+    const int32_t first = house->outline.curves[0]->points[0].id;
+    Point3 a, b;
+    ASSERT_TRUE(house->GetWallSegment(first, a, b));
+    int32_t id = -1;
+    float dist = -1.0f, distance = -1.0f;
+    ASSERT_TRUE(house->FindNearestWallPoint({a.x + (b.x - a.x) * 0.01f, 0, a.z + (b.z - a.z) * 0.01f},
+                                            &id, &dist, &distance));
+    EXPECT_EQ(id, first);
+    EXPECT_NEAR(dist, 0.01f, 1e-3f);
+    Point3 at;
+    ASSERT_TRUE(house->GetChildFrame(first, 0.0f, &at, nullptr));
+    EXPECT_NEAR(at.x, a.x, 1e-3f);
+    EXPECT_NEAR(at.z, a.z, 1e-3f);
+    ASSERT_TRUE(house->GetChildFrame(first, 1.0f, &at, nullptr));
+    EXPECT_NEAR(at.x, b.x, 1e-3f);
+    EXPECT_NEAR(at.z, b.z, 1e-3f);
+    EXPECT_FALSE(house->GetWallSegment(first + 1000, a, b));
+  }
+}
+
+// The child's +z looks out of the house on every wall: the other winding runs a wall the other
+// way and turns the child by pi, so one wall gives one frame whichever way it is wound.
+TEST_F(WallObjectTest, AChildLooksOutOfTheHouseOnEitherWinding) {
+  for (bool clockwise : {false, true}) {
+    Building* house = Square(clockwise);
+    for (const auto& point : house->outline.curves[0]->points) {
+      Point3 at;
+      float angle = 0.0f;
+      ASSERT_TRUE(house->GetChildFrame(point.id, 0.5f, &at, &angle));
+      Matrix m;
+      m.RotateY(angle);
+      const float outX = at.x - 120.0f, outZ = at.z - 120.0f;
+      EXPECT_GT(m.m[2][0] * outX + m.m[2][2] * outZ, 0.0f) << clockwise;
+    }
+    // The bottom wall (z = 0) gives one frame: +x along the wall, +z toward -z.
+    int32_t id = -1;
+    float dist = 0.0f;
+    ASSERT_TRUE(house->FindNearestWallPoint({120, 0, -1}, &id, &dist, nullptr));
+    float angle = 0.0f;
+    ASSERT_TRUE(house->GetChildFrame(id, dist, nullptr, &angle));
+    Matrix m;
+    m.RotateY(angle);
+    EXPECT_NEAR(m.m[2][2], -1.0f, 1e-4f) << clockwise;
+    EXPECT_NEAR(std::fabs(m.m[0][0]), 1.0f, 1e-4f) << clockwise;
+  }
+}
+
+TEST_F(WallObjectTest, KeysSaveLoadAndSaveAgainByteForByte) {
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  Door* door = Make<Door>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(door, nullptr);
+  window->InitOnWall(*house, {100, 0, -10}, GetPropTemplate(Window::TypeId));
+  window->covering = 3;
+  window->coveringAmt = 40;
+  window->coveringColor = 0x80112233u;
+  window->nightTint = 0xFF0000FFu;
+  window->mirrored = true;
+  door->InitOnWall(*house, {250, 0, 120}, GetPropTemplate(Door::TypeId));
+  door->flipVert = true;
+  for (WallObject* object : {static_cast<WallObject*>(window), static_cast<WallObject*>(door)}) {
+    object->Update();
+    const std::string first = Saved(*object);
+    EXPECT_EQ(first.find("Depth="), std::string::npos);
+    EXPECT_EQ(Value(first, "Version"), "102");
+    WallObject* copy = object == window ? static_cast<WallObject*>(Make<Window>())
+                                        : static_cast<WallObject*>(Make<Door>());
+    LoadText(*copy, first);
+    EXPECT_EQ(Saved(*copy), first);
+    EXPECT_EQ(copy->attachment.id, object->attachment.id);
+    EXPECT_NEAR(copy->attachment.dist, object->attachment.dist, 1e-5f);
+  }
+  const std::string text = Saved(*window);
+  EXPECT_EQ(Value(text, "CoveringColor"), std::to_string(SwapRedBlue(0x80112233u)));
+  EXPECT_EQ(Value(text, "NightTint"), std::to_string(0xFFFF0000u));
+  EXPECT_EQ(Value(text, "Mirrored"), "1");
+  EXPECT_EQ(Value(Saved(*door), "FlipVert"), "1");
+  EXPECT_FLOAT_EQ(window->elevation, 36.0f);
+  EXPECT_FLOAT_EQ(door->elevation, 0.0f);
+}
+
+TEST_F(WallObjectTest, BadValuesAreKeptInRange) {
+  Window* window = Make<Window>();
+  const std::string saved = Saved(*window);
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  for (const Case& c : {Case{"Covering", "7"}, Case{"Covering", "-1"}}) {
+    Window* copy = Make<Window>();
+    LoadText(*copy, With(saved, c.key, c.value));
+    EXPECT_GE(copy->covering, 0) << c.value;
+    EXPECT_LE(copy->covering, 4) << c.value;
+  }
+  window->SetProp(WallObject::kCoveringRow, "7", nullptr);
+  EXPECT_EQ(window->covering, 4);
+  window->SetProp(WallObject::kCoveringRow, "-1", nullptr);
+  EXPECT_EQ(window->covering, 0);
+  window->SetProp(WallObject::kElevationRow, "5000", nullptr);
+  EXPECT_FLOAT_EQ(window->GetElevation(), 3600.0f);
+  window->SetProp(WallObject::kWidthRow, "300", nullptr);
+  EXPECT_FLOAT_EQ(window->width, 240.0f);
+  window->SetProp(WallObject::kWidthRow, "1", nullptr);
+  EXPECT_FLOAT_EQ(window->width, 2.0f);
+  // A file without a width takes the smallest one.
+  std::string noWidth = saved;
+  const size_t at = noWidth.find("\nWidth=");
+  noWidth.erase(at + 1, noWidth.find('\n', at + 1) - at);
+  Window* narrow = Make<Window>();
+  LoadText(*narrow, noWidth);
+  EXPECT_FLOAT_EQ(narrow->width, 2.0f);
+}
+
+TEST_F(WallObjectTest, OldFilesDropTheGlassSuffixOfTheModelName) {
+  Window* window = Make<Window>();
+  const std::string saved = Saved(*window);
+  struct Case {
+    const char* path;
+    const char* expected;
+    bool renamed;
+  };
+  for (const Case& c : {Case{"data\\building\\window\\window12b.cxm", "data\\building\\window\\window12.cxm", true},
+                        Case{"data\\building\\window\\windowb.cxm", "data\\building\\window\\windowb.cxm", false}}) {
+    Window* copy = Make<Window>();
+    LoadText(*copy, With(With(saved, "Version", "101"), "Path", c.path));
+    EXPECT_EQ(copy->modelPath, c.expected);
+    EXPECT_EQ(copy->showInterior, false);
+    EXPECT_EQ(copy->addFacade, !c.renamed);
+    EXPECT_FLOAT_EQ(copy->reflections, c.renamed ? 15.0f : 50.0f);
+  }
+}
+
+TEST_F(WallObjectTest, AMoveSlidesAlongTheWallsAndRoundTheCorner) {
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  const int32_t first = window->attachment.id;
+  EXPECT_NEAR(window->attachment.dist, 0.5f, 1e-3f);
+  Matrix m;
+  m.TranslateXYZ(260.0f, 36.0f, 100.0f);
+  window->SetXform(m);
+  EXPECT_NE(window->attachment.id, first) << "past the corner onto the next wall";
+  window->Update();
+  EXPECT_NEAR(window->GetXform().m[3][0], 240.0f, 1e-3f);
+  EXPECT_NEAR(window->GetXform().m[3][2], 100.0f, 1e-3f);
+  // Near the end the whole opening stays on the wall.
+  m = Matrix::Identity;
+  m.TranslateXYZ(245.0f, 36.0f, 2.0f);
+  window->SetXform(m);
+  window->Update();
+  const float half = window->width * 0.5f;
+  Point3 a, b;
+  house->GetWallSegment(window->attachment.id, a, b);
+  const Point3 at{window->GetXform().m[3][0], 0, window->GetXform().m[3][2]};
+  EXPECT_GE(std::min(std::hypot(at.x - a.x, at.z - a.z), std::hypot(at.x - b.x, at.z - b.z)), half);
+}
+
+TEST_F(WallObjectTest, TheHouseTakesItsChildrenAlongAndTheLowerOfTwoHousesWins) {
+  Building* low = House({{0, 0, 0}, {240, 0, 0}, {240, 0, 240}, {0, 0, 240}}, 0.0f);
+  Building* high = House({{0, 0, 300}, {240, 0, 300}, {240, 0, 540}, {0, 0, 540}}, 24.0f);
+  Window* window = Make<Window>();
+  std::vector<Building*> both = {high, low};
+  ASSERT_TRUE(window->AttachToNearestWall({120, 0, 270}, &both, 9999999.0f));
+  EXPECT_EQ(window->attachment.GetBuilding(), low);
+  window->Update();
+  ASSERT_EQ(low->children.size(), 1u);
+  // The house moved: its update marks the window, which follows.
+  Matrix m = low->GetXform();
+  m.TranslateXYZ(0.0f, 0.0f, -100.0f);
+  low->SetXform(m);
+  low->Update();
+  EXPECT_NE(window->GetDirtyBits() & Object::kDirtyFull, 0u);
+  window->Update();
+  EXPECT_NEAR(window->GetXform().m[3][2], 140.0f, 1e-3f);
+  // Too far from any house: detached, and the last placement kept.
+  EXPECT_FALSE(window->AttachToNearestWall({5000, 0, 5000}, &both, 100.0f));
+  EXPECT_EQ(window->attachment.GetBuilding(), nullptr);
+  window->Update();
+  EXPECT_NEAR(window->GetXform().m[3][2], 140.0f, 1e-3f);
+}
+
+TEST_F(WallObjectTest, AChildLoadedWithoutItsBuildingStaysDetached) {
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  const std::string saved = Saved(*window);
+  Window* copy = Make<Window>();
+  LoadText(*copy, saved);
+  LoadedHandleMap none;
+  copy->RemapRefsAfterLoad(none);
+  EXPECT_EQ(copy->attachment.GetBuilding(), nullptr);
+  LoadedHandleMap found{{house->handle, house}};
+  Window* again = Make<Window>();
+  LoadText(*again, saved);
+  again->RemapRefsAfterLoad(found);
+  EXPECT_EQ(again->attachment.GetBuilding(), house);
+}
+
+TEST_F(WallObjectTest, SymbolsFollowTheModelName) {
+  struct Case {
+    const char* model;
+    const char* current;
+    const char* expected;
+  };
+  const Case windows[] = {
+      {"", "", Window::kDefaultSymbol},
+      {"", "data\\symbol\\other\\Mine.sym", "data\\symbol\\other\\Mine.sym"},
+      {"data\\building\\window\\awning3.cxm", "data\\symbol\\other\\Window2.sym", Window::kAlternateSymbol},
+      {"data\\building\\window\\AWNING3.cxm", "my awning.sym", "my awning.sym"},
+      {"data\\building\\window\\window23.cxm", "data\\symbol\\other\\Awning2.sym", Window::kDefaultSymbol},
+      {"data\\building\\window\\window23.cxm", "data\\symbol\\other\\Mine.sym", "data\\symbol\\other\\Mine.sym"},
+  };
+  for (const Case& c : windows) EXPECT_EQ(Window::GetDefaultSymbol(c.model, c.current), c.expected) << c.model;
+  const Case doors[] = {
+      {"data\\building\\door\\Garage Door2.cxm", "data\\symbol\\other\\Door2.sym", Door::kAlternateSymbol},
+      {"data\\building\\door\\garage2.cxm", "my GARAGE.sym", "my GARAGE.sym"},
+      {"data\\building\\door\\door152.cxm", "data\\symbol\\other\\Garage Door1.sym", Door::kDefaultSymbol},
+      {"data\\building\\door\\door152.cxm", "", Door::kDefaultSymbol},
+  };
+  for (const Case& c : doors) EXPECT_EQ(Door::GetDefaultSymbol(c.model, c.current), c.expected) << c.model;
+}
+
+}  // namespace
+}  // namespace caldrix::test
