@@ -143,9 +143,9 @@ void LoadSidewalkPieces() {
 std::string FindJointTextureName(std::string_view surface, std::string_view suffix,
                                  std::string_view fallback,
                                  const std::function<bool(const std::string&)>& exists) {
-  TextureSpec spec = ParseTextureSpec(surface);
-  if (spec.kind != kTexturePicture || spec.name.empty()) return {};
-  const std::string& path = spec.name;
+  TextureSpec texture = ParseTextureSpec(surface);
+  if (texture.kind != kTexturePicture || texture.name.empty()) return {};
+  const std::string& path = texture.name;
   const size_t slash = path.find_last_of("\\/");
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -158,8 +158,8 @@ std::string FindJointTextureName(std::string_view surface, std::string_view suff
       break;
     }
   }
-  spec.name = chosen;
-  return FormatTextureSpec(spec);
+  texture.name = chosen;
+  return FormatTextureSpec(texture);
 }
 
 }  // namespace caldrix
