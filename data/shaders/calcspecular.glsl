@@ -1,7 +1,7 @@
 #version 450 core
 // One face of one mip level of a prefiltered environment cube: the light a surface of the
 // level's roughness reflects towards a viewer looking straight at it (GGX lobes, the viewer
-// along the normal). Roughness 0 copies the source's own texel.
+// along the normal). Roughness 0 copies the source's own texel (of the target's size).
 #include "fullscreen.glsl"
 
 layout(std140, binding = 1) uniform CalcSpecularBlock {
@@ -37,7 +37,8 @@ vec2 Hammersley(uint i, uint count) {
 void main() {
   vec3 n = normalize(FaceDirection(filterFace, gl_FragCoord.xy / targetSize));
   if (filterRoughness <= 0.0) {
-    outColour = vec4(textureLod(sourceCube, n, 0.0).rgb, 1.0);
+    // A larger source is read at the level of the target's own texels.
+    outColour = vec4(textureLod(sourceCube, n, log2(max(sourceSize / targetSize, 1.0))).rgb, 1.0);
     return;
   }
   float a = filterRoughness * filterRoughness;

@@ -148,11 +148,14 @@ void Probe::RenderFace(Probe& probe, const Point3& capturePoint, RenderTargetSet
 
 std::shared_ptr<const gpu::View> Probe::FilterFromCube(Probe& probe, const CubeTexture& cube) {
   CalcSpecularShader* filter = GetCalcSpecularShader();
-  if (!probe.IsMade() || !filter || !cube.view || !*cube.view ||
-      cube.width != static_cast<uint32_t>(probe.size) ||
-      cube.mipCount != static_cast<uint32_t>(probe.mipCount))
-    return nullptr;
-  filter->Prefilter(probe.filteredFaceTargets, probe.size, probe.mipCount, *cube.view, probe.size);
+  if (!probe.IsMade() || !filter || !cube.view || !*cube.view) return nullptr;
+  const bool same = cube.width == static_cast<uint32_t>(probe.size) &&
+                    cube.mipCount == static_cast<uint32_t>(probe.mipCount);
+  const bool larger = cube.width > static_cast<uint32_t>(probe.size) &&
+                      cube.mipCount == ScratchImage::FullMipCount(cube.width, cube.width);
+  if (!same && !larger) return nullptr;
+  filter->Prefilter(probe.filteredFaceTargets, probe.size, probe.mipCount, *cube.view,
+                    static_cast<int>(cube.width));
   gpu::Status status = gpu::Status::kOk;
   const gpu::Texture copy = gpu::CreateTexture(
       ProbeCubeDesc(probe.size, probe.mipCount, gpu::kBindShaderResource), &status);

@@ -16,6 +16,11 @@ class RenderTargetSet;
 
 // The edge of the probes' cube faces in texels.
 inline constexpr int kProbeSize = 512;
+// The same on the software device. Mesa's rasterizer shades on the processors: a capture at
+// 512 (six faces of the whole scene, the mips and the prefilter) costs about twenty frames of
+// a 640 x 480 view there and runs whenever the hour changes; at 256 it costs a quarter of that,
+// and a reflection is the only thing it blurs.
+inline constexpr int kSoftwareProbeSize = 256;
 // The default environments, chosen by the hour when nothing was captured.
 inline constexpr const char* kDefaultEnvironmentDay = "data\\sky\\default_env_day.dds";
 inline constexpr const char* kDefaultEnvironmentNight = "data\\sky\\default_env_night.dds";
@@ -38,9 +43,10 @@ struct Probe {
   static void RenderFace(Probe& probe, const Point3& capturePoint, RenderTargetSet& targets,
                          const RenderPass& environment, int face, bool generateMips,
                          bool prefilter);
-  // Prefilters a loaded cube map of the probe's size and level count through the probe into a
-  // new cube of its own, whose view is returned (the view keeps the cube); none when the
-  // cube does not fit the probe.
+  // Prefilters a loaded cube map of the probe's size and level count (or a larger one with a
+  // complete mip chain, the defaults on the software device's smaller probes) through the
+  // probe into a new cube of its own, whose view is returned (the view keeps the cube); none
+  // when the cube does not fit the probe.
   static std::shared_ptr<const platform::gpu::View> FilterFromCube(Probe& probe,
                                                                    const CubeTexture& cube);
 

@@ -140,6 +140,22 @@ TEST_F(ProbeMgrTest, PrefilterCopiesLevelZeroAndSpreadsLightToTheRightNeighbours
   EXPECT_GT(filtered.Texel(4, 0, 0, 0)[0], filtered.Texel(4, 1, 0, 0)[0] + 20);
 }
 
+// A source four times the target's edge (the default maps on the software device's smaller
+// probes) is read at level 0 from the level of the target's texels: every fourth column lit
+// gives a quarter of the light everywhere, not the columns that a sample of level 0 happens
+// to hit.
+TEST_F(ProbeMgrTest, PrefilterReadsALargerSourceAtTheTargetsOwnLevel) {
+  constexpr int kSourceEdge = 16;
+  constexpr int kEdge = 4;
+  TestCube source(kSourceEdge, 5), filtered(kEdge, 3);
+  source.Fill(kSourceEdge,
+              [](int, int x, int) { return x % 4 == 0 ? Rgb(255, 255, 255) : Rgb(0, 0, 0); });
+  gpu::GenerateMips(source.texture);
+  ASSERT_NE(GetCalcSpecularShader(), nullptr);
+  GetCalcSpecularShader()->Prefilter(filtered.targets, kEdge, 3, source.whole, kSourceEdge);
+  for (int x = 0; x < kEdge; ++x) EXPECT_NEAR(filtered.Texel(0, 1, x, 1)[0], 64, 3) << x;
+}
+
 // A finished capture reflects at level 0 exactly what was rendered into its faces, every face
 // and texel (packed R11G11B10 float texels of 1/32 to 4), and the rougher levels are all
 // filtered anew.
@@ -323,7 +339,9 @@ TEST_F(ProbeMgrTest, PresetsWithoutProbesKeepTheDefaultMapAfterACapture) {
   const CubeTexture* fallback = probes.GetEnvironment(pass_);
   ASSERT_NE(fallback, nullptr);
   EXPECT_NE(fallback, captured);
-  EXPECT_EQ(fallback->name(), kDefaultEnvironmentDay) << "too large for these probes: as loaded";
+  // The default map of the hour, larger than these probes, filtered down to their size.
+  EXPECT_EQ(fallback->width, 16u);
+  EXPECT_EQ(probes.GetEnvironment(pass_), fallback) << "filtered once";
   // And such a pass captures nothing.
   probes.Release();
   probes.Update();

@@ -236,7 +236,8 @@ void RenderDevice::Create(platform::GlContext* context, int requestedWidth, int 
   RenderPass::Apply(defaultPass_.get());
   // Probes need what Direct3D's feature level 11 gives, which every OpenGL 4.5 device has
   // (the software one too, as Direct3D's software device has level 11).
-  probeMgr = std::make_unique<ProbeMgr>(kProbeSize, true);
+  probeMgr = std::make_unique<ProbeMgr>(
+      deviceType == kDeviceSoftware ? kSoftwareProbeSize : kProbeSize, true);
   created_ = true;
 }
 
