@@ -5,6 +5,8 @@
 #include "objects/proptemplates.h"
 #include "outline/shape.h"
 #include "plan/cadobject.h"
+#include "render/shaders/interface/screensprite.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -45,6 +47,15 @@ void AddLabelTool::OnPointAdded() {
 void AddLabelTool::OnTick() {
   AddShapeTool::OnTick();
   UpdatePreview(false);
+}
+
+void AddLabelTool::Render() {
+  // The cursor marker sorts over the plan like the snapping marks.
+  constexpr float kMarkerOrder = 0.0f;
+  if (!preview_.get() && current_.x != kUnset) DrawControlPointMarker(current_, kMarkerOrder);
+  SnapPassCanvas canvas;
+  snap_.Render(canvas, point_.x, point_.y);
+  Tool::Render();
 }
 
 void AddLabelTool::RemoveLastPoint() {

@@ -48,6 +48,9 @@ class AddLabelTool : public AddShapeTool {
   void RestoreSelection() override;
   void Deactivate() override;
   void OnTick() override;
+  // The cursor marker until the label exists (the label is its own feedback), then the snapping
+  // marks; no rubber band over the label.
+  void Render() override;
 
  protected:
   // Sets `label` up from `points` and `types` (the entered points, and while drawing the cursor
