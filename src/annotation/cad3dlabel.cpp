@@ -64,7 +64,6 @@ constexpr uint32_t kLabelOutputRenderCode = 8;
 constexpr uint32_t kLabelCaptionColour = 0xFF787878u;
 constexpr int32_t kLabelItalic = 2;
 constexpr float kLabelCaptionUnits = 24.0f;
-constexpr float kLabelLeaderSpacing = 0.005f;
 constexpr float kLabelCornerShare = 0.15f;
 
 class CreatorCad3DLabel : public ControlCreator {
@@ -74,8 +73,6 @@ class CreatorCad3DLabel : public ControlCreator {
   const char* GetTypeName() const override { return "Cad3DLabel"; }
   void BuildPropTemplate() override { Cad3DLabel::BuildPropTemplate(); }
 };
-
-float LabelLength(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 Point3 LabelTurnedBy(const Matrix& m, Point3 p) {
   m.TransformPoints(&p, 1);
@@ -259,12 +256,7 @@ std::vector<Point3> Cad3DLabel::RawLeader() {
   copy.points.pop_back();
   std::vector<Point3> raw;
   copy.Tessellate(raw);
-  std::vector<Point3> kept;
-  for (const Point3& p : raw)
-    if (kept.empty() || LabelLength(p - kept.back()) >= kLabelLeaderSpacing) kept.push_back(p);
-  if (kept.empty()) kept.push_back(frameCentre);
-  while (kept.size() < 2) kept.push_back(kept.front());
-  return kept;
+  return ThinLeader(raw, frameCentre);
 }
 
 void Cad3DLabel::BuildFrame(float& cx, float& cz) {
@@ -299,37 +291,6 @@ void Cad3DLabel::BuildFrame(float& cx, float& cz) {
   frameDepth = bounds.IsEmpty() ? 0.0f : bounds.maxZ - bounds.minZ;
   cx = bounds.IsEmpty() ? f.x : (bounds.minX + bounds.maxX) / 2.0f;
   cz = bounds.IsEmpty() ? f.z : (bounds.minZ + bounds.maxZ) / 2.0f;
-}
-
-void Cad3DLabel::BuildLeader(const std::vector<Point3>& raw) {
-  // The leader runs from the arrow tip until it first enters the frame.
-  leaderLine.assign(1, raw.front());
-  for (size_t k = 0; k + 1 < raw.size(); ++k) {
-    const Point3 q =
-        outlineLine.size() >= 3 ? FirstCrossing(raw[k], raw[k + 1], outlineLine) : raw[k + 1];
-    leaderLine.push_back(q);
-    if (LabelLength(q - raw[k + 1]) > 1e-6f) break;
-  }
-  // The arrow looks along the leader from a point 0.75 head sizes down it.
-  size_t i = raw.size() <= 2 ? 1 : raw.size() - 1;
-  float run = 0.0f;
-  for (size_t k = 1; k < raw.size(); ++k) {
-    run += LabelLength(raw[k] - raw[k - 1]);
-    if (run > 0.75f * arrowSize) {
-      i = k;
-      break;
-    }
-  }
-  arrowXform = Matrix{};
-  if (arrowSize != 1.0f) arrowXform.ScaleXYZ(arrowSize, 1.0f, arrowSize);
-  arrowXform.RotateY(GetHeadingXZ(raw[i] - raw[0]));
-  arrowXform.Translate(raw[0]);
-  const std::vector<Point3> head = ArrowShapes::Get().TransformArrow(arrowIndex, arrowXform);
-  for (const Point3& q : head) Bounds.AddPoint(q);
-  const ArrowShape* arrow = ArrowShapes::Get().Entry(arrowIndex);
-  if (arrow && arrow->Closed && head.size() >= 3 && leaderLine.size() >= 2)
-    leaderLine[0] = FirstCrossing(leaderLine[1], leaderLine[0], head);
-  if (leaderLine.size() < 2) leaderLine.clear();
 }
 
 void Cad3DLabel::PlaceText(const Matrix& frameTurn) {
@@ -405,7 +366,7 @@ void Cad3DLabel::Update() {
   for (const Point3& p : outline.outline.points) Bounds.AddPoint(p);
   for (const Point3& p : outlineLine) Bounds.AddPoint(p);
   Bounds.AddPoint(cameraPosition);
-  BuildLeader(raw);
+  BuildLeaderLine(raw, outlineLine, arrowIndex, arrowSize, leaderLine, arrowXform);
   PlaceText(frameTurn);
   for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
     AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);

@@ -150,7 +150,6 @@ class Cad3DLabel : public CadAnnotation {
  private:
   std::vector<Point3> RawLeader();
   void BuildFrame(float& cx, float& cz);
-  void BuildLeader(const std::vector<Point3>& raw);
   void PlaceText(const Matrix& frameTurn);
   void PutRows(std::vector<Prop>& props, bool objectRows);
   void LoadEarlyText(PersistStream& stream, uint32_t& align);

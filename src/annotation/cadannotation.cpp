@@ -6,6 +6,7 @@
 #include "annotation/arrowshapes.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/lines.h"
 #include "foundation/math/pickrecord.h"
@@ -175,11 +176,66 @@ void CadAnnotation::SetWorldPoint(int index, const Point3& world) {
   p.handleOut = local;
 }
 
+void CadAnnotation::ClearPieces() { pieces_.clear(); }
+
 void CadAnnotation::AddPiece(const LineStyle& style, const Point3& a, const Point3& b) {
   auto piece = std::make_unique<WideLine>(style, std::vector<std::vector<Point3>>{{a, b}}, false,
                                           kKeepHeight, 0.0f, true, false);
   piece->ExtendBounds(Bounds);
   pieces_.push_back(std::move(piece));
+}
+
+std::vector<Point3> CadAnnotation::ThinLeader(const std::vector<Point3>& raw,
+                                              const Point3& fallback) {
+  constexpr float kLeaderSpacing = 0.005f;
+  std::vector<Point3> kept;
+  for (const Point3& p : raw) {
+    const Point3 d = kept.empty() ? Point3{} : p - kept.back();
+    if (kept.empty() || std::sqrt(Dot(d, d)) >= kLeaderSpacing) kept.push_back(p);
+  }
+  if (kept.empty()) kept.push_back(fallback);
+  while (kept.size() < 2) kept.push_back(kept.front());
+  return kept;
+}
+
+void CadAnnotation::BuildLeaderLine(const std::vector<Point3>& raw,
+                                    const std::vector<Point3>& frame, int arrowIndex,
+                                    float arrowSize, std::vector<Point3>& leader,
+                                    Matrix& arrowXform) {
+  auto length = [](const Point3& v) { return std::sqrt(Dot(v, v)); };
+  leader.clear();
+  if (raw.size() < 2) return;
+  // The leader runs from the arrow tip until it first enters the frame.
+  leader.push_back(raw.front());
+  for (size_t k = 0; k + 1 < raw.size(); ++k) {
+    const Point3 q = frame.size() >= 3 ? FirstCrossing(raw[k], raw[k + 1], frame) : raw[k + 1];
+    leader.push_back(q);
+    if (length(q - raw[k + 1]) > 1e-6f) break;
+  }
+  // The arrow looks along the leader from a point 0.75 head sizes down it.
+  size_t i = raw.size() - 1;
+  float run = 0.0f;
+  for (size_t k = 1; k < raw.size(); ++k) {
+    run += length(raw[k] - raw[k - 1]);
+    if (run > 0.75f * arrowSize) {
+      i = k;
+      break;
+    }
+  }
+  arrowXform = Matrix{};
+  if (arrowSize != 1.0f) arrowXform.ScaleXYZ(arrowSize, 1.0f, arrowSize);
+  arrowXform.RotateY(GetHeadingXZ(raw[i] - raw[0]));
+  arrowXform.Translate(raw[0]);
+  const std::vector<Point3> head = ArrowShapes::Get().TransformArrow(arrowIndex, arrowXform);
+  for (const Point3& q : head) Bounds.AddPoint(q);
+  const ArrowShape* arrow = ArrowShapes::Get().Entry(arrowIndex);
+  if (arrow && arrow->Closed && head.size() >= 3 && leader.size() >= 2)
+    leader[0] = FirstCrossing(leader[1], leader[0], head);
+  // A leader of equal points shows nothing.
+  const bool visible = std::any_of(leader.begin(), leader.end(), [&](const Point3& q) {
+    return length(q - leader.front()) > 0.0f;
+  });
+  if (leader.size() < 2 || !visible) leader.clear();
 }
 
 float CadAnnotation::ArrowWidth(const LineStyle& style, float pixelSize) {

@@ -77,7 +77,7 @@ class CadAnnotation : public CadObject {
   void SetWorldPoint(int index, const Point3& world);
 
   // The straight lines the update builds: emptied at its start, each grows the bounds.
-  void ClearPieces() { pieces_.clear(); }
+  void ClearPieces();
   void AddPiece(const LineStyle& style, const Point3& a, const Point3& b);
   const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
   // Queues the pieces, then `text` with the top left of its box at `position` (ground), turned
@@ -99,6 +99,18 @@ class CadAnnotation : public CadObject {
   static void SetTextFormat(RichText& text, TextFormat which, const std::string& value,
                             const PropExtra* extra);
   static Prop MakeTextFormatRow(int32_t id, const RichText& text, TextFormat which);
+
+  // A leader's tessellated points with those nearer than 0.005 to the last kept one dropped;
+  // at least two (one point, or `fallback` for none, given twice).
+  static std::vector<Point3> ThinLeader(const std::vector<Point3>& raw, const Point3& fallback);
+  // The drawn leader of the thinned `raw` (at least two points): from the tip until it first
+  // enters the closed `frame` (all of it without a frame), then the arrow head of `arrowIndex`
+  // scaled by `arrowSize` at the tip, looking back along the leader from the first point more
+  // than 0.75 head sizes down it. A closed head cuts the line where it meets the head. The head
+  // grows the bounds; a leader of less than two points, or of no length, is left empty.
+  void BuildLeaderLine(const std::vector<Point3>& raw, const std::vector<Point3>& frame,
+                       int arrowIndex, float arrowSize, std::vector<Point3>& leader,
+                       Matrix& arrowXform);
 
   // The arrow-head width of the drawing: none without a line, else the line's width but at
   // least a pixel.

@@ -5,9 +5,13 @@
 #include "annotation/arrowshapes.h"
 #include "annotation/cad3dlabel.h"
 #include "annotation/cad3dlabelpage.h"
+#include "annotation/cad3dlabeltool.h"
 #include "annotation/caddim.h"
 #include "annotation/caddimpage.h"
 #include "annotation/caddimtool.h"
+#include "annotation/cadlabel.h"
+#include "annotation/cadlabelpage.h"
+#include "annotation/cadlabeltool.h"
 #include "annotation/cadradialdim.h"
 #include "annotation/cadradialdimpage.h"
 #include "annotation/cadradialdimtool.h"
@@ -24,6 +28,24 @@
 namespace caldrix {
 
 namespace {
+
+// The leader labels and the 3D labels, their tools and their tool pages.
+void RegisterLabels(CreatorRegistry& registry) {
+  registry.AttachFactory(CadLabel::TypeId, &GetCreatorCadLabel());
+  registry.AttachFactory(Cad3DLabel::TypeId, &GetCreatorCad3DLabel());
+  AttachToolFactory(AddCadLabelTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadLabelTool>(index);
+  });
+  AttachToolFactory(AddCad3DLabelTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCad3DLabelTool>(index);
+  });
+  AttachCreationPage(CadLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadLabelPropDlg(props, kind);
+  });
+  AttachCreationPage(Cad3DLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new Cad3DLabelPropDlg(props, kind);
+  });
+}
 
 // The dimensions of the 3D views: chains of ground points and vertical measures.
 void RegisterDimensions3D(CreatorRegistry& registry) {
@@ -48,7 +70,6 @@ void RegisterDimensions3D(CreatorRegistry& registry) {
 void RegisterAnnotation(CreatorRegistry& registry) {
   registry.AttachFactory(CadDim::TypeId, &GetCreatorCadDim());
   registry.AttachFactory(CadRadialDim::TypeId, &GetCreatorCadRadialDim());
-  registry.AttachFactory(Cad3DLabel::TypeId, &GetCreatorCad3DLabel());
   AttachToolFactory(AddCadDimTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadDimTool>(index);
   });
@@ -62,9 +83,7 @@ void RegisterAnnotation(CreatorRegistry& registry) {
     return new CadRadialDimPropDlg(props, kind);
   });
   RegisterDimensions3D(registry);
-  AttachCreationPage(Cad3DLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
-    return new Cad3DLabelPropDlg(props, kind);
-  });
+  RegisterLabels(registry);
 }
 
 void CreateArrowShapes() { ArrowShapes::Create(); }

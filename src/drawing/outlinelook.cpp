@@ -80,7 +80,7 @@ void OutlineLook::Rebuild(const Polyline& outline, bool closed, float transparen
   builder.AddTessellatedPolygon(&contour, 1, {0.0f, 1.0f, 0.0f}, mapping);
   if (builder.indices.size() <= 2) return;
   auto look = std::make_shared<Material>(Material::FromColor(
-      {1.0f, 1.0f, 1.0f, FillOpacity(transparency)}, picture, 0, kFillRenderGroup, true));
+      {tint.x, tint.y, tint.z, FillOpacity(transparency)}, picture, 0, kFillRenderGroup, true));
   builder.EmitMesh(fill_, std::move(look), true);
   ++fillBuilds;
 }
@@ -106,7 +106,8 @@ void OutlineLook::Draw(const Polyline& outline, const LineStyle& style, float tr
       }
       if (fillGeom_)
         shapes->AddItem(fillGeom_, ReadyTextureView(material.colorTex.get()),
-                        {1.0f, 1.0f, 1.0f, FillOpacity(transparency) * opacity}, Matrix::Identity,
+                        {tint.x, tint.y, tint.z, FillOpacity(transparency) * opacity},
+                        Matrix::Identity,
                         kPlanDepthOff, depth);
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
 #include "mesh/mesh.h"
@@ -71,6 +72,8 @@ class OutlineLook {
   const Mesh* fill() const { return fill_.empty() ? nullptr : fill_.front().get(); }
   // How many fills were built (tests: a colour change must not rebuild).
   uint64_t fillBuilds = 0;
+  // The colour the fill's picture is multiplied by (red, green, blue; white keeps the picture).
+  Float4 tint{1.0f, 1.0f, 1.0f, 1.0f};
 
  private:
   MeshList fill_;  // none or one mesh

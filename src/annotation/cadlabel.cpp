@@ -1,0 +1,507 @@
+#include "annotation/cadlabel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "annotation/arrowshapes.h"
+#include "annotation/cadlabelpage.h"
+#include "drawing/outlinerows.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/figures.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "plan/uirtext.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
+#include "scene/planshadows.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kLeaderLabelAddTitle = 6438;
+constexpr uint32_t kLeaderLabelEditTitle = 6445;
+constexpr uint32_t kLeaderLabelGroupText = 6229;
+constexpr uint32_t kLeaderLabelArrowSizeCaption = 6584;
+constexpr uint32_t kLeaderLabelEditPointsText = 6286;
+constexpr uint32_t kLeaderLabelPointTypeItems = 6121;
+constexpr uint32_t kLeaderLabelTextGroupText = 6676;
+constexpr uint32_t kLeaderLabelTextCaption = 6398;
+constexpr uint32_t kLeaderLabelOutlineCaption = 6585;
+constexpr uint32_t kLeaderLabelOutlineItems = 6586;
+constexpr uint32_t kLeaderLabelAlignCaption = 6399;
+constexpr uint32_t kLeaderLabelAlignItems = 6400;
+constexpr uint32_t kLeaderLabelSizeCaption = 6372;
+constexpr uint32_t kLeaderLabelAngleCaption = 6244;
+constexpr uint32_t kLeaderLabelPaddingCaption = 10148;
+constexpr uint32_t kLeaderLabelFillGroupText = 6223;
+constexpr uint32_t kLeaderLabelFillColorCaption = 6266;
+constexpr uint32_t kLeaderLabelTranspCaption = 6409;
+constexpr uint32_t kLeaderLabelDefaultText = 10142;
+constexpr float kLeaderLabelCornerShare = 0.15f;
+// Stored strings are cut here, as the design file's reader expects.
+constexpr size_t kLeaderLabelLongestString = 32668;
+
+constexpr DimensionRowIds kLeaderLabelRows = {CadLabel::kArrowStyleProp,
+                                              CadLabel::kArrowSizeProp,
+                                              CadLabel::kLineStyleProp,
+                                              CadLabel::kTextProp,
+                                              -1,
+                                              CadLabel::kFontProp,
+                                              CadLabel::kStyleProp,
+                                              -1,
+                                              CadLabel::kTextHeightProp,
+                                              CadLabel::kColorProp};
+
+class CreatorCadLabel : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new CadLabel(handle); }
+  int32_t GetTypeId() const override { return CadLabel::TypeId; }
+  const char* GetTypeName() const override { return "CadLabel"; }
+  void BuildPropTemplate() override { CadLabel::BuildPropTemplate(); }
+};
+
+// An early file's text style: 2 bold, 1 italic, 3 both; anything else plain.
+int32_t EarlyLabelStyle(uint32_t style) {
+  switch (style) {
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    case 3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// The plain characters as the "Text" key holds them: cut, each line break as character 8.
+std::string StoredPlainText(const RichText& text) {
+  std::string plain = text.GetPlainText();
+  if (plain.size() > kLeaderLabelLongestString) plain.resize(kLeaderLabelLongestString);
+  std::replace(plain.begin(), plain.end(), '\n', '\b');
+  return plain;
+}
+
+}  // namespace
+
+CadLabel::CadLabel(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(0) {
+  // An opaque fill under the text shades the plan like any drawn face.
+  flags |= kCapPlanShadow;
+  outlineLine.closed = true;
+}
+
+CadLabel::~CadLabel() = default;
+
+// ---- Templates and rows --------------------------------------------------------------------
+
+void CadLabel::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(
+      Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kLeaderLabelAddTitle, kNameText)));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  CadLabel defaults{ObjectRef{}};
+  defaults.text.SetPlainText(GetResString(kLeaderLabelDefaultText),
+                             GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);
+  defaults.PutRows(props, false);
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void CadLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
+  PutProp(props,
+          Prop(kGroupProp, GetResString(kLeaderLabelGroupText), Prop::kGroup, "1", "CadLabel"));
+  PutProp(props, MakeArrowStyleRow(kArrowStyleProp, arrowIndex));
+  PutProp(props, Prop::MakeFloat(kArrowSizeProp, kUnitLength, arrowSize, 1, 0.1f, 120.0f,
+                                 GetResString(kLeaderLabelArrowSizeCaption), 0.1f, 120.0f));
+  PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle));
+  PutProp(props, Prop(kEditPointsProp, GetResString(kLeaderLabelEditPointsText), Prop::kToggle));
+  PutProp(props, Prop::MakeInt(kPointTypeProp, objectRows ? outline.GetCommonPointType() : 0,
+                               Prop::kCurveType, GetResString(kLeaderLabelPointTypeItems)));
+  PutProp(props, Prop(kTextGroupProp, GetResString(kLeaderLabelTextGroupText), Prop::kGroup, "1",
+                      "CadLabel"));
+  PutProp(props, Prop(kTextProp, objectRows ? text.SaveToHex() : text.GetPlainText(),
+                      UIRText::kType, GetResString(kLeaderLabelTextCaption), "1", "1"));
+  PutProp(props, Prop::MakeInt(kOutlineProp, textOutline, Prop::kListBox,
+                               GetResString(kLeaderLabelOutlineCaption) + "," +
+                                   GetResString(kLeaderLabelOutlineItems)));
+  PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
+  PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
+  PutProp(props,
+          Prop(kAlignProp, std::to_string(text.alignment), Prop::kTextAlign,
+               GetResString(kLeaderLabelAlignCaption) + "," + GetResString(kLeaderLabelAlignItems),
+               {}, "0"));
+  PutProp(props, Prop::MakeFloat(kTextHeightProp, kUnitLength, textHeight, 0, 1.0f, 720.0f,
+                                 GetResString(kLeaderLabelSizeCaption), 1.0f, 720.0f));
+  PutProp(props, Prop::MakeFloat(kAngleProp, kUnitAngle, textAngle, 0, 0.0f, 360.0f,
+                                 GetResString(kLeaderLabelAngleCaption), 0.0f, 360.0f));
+  PutProp(props, Prop::MakeFloat(kPaddingProp, kUnitNumber, textPadding, 0, 0.0f, 100.0f,
+                                 GetResString(kLeaderLabelPaddingCaption), 0.0f, 100.0f));
+  PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
+  PutProp(props, Prop(kFillGroupProp, GetResString(kLeaderLabelFillGroupText), Prop::kGroup, "0",
+                      "CadLabel"));
+  PutProp(props, Prop::MakeColor(kFillColorProp, SwapRedBlue(fillColor),
+                                 GetResString(kLeaderLabelFillColorCaption)));
+  PutProp(props, Prop::MakeFloat(kFillTranspProp, kUnitNumber, fillTransp, 0, 0.0f, 100.0f,
+                                 GetResString(kLeaderLabelTranspCaption), 0.0f, 100.0f));
+}
+
+// ---- Placement ----------------------------------------------------------------------------
+
+void CadLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                             const std::string* plain, const std::vector<Prop>& values) {
+  auto number = [&](int32_t id) {
+    const std::string* v = FindRowValue(values, id);
+    return v ? RowNumber(*v) : 0.0f;
+  };
+  auto whole = [&](int32_t id) {
+    const std::string* v = FindRowValue(values, id);
+    return v ? RowWhole(*v) : 0;
+  };
+  arrowIndex = whole(kArrowStyleProp);
+  arrowSize = number(kArrowSizeProp);
+  textAngle = number(kAngleProp);
+  textPadding = number(kPaddingProp);
+  textHeight = number(kTextHeightProp);
+  textOutline = whole(kOutlineProp);
+  const std::string* fill = FindRowValue(values, kFillColorProp);
+  fillColor = fill ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*fill))) : 0xFFFFFFFFu;
+  fillTransp = number(kFillTranspProp);
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
+  const std::string* font = FindRowValue(values, kFontProp);
+  const std::string* style = FindRowValue(values, kStyleProp);
+  const std::string* colour = FindRowValue(values, kColorProp);
+  const std::string shown = plain ? *plain : GetResString(kLeaderLabelDefaultText);
+  // The colour row carries blue in the low byte, the text red.
+  text.SetPlainText(
+      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, whole(kAlignProp),
+      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
+  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+  // A single point stands for a leader of two equal points.
+  std::vector<Point3> leader = points;
+  std::vector<int32_t> kinds = types;
+  kinds.resize(leader.size(), 0);
+  if (leader.size() == 1) {
+    leader.push_back(leader.front());
+    kinds.push_back(kinds.front());
+  }
+  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Update -------------------------------------------------------------------------------
+
+void CadLabel::BuildOutline(const Point3& c, float tw, float th) {
+  const float p = textHeight * textPadding / 100.0f;
+  const float left = c.x - tw / 2.0f - p;
+  const float right = c.x + tw / 2.0f + p;
+  const float bottom = c.z - th / 2.0f - p;
+  const float top = c.z + th / 2.0f + p;
+  const float cx = (left + right) / 2.0f;
+  const float cz = (bottom + top) / 2.0f;
+  Curve curve;
+  curve.closed = true;
+  Box3 box;
+  box.AddPoint({left, 0.0f, bottom});
+  box.AddPoint({right, 0.0f, top});
+  switch (textOutline) {
+    case kNoOutline:
+    case kRectangle:
+      // "None" builds the rectangle too: it cuts the leader, carries the fill and is picked.
+      curve.SetPoints(
+          {{left, 0.0f, bottom}, {left, 0.0f, top}, {right, 0.0f, top}, {right, 0.0f, bottom}},
+          nullptr, true);
+      for (CurvePoint& q : curve.points) q.type = 0;
+      curve.UpdateAutoTangents();
+      break;
+    case kRoundRect:
+      BuildRoundRectCurve(box, kLeaderLabelCornerShare * std::min(right - left, top - bottom),
+                          curve.points);
+      break;
+    case kCircle: {
+      const float r = std::hypot(cx - left, cz - bottom);
+      Box3 square;
+      square.AddPoint({cx - r, 0.0f, cz - r});
+      square.AddPoint({cx + r, 0.0f, cz + r});
+      BuildEllipseCurve(square, curve.points);
+      break;
+    }
+    default:
+      break;
+  }
+  if (curve.points.size() < 2) return;
+  curve.RenumberIds(Curve::kFirstId);
+  curve.SetWinding(1);
+  curve.Tessellate(outlineLine.points);
+  Matrix turn;
+  turn.Translate({-cx, 0.0f, -cz});
+  turn.RotateY(-textAngle * kDegreesToRadians);
+  if (cx != 0.0f || cz != 0.0f) turn.Translate({cx, 0.0f, cz});
+  turn.TransformPoints(outlineLine.points.data(), static_cast<int>(outlineLine.points.size()));
+  for (const Point3& q : outlineLine.points) Bounds.AddPoint(q);
+}
+
+void CadLabel::Update() {
+  ClearPieces();
+  planBounds = Box2{};
+  Bounds = Box3{};
+  leaderLine.clear();
+  outlineLine.points.clear();
+  outlineLine.closed = true;
+  outline.UpdatePolyline(0, 0.0f);
+  // A record whose leader holds no point is treated as the single point at the origin.
+  const std::vector<Point3> raw = ThinLeader(outline.outline.points, Point3{});
+  const Point3 c = raw.back();
+  if (lineStyle.style != 0 || text.empty()) {
+    const Box3 leaderBounds = outline.outline.GetBounds();
+    if (!leaderBounds.IsEmpty()) {
+      Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
+      Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
+    }
+  }
+  if (!text.HasLayout()) text.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  const float tw = text.width * textHeight;
+  const float th = text.height * textHeight;
+  Matrix place;
+  place.RotateY(-textAngle * kDegreesToRadians);
+  place.Translate(c);
+  textAnchor = {-tw / 2.0f, 0.0f, th / 2.0f};
+  place.TransformPoints(&textAnchor, 1);
+  if (!text.empty()) BuildOutline(c, tw, th);
+  BuildLeaderLine(raw, outlineLine.points, arrowIndex, arrowSize, leaderLine, arrowXform);
+  if (lineStyle.style != 0)
+    for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
+      AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);
+  look_.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
+                static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
+                static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
+  look_.Rebuild(outlineLine, !outlineLine.points.empty(), fillTransp, fillMaterial_, Bounds);
+}
+
+// ---- Drawing and picking ------------------------------------------------------------------
+
+void CadLabel::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  // The outline is always drawn solid; "None" leaves it out.
+  LineStyle frame = lineStyle;
+  if (textOutline == kNoOutline)
+    frame.style = 0;
+  else if (frame.style != 0)
+    frame.style = 1;
+  look_.Draw(outlineLine, frame, fillTransp, fillMaterial_, OutlineLook::kNoElevation,
+             DisplayOpacity);
+  DrawPiecesAndText(lineStyle, text, textAnchor, -textAngle * kDegreesToRadians, textHeight);
+  ArrowShapes::Get().DrawArrow(arrowIndex, arrowXform, lineStyle.color,
+                               ArrowWidth(lineStyle, pass->pixelSize));
+  DrawSelection();
+}
+
+void CadLabel::QueuePlanShadows(PlanShadows& shadows) {
+  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
+}
+
+void CadLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = static_cast<int32_t>(kNameText);
+}
+
+void CadLabel::Pick(PickRecord& pick) { PickOutlineOrText(pick, outlineLine.points); }
+
+void CadLabel::ExportLines() { text.ExportLines(textHeight, -textAngle * kDegreesToRadians, 1.0f); }
+
+// ---- Transforms and points ----------------------------------------------------------------
+
+void CadLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                           float baseAngle, float deltaAngle) {
+  constexpr float kTurn = 2.0f * 3.14159265358979323846f;
+  float turned = baseAngle - deltaAngle;
+  while (turned < 0.0f) turned += kTurn;
+  while (turned > kTurn) turned -= kTurn;
+  textAngle = turned / kDegreesToRadians;
+  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
+  MarkDirty(kDirtyFull);
+}
+
+void CadLabel::TransformShape(const Matrix& matrix) {
+  if (matrix.m[0][0] < 0.0f && (text.alignment == 0 || text.alignment == 2)) {
+    text.SetAlignment(2 - text.alignment);
+    text.ReleaseLayout();
+  }
+  CadAnnotation::TransformShape(matrix);
+}
+
+int32_t CadLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
+  return CadObject::InsertShapePoint(position, id, undo);
+}
+
+// ---- Persistence --------------------------------------------------------------------------
+
+void CadLabel::Save(PersistStream& stream) {
+  CadObject::Save(stream);
+  stream.WriteInt("Version", kFileVersion);
+  SaveArrowName(stream, arrowIndex);
+  stream.WriteFloat("ArrowSize", arrowSize);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  stream.WriteFloat("TextHeight", textHeight);
+  text.WriteToStream(stream);
+  stream.WriteFloat("TextAngle", textAngle);
+  stream.WriteUInt("TextOutline", static_cast<uint32_t>(textOutline));
+  stream.WriteUInt("FillColor", SwapRedBlue(fillColor));
+  stream.WriteFloat("FillTransp", fillTransp);
+  stream.WriteFloat("TextPadding", textPadding);
+  outline.SaveCurves(stream);
+  stream.WriteText("Text", StoredPlainText(text));
+}
+
+void CadLabel::LoadEarlyText(PersistStream& stream) {
+  uint32_t style = 0;
+  uint32_t align = 0;
+  ReadEarlyText(stream, text, [&] {
+    stream.ReadUInt("TextStyle", style);
+    stream.ReadUInt("TextAlign", align);
+    stream.ReadFloat("TextHeight", textHeight);
+  });
+  const std::string plain = text.GetPlainText();
+  const int32_t font = text.GetCommonFont();
+  const uint32_t colour = text.GetColor();
+  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyLabelStyle(style), static_cast<int32_t>(align),
+                    colour, true);
+}
+
+void CadLabel::Load(PersistStream& stream) {
+  CadObject::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  arrowIndex = LoadArrowName(stream);
+  arrowSize = 0.0f;
+  stream.ReadFloat("ArrowSize", arrowSize);
+  std::string lineText;
+  stream.ReadString("LineStyle", lineText);
+  textHeight = 0.0f;
+  if (version >= kFileVersion) {
+    stream.ReadFloat("TextHeight", textHeight);
+    text.ReadFromStream(stream);
+  } else {
+    LoadEarlyText(stream);
+  }
+  textAngle = 0.0f;
+  stream.ReadFloat("TextAngle", textAngle);
+  uint32_t outlineKind = 0;
+  stream.ReadUInt("TextOutline", outlineKind);
+  uint32_t fill = 0xFFFFFFFFu;
+  stream.ReadUInt("FillColor", fill);
+  fillColor = SwapRedBlue(fill);
+  fillTransp = 100.0f;
+  stream.ReadFloat("FillTransp", fillTransp);
+  textPadding = 20.0f;
+  stream.ReadFloat("TextPadding", textPadding);
+  outline.LoadCurves(stream);
+  if (version >= kFileVersion) {
+    // The plain copy of the text, kept for other readers.
+    std::string plain;
+    stream.ReadText("Text", plain);
+  }
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  LineStyleFromText(lineStyle, lineText);
+  textOutline = static_cast<int>(outlineKind);
+  for (float* v : {&arrowSize, &textHeight, &textAngle, &fillTransp, &textPadding})
+    if (!std::isfinite(*v)) *v = 0.0f;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void CadLabel::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kLeaderLabelEditTitle, kNameText)));
+  PutRows(props, true);
+}
+
+void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const float number = RowNumber(value);
+  if (SetLookRow(kLeaderLabelRows, id, value, extra)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  switch (id) {
+    case kPointTypeProp:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kAlignProp:
+      text.SetAlignment(RowWhole(value));
+      break;
+    case kAngleProp:
+      textAngle = number;
+      break;
+    case kPaddingProp:
+      textPadding = number;
+      break;
+    case kOutlineProp:
+      textOutline = RowWhole(value);
+      break;
+    case kFillColorProp:
+      fillColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
+      break;
+    case kFillTranspProp:
+      fillTransp = number;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void CadLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetLookRow(kLeaderLabelRows, id, value, extra)) return;
+  switch (id) {
+    case kAngleProp:
+      value = FormatFixed(textAngle, 6);
+      break;
+    case kPaddingProp:
+      value = FormatFixed(textPadding, 6);
+      break;
+    case kFillTranspProp:
+      value = FormatFixed(fillTransp, 6);
+      break;
+    case kPointTypeProp: {
+      PropExtra list;
+      outline.GetPointTypeText(value, extra ? *extra : list);
+      break;
+    }
+    case kAlignProp:
+      value = std::to_string(text.alignment);
+      break;
+    case kOutlineProp:
+      value = std::to_string(textOutline);
+      break;
+    case kFillColorProp:
+      value = std::to_string(SwapRedBlue(fillColor));
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* CadLabel::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new CadLabelPropDlg(selection);
+}
+
+ControlCreator& GetCreatorCadLabel() {
+  static CreatorCadLabel creator;
+  return creator;
+}
+
+}  // namespace caldrix
