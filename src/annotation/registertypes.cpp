@@ -8,6 +8,9 @@
 #include "annotation/caddim.h"
 #include "annotation/caddimpage.h"
 #include "annotation/caddimtool.h"
+#include "annotation/cadplantlegend.h"
+#include "annotation/cadplantlegendpage.h"
+#include "annotation/cadplantlegendtool.h"
 #include "annotation/cadradialdim.h"
 #include "annotation/cadradialdimpage.h"
 #include "annotation/cadradialdimtool.h"
@@ -64,6 +67,13 @@ void RegisterAnnotation(CreatorRegistry& registry) {
   RegisterDimensions3D(registry);
   AttachCreationPage(Cad3DLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new Cad3DLabelPropDlg(props, kind);
+  });
+  registry.AttachFactory(CadPlantLegend::TypeId, &GetCreatorCadPlantLegend());
+  AttachToolFactory(AddCadPlantLegendTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadPlantLegendTool>(index);
+  });
+  AttachCreationPage(CadPlantLegend::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadPlantLegendPropDlg(props, kind);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/math/screenrect.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
