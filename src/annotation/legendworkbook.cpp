@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -161,10 +162,15 @@ class SheetWriter {
   }
 
   void WritePicture(const LegendExportCell& cell) {
-    int width = 0;
-    int height = 0;
-    pictures_.push_back(LegendPictureJpeg(cell.picturePath, table_.bodyBackground, &width, &height));
-    const std::vector<uint8_t>& jpeg = pictures_.back();
+    // Plants that share a symbol share its picture.
+    auto [found, made] = pictures_.try_emplace(cell.picturePath);
+    Picture& picture = found->second;
+    if (made)
+      picture.jpeg = LegendPictureJpeg(cell.picturePath, table_.bodyBackground, &picture.width,
+                                       &picture.height);
+    const std::vector<uint8_t>& jpeg = picture.jpeg;
+    const int width = picture.width;
+    const int height = picture.height;
     if (jpeg.empty()) {
       LogWarning("Unable to save texture to in-memory file");
       return;
@@ -191,7 +197,12 @@ class SheetWriter {
   const LegendExportTable& table_;
   std::vector<lxw_format*> formats_;
   std::vector<double> widths_;  // characters; negative: fixed by a picture
-  std::vector<std::vector<uint8_t>> pictures_;  // kept until the book is written
+  struct Picture {
+    std::vector<uint8_t> jpeg;
+    int width = 0;
+    int height = 0;
+  };
+  std::map<std::string, Picture> pictures_;  // by file; kept until the book is written
   double spanningWidth_ = 0.0;
   const LegendExportCell* title_ = nullptr;
 };
