@@ -4,6 +4,7 @@
 
 #include "annotation/cadplantlegend.h"
 #include "annotation/legendexport.h"
+#include "panels/uilistbox.h"
 #include "ui/uihost.h"
 
 namespace caldrix {
@@ -35,8 +36,15 @@ void CadPlantLegendPropDlg::RefreshControls() {
   CadPlantLegend* legend = Legend();
   EnableControls(legend != nullptr, CadPlantLegend::kCurColumnProp, CadPlantLegend::kMoveDownProp);
   bool symbolColumn = false;
-  if (legend)
+  if (legend) {
     symbolColumn = legend->CurColumn == legend->FindColumn(kLegendSymbolColumn);
+    // The column list names the slots in their current order.
+    if (auto* list = dynamic_cast<UIListBox*>(FindControl(CadPlantLegend::kCurColumnProp))) {
+      const auto names = legend->GetColumnNames();
+      list->SetItems({names.begin(), names.end()});
+      list->SetText(std::to_string(legend->CurColumn), true, false);
+    }
+  }
   const bool enabled = IsTicked(CadPlantLegend::kEnabledProp);
   EnableControls(enabled, CadPlantLegend::kUseBodyStyleProp, CadPlantLegend::kMoveDownProp);
   EnableControls(enabled && legend && legend->CurColumn > 0, CadPlantLegend::kMoveUpProp,
@@ -62,11 +70,9 @@ void CadPlantLegendPropDlg::OnButton(int32_t id) {
   } else if (legend && id == CadPlantLegend::kExportProp) {
     ExportPlantListWorkbook({legend});
   }
-  // The column list names the slots in their new order.
+  // The button's own control stays: only the values and the column list's names change.
   MergeProps();
-  BuildControls();
   RefreshControls();
-  Layout();
 }
 
 MovePLColumnCmd::MovePLColumnCmd(CadPlantLegend& legend, bool up)

@@ -159,13 +159,14 @@ void CadPlantLegend::BuildPropTemplate() {
   const CadPlantLegend::TextLook title{0, "0000", 1, 0xFFFFFFFFu, 0xFFC86400u};
   const CadPlantLegend::TextLook header{0, "0000", 1, 0xFF000000u, 0xFFFFEAD5u};
   const CadPlantLegend::TextLook body{0, "0000", 1, 0xFF000000u, 0xFFFFFFFFu};
-  PLPutLookRows(props, kTitleFontProp, "Arial", title.style, title.align, title.color,
+  const std::string arial = GetFontList().GetFontName(GetFontList().FindFontWithFallback("Arial"));
+  PLPutLookRows(props, kTitleFontProp, arial, title.style, title.align, title.color,
               &title.backColor);
   PutProp(props, PLGroupRow(kHeaderGroupProp, kPLHeaderGroupText));
-  PLPutLookRows(props, kHeaderFontProp, "Arial", header.style, header.align, header.color,
+  PLPutLookRows(props, kHeaderFontProp, arial, header.style, header.align, header.color,
               &header.backColor);
   PutProp(props, PLGroupRow(kBodyGroupProp, kPLBodyGroupText));
-  PLPutLookRows(props, kBodyFontProp, "Arial", body.style, body.align, body.color,
+  PLPutLookRows(props, kBodyFontProp, arial, body.style, body.align, body.color,
               &body.backColor);
 }
 
