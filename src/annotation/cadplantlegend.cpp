@@ -298,29 +298,41 @@ void CadPlantLegend::Load(PersistStream& stream) {
 
 // ---- Rebuilds -----------------------------------------------------------------------------
 
+void CadPlantLegend::ScheduleRebuild(int32_t plantFrame, int32_t rowFrame, int32_t fillFrame,
+                                     float now) {
+  const auto frame = static_cast<int32_t>(lastUpdateFrame);
+  if (plantFrame > frame || rowFrame >= frame || fillFrame >= frame)
+    RebuildDueTime = now + kRebuildDelay;
+}
+
+bool CadPlantLegend::RebuildBeforeOutput() {
+  if (RebuildDueTime <= 0.0f) return false;
+  MarkChanged();
+  RebuildDueTime = 0.0f;
+  return true;
+}
+
+bool CadPlantLegend::RebuildWhenDue(float now) {
+  if (RebuildDueTime <= 0.0f || RebuildDueTime > now) return false;
+  MarkChanged();
+  RebuildDueTime = 0.0f;
+  return true;
+}
+
 void CadPlantLegend::OnNotify(uint32_t code) {
   if (code == kObjectsRebuiltCode) {
-    Scene* scene = LegendDesignScene();
-    if (!scene) return;
-    const auto frame = static_cast<int32_t>(lastUpdateFrame);
-    if (scene->TypeChangeFrame(kPlantTypeId) > frame ||
-        scene->TypeChangeFrame(kPlantRowTypeId) >= frame ||
-        scene->TypeChangeFrame(kPlantFillTypeId) >= frame) {
-      RebuildDueTime = scene->Host().FrameClock() + kRebuildDelay;
+    if (Scene* scene = LegendDesignScene()) {
+      ScheduleRebuild(scene->TypeChangeFrame(kPlantTypeId), scene->TypeChangeFrame(kPlantRowTypeId),
+                      scene->TypeChangeFrame(kPlantFillTypeId), scene->Host().FrameClock());
     }
-  } else if (code == kBeforeOutputCode && RebuildDueTime > 0.0f) {
-    MarkChanged();
-    RebuildDueTime = 0.0f;
+  } else if (code == kBeforeOutputCode) {
+    RebuildBeforeOutput();
   }
 }
 
 void CadPlantLegend::PostUpdate() {
-  if (RebuildDueTime <= 0.0f) return;
-  Scene* scene = LegendDesignScene();
-  if (scene && RebuildDueTime <= scene->Host().FrameClock()) {
-    MarkChanged();
-    RebuildDueTime = 0.0f;
-  }
+  if (Scene* scene = LegendDesignScene(); scene && RebuildDueTime > 0.0f)
+    RebuildWhenDue(scene->Host().FrameClock());
 }
 
 void CadPlantLegend::Update() {

@@ -140,6 +140,14 @@ class CadPlantLegend : public CadObject {
   float SymbolCellSize() const;
   float BodyRowHeight() const;
 
+  // After an update pass: schedules a rebuild 2 s from `now` when plants changed since the
+  // legend's last rebuild (plant rows and fills also in that very frame), pushing a pending
+  // one back. Before output: a pending rebuild happens at once. After every pass: a due one
+  // happens. Each answers whether the legend was marked for its rebuild.
+  void ScheduleRebuild(int32_t plantFrame, int32_t rowFrame, int32_t fillFrame, float now);
+  bool RebuildBeforeOutput();
+  bool RebuildWhenDue(float now);
+
   CadSymbol* tableSymbol() const { return table_; }
   float rebuildDueTime() const { return RebuildDueTime; }
 

@@ -257,6 +257,27 @@ TEST_F(CadPlantLegendTest, TheToolsDefaultsMakeTheNextLegend) {
   EXPECT_EQ(legend->Columns[2].Enabled, false);
 }
 
+TEST_F(CadPlantLegendTest, PlantChangesRebuildTheTableOnce2SecondsAfterTheLast) {
+  CadPlantLegend* legend = NewLegend();
+  legend->lastUpdateFrame = 10;
+  // Nothing of the plants changed since the last rebuild.
+  legend->ScheduleRebuild(10, 9, 0, 5.0f);
+  EXPECT_FLOAT_EQ(legend->rebuildDueTime(), 0.0f);
+  EXPECT_FALSE(legend->RebuildBeforeOutput());
+  // A plant, then another change within 2 s: one rebuild, 2 s after the second.
+  legend->ScheduleRebuild(11, 0, 0, 5.0f);
+  legend->ScheduleRebuild(12, 0, 0, 6.5f);
+  EXPECT_FALSE(legend->RebuildWhenDue(7.0f));
+  EXPECT_FALSE(legend->RebuildWhenDue(8.4f));
+  EXPECT_TRUE(legend->RebuildWhenDue(8.5f));
+  EXPECT_FALSE(legend->RebuildWhenDue(9.0f));
+  // A plant row changed in the frame of the last rebuild; output rebuilds at once.
+  legend->ScheduleRebuild(0, 10, 0, 20.0f);
+  EXPECT_FLOAT_EQ(legend->rebuildDueTime(), 22.0f);
+  EXPECT_TRUE(legend->RebuildBeforeOutput());
+  EXPECT_FLOAT_EQ(legend->rebuildDueTime(), 0.0f);
+}
+
 TEST_F(CadPlantLegendTest, APickRayMustMeetTheGroundInsideTheTable) {
   CadPlantLegend* legend = NewLegend();
   legend->FillTableFrom(LegendRowsOf(2));
