@@ -12,12 +12,12 @@
 #include "outline/shape.h"
 #include "plan/cadobject.h"
 #include "plan/richtext.h"
+#include "render/shaders/lines/wideline.h"
 
 namespace caldrix {
 
 class PersistStream;
 class RichText;
-class WideLine;
 
 // The base of the plan annotations (dimensions, labels, legends): plan drawings whose points
 // the user edits on one outline placed by its matrix, picked and framed only in the plan, and

@@ -12,6 +12,9 @@
 #include "annotation/cadlabel.h"
 #include "annotation/cadlabelpage.h"
 #include "annotation/cadlabeltool.h"
+#include "annotation/cadplantlegend.h"
+#include "annotation/cadplantlegendpage.h"
+#include "annotation/cadplantlegendtool.h"
 #include "annotation/cadradialdim.h"
 #include "annotation/cadradialdimpage.h"
 #include "annotation/cadradialdimtool.h"
@@ -84,6 +87,13 @@ void RegisterAnnotation(CreatorRegistry& registry) {
   });
   RegisterDimensions3D(registry);
   RegisterLabels(registry);
+  registry.AttachFactory(CadPlantLegend::TypeId, &GetCreatorCadPlantLegend());
+  AttachToolFactory(AddCadPlantLegendTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadPlantLegendTool>(index);
+  });
+  AttachCreationPage(CadPlantLegend::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadPlantLegendPropDlg(props, kind);
+  });
 }
 
 void CreateArrowShapes() { ArrowShapes::Create(); }
