@@ -17,8 +17,13 @@ RockEdgePropDlg::RockEdgePropDlg(std::vector<Prop>* props, int32_t typeId,
                                  const RockEdgingRows& rows)
     : RegionPropDlg(props, typeId), rows_(rows) {}
 
+// Rock editing ends with its page; other modes (point editing of either outline) belong to
+// the design's point-edit state and outlive a page that is made again.
 RockEdgePropDlg::~RockEdgePropDlg() {
-  if (!isTemplate) SetEditMode(Region::kEditNone);
+  if (isTemplate) return;
+  for (Object* object : selection())
+    if (auto* region = dynamic_cast<Region*>(object); region && region->editMode == kEditRockBorder)
+      region->editMode = Region::kEditNone;
 }
 
 void RockEdgePropDlg::SetEditMode(int32_t mode) {

@@ -143,6 +143,12 @@ TEST_F(WaterPageTest, TheStreamPageEditsTheFlowPathOrTheRocks) {
   EXPECT_EQ(stream->editMode, Stream::kEditFlowPath);
   EXPECT_EQ(stream->GetShape(), &stream->flowPath);
   EXPECT_EQ(ToggleState(page, Stream::kEditFlowRow), 1);
+  {
+    // The program makes the page again when the point-edit state changes: the mode stays.
+    StreamPropDlg again(std::vector<Object*>{stream});
+    again.Create(frame_.get(), {0, 0, 300, 1400});
+  }
+  EXPECT_EQ(stream->editMode, Stream::kEditFlowPath);
   panelHost_.tool = RockBorderTool::kToolIndex;
   page.OnControlNotify(Stream::kRockRows.editBorder);
   EXPECT_FALSE(design_.scene->SubObjectMode());
