@@ -38,10 +38,6 @@ class AddPondTool : public AddShapeTool {
                          const std::vector<int32_t>& types) override;
 };
 
-}  // namespace caldrix
-
-namespace caldrix {
-
 // Draws a new stream along its centre line: each click adds a point, a right click ends it
 // (two points at least; a click on the first point of three or more closes it). The outline
 // is the line widened by the settings' width at its inner points, pointed at both ends; the

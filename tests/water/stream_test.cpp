@@ -169,9 +169,15 @@ TEST_F(StreamTest, NoWaterAtLevelZeroOrFromAFlowPathOfOnePlace) {
     EXPECT_TRUE(std::isfinite(w.u));
     EXPECT_TRUE(std::isfinite(w.v));
   }
+  // Full: 2 above the ground it was sampled from; empty: no water and no splashes.
+  stream->SetProp(Stream::kWaterLevelRow, "100", nullptr);
+  stream->Update();
+  ASSERT_FALSE(stream->waterVertices.empty());
+  EXPECT_NEAR(stream->waterVertices.front().y, 2.0f, 1e-4f);
   stream->SetProp(Stream::kWaterLevelRow, "0", nullptr);
   stream->Update();
   EXPECT_TRUE(stream->waters.Empty());
+  EXPECT_TRUE(stream->splashes.empty());
 }
 
 TEST(StreamClip, TheLotCutsTheOutline) {
