@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "foundation/polylines/polylinemeasure.h"
-#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -144,7 +143,7 @@ void Pond::Load(PersistStream& stream) {
 
 void Pond::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = GetResString(kNameText);
+  name.clear();
 }
 
 float Pond::Area() const { return GetPolygonAreaXZ(shape.outline.points); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -192,7 +191,7 @@ void Stream::SetXform(const Matrix& xform) {
 
 void Stream::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = GetResString(kNameText);
+  name.clear();
 }
 
 int32_t Stream::WaterFlowRate() const {

@@ -8,6 +8,7 @@
 
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/text/stringtable.h"
 #include "water/watertest.h"
 
 namespace caldrix::test {
@@ -38,6 +39,11 @@ TEST_F(PondTest, ADrawnPondHasRocksOnEveryEdgeSmootherRocksAndFish) {
   EXPECT_EQ(pond->GetUpdatePriority(), Pond::kPondUpdatePriority);
   EXPECT_FALSE(pond->addBorder);
   EXPECT_FALSE(pond->addGrass);
+  // Listed by its kind's name alone.
+  std::string name;
+  int32_t text = 0;
+  pond->GetListName(name, text, 0);
+  EXPECT_EQ(name, GetResString(Pond::kNameText));
 }
 
 TEST_F(PondTest, KeysSaveLoadAndSaveAgainByteForByte) {
