@@ -80,6 +80,7 @@
 #include "render/probemgr.h"
 #include "render/textures/texture.h"
 #include "roads/registertypes.h"
+#include "water/registertypes.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/commands/scenecommands.h"
@@ -133,6 +134,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterPools(registry);
   RegisterBuildings(registry);
   RegisterRoads(registry);
+  RegisterWater(registry);
   RegisterPhoto(registry);
   RegisterAnnotation(registry);
   RegisterAnimation(registry);

@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/sceneservices.h"
+#include "render/device/renderpass.h"
+#include "scene/scene.h"
+#include "terrain/terrain.h"
+#include "water/pond.h"
+#include "watersurfaces/water.h"
+#include "watersurfaces/waterpool.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kPondBuildWaterPickBit = 0x8u;
+constexpr uint32_t kPondBuildModelPickBit = 0x80000u;
+constexpr uint32_t kPondBuildGroundPickBit = 0x10000u;
+// The water stands this much above the lowest rim point when the pond is full.
+constexpr float kPondBuildFullRise = 2.0f;
+constexpr float kPondBuildTextureTile = 36.0f;
+
+bool PondBuildFlatGround() {
+  const Terrain* terrain = Terrain::Current();
+  return terrain && terrain->IsFlatGround();
+}
+
+void PondBuildGrowBox(Box3& box, const Box3& by) {
+  if (by.IsEmpty()) return;
+  if (box.IsEmpty()) {
+    box = by;
+    return;
+  }
+  box.AddPoint({by.minX, by.minY, by.minZ});
+  box.AddPoint({by.maxX, by.maxY, by.maxZ});
+}
+
+}  // namespace
+
+void Pond::Update() {
+  Region::Update();
+  if (IsInChange()) return;
+  rocks.Build(shape);
+  PondBuildGrowBox(bounds, rocks.Bounds());
+  waters.AddBounds(bounds);
+  splashesPending = true;
+  // Otherwise the terrain pass lays the water (PrepareGradingRun), on the rim as the ground
+  // stands before the ponds dig it.
+  if (!(waterLevel > 0.0f) || !Terrain::Current() || PondBuildFlatGround()) BuildWaterSurface();
+}
+
+void Pond::PrepareGradingRun() {
+  shape.UpdatePolyline(1, 0.0f);
+  BuildWaterSurface();
+  splashesPending = true;
+}
+
+void Pond::BuildWaterSurface() {
+  waters.SetOwner(handle);
+  waters.Clear();
+  splashes.clear();
+  std::vector<Point3> points = shape.outline.points;
+  if (points.size() < 3) return;
+  const Box3 rim = shape.outline.GetBounds();
+  waterHeight = rim.minY + kPondBuildFullRise - Depth() * (1.0f - waterLevel / 100.0f);
+  if (!(waterLevel > 0.0f) || PondBuildFlatGround()) return;
+  // The tessellation wants the polygon facing up.
+  Plane plane;
+  ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
+  if (!(plane.b > 0.0f)) std::reverse(points.begin(), points.end());
+  Matrix mapping;
+  const Point3 centre{(bounds.minX + bounds.maxX) * 0.5f, 0.0f, (bounds.minZ + bounds.maxZ) * 0.5f};
+  mapping.SetTextureMapping(centre, kPondBuildTextureTile, kPondBuildTextureTile, 0.0f);
+  MeshBuilder builder(true);
+  builder.warnUnwelded = false;
+  builder.AddTessellatedPolygon(&points, 1, {0.0f, 1.0f, 0.0f}, mapping);
+  builder.Finish();
+  const std::vector<MeshVertex>& vertices = builder.ActiveList();
+  if (vertices.empty() || builder.indices.size() < 3) return;
+  std::vector<WaterPoolVertex> surface;
+  surface.reserve(vertices.size());
+  for (const MeshVertex& v : vertices)
+    surface.push_back({v.position.x, waterHeight, v.position.z, v.u, v.v});
+  const std::vector<uint32_t> indices(builder.indices.begin(), builder.indices.end());
+  Box3 box = rim;
+  box.minY = box.maxY = waterHeight;
+  waters.Add(std::make_unique<WaterPool>(surface.data(), static_cast<int32_t>(surface.size()),
+                                         indices.data(), static_cast<int32_t>(indices.size()), box,
+                                         waterEffect, 0xFFFFFFFFu, true));
+  PondBuildGrowBox(bounds, box);
+}
+
+void Pond::PostUpdate() {
+  if (IsInChange()) return;
+  waters.UpdateAll();
+  if (!splashesPending) return;
+  splashesPending = false;
+  const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices());
+  if (waters.Empty() || !scene) return;
+  FindEdgeSplashes(*this, shape.outline.points, true, waters.At(0), splashes, *scene);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void Pond::Draw() {
+  Region::Draw();
+  if (rocks.enabled) rocks.model().Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind != kPassPlan) waters.DrawAll();
+}
+
+void Pond::DrawSorted() {
+  if (rocks.enabled) rocks.model().DrawSorted(this);
+}
+
+// No grass grows under the rocks.
+void Pond::QueueGrassBlocker() {
+  if (rocks.enabled) rocks.model().Draw(this);
+}
+
+void Pond::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
+  if (rocks.enabled) rocks.model().Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Pond::CollectModels(std::vector<Model*>& models) {
+  if (rocks.enabled) models.push_back(&rocks.model());
+}
+
+bool Pond::RefreshTexture(std::string_view textureName) {
+  const bool bed = areaMaterial.RefreshTexture(textureName);
+  const bool stone = rocks.RefreshTexture(textureName);
+  if (bed || stone) MarkDirty(kDirtyFull);
+  return bed || stone;
+}
+
+// ---- Picking ----------------------------------------------------------------------------
+
+bool Pond::AcceptsPick(PickRecord& pick) {
+  if (pick.flags & kPondBuildWaterPickBit) return true;
+  if (pick.mode == 1 || pick.mode == 5) return true;
+  return pick.mode == 8 && rocks.enabled;
+}
+
+void Pond::Pick(PickRecord& pick) {
+  if (bounds.IsEmpty() ||
+      !IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))
+    return;
+  if (rocks.enabled && (pick.flags & kPondBuildModelPickBit) &&
+      (pick.mode == 1 || pick.mode == 4 || pick.mode == 5))
+    rocks.model().Pick(pick, this);
+  if ((pick.flags & kPondBuildWaterPickBit) && pick.mode != 1 && !waters.Empty()) {
+    const Point3 d = pick.end - pick.start;
+    // Never from below the water.
+    if (d.y != 0.0f && pick.start.y - waterHeight > -1e-5f) {
+      const float t = (waterHeight - pick.start.y) / d.y;
+      const Point3 hit = pick.start + d * t;
+      if (t >= 0.0f && t <= 1.0f && shape.outline.points.size() >= 3 &&
+          IsPointInPolygonXZ(shape.outline, {hit.x, hit.z})) {
+        const Point3 ray = hit - pick.start;
+        if (pick.AddHit(this, hit, {0.0f, 1.0f, 0.0f}, std::sqrt(Dot(ray, ray)), -1,
+                        kWaterHitValue))
+          pick.hitExtra = waters.At(0);
+      }
+    }
+  }
+  if ((pick.flags & kPondBuildGroundPickBit) && pick.mode == 1) Region::Pick(pick);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,37 @@
+#include "water/registertypes.h"
+
+#include <memory>
+
+#include "models/modelpathtrace.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
+#include "view/tools/toolmgr.h"
+#include "water/pond.h"
+#include "water/pondpage.h"
+#include "water/stream.h"
+#include "water/streampage.h"
+#include "water/watertools.h"
+
+namespace caldrix {
+
+void RegisterWater(CreatorRegistry& registry) {
+  RegisterPtObjectSource(Pond::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(Pond::TypeId, &GetCreatorPond());
+  AttachToolFactory(AddPondTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPondTool>(index);
+  });
+  AttachCreationPage(Pond::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PondPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Stream::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(Stream::TypeId, &GetCreatorStream());
+  AttachToolFactory(AddStreamTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStreamTool>(index);
+  });
+  AttachCreationPage(Stream::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StreamPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix
