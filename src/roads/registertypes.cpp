@@ -19,6 +19,9 @@
 #include "roads/roaddecal.h"
 #include "roads/roaddecalpage.h"
 #include "roads/roaddecaltool.h"
+#include "roads/roadstripe.h"
+#include "roads/roadstripepage.h"
+#include "roads/roadstripetool.h"
 #include "roads/roadpage.h"
 #include "roads/roadtool.h"
 #include "roads/sidewalk.h"
@@ -80,6 +83,14 @@ void RegisterRoads(CreatorRegistry& registry) {
   });
   AttachCreationPage(RoadDecal::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RoadDecalPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(RoadStripe::TypeId, MakeModelsPtSource(ModelOf(&RoadStripe::model)));
+  registry.AttachFactory(RoadStripe::TypeId, &GetCreatorRoadStripe());
+  AttachToolFactory(AddRoadStripeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRoadStripeTool>(index);
+  });
+  AttachCreationPage(RoadStripe::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RoadStripePropDlg(props, typeId);
   });
 }
 

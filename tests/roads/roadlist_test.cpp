@@ -11,6 +11,7 @@
 #include "roads/road.h"
 #include "roads/roadaccessory.h"
 #include "roads/roaddecal.h"
+#include "roads/roadstripe.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
 #include "scene/scenefixture.h"
@@ -186,6 +187,22 @@ TEST_F(RoadListTest, ARoadDecalsRowsBrowseTheDecalLibrary) {
   const std::vector<Prop>& defaults = GetPropTemplate(RoadDecal::TypeId);
   EXPECT_LT(FindPropIndex(defaults, Overlay::kWidthProp), 0) << "a new decal takes its picture's";
   EXPECT_LT(FindPropIndex(defaults, Overlay::kLengthProp), 0);
+}
+
+TEST_F(RoadListTest, RoadStripesListTheirLength) {
+  auto* stripe = dynamic_cast<RoadStripe*>(table.CreateObject(RoadStripe::TypeId));
+  ASSERT_NE(stripe, nullptr);
+  const std::vector<Point3> line = {{0, 0, 0}, {240, 0, 0}, {240, 0, 120}};
+  stripe->SetupFromPoints(line, std::vector<int32_t>(line.size(), 0), false);
+  scene->AddObject(stripe);
+  stripe->Update();
+  placed.push_back(stripe);
+  const std::vector<MaterialList::Group> groups = Listed(*scene);
+  ASSERT_EQ(groups.size(), 1u);
+  ASSERT_EQ(groups[0].items.size(), 1u);
+  EXPECT_EQ(groups[0].items[0].captionId, 8201);
+  EXPECT_NEAR(groups[0].items[0].quantity, 360.0f, 0.5f);
+  EXPECT_EQ(groups[0].items[0].unitKind, 1);
 }
 
 }  // namespace
