@@ -16,7 +16,10 @@
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "mesh/mesh.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
 #include "roads/roadstripepage.h"
 #include "scene/materialslist.h"
 #include "view/outlinedrawing.h"
@@ -258,8 +261,20 @@ void RoadStripe::Load(PersistStream& stream) {
 
 void RoadStripe::Draw() {
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
-  model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) {
+    model_->Draw(this);
+    return;
+  }
+  // In the plan the paint goes over the ground fills it lies on (a road's, a patio's), as
+  // their edge lines do.
+  std::vector<Mesh*> meshes;
+  if (model_->Root()) model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  const float depth = -((box_.IsEmpty() ? 0.0f : box_.maxY) + 1.0f);
+  for (const Mesh* mesh : meshes) DrawMesh(*mesh, this, nullptr, nullptr, Matrix::Identity, depth);
 }
+
+void RoadStripe::DrawSorted() { model_->DrawSorted(this); }
 
 Box2 RoadStripe::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 

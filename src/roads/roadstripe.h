@@ -80,6 +80,8 @@ class RoadStripe : public Object {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
+  // The paint is see-through: it is drawn with the sorted meshes.
+  void DrawSorted() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   void CollectModels(std::vector<Model*>& models) override;
