@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/point2.h"
 #include "models/model.h"
 #include "objects/proptemplates.h"
+#include "roads/roadaccessory.h"
+#include "roads/roaddecal.h"
 #include "roads/roadstest.h"
 
 namespace caldrix::test {
@@ -130,6 +133,28 @@ TEST_F(RoadStripeTest, ALineWithNothingToPaintPaintsNothingAndKeepsItsPlace) {
   const Box3 box = dot->GetBox3();
   EXPECT_FLOAT_EQ(box.minX, 50.0f);
   EXPECT_FLOAT_EQ(box.minZ, 50.0f);
+}
+
+// Decals and road accessories keep their bases' keys under their own class names.
+TEST_F(RoadStripeTest, DecalAndAccessoryKeysSaveLoadAndSaveAgainByteForByte) {
+  RoadDecal::BuildPropTemplate();
+  auto* decal = dynamic_cast<RoadDecal*>(table.CreateObject(RoadDecal::TypeId));
+  ASSERT_NE(decal, nullptr);
+  decal->SetFromTemplate({120, 0, 60}, GetPropTemplate(RoadDecal::TypeId), Point2{0, 0});
+  decal->Angle = 30.0f;
+  auto* accessory = dynamic_cast<RoadAccessory*>(table.CreateObject(RoadAccessory::TypeId));
+  ASSERT_NE(accessory, nullptr);
+  const Point3 zero{0, 0, 0};
+  accessory->Setup(RoadAccessory::kDefaultModel, {40, 0, 80}, zero, zero, 0.0f, false, false,
+                   true);
+  for (Object* made : std::vector<Object*>{decal, accessory}) {
+    made->Update();
+    const std::string keys = SavedKeys(*made);
+    auto* again = dynamic_cast<Object*>(table.CreateObject(made->GetTypeId()));
+    ASSERT_NE(again, nullptr);
+    LoadKeys(*again, keys);
+    EXPECT_EQ(SavedKeys(*again), keys) << made->GetTypeName();
+  }
 }
 
 }  // namespace
