@@ -21,14 +21,14 @@ void AddOverlayTool::FollowCursor() {
   Point3 point;
   if (!PickCursorPoint(point, kPickMask, kPickMode)) return;
   if (auto* overlay = dynamic_cast<Overlay*>(preview_)) {
-    overlay->SetFromTemplate(point, GetDefaultProps(), std::nullopt);
+    overlay->SetFromTemplate(point, GetDefaultProps(), PreviewSize());
     return;
   }
   auto* overlay = dynamic_cast<Overlay*>(NewPreviewObject(preview_, GetObjectTypeId()));
   if (!overlay) return;
   // The render priority is taken once, above every ground area of the design.
   Scene* design = scene();
-  overlay->SetFromTemplate(point, GetDefaultProps(), std::nullopt,
+  overlay->SetFromTemplate(point, GetDefaultProps(), PreviewSize(),
                            design ? &design->Objects() : nullptr);
   ShowPreview(*overlay);
 }

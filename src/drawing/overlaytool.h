@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "foundation/math/point2.h"
 #include "objects/prop.h"
 #include "view/tools/previewtool.h"
 
@@ -30,6 +32,8 @@ class AddOverlayTool : public AddPreviewTool {
 
  protected:
   void FollowCursor() override;
+  // The size the preview is laid with: none keeps the settings' size.
+  virtual std::optional<Point2> PreviewSize() { return std::nullopt; }
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accessories/accessorypathtrace.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -12,6 +13,15 @@
 #include "roads/curbramptool.h"
 #include "roads/curbtool.h"
 #include "roads/road.h"
+#include "roads/roadaccessory.h"
+#include "roads/roadaccessorypage.h"
+#include "roads/roadaccessorytool.h"
+#include "roads/roaddecal.h"
+#include "roads/roaddecalpage.h"
+#include "roads/roaddecaltool.h"
+#include "roads/roadstripe.h"
+#include "roads/roadstripepage.h"
+#include "roads/roadstripetool.h"
 #include "roads/roadpage.h"
 #include "roads/roadtool.h"
 #include "roads/sidewalk.h"
@@ -43,6 +53,8 @@ void RegisterRoads(CreatorRegistry& registry) {
   AttachCreationPage(CurbRamp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new CurbRampPropDlg(props, typeId);
   });
+  // A road's picture is its area's (on the ground) and its sidewalks' models.
+  RegisterPtObjectSource(Road::TypeId, MakeModelsPtSource());
   registry.AttachFactory(Road::TypeId, &GetCreatorRoad());
   AttachToolFactory(AddRoadTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddRoadTool>(index);
@@ -55,6 +67,30 @@ void RegisterRoads(CreatorRegistry& registry) {
   });
   AttachToolFactory(SidewalkTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<SidewalkTool>(index);
+  });
+  RegisterPtObjectSource(RoadAccessory::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(RoadAccessory::TypeId, &GetCreatorRoadAccessory());
+  AttachToolFactory(AddRoadAccessoryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRoadAccessoryTool>(index);
+  });
+  AttachCreationPage(RoadAccessory::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new RoadAccessoryPropDlg(props, typeId);
+                     });
+  registry.AttachFactory(RoadDecal::TypeId, &GetCreatorRoadDecal());
+  AttachToolFactory(AddRoadDecalTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRoadDecalTool>(index);
+  });
+  AttachCreationPage(RoadDecal::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RoadDecalPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(RoadStripe::TypeId, MakeModelsPtSource(ModelOf(&RoadStripe::model)));
+  registry.AttachFactory(RoadStripe::TypeId, &GetCreatorRoadStripe());
+  AttachToolFactory(AddRoadStripeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRoadStripeTool>(index);
+  });
+  AttachCreationPage(RoadStripe::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RoadStripePropDlg(props, typeId);
   });
 }
 

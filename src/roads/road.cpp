@@ -6,6 +6,7 @@
 
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
@@ -14,6 +15,7 @@
 #include "render/textures/texture.h"
 #include "roads/curbramp.h"
 #include "roads/sidewalk.h"
+#include "scene/materialslist.h"
 
 namespace caldrix {
 
@@ -21,6 +23,10 @@ namespace {
 
 // Object flag bits a road adds to the Object defaults.
 constexpr uint32_t kRoadFlags = 0x800u | 0x1000u;
+// The materials-list line: "Road", "Road Surface", an area.
+constexpr int32_t kRoadListGroupText = 7238;
+constexpr int32_t kRoadListSurfaceText = 8200;
+constexpr int32_t kRoadListAreaUnit = 9;
 
 class CreatorRoad : public ControlCreator {
  public:
@@ -67,6 +73,49 @@ float RoadRampMgr::GetHeight() { return road_ ? road_->sidewalkHeight : 0.0f; }
 
 void RoadRampMgr::PickHostSurface(PickRecord& pick) {
   if (road_) road_->PickSidewalks(pick);
+}
+
+bool RoadRampMgr::GetOutline(Shape*& shape, std::vector<Point3>& points,
+                             std::vector<PolylineVertexInfo>& sources) {
+  shape = nullptr;
+  points.clear();
+  sources.clear();
+  if (!road_) return false;
+  shape = &road_->shape;
+  const Polyline& edge = road_->EdgePolyline();
+  if (road_->GetDirtyBits() != 0 || edge.points.size() < (edge.closed ? 3u : 2u))
+    road_->BuildEdgePolyline();
+  points = edge.points;
+  sources = edge.vertexInfo;
+  sources.resize(points.size());
+  return true;
+}
+
+// ---- Edge outline -----------------------------------------------------------------------------
+
+void MergeCloseVertices(std::vector<Point3>& points, std::vector<PolylineVertexInfo>& sources) {
+  const bool paired = sources.size() == points.size();
+  const auto onControl = [&](size_t i) { return paired && sources[i].t == 0.0f; };
+  const auto close = [&](size_t a, size_t b) {
+    const Point3 d = points[b] - points[a];
+    return d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
+  };
+  const auto erase = [&](size_t i) {
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+    if (paired) sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  for (size_t i = 0; i + 1 < points.size() && points.size() >= 3;) {
+    const size_t j = i + 1;
+    if (!onControl(j) && close(i, j)) {
+      erase(j);
+    } else if (onControl(j) && !onControl(i) && close(i, j)) {
+      erase(i);
+    } else {
+      ++i;
+    }
+  }
+  if (points.size() > 2 && !onControl(points.size() - 1) && close(points.size() - 1, 0))
+    erase(points.size() - 1);
 }
 
 // ---- Runs -------------------------------------------------------------------------------------
@@ -218,11 +267,28 @@ void Road::Load(PersistStream& stream) {
 void Road::Update() {
   topologyHeight = 0.0f;
   Region::Update();
+  // The ramps ask for the edge outline again when they need it.
+  edgeOutline_.Clear();
   rampMgr.MarkRampsDirty();
   // While a slider is dragged the old sidewalks stay until the change ends.
   if (IsInChange()) return;
   BuildSidewalks();
   UpdateBounds();
+}
+
+void Road::BuildEdgePolyline() {
+  edgeOutline_.Clear();
+  if (shape.curves.empty() || !shape.curves[0]) return;
+  Curve curve = *shape.curves[0];
+  curve.Transform(shape.matrix);
+  shape.AssignSubObjectIds(curve, 0);
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> sources;
+  curve.Tessellate(points, true, &sources);
+  MergeCloseVertices(points, sources);
+  edgeOutline_.closed = curve.closed;
+  edgeOutline_.points = std::move(points);
+  if (sources.size() == edgeOutline_.points.size()) edgeOutline_.vertexInfo = std::move(sources);
 }
 
 void Road::ClearSidewalks() {
@@ -378,6 +444,26 @@ void Road::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument
 // ---- Ramps and point edits --------------------------------------------------------------------
 
 void Road::ListAttached(std::vector<Object*>& out, int32_t id) { rampMgr.CollectRamps(out, id); }
+
+void Road::CollectModels(std::vector<Model*>& models) {
+  for (Sidewalk* sidewalk : sidewalks_) sidewalk->CollectModels(models);
+}
+
+void Road::AddToMaterialList(MaterialList& list) {
+  const float area = std::fabs(GetPolygonAreaXZ(shape.outline.points));
+  list.AddMaterialListItem(*this, kRoadListGroupText, kRoadListSurfaceText,
+                           areaMaterial.perspective.TextureName(), area, kRoadListAreaUnit, 0.0f);
+}
+
+bool Road::RefreshTexture(std::string_view textureName) {
+  // Each pair is asked on its own: both may show the same picture.
+  const bool area =
+      areaMaterial.RefreshTexture(textureName) || borderMaterial.RefreshTexture(textureName);
+  const bool band =
+      slabMaterial.RefreshTexture(textureName) || curbMaterial.RefreshTexture(textureName);
+  if (area || band) MarkDirty(kDirtyFull);
+  return area || band;
+}
 
 void Road::AfterPointEdit() {
   rampMgr.ResetRampEdges();

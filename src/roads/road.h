@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/box3.h"
 #include "foundation/polylines/linestyle.h"
+#include "foundation/polylines/polyline.h"
 #include "materials/viewmaterial.h"
 #include "objects/typeids.h"
 #include "roads/curbrampmgr.h"
@@ -25,10 +27,19 @@ class RoadRampMgr : public CurbRampMgrBase {
   float GetWidth() override;
   float GetHeight() override;
   void PickHostSurface(PickRecord& pick) override;
+  // The road's edge outline, built again while the road is dirty or holds too few points.
+  bool GetOutline(Shape*& shape, std::vector<Point3>& points,
+                  std::vector<PolylineVertexInfo>& sources) override;
 
  private:
   Road* road_ = nullptr;
 };
+
+// Drops tessellated vertices that lie closer than 1 to the vertex before them (the one not on
+// a control point goes; two on control points both stay), then a last vertex as close to the
+// first, while more than two remain. `sources` is thinned alike when it runs beside `points`;
+// a vertex lies on a control point where its source's parameter is exactly 0.
+void MergeCloseVertices(std::vector<Point3>& points, std::vector<PolylineVertexInfo>& sources);
 
 // One run of flagged edges of a closed curve: the indices of its points in walking order.
 using SidewalkRunPoints = std::vector<int32_t>;
@@ -116,6 +127,12 @@ class Road : public Region, public CurbRampHost {
   Box3 GetWholeBox() const { return wholeBox_; }
   // Offers the pick to every sidewalk without its hit callback.
   void PickSidewalks(PickRecord& pick);
+  // The outline ramps anchor to: the first curve tessellated with the ids of this shape's
+  // points, close vertices merged (MergeCloseVertices). Emptied at every update.
+  void BuildEdgePolyline();
+  const Polyline& EdgePolyline() const { return edgeOutline_; }
+  // A reloaded texture: true (and the road rebuilds) when one of its looks shows it.
+  bool RefreshTexture(std::string_view textureName);
 
   // ---- Object -----------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -130,6 +147,10 @@ class Road : public Region, public CurbRampHost {
   void Pick(PickRecord& pick) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void ListAttached(std::vector<Object*>& out, int32_t id) override;
+  // The sidewalks' models (path-traced pictures show them).
+  void CollectModels(std::vector<Model*>& models) override;
+  // "Road Surface": the ground area of the outline.
+  void AddToMaterialList(MaterialList& list) override;
   int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
   void UndoInsertShapePoint(const PropExtra& undo) override;
   void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
@@ -162,6 +183,7 @@ class Road : public Region, public CurbRampHost {
   std::vector<Sidewalk*> sidewalks_;
   std::vector<CurbRamp*> rampCopies_;
   Box3 wholeBox_;
+  Polyline edgeOutline_;
 };
 
 ControlCreator& GetCreatorRoad();

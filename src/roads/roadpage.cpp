@@ -5,6 +5,7 @@
 #include "panels/uicontrol.h"
 #include "panels/uilistbox.h"
 #include "panels/uitoggle.h"
+#include "platform/wnd.h"
 #include "roads/road.h"
 #include "roads/sidewalktool.h"
 #include "scene/scene.h"
@@ -71,6 +72,13 @@ void RoadPropDlg::UpdateControls() {
   }
   if (slabPage_ && slabPage_->UpdateRows()) layoutRequested = true;
   if (curbPage_ && curbPage_->UpdateRows()) layoutRequested = true;
+  // The joints' line style shows and hides with the slab's outline style.
+  UIControl* outline = FindControl(Road::kOutlineStyleRow);
+  UIControl* joint = FindControl(Road::kJointStyleRow);
+  if (outline && joint && joint->hidden != outline->hidden) {
+    ShowControls(!outline->hidden, Road::kJointStyleRow, Road::kJointStyleRow);
+    if (platform::Wnd* wnd = joint->GetWnd()) wnd->Show(!joint->hidden);
+  }
 }
 
 void RoadPropDlg::OnControlNotify(int32_t id) {

@@ -18,6 +18,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "roads/curbramp.h"
 #include "roads/sidewalk.h"

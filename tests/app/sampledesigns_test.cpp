@@ -117,6 +117,8 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
       {"bazen.oyp", {}, {"Pool", "PoolDecking", "PoolWall", "PoolWater", "PoolSeat", "PoolStairs"}},
       // A house built the old way ("UseLegacy"), one wall a gable.
       {"stary_dum.oyp", {}, {"Building"}},
+      // A street into a turning circle, sidewalks on all but its open end, two curb ramps.
+      {"silnice.oyp", {}, {"Road", "CurbRamp"}},
   };
   // No sample lies in the folder that the table does not know.
   std::set<std::string> listed;

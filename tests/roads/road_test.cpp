@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/polylines/wideoutline.h"
+#include "foundation/curves/subobjectid.h"
 #include "foundation/math/pickrecord.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "render/textures/texture.h"
 #include "roads/roadstest.h"
 
 namespace caldrix::test {
@@ -261,6 +263,85 @@ TEST_F(RoadTest, AClickOnASidewalkSelectsTheRoad) {
   PickRecord inside({200, 500, 150}, {200, -500, 150}, 0);
   road->Pick(inside);
   EXPECT_EQ(inside.hitObject, nullptr);
+}
+
+TEST(RoadEdgeVertices, CloseVerticesMergeUnlessBothAreControlPoints) {
+  struct Case {
+    const char* name;
+    std::vector<float> xs;      // vertices along x
+    std::vector<float> params;  // 0: on a control point
+    std::vector<float> kept;
+  };
+  const std::vector<Case> cases = {
+      {"between control points", {0, 10, 10.5f, 20}, {0, 0.5f, 0.6f, 0}, {0, 10, 20}},
+      {"before a control point", {0, 9.5f, 10, 20}, {0, 0.4f, 0, 0}, {0, 10, 20}},
+      {"two control points", {0, 10, 10.5f, 20}, {0, 0, 0, 0}, {0, 10, 10.5f, 20}},
+      {"last beside the first", {0, 10, 20, 0.5f}, {0, 0, 0, 0.9f}, {0, 10, 20}},
+      {"two vertices stay", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point3> points;
+    std::vector<PolylineVertexInfo> sources;
+    for (size_t i = 0; i < c.xs.size(); ++i) {
+      points.push_back({c.xs[i], 0, 0});
+      sources.push_back({static_cast<int32_t>(i), c.params[i], 0});
+    }
+    MergeCloseVertices(points, sources);
+    std::vector<float> kept;
+    for (const Point3& p : points) kept.push_back(p.x);
+    EXPECT_EQ(kept, c.kept) << c.name;
+    EXPECT_EQ(sources.size(), points.size()) << c.name;
+  }
+}
+
+TEST_F(RoadTest, RampsAnchorToTheEdgeOutlineOfTheFirstCurve) {
+  // Two corners half an inch apart both stay: they are control points.
+  Road* road = NewRoad({{0, 0, 0}, {400, 0, 0}, {400.5f, 0, 0}, {400, 0, 300}, {0, 0, 300}});
+  ASSERT_NE(road, nullptr);
+  road->Update();
+  EXPECT_TRUE(road->EdgePolyline().points.empty()) << "built on the ramps' first request";
+  Shape* shape = nullptr;
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> sources;
+  ASSERT_TRUE(road->rampMgr.GetOutline(shape, points, sources));
+  EXPECT_EQ(shape, &road->shape);
+  ASSERT_EQ(points.size(), 5u);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    EXPECT_EQ(SubObjectId::PointIndex(sources[i].sourceId), static_cast<int>(i));
+    EXPECT_EQ(SubObjectId::CurveIndex(sources[i].sourceId), 0);
+  }
+  EXPECT_TRUE(road->EdgePolyline().closed);
+}
+
+TEST_F(RoadTest, AReloadedTextureRebuildsTheRoadThatShowsIt) {
+  Road* road = FlaggedRectangle({1, 1, 1, 1});
+  ASSERT_NE(road, nullptr);
+  // Pictures known by name only (no library to read them from here).
+  Texture surface{Road::kSurfaceTexture, 0};
+  Texture slab{Sidewalk::kSlabTexture, 0};
+  Texture curb{Sidewalk::kCurbTexture, 0};
+  road->areaMaterial.perspective.SetTexture(&surface, true);
+  road->slabMaterial.perspective.SetTexture(&slab, true);
+  road->curbMaterial.perspective.SetTexture(&curb, true);
+  for (const char* name : {Road::kSurfaceTexture, Sidewalk::kCurbTexture, Sidewalk::kSlabTexture}) {
+    road->ClearDirtyBits(~0u);
+    EXPECT_TRUE(road->RefreshTexture(name)) << name;
+    EXPECT_NE(road->GetDirtyBits(), 0u) << name;
+  }
+  road->ClearDirtyBits(~0u);
+  EXPECT_FALSE(road->RefreshTexture("data\\road\\surface\\Other.jpg"));
+  EXPECT_EQ(road->GetDirtyBits(), 0u);
+  // The road goes before the pictures it holds.
+  table.QueueDelete(road);
+  table.FlushDeletes();
+}
+
+TEST_F(RoadTest, PicturesShowTheSidewalksModels) {
+  Road* road = FlaggedRectangle({1, 0, 1, 0});
+  ASSERT_NE(road, nullptr);
+  std::vector<Model*> models;
+  road->CollectModels(models);
+  EXPECT_EQ(models.size(), 2u);
 }
 
 }  // namespace

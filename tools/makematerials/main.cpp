@@ -999,6 +999,17 @@ bool WriteImageFile(const std::filesystem::path& file, const platform::Image& im
 }
 
 // A surface drawn into an opaque picture of `size` pixels and written in `format`.
+// A folder's description file ("materials.inf"): the text as UTF-16LE with its byte-order mark.
+bool WriteDescriptionFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out.write("\xFF\xFE", 2);
+  for (char16_t unit : platform::Utf8ToUtf16(text)) {
+    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    out.write(bytes, 2);
+  }
+  return out.good();
+}
+
 bool WriteSurfacePicture(const std::filesystem::path& file,
                          const std::function<Sample(float, float)>& surface, uint32_t size,
                          const char* format) {
@@ -1070,6 +1081,83 @@ bool WriteGuardrailSteel(const std::filesystem::path& data) {
   }
   std::printf("road/accessory/texture/Guardrail.jpg\n");
   return true;
+}
+
+// Road markings painted on the road ("road\decal\"): white paint (or a blue field with a white
+// symbol) on the dark asphalt of the default road, each with its painted size in the folder's
+// description. "Wheelchair2.jpg" is a new decal's own. Shapes are drawn in the picture's unit
+// square (u across, v down the picture).
+bool WriteRoadDecals(const std::filesystem::path& data) {
+  const auto inBox = [](float u, float v, float u0, float v0, float u1, float v1) {
+    return u >= u0 && u <= u1 && v >= v0 && v <= v1;
+  };
+  const auto inRing = [](float u, float v, float cu, float cv, float r0, float r1) {
+    const float d = std::hypot(u - cu, v - cv);
+    return d >= r0 && d <= r1;
+  };
+  struct Decal {
+    const char* file;
+    int width;
+    int height;
+    const char* size;  // inches across, along
+    const char* displayName;
+    Rgb field;         // the ground the symbol stands on
+    std::function<bool(float, float)> paint;
+  };
+  const Rgb asphalt = Hex(0x3C3D3F);
+  const std::vector<Decal> decals = {
+      {"Wheelchair2.jpg", 128, 128, "60", "Vozíčkář", Hex(0x1F4E9C),
+       [&](float u, float v) {
+         return inRing(u, v, 0.5f, 0.18f, 0.0f, 0.07f) ||          // head
+                inBox(u, v, 0.44f, 0.28f, 0.52f, 0.58f) ||          // back
+                inBox(u, v, 0.44f, 0.50f, 0.72f, 0.57f) ||          // seat
+                inBox(u, v, 0.66f, 0.50f, 0.73f, 0.80f) ||          // leg
+                inRing(u, v, 0.46f, 0.70f, 0.15f, 0.20f);          // wheel
+       }},
+      {"Arrow Straight1.jpg", 64, 256, "36,144", "Šipka přímo", asphalt,
+       [&](float u, float v) {
+         const bool head = v < 0.35f && std::fabs(u - 0.5f) < 0.45f * v / 0.35f;
+         return head || inBox(u, v, 0.35f, 0.35f, 0.65f, 0.98f);
+       }},
+      {"Arrow Left1.jpg", 128, 256, "72,144", "Šipka vlevo", asphalt,
+       [&](float u, float v) {
+         const bool head = u < 0.45f && std::fabs(v - 0.3f) < 0.25f * u / 0.45f;
+         return head || inBox(u, v, 0.45f, 0.22f, 0.78f, 0.38f) ||
+                inBox(u, v, 0.62f, 0.22f, 0.78f, 0.98f);
+       }},
+      {"Bicycle1.jpg", 128, 128, "48", "Cyklista", asphalt,
+       [&](float u, float v) {
+         const bool frame = std::fabs((v - 0.65f) + 0.9f * (u - 0.3f)) < 0.035f &&
+                            u > 0.25f && u < 0.55f;
+         return inRing(u, v, 0.25f, 0.68f, 0.13f, 0.17f) ||
+                inRing(u, v, 0.75f, 0.68f, 0.13f, 0.17f) || frame ||
+                inBox(u, v, 0.3f, 0.4f, 0.7f, 0.45f) || inBox(u, v, 0.66f, 0.3f, 0.71f, 0.68f) ||
+                inBox(u, v, 0.28f, 0.34f, 0.4f, 0.38f);
+       }},
+      {"Crossing1.jpg", 256, 256, "120", "Přechod pro chodce", asphalt,
+       [&](float u, float) { return std::fmod(u * 5.0f, 1.0f) < 0.5f; }},
+  };
+  std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
+  std::filesystem::create_directories(data / "road" / "decal");
+  for (const Decal& decal : decals) {
+    platform::Image image(decal.width, decal.height);
+    for (int y = 0; y < decal.height; ++y) {
+      for (int x = 0; x < decal.width; ++x) {
+        const float u = (x + 0.5f) / static_cast<float>(decal.width);
+        const float v = (y + 0.5f) / static_cast<float>(decal.height);
+        const float grain = 0.94f + 0.08f * Fbm2(u, v, 8, 8, 2, 8110);
+        const Rgb c = decal.paint(u, v) ? Scale(Hex(0xF2F2EE), grain) : Scale(decal.field, grain);
+        image.SetPixel(x, y, platform::Color{Byte(c.r), Byte(c.g), Byte(c.b), 255});
+      }
+    }
+    if (!WriteImageFile(data / "road" / "decal" / decal.file, image, "jpg")) {
+      std::fprintf(stderr, "error: road/decal/%s could not be written\n", decal.file);
+      return false;
+    }
+    std::printf("road/decal/%s\n", decal.file);
+    text += std::string(decal.file) + "\tZnačky\t" + decal.displayName + "\t" + decal.size + "\r\n";
+  }
+  return WriteDescriptionFile(data / "road" / "decal" / "materials.inf", text);
 }
 
 // The starting looks of sidewalks, curbs and roads ("road\sidewalk\Sidewalk1.jpg", a light
@@ -1202,13 +1290,7 @@ bool WriteWashes(const std::filesystem::path& data) {
     std::printf("washes/%s\n", file.c_str());
     text += file + "\tBarvy\t" + wash.name + "\t36\r\n";
   }
-  std::ofstream out(data / "washes" / "materials.inf", std::ios::binary);
-  out.write("\xFF\xFE", 2);
-  for (char16_t unit : platform::Utf8ToUtf16(text)) {
-    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    out.write(bytes, 2);
-  }
-  return out.good();
+  return WriteDescriptionFile(data / "washes" / "materials.inf", text);
 }
 
 // The concrete of stairs along a path where no material was chosen, under the names the
@@ -1514,13 +1596,7 @@ int Run(const std::filesystem::path& program) {
       text += def->title + ".dds\t" + def->category + '\t' + def->displayName + '\t' + def->size +
               "\r\n";
     }
-    std::ofstream out(data / folder / "materials.inf", std::ios::binary);
-    out.write("\xFF\xFE", 2);
-    for (char16_t unit : platform::Utf8ToUtf16(text)) {
-      const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-      out.write(bytes, 2);
-    }
-    if (!out.good()) {
+    if (!WriteDescriptionFile(data / folder / "materials.inf", text)) {
       std::fprintf(stderr, "error: %smaterials.inf could not be written\n", folder.c_str());
       return 1;
     }
@@ -1533,6 +1609,7 @@ int Run(const std::filesystem::path& program) {
   if (!WriteFenceWoods(data / "deck_fence")) return 1;
   if (!WriteGuardrailSteel(data)) return 1;
   if (!WriteRoadTextures(data)) return 1;
+  if (!WriteRoadDecals(data)) return 1;
   if (!WriteRockTextures(data)) return 1;
   if (!WriteFarDetail(data / "terrain" / "detail" / "far_detail.jpg")) {
     std::fprintf(stderr, "error: terrain/detail/far_detail.jpg could not be written\n");

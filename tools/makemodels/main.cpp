@@ -55,6 +55,10 @@ enum Surface {
   kSoil,
   kLampGlow,
   kClearGlass,
+  kSignRed,
+  kSignWhite,
+  kSignBlue,
+  kSignYellow,
   kSurfaceCount
 };
 
@@ -81,6 +85,10 @@ MaterialRef MakeSurface(Surface surface) {
       {nullptr, {0.25f, 0.17f, 0.11f, 1}, "soil", -1},
       {nullptr, {1.0f, 0.93f, 0.75f, 1}, "lamp glass", -1},
       {"data\\accessory\\texture\\glass_clear.dds", {1, 1, 1, 0.3f}, "clear glass", 125},
+      {nullptr, {0.78f, 0.08f, 0.07f, 1}, "signal red", -1},
+      {nullptr, {0.95f, 0.95f, 0.93f, 1}, "signal white", -1},
+      {nullptr, {0.05f, 0.27f, 0.62f, 1}, "signal blue", -1},
+      {nullptr, {0.96f, 0.76f, 0.05f, 1}, "signal yellow", -1},
   };
   const Entry& e = kEntries[surface];
   Texture* texture = e.texture ? GetTexture(e.texture, 0) : nullptr;
@@ -1245,6 +1253,90 @@ void WriteInf(const std::filesystem::path& file, const std::vector<std::string>&
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// The road accessories ("road\accessory\"), standing on the origin, faces towards +z;
+// "Street Sign4" is a new road accessory's own.
+const std::vector<StoneEntry>& RoadAccessoryCatalogue() {
+  const auto pole = [](Shapes& s, float height) {
+    s.Cylinder(kSteel, 0, 0, 0, height, 1.2f, 1.2f, 12);
+  };
+  static const std::vector<StoneEntry> entries = {
+      {"road\\accessory", "Street Sign4", "Dopravní značky", "Stop",
+       [pole](Shapes& s) {
+         pole(s, 90);
+         s.Rod(kSignRed, {0, 84, 1.2f}, {0, 84, 1.6f}, 13);
+         s.Box(kSignWhite, -8, 82.5f, 1.6f, 8, 85.5f, 1.7f);
+       }},
+      {"road\\accessory", "Street Sign7", "Dopravní značky", "Parkoviště",
+       [pole](Shapes& s) {
+         pole(s, 96);
+         s.Box(kSignBlue, -11, 74, 1.2f, 11, 96, 1.6f);
+         s.Box(kSignWhite, -5, 78, 1.6f, -2, 92, 1.7f);
+         s.Box(kSignWhite, -2, 86, 1.6f, 4, 92, 1.7f);
+       }},
+      {"road\\accessory", "Crossing Sign2", "Dopravní značky", "Přechod pro chodce",
+       [pole](Shapes& s) {
+         pole(s, 96);
+         s.Box(kSignBlue, -11, 74, 1.2f, 11, 96, 1.6f);
+         s.Box(kSignWhite, -8, 77, 1.6f, 8, 93, 1.7f);
+       }},
+      {"road\\accessory", "Fire Hydrant1", "Hydranty", "Hydrant",
+       [](Shapes& s) {
+         s.Cylinder(kSignRed, 0, 0, 0, 3, 7, 7, 16);
+         s.Cylinder(kSignRed, 0, 3, 0, 24, 4.5f, 4.5f, 16);
+         s.Cylinder(kSignRed, 0, 27, 0, 5, 5, 1.5f, 16);
+         s.Rod(kSignRed, {-4, 18, 0}, {-8, 18, 0}, 2);
+         s.Rod(kSignRed, {4, 18, 0}, {8, 18, 0}, 2);
+         s.Rod(kSignRed, {0, 16, 4}, {0, 16, 8}, 2.5f);
+       }},
+      {"road\\accessory", "Mailbox2", "Poštovní schránky", "Poštovní schránka",
+       [](Shapes& s) {
+         s.Box(kWood, -2, 0, -2, 2, 40, 2);
+         s.Box(kSignYellow, -6, 40, -10, 6, 50, 10);
+         s.Box(kBlackMetal, -4, 47, 10, 4, 48, 10.3f);
+       }},
+      {"road\\accessory", "Bollard3", "Sloupky", "Sloupek",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 34, 4, 4, 16);
+         s.Cylinder(kSignWhite, 0, 26, 0, 4, 4.1f, 4.1f, 16);
+         s.Cylinder(kConcrete, 0, 34, 0, 2, 4, 2, 16);
+       }},
+      {"road\\accessory", "Bus Stop1", "Zastávky", "Autobusová zastávka",
+       [](Shapes& s) {
+         s.Box(kSteel, -72, 0, -30, -69, 90, -27);
+         s.Box(kSteel, 69, 0, -30, 72, 90, -27);
+         s.Box(kSteel, -72, 0, 27, -69, 90, 30);
+         s.Box(kSteel, 69, 0, 27, 72, 90, 30);
+         s.Box(kSteel, -76, 90, -34, 76, 94, 34);
+         s.Box(kClearGlass, -69, 12, -29, 69, 86, -28);
+         s.Box(kWood, -48, 16, -24, 48, 18, -12);
+         s.Box(kSteel, -46, 0, -20, -44, 16, -18);
+         s.Box(kSteel, 44, 0, -20, 46, 16, -18);
+       }},
+  };
+  return entries;
+}
+
+// Writes every model of `catalogue` into the data folder `dataFolder` ("rock\model") and its
+// description file; the count of models that could not be written.
+int WriteModelLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
+                      const std::vector<StoneEntry>& catalogue) {
+  std::string nativeFolder = dataFolder;
+  std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
+  std::filesystem::create_directories(folder / "data" / nativeFolder);
+  int failures = 0;
+  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
+  for (const StoneEntry& entry : catalogue) {
+    const std::string path = "data\\" + dataFolder + "\\" + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
+  }
+  WriteInf(folder / "data" / nativeFolder / "models.inf", inf);
+  return failures;
+}
+
 // The boulders of the rock tool ("rock\model\"), lumps of granite and sandstone the rock
 // material then dresses; "HD Boulder14" is a new rock's own.
 const std::vector<StoneEntry>& BoulderCatalogue() {
@@ -1491,18 +1583,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: the default light profile could not be written\n");
     ++failures;
   }
-  std::filesystem::create_directories(folder / "data" / "rock" / "model");
-  std::vector<std::string> boulderInf = {"Filename\tCategory\tDisplayName"};
-  for (const StoneEntry& entry : BoulderCatalogue()) {
-    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
-    if (!WriteStoneModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    boulderInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                         entry.displayName);
-  }
-  WriteInf(folder / "data" / "rock" / "model" / "models.inf", boulderInf);
+  failures += WriteModelLibrary(folder, "rock\\model", BoulderCatalogue());
+  failures += WriteModelLibrary(folder, "road\\accessory", RoadAccessoryCatalogue());
   std::filesystem::create_directories(folder / "data" / "rock" / "rockborder");
   for (const bool smooth : {false, true}) {
     const std::string path = smooth ? "data\\rock\\rockborder\\rock border2.cxm"

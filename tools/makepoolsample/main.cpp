@@ -14,22 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../samplelocation.h"
-#include "app/app.h"
-#include "app/appclock.h"
-#include "app/programsession.h"
+#include "../samplesession.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
-#include "persist/nativepath.h"
-#include "persist/settings.h"
-#include "platform/folders.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
 #include "pools/poolseat.h"
 #include "pools/poolstairs.h"
 #include "pools/poolwall.h"
 #include "pools/poolwater.h"
-#include "scene/designfile.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -125,51 +118,7 @@ bool BuildPoolParts(ProgramSession& session) {
 
 int main(int argc, char** argv) {
   using namespace caldrix;
-  namespace fs = std::filesystem;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: makepoolsample <output.oyp>\n");
-    return 2;
-  }
-  const fs::path output = fs::absolute(argv[1]);
-  // The session keeps a profile and user folders: a scratch home keeps the user's own apart.
-  std::error_code error;
-  std::string scratch = (fs::temp_directory_path() / "makepoolsample-XXXXXX").string();
-  if (!::mkdtemp(scratch.data())) {
-    std::fprintf(stderr, "makepoolsample: no scratch folder\n");
-    return 1;
-  }
-  const fs::path home = scratch;
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-    ::setenv(name, home.c_str(), 1);
-  ::setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int result = 1;
-  {
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SystemClock clock;
-    AppEnvironment environment;
-    environment.clock = &clock;
-    environment.openLog = false;
-    environment.commandLine = "makepoolsample";
-    App app(std::move(environment));
-    if (app.InitInstance(CALDRIX_SOURCE_DIR)) {
-      ProgramSession& session = app.session();
-      PinSampleLocation(session.settings().Location);
-      const bool saved =
-          BuildPools(session) && BuildPoolParts(session) &&
-          session.design().SaveDesign(PortableFromNative(output), false, true, false, false);
-      if (saved) {
-        std::printf("makepoolsample: wrote %s\n", output.c_str());
-        result = 0;
-      } else {
-        std::fprintf(stderr, "makepoolsample: the pools could not be written\n");
-      }
-      app.ExitInstance();
-    } else {
-      std::fprintf(stderr, "makepoolsample: the program could not start\n");
-    }
-    platform::SetProgramFolder({});
-  }
-  fs::remove_all(home, error);
-  return result;
+  return RunSampleTool("makepoolsample", "the pools", argc, argv, [](ProgramSession& session) {
+    return BuildPools(session) && BuildPoolParts(session);
+  });
 }

@@ -1,0 +1,15 @@
+#include "roads/roaddecaltool.h"
+
+#include "objects/proptemplates.h"
+#include "roads/roaddecal.h"
+
+namespace caldrix {
+
+int32_t AddRoadDecalTool::GetObjectTypeId() { return RoadDecal::TypeId; }
+
+std::vector<Prop>& AddRoadDecalTool::GetDefaultProps() {
+  RoadDecal::BuildPropTemplate();
+  return GetPropTemplate(RoadDecal::TypeId);
+}
+
+}  // namespace caldrix
