@@ -469,6 +469,7 @@ void Building::Update() {
     outline.UpdatePolyline(0, baseHeight);
     return;
   }
+  CollectOpenings();
   Build();
   BuildPlanLook();
   // The doors, windows and lights follow the walls they sit on.
@@ -533,6 +534,7 @@ void Building::BuildVeneer() {
   settings.capType = veneerCapType;
   settings.capHeight = veneerCapHeight;
   settings.capOverhang = veneerCapOverhang;
+  settings.openings = openings;
   VeneerBuilder builder;
   builder.Build(veneerSegments, *part, BuildingSlotMaterial(veneerMaterial, kVeneerTag),
                 BuildingSlotMaterial(veneerCapMaterial, kVeneerCapTag), settings);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/wallopenings.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
@@ -223,6 +224,11 @@ class Building : public Object {
   // The children's list (by handle); each child is marked dirty at every update.
   void AddChild(const ObjectRef& child);
   void RemoveChild(const ObjectRef& child);
+  // Every live child on a wall (request -1 only), once: deleting, cutting or copying the
+  // house takes them with it.
+  void ListAttached(std::vector<Object*>& out, int32_t id) override;
+  // Gathers `openings` from the children in the design that cut their walls.
+  void CollectOpenings();
   std::vector<ObjectRef> children;
 
   // ---- Object (building.cpp) ---------------------------------------------------------------
@@ -312,6 +318,9 @@ class Building : public Object {
   Box3 bounds;
   MeshList wallMeshes;
   std::vector<Point3> veneerSegments;
+  // The openings of the doors and windows on the walls, gathered before each rebuild; the
+  // walls and the veneer are cut round them.
+  std::vector<WallOpening> openings;
   Point2 outlineOrigin{0.0f, 0.0f};
   std::unique_ptr<Mesh> planFill;
   std::unique_ptr<WideLine> planOutline;

@@ -1,4 +1,5 @@
 #include "buildings/buildingbuilder.h"
+#include "buildings/wallopenings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -457,13 +458,41 @@ void BuildingBuilder::BuildWalls(const std::vector<Point2>& source) {
       b.veneerSegments.push_back({q.x + minX_, bottom, q.y + minZ_});
     }
     const float scale = 1.0f / kTextureRepeat;
+    MeshBuilder& outer = builders_[static_cast<size_t>(kWallSlots + (flags[l] & 3))];
+    if (AddWallAroundOpenings(builders_[kInnerWalls], outer, topRail[0], topRail[1], bottom, top)) continue;
     BuildStripBetweenPolylines(builders_[kInnerWalls], topRail, bottomRail, scale, false, true,
                                false, 0.0f, false, 0.0f);
     std::reverse(topRail.begin(), topRail.end());
     std::reverse(bottomRail.begin(), bottomRail.end());
-    BuildStripBetweenPolylines(builders_[static_cast<size_t>(kWallSlots + (flags[l] & 3))], topRail,
-                               bottomRail, scale, false, true, false, 0.0f, false, 0.0f);
+    BuildStripBetweenPolylines(outer, topRail, bottomRail, scale, false, true, false, 0.0f, false,
+                               0.0f);
   }
+}
+
+// A wall with doors or windows on it: its two faces as rectangles round the openings, with the
+// texture running as on the whole wall (u along each face from its own start, v the height).
+bool BuildingBuilder::AddWallAroundOpenings(MeshBuilder& inner, MeshBuilder& outer, const Point3& p,
+                                            const Point3& q, float bottom, float top) {
+  const Point3 shift{minX_, 0.0f, minZ_};
+  const std::vector<WallCell> holes = OpeningsOnWall(building_.openings, p + shift, q + shift);
+  if (holes.empty()) return false;
+  const float length = std::hypot(q.x - p.x, q.z - p.z);
+  if (length < 0.01f) return false;
+  const Point3 d{(q.x - p.x) / length, 0.0f, (q.z - p.z) / length};
+  const Point3 out{-d.z, 0.0f, d.x};
+  const Point3 in{d.z, 0.0f, -d.x};
+  const float scale = 1.0f / kTextureRepeat;
+  auto at = [&](float u, float y, const Point3& normal, bool fromEnd) {
+    const float along = fromEnd ? length - u : u;
+    return MeshVertex{{p.x + d.x * u, y, p.z + d.z * u}, normal, along * scale, y * scale};
+  };
+  for (const WallCell& c : SplitAroundOpenings(length, bottom, top, holes)) {
+    inner.AddQuad(at(c.u0, c.y1, in, false), at(c.u1, c.y1, in, false), at(c.u1, c.y0, in, false),
+                  at(c.u0, c.y0, in, false));
+    outer.AddQuad(at(c.u1, c.y1, out, true), at(c.u0, c.y1, out, true), at(c.u0, c.y0, out, true),
+                  at(c.u1, c.y0, out, true));
+  }
+  return true;
 }
 
 // Two boards at each convex eave corner, lying on the outside of both walls and reaching up

@@ -103,6 +103,8 @@ class BuildingBuilder {
   bool GenerateRoof(std::vector<Point2>& points, float pitch, float upper);
   void PlaceRoof(float pitch);
   void BuildWalls(const std::vector<Point2>& points);
+  bool AddWallAroundOpenings(MeshBuilder& inner, MeshBuilder& outer, const Point3& p, const Point3& q,
+                             float bottom, float top);
   void BuildGutters(float pitch);
   void BuildAdjoiningCutters();
   void BuildCornerTrims(const std::vector<Point2>& points);

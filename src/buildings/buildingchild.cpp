@@ -10,6 +10,14 @@
 
 namespace caldrix {
 
+namespace {
+
+// The plain move tool, and the move along the walls it gives way to.
+constexpr int32_t kPlainMoveTool = 5;
+constexpr int32_t kChildMoveTool = 16;
+
+}  // namespace
+
 Building* BuildingAttachment::GetBuilding() const {
   ObjectTable* table = GetObjectTable();
   if (!table || building.Index < 0) return nullptr;
@@ -69,5 +77,32 @@ void BuildingChild::OnRemovedFromScene() {
 }
 
 Object* BuildingChild::GetHost() { return attachment.GetBuilding(); }
+
+int32_t BuildingChild::GetToolOverride(int32_t toolId, int32_t /*selectedCount*/) {
+  return toolId == kPlainMoveTool ? kChildMoveTool : toolId;
+}
+
+TranslateObj* BuildingChild::NewTranslateObj() { return new TranslateBuildingChild(*this); }
+
+void BuildingChild::ApplyTranslate(TranslateObj& record) {
+  auto* move = dynamic_cast<TranslateBuildingChild*>(&record);
+  if (move && move->applied) {
+    Attach(move->currentAttachment);
+    return;
+  }
+  Object::ApplyTranslate(record);
+  if (move) move->currentAttachment = attachment;
+}
+
+void BuildingChild::RevertTranslate(TranslateObj& record) {
+  auto* move = dynamic_cast<TranslateBuildingChild*>(&record);
+  if (!move) {
+    Object::RevertTranslate(record);
+    return;
+  }
+  // A drag applies its record at every step; once undone, redo restores what it reached.
+  move->applied = true;
+  Attach(move->startAttachment);
+}
 
 }  // namespace caldrix

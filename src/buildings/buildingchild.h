@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "objects/object.h"
+#include "objects/transformobj.h"
 #include "persist/objectref.h"
 
 namespace caldrix {
@@ -41,8 +42,27 @@ class BuildingChild : public Object {
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void OnRemovedFromScene() override;
   Object* GetHost() override;
+  // The plain move of a selected child is the move along the walls (tool 16).
+  int32_t GetToolOverride(int32_t toolId, int32_t selectedCount) override;
+  TranslateObj* NewTranslateObj() override;
+  void ApplyTranslate(TranslateObj& record) override;
+  void RevertTranslate(TranslateObj& record) override;
 
   BuildingAttachment attachment;
+};
+
+// One move of a child along its walls: the attachment where the move began and where it
+// ended, so that undo puts the child back on the very wall it came from (a place near a
+// corner is as near the neighbouring wall) and redo on the one it went to.
+class TranslateBuildingChild : public TranslateObj {
+ public:
+  explicit TranslateBuildingChild(BuildingChild& child)
+      : TranslateObj(child), startAttachment(child.attachment), currentAttachment(child.attachment) {}
+
+  BuildingAttachment startAttachment;
+  BuildingAttachment currentAttachment;
+  // Set once the move has been applied: redo then restores the attachment it reached.
+  bool applied = false;
 };
 
 }  // namespace caldrix

@@ -4,6 +4,9 @@
 #include <numbers>
 
 #include "buildings/building.h"
+#include "buildings/buildingchild.h"
+#include "buildings/wallobject.h"
+#include "objects/objecttable.h"
 
 namespace caldrix {
 
@@ -89,5 +92,28 @@ void Building::AddChild(const ObjectRef& child) {
 }
 
 void Building::RemoveChild(const ObjectRef& child) { std::erase(children, child); }
+
+void Building::CollectOpenings() {
+  openings.clear();
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
+  for (const ObjectRef& ref : children) {
+    auto* child = dynamic_cast<WallObject*>(table->ResolveObject(ref));
+    WallOpening opening;
+    if (child && child->CutsWall() && (child->flags & kInScene) && child->GetHost() == this &&
+        child->GetOpening(opening))
+      openings.push_back(opening);
+  }
+}
+
+void Building::ListAttached(std::vector<Object*>& out, int32_t id) {
+  ObjectTable* table = GetObjectTable();
+  if (id != -1 || !table) return;
+  for (const ObjectRef& ref : children) {
+    auto* child = dynamic_cast<BuildingChild*>(table->ResolveObject(ref));
+    if (child && child->GetHost() == this && std::find(out.begin(), out.end(), child) == out.end())
+      out.push_back(child);
+  }
+}
 
 }  // namespace caldrix

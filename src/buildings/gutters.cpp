@@ -18,20 +18,20 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kSame = 1e-5f;
+constexpr float kGutterSame = 1e-5f;
 constexpr float kCapMerge = 0.01f;
 constexpr float kProfileShift = 0.05f;
 
 bool SamePosition(const MeshVertex& a, const MeshVertex& b) {
-  return std::fabs(a.position.x - b.position.x) < kSame &&
-         std::fabs(a.position.y - b.position.y) < kSame &&
-         std::fabs(a.position.z - b.position.z) < kSame;
+  return std::fabs(a.position.x - b.position.x) < kGutterSame &&
+         std::fabs(a.position.y - b.position.y) < kGutterSame &&
+         std::fabs(a.position.z - b.position.z) < kGutterSame;
 }
 
 bool SameVertex(const MeshVertex& a, const MeshVertex& b) {
-  return SamePosition(a, b) && std::fabs(a.normal.x - b.normal.x) < kSame &&
-         std::fabs(a.normal.y - b.normal.y) < kSame && std::fabs(a.normal.z - b.normal.z) < kSame &&
-         std::fabs(a.u - b.u) < kSame && std::fabs(a.v - b.v) < kSame;
+  return SamePosition(a, b) && std::fabs(a.normal.x - b.normal.x) < kGutterSame &&
+         std::fabs(a.normal.y - b.normal.y) < kGutterSame && std::fabs(a.normal.z - b.normal.z) < kGutterSame &&
+         std::fabs(a.u - b.u) < kGutterSame && std::fabs(a.v - b.v) < kGutterSame;
 }
 
 Matrix PointFrame(const Point2& at, const Point2& normal, float mitre, float height) {
@@ -143,7 +143,7 @@ void GutterSweeper::Sweep(const std::vector<Point2>& chain, bool closed, float h
     const float dx = chain[j].x - chain[i].x, dz = chain[j].y - chain[i].y;
     const float length = std::sqrt(dx * dx + dz * dz);
     // A piece of no length (a repeated point) adds nothing to see.
-    if (length < kSame) continue;
+    if (length < kGutterSame) continue;
     const Matrix startFrame = PointFrame(chain[i], normals[i], mitres[i], height);
     const Matrix endFrame = PointFrame(chain[j], normals[j], mitres[j], height);
     Matrix normalFrame = Matrix::Identity;

@@ -2,12 +2,19 @@
 
 #include <memory>
 
+#include "accessories/accessorypathtrace.h"
 #include "buildings/building.h"
 #include "buildings/buildingpage.h"
 #include "buildings/buildingedgetools.h"
+#include "buildings/buildinglight.h"
+#include "buildings/buildinglightpage.h"
+#include "buildings/buildinglighttool.h"
 #include "buildings/buildingtool.h"
+#include "buildings/column.h"
+#include "buildings/columntool.h"
 #include "buildings/door.h"
 #include "buildings/doortool.h"
+#include "buildings/movebuildingchildtool.h"
 #include "buildings/rooftypetool.h"
 #include "buildings/trimtool.h"
 #include "buildings/wallobjectpage.h"
@@ -60,6 +67,23 @@ void RegisterBuildings(CreatorRegistry& registry) {
   });
   AttachCreationPage(Door::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new DoorPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(BuildingLight::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(BuildingLight::TypeId, &GetCreatorBuildingLight());
+  AttachToolFactory(AddBuildingLightTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddBuildingLightTool>(index);
+  });
+  AttachCreationPage(BuildingLight::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new BuildingLightPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Column::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(Column::TypeId, &GetCreatorColumn());
+  AttachToolFactory(AddColumnTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddColumnTool>(index);
+  });
+  AttachCreationPage(Column::TypeId, &MakeColumnCreationPage);
+  AttachToolFactory(MoveBuildingChildTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<MoveBuildingChildTool>(index);
   });
 }
 

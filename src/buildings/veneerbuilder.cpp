@@ -77,6 +77,7 @@ void VeneerBuilder::Build(const std::vector<Point3>& wallPairs, ModelPart& part,
   capHeight_ = capType_ == 0 ? 0.0f : settings.capHeight;
   capOverhang_ = capType_ == 0 ? 0.0f : settings.capOverhang;
   thickness_ = settings.thickness;
+  openings_ = settings.openings;
   height_ = std::max(settings.veneerHeight - capHeight_, 0.5);
   capMaterial_ = capType_ == 3 ? material : capMaterial;
   capSegments_.clear();
@@ -132,11 +133,33 @@ void VeneerBuilder::BuildSegment(const VeneerVertex& a, const VeneerVertex& b, b
     return v;
   };
   // Only a 0.65-inch band at each corner shades with the corner's normal.
-  std::vector<VeneerPolygon> polys = {{a, p1, top(p1), top(a)},
-                                      {p1, p2, top(p2), top(p1)},
-                                      {p2, b, top(b), top(p2)}};
+  std::vector<VeneerPolygon> polys = {{a, p1, top(p1), top(a)}, {p2, b, top(b), top(p2)}};
+  if (!SplitFaceAroundOpenings(polys, p1, p2, n)) polys.insert(polys.begin() + 1, {p1, p2, top(p2), top(p1)});
   FinishSegment(polys, n, a, b, startJoint, endJoint);
   for (VeneerPolygon& poly : polys) polygons_.push_back(std::move(poly));
+}
+
+bool VeneerBuilder::SplitFaceAroundOpenings(std::vector<VeneerPolygon>& polys, const VeneerVertex& p1,
+                                            const VeneerVertex& p2, const DPoint3& n) const {
+  if (openings_.empty()) return false;
+  const Point3 from = ToPoint3(p1.position), to = ToPoint3(p2.position);
+  // The face stands off the wall line by the thickness; the openings lie on that line.
+  const std::vector<WallCell> holes =
+      OpeningsOnWall(openings_, from, to, static_cast<float>(thickness_) + 0.5f);
+  const double length = std::hypot(p2.position.x - p1.position.x, p2.position.z - p1.position.z);
+  if (holes.empty() || length < kSame) return false;
+  const double bottom = p1.position.y;
+  auto at = [&](double u, double y) {
+    VeneerVertex v = WithNormal(Lerp(p1, p2, u / length), n);
+    v.position.y = y;
+    v.v = p1.v + (y - bottom) / kRepeat;
+    return v;
+  };
+  const auto cells = SplitAroundOpenings(static_cast<float>(length), static_cast<float>(bottom),
+                                         static_cast<float>(bottom + height_), holes);
+  for (const WallCell& c : cells)
+    polys.insert(polys.end() - 1, {at(c.u0, c.y0), at(c.u1, c.y0), at(c.u1, c.y1), at(c.u0, c.y1)});
+  return true;
 }
 
 void VeneerBuilder::FinishSegment(std::vector<VeneerPolygon>& polys, const DPoint3& n,

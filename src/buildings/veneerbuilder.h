@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "buildings/wallopenings.h"
 #include "foundation/geometry/dmeshvertex.h"
 #include "foundation/math/point3.h"
 #include "mesh/mesh.h"
@@ -40,6 +41,8 @@ class VeneerBuilder {
     int32_t capType = 1;
     float capHeight = 2.0f;
     float capOverhang = 1.0f;
+    // The doors and windows on the walls: the veneer is cut round them.
+    std::vector<WallOpening> openings;
   };
 
   // Builds the veneer of the walls `wallPairs` (start and end at the wall base, two points per
@@ -73,12 +76,16 @@ class VeneerBuilder {
                            const DPoint3& q, size_t index);
   static void InsertTJunction(const DPoint3& p, VeneerPolygon& poly);
   void BuildCaps(ModelPart& part);
+  // The face between p1 and p2 as rectangles round the openings on it; false when none is.
+  bool SplitFaceAroundOpenings(std::vector<VeneerPolygon>& polys, const VeneerVertex& p1,
+                               const VeneerVertex& p2, const DPoint3& n) const;
 
   double height_ = 0.5;
   double thickness_ = 2.0;
   int32_t capType_ = 0;
   float capHeight_ = 0.0f;
   float capOverhang_ = 0.0f;
+  std::vector<WallOpening> openings_;
   MaterialRef capMaterial_;
   std::vector<Point3> capSegments_;
   std::vector<VeneerPolygon> polygons_;

@@ -222,6 +222,43 @@ bool WallObject::ComputeFrame(Matrix& frame) const {
   return true;
 }
 
+bool WallObject::GetOpening(WallOpening& opening) const {
+  const Building* building = attachment.GetBuilding();
+  Point3 at;
+  float angle = 0.0f;
+  if (!building || !building->GetChildFrame(attachment.id, attachment.dist, &at, &angle)) return false;
+  Point3 a, b;
+  if (!building->GetWallSegment(attachment.id, a, b)) return false;
+  const float length = std::hypot(b.x - a.x, b.z - a.z);
+  if (length < 0.01f) return false;
+  const float half = std::clamp(width, minSize, maxSize) * 0.5f;
+  const float ux = (b.x - a.x) / length, uz = (b.z - a.z) / length;
+  opening.start = {at.x - ux * half, 0.0f, at.z - uz * half};
+  opening.end = {at.x + ux * half, 0.0f, at.z + uz * half};
+  opening.bottom = at.y + GetElevation();
+  opening.top = opening.bottom + std::clamp(height, minSize, maxSize);
+  return true;
+}
+
+void WallObject::MarkHostIfOpeningChanged() {
+  WallOpening now{{}, {}, 1.0f, 0.0f};
+  if (!CutsWall() || !(flags & kInScene) || !GetOpening(now)) now = {{}, {}, 1.0f, 0.0f};
+  const auto same = [](const WallOpening& x, const WallOpening& y) {
+    return Point3::IsNear(x.start, y.start, 1e-3f) && Point3::IsNear(x.end, y.end, 1e-3f) &&
+           std::fabs(x.bottom - y.bottom) < 1e-3f && std::fabs(x.top - y.top) < 1e-3f;
+  };
+  if (same(now, cut_)) return;
+  cut_ = now;
+  if (Building* building = attachment.GetBuilding()) building->MarkDirty(kDirtyFull);
+}
+
+void WallObject::OnRemovedFromScene() {
+  const bool cut = cut_.bottom <= cut_.top;
+  cut_ = {{}, {}, 1.0f, 0.0f};
+  if (Building* building = attachment.GetBuilding(); building && cut) building->MarkDirty(kDirtyFull);
+  BuildingChild::OnRemovedFromScene();
+}
+
 void WallObject::SetXform(const Matrix& m) {
   if (!PlaceNear({m.m[3][0], m.m[3][1], m.m[3][2]})) {
     xform = m;
@@ -240,6 +277,7 @@ void WallObject::Update() {
   uint32_t trim = 0xFFFFFFFFu;
   if (building) trim = building->useOneTrimColor ? building->trimColor : building->doorWinColor;
   BuildLook(xform, trim);
+  MarkHostIfOpeningChanged();
 }
 
 void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buildings/buildingchild.h"
+#include "buildings/wallopenings.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "objects/typeids.h"
@@ -66,6 +67,12 @@ class WallObject : public BuildingChild {
   // The frame on the wall: +x along it, +y up, +z out of the house, origin at the opening's
   // bottom middle. False without a building or wall.
   bool ComputeFrame(Matrix& frame) const;
+  // Doors and windows cut their walls (and the veneer on them); a lamp does not.
+  virtual bool CutsWall() const { return true; }
+  // The opening on the wall where the attachment and size put it now; false without a wall.
+  bool GetOpening(WallOpening& opening) const;
+  // Leaving the design re-closes the wall it cut.
+  void OnRemovedFromScene() override;
 
   // ---- Properties (wallobject.cpp) -------------------------------------------------------
   // The rows every wall object shares, after `title`.
@@ -129,11 +136,18 @@ class WallObject : public BuildingChild {
   // The size a new object of this kind takes when the settings give none.
   virtual float DefaultWidth() const = 0;
   virtual float DefaultHeight() const = 0;
+  // Builds what the object shows at `frame` (the frame round a dark opening unless the kind
+  // shows a model of its own).
+  virtual void BuildLook(const Matrix& frame, uint32_t trimColor);
 
  private:
-  void BuildLook(const Matrix& frame, uint32_t trimColor);
+
+  // The house re-cuts its walls when the opening moved, grew or went.
+  void MarkHostIfOpeningChanged();
 
   std::unique_ptr<Model> model_;
+  // The opening the house was last told of (none: bottom > top).
+  WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };
 
 // The factory of the kind itself: it makes no object (only doors and windows are made).

@@ -219,12 +219,7 @@ void Light::Update() {
   if (!light.bounds.IsEmpty()) renderBox = light.bounds;
 }
 
-bool Light::IsLitInCurrentPass() const {
-  const RenderPass* pass = CurrentPass();
-  if (!pass) return false;
-  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
-  return view3d && IsLightOn(pass->timeOfDay, light.onTime);
-}
+bool Light::IsLitInCurrentPass() const { return light.IsLitInCurrentPass(); }
 
 void Light::Draw() {
   if (!model()) return;
@@ -234,18 +229,11 @@ void Light::Draw() {
 }
 
 void Light::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*/) {
-  const RenderPass* pass = CurrentPass();
-  const Settings* settings = Settings::Global();
-  const float hour = pass ? pass->timeOfDay : settings ? settings->HourOfDay : 9.0f;
-  light.AddToPathTracer(scene, IsLightOn(hour, light.onTime));
+  light.AddToPathTracerAtPassHour(scene);
 }
 
 void Light::DrawSorted() {
-  const RenderPass* pass = CurrentPass();
-  // The fixture shades its own light only when it is meant to.
-  if (pass && pass->mask == kRenderSpotShadow && !(light.castShadows && light.fixtureShadows))
-    return;
-  Accessory::DrawSorted();
+  if (light.DrawsFixtureInCurrentPass()) Accessory::DrawSorted();
 }
 
 void Light::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

@@ -20,6 +20,7 @@
 #include "objects/typeids.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "platform/text.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -547,6 +548,25 @@ void LightSource::Draw(bool lit) {
     AddOutlines(lines);
     QueueLineList(lines.data(), lines.size(), sizeof(OutlineVertex));
   }
+}
+
+void LightSource::AddToPathTracerAtPassHour(PtScene& scene) {
+  const RenderPass* pass = CurrentPass();
+  const Settings* settings = Settings::Global();
+  const float hour = pass ? pass->timeOfDay : settings ? settings->HourOfDay : 9.0f;
+  AddToPathTracer(scene, IsLightOn(hour, onTime));
+}
+
+bool LightSource::IsLitInCurrentPass() const {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
+  return view3d && IsLightOn(pass->timeOfDay, onTime);
+}
+
+bool LightSource::DrawsFixtureInCurrentPass() const {
+  const RenderPass* pass = CurrentPass();
+  return !pass || pass->mask != kRenderSpotShadow || (castShadows && fixtureShadows);
 }
 
 void LightSource::AddToPathTracer(PtScene& scene, bool lit) {

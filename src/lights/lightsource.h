@@ -104,6 +104,13 @@ class LightSource {
   // The path tracer's lights: one per emitter when `lit` (and the glass glows), none and the
   // glass as it is otherwise.
   void AddToPathTracer(PtScene& scene, bool lit);
+  // The owner's path-tracer lights at the hour of the pass (the design's hour outside one).
+  void AddToPathTracerAtPassHour(PtScene& scene);
+  // Lit in the current pass: a 3D pass at an hour the switching mode lights.
+  bool IsLitInCurrentPass() const;
+  // Whether the fixture is drawn into the pass: spot-shadow passes take it only when it shades
+  // its own light.
+  bool DrawsFixtureInCurrentPass() const;
 
   // Light and display colour now (the animation clock, the pass's light scale); black when
   // the light is blinked off.

@@ -1861,12 +1861,12 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   EXPECT_EQ(state(1551), 1);
 }
 
-// The developer sweeps are given for the kinds this build makes (the tree seeds among them);
-// those of kinds still missing (columns, doors, characters ...) stay grayed and do nothing.
+// The developer sweeps are given for the kinds this build makes (the tree seeds and columns
+// among them); those of kinds still missing (doors, characters ...) stay grayed and do nothing.
 TEST_F(AppWinTest, LibrarySweepsWaitForTheirKinds) {
-  for (int command : {1200, 1199, 1209, 1211, 1215, 1248, 1250, 8452, 1253, 1254, 1223})
+  for (int command : {1200, 1199, 1205, 1209, 1211, 1215, 1248, 1250, 8452, 1253, 1254, 1223})
     EXPECT_TRUE(frame->availability().IsAvailable(command)) << command;
-  for (int command : {1205, 1206, 1212, 1247, 1256, 1259})
+  for (int command : {1206, 1212, 1247, 1256, 1259})
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
 }
 

@@ -111,6 +111,29 @@ TEST_F(VeneerBuilderTest, OpenEndsGetJambsAndTheCapOverhangs) {
   EXPECT_NEAR(a.x, -2.01f, 1e-3f);
 }
 
+// A window low on the wall: the face leaves its opening out, and the cut edges return to the
+// wall like the veneer's open ends do.
+TEST_F(VeneerBuilderTest, AWindowCutsTheFaceAndItsEdgesReturnToTheWall) {
+  VeneerBuilder::Settings settings = Settings(0);
+  settings.openings = {{{0, 0, 100}, {0, 0, 140}, 20, 60}};
+  Build({{0, 0, 0}, {0, 0, 240}}, settings);
+  int jambs = 0;
+  for (const VeneerPolygon& poly : builder.polygons()) {
+    DPoint3 centre{0, 0, 0};
+    bool onFace = true, onJamb = true;
+    for (const VeneerVertex& v : poly) {
+      centre = centre + v.position * (1.0 / static_cast<double>(poly.size()));
+      onFace = onFace && std::fabs(v.position.x + 2.0) < 1e-6;
+      onJamb = onJamb && std::fabs(v.position.z - 100.0) < 1e-3;
+    }
+    if (onFace) {
+      EXPECT_FALSE(centre.z > 100.0 && centre.z < 140.0 && centre.y > 20.0) << "a face over the opening";
+    }
+    if (onJamb && poly.size() >= 3) ++jambs;
+  }
+  EXPECT_GE(jambs, 1) << "the jamb of the opening";
+}
+
 // Cap type none: no cap and faces of the full veneer height; a veneer lower than its cap still
 // gets faces half an inch high; a wall shorter than 0.01 builds nothing.
 TEST_F(VeneerBuilderTest, CapRulesAndTinyInput) {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/buildinglight.h"
 #include "buildings/door.h"
 #include "buildings/registertypes.h"
 #include "buildings/window.h"
 #include "foundation/math/colorbytes.h"
+#include "lights/lightsource.h"
 #include "materials/familyfixture.h"
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
@@ -304,6 +306,134 @@ TEST_F(WallObjectTest, SymbolsFollowTheModelName) {
       {"data\\building\\door\\door152.cxm", "", Door::kDefaultSymbol},
   };
   for (const Case& c : doors) EXPECT_EQ(Door::GetDefaultSymbol(c.model, c.current), c.expected) << c.model;
+}
+
+TEST_F(WallObjectTest, DeletingOrCopyingAHouseTakesItsChildrenOnce) {
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  Door* door = Make<Door>();
+  Window* loose = Make<Window>();
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  door->InitOnWall(*house, {250, 0, 120}, GetPropTemplate(Door::TypeId));
+  std::vector<Object*> listed = {door};
+  house->ListAttached(listed, -1);
+  EXPECT_EQ(listed, (std::vector<Object*>{door, window}));
+  // Only the whole-object request; a detached window is no child.
+  std::vector<Object*> atPoint;
+  house->ListAttached(atPoint, 0);
+  EXPECT_TRUE(atPoint.empty());
+  loose->Detach();
+  window->Detach();
+  listed.clear();
+  house->ListAttached(listed, -1);
+  EXPECT_EQ(listed, (std::vector<Object*>{door}));
+}
+
+TEST_F(WallObjectTest, AMoveRecordPutsTheChildBackOnTheWallItCameFrom) {
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->Update();
+  EXPECT_EQ(window->GetToolOverride(5, 1), 16) << "the plain move gives way to the wall move";
+  EXPECT_EQ(window->GetToolOverride(6, 1), 6);
+  const BuildingAttachment start = window->attachment;
+  std::unique_ptr<TranslateObj> record(window->NewTranslateObj());
+  ASSERT_NE(dynamic_cast<TranslateBuildingChild*>(record.get()), nullptr);
+  // Dragged round the corner onto the next wall.
+  record->delta = {260.0f - record->pivot.x, 0.0f, 100.0f - record->pivot.z};
+  record->Apply();
+  const BuildingAttachment reached = window->attachment;
+  EXPECT_NE(reached.id, start.id);
+  record->Revert();
+  EXPECT_EQ(window->attachment.id, start.id);
+  EXPECT_FLOAT_EQ(window->attachment.dist, start.dist);
+  EXPECT_EQ(window->attachment.GetBuilding(), house);
+  record->Apply();
+  EXPECT_EQ(window->attachment.id, reached.id);
+  EXPECT_FLOAT_EQ(window->attachment.dist, reached.dist);
+}
+
+// A window in the design cuts its wall (both faces); a lamp does not, nor a window the design
+// does not hold (a tool's preview); a window that leaves the design gives the wall back.
+TEST_F(WallObjectTest, AWindowCutsItsWallAndLeavingGivesItBack) {
+  Building* house = Square(false);
+  const int whole = house->model().Root()->FindByName("Walls")->CountTriangles();
+  Window* window = Make<Window>();
+  auto* lamp = Make<BuildingLight>();
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  lamp->InitOnWall(*house, {20, 0, -5}, GetPropTemplate(BuildingLight::TypeId));
+  lamp->flags |= Object::kInScene;
+  window->Update();
+  lamp->Update();
+  house->CollectOpenings();
+  EXPECT_TRUE(house->openings.empty()) << "a window outside the design cuts nothing";
+  house->ClearDirtyBits(Object::kDirtyFull);
+  window->flags |= Object::kInScene;
+  window->Update();
+  EXPECT_NE(house->GetDirtyBits() & Object::kDirtyFull, 0u) << "the house is told to re-cut";
+  house->Update();
+  ASSERT_EQ(house->openings.size(), 1u);
+  const WallOpening& cut = house->openings.front();
+  EXPECT_NEAR(std::fabs(cut.end.x - cut.start.x), window->width, 1e-3f);
+  EXPECT_NEAR(cut.bottom, house->baseHeight + 36.0f, 1e-3f);
+  EXPECT_NEAR(cut.top - cut.bottom, window->height, 1e-3f);
+  // One wall of two faces becomes eight rectangles a face round the hole.
+  EXPECT_EQ(house->model().Root()->FindByName("Walls")->CountTriangles(), whole - 4 + 32);
+  // Nothing changed: the window's update after the house's leaves the house alone.
+  house->ClearDirtyBits(Object::kDirtyFull);
+  window->Update();
+  EXPECT_EQ(house->GetDirtyBits() & Object::kDirtyFull, 0u);
+  window->OnRemovedFromScene();
+  house->Update();
+  EXPECT_TRUE(house->openings.empty());
+  EXPECT_EQ(house->model().Root()->FindByName("Walls")->CountTriangles(), whole);
+}
+
+TEST_F(WallObjectTest, HouseLightKeysRoundTripAfterTheirOwnVersion) {
+  Building* house = Square(false);
+  auto* lamp = Make<BuildingLight>();
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_TRUE(lamp->scaleEvenly);
+  EXPECT_FLOAT_EQ(lamp->minSize, 4.0f);
+  EXPECT_FLOAT_EQ(lamp->maxSize, 48.0f);
+  lamp->light.Setup(lamp, GetPropTemplate(BuildingLight::TypeId));
+  lamp->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(BuildingLight::TypeId));
+  EXPECT_FLOAT_EQ(lamp->elevation, 70.0f);
+  lamp->light.brightness = 450.0f;
+  lamp->light.onTime = 0;
+  lamp->Update();
+  const std::string first = Saved(*lamp);
+  ASSERT_EQ(first.rfind("Version=101", 0), 0u) << "the lamp's own version comes first";
+  EXPECT_NE(first.find("\nVersion=102"), std::string::npos);
+  auto* copy = Make<BuildingLight>();
+  LoadText(*copy, first);
+  EXPECT_EQ(Saved(*copy), first);
+  EXPECT_FLOAT_EQ(copy->light.brightness, 450.0f);
+  EXPECT_EQ(copy->light.onTime, 0);
+  // Sizes stay within the lamp's limits.
+  copy->SetProp(WallObject::kWidthRow, "300", nullptr);
+  EXPECT_FLOAT_EQ(copy->width, 48.0f);
+  EXPECT_EQ(BuildingLight::ChooseSymbol(""), BuildingLight::kDefaultSymbol);
+  EXPECT_EQ(BuildingLight::ChooseSymbol("data\\symbol\\other\\Mine.sym"), "data\\symbol\\other\\Mine.sym");
+}
+
+TEST_F(WallObjectTest, AHouseLightsPageHasNoWindowRowsAndItsLightRows) {
+  Building* house = Square(false);
+  auto* lamp = Make<BuildingLight>();
+  lamp->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(BuildingLight::TypeId));
+  std::vector<Prop> props;
+  lamp->GetProps(props);
+  for (const Prop& row : props) EXPECT_FALSE(row.id >= 20 && row.id <= 35) << row.id;
+  EXPECT_GE(FindPropIndex(props, BuildingLight::kModelRow), 0);
+  const int even = FindPropIndex(props, WallObject::kScaleEvenlyRow);
+  const int shadows = FindPropIndex(props, LightSource::kCastShadowsId);
+  ASSERT_GE(shadows, 0);
+  EXPECT_EQ(even, shadows - 1);
+  // A model change takes the model; the symbol chosen stays.
+  lamp->symbolPath = "mine.sym";
+  lamp->SetProp(BuildingLight::kModelRow, "data\\building\\light\\House Light60.cxm", nullptr);
+  EXPECT_EQ(lamp->modelPath, "data\\building\\light\\House Light60.cxm");
+  EXPECT_EQ(lamp->symbolPath, "mine.sym");
 }
 
 }  // namespace

@@ -612,6 +612,21 @@ const std::vector<StoneEntry>& StoneCatalogue() {
        [](Shapes& s) { SteppingStone(s, kSandstone, 9, 2, 11, 0.12f); }, true},
       {"stonepath", "Square Paver3", "Nášlapné kameny", "Čtvercová dlaždice",
        [](Shapes& s) { s.Box(kConcrete, -8, 0, -8, 8, 2, 8); }},
+      // Porch columns, 96 tall, standing on the origin.
+      {"column", "column9", "Sloupy", "Kulatý sloup",
+       [](Shapes& s) {
+         s.Box(kConcrete, -6, 0, -6, 6, 3, 6);
+         s.Cylinder(kConcrete, 0, 3, 0, 4, 5.5f, 4.5f, 24);
+         s.Cylinder(kConcrete, 0, 7, 0, 82, 4.5f, 3.8f, 24);
+         s.Cylinder(kConcrete, 0, 89, 0, 3, 3.8f, 5, 24);
+         s.Box(kConcrete, -6, 92, -6, 6, 96, 6);
+       }},
+      {"column", "column10", "Sloupy", "Hranatý sloup",
+       [](Shapes& s) {
+         s.Box(kWood, -5, 0, -5, 5, 6, 5);
+         s.Box(kWood, -3.75f, 6, -3.75f, 3.75f, 90, 3.75f);
+         s.Box(kWood, -5, 90, -5, 5, 96, 5);
+       }},
   };
   return entries;
 }
@@ -1048,6 +1063,35 @@ const std::vector<LightEntry>& LightCatalogue() {
        "light_1",
        true,
        "255,220,180\t480\t140\t0"},
+      // House lights: the back plate lies on the wall (z = 0), the lamp stands out along +z.
+      {"building\\light",
+       "House Light59",
+       "Nástěnná světla",
+       "Nástěnná lucerna",
+       [](Shapes& s) {
+         s.Box(kBlackMetal, -2.5f, 3, 0, 2.5f, 11, 0.6f);
+         s.Rod(kBlackMetal, {0, 9, 0.6f}, {0, 9, 4}, 0.4f);
+         s.Box(kBlackMetal, -4, 0, 0.6f, 4, 1, 7.4f);
+         s.Cylinder(kBlackMetal, 0, 12, 4, 2, 4, 0.5f, 4);
+       },
+       [](Shapes& s) { s.Box(kLampGlow, -3.5f, 1, 1.1f, 3.5f, 12, 6.9f); },
+       {0, 8, 4},
+       "light_1",
+       true,
+       "255,214,170\t144\t120\t0"},
+      {"building\\light",
+       "House Light60",
+       "Nástěnná světla",
+       "Nástěnné válcové světlo",
+       [](Shapes& s) {
+         s.Box(kSteel, -2, 0, 0, 2, 12, 0.5f);
+         s.Cylinder(kSteel, 0, 0, 3, 12, 2.6f, 2.6f, 16);
+       },
+       [](Shapes& s) { s.Cylinder(kLampGlow, 0, -0.1f, 3, 0.2f, 2.4f, 2.4f, 16); },
+       {0, 0.5f, 3},
+       "light_1",
+       true,
+       "255,230,200\t96\t60\t0"},
   };
   return entries;
 }
