@@ -454,6 +454,7 @@ void Patio::Draw() {
   } else {
     model_->Draw(this);
   }
+  accents_.Draw(&surfaceMaterial, topHeight + 1.0f);
   if (plan) {
     // Lines go over the fills they edge.
     const float depth = -(topHeight + 1.0f);
@@ -494,6 +495,23 @@ void Patio::DrawPlanView() {
   }
 }
 
+// ---- Accents ----------------------------------------------------------------------------
+
+bool Patio::GetAccentSurface(AccentSurfaceInfo& info) {
+  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, kTopKind);
+  info.surface = &accentSurface_;
+  info.height = topHeight;
+  return true;
+}
+
+void Patio::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
+
+void Patio::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
+  accents_.FindAll(accent, out);
+}
+
+void Patio::DetachAccent(Object* accent) { accents_.Remove(accent); }
+
 void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 
 void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
@@ -505,6 +523,7 @@ void Patio::Pick(PickRecord& pick) {
     return;
   }
   model_->Pick(pick, this);
+  if (pick.mode == 1) accents_.HitTest(pick);
 }
 
 void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
