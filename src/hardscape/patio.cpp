@@ -537,6 +537,23 @@ void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argumen
   if (slash != std::string::npos) name.erase(0, slash + 1);
 }
 
+namespace {
+
+// The area of the mesh's faces turned up: the bottom of a floating slab is no paving.
+double UpwardArea(const Mesh& mesh) {
+  const MeshGeometry& g = mesh.Geometry();
+  double area = 0.0;
+  for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    const Point3& a = g.vertices[g.indices[i]].position;
+    const Point3 n = Cross(g.vertices[g.indices[i + 1]].position - a,
+                           g.vertices[g.indices[i + 2]].position - a);
+    if (n.y > 0.0f) area += 0.5 * std::sqrt(static_cast<double>(Dot(n, n)));
+  }
+  return area;
+}
+
+}  // namespace
+
 void Patio::AddToMaterialList(MaterialList& list) {
   double top = 0.0;
   double border = 0.0;
@@ -545,17 +562,12 @@ void Patio::AddToMaterialList(MaterialList& list) {
   for (const Mesh* mesh : meshes) {
     const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
     if (kind != kTopKind && kind != kBorderKind && kind != kRoughBorderKind) continue;
-    const MeshGeometry& g = mesh->Geometry();
-    double area = 0.0;
-    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-      const Point3& a = g.vertices[g.indices[i]].position;
-      const Point3 n = Cross(g.vertices[g.indices[i + 1]].position - a,
-                             g.vertices[g.indices[i + 2]].position - a);
-      // Only faces turned up count: the bottom of a floating slab is no paving.
-      if (n.y > 0.0f) area += 0.5 * std::sqrt(static_cast<double>(Dot(n, n)));
-    }
-    (kind == kTopKind ? top : border) += area;
+    (kind == kTopKind ? top : border) += UpwardArea(*mesh);
   }
+  // What accents cover is not paved with the top material.
+  for (size_t i = 0; i < accents_.Size(); ++i)
+    for (const auto& piece : accents_.At(i).pieces) top -= UpwardArea(*piece);
+  top = std::max(top, 0.0);
   if (border > 0.0)
     list.AddMaterialListItem(*this, kListGroupText, kListBorderText,
                              borderMaterial.perspective.TextureName(), static_cast<float>(border),

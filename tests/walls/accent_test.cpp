@@ -21,6 +21,8 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "scene/materialslist.h"
+#include "scene/pricelist.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
 #include "terrain/registertypes.h"
@@ -335,6 +337,33 @@ TEST_F(AccentSceneTest, RemovingTheAccentTakesItsPiecesOffTheHost) {
   ASSERT_TRUE(patio->HasAccents());
   scene->RemoveObject(accent);
   EXPECT_FALSE(patio->HasAccents());
+}
+
+// The quantity of the list's line of caption `caption`, 0 without one.
+float Listed(const MaterialList& list, int32_t caption) {
+  float quantity = 0.0f;
+  for (const MaterialList::Group& group : list.groups)
+    for (const MaterialListItem& item : group.items)
+      if (item.captionId == caption) quantity += item.quantity;
+  return quantity;
+}
+
+TEST_F(AccentSceneTest, TheMaterialsListCountsAccentsOnTheGroundAndNotUnderThePatio) {
+  constexpr int32_t kPatioTop = 6091;
+  constexpr int32_t kAccentLine = 9187;
+  Patio* patio = AddPatio(Square(0, 0, 300), 12.0f);
+  ASSERT_NE(patio, nullptr);
+  NextFrame();
+  PriceList prices;
+  MaterialList before;
+  CompileMaterialsList(*scene, 0, prices, before);
+  AddShape(Square(50, 50, 100));
+  AddShape(Square(600, 600, 120));
+  NextFrame();
+  MaterialList after;
+  CompileMaterialsList(*scene, 0, prices, after);
+  EXPECT_NEAR(Listed(before, kPatioTop) - Listed(after, kPatioTop), 10000.0f, 50.0f);
+  EXPECT_NEAR(Listed(after, kAccentLine), 14400.0f, 1.0f);
 }
 
 TEST_F(AccentSceneTest, AClickInAHoleMissesAndOnItsEdgeHits) {
