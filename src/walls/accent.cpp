@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -318,6 +319,21 @@ void Accent::DrawAccentMeshes(const MeshList& list, const ViewMaterial* hostMate
 void Accent::Draw() {
   DrawAccentMeshes(meshes, nullptr, 0.0f);
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true, invalid ? 0xFF0000FFu : 0u);
+}
+
+Box2 Accent::GetPlanBounds(RenderPass& pass) {
+  const ScreenView view{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  const auto number = static_cast<int32_t>(pass.passNumber);
+  Box2 bounds = outline.outline.GetScreenRect(number, view);
+  for (Polyline& polyline : outlinePolylines) {
+    const Box2 rect = polyline.GetScreenRect(number, view);
+    if (rect.IsEmpty()) continue;
+    bounds.AddPoint(rect.minX, rect.minY);
+    bounds.AddPoint(rect.maxX, rect.maxY);
+  }
+  return bounds;
 }
 
 void Accent::QueueGrassBlocker() {

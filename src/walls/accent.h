@@ -74,6 +74,8 @@ class Accent : public Object, public AccentPieceDrawer {
   uint32_t GetRenderPriority() override { return renderPriority; }
   void SetRenderPriority(uint32_t priority) override { renderPriority = priority; }
   void Draw() override;
+  // The screen rectangle of the main polyline and of every outline polyline.
+  Box2 GetPlanBounds(RenderPass& pass) override;
   void QueueGrassBlocker() override;
   bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;
