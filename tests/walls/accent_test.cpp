@@ -27,6 +27,7 @@
 #include "scene/scenefixture.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
+#include "terrain/terraingrid.h"
 #include "walls/accentshape.h"
 #include "walls/registertypes.h"
 
@@ -251,6 +252,23 @@ TEST_F(AccentSceneTest, OverBareGroundTheAccentKeepsItsOwnMeshes) {
   EXPECT_EQ(table.ResolveObject(accent->hosts[0]), terrain);
   EXPECT_FALSE(accent->meshes.empty());
   EXPECT_FALSE(terrain->HasAccents());
+  EXPECT_FALSE(accent->invalid);
+}
+
+TEST_F(AccentSceneTest, OnSlopingGroundARectangleIsNoCrossingOutline) {
+  TerrainGrid& grid = terrain->Grid();
+  float* heights = grid.Heights();
+  for (int32_t row = 0; row < grid.VertsZ(); ++row)
+    for (int32_t col = 0; col < grid.VertsX(); ++col)
+      heights[grid.Index(col, row)] = 0.05f * static_cast<float>(col) * grid.CellSizeX();
+  AccentShape* accent = AddShape(Square(100, 100, 120));
+  ASSERT_NE(accent, nullptr);
+  NextFrame();
+  EXPECT_FALSE(accent->invalid);
+  accent->SetProp(Accent::kAddBorderRow, "1", nullptr);
+  NextFrame();
+  EXPECT_FALSE(accent->invalid);
+  EXPECT_FALSE(accent->meshes.empty());
 }
 
 TEST_F(AccentSceneTest, OnAPatioEveryVertexLiesOnItsTop) {
