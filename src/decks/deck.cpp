@@ -34,6 +34,7 @@
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/bsp2d.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
@@ -596,6 +597,7 @@ PropDlg* Deck::CreatePropDlg(const std::vector<Object*>& selection) {
 // ---- Building -------------------------------------------------------------------------
 
 void Deck::Update() {
+  accentClipper_.reset();
   // The stairs follow the deck: each live one rebuilds after it; gone ones leave the list.
   edgeOutlineStale_ = true;
   if (ObjectTable* table = GetObjectTable()) {
@@ -866,6 +868,7 @@ void Deck::PlaceOnEdge(DeckEdgeRef& ref) {
 
 void Deck::Draw() {
   deckModel_->Draw(this);
+  accents_.Draw(&DeckingLook, surfaceHeight + 1.0f);
   if (ShowsEditMarkers()) DrawOutline(*this, outline);
 }
 
@@ -905,7 +908,29 @@ void Deck::Pick(PickRecord& pick) {
   if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) return;
   railingHighlightModel_->Pick(pick, this);
   deckModel_->Pick(pick, this);
+  if (pick.mode == 1) accents_.HitTest(pick);
 }
+
+// ---- Accents ---------------------------------------------------------------------------
+
+bool Deck::GetAccentSurface(AccentSurfaceInfo& info) {
+  if (!accentClipper_) {
+    accentClipper_ = std::make_unique<Bsp2D>();
+    accentClipper_->SetTolerance(1e-5);
+    accentClipper_->BuildFromPoints(outline.outline.points, -3600.0, 3600.0, false, 0.005f);
+  }
+  info.clipper = accentClipper_.get();
+  info.height = surfaceHeight;
+  return true;
+}
+
+void Deck::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
+
+void Deck::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
+  accents_.FindAll(accent, out);
+}
+
+void Deck::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 // ---- Railing parts ---------------------------------------------------------------------
 

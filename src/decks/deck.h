@@ -12,12 +12,14 @@
 #include "foundation/polylines/polyline.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
+#include "models/accenthost.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
 
 namespace caldrix {
 
+class Bsp2D;
 class ControlCreator;
 class Model;
 class ModelPart;
@@ -137,6 +139,12 @@ class Deck : public Object, public RailingLook {
   void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   // The materials list's lines: the decking by its plan area, the skirting by its area.
   void AddToMaterialList(MaterialList& list) override;
+  // Accents lie flat on the walking surface, cut to the outline.
+  bool GetAccentSurface(AccentSurfaceInfo& info) override;
+  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
+  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
+  void DetachAccent(Object* accent) override;
+  bool HasAccents() override { return !accents_.Empty(); }
 
   // ---- Services for the builder ----------------------------------------------------------
   float GetFasciaDepth() const { return DefaultFascia ? 9.5f : FasciaHeight; }
@@ -231,6 +239,9 @@ class Deck : public Object, public RailingLook {
   std::unique_ptr<Model> railingHighlightModel_;
   Polyline edgeOutline_;
   bool edgeOutlineStale_ = true;
+  // The outline's clipper for accents, made on the first request after each rebuild.
+  std::unique_ptr<Bsp2D> accentClipper_;
+  AccentRefList accents_;
 };
 
 // The deck's factory and its creation template.

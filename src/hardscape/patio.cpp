@@ -454,6 +454,7 @@ void Patio::Draw() {
   } else {
     model_->Draw(this);
   }
+  accents_.Draw(&surfaceMaterial, topHeight + 1.0f);
   if (plan) {
     // Lines go over the fills they edge.
     const float depth = -(topHeight + 1.0f);
@@ -494,6 +495,23 @@ void Patio::DrawPlanView() {
   }
 }
 
+// ---- Accents ----------------------------------------------------------------------------
+
+bool Patio::GetAccentSurface(AccentSurfaceInfo& info) {
+  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, kTopKind);
+  info.surface = &accentSurface_;
+  info.height = topHeight;
+  return true;
+}
+
+void Patio::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
+
+void Patio::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
+  accents_.FindAll(accent, out);
+}
+
+void Patio::DetachAccent(Object* accent) { accents_.Remove(accent); }
+
 void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 
 void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
@@ -505,6 +523,7 @@ void Patio::Pick(PickRecord& pick) {
     return;
   }
   model_->Pick(pick, this);
+  if (pick.mode == 1) accents_.HitTest(pick);
 }
 
 void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
@@ -518,6 +537,23 @@ void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argumen
   if (slash != std::string::npos) name.erase(0, slash + 1);
 }
 
+namespace {
+
+// The area of the mesh's faces turned up: the bottom of a floating slab is no paving.
+double UpwardArea(const Mesh& mesh) {
+  const MeshGeometry& g = mesh.Geometry();
+  double area = 0.0;
+  for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    const Point3& a = g.vertices[g.indices[i]].position;
+    const Point3 n = Cross(g.vertices[g.indices[i + 1]].position - a,
+                           g.vertices[g.indices[i + 2]].position - a);
+    if (n.y > 0.0f) area += 0.5 * std::sqrt(static_cast<double>(Dot(n, n)));
+  }
+  return area;
+}
+
+}  // namespace
+
 void Patio::AddToMaterialList(MaterialList& list) {
   double top = 0.0;
   double border = 0.0;
@@ -526,17 +562,12 @@ void Patio::AddToMaterialList(MaterialList& list) {
   for (const Mesh* mesh : meshes) {
     const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
     if (kind != kTopKind && kind != kBorderKind && kind != kRoughBorderKind) continue;
-    const MeshGeometry& g = mesh->Geometry();
-    double area = 0.0;
-    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-      const Point3& a = g.vertices[g.indices[i]].position;
-      const Point3 n = Cross(g.vertices[g.indices[i + 1]].position - a,
-                             g.vertices[g.indices[i + 2]].position - a);
-      // Only faces turned up count: the bottom of a floating slab is no paving.
-      if (n.y > 0.0f) area += 0.5 * std::sqrt(static_cast<double>(Dot(n, n)));
-    }
-    (kind == kTopKind ? top : border) += area;
+    (kind == kTopKind ? top : border) += UpwardArea(*mesh);
   }
+  // What accents cover is not paved with the top material.
+  for (size_t i = 0; i < accents_.Size(); ++i)
+    for (const auto& piece : accents_.At(i).pieces) top -= UpwardArea(*piece);
+  top = std::max(top, 0.0);
   if (border > 0.0)
     list.AddMaterialListItem(*this, kListGroupText, kListBorderText,
                              borderMaterial.perspective.TextureName(), static_cast<float>(border),

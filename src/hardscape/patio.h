@@ -8,6 +8,7 @@
 #include "foundation/math/box3.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
+#include "models/accenthost.h"
 #include "mesh/meshmaterial.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
@@ -107,6 +108,12 @@ class Patio : public Object {
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
+  // Accents lie on the top's triangles (kind 33).
+  bool GetAccentSurface(AccentSurfaceInfo& info) override;
+  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
+  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
+  void DetachAccent(Object* accent) override;
+  bool HasAccents() override { return !accents_.Empty(); }
   int32_t GetObjectCount() override { return 1; }
   Shape* GetShape() override { return &outline; }
   Box3 GetBox3() override;
@@ -164,6 +171,9 @@ class Patio : public Object {
   void DrawPlanView();
 
   std::unique_ptr<Model> model_;
+  // The top as accents see it, made on the first request after each rebuild.
+  HostSurface accentSurface_;
+  AccentRefList accents_;
 };
 
 ControlCreator& GetCreatorPatio();

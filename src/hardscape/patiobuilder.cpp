@@ -65,6 +65,7 @@ void Patio::RefreshMeshMaterials() {
 }
 
 void Patio::Update() {
+  accentSurface_.Clear();
   const float base = conformToTerrain ? 0.0f : elevation;
   const bool absolute = UsesAbsoluteHeight();
   outline.UpdatePolyline(absolute ? 5 : 1, 0.0f);

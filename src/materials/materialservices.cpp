@@ -16,6 +16,10 @@ constexpr float kGamma = 2.2f;
 
 TextureRef ViewOf(const Texture* texture) { return texture ? texture->view : nullptr; }
 
+// The surfaces accents lie on (decking, a pool's finish, a patio's top) mark the stencil that
+// the accent shader draws over.
+bool IsAccentHostKind(int32_t type) { return type == 6 || type == 12 || type == 33; }
+
 }  // namespace
 
 std::shared_ptr<Material> MaterialServices::Read(DataStream& stream, int version,
@@ -120,6 +124,7 @@ void MaterialServices::Describe(const Mesh& mesh, MeshShading* shading) const {
   shading->cull = material.cull;
   shading->clamp = material.clamp ? 1 : 0;
   shading->renderGroup = material.shader;
+  shading->accentHost = IsAccentHostKind(material.type);
   shading->textures[0] = ViewOf(material.colorTex.get());
   shading->textures[1] = ViewOf(material.bumpTex.get());
   shading->textures[2] = ViewOf(material.pbrTex.get());

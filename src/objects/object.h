@@ -16,7 +16,8 @@
 namespace caldrix {
 
 // Types of the subsystems above the object model; objects only pass them on.
-class AccentSurface;
+struct AccentRef;
+struct AccentSurfaceInfo;
 class MaterialList;
 class Mesh;
 class Model;
@@ -358,9 +359,12 @@ class Object : public Control {
   // ---- Hosts, children and accents ---------------------------------------------------
   virtual void OnHostTransformed(const Matrix& /*matrix*/) {}
   virtual void RebuildWaterPaths() {}
-  virtual int32_t GetAccentSurfaces(std::vector<AccentSurface*>& /*surfaces*/) { return 0; }
-  virtual void AttachAccent(const ObjectRef& /*accent*/, int32_t /*argument*/) {}
-  virtual void FindAccents(const ObjectRef& /*accent*/, std::vector<int32_t>& /*out*/) {}
+  // Accent hosts (flag kAccentHost): how the top looks to an accent (false: no surface and no
+  // clipper), the accent's pieces taken over (the host moves `entry` out when it keeps it),
+  // listed and let go (models/accenthost.h).
+  virtual bool GetAccentSurface(AccentSurfaceInfo& /*info*/) { return false; }
+  virtual void AttachAccent(std::unique_ptr<AccentRef>& /*entry*/) {}
+  virtual void FindAccentRefs(const Object* /*accent*/, std::vector<AccentRef*>& /*out*/) {}
   virtual void DetachAccent(Object* /*accent*/) {}
   virtual bool HasAccents() { return false; }
   // Appends the objects attached to this host, each once (-1: all).

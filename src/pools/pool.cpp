@@ -388,7 +388,25 @@ void Pool::Pick(PickRecord& pick) {
   }
   if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
   model_->Pick(pick, this);
+  if (pick.mode == 1) accents_.HitTest(pick);
 }
+
+// ---- Accents ----------------------------------------------------------------------------
+
+bool Pool::GetAccentSurface(AccentSurfaceInfo& info) {
+  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 6);
+  info.surface = &accentSurface_;
+  info.height = topY;
+  return true;
+}
+
+void Pool::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
+
+void Pool::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
+  accents_.FindAll(accent, out);
+}
+
+void Pool::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPool() {
   static CreatorPool creator;

@@ -12,6 +12,7 @@
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
+#include "models/accenthost.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -189,6 +190,12 @@ class Pool : public Object, public ScenePool {
   void PostUpdate() override;
   bool UsesFrameHooks() override { return true; }
   void Pick(PickRecord& pick) override;
+  // Accents lie on the inside finish (kind 6).
+  bool GetAccentSurface(AccentSurfaceInfo& info) override;
+  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
+  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
+  void DetachAccent(Object* accent) override;
+  bool HasAccents() override { return !accents_.Empty(); }
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
@@ -300,6 +307,9 @@ class Pool : public Object, public ScenePool {
 
   std::unique_ptr<Model> model_;
   std::shared_ptr<const PlanShapeRenderGeom> floorPlanRender_;
+  // The surface as accents see it, made on the first request after each rebuild.
+  HostSurface accentSurface_;
+  AccentRefList accents_;
 };
 
 // The factory of Pool, for the family's registration.

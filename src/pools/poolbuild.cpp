@@ -92,6 +92,7 @@ int32_t MeshTag(const Mesh& mesh) {
 
 // A pool being dragged keeps its water and meshes: it is rebuilt when the drag ends.
 void Pool::Update() {
+  accentSurface_.Clear();
   outline.UpdatePolyline(0, 0.0f);
   perimeter = outline.outline.GetPlanLength();
   float lowest = kFar;

@@ -206,6 +206,7 @@ void PoolDecking::Draw() {
   } else {
     model_->Draw(this);
   }
+  accents_.Draw(&surfaceLook, topHeight + 1.0f);
   if (IsSelected()) DrawMeasurement();
   if (!ShowsEditMarkers()) return;
   if (IsSelected() && editMode == kEditCoping) {
@@ -258,6 +259,7 @@ void PoolDecking::QueueSnowBlocker() { model_->DrawSorted(this); }
 void PoolDecking::Pick(PickRecord& pick) {
   if (pick.mode == 1) {
     if (CurrentPass()) PickNearOutline(pick, *this, outline.outline);
+    accents_.HitTest(pick);
     return;
   }
   if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) {
@@ -279,6 +281,23 @@ void PoolDecking::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
   const size_t slash = name.find_last_of("\\/");
   if (slash != std::string::npos) name.erase(0, slash + 1);
 }
+
+// ---- Accents ----------------------------------------------------------------------------
+
+bool PoolDecking::GetAccentSurface(AccentSurfaceInfo& info) {
+  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 12);
+  info.surface = &accentSurface_;
+  info.height = topHeight;
+  return true;
+}
+
+void PoolDecking::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
+
+void PoolDecking::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
+  accents_.FindAll(accent, out);
+}
+
+void PoolDecking::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPoolDecking() {
   static CreatorPoolDecking creator;

@@ -11,6 +11,7 @@
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
+#include "models/accenthost.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -151,6 +152,12 @@ class PoolDecking : public Object {
   void QueueSnowBlocker() override;
   void SetSelected(bool selected) override;
   void Pick(PickRecord& pick) override;
+  // Accents lie on the decking top (kind 12).
+  bool GetAccentSurface(AccentSurfaceInfo& info) override;
+  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
+  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
+  void DetachAccent(Object* accent) override;
+  bool HasAccents() override { return !accents_.Empty(); }
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
@@ -224,6 +231,9 @@ class PoolDecking : public Object {
   void BuildPlanLines();
 
   std::unique_ptr<Model> model_;
+  // The surface as accents see it, made on the first request after each rebuild.
+  HostSurface accentSurface_;
+  AccentRefList accents_;
 };
 
 ControlCreator& GetCreatorPoolDecking();

@@ -109,6 +109,7 @@ ObjectMaterial PoolDecking::BaseMaterial() const {
 }
 
 void PoolDecking::Update() {
+  accentSurface_.Clear();
   ClearMeasurement();
   float base = 0.0f;
   if (!IsAbsoluteHeight()) {

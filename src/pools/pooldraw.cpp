@@ -42,6 +42,7 @@ void Pool::Draw() {
   } else {
     DrawModel();
   }
+  accents_.Draw(&finish, topY + 1.0f);
   if (ShowsEditMarkers()) DrawEditMarks();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/curves/curve.h"
+#include "foundation/math/pickrecord.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"

@@ -9,6 +9,10 @@
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "render/textures/texture.h"
 #include "view/tools/toolmgr.h"
+#include "walls/accent.h"
+#include "walls/accentpage.h"
+#include "walls/accentshape.h"
+#include "walls/accentshapetool.h"
 #include "walls/edging.h"
 #include "walls/edgingpage.h"
 #include "walls/edgingtool.h"
@@ -40,6 +44,14 @@
 namespace caldrix {
 
 void RegisterWalls(CreatorRegistry& registry) {
+  registry.AttachFactory(Accent::TypeId, &GetCreatorAccent());
+  registry.AttachFactory(AccentShape::TypeId, &GetCreatorAccentShape());
+  AttachToolFactory(AddAccentShapeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddAccentShapeTool>(index);
+  });
+  AttachCreationPage(AccentShape::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new AccentShapePropDlg(props, typeId);
+  });
   RegisterPtObjectSource(RetWall::TypeId, MakeModelsPtSource(ModelOf(&RetWall::model)));
   registry.AttachFactory(RetWall::TypeId, &GetCreatorRetWall());
   AttachToolFactory(AddRetWallTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {

@@ -1475,6 +1475,12 @@ bool WritePoolTextures(const std::filesystem::path& data) {
          return Laid(RunningBond(u, v, 3, 4), u, v, Hex(0xCDBFA6), 0.1f, Hex(0x8E8474), 0.04f, 697,
                      0.25f);
        }},
+      // The accents' default inlay: warm basketweave pavers.
+      {"region/patio13.jpg",
+       [](float u, float v) {
+         return Laid(Basketweave(u, v, 4), u, v, Hex(0xB4664A), 0.12f, Hex(0x7A6A5C), 0.05f, 13,
+                     0.2f);
+       }},
   };
   for (const auto& picture : pictures) {
     if (!WriteSurfacePicture(data / picture.file, picture.surface, 256, "jpg")) {
