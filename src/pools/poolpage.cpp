@@ -69,9 +69,22 @@ int32_t PoolPropDlg::ToggleState(int32_t id) {
 }
 
 void PoolPropDlg::SetEditModes(int32_t mode) {
-  for (Object* object : selection())
-    if (auto* pool = dynamic_cast<Pool*>(object); pool && pool->editMode != mode)
+  for (Object* object : selection()) {
+    if (auto* pool = dynamic_cast<Pool*>(object); pool && pool->editMode != mode) {
       pool->editMode = mode;
+      pool->DropMeasure();
+    }
+  }
+}
+
+void PoolPropDlg::OnCalculate() {
+  if (isTemplate || selection().size() != 1) return;
+  auto* pool = dynamic_cast<Pool*>(selection().front());
+  if (!pool) return;
+  pool->Calculate();
+  MergeProps();
+  RefreshControls();
+  layoutRequested = true;
 }
 
 // Point editing (modes 1 and 4) lasts only with the scene in point-editing mode, and the edge
@@ -213,6 +226,8 @@ void PoolPropDlg::OnControlNotify(int32_t id) {
     ToggleEdgeEditing(id, Pool::kEditCoping, PoolCopingTool::kToolIndex);
   } else if (id == Pool::kEditNegEdgesRow) {
     ToggleEdgeEditing(id, Pool::kEditNegativeEdges, PoolNegEdgeTool::kToolIndex);
+  } else if (id == Pool::kCalculateRow) {
+    OnCalculate();
   } else {
     ShapePropDlg::OnControlNotify(id);
   }

@@ -5,6 +5,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -13,6 +14,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/pool.h"
+#include "pools/poolmeasure.h"
 #include "pools/poolpage.h"
 
 namespace caldrix {
@@ -55,6 +57,9 @@ constexpr int32_t kEditNegEdgesText = 1812;
 constexpr int32_t kInfoText = 1928;
 constexpr int32_t kCalculateText = 8445;
 constexpr int32_t kLengthUnit = 1;
+constexpr int32_t kAreaUnit = 9;
+// The water in gallons or litres.
+constexpr int32_t kVolumeUnit = 11;
 constexpr int32_t kMaterialRowFlags = 120;
 constexpr const char* kFinishTexture = "data\\pool\\finish\\plaster.jpg";
 constexpr const char* kCopingTexture = "data\\pool\\coping\\Rust.jpg";
@@ -197,12 +202,19 @@ void Pool::GetProps(std::vector<Prop>& props) {
                                                          : depth,
                          0.0f, kMaxDepth, kDepthText, 4.0f, 240.0f));
   props.push_back(Group(kInfoGroupRow, kInfoText, false));
-  // The measurements come with the pool's information record; until it is computed the rows
-  // stand empty.
-  for (int32_t row = 0; row < 6; ++row) {
-    static constexpr int32_t kCaptions[6] = {9337, 9338, 9339, 3346, 6282, 6279};
-    props.push_back(Prop(kWaterAreaRow + row, "", Prop::kStatic, GetResString(kCaptions[row])));
-  }
+  // The read-outs of the last measurement; empty until "Calculate".
+  static constexpr int32_t kCaptions[6] = {9337, 9338, 9339, 3346, 6282, 6279};
+  const PoolMeasure* m = measure.get();
+  const std::string readouts[6] = {
+      m ? FormatUnitValue(kAreaUnit, m->waterArea, 1) : "",
+      m ? FormatUnitValue(kLengthUnit, m->perimeter, 0) : "",
+      m ? FormatUnitValue(kVolumeUnit, static_cast<float>(m->volume), 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->finishArea, 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->copingArea, 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->tileArea, 1) : ""};
+  for (int32_t row = 0; row < 6; ++row)
+    props.push_back(
+        Prop(kWaterAreaRow + row, readouts[row], Prop::kStatic, GetResString(kCaptions[row])));
   props.push_back(Prop(kCalculateRow, ToggleText(kCalculateText), Prop::kButton));
 }
 
