@@ -115,6 +115,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kGlassHeightRow = 104;
   static constexpr int32_t kGlassThicknessRow = 105;
   static constexpr int32_t kNumTiersRow = 106;
+  static constexpr int32_t kNegEdgeGroupRow = 107;
   static constexpr int32_t kTileGroupRow = 108;
   static constexpr int32_t kAddTileRow = 109;
   static constexpr int32_t kTileBase = 110;
@@ -153,6 +154,7 @@ class Pool : public Object, public ScenePool {
   // ---- Properties (poolprops.cpp) ---------------------------------------------------------
   static void BuildPropTemplate();
   void GetProps(std::vector<Prop>& props) override;
+  void AppendNegEdgeRows(std::vector<Prop>& props);
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   // Copies a creation settings list into the pool; rows that are missing give 0 (white for

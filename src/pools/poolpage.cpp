@@ -43,6 +43,8 @@ bool PoolPropDlg::Create(platform::Wnd* parent, const platform::Rect& rect) {
     copingPage_ = maker.planLook(Pool::kCopingBase, *this, true);
   if (maker.objectMaterial && FindControl(Pool::kTileBase))
     tilePage_ = maker.objectMaterial(Pool::kTileBase, *this);
+  if (maker.objectMaterial && FindControl(Pool::kNegEdgeBase))
+    negEdgePage_ = maker.objectMaterial(Pool::kNegEdgeBase, *this);
   UpdateControls();
   if (layoutRequested) Layout();
   return true;
@@ -171,7 +173,11 @@ void PoolPropDlg::UpdateControls() {
   if (tile)
     if (UIControl* size = FindControl(Pool::kTileBase + 1))
       size->Enable(!Ticked(Pool::kSingleTileRow));
-  for (MaterialSubPage* page : {copingPage_.get(), tilePage_.get()})
+  // Negative edges of the walls' material have no material of their own to choose.
+  if (FindControl(Pool::kNegEdgeUseWallRow))
+    EnableControls(!Ticked(Pool::kNegEdgeUseWallRow), Pool::kNegEdgeEntireRow,
+                   Pool::kNegEdgeBase + 9);
+  for (MaterialSubPage* page : {copingPage_.get(), tilePage_.get(), negEdgePage_.get()})
     if (page && page->UpdateRows()) layoutRequested = true;
 }
 
@@ -218,6 +224,7 @@ void PoolPropDlg::ToggleEdgeEditing(int32_t id, int32_t mode, int tool) {
 void PoolPropDlg::OnControlNotify(int32_t id) {
   if (copingPage_ && copingPage_->OnControl(id)) {
   } else if (tilePage_ && tilePage_->OnControl(id)) {
+  } else if (negEdgePage_ && negEdgePage_->OnControl(id)) {
   } else if (id == Pool::kEditPointsRow) {
     ToggleEditPoints();
   } else if (id == Pool::kEditDepthsRow) {

@@ -52,6 +52,7 @@ class PoolPropDlg : public ShapePropDlg {
 
   std::unique_ptr<MaterialSubPage> copingPage_;
   std::unique_ptr<MaterialSubPage> tilePage_;
+  std::unique_ptr<MaterialSubPage> negEdgePage_;
 };
 
 }  // namespace caldrix

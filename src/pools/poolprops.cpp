@@ -55,6 +55,14 @@ constexpr int32_t kDepthText = 6375;
 constexpr int32_t kEditDepthsText = 6502;
 constexpr int32_t kEditNegEdgesText = 1812;
 constexpr int32_t kInfoText = 1928;
+constexpr int32_t kNegEdgeGroupText = 30510;
+constexpr int32_t kNegEdgeUseWallText = 30511;
+constexpr int32_t kNegEdgeEntireText = 30512;
+constexpr int32_t kNegEdgeWaterText = 30513;
+constexpr int32_t kNegEdgeWaterKindsText = 30514;
+constexpr int32_t kGlassHeightText = 30515;
+constexpr int32_t kGlassThicknessText = 30516;
+constexpr int32_t kNumTiersText = 6507;
 constexpr int32_t kCalculateText = 8445;
 constexpr int32_t kLengthUnit = 1;
 constexpr int32_t kAreaUnit = 9;
@@ -183,6 +191,7 @@ void Pool::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop(kEditCopingRow, ToggleText(kEditCopingText), Prop::kToggle));
   // The wall-design tool's own name: the toggle that selects it.
   props.push_back(Prop(kEditNegEdgesRow, Cmd::NameOf(kEditNegEdgesText), Prop::kToggle));
+  AppendNegEdgeRows(props);
   props.push_back(Group(kTileGroupRow, kTileGroupText, false));
   props.push_back(Prop::MakeCheck(kAddTileRow, addTile ? 1 : 0, GetResString(kAddTileText)));
   tileMaterial.GetProps(props);
@@ -216,6 +225,25 @@ void Pool::GetProps(std::vector<Prop>& props) {
     props.push_back(
         Prop(kWaterAreaRow + row, readouts[row], Prop::kStatic, GetResString(kCaptions[row])));
   props.push_back(Prop(kCalculateRow, ToggleText(kCalculateText), Prop::kButton));
+}
+
+// What the edge kinds 2 to 6 are made of: the negative edges' material and water, the glass
+// walls and the steps of a stepped weir.
+void Pool::AppendNegEdgeRows(std::vector<Prop>& props) {
+  props.push_back(Group(kNegEdgeGroupRow, kNegEdgeGroupText, false));
+  props.push_back(
+      Prop::MakeCheck(kNegEdgeUseWallRow, negEdgeUseWall ? 1 : 0, GetResString(kNegEdgeUseWallText)));
+  props.push_back(Prop::MakeCheck(kNegEdgeEntireRow, negEdgeEntireSurf ? 1 : 0,
+                                  GetResString(kNegEdgeEntireText)));
+  negEdgeMaterial.GetProps(props);
+  props.push_back(Prop::MakeInt(kNegEdgeWaterRow, negEdgeWater, Prop::kListBox,
+                                List(kNegEdgeWaterText, kNegEdgeWaterKindsText)));
+  props.push_back(Length(kGlassHeightRow, glassHeight, 0.0f, kMaxDepth, kGlassHeightText, 0.0f,
+                         120.0f));
+  props.push_back(Length(kGlassThicknessRow, glassThickness, 0.1f, kMaxWallWidth,
+                         kGlassThicknessText, 0.1f, 12.0f));
+  props.push_back(
+      Prop::MakeIntRange(kNumTiersRow, numTiers, 1, kMaxTiers, GetResString(kNumTiersText)));
 }
 
 void Pool::ApplyPropValues(const std::vector<Prop>& values) {
