@@ -30,12 +30,12 @@ namespace caldrix {
 
 namespace {
 
-constexpr int32_t kListGroupText = 6525;
-constexpr int32_t kListFinishText = 8442;
-constexpr int32_t kListCopingText = 8443;
-constexpr int32_t kListTileText = 8444;
-constexpr int32_t kListAccentText = 9186;
-constexpr int32_t kAreaUnit = 9;
+constexpr int32_t kMeasureListGroupText = 6525;
+constexpr int32_t kMeasureListFinishText = 8442;
+constexpr int32_t kMeasureListCopingText = 8443;
+constexpr int32_t kMeasureListTileText = 8444;
+constexpr int32_t kMeasureListAccentText = 9186;
+constexpr int32_t kMeasureAreaUnit = 9;
 constexpr int32_t kAccentType = 35;
 constexpr int32_t kAccentTypeAlt = 44;
 // The highlight of the water: translucent light blue in the overlay group, as the decking's.
@@ -308,21 +308,21 @@ void PoolMeasure::AddMaterialListItems(MaterialList& list, Object& owner) const 
       int32_t caption = 0;
       float quantity = sum.area;
       if (t == 1) {
-        caption = kListCopingText;
+        caption = kMeasureListCopingText;
       } else if (t == 2 || t == 3) {
-        caption = kListTileText;
+        caption = kMeasureListTileText;
       } else if (t >= 6 && t <= 10) {
-        caption = kListFinishText;
+        caption = kMeasureListFinishText;
       } else if (t == kAccentType || t == kAccentTypeAlt) {
-        caption = kListAccentText;
+        caption = kMeasureListAccentText;
       } else if (t == 4 && !finishListed) {
         finishListed = true;
-        caption = kListFinishText;
+        caption = kMeasureListFinishText;
         quantity = finishTop;
       }
       if (caption == 0 || !(quantity > 0.0f)) continue;
-      list.AddMaterialListItem(owner, kListGroupText, caption, sum.textureName, quantity, kAreaUnit,
-                               0.0f);
+      list.AddMaterialListItem(owner, kMeasureListGroupText, caption, sum.textureName, quantity,
+                               kMeasureAreaUnit, 0.0f);
     }
   }
 }
