@@ -622,19 +622,23 @@ void Accessory::OnNotify(uint32_t code) {
 }
 
 void Accessory::RebuildWater() {
-  // Water of small waves, without steam or reflection, on every flat "pool" part as it now
-  // stands.
+  // Water of small waves, without steam or reflection.
   constexpr int32_t kPartWaterEffect = 2;
+  BuildPartWater(kPartWaterEffect, false);
+}
+
+int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection) {
   water.Clear();
   water.SetOwner(handle);
   std::vector<PartEntry> pools;
-  model_->Root()->FindByPrefix("pool", pools, Matrix::Identity, false);
+  if (model_) model_->Root()->FindByPrefix("pool", pools, Matrix::Identity, false);
   for (const PartEntry& entry : pools) {
     Matrix world = entry.part->local;
     world.Multiply(entry.parentWorld);
-    AddModelPartWater(water, *entry.part, world, kPartWaterEffect, false);
+    AddModelPartWater(water, *entry.part, world, effect, allowReflection);
   }
   water.AddBounds(renderBox);
+  return static_cast<int32_t>(pools.size());
 }
 
 bool Accessory::ClassifyPart(const EffectSetEntry& entry) {

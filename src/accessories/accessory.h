@@ -113,7 +113,7 @@ class Accessory : public Object {
   // True when the entry was handled.
   virtual bool ClassifyPart(const EffectSetEntry& entry);
   // Builds the water of the model's "pool" parts anew and grows the render box by it.
-  void RebuildWater();
+  virtual void RebuildWater();
   // Fires turned on (EffectLib::kNotifyFiresOn): an accessory whose fire parts made nothing
   // while fires were off is rebuilt, which makes them.
   void OnNotify(uint32_t code) override;
@@ -246,6 +246,9 @@ class Accessory : public Object {
  protected:
   // The materials-list line of a placed model: one by count, named by its source file.
   void AddModelToMaterialList(MaterialList& list, int32_t groupText, int32_t itemText);
+  // Water of `effect` on every flat "pool" part as it now stands (the render box grown by it);
+  // answers how many "pool" parts the model has, water or not.
+  int32_t BuildPartWater(int32_t effect, bool allowReflection);
 
  private:
   ResRef<Model> model_;

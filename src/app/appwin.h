@@ -301,6 +301,7 @@ class AppWin final : public platform::FrameWnd,
   void ExplainGrayedButtons();
   void SetToolFromCommand(int tool, int arg);
   void RunDeckWizard();
+  void RunPoolWizard();
   void RunMapPictureWizard();
   // The picture import wizard; true when it finished with the picture imported.
   bool RunPictureImportWizard();

@@ -69,6 +69,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/wnd.h"
+#include "pools/poolwizard.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
 #include "render/framerender.h"
@@ -204,6 +205,8 @@ void AppWin::BuildHandlers() {
   availability_.Provide(TerrainDlg::kCommandId);
   handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
   availability_.Provide(DeckWizard::kCommandId);
+  handlers_[PoolWizard::kCommandId] = [this] { RunPoolWizard(); };
+  availability_.Provide(PoolWizard::kCommandId);
   handlers_[MapPictureWizard::kCommandId] = [this] { RunMapPictureWizard(); };
   availability_.Provide(MapPictureWizard::kCommandId);
   handlers_[ModelWizard::kCommandId] = [this] {
@@ -604,6 +607,27 @@ void AppWin::RunDeckWizard() {
     app_.ExecuteCommand(MakeDeckWizardCmd(scene, path, width, depth));
     if (HasView()) view().CenterOnTerrain();
     UpdateUI();
+  });
+}
+
+// The pool wizard adds its style's objects in the middle of the lot as one paste, then shows
+// them in the plan; a style that cannot be read adds nothing and keeps the wizard open.
+void AppWin::RunPoolWizard() {
+  PoolWizard::Run([this](const std::string& path) {
+    WaitCursor wait;
+    ProgramSession& session = app_.session();
+    Scene& scene = session.scene();
+    float width = 0.0f;
+    float depth = 0.0f;
+    GetDrawingSize(session.settings(), width, depth);
+    std::unique_ptr<Cmd> command = MakePoolWizardCmd(scene, path, width, depth);
+    if (!command) return false;
+    scene.SetSubObjectMode(false);
+    SetToolFromCommand(kSelectMoveTool, 0);
+    app_.ExecuteCommand(std::move(command));
+    if (HasView()) view().CenterOnTerrain();
+    UpdateUI();
+    return true;
   });
 }
 

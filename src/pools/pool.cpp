@@ -17,6 +17,7 @@
 #include "objects/proptemplates.h"
 #include "outline/bsp2d.h"
 #include "persist/persiststream.h"
+#include "pools/poolmeasure.h"
 #include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"

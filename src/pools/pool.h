@@ -28,6 +28,7 @@ class Bsp2D;
 class ControlCreator;
 class Model;
 class PlanShapeRenderGeom;
+class PoolMeasure;
 class WideLine;
 
 // A pool found overlapping this one at its last build: who it was, how far its own updates
@@ -115,6 +116,7 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kGlassHeightRow = 104;
   static constexpr int32_t kGlassThicknessRow = 105;
   static constexpr int32_t kNumTiersRow = 106;
+  static constexpr int32_t kNegEdgeGroupRow = 107;
   static constexpr int32_t kTileGroupRow = 108;
   static constexpr int32_t kAddTileRow = 109;
   static constexpr int32_t kTileBase = 110;
@@ -127,6 +129,11 @@ class Pool : public Object, public ScenePool {
   static constexpr int32_t kDepthPointTypeRow = 126;
   static constexpr int32_t kInfoGroupRow = 127;
   static constexpr int32_t kWaterAreaRow = 128;
+  static constexpr int32_t kPerimeterRow = 129;
+  static constexpr int32_t kVolumeRow = 130;
+  static constexpr int32_t kFinishAreaRow = 131;
+  static constexpr int32_t kCopingAreaRow = 132;
+  static constexpr int32_t kTileAreaRow = 133;
   static constexpr int32_t kCalculateRow = 134;
 
   explicit Pool(const ObjectRef& handle);
@@ -148,6 +155,7 @@ class Pool : public Object, public ScenePool {
   // ---- Properties (poolprops.cpp) ---------------------------------------------------------
   static void BuildPropTemplate();
   void GetProps(std::vector<Prop>& props) override;
+  void AppendNegEdgeRows(std::vector<Prop>& props);
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   // Copies a creation settings list into the pool; rows that are missing give 0 (white for
@@ -170,6 +178,15 @@ class Pool : public Object, public ScenePool {
   void BuildWater(const std::vector<const Bsp2D*>& context);
   // The walls of `higher` standing inside `lower` take the lower pool's tile band and finish.
   static void ApplyOverlapMaterials(Pool& higher, Pool& lower);
+
+  // ---- Measurement (poolmeasure.cpp) -----------------------------------------------------
+  // Measures the pool anew with the seats and stairs of the design (the wait cursor shows
+  // meanwhile); the page reads `measure`.
+  void Calculate();
+  // Forgets the measurement and its highlight.
+  void DropMeasure();
+  void AddToMaterialList(MaterialList& list) override;
+  void SetSelected(bool selected) override;
 
   // ---- Drawing (pooldraw.cpp) -------------------------------------------------------------
   void Draw() override;
@@ -289,6 +306,8 @@ class Pool : public Object, public ScenePool {
   // and ripples) made there at each rebuild.
   SplashPointList splashPoints;
   WaterSplashList splashes;
+  // The last measurement while it holds (see Calculate).
+  std::unique_ptr<PoolMeasure> measure;
 
   Model& model() { return *model_; }
 

@@ -21,6 +21,7 @@
 #include "outline/bsp2d.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
+#include "pools/poolmeasure.h"
 #include "pools/poolshellbuilder.h"
 #include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
@@ -93,6 +94,7 @@ int32_t MeshTag(const Mesh& mesh) {
 // A pool being dragged keeps its water and meshes: it is rebuilt when the drag ends.
 void Pool::Update() {
   accentSurface_.Clear();
+  DropMeasure();
   outline.UpdatePolyline(0, 0.0f);
   perimeter = outline.outline.GetPlanLength();
   float lowest = kFar;

@@ -187,6 +187,8 @@ class PoolDecking : public Object {
   // The material of the sides and the bottom: `baseMaterial`, or the top unrotated.
   ObjectMaterial BaseMaterial() const;
   void ClearMeasurement();
+  // The highlight of measured perimeters, the decking's and the pools'.
+  static LineStyle MeasureLineStyle();
   Model& model() { return *model_; }
 
   // --- Settings (saved) ---
@@ -225,7 +227,6 @@ class PoolDecking : public Object {
   std::unique_ptr<WideLine> copingLine;
 
  private:
-  static LineStyle MeasureLineStyle();
   void DrawPlanView();
   void DrawMeasurement();
   void BuildPlanLines();

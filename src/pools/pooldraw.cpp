@@ -9,6 +9,7 @@
 #include "models/modelpart.h"
 #include "platform/text.h"
 #include "pools/pool.h"
+#include "pools/poolmeasure.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -43,6 +44,7 @@ void Pool::Draw() {
     DrawModel();
   }
   accents_.Draw(&finish, topY + 1.0f);
+  if (measure && IsSelected()) measure->Draw();
   if (ShowsEditMarkers()) DrawEditMarks();
 }
 

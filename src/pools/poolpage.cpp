@@ -43,6 +43,8 @@ bool PoolPropDlg::Create(platform::Wnd* parent, const platform::Rect& rect) {
     copingPage_ = maker.planLook(Pool::kCopingBase, *this, true);
   if (maker.objectMaterial && FindControl(Pool::kTileBase))
     tilePage_ = maker.objectMaterial(Pool::kTileBase, *this);
+  if (maker.objectMaterial && FindControl(Pool::kNegEdgeBase))
+    negEdgePage_ = maker.objectMaterial(Pool::kNegEdgeBase, *this);
   UpdateControls();
   if (layoutRequested) Layout();
   return true;
@@ -69,9 +71,22 @@ int32_t PoolPropDlg::ToggleState(int32_t id) {
 }
 
 void PoolPropDlg::SetEditModes(int32_t mode) {
-  for (Object* object : selection())
-    if (auto* pool = dynamic_cast<Pool*>(object); pool && pool->editMode != mode)
+  for (Object* object : selection()) {
+    if (auto* pool = dynamic_cast<Pool*>(object); pool && pool->editMode != mode) {
       pool->editMode = mode;
+      pool->DropMeasure();
+    }
+  }
+}
+
+void PoolPropDlg::OnCalculate() {
+  if (isTemplate || selection().size() != 1) return;
+  auto* pool = dynamic_cast<Pool*>(selection().front());
+  if (!pool) return;
+  pool->Calculate();
+  MergeProps();
+  RefreshControls();
+  layoutRequested = true;
 }
 
 // Point editing (modes 1 and 4) lasts only with the scene in point-editing mode, and the edge
@@ -158,7 +173,11 @@ void PoolPropDlg::UpdateControls() {
   if (tile)
     if (UIControl* size = FindControl(Pool::kTileBase + 1))
       size->Enable(!Ticked(Pool::kSingleTileRow));
-  for (MaterialSubPage* page : {copingPage_.get(), tilePage_.get()})
+  // Negative edges of the walls' material have no material of their own to choose.
+  if (FindControl(Pool::kNegEdgeUseWallRow))
+    EnableControls(!Ticked(Pool::kNegEdgeUseWallRow), Pool::kNegEdgeEntireRow,
+                   Pool::kNegEdgeBase + 9);
+  for (MaterialSubPage* page : {copingPage_.get(), tilePage_.get(), negEdgePage_.get()})
     if (page && page->UpdateRows()) layoutRequested = true;
 }
 
@@ -205,6 +224,7 @@ void PoolPropDlg::ToggleEdgeEditing(int32_t id, int32_t mode, int tool) {
 void PoolPropDlg::OnControlNotify(int32_t id) {
   if (copingPage_ && copingPage_->OnControl(id)) {
   } else if (tilePage_ && tilePage_->OnControl(id)) {
+  } else if (negEdgePage_ && negEdgePage_->OnControl(id)) {
   } else if (id == Pool::kEditPointsRow) {
     ToggleEditPoints();
   } else if (id == Pool::kEditDepthsRow) {
@@ -213,6 +233,8 @@ void PoolPropDlg::OnControlNotify(int32_t id) {
     ToggleEdgeEditing(id, Pool::kEditCoping, PoolCopingTool::kToolIndex);
   } else if (id == Pool::kEditNegEdgesRow) {
     ToggleEdgeEditing(id, Pool::kEditNegativeEdges, PoolNegEdgeTool::kToolIndex);
+  } else if (id == Pool::kCalculateRow) {
+    OnCalculate();
   } else {
     ShapePropDlg::OnControlNotify(id);
   }

@@ -31,6 +31,8 @@ class PoolPropDlg : public ShapePropDlg {
   void UpdateControls() override;
   void OnControlNotify(int32_t id) override;
   void ToggleEditPoints() override;
+  // "Calculate": with exactly one pool selected, measures it and shows the read-outs.
+  void OnCalculate();
 
   // The edit mode the page stands for now (see the class comment).
   int32_t EffectiveMode();
@@ -50,6 +52,7 @@ class PoolPropDlg : public ShapePropDlg {
 
   std::unique_ptr<MaterialSubPage> copingPage_;
   std::unique_ptr<MaterialSubPage> tilePage_;
+  std::unique_ptr<MaterialSubPage> negEdgePage_;
 };
 
 }  // namespace caldrix

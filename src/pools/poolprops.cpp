@@ -5,6 +5,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -13,6 +14,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/pool.h"
+#include "pools/poolmeasure.h"
 #include "pools/poolpage.h"
 
 namespace caldrix {
@@ -53,8 +55,19 @@ constexpr int32_t kDepthText = 6375;
 constexpr int32_t kEditDepthsText = 6502;
 constexpr int32_t kEditNegEdgesText = 1812;
 constexpr int32_t kInfoText = 1928;
+constexpr int32_t kNegEdgeGroupText = 30510;
+constexpr int32_t kNegEdgeUseWallText = 30511;
+constexpr int32_t kNegEdgeEntireText = 30512;
+constexpr int32_t kNegEdgeWaterText = 30513;
+constexpr int32_t kNegEdgeWaterKindsText = 30514;
+constexpr int32_t kGlassHeightText = 30515;
+constexpr int32_t kGlassThicknessText = 30516;
+constexpr int32_t kNumTiersText = 6507;
 constexpr int32_t kCalculateText = 8445;
 constexpr int32_t kLengthUnit = 1;
+constexpr int32_t kAreaUnit = 9;
+// The water in gallons or litres.
+constexpr int32_t kVolumeUnit = 11;
 constexpr int32_t kMaterialRowFlags = 120;
 constexpr const char* kFinishTexture = "data\\pool\\finish\\plaster.jpg";
 constexpr const char* kCopingTexture = "data\\pool\\coping\\Rust.jpg";
@@ -178,6 +191,7 @@ void Pool::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop(kEditCopingRow, ToggleText(kEditCopingText), Prop::kToggle));
   // The wall-design tool's own name: the toggle that selects it.
   props.push_back(Prop(kEditNegEdgesRow, Cmd::NameOf(kEditNegEdgesText), Prop::kToggle));
+  AppendNegEdgeRows(props);
   props.push_back(Group(kTileGroupRow, kTileGroupText, false));
   props.push_back(Prop::MakeCheck(kAddTileRow, addTile ? 1 : 0, GetResString(kAddTileText)));
   tileMaterial.GetProps(props);
@@ -197,13 +211,39 @@ void Pool::GetProps(std::vector<Prop>& props) {
                                                          : depth,
                          0.0f, kMaxDepth, kDepthText, 4.0f, 240.0f));
   props.push_back(Group(kInfoGroupRow, kInfoText, false));
-  // The measurements come with the pool's information record; until it is computed the rows
-  // stand empty.
-  for (int32_t row = 0; row < 6; ++row) {
-    static constexpr int32_t kCaptions[6] = {9337, 9338, 9339, 3346, 6282, 6279};
-    props.push_back(Prop(kWaterAreaRow + row, "", Prop::kStatic, GetResString(kCaptions[row])));
-  }
+  // The read-outs of the last measurement; empty until "Calculate".
+  static constexpr int32_t kCaptions[6] = {9337, 9338, 9339, 3346, 6282, 6279};
+  const PoolMeasure* m = measure.get();
+  const std::string readouts[6] = {
+      m ? FormatUnitValue(kAreaUnit, m->waterArea, 1) : "",
+      m ? FormatUnitValue(kLengthUnit, m->perimeter, 0) : "",
+      m ? FormatUnitValue(kVolumeUnit, static_cast<float>(m->volume), 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->finishArea, 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->copingArea, 1) : "",
+      m ? FormatUnitValue(kAreaUnit, m->tileArea, 1) : ""};
+  for (int32_t row = 0; row < 6; ++row)
+    props.push_back(
+        Prop(kWaterAreaRow + row, readouts[row], Prop::kStatic, GetResString(kCaptions[row])));
   props.push_back(Prop(kCalculateRow, ToggleText(kCalculateText), Prop::kButton));
+}
+
+// What the edge kinds 2 to 6 are made of: the negative edges' material and water, the glass
+// walls and the steps of a stepped weir.
+void Pool::AppendNegEdgeRows(std::vector<Prop>& props) {
+  props.push_back(Group(kNegEdgeGroupRow, kNegEdgeGroupText, false));
+  props.push_back(
+      Prop::MakeCheck(kNegEdgeUseWallRow, negEdgeUseWall ? 1 : 0, GetResString(kNegEdgeUseWallText)));
+  props.push_back(Prop::MakeCheck(kNegEdgeEntireRow, negEdgeEntireSurf ? 1 : 0,
+                                  GetResString(kNegEdgeEntireText)));
+  negEdgeMaterial.GetProps(props);
+  props.push_back(Prop::MakeInt(kNegEdgeWaterRow, negEdgeWater, Prop::kListBox,
+                                List(kNegEdgeWaterText, kNegEdgeWaterKindsText)));
+  props.push_back(Length(kGlassHeightRow, glassHeight, 0.0f, kMaxDepth, kGlassHeightText, 0.0f,
+                         120.0f));
+  props.push_back(Length(kGlassThicknessRow, glassThickness, 0.1f, kMaxWallWidth,
+                         kGlassThicknessText, 0.1f, 12.0f));
+  props.push_back(
+      Prop::MakeIntRange(kNumTiersRow, numTiers, 1, kMaxTiers, GetResString(kNumTiersText)));
 }
 
 void Pool::ApplyPropValues(const std::vector<Prop>& values) {

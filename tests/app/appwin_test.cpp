@@ -1846,7 +1846,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
   for (int command : {1653, 1657}) EXPECT_EQ(state(command), 0) << command << " has its tool";
-  for (int command : {1548}) {
+  for (int command : {1602, 1610}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }

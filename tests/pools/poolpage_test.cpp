@@ -182,6 +182,49 @@ TEST_F(PoolPageTest, SteamAndTileRowsFollowTheirSettings) {
   EXPECT_FALSE(Enabled(*page, Pool::kSingleTileRow));
 }
 
+// "Calculate" measures the one selected pool and fills the read-outs; switching an edit mode
+// drops the measurement.
+TEST_F(PoolPageTest, CalculateFillsTheReadOutsUntilTheEditModeChanges) {
+  Pool* pool = AddPool(0);
+  ASSERT_NE(pool, nullptr);
+  design_.scene->Tick();
+  auto page = MakePage({pool});
+  ASSERT_TRUE(Enabled(*page, Pool::kCalculateRow));
+  EXPECT_EQ(page->FindControl(Pool::kVolumeRow)->GetText(), "");
+  page->OnButton(Pool::kCalculateRow);
+  ASSERT_NE(pool->measure, nullptr);
+  for (int32_t row = Pool::kWaterAreaRow; row <= Pool::kTileAreaRow; ++row)
+    EXPECT_NE(page->FindControl(row)->GetText(), "") << row;
+  panelHost_.tool = PoolCopingTool::kToolIndex;
+  page->OnButton(Pool::kEditCopingRow);
+  EXPECT_EQ(pool->measure, nullptr);
+}
+
+// The negative-edge rows: walls' material for the edges leaves no material of their own.
+TEST_F(PoolPageTest, NegativeEdgeRowsFollowTheWallMaterialSwitch) {
+  Pool* pool = AddPool(0);
+  ASSERT_NE(pool, nullptr);
+  pool->negEdgeUseWall = true;
+  auto page = MakePage({pool});
+  for (int32_t id : {Pool::kNegEdgeUseWallRow, Pool::kNegEdgeWaterRow, Pool::kGlassHeightRow,
+                     Pool::kGlassThicknessRow, Pool::kNumTiersRow})
+    EXPECT_TRUE(Enabled(*page, id)) << id;
+  EXPECT_FALSE(Enabled(*page, Pool::kNegEdgeEntireRow));
+  EXPECT_FALSE(Enabled(*page, Pool::kNegEdgeBase));
+  pool->negEdgeUseWall = false;
+  page = MakePage({pool});
+  EXPECT_TRUE(Enabled(*page, Pool::kNegEdgeEntireRow));
+  EXPECT_TRUE(Enabled(*page, Pool::kNegEdgeBase));
+
+  // Values outside the rows' limits are kept within them.
+  pool->SetProp(Pool::kNumTiersRow, "40", nullptr);
+  pool->SetProp(Pool::kNegEdgeWaterRow, "-2", nullptr);
+  pool->SetProp(Pool::kGlassThicknessRow, "0", nullptr);
+  EXPECT_EQ(pool->numTiers, Pool::kMaxTiers);
+  EXPECT_EQ(pool->negEdgeWater, 0);
+  EXPECT_FLOAT_EQ(pool->glassThickness, 0.1f);
+}
+
 // On the creation page the edit toggles and "Calculate" rest.
 TEST_F(PoolPageTest, TheCreationPageOffersNoEditing) {
   std::vector<Prop> props;

@@ -535,6 +535,72 @@ const std::vector<Entry>& Catalogue() {
   return entries;
 }
 
+// The pool accessories ("pool\\accessory\\"): steps and a slide to stand at a pool's edge, a
+// spa tub and a fountain bowl whose "pool_1" water the pool accessory fills with its own
+// water effect.
+const std::vector<Entry>& PoolAccessoryCatalogue() {
+  static const std::vector<Entry> entries = {
+      {"Stairs1", "Žebříky a schůdky", "Bazénový žebřík",
+       [](Shapes& s) {
+         const int steps = s.level() == 2 ? 4 : 8;
+         for (float x : {-10.0f, 10.0f}) {
+           // Each rail rises out of the water and bends back over the coping.
+           for (int i = 0; i < steps; ++i) {
+             const float a0 = kPi * i / steps, a1 = kPi * (i + 1) / steps;
+             s.Rod(kSteel, {x, 36 + 8 * std::sin(a0), -8 + 8 * std::cos(a0)},
+                   {x, 36 + 8 * std::sin(a1), -8 + 8 * std::cos(a1)}, 0.8f);
+           }
+           s.Rod(kSteel, {x, -40, 0}, {x, 36, 0}, 0.8f);
+           s.Rod(kSteel, {x, 36, -16}, {x, 0, -16}, 0.8f);
+         }
+         for (float y : {-30.0f, -18.0f, -6.0f}) s.Box(kSteel, -10, y, -2, 10, y + 1, 2);
+       }},
+      {"Slide1", "Skluzavky", "Bazénová skluzavka",
+       [](Shapes& s) {
+         for (float x : {-10.0f, 10.0f}) s.Rod(kSteel, {x, 0, -60}, {x, 72, -40}, 0.8f);
+         for (int i = 1; i < 6; ++i) {
+           const float t = i / 6.0f;
+           s.Box(kSteel, -10, 72 * t - 0.5f, -60 + 20 * t - 1.5f, 10, 72 * t + 0.5f,
+                 -60 + 20 * t + 1.5f);
+         }
+         s.Box(kCanvas, -12, 70, -40, 12, 72, -30);
+         const int pieces = s.level() == 2 ? 3 : 8;
+         for (int i = 0; i < pieces; ++i) {
+           const float z0 = -30 + 50.0f * i / pieces, z1 = -30 + 50.0f * (i + 1) / pieces;
+           const float y0 = 70 - 62 * std::sqrt((z0 + 30) / 50),
+                       y1 = 70 - 62 * std::sqrt((z1 + 30) / 50);
+           s.Box(kCanvas, -11, std::min(y0, y1) - 1, z0, 11, std::max(y0, y1), z1);
+         }
+       }},
+      {"Spa1",
+       "Vířivky",
+       "Kulatá vířivka",
+       [](Shapes& s) {
+         s.Cylinder(kTeak, 0, 0, 0, 36, 42, 42, 48);
+         s.Cylinder(kConcrete, 0, 36, 0, 1, 42, 42, 48);
+       },
+       {0, -1, 0},
+       nullptr,
+       {},
+       {},
+       {{37.2f, 38.0f}}},
+      {"Fountain1",
+       "Fontány",
+       "Fontánová mísa",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 4, 14, 12, 24);
+         s.Cylinder(kSandstone, 0, 4, 0, 20, 4, 3.5f, 16);
+         s.Cylinder(kSandstone, 0, 24, 0, 6, 6, 20, 40);
+       },
+       {0, -1, 0},
+       nullptr,
+       {},
+       {},
+       {{30.2f, 19.0f}}},
+  };
+  return entries;
+}
+
 // The part library: primitive modelling parts, each standing on the origin.
 const std::vector<Entry>& PartCatalogue() {
   static const std::vector<Entry> entries = {
@@ -1007,6 +1073,9 @@ struct LightEntry {
   const char* marker;  // after "fx_"
   bool down;
   const char* defaults;  // the "_Color", "_Range", "_Angle" and "_FixtureShadows" columns
+  // The "_SnapToSurface" column ("H": the light stands on whatever surface it is placed on,
+  // turned with it); its folder then has the column. Null for none.
+  const char* snap = nullptr;
 };
 
 const std::vector<LightEntry>& LightCatalogue() {
@@ -1092,6 +1161,29 @@ const std::vector<LightEntry>& LightCatalogue() {
        "light_1",
        true,
        "255,230,200\t96\t60\t0"},
+      // Pool lights shine out of the surface they stick to (a wall, the floor).
+      {"pool\\light",
+       "Pool Light1",
+       "Bazénová světla",
+       "Kruhové bazénové světlo",
+       [](Shapes& s) { s.Cylinder(kSteel, 0, 0, 0, 1, 5, 5, 24); },
+       [](Shapes& s) { s.Cylinder(kLampGlow, 0, 1, 0, 0.6f, 4, 3.6f, 24); },
+       {0, 1.8f, 0},
+       "lt_up",
+       false,
+       "200,230,255\t180\t120\t0",
+       "H"},
+      {"pool\\light",
+       "Pool Light2",
+       "Bazénová světla",
+       "Čtvercové bazénové světlo",
+       [](Shapes& s) { s.Box(kSteel, -3, 0, -3, 3, 0.8f, 3); },
+       [](Shapes& s) { s.Box(kLampGlow, -2.4f, 0.8f, -2.4f, 2.4f, 1.2f, 2.4f); },
+       {0, 1.4f, 0},
+       "lt_up",
+       false,
+       "255,255,255\t120\t100\t0",
+       "H"},
   };
   return entries;
 }
@@ -1510,6 +1602,18 @@ int main(int argc, char** argv) {
                       entry.displayName);
   }
   WriteInf(folder / "data" / "part" / "models.inf", partInf);
+  std::filesystem::create_directories(folder / "data" / "pool" / "accessory");
+  std::vector<std::string> poolInf = {"Filename\tCategory\tDisplayName"};
+  for (const Entry& entry : PoolAccessoryCatalogue()) {
+    const std::string path = std::string("data\\pool\\accessory\\") + entry.file + ".cxm";
+    if (!WriteModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    poolInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                      entry.displayName);
+  }
+  WriteInf(folder / "data" / "pool" / "accessory" / "models.inf", poolInf);
   // The light libraries, each folder with its description file and light defaults.
   std::vector<std::pair<std::string, std::vector<std::string>>> lightInfs;
   for (const LightEntry& entry : LightCatalogue()) {
@@ -1524,13 +1628,15 @@ int main(int argc, char** argv) {
     auto found = std::find_if(lightInfs.begin(), lightInfs.end(),
                               [&](const auto& e) { return e.first == nativeFolder; });
     if (found == lightInfs.end()) {
-      lightInfs.push_back(
-          {nativeFolder,
-           {"Filename\tCategory\tDisplayName\t_Color\t_Range\t_Angle\t_FixtureShadows"}});
+      std::string header =
+          "Filename\tCategory\tDisplayName\t_Color\t_Range\t_Angle\t_FixtureShadows";
+      if (entry.snap) header += "\t_SnapToSurface";
+      lightInfs.push_back({nativeFolder, {header}});
       found = lightInfs.end() - 1;
     }
     found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                            entry.displayName + "\t" + entry.defaults);
+                            entry.displayName + "\t" + entry.defaults +
+                            (entry.snap ? std::string("\t") + entry.snap : std::string()));
   }
   std::vector<std::pair<std::string, std::vector<std::string>>> stoneInfs;
   for (const StoneEntry& entry : StoneCatalogue()) {

@@ -3,7 +3,8 @@
 // its own board direction, fascia and skirting choices; the starter railing styles
 // (data/deck_fence/railing_style/*.sty) with the railing's own writer; and the railing model
 // whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm); and the
-// starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer.
+// starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer; and the
+// pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,19 @@
 #include "objects/creatorregistry.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
+#include "objects/proptemplates.h"
 #include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
+#include "pools/pool.h"
+#include "pools/pooldecking.h"
+#include "pools/poolwall.h"
+#include "pools/poolwater.h"
+#include "pools/poolwizard.h"
+#include "pools/registertypes.h"
 #include "render/textures/texture.h"
 #include "walls/fencestyle.h"
 
@@ -297,6 +305,75 @@ bool WriteDeckType(ObjectTable& table) {
   return file.Commit().ok();
 }
 
+std::vector<Point3> Rect(float x0, float z0, float x1, float z1) {
+  return {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+}
+
+Pool* NewPool(ObjectTable& table, const std::vector<Point3>& points) {
+  auto* pool = dynamic_cast<Pool*>(table.CreateObject(Pool::TypeId));
+  if (pool) pool->InitFromPoints(points, std::vector<int32_t>(points.size(), 0), {});
+  return pool;
+}
+
+PoolDecking* NewDecking(ObjectTable& table, const std::vector<Point3>& points) {
+  auto* decking = dynamic_cast<PoolDecking*>(table.CreateObject(PoolDecking::TypeId));
+  PoolDecking::BuildPropTemplate();
+  if (decking)
+    decking->InitFromTool(points, std::vector<int32_t>(points.size(), 0),
+                          GetPropTemplate(PoolDecking::TypeId));
+  return decking;
+}
+
+bool WriteObjectsFile(const std::string& path, const std::vector<Object*>& objects) {
+  for (Object* object : objects)
+    if (!object) return false;
+  FileStream file;
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) return false;
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    stream.WriteUInt("FileVersion", 416);
+    WriteObjectBlock(stream, objects);
+  }
+  return file.Commit().ok();
+}
+
+// The pool wizard's starter styles: a 15 x 30 ft pool with coping in a decking 4 ft wide all
+// round; a raised spa of pool walls with its water; a pool whose far edge is a vanishing edge
+// with water running over it, in a decking open on that side.
+bool WritePoolStyles(ObjectTable& table) {
+  Pool::BuildPropTemplate();
+  PoolWall::BuildPropTemplate();
+  PoolWater::BuildPropTemplate();
+  const std::string folder(PoolWizard::kStyleFolder);
+  Pool* plain = NewPool(table, Rect(0, 0, 360, 180));
+  bool ok = WriteObjectsFile(folder + "Pool Style1.sty",
+                             {plain, NewDecking(table, Rect(-48, -48, 408, 228))});
+  auto* wall = dynamic_cast<PoolWall*>(table.CreateObject(PoolWall::TypeId));
+  auto* water = dynamic_cast<PoolWater*>(table.CreateObject(PoolWater::TypeId));
+  if (wall && water) {
+    const std::vector<Point3> ring = Rect(0, 0, 96, 96);
+    wall->InitFromPoints(ring, std::vector<int32_t>(4, 0), true, {});
+    water->InitFromPoints(Rect(9, 9, 87, 87), std::vector<int32_t>(4, 0), {});
+    water->elevation = 30.0f;
+    water->waterEffect = 5;
+  }
+  ok = WriteObjectsFile(folder + "Pool Style2.sty", {wall, water}) && ok;
+  Pool* vanishing = NewPool(table, Rect(0, 0, 360, 180));
+  if (vanishing) {
+    // The edge along the far side (largest z) spills over; the outline may wind either way.
+    auto& rim = vanishing->outline.curves[0]->points;
+    for (size_t i = 0; i < rim.size(); ++i) {
+      const bool far = rim[i].position.z > 179.0f && rim[(i + 1) % rim.size()].position.z > 179.0f;
+      if (far) rim[i].data[Pool::kEdgeKindSlot] = 2;
+    }
+    vanishing->negEdgeWater = 2;
+  }
+  ok = WriteObjectsFile(folder + "Pool Style3.sty",
+                        {vanishing, NewDecking(table, Rect(-48, -48, 408, 180))}) &&
+       ok;
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -348,6 +425,22 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder / "data" / "deck_fence" / "deck_type");
     if (!WriteDeckType(table)) {
       std::fprintf(stderr, "error: the starter deck type could not be written\n");
+      ++failures;
+    }
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterPools(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
+    std::filesystem::create_directories(folder / "data" / "pool" / "style");
+    if (!WritePoolStyles(table)) {
+      std::fprintf(stderr, "error: the starter pool styles could not be written\n");
       ++failures;
     }
     SetSceneServices(nullptr);
