@@ -1,6 +1,6 @@
 // A camera tour's frame list: a closed tour of 100 stops round a garden (each stop aimed at
 // the middle, a hold at every tenth, a dissolve at every twenty-fifth) built at 30 and at 60
-// frames a second. Frames per millisecond are reported beside the time.
+// frames a second. Frames built per second are reported beside the time.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -39,8 +39,8 @@ void BuildTourFrames(benchmark::State& state) {
     benchmark::DoNotOptimize(frames);
   }
   state.counters["frames"] = static_cast<double>(frames);
-  state.counters["frames_per_ms"] = benchmark::Counter(
-      static_cast<double>(frames) * static_cast<double>(state.iterations()) / 1000.0,
+  state.counters["frames_per_s"] = benchmark::Counter(
+      static_cast<double>(frames) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
   SetSceneServices(nullptr);
 }

@@ -161,7 +161,8 @@ void TervaloCam::DrawIcons() {
     const TourCaption* caption = CaptionOf(i);
     if (!caption || !caption->Shows()) continue;
     Point3 at = placed.points[static_cast<size_t>(i)].position;
-    at.z += 2.0f * kIconHalfSize * u;
+    // Below the point on the screen: the plan's top is +z.
+    at.z -= 2.0f * kIconHalfSize * u;
     QueueIcon(*pass, at, 3, 0.0f);
   }
 }
@@ -172,7 +173,9 @@ Box2 TervaloCam::GetPlanBounds(RenderPass& pass) {
   return planBounds;
 }
 
-bool TervaloCam::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
+// Only the views' picks find a tour (this program's click selection picks with mode 2); the
+// camera is never a surface that points or objects are placed on.
+bool TervaloCam::AcceptsPick(PickRecord& pick) { return pick.mode == 1 || pick.mode == 2; }
 
 void TervaloCam::Pick(PickRecord& pick) {
   if (!model_) return;

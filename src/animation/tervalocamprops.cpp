@@ -136,9 +136,8 @@ void TervaloCam::GetProps(std::vector<Prop>& props) {
     props.emplace_back(kTitleRow, FormatResString(kEditTitle, kNameText), Prop::kTitle);
   PutProp(props, GroupRow(kPathGroupRow, kPathGroupText));
   PutProp(props, Prop(kNameRow, name, Prop::kString, GetResString(kNameText)));
-  PutProp(props, Prop::MakeCheck(kClosedRow, IsClosedPath() ? 1 : 0, GetResString(kClosedText),
-                                 "0,2"));
-  PutProp(props, Prop::MakeCheck(kReverseRow, reverse ? 1 : 0, GetResString(kReverseText), "1,2"));
+  PutProp(props, Prop::MakeCheck(kClosedRow, IsClosedPath() ? 1 : 0, GetResString(kClosedText)));
+  PutProp(props, Prop::MakeCheck(kReverseRow, reverse ? 1 : 0, GetResString(kReverseText)));
   PutProp(props, Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   PutProp(props, Prop::MakeInt(kPointTypeRow, path.GetCommonPointType(), Prop::kCurveType,
@@ -160,9 +159,9 @@ void TervaloCam::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeFloat(kSpeedRow, 7, CommonFloat(path, kSpeedSlot), 1, 0.1f,
                                  MaxWalkSpeed(), GetResString(kSpeedText)));
   PutProp(props, Prop::MakeCheck(kDecelerateRow, CommonCheck(path, kDecelerateSlot),
-                                 GetResString(kDecelerateText), "0,2"));
+                                 GetResString(kDecelerateText)));
   PutProp(props, Prop::MakeCheck(kAccelerateRow, CommonCheck(path, kAccelerateSlot),
-                                 GetResString(kAccelerateText), "1,2"));
+                                 GetResString(kAccelerateText)));
   PutProp(props, Prop::MakeCheck(kDepthRow, CommonCheck(path, kDepthSlot), GetResString(kDepthText)));
   PutProp(props, Prop::MakeFloat(kFocusStartRow, 1, CommonFloat(path, kFocusStartSlot), 0, 0.0f,
                                  3600.0f, GetResString(kFocusStartText)));
