@@ -399,6 +399,51 @@ TEST_F(TervaloCamTest, ToursWithoutTwoPointsHaveNoFramesAndLongHoldsAreCut) {
   EXPECT_EQ(held->BuildFrames(), 7200 * 2);
 }
 
+TEST_F(TervaloCamTest, PropertyRowsEditTheTourTheSelectedStopsAndTheirCaptions) {
+  TervaloCam* tour = NewTour({{0, 0, 0}, {200, 0, 0}, {200, 0, 300}});
+  // Setting "Reverse" to what it is changes nothing, not even the rebuild request.
+  tour->ClearDirtyBits(Object::kDirtyFull);
+  tour->SetProp(TervaloCam::kReverseRow, "0", nullptr);
+  EXPECT_EQ(tour->GetDirtyBits(), 0u);
+  tour->SetProp(TervaloCam::kReverseRow, "1", nullptr);
+  EXPECT_TRUE(tour->reverse);
+  EXPECT_NE(tour->GetDirtyBits(), 0u);
+  // A name of one line break is ignored.
+  tour->SetProp(TervaloCam::kNameRow, "\n", nullptr);
+  EXPECT_EQ(tour->name, "Camera 1");
+  // In point editing, point rows apply to the selected stops, captions to theirs.
+  services.subObjectMode = true;
+  tour->path.selection = {SubObjectId::Make(1, 0)};
+  tour->SetProp(TervaloCam::kHoldRow, "2.5", nullptr);
+  tour->SetProp(TervaloCam::kTransitionRow, "4", nullptr);
+  EXPECT_EQ(PointOf(*tour, 1).data[TervaloCam::kHoldSlot], 2.5f);
+  EXPECT_EQ(PointOf(*tour, 0).data[TervaloCam::kHoldSlot], 0.0f);
+  EXPECT_EQ(PointOf(*tour, 1).data[TervaloCam::kTransitionSlot], 4.0f);
+  PropExtra before;
+  std::string value;
+  tour->GetProp(TervaloCam::kCaptionTextRow, value, &before);
+  tour->SetProp(TervaloCam::kCaptionOnRow, "1", nullptr);
+  tour->SetProp(TervaloCam::kCaptionTextRow, "  Po\x07ol  ", nullptr);
+  tour->SetProp(TervaloCam::kCaptionPositionRow, "12", nullptr);
+  EXPECT_TRUE(tour->CaptionOf(1)->enabled);
+  EXPECT_FALSE(tour->CaptionOf(0)->enabled);
+  EXPECT_EQ(tour->CaptionOf(1)->text.GetPlainText(), "Pool");
+  EXPECT_EQ(tour->CaptionOf(1)->position, 8);
+  std::vector<Prop> rows;
+  tour->GetProps(rows);
+  EXPECT_EQ(GetPropValueText(rows, TervaloCam::kCaptionTextRow), "Pool");
+  EXPECT_EQ(GetPropValueText(rows, TervaloCam::kHoldRow).substr(0, 3), "2.5");
+  // Undo hands back the bundle of all captions as they were.
+  tour->SetProp(TervaloCam::kCaptionTextRow, value, &before);
+  EXPECT_FALSE(tour->CaptionOf(1)->enabled);
+  EXPECT_EQ(tour->CaptionOf(1)->text.GetPlainText(), "Text");
+  // The preview position moves the camera model only.
+  tour->ClearDirtyBits(Object::kDirtyFull);
+  tour->SetProp(TervaloCam::kPreviewPositionRow, "40", nullptr);
+  EXPECT_EQ(tour->previewPosition, 40.0f);
+  EXPECT_EQ(tour->GetDirtyBits(), 0u);
+}
+
 TEST_F(TervaloCamTest, TheToolMakesATourFromTwoPointsOrMoreOnly) {
   AddTervaloCamTool tool;
   EXPECT_EQ(tool.CreateFromPoints(false), nullptr);
