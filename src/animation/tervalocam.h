@@ -149,6 +149,9 @@ class TervaloCam : public Object {
   int32_t FrameIndexAt(int32_t segment) const;
   // The one selected point while the tour is selected in point editing, else -1.
   int32_t GetSelectedPointIndex();
+  // The view through stop `index`, or with -1 through the frame at the preview position, and
+  // that frame's index; -1 (and no view) when the tour has no frames.
+  int32_t PreviewView(int32_t index, Matrix& view);
   // Places the camera model at point `index`, or at the preview position with -1.
   void SetCameraModelPose(int32_t index);
   // Gives every point its own caption, in point order (entry 0 stays the spare).

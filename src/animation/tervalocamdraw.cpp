@@ -93,6 +93,26 @@ void TervaloCam::SetCameraModelPose(int32_t index) {
   model_->RefreshTransforms();
 }
 
+int32_t TervaloCam::PreviewView(int32_t index, Matrix& view) {
+  const int32_t count = BuildFrames();
+  const int32_t frame = FrameIndexAt(index);
+  if (count == 0 || frame < 0) return -1;
+  const CurvePointList* points = Points();
+  if (index >= 0 && points && index < static_cast<int32_t>(points->size())) {
+    const CurvePoint& point = (*points)[static_cast<size_t>(index)];
+    Point3 position;
+    path.matrix.TransformCoord(position, point.position);
+    Camera camera;
+    camera.LookAt(position, -point.data[kHeadingSlot] * std::numbers::pi_v<float> / 180.0f,
+                  point.data[kPitchSlot] * std::numbers::pi_v<float> / 180.0f);
+    view = camera.view;
+    return frame;
+  }
+  const TourFrame& shown = *frames_[static_cast<size_t>(std::clamp(frame, 0, count - 1))];
+  view.SetLookAt(shown.eye, shown.target, {0.0f, 1.0f, 0.0f});
+  return frame;
+}
+
 bool TervaloCam::ShowsOverlay() {
   SceneServices& scene = GetSceneServices();
   if (scene.GetRenderMode() != 1 || scene.IsWalkthrough()) return false;

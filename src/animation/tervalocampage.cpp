@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "animation/tervalocam.h"
+#include "library/tervalocamwin.h"
+#include "library/uitervalocam.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -19,6 +22,32 @@ std::vector<TervaloCam*> TervaloCamPropDlg::Tours() const {
   for (Object* object : selection())
     if (auto* tour = dynamic_cast<TervaloCam*>(object)) tours.push_back(tour);
   return tours;
+}
+
+void TervaloCamPropDlg::UpdatePreview(const std::vector<TervaloCam*>& tours, bool editing) {
+  auto* row = dynamic_cast<UITervaloCam*>(FindControl(TervaloCam::kPreviewRow));
+  if (!row) return;
+  TervaloCamWin& view = row->view();
+  if (tours.size() != 1) {
+    view.ClearView();
+    return;
+  }
+  TervaloCam& tour = *tours[0];
+  const int32_t point = !tour.IsInChange() || editing ? tour.GetSelectedPointIndex() : -1;
+  tour.SetCameraModelPose(point);
+  RenderCamera camera;
+  const int32_t frame = tour.PreviewView(point, camera.view);
+  if (frame < 0) {
+    view.ClearView();
+    return;
+  }
+  camera.world = camera.view;
+  camera.world.Invert();
+  // The picture is drawn again only when the view changed.
+  if (view.HasCamera() && view.index() == frame &&
+      Matrix::Equals(view.camera.view, camera.view, 1e-5f))
+    return;
+  view.SetView(camera, frame);
 }
 
 void TervaloCamPropDlg::UpdateControls() {
@@ -39,6 +68,7 @@ void TervaloCamPropDlg::UpdateControls() {
     for (const TourCaption* caption : tour->SelectedCaptions()) captionOn = captionOn || caption->enabled;
   }
   pointsSelected = editing && pointsSelected;
+  UpdatePreview(tours, editing);
   ShowControls(editing, TervaloCam::kViewGroupRow, TervaloCam::kViewGroupRow);
   ShowControls(editing, TervaloCam::kHeightRow, TervaloCam::kPitchRow);
   ShowControls(editing, TervaloCam::kHoldRow, TervaloCam::kDepthRow);

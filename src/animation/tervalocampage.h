@@ -14,7 +14,8 @@ class TervaloCam;
 // camera model along the frame list. In point editing it shows the selected stops instead:
 // height and view, hold, time of day, transition, speed, smooth braking and starting, depth
 // of field and the caption. Speed and starting apply only to stops that travel on, and the
-// caption rows only to captions that are on.
+// caption rows only to captions that are on. The preview strip on top shows the design
+// through the tour.
 class TervaloCamPropDlg : public ShapePropDlg {
  public:
   static constexpr int32_t kTemplateHelpTopic = 74;
@@ -28,6 +29,9 @@ class TervaloCamPropDlg : public ShapePropDlg {
 
  private:
   std::vector<TervaloCam*> Tours() const;
+  // The preview strip: the selected stop's view in point editing, else the frame at the
+  // preview position; its background without a tour or frames.
+  void UpdatePreview(const std::vector<TervaloCam*>& tours, bool editing);
 };
 
 }  // namespace caldrix

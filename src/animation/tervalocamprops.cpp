@@ -22,6 +22,8 @@ namespace caldrix {
 
 namespace {
 
+// The control kind of the preview strip.
+constexpr int32_t kTourPreviewType = 34;
 constexpr uint32_t kAddTitle = 6438;
 constexpr uint32_t kEditTitle = 6445;
 constexpr uint32_t kPathGroupText = 6216;
@@ -142,6 +144,7 @@ void TervaloCam::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   PutProp(props, Prop::MakeInt(kPointTypeRow, path.GetCommonPointType(), Prop::kCurveType,
                                GetResString(kCurveTypeText), "1"));
+  PutProp(props, Prop::MakeSimple(kPreviewRow, kTourPreviewType, ""));
   PutProp(props, Prop::MakeFloat(kPreviewPositionRow, 0, previewPosition, 1, 0.0f, 100.0f, "*"));
   PutProp(props, GroupRow(kViewGroupRow, kViewGroupText));
   PutProp(props, Prop::MakeFloat(kHeightRow, 1, CommonFloat(path, kHeightSlot), 0, kMinHeight,
