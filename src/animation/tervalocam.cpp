@@ -234,6 +234,10 @@ void TervaloCam::Update() {
   }
 }
 
+void TervaloCam::OnNotify(uint32_t code) {
+  if (code == kNotifyEnvironment && !GetSceneServices().IsWalkthrough()) MarkDirty(kDirtyFull);
+}
+
 void TervaloCam::PostUpdate() {
   const int32_t old = currentPoint;
   currentPoint = 0;

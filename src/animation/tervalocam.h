@@ -98,6 +98,7 @@ class TervaloCam : public Object {
     kBlurSlot = 15,
   };
   static constexpr int kTransitionCount = 13;
+  static constexpr uint32_t kNotifyEnvironment = 6;
 
   // Property rows.
   static constexpr int32_t kTitleRow = 11;
@@ -186,6 +187,9 @@ class TervaloCam : public Object {
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
+  // A change of the environment or the time of day (code 6) builds the frames anew (their
+  // hours start from the design's), except while the walkthrough runs.
+  void OnNotify(uint32_t code) override;
   // Follows the point selection with the camera model.
   void PostUpdate() override;
   bool UsesFrameHooks() override { return true; }

@@ -442,6 +442,13 @@ TEST_F(TervaloCamTest, PropertyRowsEditTheTourTheSelectedStopsAndTheirCaptions) 
   tour->SetProp(TervaloCam::kPreviewPositionRow, "40", nullptr);
   EXPECT_EQ(tour->previewPosition, 40.0f);
   EXPECT_EQ(tour->GetDirtyBits(), 0u);
+  // A new hour of the design builds the frames again, but not during the walkthrough.
+  services.walkthrough = true;
+  tour->OnNotify(TervaloCam::kNotifyEnvironment);
+  EXPECT_EQ(tour->GetDirtyBits(), 0u);
+  services.walkthrough = false;
+  tour->OnNotify(TervaloCam::kNotifyEnvironment);
+  EXPECT_NE(tour->GetDirtyBits(), 0u);
 }
 
 TEST_F(TervaloCamTest, TheToolMakesATourFromTwoPointsOrMoreOnly) {
