@@ -6,6 +6,9 @@
 #include "animation/character.h"
 #include "animation/characterpage.h"
 #include "animation/charactertool.h"
+#include "animation/tervalocam.h"
+#include "animation/tervalocampage.h"
+#include "animation/tervalocamtool.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -23,6 +26,13 @@ void RegisterAnimation(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddCharacterTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCharacterTool>(index);
+  });
+  registry.AttachFactory(TervaloCam::TypeId, &GetCreatorTervaloCam());
+  AttachCreationPage(TervaloCam::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new TervaloCamPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddTervaloCamTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddTervaloCamTool>(index);
   });
 }
 

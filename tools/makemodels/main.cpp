@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/math/point2.h"
@@ -1285,6 +1286,36 @@ bool WriteIesPreviewModel() {
   return model.SaveToFile(path, nullptr);
 }
 
+// The camera that camera tours show at a stop (drawn at half this size): a dark body centred
+// on the eye, the lens in front along +z (the direction the camera looks) and a viewfinder on
+// top, with a red lens ring so that the camera's facing reads in the plan.
+bool WriteTourCameraModel() {
+  const std::string path = "data\\ui\\camera.cxm";
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const auto addBoxes = [&](const std::vector<std::pair<Point3, Point3>>& boxes, Float4 color,
+                            const char* name) {
+    MeshBuilder builder(true);
+    for (const auto& [low, high] : boxes) {
+      Box3 box;
+      box.AddPoint(low);
+      box.AddPoint(high);
+      builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+    }
+    auto material = std::make_shared<Material>(Material::FromColor(color, nullptr, 0, -1, false));
+    material->name = name;
+    MeshList meshes;
+    builder.EmitMesh(meshes, material, true);
+    root->AppendMeshes(std::move(meshes));
+  };
+  addBoxes({{{-8, -6, -10}, {8, 6, 10}}, {{-3, 6, -6}, {3, 10, 2}}}, {0.18f, 0.18f, 0.2f, 1},
+           "camera body");
+  addBoxes({{{-5, -5, 10}, {5, 5, 13}}}, {0.85f, 0.1f, 0.08f, 1}, "camera lens ring");
+  addBoxes({{{-4, -4, 13}, {4, 4, 18}}}, {0.1f, 0.1f, 0.12f, 1}, "camera lens");
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
 // The sprinkler head that sprinkler heads place: a pop-up body flush with the ground, the riser
 // with its nozzle (part "nozzle", shown while the head sprays) and eight jet markers
 // "fx_sprn1" .. "fx_sprn8" around the nozzle. Jet N points 30 degrees up and outward at
@@ -1578,6 +1609,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder / "data" / "ui");
   if (!WriteIesPreviewModel()) {
     std::fprintf(stderr, "error: the light-profile preview stage could not be written\n");
+    ++failures;
+  }
+  if (!WriteTourCameraModel()) {
+    std::fprintf(stderr, "error: the tour camera could not be written\n");
     ++failures;
   }
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
