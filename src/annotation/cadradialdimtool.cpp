@@ -4,6 +4,7 @@
 
 #include "annotation/cadradialdim.h"
 #include "foundation/curves/arcs.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/dpoint3.h"
 #include "objects/object.h"
 #include "objects/proptemplates.h"

@@ -11,6 +11,7 @@
 #include "foundation/polylines/polyline.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
