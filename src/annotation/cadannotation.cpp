@@ -134,6 +134,28 @@ int32_t CadAnnotation::LoadDimensionHead(PersistStream& stream, int& arrowIndex,
   return version;
 }
 
+int32_t CadAnnotation::EarlyTextStyle(uint32_t style) {
+  // The bits: 1 bold, 2 italic.
+  switch (style) {
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    case 3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+float CadAnnotation::TurnedTextDegrees(float base, float delta) {
+  constexpr float kTurn = 2.0f * 3.14159265358979323846f;
+  float turned = base - delta;
+  while (turned < 0.0f) turned += kTurn;
+  while (turned > kTurn) turned -= kTurn;
+  return turned * 180.0f / 3.14159265358979323846f;
+}
+
 void CadAnnotation::ReadEarlyText(PersistStream& stream, RichText& text,
                                   const std::function<void()>& between) {
   std::string plain;
@@ -274,7 +296,8 @@ void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float a
               RichText::kOverlayDepth);
 }
 
-void CadAnnotation::PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox) {
+void CadAnnotation::PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox,
+                                      const std::vector<Point3>* otherBox) {
   if (IsSelected()) {
     const RenderPass* pass = CurrentPass();
     if (!pass || Bounds.IsEmpty()) return;
@@ -286,14 +309,18 @@ void CadAnnotation::PickOutlineOrText(PickRecord& pick, const std::vector<Point3
   }
   PickNearOutline(pick, *this, outline.outline);
   const float dy = pick.end.y - pick.start.y;
-  if (dy == 0.0f || textBox.size() < 3) return;
+  if (dy == 0.0f) return;
   const float t = -pick.start.y / dy;
   if (!(t >= 0.0f && t <= 1.0f)) return;
   const Point3 ground = pick.start + (pick.end - pick.start) * t;
-  Polyline box;
-  box.points = textBox;
-  box.closed = true;
-  if (!IsPointInPolygonXZ(box, {ground.x, ground.z})) return;
+  auto inside = [&](const std::vector<Point3>& points) {
+    if (points.size() < 3) return false;
+    Polyline box;
+    box.points = points;
+    box.closed = true;
+    return IsPointInPolygonXZ(box, {ground.x, ground.z});
+  };
+  if (!inside(textBox) && !(otherBox && inside(*otherBox))) return;
   const Point3 d = ground - pick.start;
   pick.AddHit(this, ground, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), -1);
 }

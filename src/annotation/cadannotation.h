@@ -66,6 +66,11 @@ class CadAnnotation : public CadObject {
                                    LineStyle& style, const LineStyle& fallback);
   // The text of an early record: "Text" (character 8 a line break) and "Font", then what
   // `between` reads, then "TextColor" (red in the third byte); one plain run.
+  // The style bits of an early file's "TextStyle": 1 italic, 2 bold, 3 both, else plain.
+  static int32_t EarlyTextStyle(uint32_t style);
+  // An angle of turned text after a turn by `delta` from `base` (radians), in degrees within
+  // [0, 360].
+  static float TurnedTextDegrees(float base, float delta);
   static void ReadEarlyText(PersistStream& stream, RichText& text,
                             const std::function<void()>& between);
   // Whether outline point `index` of the first curve is in the point selection; every point
@@ -88,8 +93,10 @@ class CadAnnotation : public CadObject {
   // Only the text part of DrawPiecesAndText.
   void DrawPlanText(RichText& text, const Point3& position, float angle, float size);
   // The dimensions' pick: a selected one anywhere in its box; otherwise near its outline
-  // (sub-object 0) or on the ground inside `textBox` (sub-object -1).
-  void PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox);
+  // (sub-object 0) or on the ground inside `textBox`, or else inside `otherBox` when given
+  // (sub-object -1).
+  void PickOutlineOrText(PickRecord& pick, const std::vector<Point3>& textBox,
+                         const std::vector<Point3>* otherBox = nullptr);
   // The rows and values of a text's whole-text format (font, style, colour), which every
   // annotation text offers. Reading one stores the whole formatted text in `extra`; setting
   // one with such an `extra` (an undo) brings every run's own format back from it.

@@ -70,20 +70,6 @@ class CreatorCadLabel : public ControlCreator {
   void BuildPropTemplate() override { CadLabel::BuildPropTemplate(); }
 };
 
-// An early file's text style: 2 bold, 1 italic, 3 both; anything else plain.
-int32_t EarlyLabelStyle(uint32_t style) {
-  switch (style) {
-    case 1:
-      return 2;
-    case 2:
-      return 1;
-    case 3:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 // The plain characters as the "Text" key holds them: cut, each line break as character 8.
 std::string StoredPlainText(const RichText& text) {
   std::string plain = text.GetPlainText();
@@ -325,11 +311,7 @@ void CadLabel::ExportLines() { text.ExportLines(textHeight, -textAngle * kDegree
 
 void CadLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
                            float baseAngle, float deltaAngle) {
-  constexpr float kTurn = 2.0f * 3.14159265358979323846f;
-  float turned = baseAngle - deltaAngle;
-  while (turned < 0.0f) turned += kTurn;
-  while (turned > kTurn) turned -= kTurn;
-  textAngle = turned / kDegreesToRadians;
+  textAngle = TurnedTextDegrees(baseAngle, deltaAngle);
   CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
   MarkDirty(kDirtyFull);
 }
@@ -376,7 +358,7 @@ void CadLabel::LoadEarlyText(PersistStream& stream) {
   const std::string plain = text.GetPlainText();
   const int32_t font = text.GetCommonFont();
   const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyLabelStyle(style), static_cast<int32_t>(align),
+  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), static_cast<int32_t>(align),
                     colour, true);
 }
 

@@ -12,6 +12,9 @@
 #include "annotation/cadlabel.h"
 #include "annotation/cadlabelpage.h"
 #include "annotation/cadlabeltool.h"
+#include "annotation/cadplantlabel.h"
+#include "annotation/cadplantlabelpage.h"
+#include "annotation/cadplantlabeltool.h"
 #include "annotation/cadplantlegend.h"
 #include "annotation/cadplantlegendpage.h"
 #include "annotation/cadplantlegendtool.h"
@@ -32,18 +35,25 @@ namespace caldrix {
 
 namespace {
 
-// The leader labels and the 3D labels, their tools and their tool pages.
+// The leader, plant and 3D labels, their tools and their tool pages.
 void RegisterLabels(CreatorRegistry& registry) {
   registry.AttachFactory(CadLabel::TypeId, &GetCreatorCadLabel());
+  registry.AttachFactory(CadPlantLabel::TypeId, &GetCreatorCadPlantLabel());
   registry.AttachFactory(Cad3DLabel::TypeId, &GetCreatorCad3DLabel());
   AttachToolFactory(AddCadLabelTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCadLabelTool>(index);
+  });
+  AttachToolFactory(AddCadPlantLabelTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCadPlantLabelTool>(index);
   });
   AttachToolFactory(AddCad3DLabelTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCad3DLabelTool>(index);
   });
   AttachCreationPage(CadLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new CadLabelPropDlg(props, kind);
+  });
+  AttachCreationPage(CadPlantLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
+    return new CadPlantLabelPropDlg(props, kind);
   });
   AttachCreationPage(Cad3DLabel::TypeId, [](std::vector<Prop>* props, int32_t kind) -> PropDlg* {
     return new Cad3DLabelPropDlg(props, kind);

@@ -7,6 +7,8 @@
 #include "annotation/cad3dlabeltool.h"
 #include "annotation/cadlabel.h"
 #include "annotation/cadlabeltool.h"
+#include "annotation/cadplantlabel.h"
+#include "annotation/cadplantlabeltool.h"
 #include "annotation/registertypes.h"
 #include "foundation/text/fontlist.h"
 #include "objects/cmd.h"
@@ -146,6 +148,35 @@ TEST_F(LabelToolTest, TheThreeDLabelToolKeepsItsLabelOnCancel) {
   EXPECT_EQ(label->outline.curves[0]->points.size(), 3u);
   EXPECT_EQ(undo.Count(), 1);
   EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddCad3DLabelTool::kCommandId));
+}
+
+// The plant label asks for no text: a right click makes it with the two names, one undo step;
+// Esc while drawing leaves nothing.
+TEST_F(LabelToolTest, ThePlantLabelToolDrawsTheSettingsPlant) {
+  folders.Ask(true);
+  auto* tool = Use<AddCadPlantLabelTool>();
+  ASSERT_NE(tool, nullptr);
+  Click(ScreenOf({0, 0, 0}));
+  Click(ScreenOf({300, 0, 100}));
+  Key(Vk::kEscape);
+  EXPECT_EQ(undo.Count(), 0);
+  EXPECT_TRUE(Selection().empty());
+  tool = Use<AddCadPlantLabelTool>();
+  Click(ScreenOf({0, 0, 0}));
+  Click(ScreenOf({300, 0, 100}));
+  bool asked = false;
+  TextPromptFolders::AnswerNextEditor(u"never asked", true, asked);
+  RightClick(ScreenOf({300, 0, 100}));
+  EXPECT_FALSE(asked);
+  const std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  auto* label = dynamic_cast<CadPlantLabel*>(made.front());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->path, CadPlantLabel::kDefaultPath);
+  EXPECT_EQ(label->text.GetPlainText(), "<COM>\n<BOT>");
+  for (const CurvePoint& p : label->outline.curves[0]->points) EXPECT_FLOAT_EQ(p.position.y, 0.0f);
+  EXPECT_EQ(undo.Count(), 1);
+  EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddCadPlantLabelTool::kCommandId));
 }
 
 }  // namespace

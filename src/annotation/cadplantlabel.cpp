@@ -1,0 +1,630 @@
+#include "annotation/cadplantlabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "annotation/arrowshapes.h"
+#include "annotation/cadplantlabelpage.h"
+#include "annotation/plantpicturecache.h"
+#include "drawing/cadsymbol.h"
+#include "drawing/outlinerows.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/figures.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "objects/controlcreator.h"
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "persist/datapaths.h"
+#include "persist/filekinds.h"
+#include "persist/persiststream.h"
+#include "plan/uirtext.h"
+#include "plants/plantinfo.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
+#include "scene/planshadows.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kPlantLabelAddTitle = 6438;
+constexpr uint32_t kPlantLabelEditTitle = 6445;
+constexpr uint32_t kPlantLabelPlantGroupText = 6704;
+constexpr uint32_t kPlantLabelPlantCaption = 6557;
+constexpr uint32_t kPlantLabelBrowserTitle = 5328;
+constexpr uint32_t kPlantLabelSizeCaption = 6372;
+constexpr uint32_t kPlantLabelAngleCaption = 6244;
+constexpr uint32_t kPlantLabelMoreGroupText = 6229;
+constexpr uint32_t kPlantLabelOutlineCaption = 6585;
+constexpr uint32_t kPlantLabelOutlineItems = 6586;
+constexpr uint32_t kPlantLabelArrowSizeCaption = 6584;
+constexpr uint32_t kPlantLabelEditPointsText = 6286;
+constexpr uint32_t kPlantLabelPointTypeItems = 6121;
+constexpr uint32_t kPlantLabelTextGroupText = 6676;
+constexpr uint32_t kPlantLabelTextCaption = 6398;
+constexpr uint32_t kPlantLabelAlignCaption = 6705;
+constexpr uint32_t kPlantLabelAlignItems = 6706;
+constexpr uint32_t kPlantLabelPaddingCaption = 10148;
+constexpr uint32_t kPlantLabelFillGroupText = 6223;
+constexpr uint32_t kPlantLabelFillColorCaption = 6266;
+constexpr uint32_t kPlantLabelTranspCaption = 6409;
+constexpr uint32_t kPlantLabelCommonToken = 10176;
+constexpr uint32_t kPlantLabelBotanicalToken = 10177;
+// The plant chooser of the panel (the library browser over the plant folders).
+constexpr int32_t kPlantLabelChooserType = 7;
+constexpr float kPlantLabelCornerShare = 0.15f;
+constexpr float kPlantLabelBoxGrowth = 0.05f;
+
+constexpr DimensionRowIds kPlantLabelRows = {CadPlantLabel::kArrowStyleProp,
+                                             CadPlantLabel::kArrowSizeProp,
+                                             CadPlantLabel::kLineStyleProp,
+                                             CadPlantLabel::kTextProp,
+                                             -1,
+                                             CadPlantLabel::kFontProp,
+                                             CadPlantLabel::kStyleProp,
+                                             CadPlantLabel::kAlignProp,
+                                             CadPlantLabel::kTextHeightProp,
+                                             CadPlantLabel::kColorProp};
+
+class CreatorCadPlantLabel : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new CadPlantLabel(handle); }
+  int32_t GetTypeId() const override { return CadPlantLabel::TypeId; }
+  const char* GetTypeName() const override { return "CadPlantLabel"; }
+  void BuildPropTemplate() override { CadPlantLabel::BuildPropTemplate(); }
+};
+
+// The text a new label shows: both names on two lines.
+std::string TwoNamesText() {
+  return GetResString(kPlantLabelCommonToken) + "\n" + GetResString(kPlantLabelBotanicalToken);
+}
+
+// A closed curve of `points` tessellated and turned by `turn`.
+void TessellateTurned(std::vector<CurvePoint>& points, bool cornerPoints, const Matrix& turn,
+                      Polyline& line) {
+  line.points.clear();
+  line.closed = true;
+  if (points.size() < 2) return;
+  Curve curve;
+  curve.closed = true;
+  curve.points.assign(points.begin(), points.end());
+  if (cornerPoints) {
+    for (CurvePoint& q : curve.points) q.type = 0;
+    curve.UpdateAutoTangents();
+  }
+  curve.RenumberIds(Curve::kFirstId);
+  curve.SetWinding(1);
+  curve.Tessellate(line.points);
+  turn.TransformPoints(line.points.data(), static_cast<int>(line.points.size()));
+}
+
+std::vector<CurvePoint> CornerPoints(float left, float bottom, float right, float top) {
+  Curve curve;
+  curve.SetPoints(
+      {{left, 0.0f, bottom}, {left, 0.0f, top}, {right, 0.0f, top}, {right, 0.0f, bottom}},
+      nullptr, true);
+  return {curve.points.begin(), curve.points.end()};
+}
+
+}  // namespace
+
+CadPlantLabel::CadPlantLabel(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(kAuto) {
+  flags |= kCapPlanShadow;
+  outlineLine.closed = true;
+  textFrame.closed = true;
+  picture_ = NewObjectOf<CadSymbol>();
+  if (picture_) pictureRef_ = picture_->handle;
+}
+
+CadPlantLabel::~CadPlantLabel() {
+  // The picture is no part of the design: invalid at once, deleted at the next frame.
+  // Resolved first: while the table itself goes, the picture may already be gone.
+  ObjectTable* table = GetObjectTable();
+  if (table && table->Resolve(pictureRef_, CadSymbol::TypeId)) table->QueueDelete(picture_);
+}
+
+// ---- Templates and rows --------------------------------------------------------------------
+
+void CadPlantLabel::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(
+      Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kPlantLabelAddTitle, kKindText)));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  CadPlantLabel defaults{ObjectRef{}};
+  defaults.path = kDefaultPath;
+  defaults.text.SetPlainText(TwoNamesText(), GetFontList().FindFontWithFallback("Arial"), 0, 0,
+                             RichText::kBlack);
+  defaults.PutRows(props, false);
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void CadPlantLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
+  PutProp(props, Prop(kPlantGroupProp, GetResString(kPlantLabelPlantGroupText), Prop::kGroup, "1",
+                      "CadPlantLabel"));
+  PutProp(props, Prop(kPathProp, path, kPlantLabelChooserType, GetResString(kPlantLabelPlantCaption),
+                      kFolders, GetResString(kPlantLabelBrowserTitle), TypeId, 0));
+  PutProp(props, Prop::MakeFloat(kSizeProp, kUnitLength, size, 0, 1.0f, 720.0f,
+                                 GetResString(kPlantLabelSizeCaption), 1.0f, 720.0f));
+  PutProp(props, Prop::MakeFloat(kAngleProp, kUnitAngle, angle, 0, 0.0f, 360.0f,
+                                 GetResString(kPlantLabelAngleCaption), 0.0f, 360.0f));
+  PutProp(props, Prop(kMoreGroupProp, GetResString(kPlantLabelMoreGroupText), Prop::kGroup, "1",
+                      "CadPlantLabel"));
+  PutProp(props, Prop::MakeInt(kOutlineProp, textOutline, Prop::kListBox,
+                               GetResString(kPlantLabelOutlineCaption) + "," +
+                                   GetResString(kPlantLabelOutlineItems)));
+  PutProp(props, MakeArrowStyleRow(kArrowStyleProp, arrowIndex));
+  PutProp(props, Prop::MakeFloat(kArrowSizeProp, kUnitLength, arrowSize, 1, 0.1f, 120.0f,
+                                 GetResString(kPlantLabelArrowSizeCaption), 0.1f, 120.0f));
+  PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle));
+  PutProp(props, Prop(kEditPointsProp, GetResString(kPlantLabelEditPointsText), Prop::kToggle));
+  PutProp(props, Prop::MakeInt(kPointTypeProp, objectRows ? outline.GetCommonPointType() : 0,
+                               Prop::kCurveType, GetResString(kPlantLabelPointTypeItems)));
+  PutProp(props, Prop(kTextGroupProp, GetResString(kPlantLabelTextGroupText), Prop::kGroup, "1",
+                      "CadPlantLabel"));
+  PutProp(props, Prop(kTextProp, objectRows ? text.SaveToHex() : text.GetPlainText(),
+                      UIRText::kType, GetResString(kPlantLabelTextCaption), "0", "1"));
+  PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
+  PutProp(props, Prop::MakeInt(kAlignProp, textAlign, Prop::kListBox,
+                               GetResString(kPlantLabelAlignCaption) + "," +
+                                   GetResString(kPlantLabelAlignItems)));
+  PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
+  PutProp(props, Prop::MakeFloat(kTextHeightProp, kUnitLength, textHeight, 0, 1.0f, 720.0f,
+                                 GetResString(kPlantLabelSizeCaption), 1.0f, 720.0f));
+  PutProp(props, Prop::MakeFloat(kPaddingProp, kUnitNumber, textPadding, 0, 0.0f, 100.0f,
+                                 GetResString(kPlantLabelPaddingCaption), 0.0f, 100.0f));
+  PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
+  PutProp(props, Prop(kFillGroupProp, GetResString(kPlantLabelFillGroupText), Prop::kGroup, "0",
+                      "CadPlantLabel"));
+  PutProp(props, Prop::MakeColor(kFillColorProp, SwapRedBlue(fillColor),
+                                 GetResString(kPlantLabelFillColorCaption)));
+  PutProp(props, Prop::MakeFloat(kFillTranspProp, kUnitNumber, fillTransp, 0, 0.0f, 100.0f,
+                                 GetResString(kPlantLabelTranspCaption), 0.0f, 100.0f));
+}
+
+// ---- Plant and placement ------------------------------------------------------------------
+
+void CadPlantLabel::SetPath(const std::string& plantPath) {
+  path = MakeRelativeDataPath(plantPath);
+  const int32_t kind = GetFileKind(path);
+  const std::string file = kind == kFileKindModel || kind == kFileKindTree
+                               ? plantpicturecache::GetCachedPicture(path)
+                               : path;
+  if (picture_) picture_->Setup(file, {}, 1.0f, 1.0f, 0.0f, 0.0f, true, false);
+  // The library describes every plant it has; any other file is named by its title.
+  const PlantInfo info(path);
+  commonName = info.commonName.empty() ? GetFileTitle(SplitResourcePath(path)) : info.commonName;
+  botanicalName = info.botanicalName;
+  MarkDirty(kDirtyFull);
+}
+
+void CadPlantLabel::SetupFromTool(const std::vector<Point3>& points,
+                                  const std::vector<int32_t>& types, const std::string* plain,
+                                  const std::vector<Prop>& values) {
+  auto number = [&](int32_t id) {
+    const std::string* v = FindRowValue(values, id);
+    return v ? RowNumber(*v) : 0.0f;
+  };
+  auto whole = [&](int32_t id) {
+    const std::string* v = FindRowValue(values, id);
+    return v ? RowWhole(*v) : 0;
+  };
+  const std::string* plantPath = FindRowValue(values, kPathProp);
+  size = number(kSizeProp);
+  angle = number(kAngleProp);
+  textOutline = whole(kOutlineProp);
+  textPadding = number(kPaddingProp);
+  arrowIndex = whole(kArrowStyleProp);
+  arrowSize = number(kArrowSizeProp);
+  textAlign = whole(kAlignProp);
+  textHeight = number(kTextHeightProp);
+  const std::string* fill = FindRowValue(values, kFillColorProp);
+  fillColor = fill ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*fill))) : 0xFFFFFFFFu;
+  fillTransp = number(kFillTranspProp);
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
+  const std::string* font = FindRowValue(values, kFontProp);
+  const std::string* style = FindRowValue(values, kStyleProp);
+  const std::string* colour = FindRowValue(values, kColorProp);
+  const std::string shown = plain && !plain->empty() ? *plain : TwoNamesText();
+  text.SetPlainText(
+      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, 0,
+      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
+  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+  std::vector<Point3> leader = points;
+  std::vector<int32_t> kinds = types;
+  kinds.resize(leader.size(), 0);
+  if (leader.size() == 1) {
+    leader.push_back(leader.front());
+    kinds.push_back(kinds.front());
+  }
+  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+  SetPath(plantPath ? *plantPath : std::string{});
+}
+
+// ---- Update -------------------------------------------------------------------------------
+
+void CadPlantLabel::BuildOutline(const Point3& c, float w, float& width, float& depth,
+                                 Point3& centre) {
+  float left = c.x - w / 2.0f;
+  float right = c.x + w / 2.0f;
+  float bottom = c.z - size / 2.0f;
+  float top = c.z + size / 2.0f;
+  const float cx = (left + right) / 2.0f;
+  const float cz = (bottom + top) / 2.0f;
+  // The circle runs through the picture box's corners; the other outlines keep a margin.
+  const float r = std::hypot(cx - left, cz - bottom);
+  if (textOutline != kCircle && left <= right && bottom <= top) {
+    const float grow = std::max(w * kPlantLabelBoxGrowth, size * kPlantLabelBoxGrowth);
+    left -= grow, right += grow, bottom -= grow, top += grow;
+  }
+  centre = {cx, 0.0f, cz};
+  Matrix turn;
+  turn.Translate({-cx, 0.0f, -cz});
+  turn.RotateY(-angle * kDegreesToRadians);
+  if (cx != 0.0f || cz != 0.0f) turn.Translate(centre);
+  std::vector<CurvePoint> points;
+  Box3 box;
+  switch (textOutline) {
+    case kNoOutline:
+    case kRectangle:
+      // "None" builds the rectangle too: it cuts the leader, places the text, carries the fill.
+      points = CornerPoints(left, bottom, right, top);
+      break;
+    case kRoundRect:
+      box.AddPoint({left, 0.0f, bottom});
+      box.AddPoint({right, 0.0f, top});
+      BuildRoundRectCurve(box, kPlantLabelCornerShare * std::min(right - left, top - bottom),
+                          points);
+      break;
+    case kCircle:
+      box.AddPoint({cx - r, 0.0f, cz - r});
+      box.AddPoint({cx + r, 0.0f, cz + r});
+      BuildEllipseCurve(box, points);
+      break;
+    default:
+      break;
+  }
+  width = depth = 0.0f;
+  if (!points.empty()) {
+    float x0 = points.front().position.x, x1 = x0;
+    float z0 = points.front().position.z, z1 = z0;
+    for (const CurvePoint& q : points) {
+      x0 = std::min(x0, q.position.x), x1 = std::max(x1, q.position.x);
+      z0 = std::min(z0, q.position.z), z1 = std::max(z1, q.position.z);
+    }
+    width = x1 - x0;
+    depth = z1 - z0;
+  }
+  TessellateTurned(points, textOutline == kNoOutline || textOutline == kRectangle, turn,
+                   outlineLine);
+  for (const Point3& q : outlineLine.points) Bounds.AddPoint(q);
+}
+
+void CadPlantLabel::PlaceText(const Point3& c, float w, float d, const Matrix& turn) {
+  if (!displayText.HasLayout()) displayText.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  const float tw = displayText.width * textHeight;
+  const float th = displayText.height * textHeight;
+  const float p = textHeight * textPadding / 100.0f;
+  int paragraph = 1;
+  Point3 anchor = c;
+  switch (effectiveAlign_) {
+    case kLeft:
+      anchor.x = c.x - w / 2.0f - tw - p, anchor.z = c.z + th / 2.0f, paragraph = 2;
+      break;
+    case kRight:
+      anchor.x = c.x + w / 2.0f + p, anchor.z = c.z + th / 2.0f, paragraph = 0;
+      break;
+    case kTop:
+      anchor.x = c.x - tw / 2.0f, anchor.z = c.z + d / 2.0f + th + p;
+      break;
+    default:
+      anchor.x = c.x - tw / 2.0f, anchor.z = c.z - d / 2.0f - p;
+      break;
+  }
+  if (displayText.alignment != paragraph) {
+    displayText.SetAlignment(paragraph);
+    displayText.ReleaseLayout();
+  }
+  std::vector<CurvePoint> corners = CornerPoints(anchor.x, anchor.z - th, anchor.x + tw, anchor.z);
+  TessellateTurned(corners, true, turn, textFrame);
+  for (const Point3& q : textFrame.points) Bounds.AddPoint(q);
+  textAnchor = anchor;
+  turn.TransformPoints(&textAnchor, 1);
+}
+
+void CadPlantLabel::Update() {
+  ClearPieces();
+  planBounds = Box2{};
+  Bounds = Box3{};
+  leaderLine.clear();
+  displayText.CopyFrom(text);
+  displayText.SetAlignment(1);
+  displayText.ReleaseLayout();
+  displayText.ReplaceText(GetResString(kPlantLabelCommonToken), commonName);
+  displayText.ReplaceText(GetResString(kPlantLabelBotanicalToken), botanicalName);
+  outline.UpdatePolyline(0, 0.0f);
+  const std::vector<Point3> raw = ThinLeader(outline.outline.points, Point3{});
+  const Point3 c = raw.back();
+  if (lineStyle.style != 0) {
+    const Box3 leaderBounds = outline.outline.GetBounds();
+    if (!leaderBounds.IsEmpty()) {
+      Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
+      Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
+    }
+  }
+  // The picture fits a Size x Size square: a taller one is narrower.
+  float aspect = 1.0f;
+  if (picture_) aspect = picture_->NativeWidth / std::max(picture_->NativeDepth, 1.0f);
+  const float w = aspect < 1.0f ? size * aspect : size;
+  if (picture_) {
+    picture_->Pos = c;
+    picture_->Width = w;
+    picture_->Depth = size;
+    picture_->Angle = angle;
+    picture_->FitSize();
+    picture_->Update();
+    picture_->ClearDirtyBits(~0u);
+  }
+  float width = 0.0f, depth = 0.0f;
+  Point3 centre;
+  BuildOutline(c, w, width, depth, centre);
+  BuildLeaderLine(raw, outlineLine.points, arrowIndex, arrowSize, leaderLine, arrowXform);
+  effectiveAlign_ = textAlign;
+  if (textAlign == kAuto || textAlign < kLeft || textAlign > kAuto) {
+    // The text goes to the side the leader does not come from.
+    const Point3 end = leaderLine.empty() ? c : leaderLine.back();
+    effectiveAlign_ = end.z - 1.0f > c.z ? kBottom : kTop;
+  }
+  Matrix turn;
+  turn.Translate({-centre.x, 0.0f, -centre.z});
+  turn.RotateY(-angle * kDegreesToRadians);
+  if (centre.x != 0.0f || centre.z != 0.0f) turn.Translate(centre);
+  PlaceText(c, width, depth, turn);
+  if (lineStyle.style != 0)
+    for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
+      AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);
+  look_.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
+                static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
+                static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
+  look_.Rebuild(outlineLine, !outlineLine.points.empty(), fillTransp, fillMaterial_, Bounds);
+}
+
+// ---- Drawing and picking ------------------------------------------------------------------
+
+void CadPlantLabel::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  ArrowShapes::Get().DrawArrow(arrowIndex, arrowXform, lineStyle.color,
+                               ArrowWidth(lineStyle, pass->pixelSize));
+  // The fill under the picture, the outline (always solid, none for "None") over it.
+  LineStyle frame = lineStyle;
+  frame.style = 0;
+  look_.Draw(outlineLine, frame, fillTransp, fillMaterial_, OutlineLook::kNoElevation,
+             DisplayOpacity);
+  if (picture_) {
+    picture_->DisplayOpacity = DisplayOpacity;
+    picture_->Draw();
+  }
+  if (textOutline != kNoOutline && lineStyle.style != 0) {
+    frame = lineStyle;
+    frame.style = 1;
+    look_.Draw(outlineLine, frame, 100.0f, fillMaterial_, OutlineLook::kNoElevation,
+               DisplayOpacity);
+  }
+  DrawPiecesAndText(lineStyle, displayText, textAnchor, -angle * kDegreesToRadians, textHeight);
+  DrawSelection();
+}
+
+void CadPlantLabel::QueuePlanShadows(PlanShadows& shadows) {
+  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
+}
+
+void CadPlantLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = static_cast<int32_t>(kNameText);
+}
+
+void CadPlantLabel::Pick(PickRecord& pick) {
+  PickOutlineOrText(pick, outlineLine.points, &textFrame.points);
+}
+
+void CadPlantLabel::ExportLines() {
+  displayText.ExportLines(textHeight, -angle * kDegreesToRadians, 1.0f);
+}
+
+// ---- Transforms and points ----------------------------------------------------------------
+
+void CadPlantLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                                float baseAngle, float deltaAngle) {
+  angle = TurnedTextDegrees(baseAngle, deltaAngle);
+  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
+  MarkDirty(kDirtyFull);
+}
+
+void CadPlantLabel::TransformShape(const Matrix& matrix) {
+  if (matrix.m[0][0] < 0.0f && (textAlign == kLeft || textAlign == kRight))
+    textAlign = kRight - textAlign;
+  CadAnnotation::TransformShape(matrix);
+}
+
+int32_t CadPlantLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
+  return CadObject::InsertShapePoint(position, id, undo);
+}
+
+// ---- Persistence --------------------------------------------------------------------------
+
+void CadPlantLabel::Save(PersistStream& stream) {
+  CadObject::Save(stream);
+  stream.WriteInt("Version", kFileVersion);
+  stream.WritePath("Path", path);
+  SaveArrowName(stream, arrowIndex);
+  stream.WriteFloat("ArrowSize", arrowSize);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  stream.WriteUInt("TextAlign", static_cast<uint32_t>(textAlign));
+  stream.WriteFloat("TextHeight", textHeight);
+  text.WriteToStream(stream);
+  stream.WriteUInt("TextOutline", static_cast<uint32_t>(textOutline));
+  stream.WriteUInt("FillColor", SwapRedBlue(fillColor));
+  stream.WriteFloat("FillTransp", fillTransp);
+  stream.WriteFloat("Size", size);
+  stream.WriteFloat("Angle", angle);
+  stream.WriteFloat("TextPadding", textPadding);
+  outline.SaveCurves(stream);
+}
+
+void CadPlantLabel::LoadEarlyText(PersistStream& stream) {
+  uint32_t style = 0;
+  uint32_t align = 0;
+  ReadEarlyText(stream, text, [&] {
+    stream.ReadUInt("TextStyle", style);
+    stream.ReadUInt("TextAlign", align);
+    stream.ReadFloat("TextHeight", textHeight);
+  });
+  textAlign = static_cast<int>(align);
+  const std::string plain = text.GetPlainText();
+  const int32_t font = text.GetCommonFont();
+  const uint32_t colour = text.GetColor();
+  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), 1, colour, true);
+}
+
+void CadPlantLabel::Load(PersistStream& stream) {
+  CadObject::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  std::string plantPath;
+  if (stream.ReadString("Path", plantPath)) stream.MountCustomData(plantPath);
+  arrowIndex = LoadArrowName(stream);
+  arrowSize = 0.0f;
+  stream.ReadFloat("ArrowSize", arrowSize);
+  std::string lineText;
+  stream.ReadString("LineStyle", lineText);
+  textHeight = 0.0f;
+  if (version >= kFileVersion) {
+    uint32_t align = 0;
+    stream.ReadUInt("TextAlign", align);
+    textAlign = static_cast<int>(align);
+    stream.ReadFloat("TextHeight", textHeight);
+    text.ReadFromStream(stream);
+  } else {
+    LoadEarlyText(stream);
+  }
+  uint32_t outlineKind = 0;
+  stream.ReadUInt("TextOutline", outlineKind);
+  uint32_t fill = 0xFFFFFFFFu;
+  stream.ReadUInt("FillColor", fill);
+  fillColor = SwapRedBlue(fill);
+  fillTransp = 100.0f;
+  stream.ReadFloat("FillTransp", fillTransp);
+  size = 0.0f;
+  stream.ReadFloat("Size", size);
+  angle = 0.0f;
+  stream.ReadFloat("Angle", angle);
+  textPadding = 20.0f;
+  stream.ReadFloat("TextPadding", textPadding);
+  outline.LoadCurves(stream);
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  LineStyleFromText(lineStyle, lineText);
+  textOutline = static_cast<int>(outlineKind);
+  for (float* v : {&arrowSize, &textHeight, &size, &angle, &fillTransp, &textPadding})
+    if (!std::isfinite(*v)) *v = 0.0f;
+  SetPath(plantPath);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void CadPlantLabel::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kPlantLabelEditTitle, kKindText)));
+  PutRows(props, true);
+}
+
+void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const float number = RowNumber(value);
+  if (SetLookRow(kPlantLabelRows, id, value, extra)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  switch (id) {
+    case kPathProp:
+      SetPath(value);
+      return;
+    case kPointTypeProp:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kSizeProp:
+      size = number;
+      break;
+    case kAngleProp:
+      angle = number;
+      break;
+    case kPaddingProp:
+      textPadding = number;
+      break;
+    case kOutlineProp:
+      textOutline = RowWhole(value);
+      break;
+    case kFillColorProp:
+      fillColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
+      break;
+    case kFillTranspProp:
+      fillTransp = number;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void CadPlantLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetLookRow(kPlantLabelRows, id, value, extra)) return;
+  switch (id) {
+    case kPathProp:
+      value = path;
+      break;
+    case kSizeProp:
+      value = FormatFixed(size, 6);
+      break;
+    case kAngleProp:
+      value = FormatFixed(angle, 6);
+      break;
+    case kPaddingProp:
+      value = FormatFixed(textPadding, 6);
+      break;
+    case kFillTranspProp:
+      value = FormatFixed(fillTransp, 6);
+      break;
+    case kPointTypeProp: {
+      PropExtra list;
+      outline.GetPointTypeText(value, extra ? *extra : list);
+      break;
+    }
+    case kOutlineProp:
+      value = std::to_string(textOutline);
+      break;
+    case kFillColorProp:
+      value = std::to_string(SwapRedBlue(fillColor));
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* CadPlantLabel::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new CadPlantLabelPropDlg(selection);
+}
+
+ControlCreator& GetCreatorCadPlantLabel() {
+  static CreatorCadPlantLabel creator;
+  return creator;
+}
+
+}  // namespace caldrix
