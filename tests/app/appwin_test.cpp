@@ -1239,18 +1239,18 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {1029, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  for (int id : {1029, 1033, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();
   frame->DispatchCommand(10767);
   EXPECT_TRUE(questions.empty());
   int runs = 0;
-  frame->ProvideCommand(1025, [&runs] { ++runs; });
+  frame->ProvideCommand(1033, [&runs] { ++runs; });
   frame->UpdateUI();
-  EXPECT_EQ(frame->uiState().enabled.count(1025), 0u);
-  EXPECT_TRUE(frame->menuBar().IsEnabled(1025));
-  frame->DispatchCommand(1025);
+  EXPECT_EQ(frame->uiState().enabled.count(1033), 0u);
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1033));
+  frame->DispatchCommand(1033);
   EXPECT_EQ(runs, 1);
 }
 
