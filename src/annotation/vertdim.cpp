@@ -22,6 +22,7 @@
 #include "render/shaders/lines/planlinedrawing.h"
 #include "scene/groundheight.h"
 #include "view/snap/lengthlabels.h"
+#include "view/tools/toolhandles.h"
 
 namespace caldrix {
 
@@ -242,6 +243,10 @@ void VertDim::Update() {
   boundsPass_ = 0;
 }
 
+bool VertDim::AllowsHandle(int32_t handleKind) {
+  return handleKind != ToolHandles::kScale && handleKind != ToolHandles::kRotate;
+}
+
 void VertDim::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass || !ShouldDrawDimensionIn3D(*pass, showInWalkthrough)) return;
@@ -259,6 +264,8 @@ void VertDim::Draw() {
 }
 
 Box2 VertDim::GetPlanBounds(RenderPass& pass) {
+  // Invisible in the plan, also when selected: no bounds there, so no selection frame.
+  if (pass.kind != kPassPerspective) return {};
   if (boundsPass_ == pass.passNumber && boundsPass_ != 0) return planBounds_;
   const ScreenView view{
       {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},

@@ -73,6 +73,8 @@ class VertDim : public Object {
   void ScaleAbout(const Matrix& startXform, const Point3& center, const Point3& start,
                   const Point3& baseScale, const Point3& deltaScale) override;
   void TransformShape(const Matrix& matrix) override;
+  // No scale or turn handles: the line stays upright and its height is its own row.
+  bool AllowsHandle(int32_t handleKind) override;
   void Pick(PickRecord& pick) override;
 
   // ---- Fields ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "accessories/modelcreationwizard.h"
 #include "accessories/modelwizard.h"
+#include "annotation/autodimsettings.h"
 #include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/appwinids.h"
@@ -184,6 +185,16 @@ void AppWin::BuildHandlers() {
     }
   };
   availability_.Provide(PlanShadowsDlg::kCommandId);
+  // The automatic length labels: on or off is saved with the design, the rest are program
+  // settings.
+  handlers_[AutoDimSettings::kCommandId] = [this] {
+    Settings& settings = app_.session().settings();
+    const bool wasOn = settings.AutoDim;
+    if (!RunAutoDimSettings(settings)) return;
+    if (settings.AutoDim != wasOn) GetCmdServices().NoteChange();
+    UpdateUI();
+  };
+  availability_.Provide(AutoDimSettings::kCommandId);
   // The ground: a new material shows at once; a new resolution rebuilds the ground for the
   // lot, and the next update writes every ground modifier into it again.
   handlers_[TerrainDlg::kCommandId] = [this] {

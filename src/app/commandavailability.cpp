@@ -12,7 +12,6 @@ namespace {
 std::vector<int> MakeWaitingList() {
   std::vector<int> ids = {
       5108,  // plan shadows
-      1025,  // auto-dimensioning settings
       1900,  // materials list
       1029,  // logo
       8606,  // 3D design wizard

@@ -203,6 +203,21 @@ TEST_F(DimensionTest, TheVerticalDimensionsArrowsFollowItsHeight) {
   EXPECT_FLOAT_EQ(v->height, 1.0f);
 }
 
+// The line stays upright: no scale or turn handles; and it has no frame in the plan.
+TEST_F(DimensionTest, TheVerticalDimensionOffersOnlyMovesAndNoPlanFrame) {
+  auto* v = Loaded<VertDim>({"Version=100"});
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->AllowsHandle(4));
+  EXPECT_FALSE(v->AllowsHandle(5));
+  EXPECT_TRUE(v->AllowsHandle(0));
+  v->Update();
+  ASSERT_FALSE(v->GetBox3().IsEmpty());
+  RenderPass pass;
+  pass.kind = kPassPlan;
+  pass.passNumber = 7;
+  EXPECT_TRUE(v->GetPlanBounds(pass).IsEmpty());
+}
+
 TEST_F(DimensionTest, VerticalDimensionKeysAreSavedLoadedAndSavedAgainUnchanged) {
   auto* v = dynamic_cast<VertDim*>(table.CreateObject(VertDim::TypeId));
   VertDim::BuildPropTemplate();

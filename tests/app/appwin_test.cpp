@@ -32,6 +32,7 @@
 #include "foundation/log.h"
 #include "foundation/math/float4.h"
 #include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/fontlist.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/group.h"
@@ -1239,18 +1240,18 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {1029, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  for (int id : {1029, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();
   frame->DispatchCommand(10767);
   EXPECT_TRUE(questions.empty());
   int runs = 0;
-  frame->ProvideCommand(1025, [&runs] { ++runs; });
+  frame->ProvideCommand(10767, [&runs] { ++runs; });
   frame->UpdateUI();
-  EXPECT_EQ(frame->uiState().enabled.count(1025), 0u);
-  EXPECT_TRUE(frame->menuBar().IsEnabled(1025));
-  frame->DispatchCommand(1025);
+  EXPECT_EQ(frame->uiState().enabled.count(10767), 0u);
+  EXPECT_TRUE(frame->menuBar().IsEnabled(10767));
+  frame->DispatchCommand(10767);
   EXPECT_EQ(runs, 1);
 }
 
@@ -1819,9 +1820,10 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
   const std::set<std::string> words = ProgramWords();
   const RenderDevice* device = Device();
   for (const auto& [where, text] : shown) {
-    // What the system names is shown as it names it: paths (here the backup folder) and the
-    // graphics device's own description.
+    // What the system names is shown as it names it: paths (here the backup folder), the
+    // graphics device's own description and the installed font families of font lists.
     if (text.starts_with('/') || (device && text == device->adapterText)) continue;
+    if (GetFontList().FindFont(text) >= 0) continue;
     for (const std::string& word : WordsOf(text)) {
       EXPECT_TRUE(words.contains(word)) << where << " shows a text of its own: \"" << text << "\"";
       EXPECT_FALSE(IsEnglishWord(word)) << where << " shows English: \"" << text << "\"";
