@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accessories/accessorypathtrace.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -11,6 +12,9 @@
 #include "water/pondpage.h"
 #include "water/stream.h"
 #include "water/streampage.h"
+#include "water/waterfall.h"
+#include "water/waterfallpage.h"
+#include "water/waterfalltool.h"
 #include "water/watertools.h"
 
 namespace caldrix {
@@ -31,6 +35,14 @@ void RegisterWater(CreatorRegistry& registry) {
   });
   AttachCreationPage(Stream::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new StreamPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Waterfall::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(Waterfall::TypeId, &GetCreatorWaterfall());
+  AttachToolFactory(AddWaterfallTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddWaterfallTool>(index);
+  });
+  AttachCreationPage(Waterfall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new WaterfallPropDlg(props, typeId);
   });
 }
 

@@ -17,6 +17,8 @@
 #include "water/registertypes.h"
 #include "water/stream.h"
 #include "water/streampage.h"
+#include "water/waterfall.h"
+#include "water/waterfallpage.h"
 
 namespace caldrix::test {
 namespace {
@@ -76,7 +78,8 @@ class WaterPageTest : public PanelTest {
     return flags;
   }
 
-  RegionDesign<RegisterGroundAndWater> design_{{kRegionTypeId, kPondTypeId, kStreamTypeId}};
+  RegionDesign<RegisterGroundAndWater> design_{
+      {kRegionTypeId, kPondTypeId, kStreamTypeId, kWaterfallTypeId}};
   RegionPanelHost panelHost_;
 };
 
@@ -155,6 +158,52 @@ TEST_F(WaterPageTest, TheStreamPageEditsTheFlowPathOrTheRocks) {
   EXPECT_EQ(stream->editMode, Stream::kEditRockBorder);
   EXPECT_EQ(stream->GetShape(), &stream->shape);
   EXPECT_EQ(ToggleState(page, Stream::kEditFlowRow), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// The flowing-water box shows only for models with water markers, never on the tool's page;
+// a light switched off greys the light rows after the timing.
+TEST_F(WaterPageTest, TheWaterfallPageFollowsTheMarkersAndTheLightTiming) {
+  auto* plain = dynamic_cast<Waterfall*>(design_.table.CreateObject(Waterfall::TypeId));
+  auto* marked = dynamic_cast<Waterfall*>(design_.table.CreateObject(Waterfall::TypeId));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(marked, nullptr);
+  plain->hasWaterParts = false;
+  marked->hasWaterParts = true;
+  marked->onTime = 3;
+  auto hidden = [](PropDlg& page, int32_t id) {
+    UIControl* control = page.FindControl(id);
+    return !control || control->hidden;
+  };
+  auto enabled = [](PropDlg& page, int32_t id) {
+    UIControl* control = page.FindControl(id);
+    return control && control->IsEnabled();
+  };
+  WaterfallPropDlg one(std::vector<Object*>{plain});
+  one.Create(frame_.get(), {0, 0, 300, 1400});
+  EXPECT_TRUE(hidden(one, Waterfall::kFlowingWaterRow));
+  EXPECT_FALSE(enabled(one, Waterfall::kColorRow));
+  EXPECT_FALSE(enabled(one, Waterfall::kEffectOffsetRow));
+  EXPECT_TRUE(enabled(one, Waterfall::kOnTimeRow));
+  WaterfallPropDlg lit(std::vector<Object*>{marked});
+  lit.Create(frame_.get(), {0, 0, 300, 1400});
+  EXPECT_FALSE(hidden(lit, Waterfall::kFlowingWaterRow));
+  EXPECT_TRUE(enabled(lit, Waterfall::kColorRow));
+  WaterfallPropDlg both(std::vector<Object*>{plain, marked});
+  both.Create(frame_.get(), {0, 0, 300, 1400});
+  EXPECT_FALSE(hidden(both, Waterfall::kFlowingWaterRow));
+  EXPECT_FALSE(enabled(both, Waterfall::kColorRow));
+  std::vector<Prop> settings = GetPropTemplate(Waterfall::TypeId);
+  WaterfallPropDlg tool(&settings, Waterfall::TypeId);
+  tool.Create(frame_.get(), {0, 0, 300, 1400});
+  EXPECT_TRUE(hidden(tool, Waterfall::kFlowingWaterRow));
+  EXPECT_TRUE(enabled(tool, Waterfall::kColorRow));
+  EXPECT_EQ(tool.GetHelpTopic(), WaterfallPropDlg::kTemplateHelpTopic);
 }
 
 }  // namespace

@@ -1,0 +1,397 @@
+#include "water/waterfall.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "environment/effectlib.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+#include "scene/materialslist.h"
+#include "water/waterfallpage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kAddTitleText = 6438;
+constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kModelCaptionText = 6329;
+constexpr uint32_t kFlowingWaterText = 10761;
+constexpr uint32_t kLightGroupText = 10482;
+constexpr uint32_t kOnTimeText = 10110;
+constexpr uint32_t kOnTimeItemsText = 10111;
+constexpr uint32_t kColorText = 6313;
+constexpr uint32_t kBrightnessText = 6548;
+constexpr uint32_t kTemperatureText = 10108;
+constexpr uint32_t kEffectText = 10112;
+constexpr uint32_t kEffectItemsText = 10113;
+constexpr uint32_t kEffectSpeedText = 10114;
+constexpr uint32_t kEffectOffsetText = 10115;
+constexpr int32_t kMaterialsGroupText = 6069;
+constexpr int32_t kMaterialsItemText = 6065;
+constexpr int32_t kModelChooserType = 6;
+constexpr int32_t kPercentUnit = 0;
+constexpr int32_t kCountUnit = 0;
+// Kelvin and seconds have no unit kind of their own: plain numbers.
+constexpr int32_t kPlainUnit = 0;
+constexpr float kSliderToLimits = -9999999.0f;
+constexpr float kSliderToMaximum = 9999999.0f;
+// Old designs placed these two models at a size of their own; it is refitted on load.
+constexpr int32_t kLastUnfittedRevision = 14;
+constexpr const char* kRefittedModels[] = {"data\\waterfall\\flowing water.cxm",
+                                           "data\\waterfall\\spillway.cxm"};
+
+std::string Text(uint32_t id) { return GetResString(id); }
+
+// The format revision of a design version: 1xxx and 2xxx are the formats of 4xx.
+uint32_t DesignRevision(uint32_t version) {
+  if (version >= 2000) version -= 2000;
+  if (version >= 1000) version -= 1000;
+  return version % 100;
+}
+
+float Clamped(float value, float low, float high, float fallback) {
+  return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+Prop ListRow(int32_t id, int32_t value, uint32_t caption, uint32_t items) {
+  return Prop::MakeInt(id, value, Prop::kListBox, Text(caption) + "," + Text(items));
+}
+
+Prop NumberRow(int32_t id, int32_t unit, float value, int32_t decimals, float low, float high,
+               uint32_t caption) {
+  return Prop::MakeFloat(id, unit, value, decimals, low, high, Text(caption), kSliderToLimits,
+                         kSliderToMaximum);
+}
+
+// The light values a page shows: the kind's defaults, or one waterfall's.
+struct LightValues {
+  int32_t onTime = 0;
+  uint32_t color = 0xFFFFFFFFu;
+  float brightness = 100.0f;
+  float temperature = 6500.0f;
+  int32_t effect = 0;
+  float effectSpeed = 100.0f;
+  float effectOffset = 0.0f;
+};
+
+// The light rows, from the group heading on.
+void AppendLightRows(std::vector<Prop>& props, const LightValues& v) {
+  props.emplace_back(Waterfall::kLightGroupRow, Text(kLightGroupText), Prop::kGroup, "1", "",
+                     "Waterfall");
+  props.push_back(ListRow(Waterfall::kOnTimeRow, v.onTime, kOnTimeText, kOnTimeItemsText));
+  props.push_back(Prop::MakeColor(Waterfall::kColorRow, v.color, Text(kColorText)));
+  props.push_back(
+      NumberRow(Waterfall::kBrightnessRow, kPercentUnit, v.brightness, 0, 1, 100, kBrightnessText));
+  props.push_back(NumberRow(Waterfall::kTemperatureRow, kPlainUnit, v.temperature, 0, 1000, 10000,
+                            kTemperatureText));
+  props.push_back(ListRow(Waterfall::kEffectRow, v.effect, kEffectText, kEffectItemsText));
+  props.push_back(NumberRow(Waterfall::kEffectSpeedRow, kPercentUnit, v.effectSpeed, 0, 10, 1000,
+                            kEffectSpeedText));
+  props.push_back(NumberRow(Waterfall::kEffectOffsetRow, kPlainUnit, v.effectOffset, 2, 0, 120,
+                            kEffectOffsetText));
+}
+
+class CreatorWaterfall : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Waterfall(handle); }
+  int32_t GetTypeId() const override { return Waterfall::TypeId; }
+  const char* GetTypeName() const override { return "Waterfall"; }
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(Waterfall::TypeId);
+    if (!props.empty()) return;
+    props.emplace_back(Waterfall::kTitleRow,
+                       FormatResString(kAddTitleText, Waterfall::kNameText), Prop::kTitle);
+    GetCreatorAccessory().BuildPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
+    std::erase_if(props, [](const Prop& row) { return row.id == Accessory::kAlignPropId; });
+    PutProp(props, MakeWaterModelRow(Waterfall::kModelPath, Waterfall::kLibraryFolder,
+                                     Waterfall::kLibraryTitleText, Waterfall::TypeId));
+    AppendLightRows(props, LightValues{});
+    RegisterPropTemplate(Waterfall::TypeId, &props);
+  }
+};
+
+}  // namespace
+
+ControlCreator& GetCreatorWaterfall() {
+  static CreatorWaterfall creator;
+  return creator;
+}
+
+Prop MakeWaterModelRow(const std::string& path, const char* folder, uint32_t titleText,
+                       int32_t typeId) {
+  return Prop(Accessory::kModelPropId, path, kModelChooserType, Text(kModelCaptionText), folder,
+              Text(titleText), typeId);
+}
+
+bool SheetCorners::Complete() const {
+  return std::none_of(corners.begin(), corners.end(),
+                      [](const Point3& p) { return p.x == kUnset; });
+}
+
+Waterfall::Waterfall(const ObjectRef& handle) : Accessory(handle) { minSize = 1.0f; }
+
+Waterfall::~Waterfall() = default;
+
+uint32_t Waterfall::SwapRedBlue(uint32_t c) {
+  return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+}
+
+const std::vector<Prop>& Waterfall::KindTemplate() const {
+  GetCreatorWaterfall().BuildPropTemplate();
+  return GetPropTemplate(TypeId);
+}
+
+void Waterfall::Setup(std::string_view path, const Point3& point, float height) {
+  const Point3 zero{0.0f, 0.0f, 0.0f};
+  Accessory::Setup(path, point, zero, zero, height, false, false, true);
+  const std::vector<Prop>& values = KindTemplate();
+  auto number = [&values](int32_t id, float fallback) {
+    const int index = FindPropIndex(values, id);
+    return index < 0 ? fallback
+                     : static_cast<float>(ParseCDouble(values[static_cast<size_t>(index)].value));
+  };
+  const int colorIndex = FindPropIndex(values, kColorRow);
+  color = colorIndex < 0 ? 0xFFFFFFFFu
+                         : static_cast<uint32_t>(
+                               ParseCInteger(values[static_cast<size_t>(colorIndex)].value));
+  brightness = Clamped(number(kBrightnessRow, 100.0f), 1.0f, 100.0f, 100.0f);
+  temperature = Clamped(number(kTemperatureRow, 6500.0f), 1000.0f, 10000.0f, 6500.0f);
+  onTime = std::clamp(static_cast<int32_t>(number(kOnTimeRow, 0.0f)), 0, 3);
+  effect = std::clamp(static_cast<int32_t>(number(kEffectRow, 0.0f)), 0, 4);
+  effectOffset = Clamped(number(kEffectOffsetRow, 0.0f), 0.0f, 120.0f, 0.0f);
+  effectSpeed = Clamped(number(kEffectSpeedRow, 100.0f), 10.0f, 1000.0f, 100.0f);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Marker parts --------------------------------------------------------------------------
+
+bool Waterfall::ParseCorner(std::string_view name, int32_t& sheet, int32_t& corner) {
+  auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  size_t at = 0;
+  while (at < name.size() && name[at] != '_' && !isDigit(name[at])) ++at;
+  if (at >= name.size() || !isDigit(name[at])) return false;
+  // Numbers are capped well above every limit so that long digit runs cannot overflow.
+  auto readNumber = [&](int32_t& out) {
+    int64_t value = 0;
+    while (at < name.size() && isDigit(name[at])) {
+      value = std::min<int64_t>(value * 10 + (name[at] - '0'), 1'000'000'000);
+      ++at;
+    }
+    out = static_cast<int32_t>(value);
+  };
+  readNumber(sheet);
+  if (at >= name.size() || name[at] != '_') return false;
+  ++at;
+  if (at >= name.size() || !isDigit(name[at])) return false;
+  readNumber(corner);
+  return sheet >= 0 && corner >= 0 && corner <= 4;
+}
+
+void Waterfall::AddCorner(int32_t sheet, int32_t corner, const Point3& position) {
+  if (sheetSlots.size() <= static_cast<size_t>(sheet))
+    sheetSlots.resize(static_cast<size_t>(sheet) + 1);
+  SheetCorners& slot = sheetSlots[static_cast<size_t>(sheet)];
+  slot.corners[static_cast<size_t>(corner)] = position;
+  if (!slot.Complete()) return;
+  SheetCorners done = slot;
+  if (mirror) {
+    std::swap(done.corners[0], done.corners[1]);
+    std::swap(done.corners[2], done.corners[3]);
+  }
+  sheets.push_back(done);
+  // A later set of markers with the same number starts a new sheet.
+  slot = SheetCorners{};
+}
+
+bool Waterfall::ClassifyPart(const EffectSetEntry& entry) {
+  const std::string_view name = entry.name;
+  if (NameHasPrefix(name, "wf") || NameHasPrefix(name, "waterfall")) {
+    int32_t sheet = 0;
+    int32_t corner = 0;
+    if (ParseCorner(name, sheet, corner)) {
+      hasWaterParts = true;
+      if (addFlowingWater && sheet < kMaxSheets && corner < 4)
+        AddCorner(sheet, corner, entry.anchor);
+      return true;
+    }
+  }
+  if (NameHasPrefix(name, "splash")) {
+    hasWaterParts = true;
+    if (addFlowingWater) splashPoints.push_back(entry.anchor);
+    return true;
+  }
+  for (std::string_view prefix : {"fountain", "bubbler", "gusher", "cascade", "cas_h", "cas_l"}) {
+    if (!NameHasPrefix(name, prefix)) continue;
+    hasWaterParts = true;
+    return addFlowingWater ? Accessory::ClassifyPart(entry) : true;
+  }
+  return Accessory::ClassifyPart(entry);
+}
+
+void Waterfall::Update() {
+  sheetSlots.clear();
+  sheets.clear();
+  splashPoints.clear();
+  rebuildPending = true;
+  hasWaterParts = false;
+  Accessory::Update();
+}
+
+// ---- Persistence ---------------------------------------------------------------------------
+
+void Waterfall::Save(PersistStream& stream) {
+  Accessory::Save(stream);
+  stream.WriteInt("OnTime", onTime);
+  stream.WriteUInt("Color", SwapRedBlue(color));
+  stream.WriteFloat("Brightness", brightness);
+  stream.WriteFloat("Temperature", temperature);
+  stream.WriteInt("Effect", effect);
+  stream.WriteFloat("EffectSpeed", effectSpeed);
+  stream.WriteFloat("EffectOffset", effectOffset);
+  stream.WriteInt("AddFlowingWater", addFlowingWater ? 1 : 0);
+}
+
+void Waterfall::Load(PersistStream& stream) {
+  Accessory::Load(stream);
+  stream.ReadInt("OnTime", onTime);
+  uint32_t stored = 0;
+  color = stream.ReadUInt("Color", stored) ? SwapRedBlue(stored) : 0xFFFFFFFFu;
+  stream.ReadFloat("Brightness", brightness);
+  stream.ReadFloat("Temperature", temperature);
+  stream.ReadInt("Effect", effect);
+  stream.ReadFloat("EffectSpeed", effectSpeed);
+  stream.ReadFloat("EffectOffset", effectOffset);
+  int32_t flowing = 1;
+  addFlowingWater = !stream.ReadInt("AddFlowingWater", flowing) || flowing > 0;
+  alignToTerrain = false;
+  if (DesignRevision(GetSceneServices().GetLoadFileVersion()) <= kLastUnfittedRevision) {
+    const std::string path = GetModelPath();
+    for (const char* refitted : kRefittedModels) {
+      if (!platform::EqualsNoCase(path, refitted)) continue;
+      const bool keep = aspect;
+      aspect = true;
+      FitSizeToAspect();
+      aspect = keep;
+      break;
+    }
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties ----------------------------------------------------------------------------
+
+void Waterfall::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kNameText), Prop::kTitle);
+  Accessory::GetProps(props);
+  std::erase_if(props, [](const Prop& row) {
+    return row.id == kAlignPropId || row.id == kSnapPropId;
+  });
+  PutProp(props, MakeWaterModelRow(GetModelPath(), kLibraryFolder, kLibraryTitleText, TypeId));
+  if (FindPropIndex(props, kFlowingWaterRow) < 0) {
+    const int elevation = FindPropIndex(props, kElevationPropId);
+    const auto at = elevation < 0 ? props.end() : props.begin() + elevation + 1;
+    props.insert(at, Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0,
+                                     Text(kFlowingWaterText)));
+  } else {
+    PutProp(props,
+            Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0, Text(kFlowingWaterText)));
+  }
+  std::vector<Prop> light;
+  AppendLightRows(light, {onTime, color, brightness, temperature, effect, effectSpeed,
+                          effectOffset});
+  for (Prop& row : light) PutProp(props, std::move(row));
+}
+
+void Waterfall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const float number = static_cast<float>(ParseCDouble(value));
+  const auto whole = static_cast<int32_t>(ParseCInteger(value));
+  switch (id) {
+    case kFlowingWaterRow:
+      addFlowingWater = whole > 0;
+      break;
+    case kOnTimeRow:
+      onTime = std::clamp(whole, 0, 3);
+      break;
+    case kColorRow:
+      color = static_cast<uint32_t>(ParseCInteger(value));
+      break;
+    case kBrightnessRow:
+      brightness = Clamped(number, 1.0f, 100.0f, brightness);
+      break;
+    case kTemperatureRow:
+      temperature = Clamped(number, 1000.0f, 10000.0f, temperature);
+      break;
+    case kEffectRow:
+      effect = std::clamp(whole, 0, 4);
+      break;
+    case kEffectSpeedRow:
+      effectSpeed = Clamped(number, 10.0f, 1000.0f, effectSpeed);
+      break;
+    case kEffectOffsetRow:
+      effectOffset = Clamped(number, 0.0f, 120.0f, effectOffset);
+      break;
+    default:
+      Accessory::SetProp(id, value, extra);
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void Waterfall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  switch (id) {
+    case kFlowingWaterRow:
+      value = std::to_string(addFlowingWater ? 1 : 0);
+      break;
+    case kOnTimeRow:
+      value = std::to_string(onTime);
+      break;
+    case kEffectRow:
+      value = std::to_string(effect);
+      break;
+    case kColorRow:
+      value = std::to_string(color);
+      break;
+    case kBrightnessRow:
+      value = FormatFixed(brightness, 6);
+      break;
+    case kTemperatureRow:
+      value = FormatFixed(temperature, 6);
+      break;
+    case kEffectSpeedRow:
+      value = FormatFixed(effectSpeed, 6);
+      break;
+    case kEffectOffsetRow:
+      value = FormatFixed(effectOffset, 6);
+      break;
+    default:
+      Accessory::GetProp(id, value, extra);
+      break;
+  }
+}
+
+PropDlg* Waterfall::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new WaterfallPropDlg(selection);
+}
+
+void Waterfall::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name = GetSourcePath();
+  textId = static_cast<int32_t>(kNameText);
+}
+
+void Waterfall::AddToMaterialList(MaterialList& list) {
+  list.AddMaterialListText(*this, kMaterialsGroupText, kMaterialsItemText, GetSourcePath(), 1.0f,
+                           kCountUnit, 0.0f);
+}
+
+}  // namespace caldrix
