@@ -511,5 +511,19 @@ TEST_F(AccentSceneTest, AClosedStripHasTwoEdgesAndCornerStyleZeroBuildsAsMitred)
   EXPECT_LT(area, 200.0f * 200.0f / 4.0f);
 }
 
+TEST_F(AccentSceneTest, AStripOverAPatioLiesOnItsTop) {
+  Patio* patio = AddPatio(Square(0, 0, 300), 24.0f);
+  ASSERT_NE(patio, nullptr);
+  AccentStrip* strip = NewStrip(table, {{50, 0, 50}, {250, 0, 50}, {250, 0, 250}}, false);
+  ASSERT_NE(strip, nullptr);
+  strip->width = 16.0f;
+  scene->AddObject(strip);
+  NextFrame();
+  ASSERT_EQ(strip->hosts.size(), 1u);
+  std::vector<Point3> vertices;
+  ASSERT_GT(PieceVertices(*patio, *strip, &vertices), 0u);
+  for (const Point3& p : vertices) EXPECT_NEAR(p.y, patio->GetTopHeight(), 0.5f);
+}
+
 }  // namespace
 }  // namespace caldrix::test
