@@ -453,7 +453,7 @@ TEST_F(AccentTest, StripBorderTakesAtMostNearlyHalfTheWidth) {
   EXPECT_FLOAT_EQ(strip->GetBorderWidth(), 2.0f);
 }
 
-TEST_F(AccentTest, MirroringTurnsOnlyOpenStripsOverAndClosingDropsTheDoubledPoint) {
+TEST_F(AccentTest, MirroringTurnsOnlyOpenStripsOverAndUntickingClosedOpensTheLine) {
   AccentStrip* open = NewStrip(table, {{0, 0, 0}, {100, 0, 0}, {0, 0, 0}}, false);
   AccentStrip* closed = NewStrip(table, Square(0, 0, 100), true);
   ASSERT_NE(open, nullptr);
