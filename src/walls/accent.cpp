@@ -5,7 +5,9 @@
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
+#include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
+#include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -88,6 +90,17 @@ void AppendOptionRows(std::vector<Prop>& props, float maxElev, bool addBorder, f
 }
 
 }  // namespace
+
+void FaceUpAccentPoints(std::vector<Point3>& points) {
+  if (points.size() >= 2 && !IsPolygonNormalUp(points)) std::reverse(points.begin(), points.end());
+}
+
+bool AccentOutlineCrossesItself(const std::vector<Point3>& points, bool closed) {
+  std::vector<Point2> flat;
+  flat.reserve(points.size());
+  for (const Point3& p : points) flat.push_back({p.x, p.z});
+  return IsPolylineSelfIntersecting(flat, closed);
+}
 
 uint32_t SwapRedBlue(uint32_t color) {
   return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);

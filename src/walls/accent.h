@@ -141,6 +141,11 @@ class Accent : public Object, public AccentPieceDrawer {
 // The abstract kind: registers the Accent type and its settings, and makes no object.
 ControlCreator& GetCreatorAccent();
 
+// The points turned to face up when there are enough of them to have a turning sense.
+void FaceUpAccentPoints(std::vector<Point3>& points);
+// Whether the outline, seen from above, crosses itself.
+bool AccentOutlineCrossesItself(const std::vector<Point3>& points, bool closed);
+
 // The colour as files hold it (0xAARRGGBB) and back: red and blue exchanged.
 uint32_t SwapRedBlue(uint32_t color);
 

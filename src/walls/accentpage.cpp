@@ -1,6 +1,9 @@
 #include "walls/accentpage.h"
 
+#include "panels/uicontrol.h"
+#include "scene/scene.h"
 #include "walls/accent.h"
+#include "walls/accentstrip.h"
 
 namespace caldrix {
 
@@ -16,6 +19,19 @@ void AccentShapePropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   const bool border = FindControl(Accent::kAddBorderRow) && IsTicked(Accent::kAddBorderRow);
   EnableControls(border, Accent::kBorderWidthRow, Accent::kBorderColorRow);
+}
+
+void AccentStripPropDlg::UpdateControls() {
+  AccentShapePropDlg::UpdateControls();
+  const Scene* scene = DesignScene();
+  const bool editing = scene && scene->SubObjectMode();
+  bool anyPoint = false;
+  for (Object* object : selection())
+    if (auto* strip = dynamic_cast<AccentStrip*>(object); strip && !strip->outline.selection.empty())
+      anyPoint = true;
+  ShowControls(editing, AccentStrip::kCornerStyleRow, AccentStrip::kCornerStyleRow);
+  if (UIControl* control = FindControl(AccentStrip::kCornerStyleRow))
+    control->Enable(editing && anyPoint);
 }
 
 }  // namespace caldrix

@@ -22,4 +22,20 @@ class AccentShapePropDlg : public ShapePropDlg {
   void UpdateControls() override;
 };
 
+// The page of accent strips: the shape page's rows, and the corner-style toggles, enabled in
+// point editing while a point is selected and shown only there. UI thread only.
+class AccentStripPropDlg : public AccentShapePropDlg {
+ public:
+  static constexpr int32_t kObjectHelpTopic = 7;
+  static constexpr int32_t kToolHelpTopic = 45;
+
+  explicit AccentStripPropDlg(const std::vector<Object*>& selection)
+      : AccentShapePropDlg(selection) {}
+  AccentStripPropDlg(std::vector<Prop>* props, int32_t typeId)
+      : AccentShapePropDlg(props, typeId) {}
+
+  int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
+  void UpdateControls() override;
+};
+
 }  // namespace caldrix

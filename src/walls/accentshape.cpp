@@ -28,18 +28,6 @@ class CreatorAccentShape : public ControlCreator {
   void BuildPropTemplate() override { AccentShape::BuildPropTemplate(); }
 };
 
-// The points turned to face up when there are enough of them to have a turning sense.
-void FaceUp(std::vector<Point3>& points) {
-  if (points.size() >= 2 && !IsPolygonNormalUp(points)) std::reverse(points.begin(), points.end());
-}
-
-bool CrossesItself(const std::vector<Point3>& points) {
-  std::vector<Point2> flat;
-  flat.reserve(points.size());
-  for (const Point3& p : points) flat.push_back({p.x, p.z});
-  return IsPolylineSelfIntersecting(flat, true);
-}
-
 }  // namespace
 
 uint32_t NextAccentPriority() {
@@ -96,9 +84,9 @@ void AccentShape::Update() {
   std::vector<std::vector<Point3>> lists;
   outline.outline.SplitByCurve(lists);
   for (std::vector<Point3>& points : lists) {
-    FaceUp(points);
+    FaceUpAccentPoints(points);
     if (points.empty()) continue;
-    if (CrossesItself(points)) invalid = true;
+    if (AccentOutlineCrossesItself(points, true)) invalid = true;
     Polyline& polyline = outlinePolylines.emplace_back();
     polyline.points = std::move(points);
     polyline.closed = true;
@@ -113,7 +101,7 @@ void AccentShape::PostUpdate() {
                         ? Point3{}
                         : outlinePolylines[0].points[0];
   std::vector<Point3> points = outline.outline.points;
-  FaceUp(points);
+  FaceUpAccentPoints(points);
   Matrix uv;
   uv.Translate({-p0.x, -p0.y, -p0.z});
   uv.RotateX(-std::numbers::pi_v<float> / 2.0f);

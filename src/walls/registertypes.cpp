@@ -13,6 +13,8 @@
 #include "walls/accentpage.h"
 #include "walls/accentshape.h"
 #include "walls/accentshapetool.h"
+#include "walls/accentstrip.h"
+#include "walls/accentstriptool.h"
 #include "walls/edging.h"
 #include "walls/edgingpage.h"
 #include "walls/edgingtool.h"
@@ -51,6 +53,13 @@ void RegisterWalls(CreatorRegistry& registry) {
   });
   AttachCreationPage(AccentShape::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new AccentShapePropDlg(props, typeId);
+  });
+  registry.AttachFactory(AccentStrip::TypeId, &GetCreatorAccentStrip());
+  AttachToolFactory(AddAccentStripTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddAccentStripTool>(index);
+  });
+  AttachCreationPage(AccentStrip::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new AccentStripPropDlg(props, typeId);
   });
   RegisterPtObjectSource(RetWall::TypeId, MakeModelsPtSource(ModelOf(&RetWall::model)));
   registry.AttachFactory(RetWall::TypeId, &GetCreatorRetWall());

@@ -29,6 +29,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terraingrid.h"
 #include "walls/accentshape.h"
+#include "walls/accentstrip.h"
 #include "walls/registertypes.h"
 
 namespace caldrix::test {
@@ -408,6 +409,120 @@ TEST_F(AccentSceneTest, OverNothingNoHostAndNothingBuilt) {
   NextFrame();
   EXPECT_TRUE(accent->meshes.empty());
   EXPECT_EQ(accent->outlinePolylines.size(), 1u);
+}
+
+
+// ---- Strips -------------------------------------------------------------------------------
+
+AccentStrip* NewStrip(ObjectTable& table, const std::vector<Point3>& points, bool closed) {
+  auto* strip = dynamic_cast<AccentStrip*>(table.CreateObject(AccentStrip::TypeId));
+  EXPECT_NE(strip, nullptr);
+  if (strip)
+    strip->InitFromPoints(points, std::vector<int32_t>(points.size(), 0), closed,
+                          GetPropTemplate(AccentStrip::TypeId));
+  return strip;
+}
+
+TEST_F(AccentTest, StripKeysComeFirstAndSaveAgainByteForByte) {
+  AccentStrip* strip = NewStrip(table, {{0, 0, 0}, {100, 0, 0}, {100, 0, 80}}, false);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FLOAT_EQ(strip->width, 10.0f);
+  EXPECT_TRUE(strip->followContour);
+  strip->SetProp(AccentStrip::kWidthRow, "12.5", nullptr);
+  strip->SetProp(AccentStrip::kSwitchSidesRow, "1", nullptr);
+  const std::vector<std::string> lines = KeyLines(*strip);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("Width=", 0), 0u);
+  EXPECT_EQ(KeyValue(lines, "SwitchSides"), "1");
+  const std::string first = SavedKeys(*strip);
+  auto* copy = dynamic_cast<AccentStrip*>(table.CreateObject(AccentStrip::TypeId));
+  ASSERT_NE(copy, nullptr);
+  LoadKeys(*copy, first);
+  EXPECT_EQ(SavedKeys(*copy), first);
+  EXPECT_FLOAT_EQ(copy->width, 12.5f);
+  EXPECT_TRUE(copy->switchSides);
+}
+
+TEST_F(AccentTest, StripBorderTakesAtMostNearlyHalfTheWidth) {
+  AccentStrip* strip = NewStrip(table, {{0, 0, 0}, {100, 0, 0}}, false);
+  ASSERT_NE(strip, nullptr);
+  strip->width = 12.0f;
+  strip->borderWidth = 10.0f;
+  EXPECT_NEAR(strip->GetBorderWidth(), 5.88f, 1e-4f);
+  strip->borderWidth = 2.0f;
+  EXPECT_FLOAT_EQ(strip->GetBorderWidth(), 2.0f);
+}
+
+TEST_F(AccentTest, MirroringTurnsOnlyOpenStripsOverAndUntickingClosedOpensTheLine) {
+  AccentStrip* open = NewStrip(table, {{0, 0, 0}, {100, 0, 0}, {0, 0, 0}}, false);
+  AccentStrip* closed = NewStrip(table, Square(0, 0, 100), true);
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(closed, nullptr);
+  Matrix mirror;
+  mirror.ScaleXYZ(-1.0f, 1.0f, 1.0f);
+  open->TransformShape(mirror);
+  closed->TransformShape(mirror);
+  EXPECT_TRUE(open->switchSides);
+  EXPECT_FALSE(closed->switchSides);
+  std::string value;
+  closed->GetProp(AccentStrip::kClosedRow, value, nullptr);
+  EXPECT_EQ(value, "1");
+  closed->SetProp(AccentStrip::kClosedRow, "0", nullptr);
+  closed->GetProp(AccentStrip::kClosedRow, value, nullptr);
+  EXPECT_EQ(value, "0");
+}
+
+TEST_F(AccentSceneTest, AnOpenStripOnBareGroundIsABandOfItsWidth) {
+  AccentStrip* strip = NewStrip(table, {{100, 0, 100}, {300, 0, 100}, {300, 0, 260}}, false);
+  ASSERT_NE(strip, nullptr);
+  strip->width = 12.0f;
+  scene->AddObject(strip);
+  NextFrame();
+  ASSERT_EQ(strip->outlinePolylines.size(), 1u);
+  EXPECT_FALSE(strip->invalid);
+  EXPECT_FALSE(strip->meshes.empty());
+  EXPECT_TRUE(strip->stripMeshes.empty());
+  float area = 0.0f;
+  float perimeter = 0.0f;
+  strip->GetAreaAndPerimeter(area, perimeter);
+  EXPECT_NEAR(area, 12.0f * 360.0f, 12.0f * 12.0f);
+}
+
+TEST_F(AccentSceneTest, AClosedStripHasTwoEdgesAndCornerStyleZeroBuildsAsMitred) {
+  const std::vector<Point3> square = Square(100, 100, 200);
+  AccentStrip* mitred = NewStrip(table, square, true);
+  AccentStrip* zero = NewStrip(table, square, true);
+  ASSERT_NE(mitred, nullptr);
+  ASSERT_NE(zero, nullptr);
+  zero->outline.SetPointData(AccentStrip::kCornerSlot, 0.0f, true);
+  zero->followContour = false;
+  scene->AddObject(mitred);
+  scene->AddObject(zero);
+  NextFrame();
+  ASSERT_EQ(mitred->outlinePolylines.size(), 2u);
+  ASSERT_EQ(zero->outlinePolylines.size(), 2u);
+  for (size_t k = 0; k < 2; ++k)
+    EXPECT_EQ(zero->outlinePolylines[k].points, mitred->outlinePolylines[k].points);
+  EXPECT_FALSE(zero->meshes.empty());
+  float area = 0.0f;
+  float perimeter = 0.0f;
+  mitred->GetAreaAndPerimeter(area, perimeter);
+  EXPECT_GT(area, 0.0f);
+  EXPECT_LT(area, 200.0f * 200.0f / 4.0f);
+}
+
+TEST_F(AccentSceneTest, AStripOverAPatioLiesOnItsTop) {
+  Patio* patio = AddPatio(Square(0, 0, 300), 24.0f);
+  ASSERT_NE(patio, nullptr);
+  AccentStrip* strip = NewStrip(table, {{50, 0, 50}, {250, 0, 50}, {250, 0, 250}}, false);
+  ASSERT_NE(strip, nullptr);
+  strip->width = 16.0f;
+  scene->AddObject(strip);
+  NextFrame();
+  ASSERT_EQ(strip->hosts.size(), 1u);
+  std::vector<Point3> vertices;
+  ASSERT_GT(PieceVertices(*patio, *strip, &vertices), 0u);
+  for (const Point3& p : vertices) EXPECT_NEAR(p.y, patio->GetTopHeight(), 0.5f);
 }
 
 }  // namespace
