@@ -44,6 +44,13 @@ class DownspoutTest : public FamilyTest<RegisterBuildings> {
     }
     return std::string(stream.bytes().begin(), stream.bytes().end());
   }
+  // The saved keys without the stream's separators.
+  static std::string Keys(const std::string& saved) {
+    std::string text;
+    for (const char byte : saved)
+      if (byte != 0) text.push_back(byte);
+    return text;
+  }
   static void Load(Object& object, const std::string& text) {
     DynMemStream stream;
     stream.Write(text.data(), text.size());
@@ -66,12 +73,13 @@ TEST_F(DownspoutTest, KeysRoundTripAndTheTwoOffsetsAreReadInOrder) {
   pipe->adjacent = true;
   pipe->Update();
   const std::string first = Saved(*pipe);
-  const size_t gap = first.find("Offset=5");
-  const size_t held = first.find("Offset=3,4");
+  const std::string keys = Keys(first);
+  const size_t gap = keys.find("Offset=5");
+  const size_t held = keys.find("Offset=3,4");
   ASSERT_NE(gap, std::string::npos);
   ASSERT_NE(held, std::string::npos);
-  EXPECT_LT(gap, first.find("MaxHeight="));
-  EXPECT_LT(first.find("BottomElbow=3"), held);
+  EXPECT_LT(gap, keys.find("MaxHeight="));
+  EXPECT_LT(keys.find("BottomElbow=3"), held);
   auto* copy = dynamic_cast<Downspout*>(table.CreateObject(Downspout::TypeId));
   ASSERT_NE(copy, nullptr);
   Load(*copy, first);
@@ -118,7 +126,8 @@ TEST_F(DownspoutTest, WithoutAutoHeightThePipeEndsMaxHeightBelowTheOutlet) {
   const float outlet = Downspout::GetGutterOutlet(*house, 0.0f).height;
   EXPECT_NEAR(pipe->bounds.minY, house->baseHeight + outlet - 40.0f, 1e-3f);
   // The pipe hangs on the front wall (z = 0), standing out of it.
-  EXPECT_LT(pipe->bounds.maxZ, 0.0f);
+  EXPECT_LT(pipe->bounds.maxZ, 1e-3f);
+  EXPECT_LT(pipe->bounds.minZ, -Downspout::kPipeSize + 1e-3f);
   EXPECT_GT(pipe->totalLength, 40.0f);
 }
 
