@@ -1,12 +1,15 @@
 #include "buildings/buildingchild.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "buildings/building.h"
 #include "foundation/text/numbertext.h"
 #include "objects/objecttable.h"
+#include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "scene/scene.h"
 
 namespace caldrix {
 
@@ -74,6 +77,40 @@ void BuildingChild::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 void BuildingChild::OnRemovedFromScene() {
   if (Building* building = attachment.GetBuilding()) building->RemoveChild(handle);
   Object::OnRemovedFromScene();
+}
+
+bool BuildingChild::AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
+                                        float maxDistance) {
+  std::vector<Building*> visible;
+  if (!candidates) {
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      for (Object* object : scene->Objects().UpdateOrder())
+        if (auto* building = dynamic_cast<Building*>(object);
+            building && !(building->flags & Object::kHidden))
+          visible.push_back(building);
+    candidates = &visible;
+  }
+  Building* best = nullptr;
+  float bestDistance = maxDistance;
+  for (Building* building : *candidates) {
+    float distance = 0.0f;
+    if (!building || !building->FindNearestWallPoint(point, nullptr, nullptr, &distance)) continue;
+    const bool nearer = distance < bestDistance - 1e-4f;
+    const bool tieLower = best && std::fabs(distance - bestDistance) <= 1e-4f &&
+                          building->elevation < best->elevation;
+    if (nearer || tieLower || (!best && distance <= bestDistance)) {
+      best = building;
+      bestDistance = distance;
+    }
+  }
+  if (!best) {
+    Detach();
+    return false;
+  }
+  BuildingAttachment where;
+  where.building = best->handle;
+  Attach(where);
+  return PlaceNear(point);
 }
 
 Object* BuildingChild::GetHost() { return attachment.GetBuilding(); }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "objects/object.h"
 #include "objects/transformobj.h"
+#include "foundation/math/point3.h"
 #include "persist/objectref.h"
 
 namespace caldrix {
@@ -39,6 +41,13 @@ class BuildingChild : public Object {
   // Ties the child to `where` (its building lists the child); an invalid building detaches it.
   void Attach(const BuildingAttachment& where);
   void Detach();
+  // Slides the child onto the wall point of its building nearest `point` (any wall).
+  virtual bool PlaceNear(const Point3& point) = 0;
+  // Attaches the child to the nearest wall of `candidates` (or of every visible building)
+  // within `maxDistance` of `point` in plan; of two equally near buildings the lower one.
+  // False (and detached) when none is that near.
+  bool AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
+                           float maxDistance);
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void OnRemovedFromScene() override;
   Object* GetHost() override;

@@ -13,6 +13,9 @@
 #include "buildings/column.h"
 #include "buildings/columntool.h"
 #include "buildings/door.h"
+#include "buildings/downspout.h"
+#include "buildings/downspoutpage.h"
+#include "buildings/downspouttool.h"
 #include "buildings/doortool.h"
 #include "buildings/movebuildingchildtool.h"
 #include "buildings/rooftypetool.h"
@@ -82,6 +85,14 @@ void RegisterBuildings(CreatorRegistry& registry) {
     return std::make_unique<AddColumnTool>(index);
   });
   AttachCreationPage(Column::TypeId, &MakeColumnCreationPage);
+  RegisterPtObjectSource(Downspout::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(Downspout::TypeId, &GetCreatorDownspout());
+  AttachToolFactory(AddDownspoutTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddDownspoutTool>(index);
+  });
+  AttachCreationPage(Downspout::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new DownspoutPropDlg(props, typeId);
+  });
   AttachToolFactory(MoveBuildingChildTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<MoveBuildingChildTool>(index);
   });

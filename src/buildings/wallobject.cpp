@@ -164,40 +164,6 @@ bool WallObject::PlaceNear(const Point3& point) {
   return true;
 }
 
-bool WallObject::AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
-                                     float maxDistance) {
-  std::vector<Building*> visible;
-  if (!candidates) {
-    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
-      for (Object* object : scene->Objects().UpdateOrder())
-        if (auto* building = dynamic_cast<Building*>(object);
-            building && !(building->flags & Object::kHidden))
-          visible.push_back(building);
-    candidates = &visible;
-  }
-  Building* best = nullptr;
-  float bestDistance = maxDistance;
-  for (Building* building : *candidates) {
-    float distance = 0.0f;
-    if (!building || !building->FindNearestWallPoint(point, nullptr, nullptr, &distance)) continue;
-    const bool nearer = distance < bestDistance - 1e-4f;
-    const bool tieLower = best && std::fabs(distance - bestDistance) <= 1e-4f &&
-                          building->elevation < best->elevation;
-    if (nearer || tieLower || (!best && distance <= bestDistance)) {
-      best = building;
-      bestDistance = distance;
-    }
-  }
-  if (!best) {
-    Detach();
-    return false;
-  }
-  BuildingAttachment where;
-  where.building = best->handle;
-  Attach(where);
-  return PlaceNear(point);
-}
-
 void WallObject::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
   BuildingChild::RemapRefsAfterLoad(handles);
   if (!attachment.GetBuilding())

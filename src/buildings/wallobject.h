@@ -52,12 +52,7 @@ class WallObject : public BuildingChild {
   // A new object at `point` from the tool's settings, on the nearest wall of `building`.
   void InitOnWall(Building& building, const Point3& point, const std::vector<Prop>& values);
   // Slides the object onto the wall point of its building nearest `point` (any wall).
-  bool PlaceNear(const Point3& point);
-  // Attaches the object to the nearest wall of `candidates` (or of every visible building)
-  // within `maxDistance` of `point` in plan; of two equally near buildings the lower one.
-  // False (and detached) when none is that near.
-  bool AttachToNearestWall(const Point3& point, const std::vector<Building*>* candidates,
-                           float maxDistance);
+  bool PlaceNear(const Point3& point) override;
   // A building that is not among the loaded objects: the nearest visible one.
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   // The elevation kept within kMinElevation..kMaxElevation.

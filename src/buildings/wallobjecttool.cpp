@@ -28,14 +28,13 @@ void AddWallObjectTool::HangNearest(Object& object, const Point3& point) {
   std::vector<Building*> selected;
   for (Object* chosen : savedSelection())
     if (auto* building = dynamic_cast<Building*>(chosen)) selected.push_back(building);
-  auto& child = static_cast<WallObject&>(object);
+  auto& child = static_cast<BuildingChild&>(object);
   if (!child.AttachToNearestWall(point, selected.empty() ? nullptr : &selected, kWallReach)) return;
-  if (Building* building = child.attachment.GetBuilding())
-    child.InitOnWall(*building, point, GetDefaultProps());
+  if (Building* building = child.attachment.GetBuilding()) HangOn(child, *building, point);
 }
 
 bool AddWallObjectTool::IsHung(Object& object) {
-  return static_cast<WallObject&>(object).attachment.GetBuilding() != nullptr;
+  return static_cast<BuildingChild&>(object).attachment.GetBuilding() != nullptr;
 }
 
 }  // namespace caldrix
