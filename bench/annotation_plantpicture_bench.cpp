@@ -127,7 +127,8 @@ void BM_CacheMissAndHit(benchmark::State& state) {
   auto hit = [&] { answered = answered && plantpicturecache::GetCachedPicture(kPlantPath) == cached; };
   const bench::InTurnSeconds total = bench::TimeInTurn(state, miss, hit);
   if (!answered) return state.SkipWithError("the cache answered another file");
-  if (plantpicturecache::RenderCount() - rendersBefore != state.iterations())
+  if (plantpicturecache::RenderCount() - rendersBefore !=
+      static_cast<uint64_t>(state.iterations()))
     return state.SkipWithError("a hit rendered, or a miss did not");
   bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3,
                            "miss_ms", "hit_ms");
