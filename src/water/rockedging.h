@@ -18,7 +18,7 @@ class Object;
 class PersistStream;
 class Shape;
 struct Prop;
-struct PropExtra;
+class PropExtra;
 
 // The row ids one water kind gives its rock border (each kind has its own numbering) and the
 // text of its "Edit Border" toggle.
