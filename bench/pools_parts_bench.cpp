@@ -31,6 +31,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #endif
 
@@ -210,6 +211,16 @@ void FinishClipCgal(benchmark::State& state) {
   PartsCase& c = Case();
   const SurfaceMesh seat = ToSurface({c.seat->built.solidMesh.get()});
   const SurfaceMesh stairs = ToSurface({c.stairs->built.solidMesh.get()});
+  // CGAL's clip needs closed solids that do not cross themselves, and a finish that does not
+  // either; on anything else it may crash rather than say so.
+  const SurfaceMesh finish = ToSurface(c.finish);
+  for (const SurfaceMesh* mesh : {&seat, &stairs, &finish}) {
+    if ((mesh != &finish && !CGAL::is_closed(*mesh)) ||
+        CGAL::Polygon_mesh_processing::does_self_intersect(*mesh)) {
+      state.SkipWithError("a mesh is not one CGAL can clip with (open or crossing itself)");
+      return;
+    }
+  }
   const double inside = ClipCgal(c, seat, stairs);
   if (g_keptArea >= 0.0 && std::fabs(inside + g_keptArea - c.finishArea) > 1e-3 * c.finishArea) {
     state.SkipWithError("CGAL's cut and ours do not add up to the finish");
