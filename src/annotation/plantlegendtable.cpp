@@ -111,11 +111,11 @@ class LegendTableBuilder {
              const LineStyle& style) {
     auto* part = NewObjectOf<CadShape>();
     if (!part) return;
-    TextureSpec spec;
-    spec.kind = kTextureSolidColour;
-    spec.colour = SwapRedBlue(fill);
+    TextureSpec solid;
+    solid.kind = kTextureSolidColour;
+    solid.colour = SwapRedBlue(fill);
     const std::vector<Prop> values = {
-        Prop(CadShape::kMaterialProp, FormatTextureSpec(spec), Prop::kTexture),
+        Prop(CadShape::kMaterialProp, FormatTextureSpec(solid), Prop::kTexture),
         Prop(CadShape::kLineStyleProp, LineStyleToText(style), Prop::kLineStyle)};
     part->InitFromPoints(points, std::vector<int32_t>(points.size(), 0), closed, 0.0f, values);
     parts_.push_back(part);
