@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "annotation/dimensionpage.h"
+#include "annotation/measurerows.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
@@ -240,56 +241,11 @@ void Dimension::GetProps(std::vector<Prop>& props) {
 }
 
 void Dimension::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
-  char buffer[32];
-  switch (id) {
-    case kTextRow:
-      value = text;
-      return;
-    case kUnitsRow:
-      std::snprintf(buffer, sizeof buffer, "%d", units);
-      break;
-    case kLineColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(lineColor));
-      break;
-    case kTextColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(textColor));
-      break;
-    case kElevationRow:
-      std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(elevation));
-      break;
-    case kWalkthroughRow:
-      std::snprintf(buffer, sizeof buffer, "%d", showInWalkthrough ? 1 : 0);
-      break;
-    default:
-      return;
-  }
-  value = buffer;
+  GetMeasureRow(*this, id, value);
 }
 
 void Dimension::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
-  switch (id) {
-    case kTextRow:
-      text = value;
-      break;
-    case kUnitsRow:
-      units = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kLineColorRow:
-      lineColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      return;
-    case kTextColorRow:
-      textColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      return;
-    case kElevationRow:
-      elevation = static_cast<float>(std::atof(value.c_str()));
-      break;
-    case kWalkthroughRow:
-      showInWalkthrough = std::atof(value.c_str()) > 0.0;
-      return;
-    default:
-      return;
-  }
-  MarkDirty(kDirtyFull);
+  if (SetMeasureRow(*this, id, value) == MeasureRowChange::kShape) MarkDirty(kDirtyFull);
 }
 
 PropDlg* Dimension::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "annotation/dimension.h"
+#include "annotation/measurerows.h"
 #include "annotation/vertdimpage.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
@@ -158,62 +159,19 @@ void VertDim::GetProps(std::vector<Prop>& props) {
 }
 
 void VertDim::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+  if (GetMeasureRow(*this, id, value) || id != kHeightRow) return;
   char buffer[32];
-  switch (id) {
-    case kTextRow:
-      value = text;
-      return;
-    case kUnitsRow:
-      std::snprintf(buffer, sizeof buffer, "%d", units);
-      break;
-    case kLineColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(lineColor));
-      break;
-    case kTextColorRow:
-      std::snprintf(buffer, sizeof buffer, "%u", SwapRedBlue(textColor));
-      break;
-    case kElevationRow:
-      std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(elevation));
-      break;
-    case kHeightRow:
-      std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(height));
-      break;
-    case kWalkthroughRow:
-      std::snprintf(buffer, sizeof buffer, "%d", showInWalkthrough ? 1 : 0);
-      break;
-    default:
-      return;
-  }
+  std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(height));
   value = buffer;
 }
 
 void VertDim::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
-  switch (id) {
-    case kTextRow:
-      text = value;
-      break;
-    case kUnitsRow:
-      units = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kLineColorRow:
-      lineColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      return;
-    case kTextColorRow:
-      textColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      return;
-    case kElevationRow:
-      elevation = static_cast<float>(std::atof(value.c_str()));
-      break;
-    case kHeightRow:
-      height = static_cast<float>(std::atof(value.c_str()));
-      break;
-    case kWalkthroughRow:
-      showInWalkthrough = std::atof(value.c_str()) > 0.0;
-      return;
-    default:
-      return;
+  MeasureRowChange change = SetMeasureRow(*this, id, value);
+  if (change == MeasureRowChange::kNone && id == kHeightRow) {
+    height = static_cast<float>(std::atof(value.c_str()));
+    change = MeasureRowChange::kShape;
   }
-  MarkDirty(kDirtyFull);
+  if (change == MeasureRowChange::kShape) MarkDirty(kDirtyFull);
 }
 
 PropDlg* VertDim::CreatePropDlg(const std::vector<Object*>& selection) {
