@@ -14,6 +14,7 @@
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "plan/richtext.h"
+#include "view/keyviewowner.h"
 
 namespace caldrix {
 
@@ -68,7 +69,7 @@ struct TourTransitionFrame : TourFrame {
 // (data slot 11 indexes the caption list; entry 0 is a spare that no point uses). The tour is
 // played from its frame list, built once per frame rate by BuildFrames. Lengths in inches,
 // speeds in feet per second in the point data. UI thread only.
-class TervaloCam : public Object {
+class TervaloCam : public Object, public KeyViewOwner {
  public:
   static constexpr int32_t TypeId = kTervaloCamTypeId;
   static constexpr int32_t kVersion = 304;
@@ -220,6 +221,14 @@ class TervaloCam : public Object {
   void TransformShape(const Matrix& matrix) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
+
+  // ---- KeyViewOwner: each stop is a key view, stored whole in the path --------------------
+  // The first stop in the point selection, -1 for none.
+  int32_t EditedKeyView() override;
+  Shape& KeyViewShape() override { return path; }
+  CurvePoint GetKeyView(int32_t index) override;
+  void WriteKeyView(int32_t index, const CurvePoint& key, uint32_t dirtyBits) override;
+  std::string KeyViewTitle() override { return name; }
 
   // ---- Fields ----------------------------------------------------------------------------
   std::string name;

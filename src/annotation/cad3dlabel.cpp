@@ -436,6 +436,50 @@ void Cad3DLabel::TransformShape(const Matrix& matrix) {
   MarkDirty(kDirtyFull);
 }
 
+// ---- The camera as a key view -------------------------------------------------------------
+
+int32_t Cad3DLabel::EditedKeyView() {
+  if (outline.curves.empty() || outline.curves[0]->points.size() < 3) return -1;
+  return static_cast<int32_t>(outline.curves[0]->points.size()) - 1;
+}
+
+CurvePoint Cad3DLabel::GetKeyView(int32_t index) {
+  CurvePoint key;
+  if (outline.curves.empty() || index < 0 ||
+      index >= static_cast<int32_t>(outline.curves[0]->points.size()))
+    return key;
+  key = outline.curves[0]->points[static_cast<size_t>(index)];
+  key.data[0] = heading;
+  key.data[1] = pitch;
+  key.data[2] = elevation;
+  key.data[12] = enableDof ? 1.0f : 0.0f;
+  key.data[13] = dofStart;
+  key.data[14] = dofRange;
+  key.data[15] = dofBlur;
+  return key;
+}
+
+void Cad3DLabel::WriteKeyView(int32_t index, const CurvePoint& key, uint32_t dirtyBits) {
+  if (outline.curves.empty() || index < 0 ||
+      index >= static_cast<int32_t>(outline.curves[0]->points.size()))
+    return;
+  // The label's point carries only the ground position; the view lives in its own fields.
+  CurvePoint& point = outline.curves[0]->points[static_cast<size_t>(index)];
+  point.position = key.position;
+  point.handleIn = key.position;
+  point.handleOut = key.position;
+  point.type = CurvePoint::kCorner;
+  point.id = key.id;
+  heading = key.data[0];
+  pitch = key.data[1];
+  elevation = key.data[2];
+  enableDof = key.data[12] > 1e-5f;
+  dofStart = key.data[13];
+  dofRange = key.data[14];
+  dofBlur = key.data[15];
+  MarkDirty(dirtyBits);
+}
+
 bool Cad3DLabel::IsLeaderPoint(int32_t id) const {
   if (outline.curves.empty() || SubObjectId::CurveIndex(id) != 0) return false;
   const int n = static_cast<int>(outline.curves[0]->points.size());

@@ -10,6 +10,7 @@
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
 #include "plan/richtext.h"
+#include "view/keyviewowner.h"
 
 namespace caldrix {
 
@@ -21,7 +22,7 @@ class ControlCreator;
 // tip over the leader bends to the frame centre (second-last point) and the camera's ground
 // position (last point). The camera stands `elevation` above that point, turned by `heading`
 // and tilted down by `pitch` (degrees). Drawn in plan passes only. UI thread only.
-class Cad3DLabel : public CadAnnotation {
+class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
  public:
   static constexpr int32_t TypeId = kCad3DLabelTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -105,6 +106,12 @@ class Cad3DLabel : public CadAnnotation {
   void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
                          std::vector<PropExtra>& undo) override;
   void ExportLines();
+
+  // ---- KeyViewOwner: the camera is the last point of the first curve ---------------------
+  int32_t EditedKeyView() override;
+  Shape& KeyViewShape() override { return outline; }
+  CurvePoint GetKeyView(int32_t index) override;
+  void WriteKeyView(int32_t index, const CurvePoint& key, uint32_t dirtyBits) override;
 
   // Whether point `id` of the outline is a leader point (neither frame centre nor camera).
   bool IsLeaderPoint(int32_t id) const;

@@ -21,6 +21,7 @@
 #include "view/tools/submovetool.h"
 #include "view/tools/subrotatetool.h"
 #include "view/tools/subscaletool.h"
+#include "view/tools/editviewtool.h"
 #include "view/tools/tervalotool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
@@ -272,6 +273,7 @@ void AttachViewTools() {
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
   AttachToolFactory(CopingTool::kToolIndex, &Make<CopingTool>);
   AttachToolFactory(TervaloTool::kToolIndex, &Make<TervaloTool>);
+  AttachToolFactory(EditViewTool::kToolIndex, &Make<EditViewTool>);
 }
 
 ToolMgr* FindToolMgr(ViewHost& host) {

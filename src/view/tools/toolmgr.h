@@ -101,7 +101,7 @@ void ResetToolFactories();
 // The view library's own tools: the movie tool, the navigation tools (0 to 4), select and
 // move (5), rotate (6), scale (7), the point move, rotate and scale tools (8 to 10), corner
 // rounding and bevelling (11, 12), offset (13), mirror (14), the walkthrough (17), coping (74)
-// and the ruler origin tool (89). The tools read their texts when made: load the string table
+// the view editing tool (88) and the ruler origin tool (89). The tools read their texts when made: load the string table
 // first.
 void AttachViewTools();
 
