@@ -23,8 +23,10 @@
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
+#include "models/model.h"
 #include "render/device/renderpass.h"
 #include "scene/groundheight.h"
+#include "scene/planshadows.h"
 
 namespace caldrix {
 
@@ -339,6 +341,7 @@ void Cad3DLabel::Update() {
     outlineLine.clear();
     textFrame.clear();
     captionSize = 0.0f;
+    look_.RebuildMapped({}, 0.0f, nullptr, Matrix::Identity);
     return;
   }
   const std::vector<Point3> raw = RawLeader();
@@ -363,6 +366,7 @@ void Cad3DLabel::Update() {
                                             kLabelCaptionUnits);
   captionAnchor =
       LabelTurnedBy(frameTurn, {c.x - captionSize * e / 2.0f, c.y, c.z + captionSize / 2.0f});
+  UpdatePicture(frameTurn, c);
   for (const Point3& p : outline.outline.points) Bounds.AddPoint(p);
   for (const Point3& p : outlineLine) Bounds.AddPoint(p);
   Bounds.AddPoint(cameraPosition);
@@ -379,13 +383,24 @@ void Cad3DLabel::Update() {
 void Cad3DLabel::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
+  // The picture (or the placeholder) under the frame's line.
+  LineStyle noLine = lineStyle;
+  noLine.style = 0;
+  look_.Draw(framePolyline_, noLine, 0.0f, pictureMaterial_, OutlineLook::kNoElevation,
+             DisplayOpacity);
   LineStyle solid = lineStyle;
   solid.style = 1;
   DrawPiecesAndText(solid, text, textAnchor, angle, textHeight);
   ArrowShapes::Get().DrawArrow(arrowIndex, arrowXform, lineStyle.color,
                                ArrowWidth(lineStyle, pass->pixelSize));
-  if (captionSize > 0.0f) DrawPlanText(caption, captionAnchor, angle, captionSize);
+  if (!ShowsPicture() && captionSize > 0.0f)
+    DrawPlanText(caption, captionAnchor, angle, captionSize);
+  if (IsSelected() && pass->mask == kRenderInteractive && cameraModel_) cameraModel_->Draw(this);
   DrawSelection();
+}
+
+void Cad3DLabel::QueuePlanShadows(PlanShadows& shadows) {
+  look_.QueueShadow(shadows, 0.0f, OutlineLook::kNoElevation);
 }
 
 void Cad3DLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

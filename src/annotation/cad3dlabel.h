@@ -6,15 +6,22 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "drawing/outlinelook.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
+#include "foundation/polylines/polyline.h"
+#include "materials/objectmaterial.h"
+#include "objects/resref.h"
 #include "plan/richtext.h"
 #include "view/keyviewowner.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class Model;
+class PlanShadows;
+class Texture;
 
 // A plan callout that shows the design seen through a camera of its own: a leader from the
 // called-out point with an arrow head, a frame (rectangle, rounded rectangle or ellipse) with
@@ -91,6 +98,8 @@ class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
   // Rebuilds the camera, frame, caption, leader, arrow and text block.
   void Update() override;
   void Draw() override;
+  // The picture's fill casts a plan shadow as an opaque sheet would.
+  void QueuePlanShadows(PlanShadows& shadows) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Pick(PickRecord& pick) override;
   float GetAngle() override { return angle; }
@@ -112,6 +121,10 @@ class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
   Shape& KeyViewShape() override { return outline; }
   CurvePoint GetKeyView(int32_t index) override;
   void WriteKeyView(int32_t index, const CurvePoint& key, uint32_t dirtyBits) override;
+
+  // Whether the frame shows the rendered view (else the placeholder and its caption).
+  bool ShowsPicture() const { return rendered_; }
+  const Texture* picture() const { return picture_.get(); }
 
   // Whether point `id` of the outline is a leader point (neither frame centre nor camera).
   bool IsLeaderPoint(int32_t id) const;
@@ -160,8 +173,21 @@ class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
   void PlaceText(const Matrix& frameTurn);
   void PutRows(std::vector<Prop>& props, bool objectRows);
   void LoadEarlyText(PersistStream& stream, uint32_t& align);
+  // The frame's picture: rendered while the label is selected or the design is rendered for
+  // output (again unless only the view-editing tool moved the camera), else the placeholder;
+  // then the fill that lays it over the frame.
+  void UpdatePicture(const Matrix& frameTurn, const Point3& centre);
+  // The design seen through the camera at the frame's picture size; false (the placeholder
+  // stays) without a device or when the render fails.
+  bool RenderPicture();
 
   int side_ = kTop;
+  ResRef<Texture> picture_;
+  bool rendered_ = false;
+  ObjectMaterial pictureMaterial_;
+  OutlineLook look_;
+  Polyline framePolyline_;
+  ResRef<Model> cameraModel_;
 };
 
 ControlCreator& GetCreatorCad3DLabel();

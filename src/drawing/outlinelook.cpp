@@ -62,12 +62,6 @@ void OutlineLook::Rebuild(const Polyline& outline, bool closed, float transparen
   fillGeom_.reset();
   line_.reset();
   if (!closed || !(transparency < 100.0f)) return;
-  std::vector<Point3> contour = outline.points;
-  if (contour.size() < 3) return;
-  // The tessellated face must look up whichever way the outline was drawn.
-  Plane plane;
-  ComputePolygonPlane(plane, contour.data(), static_cast<int>(contour.size()));
-  if (!(plane.b > 0.0f)) std::reverse(contour.begin(), contour.end());
   Texture* picture = material.colorTex.get();
   Matrix mapping;
   if (picture && picture->kind == kGradientTexture) {
@@ -76,6 +70,19 @@ void OutlineLook::Rebuild(const Polyline& outline, bool closed, float transparen
     mapping.SetTextureMapping({0.0f, 0.0f, 0.0f}, kFillRepeat, kFillRepeat, 0.0f);
     mapping.Multiply(material.uvMatrix);
   }
+  RebuildMapped(outline.points, transparency, picture, mapping);
+}
+
+void OutlineLook::RebuildMapped(std::vector<Point3> contour, float transparency, Texture* picture,
+                                const Matrix& mapping) {
+  fill_.clear();
+  fillGeom_.reset();
+  line_.reset();
+  if (contour.size() < 3) return;
+  // The tessellated face must look up whichever way the outline was drawn.
+  Plane plane;
+  ComputePolygonPlane(plane, contour.data(), static_cast<int>(contour.size()));
+  if (!(plane.b > 0.0f)) std::reverse(contour.begin(), contour.end());
   MeshBuilder builder(true);
   builder.AddTessellatedPolygon(&contour, 1, {0.0f, 1.0f, 0.0f}, mapping);
   if (builder.indices.size() <= 2) return;

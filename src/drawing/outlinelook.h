@@ -13,7 +13,9 @@
 
 namespace caldrix {
 
+struct Matrix;
 class ObjectMaterial;
+class Texture;
 class MeshDrawSink;
 class Object;
 class PickRecord;
@@ -52,6 +54,11 @@ class OutlineLook {
   // under the material's own mapping. No fill when the triangulation gives no triangle.
   void Rebuild(const Polyline& outline, bool closed, float transparency,
                const ObjectMaterial& material, const Box3& bounds);
+
+  // The same for a picture laid over `contour` (closed, at least three points) by `mapping`
+  // from the world to its texture coordinates, without the outline's line.
+  void RebuildMapped(std::vector<Point3> contour, float transparency, Texture* picture,
+                     const Matrix& mapping);
 
   // Queues the fill at (1 - transparency / 100) x `opacity` and the line (its alpha replaced by
   // `opacity`), on top of the plan at their own height, or flattened to `elevation` when a

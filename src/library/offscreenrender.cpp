@@ -7,6 +7,7 @@
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
+#include "render/shaders/post/picturefilter.h"
 #include "render/renderinputs.h"
 #include "render/textures/texutils.h"
 
@@ -67,7 +68,7 @@ RenderPassOptions HourLitOptions(float hour, float pitch, float heading) {
 
 ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, RenderItems* items,
                              uint32_t clearColour, const std::function<void(RenderPass&)>& adjust,
-                             const std::function<void()>& finish) {
+                             const std::function<void()>& finish, int pictureFilter) {
   RenderDevice* device = Device();
   if (!device || !device->IsCreated() || !CurrentPass() || width < 1 || height < 1) return {};
   platform::gpu::Texture output;
@@ -85,6 +86,8 @@ ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, Ren
   RenderPass::Apply(&pass);
   device->RenderFrame(items, clearColour, nullptr);
   if (finish) finish();
+  FilterPictureInPlace(pictureFilter, outputView, outputRead, static_cast<uint32_t>(width),
+                       static_cast<uint32_t>(height), platform::gpu::Format::kR8G8B8A8Unorm);
   platform::gpu::SetRenderTargets({}, nullptr);
   return ReadBackTexture(outputRead, false, "offscreen");
 }

@@ -38,7 +38,8 @@ RenderPassOptions HourLitOptions(float hour, float pitch, float heading);
 // queued by the application's controls), the output read back as 8-bit RGBA. `adjust`, when
 // given, sees the pass after it is set up and before it draws (to clear its horizon, or to
 // learn its matrices); `finish`, when given, runs after the frame with the pass still current,
-// before the read-back. Empty without a created device or when the targets or the read-back
+// before the read-back; `pictureFilter` (1 pencil, 2 painting, 3 watercolour) then styles the
+// picture. Empty without a created device or when the targets or the read-back
 // fail. Synchronous; the pass that was current is current again on return. UI thread only.
 // A square perspective camera looking through `view`: the pass's view and world matrices, its
 // projection and the angle and planes the pass keeps beside it.
@@ -48,6 +49,6 @@ void SetSquarePerspective(RenderPassParams& params, const Matrix& view, float fi
 ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, RenderItems* items,
                              uint32_t clearColour,
                              const std::function<void(RenderPass&)>& adjust = {},
-                             const std::function<void()>& finish = {});
+                             const std::function<void()>& finish = {}, int pictureFilter = 0);
 
 }  // namespace caldrix

@@ -308,19 +308,8 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     return false;
   }
 
-  if (filterType != kPictureFilterNone) {
-    // The filter's first step needs a target of its own of the picture's size.
-    gpu::Texture intermediate;
-    gpu::View intermediateTarget;
-    gpu::View intermediatePicture;
-    const gpu::Status made =
-        CreateTextureWithViews(gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width),
-                               static_cast<uint32_t>(height), &intermediate, &intermediateTarget,
-                               &intermediatePicture, nullptr, false, 0, nullptr, 0, 0);
-    if (CheckGpuResult(made, "viewimage", __LINE__))
-      ApplyImageFilterPass(filterType, outputTarget, intermediateTarget, intermediatePicture,
-                           outputPicture);
-  }
+  FilterPictureInPlace(filterType, outputTarget, outputPicture, static_cast<uint32_t>(width),
+                       static_cast<uint32_t>(height), gpu::Format::kR8G8B8A8UnormSrgb);
 
   device->WaitForGpu();
   if (device->DeviceRemoved()) {

@@ -220,6 +220,52 @@ TEST_F(Cad3DLabelTest, AZeroFrameHasNoOutlineAndNoCaption) {
   }
 }
 
+// The view-editing tool sees the camera point with the label's view in its data, and what it
+// writes back lands in the label's own fields with both handles on the point.
+TEST_F(Cad3DLabelTest, TheCameraIsTheKeyViewAndWritesKeepHandlesOnThePoint) {
+  Cad3DLabel* label = MakeLabel({{0, 0, 0}, {300, 0, 300}, {600, 0, -100}});
+  label->heading = 30.0f;
+  label->pitch = 12.0f;
+  label->enableDof = true;
+  label->dofStart = 100.0f;
+  ASSERT_EQ(label->EditedKeyView(), 2);
+  CurvePoint key = label->GetKeyView(2);
+  EXPECT_FLOAT_EQ(key.position.x, 600.0f);
+  EXPECT_FLOAT_EQ(key.data[0], 30.0f);
+  EXPECT_FLOAT_EQ(key.data[1], 12.0f);
+  EXPECT_FLOAT_EQ(key.data[2], 72.0f);
+  EXPECT_FLOAT_EQ(key.data[12], 1.0f);
+  EXPECT_FLOAT_EQ(key.data[13], 100.0f);
+  key.position = {650.0f, 0.0f, -80.0f};
+  key.handleIn = {700.0f, 0.0f, -80.0f};
+  key.data[0] = -45.0f;
+  key.data[2] = 90.0f;
+  key.data[12] = 0.0f;
+  label->ClearDirtyBits(~0u);
+  label->WriteKeyView(2, key, KeyViewOwner::kLiveViewEdit);
+  EXPECT_EQ(label->GetDirtyBits(), KeyViewOwner::kLiveViewEdit);
+  const CurvePoint& point = label->outline.curves[0]->points[2];
+  EXPECT_FLOAT_EQ(point.handleIn.x, 650.0f);
+  EXPECT_FLOAT_EQ(point.handleOut.z, -80.0f);
+  EXPECT_EQ(point.type, CurvePoint::kCorner);
+  EXPECT_FLOAT_EQ(label->heading, -45.0f);
+  EXPECT_FLOAT_EQ(label->elevation, 90.0f);
+  EXPECT_FALSE(label->enableDof);
+  // A key past the outline's points is left alone.
+  label->WriteKeyView(3, key, KeyViewOwner::kViewEdited);
+  EXPECT_EQ(label->GetDirtyBits(), KeyViewOwner::kLiveViewEdit);
+}
+
+// Without a render device a selected label cannot render its view: the placeholder stays.
+TEST_F(Cad3DLabelTest, AFailedRenderKeepsThePlaceholder) {
+  Cad3DLabel* label = MakeLabel({{0, 0, 0}, {300, 0, 300}, {600, 0, -100}});
+  EXPECT_FALSE(label->ShowsPicture());
+  label->SetSelected(true);
+  label->Update();
+  EXPECT_FALSE(label->ShowsPicture());
+  EXPECT_GT(label->captionSize, 0.0f);
+}
+
 TEST_F(Cad3DLabelTest, OnlyLeaderPointsAreEditable) {
   OutlineGeometryServices geometry;
   SetGeometryServices(&geometry);

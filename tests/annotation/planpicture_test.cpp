@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "annotation/annotationfixture.h"
+#include "annotation/cad3dlabel.h"
 #include "annotation/cadradialdim.h"
+#include "objects/resourceregistries.h"
+#include "render/textures/texture.h"
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
 #include "render/viewtest.h"
@@ -131,6 +134,38 @@ TEST_F(DimensionPictureTest, SelectedDimensionsArePickedByTheirBoxOthersByOutlin
       EXPECT_EQ(sub, c.sub);
     }
   }
+}
+
+// A selected 3D label renders the view through its camera at its frame's picture size; the
+// picture stays while only the view-editing tool moves the camera, and deselected the frame
+// shows the placeholder again.
+TEST_F(DimensionPictureTest, ASelectedThreeDLabelShowsItsCamerasView) {
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
+  auto* label = dynamic_cast<Cad3DLabel*>(table.CreateObject(Cad3DLabel::TypeId));
+  ASSERT_NE(label, nullptr);
+  label->SetupFromTool({{0, 0, 0}, {300, 0, 300}, {600, 0, -100}}, {0, 0, 0},
+                       GetPropTemplate(Cad3DLabel::TypeId));
+  label->SetProp(Cad3DLabel::kWidthProp, "100", nullptr);
+  label->SetProp(Cad3DLabel::kDepthProp, "300", nullptr);
+  label->SetSelected(true);
+  label->Update();
+  ASSERT_TRUE(label->ShowsPicture());
+  const Texture* picture = label->picture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width, 171u);
+  EXPECT_EQ(picture->height, 512u);
+  label->ClearDirtyBits(~0u);
+  label->MarkDirty(KeyViewOwner::kLiveViewEdit);
+  label->Update();
+  EXPECT_EQ(label->picture(), picture);
+  label->SetSelected(false);
+  label->Update();
+  EXPECT_FALSE(label->ShowsPicture());
+  table.QueueDelete(label);
+  table.FlushDeletes();
+  ReleaseDefaultTextures();
+  SetResourceRegistries(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "foundation/log.h"
+#include "render/device/device.h"
+#include "render/device/textureviews.h"
 #include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 
@@ -96,6 +98,19 @@ bool ApplyImageFilterPass(int filterType, const gpu::View& target,
   median->Apply(intermediateTarget, source, wide ? 2.0f : 1.0f);
   style->Apply(filterType, target, intermediate, wide ? 0.5f : 0.7f);
   return true;
+}
+
+bool FilterPictureInPlace(int filterType, const gpu::View& target, const gpu::View& picture,
+                          uint32_t width, uint32_t height, gpu::Format format) {
+  if (filterType == kPictureFilterNone) return false;
+  gpu::Texture intermediate;
+  gpu::View intermediateTarget;
+  gpu::View intermediatePicture;
+  const gpu::Status made =
+      CreateTextureWithViews(format, width, height, &intermediate, &intermediateTarget,
+                             &intermediatePicture, nullptr, false, 0, nullptr, 0, 0);
+  if (!CheckGpuResult(made, "picturefilter", __LINE__)) return false;
+  return ApplyImageFilterPass(filterType, target, intermediateTarget, intermediatePicture, picture);
 }
 
 MedianShader* GetMedianShader() { return dynamic_cast<MedianShader*>(GetShader(kShaderMedian)); }

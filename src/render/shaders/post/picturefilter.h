@@ -80,6 +80,13 @@ bool ApplyImageFilterPass(int filterType, const platform::gpu::View& target,
                           const platform::gpu::View& intermediate,
                           const platform::gpu::View& source);
 
+// ApplyImageFilterPass over a picture in place: `target` and `picture` are the two views of
+// one texture of `width` x `height` in `format`; the median step gets a texture of its own.
+// False when nothing was drawn (type 0, an unknown type, no shaders, no texture).
+bool FilterPictureInPlace(int filterType, const platform::gpu::View& target,
+                          const platform::gpu::View& picture, uint32_t width, uint32_t height,
+                          platform::gpu::Format format);
+
 MedianShader* GetMedianShader();
 RenderStyleShader* GetRenderStyleShader();
 
