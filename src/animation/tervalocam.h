@@ -115,6 +115,9 @@ class TervaloCam : public Object, public KeyViewOwner {
   static constexpr int32_t kPitchRow = 21;
   static constexpr int32_t kPreviewRow = 22;
   static constexpr int32_t kPreviewPositionRow = 23;
+  static constexpr int32_t kViewToggleRow = 24;
+  static constexpr int32_t kPreviousPointRow = 25;
+  static constexpr int32_t kNextPointRow = 26;
   static constexpr int32_t kViewGroupRow = 27;
   static constexpr int32_t kHoldRow = 28;
   static constexpr int32_t kHourRow = 29;

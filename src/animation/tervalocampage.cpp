@@ -3,10 +3,16 @@
 #include <vector>
 
 #include "animation/tervalocam.h"
+#include "foundation/curves/subobjectid.h"
+#include "panels/uitoggle.h"
 #include "library/tervalocamwin.h"
 #include "library/uitervalocam.h"
 #include "render/device/renderpass.h"
 #include "scene/scene.h"
+#include "view/tools/editviewtool.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+#include "view/viewhost.h"
 
 namespace caldrix {
 
@@ -16,6 +22,22 @@ TervaloCamPropDlg::TervaloCamPropDlg(const std::vector<Object*>& selection)
 TervaloCamPropDlg::TervaloCamPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, -1, -1, TervaloCam::kEditPointsRow, TervaloCam::kPointTypeRow,
                    -1) {}
+
+namespace {
+
+ToolMgr* TourPageTools() {
+  View* view = View::Global();
+  return view ? FindToolMgr(view->host()) : nullptr;
+}
+
+EditViewTool* CurrentViewEditTool() {
+  ToolMgr* tools = TourPageTools();
+  return tools && tools->currentIndex() == EditViewTool::kToolIndex
+             ? dynamic_cast<EditViewTool*>(tools->currentTool())
+             : nullptr;
+}
+
+}  // namespace
 
 std::vector<TervaloCam*> TervaloCamPropDlg::Tours() const {
   std::vector<TervaloCam*> tours;
@@ -67,8 +89,19 @@ void TervaloCamPropDlg::UpdateControls() {
     if (transition != 0.0f && transition != Shape::kNoPointValue) travels = false;
     for (const TourCaption* caption : tour->SelectedCaptions()) captionOn = captionOn || caption->enabled;
   }
-  pointsSelected = editing && pointsSelected;
+  const bool following = editing && tours.size() == 1 && CurrentViewEditTool();
+  pointsSelected = editing && pointsSelected && !following;
   UpdatePreview(tours, editing);
+  if (auto* view = dynamic_cast<UIToggle*>(FindControl(TervaloCam::kViewToggleRow)))
+    view->SetState(CurrentViewEditTool() ? 1 : 0);
+  ShowControls(editing, TervaloCam::kViewToggleRow, TervaloCam::kNextPointRow);
+  const bool onePoint = tours.size() == 1 && tours[0]->GetSelectedPointIndex() >= 0;
+  EnableControls(onePoint || following, TervaloCam::kViewToggleRow, TervaloCam::kViewToggleRow);
+  EnableControls(following, TervaloCam::kPreviousPointRow, TervaloCam::kNextPointRow);
+  if (following) {
+    EnableControls(false, TervaloCam::kEditPointsRow, TervaloCam::kEditPointsRow);
+    EnableControls(false, TervaloCam::kPointTypeRow, TervaloCam::kPointTypeRow);
+  }
   ShowControls(editing, TervaloCam::kViewGroupRow, TervaloCam::kViewGroupRow);
   ShowControls(editing, TervaloCam::kHeightRow, TervaloCam::kPitchRow);
   ShowControls(editing, TervaloCam::kHoldRow, TervaloCam::kDepthRow);
@@ -85,6 +118,46 @@ void TervaloCamPropDlg::UpdateControls() {
   EnableControls(pointsSelected && captionOn, TervaloCam::kCaptionTextRow,
                  TervaloCam::kCaptionShadowRow);
   if (layoutRequested) Layout();
+}
+
+void TervaloCamPropDlg::OnControlNotify(int32_t id) {
+  if (!isTemplate && id == TervaloCam::kViewToggleRow) {
+    auto* view = dynamic_cast<UIToggle*>(FindControl(TervaloCam::kViewToggleRow));
+    if (view) {
+      const bool pressed = view->state() == 1;
+      if (Scene* scene = DesignScene()) scene->SetSubObjectMode(true);
+      view->SetState(pressed ? 0 : 1);
+      if (ToolMgr* tools = TourPageTools())
+        tools->SetTool(pressed ? ToolMgr::kDefaultTool : EditViewTool::kToolIndex,
+                       pressed ? 1 : 0);
+    }
+  } else if (id == TervaloCam::kPreviousPointRow || id == TervaloCam::kNextPointRow) {
+    StepPoint(id == TervaloCam::kNextPointRow ? 1 : -1);
+  }
+  ShapePropDlg::OnControlNotify(id);
+}
+
+void TervaloCamPropDlg::StepPoint(int step) {
+  const std::vector<TervaloCam*> tours = Tours();
+  Scene* scene = DesignScene();
+  if (tours.size() != 1 || selection().size() != 1 || !scene || !scene->GetSubObjectMode()) return;
+  TervaloCam& tour = *tours[0];
+  EditViewTool* tool = CurrentViewEditTool();
+  if (tour.IsInChange() || !tool || tool->editedObject() != &tour) return;
+  tool->CommitKeyEdit();
+  const int32_t current = tool->keyIndex();
+  const CurvePointList* points = tour.Points();
+  if (current < 0 || !points || points->empty()) return;
+  const auto count = static_cast<int32_t>(points->size());
+  int32_t next = current + step;
+  if (next < 0) next = count - 1;
+  if (next >= count) next = 0;
+  std::vector<SubObjectEntry> kept;
+  scene->GetSelectedSubObjects(kept);
+  scene->ClearSubSelection(nullptr);
+  tour.SelectSubObject(SubObjectId::Make(static_cast<int>(next), 0, tour.path.shapeIndex), true);
+  scene->RecordSubSelectionChange(kept);
+  tool->SelectKey();
 }
 
 }  // namespace caldrix

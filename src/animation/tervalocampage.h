@@ -26,12 +26,19 @@ class TervaloCamPropDlg : public ShapePropDlg {
 
   int32_t GetHelpTopic() override { return isTemplate ? kTemplateHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
+  // The view toggle hands the selected stop to the view-editing tool; previous and next step
+  // that tool from stop to stop.
+  void OnControlNotify(int32_t id) override;
 
  private:
   std::vector<TervaloCam*> Tours() const;
   // The preview strip: the selected stop's view in point editing, else the frame at the
   // preview position; its background without a tour or frames.
   void UpdatePreview(const std::vector<TervaloCam*>& tours, bool editing);
+  // While the view-editing tool looks through a stop of the one tour: commits its pending
+  // change, selects the stop `step` away (wrapping at the ends) as an undoable selection
+  // step and shows that stop.
+  void StepPoint(int step);
 };
 
 }  // namespace caldrix

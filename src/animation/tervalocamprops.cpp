@@ -31,6 +31,9 @@ constexpr uint32_t kNameText = 6330;
 constexpr uint32_t kClosedText = 6265;
 constexpr uint32_t kReverseText = 7178;
 constexpr uint32_t kEditPointsText = 6286;
+constexpr uint32_t kViewToggleText = 10298;
+constexpr uint32_t kPreviousPointText = 10301;
+constexpr uint32_t kNextPointText = 10300;
 constexpr uint32_t kCurveTypeText = 6121;
 constexpr uint32_t kViewGroupText = 10079;
 constexpr uint32_t kHeightText = 6289;
@@ -146,6 +149,9 @@ void TervaloCam::GetProps(std::vector<Prop>& props) {
                                GetResString(kCurveTypeText), "1"));
   PutProp(props, Prop::MakeSimple(kPreviewRow, kTourPreviewType, ""));
   PutProp(props, Prop::MakeFloat(kPreviewPositionRow, 0, previewPosition, 1, 0.0f, 100.0f, "*"));
+  PutProp(props, Prop(kViewToggleRow, GetResString(kViewToggleText), Prop::kToggle, "0,3"));
+  PutProp(props, Prop(kPreviousPointRow, GetResString(kPreviousPointText), Prop::kButton, "1,3"));
+  PutProp(props, Prop(kNextPointRow, GetResString(kNextPointText), Prop::kButton, "2,3"));
   PutProp(props, GroupRow(kViewGroupRow, kViewGroupText));
   PutProp(props, Prop::MakeFloat(kHeightRow, 1, CommonFloat(path, kHeightSlot), 0, kMinHeight,
                                  kMaxHeight, GetResString(kHeightText), 1.0f, 360.0f));

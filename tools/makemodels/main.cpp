@@ -1286,9 +1286,10 @@ bool WriteIesPreviewModel() {
   return model.SaveToFile(path, nullptr);
 }
 
-// The camera that camera tours show at a stop (drawn at half this size): a dark body centred
-// on the eye, the lens in front along +z (the direction the camera looks) and a viewfinder on
-// top, with a red lens ring so that the camera's facing reads in the plan.
+// The camera that camera tours and 3D labels show at their eye (tours at half this size): the
+// lens ends at the eye and everything lies behind it (-z; the camera looks along +z), so that a
+// view through the camera never shows the camera itself. A dark body, a viewfinder on top and a
+// red lens ring, so that the camera's facing reads in the plan.
 bool WriteTourCameraModel() {
   const std::string path = "data\\ui\\camera.cxm";
   Model model(path);
@@ -1308,10 +1309,10 @@ bool WriteTourCameraModel() {
     builder.EmitMesh(meshes, material, true);
     root->AppendMeshes(std::move(meshes));
   };
-  addBoxes({{{-8, -6, -10}, {8, 6, 10}}, {{-3, 6, -6}, {3, 10, 2}}}, {0.18f, 0.18f, 0.2f, 1},
+  addBoxes({{{-8, -6, -28}, {8, 6, -8}}, {{-3, 6, -24}, {3, 10, -16}}}, {0.18f, 0.18f, 0.2f, 1},
            "camera body");
-  addBoxes({{{-5, -5, 10}, {5, 5, 13}}}, {0.85f, 0.1f, 0.08f, 1}, "camera lens ring");
-  addBoxes({{{-4, -4, 13}, {4, 4, 18}}}, {0.1f, 0.1f, 0.12f, 1}, "camera lens");
+  addBoxes({{{-5, -5, -8}, {5, 5, -5}}}, {0.85f, 0.1f, 0.08f, 1}, "camera lens ring");
+  addBoxes({{{-4, -4, -5}, {4, 4, 0}}}, {0.1f, 0.1f, 0.12f, 1}, "camera lens");
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
