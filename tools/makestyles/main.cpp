@@ -4,7 +4,9 @@
 // (data/deck_fence/railing_style/*.sty) with the railing's own writer; and the railing model
 // whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm); and the
 // starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer; and the
-// pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects.
+// pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects; and the
+// house wizard's starter house styles (data/building/style/*.sty): houses with their doors,
+// windows, lights, gutters, downspouts and a deck.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "buildings/building.h"
+#include "buildings/buildinglight.h"
+#include "buildings/door.h"
+#include "buildings/downspout.h"
+#include "buildings/housestyle.h"
+#include "buildings/registertypes.h"
+#include "buildings/window.h"
 #include "decks/deck.h"
 #include "decks/deckedgeref.h"
 #include "decks/deckstairs.h"
@@ -374,6 +384,134 @@ bool WritePoolStyles(ObjectTable& table) {
   return ok;
 }
 
+// One wall child of kind T on `house`, nearest `point`, from its tool's settings.
+template <class T>
+T* NewWallChild(ObjectTable& table, Building& house, const Point3& point) {
+  auto* child = dynamic_cast<T*>(table.CreateObject(T::TypeId));
+  if (!child) return nullptr;
+  T::BuildPropTemplate();
+  if constexpr (std::is_same_v<T, BuildingLight>) {
+    child->modelPath = BuildingLight::kDefaultModel;
+    child->light.Setup(child, GetPropTemplate(T::TypeId));
+  }
+  child->InitOnWall(house, point, GetPropTemplate(T::TypeId));
+  return child;
+}
+
+Downspout* NewDownspout(ObjectTable& table, Building& house, const Point3& point) {
+  auto* pipe = dynamic_cast<Downspout*>(table.CreateObject(Downspout::TypeId));
+  if (!pipe) return nullptr;
+  Downspout::BuildPropTemplate();
+  pipe->ApplyValues(GetPropTemplate(Downspout::TypeId));
+  BuildingAttachment where;
+  where.building = house.handle;
+  pipe->Attach(where);
+  pipe->PlaceNear(point);
+  return pipe;
+}
+
+Building* NewHouse(ObjectTable& table, const std::vector<Point3>& corners, float wallHeight,
+                   float pitch) {
+  auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+  if (!house) return nullptr;
+  house->SetFromPoints(corners);
+  house->wallHeight = wallHeight;
+  house->roofPitch = pitch;
+  house->Update();
+  return house;
+}
+
+Deck* NewStyleDeck(ObjectTable& table, const std::vector<Point3>& points, float elevation) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  if (!deck) return nullptr;
+  deck->Style = std::string(Deck::kStyleFolder) + "Deck Style1.sty";
+  deck->LoadStyle();
+  deck->InitFromPoints(points, std::vector<int32_t>(points.size(), 0));
+  deck->Elevation = elevation;
+  deck->Update();
+  return deck;
+}
+
+// The usual dressing of a house: a front door and a back door, windows, two lights beside
+// the front door and a downspout at two corners. The front is the side at z = 0.
+void DressHouse(ObjectTable& table, Building& house, float width, float depth,
+                std::vector<Object*>& objects) {
+  objects.push_back(NewWallChild<Door>(table, house, {width / 2, 0, 0}));
+  objects.push_back(NewWallChild<Door>(table, house, {width / 2, 0, depth}));
+  for (float x : {width / 5, 4 * width / 5}) {
+    objects.push_back(NewWallChild<Window>(table, house, {x, 0, 0}));
+    objects.push_back(NewWallChild<Window>(table, house, {x, 0, depth}));
+  }
+  objects.push_back(NewWallChild<Window>(table, house, {0, 0, depth / 2}));
+  objects.push_back(NewWallChild<Window>(table, house, {width, 0, depth / 2}));
+  for (float x : {width / 2 - 36, width / 2 + 36})
+    objects.push_back(NewWallChild<BuildingLight>(table, house, {x, 0, 0}));
+  objects.push_back(NewDownspout(table, house, {0, 0, 0}));
+  objects.push_back(NewDownspout(table, house, {width, 0, depth}));
+}
+
+// The four starter house styles: a plain house with a back deck (the wizards' first choice),
+// a bungalow with a wide low roof and a deck along its back, a two-storey house with a dormer
+// on its roof, and an L-shaped house with a garage wing.
+bool WriteHouseStyles(ObjectTable& table) {
+  const std::string folder(HouseStyle::kFolder);
+  bool ok = true;
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 600, 400), 108, 30);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 600, 400, objects);
+    }
+    objects.push_back(NewStyleDeck(table, Rect(150, 400, 450, 592), 24));
+    ok = WriteObjectsFile(folder + "house style1.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 720, 360), 96, 22);
+    if (house) {
+      house->roofOverhang = 24;
+      objects.push_back(house);
+      DressHouse(table, *house, 720, 360, objects);
+    }
+    objects.push_back(NewStyleDeck(table, Rect(0, 360, 720, 504), 18));
+    ok = WriteObjectsFile(folder + "house style2.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 480, 360), 216, 40);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 480, 360, objects);
+    }
+    // The dormer: a small house whose walls rise from the front slope of the roof.
+    if (Building* dormer = NewHouse(table, Rect(180, 24, 300, 120), 60, 35)) {
+      dormer->wallDormer = true;
+      dormer->elevation = 216;
+      dormer->Update();
+      objects.push_back(dormer);
+      objects.push_back(NewWallChild<Window>(table, *dormer, {240, 0, 24}));
+    }
+    objects.push_back(NewStyleDeck(table, Rect(120, 360, 360, 528), 30));
+    ok = WriteObjectsFile(folder + "house style3.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    const std::vector<Point3> ell = {{0, 0, 0},     {720, 0, 0},   {720, 0, 300},
+                                     {360, 0, 300}, {360, 0, 600}, {0, 0, 600}};
+    Building* house = NewHouse(table, ell, 108, 30);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 360, 600, objects);
+      // The garage door on the wing's front.
+      objects.push_back(NewWallChild<Door>(table, *house, {600, 0, 0}));
+    }
+    objects.push_back(NewStyleDeck(table, Rect(360, 300, 600, 480), 24));
+    ok = WriteObjectsFile(folder + "house style4.sty", objects) && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -441,6 +579,23 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder / "data" / "pool" / "style");
     if (!WritePoolStyles(table)) {
       std::fprintf(stderr, "error: the starter pool styles could not be written\n");
+      ++failures;
+    }
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterDecks(registry);
+    RegisterBuildings(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
+    std::filesystem::create_directories(folder / "data" / "building" / "style");
+    if (!WriteHouseStyles(table)) {
+      std::fprintf(stderr, "error: the starter house styles could not be written\n");
       ++failures;
     }
     SetSceneServices(nullptr);
