@@ -10,17 +10,11 @@
 #include "buildings/registertypes.h"
 #include "decks/registertypes.h"
 #include "materials/familyfixture.h"
-#include "objects/cmd.h"
 #include "objects/objectblock.h"
-#include "objects/undolist.h"
-#include "persist/appservices.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
-#include "persist/superfilemgr.h"
-#include "platform/folders.h"
-#include "scene/commands/commandscenehost.h"
-#include "scene/commands/scenecmdservices.h"
 #include "scene/scene.h"
+#include "scene/wizardscenefixture.h"
 #include "support/tempdir.h"
 #include "walls/registertypes.h"
 
@@ -33,40 +27,9 @@ inline void RegisterHouseStyleKinds(CreatorRegistry& registry) {
   RegisterBuildings(registry);
 }
 
-// The families a house style holds over a real scene with an undo list, the data files of
-// the source tree and a message box that only records what it was asked.
-class HouseWizardTest : public FamilyTest<RegisterHouseStyleKinds> {
+// The families a house style holds, under a real scene.
+class HouseWizardTest : public WizardSceneTest<FamilyTest<RegisterHouseStyleKinds>> {
  protected:
-  void SetUp() override {
-    FamilyTest::SetUp();
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SetSuperFileMgr(&files);
-    scene = std::make_unique<Scene>(table.AllocHandle(), &host);
-    SetSceneServices(scene.get());
-    cmdServices = std::make_unique<SceneCmdServices>(*scene);
-    SetCmdServices(cmdServices.get());
-    SetMessagePresenter([this](MessageKind, const std::string& text) {
-      messages.push_back(text);
-      return static_cast<int>(kAnswerOk);
-    });
-  }
-  void TearDown() override {
-    SetMessagePresenter({});
-    undo.Clear();
-    const std::vector<Object*> left = scene->Objects().UpdateOrder();
-    for (Object* object : left) {
-      scene->RemoveObject(object);
-      table.QueueDelete(object);
-    }
-    SetCmdServices(nullptr);
-    cmdServices.reset();
-    SetSceneServices(&services);
-    scene.reset();
-    table.FlushDeletes();
-    SetSuperFileMgr(nullptr);
-    FamilyTest::TearDown();
-  }
-
   // A style file of one house with the given corners; its full path.
   std::string WriteHouseStyle(const std::vector<Point3>& corners) {
     auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
@@ -94,12 +57,6 @@ class HouseWizardTest : public FamilyTest<RegisterHouseStyleKinds> {
   }
 
   TempDir dir;
-  SuperFileMgr files;
-  UndoList undo;
-  CommandSceneHost host{undo};
-  std::unique_ptr<Scene> scene;
-  std::unique_ptr<SceneCmdServices> cmdServices;
-  std::vector<std::string> messages;
 };
 
 inline std::vector<Point3> HouseRect(float x0, float z0, float x1, float z1) {
