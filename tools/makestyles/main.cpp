@@ -22,6 +22,7 @@
 #include "buildings/door.h"
 #include "buildings/downspout.h"
 #include "buildings/housestyle.h"
+#include "buildings/housewizard.h"
 #include "buildings/registertypes.h"
 #include "buildings/window.h"
 #include "decks/deck.h"
@@ -31,6 +32,7 @@
 #include "decks/railing.h"
 #include "decks/railprofiles.h"
 #include "decks/registertypes.h"
+#include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
@@ -45,16 +47,20 @@
 #include "objects/proptemplates.h"
 #include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
+#include "library/previewfiles.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
+#include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/image.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
 #include "pools/poolwall.h"
 #include "pools/poolwater.h"
 #include "pools/poolwizard.h"
 #include "pools/registertypes.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "walls/fencestyle.h"
 
@@ -450,6 +456,65 @@ void DressHouse(ObjectTable& table, Building& house, float width, float depth,
   objects.push_back(NewDownspout(table, house, {width, 0, depth}));
 }
 
+// A house style's preview: its buildings and decks from above on a lawn, the whole footprint
+// fitted into the picture with a margin (north, +z, up).
+bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Object*>& objects) {
+  std::vector<Object*> houses;
+  std::vector<Object*> decks;
+  for (Object* object : objects) {
+    if (!object) continue;
+    if (object->IsKindOf(Building::TypeId)) houses.push_back(object);
+    else if (object->IsKindOf(Deck::TypeId)) decks.push_back(object);
+  }
+  const auto houseFootprints = HouseFootprints(houses);
+  const auto deckFootprints = HouseFootprints(decks);
+  Box3 box;
+  for (const auto* footprints : {&houseFootprints, &deckFootprints})
+    for (const auto& footprint : *footprints)
+      for (const Point3& p : footprint) box.AddPoint(p);
+  if (box.IsEmpty()) return false;
+  constexpr int kSide = kPreviewSize;
+  constexpr float kMargin = 18.0f;
+  const float scale = (kSide - 2 * kMargin) / std::max(box.maxX - box.minX, box.maxZ - box.minZ);
+  const float cx = (box.minX + box.maxX) / 2.0f;
+  const float cz = (box.minZ + box.maxZ) / 2.0f;
+  platform::Image image(kSide, kSide);
+  image.Fill({96, 150, 70, 255});
+  {
+    platform::Canvas canvas(image);
+    auto draw = [&](const std::vector<std::vector<Point3>>& footprints, platform::Color fill,
+                    platform::Color edge) {
+      for (const auto& footprint : footprints) {
+        std::vector<platform::PointF> polygon;
+        for (const Point3& p : footprint)
+          polygon.push_back({kSide / 2.0 + (p.x - cx) * scale, kSide / 2.0 - (p.z - cz) * scale});
+        canvas.SetBrush(fill);
+        canvas.SetPen(edge, 2);
+        canvas.Polygon(polygon);
+      }
+    };
+    draw(deckFootprints, {198, 152, 104, 255}, {120, 84, 52, 255});
+    draw(houseFootprints, {150, 72, 54, 255}, {240, 236, 226, 255});
+  }
+  ScratchImage picture;
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
+  uint8_t* out = picture.Level(0).data();
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const platform::Color c = image.Pixel(x, y);
+      uint8_t* px = out + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+  return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
+}
+
+bool WriteHouseStyleFile(const std::string& path, const std::vector<Object*>& objects) {
+  return WriteObjectsFile(path, objects) && WriteHouseStylePreview(path, objects);
+}
+
 // The four starter house styles: a plain house with a back deck (the wizards' first choice),
 // a bungalow with a wide low roof and a deck along its back, a two-storey house with a dormer
 // on its roof, and an L-shaped house with a garage wing.
@@ -464,7 +529,7 @@ bool WriteHouseStyles(ObjectTable& table) {
       DressHouse(table, *house, 600, 400, objects);
     }
     objects.push_back(NewStyleDeck(table, Rect(150, 400, 450, 592), 24));
-    ok = WriteObjectsFile(folder + "house style1.sty", objects) && ok;
+    ok = WriteHouseStyleFile(folder + "house style1.sty", objects) && ok;
   }
   {
     std::vector<Object*> objects;
@@ -475,7 +540,7 @@ bool WriteHouseStyles(ObjectTable& table) {
       DressHouse(table, *house, 720, 360, objects);
     }
     objects.push_back(NewStyleDeck(table, Rect(0, 360, 720, 504), 18));
-    ok = WriteObjectsFile(folder + "house style2.sty", objects) && ok;
+    ok = WriteHouseStyleFile(folder + "house style2.sty", objects) && ok;
   }
   {
     std::vector<Object*> objects;
@@ -493,7 +558,7 @@ bool WriteHouseStyles(ObjectTable& table) {
       objects.push_back(NewWallChild<Window>(table, *dormer, {240, 0, 24}));
     }
     objects.push_back(NewStyleDeck(table, Rect(120, 360, 360, 528), 30));
-    ok = WriteObjectsFile(folder + "house style3.sty", objects) && ok;
+    ok = WriteHouseStyleFile(folder + "house style3.sty", objects) && ok;
   }
   {
     std::vector<Object*> objects;
@@ -507,7 +572,7 @@ bool WriteHouseStyles(ObjectTable& table) {
       objects.push_back(NewWallChild<Door>(table, *house, {600, 0, 0}));
     }
     objects.push_back(NewStyleDeck(table, Rect(360, 300, 600, 480), 24));
-    ok = WriteObjectsFile(folder + "house style4.sty", objects) && ok;
+    ok = WriteHouseStyleFile(folder + "house style4.sty", objects) && ok;
   }
   return ok;
 }
