@@ -9,6 +9,9 @@
 #include "buildings/housewizardfixture.h"
 #include "decks/deck.h"
 #include "foundation/math/box3.h"
+#include "library/choosertestdialogs.h"
+#include "persist/filekinds.h"
+#include "walls/fence.h"
 
 namespace caldrix::test {
 namespace {
@@ -70,6 +73,30 @@ TEST_F(HouseWizardTest, AnUnreadableStyleAddsNoStep) {
 TEST_F(HouseWizardTest, WithoutOutlinesTheCentreIsTheOrigin) {
   EXPECT_EQ(FootprintCentre({}), Point3{});
   EXPECT_EQ(FootprintCentre({HouseRect(0, 0, 600, 400)}), (Point3{300, 0, 200}));
+}
+
+// The pickers browse their own folder for style files of their kind; Cancel keeps the style
+// shown, OK takes the chosen one.
+TEST(StylePickerTest, TheBrowserOffersTheFolderAndCancelKeepsTheStyle) {
+  ChooserDialogs browser;
+  SetTextureDialogs(&browser);
+  HouseStyle house;
+  house.SetItem(HouseStyle::kDefaultStyle);
+  house.Choose(nullptr);
+  EXPECT_EQ(browser.asked, 1);
+  EXPECT_EQ(browser.askedFolders, HouseStyle::kFolder);
+  EXPECT_EQ(browser.askedCurrent, HouseStyle::kDefaultStyle);
+  EXPECT_EQ(browser.askedKinds, std::vector<int32_t>{kFileKindStyle});
+  EXPECT_EQ(browser.askedContext, Building::TypeId);
+  EXPECT_EQ(house.item(), HouseStyle::kDefaultStyle);
+  browser.chosen = "data\\building\\style\\house style3.sty";
+  house.Choose(nullptr);
+  EXPECT_EQ(house.item(), "data\\building\\style\\house style3.sty");
+  FenceStyle fence;
+  fence.Choose(nullptr);
+  EXPECT_EQ(browser.askedFolders, FenceStyle::kFolder);
+  EXPECT_EQ(browser.askedContext, Fence::TypeId);
+  SetTextureDialogs(nullptr);
 }
 
 }  // namespace

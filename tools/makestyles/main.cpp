@@ -6,7 +6,7 @@
 // starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer; and the
 // pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects; and the
 // house wizard's starter house styles (data/building/style/*.sty): houses with their doors,
-// windows, lights, gutters, downspouts and a deck.
+// windows, lights, gutters, downspouts and a deck, each with its preview drawn from above.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
