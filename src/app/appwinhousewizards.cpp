@@ -1,13 +1,13 @@
 #include <memory>
 #include <string>
 
-#include "app/appwin.h"
 #include "app/app.h"
+#include "app/appwin.h"
 #include "app/appwinids.h"
 #include "app/programsession.h"
 #include "buildings/housewizard.h"
-#include "foundation/math/box3.h"
 #include "buildings/landscapewizard.h"
+#include "foundation/math/box3.h"
 #include "objects/cmd.h"
 #include "persist/waitcursor.h"
 #include "scene/designfile.h"

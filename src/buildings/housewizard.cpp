@@ -37,8 +37,7 @@ Point3 FootprintCentre(const std::vector<std::vector<Point3>>& footprints) {
   for (const std::vector<Point3>& footprint : footprints)
     for (const Point3& p : footprint) box.AddPoint(p);
   if (box.IsEmpty()) return {};
-  return {(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
-          (box.minZ + box.maxZ) / 2.0f};
+  return {(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f, (box.minZ + box.maxZ) / 2.0f};
 }
 
 void MoveLooseObjects(const std::vector<Object*>& objects, const Point3& offset) {

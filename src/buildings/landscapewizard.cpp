@@ -145,8 +145,8 @@ bool LsWizPage2::OnInitDialog() {
 }
 
 void LsWizPage2::DoDataExchange(bool save) {
-  for (auto [first, index] : {std::pair{kFirstWidthId, &widthIndex},
-                              std::pair{kFirstLengthId, &lengthIndex}}) {
+  for (auto [first, index] :
+       {std::pair{kFirstWidthId, &widthIndex}, std::pair{kFirstLengthId, &lengthIndex}}) {
     auto* button = Item<RadioButton>(first);
     if (!button) continue;
     if (save)

@@ -29,11 +29,11 @@ struct LandscapeWizardHost {
 
 // The choices the wizard's pages hold when it finishes.
 struct LandscapeChoices {
-  float lotWidth = 1200.0f;   // inches, as chosen (before the placed limits)
+  float lotWidth = 1200.0f;  // inches, as chosen (before the placed limits)
   float lotLength = 1200.0f;
-  std::string housePath;      // empty: no house
-  std::string fencePath;      // empty: no fence
-  Point3 houseOffset;         // how far the style's house moves
+  std::string housePath;  // empty: no house
+  std::string fencePath;  // empty: no fence
+  Point3 houseOffset;     // how far the style's house moves
   Point3 lotCentre;
 };
 
@@ -43,7 +43,7 @@ class LandscapeWizard {
  public:
   static constexpr int kCommandId = 1906;
   static constexpr int kHelpTopic = 205;
-  static constexpr uint32_t kCaptionString = 6059;      // "Landscape Wizard"
+  static constexpr uint32_t kCaptionString = 6059;  // "Landscape Wizard"
   static constexpr uint32_t kSaveQuestionString = 6211;
 
   // Runs the wizard modally; true after Finish (the design has been replaced).

@@ -113,8 +113,8 @@ void PlacementMap::BuildLot() {
   if (lotWidth_ <= 0.0f || lotLength_ <= 0.0f) return;
   const float w = lotWidth_ / 2.0f;
   const float l = lotLength_ / 2.0f;
-  for (const Point3& corner : {Point3{-w, 0, l}, Point3{w, 0, l}, Point3{w, 0, -l},
-                               Point3{-w, 0, -l}, Point3{-w, 0, l}})
+  for (const Point3& corner :
+       {Point3{-w, 0, l}, Point3{w, 0, l}, Point3{w, 0, -l}, Point3{-w, 0, -l}, Point3{-w, 0, l}})
     lotOutline_.push_back(GroundToWindowOffset(corner));
   lotBounds_ = BoundsOf({lotOutline_});
 }
@@ -196,8 +196,8 @@ void PlacementWin::OnPaint(platform::Canvas& canvas) {
     canvas.Polyline(line);
     const int h = LabelHeight();
     canvas.DrawText(GetResString(kFenceLabelString),
-                    {lot[0].x + at.x, lot[0].y + at.y - h, lot[1].x + at.x, lot[0].y + at.y},
-                    font_, {255, 255, 255, 255},
+                    {lot[0].x + at.x, lot[0].y + at.y - h, lot[1].x + at.x, lot[0].y + at.y}, font_,
+                    {255, 255, 255, 255},
                     platform::kTextCenter | platform::kTextSingleLine | platform::kTextNoPrefix);
   }
   if (!map_.housePolygons().empty()) {
@@ -218,7 +218,8 @@ void PlacementWin::OnPaint(platform::Canvas& canvas) {
 }
 
 void PlacementWin::OnMouse(const platform::MouseEvent& event) {
-  if (event.action == platform::MouseAction::kDown && event.button == platform::MouseButton::kLeft) {
+  if (event.action == platform::MouseAction::kDown &&
+      event.button == platform::MouseButton::kLeft) {
     if (map_.Press(event.point, LabelHeight())) {
       SetCapture();
       Invalidate();

@@ -45,6 +45,7 @@ TEST_F(HouseWizardTest, TheHouseIsCentredOnTheSiteAsOneStep) {
 // The first starter style, as Finish takes it when the picker is left alone: a house with
 // its children and a deck.
 TEST_F(HouseWizardTest, TheDefaultStyleBringsAHouseAndADeck) {
+  EXPECT_EQ(HouseWizPage2().path(), "data\\building\\style\\house style1.sty");
   std::unique_ptr<Cmd> command =
       MakeHouseWizardCmd(*scene, std::string(HouseStyle::kDefaultStyle), 3000, 3000);
   ASSERT_NE(command, nullptr);
@@ -52,8 +53,10 @@ TEST_F(HouseWizardTest, TheDefaultStyleBringsAHouseAndADeck) {
   int decks = 0;
   int others = 0;
   for (Object* object : scene->Objects().UpdateOrder()) {
-    if (dynamic_cast<Deck*>(object)) ++decks;
-    else if (!dynamic_cast<Building*>(object)) ++others;
+    if (dynamic_cast<Deck*>(object))
+      ++decks;
+    else if (!dynamic_cast<Building*>(object))
+      ++others;
   }
   EXPECT_EQ(Houses().size(), 1u);
   EXPECT_EQ(decks, 1);
