@@ -313,6 +313,11 @@ class AppWin final : public platform::FrameWnd,
   void SelectCreationTool(int tool, int32_t typeId);
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
   void ResetRulerOrigin();
+  // The house wizard (1905) and the landscape wizard (1906), appwinhousewizards.cpp.
+  void BuildHouseWizardHandlers();
+  void RunHouseWizard();
+  // True when the wizard ended with Finish.
+  bool RunLandscapeWizard();
   void ViewCommand(int id);
   void ShowHelp();
   // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture

@@ -309,6 +309,7 @@ void AppWin::BuildHandlers() {
   BuildViewHandlers();
   BuildHelpHandlers();
   BuildDeveloperHandlers();
+  BuildHouseWizardHandlers();
 }
 
 void AppWin::BuildFileHandlers() {

@@ -26,6 +26,7 @@
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/scene.h"
+#include "scene/wizardscenefixture.h"
 #include "support/tempdir.h"
 #include "ui/wizarddialog.h"
 
@@ -37,40 +38,9 @@ namespace wizkit = platform::testkit;
 constexpr float kSiteWidth = 1200;
 constexpr float kSiteLength = 900;
 
-// The decks family over a real scene with an undo list, the data files of the source tree and
-// a message box that only records what it was asked.
-class DeckWizardTest : public DecksTest {
+// The decks family under a real scene.
+class DeckWizardTest : public WizardSceneTest<DecksTest> {
  protected:
-  void SetUp() override {
-    DecksTest::SetUp();
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SetSuperFileMgr(&files);
-    scene = std::make_unique<Scene>(table.AllocHandle(), &host);
-    SetSceneServices(scene.get());
-    cmdServices = std::make_unique<SceneCmdServices>(*scene);
-    SetCmdServices(cmdServices.get());
-    SetMessagePresenter([this](MessageKind, const std::string& text) {
-      messages.push_back(text);
-      return static_cast<int>(kAnswerOk);
-    });
-  }
-  void TearDown() override {
-    SetMessagePresenter({});
-    undo.Clear();
-    const std::vector<Object*> left = scene->Objects().UpdateOrder();
-    for (Object* object : left) {
-      scene->RemoveObject(object);
-      table.QueueDelete(object);
-    }
-    SetCmdServices(nullptr);
-    cmdServices.reset();
-    SetSceneServices(&services);
-    scene.reset();
-    table.FlushDeletes();
-    SetSuperFileMgr(nullptr);
-    DecksTest::TearDown();
-  }
-
   void RunWizardCmd(const std::string& path) {
     undo.Execute(MakeDeckWizardCmd(*scene, path, kSiteWidth, kSiteLength));
   }
@@ -97,12 +67,6 @@ class DeckWizardTest : public DecksTest {
     return path;
   }
 
-  SuperFileMgr files;
-  UndoList undo;
-  CommandSceneHost host{undo};
-  std::unique_ptr<Scene> scene;
-  std::unique_ptr<SceneCmdServices> cmdServices;
-  std::vector<std::string> messages;
   TempDir temp;
 };
 

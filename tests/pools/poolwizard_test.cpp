@@ -18,6 +18,7 @@
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/scene.h"
+#include "scene/wizardscenefixture.h"
 
 namespace caldrix::test {
 namespace {
@@ -25,47 +26,8 @@ namespace {
 constexpr float kSiteWidth = 1200;
 constexpr float kSiteLength = 900;
 
-// The pools family over a real scene with an undo list, the data files of the source tree and
-// a message box that only records what it was asked.
-class PoolWizardTest : public PoolTest {
- protected:
-  void SetUp() override {
-    PoolTest::SetUp();
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SetSuperFileMgr(&files);
-    scene = std::make_unique<Scene>(table.AllocHandle(), &host);
-    SetSceneServices(scene.get());
-    cmdServices = std::make_unique<SceneCmdServices>(*scene);
-    SetCmdServices(cmdServices.get());
-    SetMessagePresenter([this](MessageKind, const std::string& text) {
-      messages.push_back(text);
-      return static_cast<int>(kAnswerOk);
-    });
-  }
-  void TearDown() override {
-    SetMessagePresenter({});
-    undo.Clear();
-    const std::vector<Object*> left = scene->Objects().UpdateOrder();
-    for (Object* object : left) {
-      scene->RemoveObject(object);
-      table.QueueDelete(object);
-    }
-    SetCmdServices(nullptr);
-    cmdServices.reset();
-    SetSceneServices(&services);
-    scene.reset();
-    table.FlushDeletes();
-    SetSuperFileMgr(nullptr);
-    PoolTest::TearDown();
-  }
-
-  SuperFileMgr files;
-  UndoList undo;
-  CommandSceneHost host{undo};
-  std::unique_ptr<Scene> scene;
-  std::unique_ptr<SceneCmdServices> cmdServices;
-  std::vector<std::string> messages;
-};
+// The pools family under a real scene.
+using PoolWizardTest = WizardSceneTest<PoolTest>;
 
 // Without touching the thumbnail the wizard adds the first starter style: a pool in its
 // decking, centred on the site, as one step that one undo takes back.

@@ -4,7 +4,9 @@
 // (data/deck_fence/railing_style/*.sty) with the railing's own writer; and the railing model
 // whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm); and the
 // starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer; and the
-// pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects.
+// pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects; and the
+// house wizard's starter house styles (data/building/style/*.sty): houses with their doors,
+// windows, lights, gutters, downspouts and a deck, each with its preview drawn from above.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "buildings/building.h"
+#include "buildings/buildinglight.h"
+#include "buildings/door.h"
+#include "buildings/downspout.h"
+#include "buildings/housestyle.h"
+#include "buildings/housewizard.h"
+#include "buildings/registertypes.h"
+#include "buildings/window.h"
 #include "decks/deck.h"
 #include "decks/deckedgeref.h"
 #include "decks/deckstairs.h"
@@ -21,6 +32,7 @@
 #include "decks/railing.h"
 #include "decks/railprofiles.h"
 #include "decks/registertypes.h"
+#include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
@@ -35,16 +47,20 @@
 #include "objects/proptemplates.h"
 #include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
+#include "library/previewfiles.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
+#include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/image.h"
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
 #include "pools/poolwall.h"
 #include "pools/poolwater.h"
 #include "pools/poolwizard.h"
 #include "pools/registertypes.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "walls/fencestyle.h"
 
@@ -374,6 +390,193 @@ bool WritePoolStyles(ObjectTable& table) {
   return ok;
 }
 
+// One wall child of kind T on `house`, nearest `point`, from its tool's settings.
+template <class T>
+T* NewWallChild(ObjectTable& table, Building& house, const Point3& point) {
+  auto* child = dynamic_cast<T*>(table.CreateObject(T::TypeId));
+  if (!child) return nullptr;
+  T::BuildPropTemplate();
+  if constexpr (std::is_same_v<T, BuildingLight>) {
+    child->modelPath = BuildingLight::kDefaultModel;
+    child->light.Setup(child, GetPropTemplate(T::TypeId));
+  }
+  child->InitOnWall(house, point, GetPropTemplate(T::TypeId));
+  return child;
+}
+
+Downspout* NewDownspout(ObjectTable& table, Building& house, const Point3& point) {
+  auto* pipe = dynamic_cast<Downspout*>(table.CreateObject(Downspout::TypeId));
+  if (!pipe) return nullptr;
+  Downspout::BuildPropTemplate();
+  pipe->ApplyValues(GetPropTemplate(Downspout::TypeId));
+  BuildingAttachment where;
+  where.building = house.handle;
+  pipe->Attach(where);
+  pipe->PlaceNear(point);
+  return pipe;
+}
+
+Building* NewHouse(ObjectTable& table, const std::vector<Point3>& corners, float wallHeight,
+                   float pitch) {
+  auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+  if (!house) return nullptr;
+  house->SetFromPoints(corners);
+  house->wallHeight = wallHeight;
+  house->roofPitch = pitch;
+  house->Update();
+  return house;
+}
+
+Deck* NewStyleDeck(ObjectTable& table, const std::vector<Point3>& points, float elevation) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  if (!deck) return nullptr;
+  deck->Style = std::string(Deck::kStyleFolder) + "Deck Style1.sty";
+  deck->LoadStyle();
+  deck->InitFromPoints(points, std::vector<int32_t>(points.size(), 0));
+  deck->Elevation = elevation;
+  deck->Update();
+  return deck;
+}
+
+// The usual dressing of a house: a front door and a back door, windows, two lights beside
+// the front door and a downspout at two corners. The front is the side at z = 0.
+void DressHouse(ObjectTable& table, Building& house, float width, float depth,
+                std::vector<Object*>& objects) {
+  objects.push_back(NewWallChild<Door>(table, house, {width / 2, 0, 0}));
+  objects.push_back(NewWallChild<Door>(table, house, {width / 2, 0, depth}));
+  for (float x : {width / 5, 4 * width / 5}) {
+    objects.push_back(NewWallChild<Window>(table, house, {x, 0, 0}));
+    objects.push_back(NewWallChild<Window>(table, house, {x, 0, depth}));
+  }
+  objects.push_back(NewWallChild<Window>(table, house, {0, 0, depth / 2}));
+  objects.push_back(NewWallChild<Window>(table, house, {width, 0, depth / 2}));
+  for (float x : {width / 2 - 36, width / 2 + 36})
+    objects.push_back(NewWallChild<BuildingLight>(table, house, {x, 0, 0}));
+  objects.push_back(NewDownspout(table, house, {0, 0, 0}));
+  objects.push_back(NewDownspout(table, house, {width, 0, depth}));
+}
+
+// A house style's preview: its buildings and decks from above on a lawn, the whole footprint
+// fitted into the picture with a margin (north, +z, up).
+bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Object*>& objects) {
+  std::vector<Object*> houses;
+  std::vector<Object*> decks;
+  for (Object* object : objects) {
+    if (!object) continue;
+    if (object->IsKindOf(Building::TypeId)) houses.push_back(object);
+    else if (object->IsKindOf(Deck::TypeId)) decks.push_back(object);
+  }
+  const auto houseFootprints = HouseFootprints(houses);
+  const auto deckFootprints = HouseFootprints(decks);
+  Box3 box;
+  for (const auto* footprints : {&houseFootprints, &deckFootprints})
+    for (const auto& footprint : *footprints)
+      for (const Point3& p : footprint) box.AddPoint(p);
+  if (box.IsEmpty()) return false;
+  constexpr int kSide = kPreviewSize;
+  constexpr float kMargin = 18.0f;
+  const float scale = (kSide - 2 * kMargin) / std::max(box.maxX - box.minX, box.maxZ - box.minZ);
+  const float cx = (box.minX + box.maxX) / 2.0f;
+  const float cz = (box.minZ + box.maxZ) / 2.0f;
+  platform::Image image(kSide, kSide);
+  image.Fill({96, 150, 70, 255});
+  {
+    platform::Canvas canvas(image);
+    auto draw = [&](const std::vector<std::vector<Point3>>& footprints, platform::Color fill,
+                    platform::Color edge) {
+      for (const auto& footprint : footprints) {
+        std::vector<platform::PointF> polygon;
+        for (const Point3& p : footprint)
+          polygon.push_back({kSide / 2.0 + (p.x - cx) * scale, kSide / 2.0 - (p.z - cz) * scale});
+        canvas.SetBrush(fill);
+        canvas.SetPen(edge, 2);
+        canvas.Polygon(polygon);
+      }
+    };
+    draw(deckFootprints, {198, 152, 104, 255}, {120, 84, 52, 255});
+    draw(houseFootprints, {150, 72, 54, 255}, {240, 236, 226, 255});
+  }
+  ScratchImage picture;
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
+  uint8_t* out = picture.Level(0).data();
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const platform::Color c = image.Pixel(x, y);
+      uint8_t* px = out + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+  return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
+}
+
+bool WriteHouseStyleFile(const std::string& path, const std::vector<Object*>& objects) {
+  return WriteObjectsFile(path, objects) && WriteHouseStylePreview(path, objects);
+}
+
+// The four starter house styles: a plain house with a back deck (the wizards' first choice),
+// a bungalow with a wide low roof and a deck along its back, a two-storey house with a dormer
+// on its roof, and an L-shaped house with a garage wing.
+bool WriteHouseStyles(ObjectTable& table) {
+  const std::string folder(HouseStyle::kFolder);
+  bool ok = true;
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 600, 400), 108, 30);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 600, 400, objects);
+    }
+    objects.push_back(NewStyleDeck(table, Rect(150, 400, 450, 592), 24));
+    ok = WriteHouseStyleFile(folder + "house style1.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 720, 360), 96, 22);
+    if (house) {
+      house->roofOverhang = 24;
+      objects.push_back(house);
+      DressHouse(table, *house, 720, 360, objects);
+    }
+    objects.push_back(NewStyleDeck(table, Rect(0, 360, 720, 504), 18));
+    ok = WriteHouseStyleFile(folder + "house style2.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    Building* house = NewHouse(table, Rect(0, 0, 480, 360), 216, 40);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 480, 360, objects);
+    }
+    // The dormer: a small house whose walls rise from the front slope of the roof.
+    if (Building* dormer = NewHouse(table, Rect(180, 24, 300, 120), 60, 35)) {
+      dormer->wallDormer = true;
+      dormer->elevation = 216;
+      dormer->Update();
+      objects.push_back(dormer);
+      objects.push_back(NewWallChild<Window>(table, *dormer, {240, 0, 24}));
+    }
+    objects.push_back(NewStyleDeck(table, Rect(120, 360, 360, 528), 30));
+    ok = WriteHouseStyleFile(folder + "house style3.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects;
+    const std::vector<Point3> ell = {{0, 0, 0},     {720, 0, 0},   {720, 0, 300},
+                                     {360, 0, 300}, {360, 0, 600}, {0, 0, 600}};
+    Building* house = NewHouse(table, ell, 108, 30);
+    if (house) {
+      objects.push_back(house);
+      DressHouse(table, *house, 360, 600, objects);
+      // The garage door on the wing's front.
+      objects.push_back(NewWallChild<Door>(table, *house, {600, 0, 0}));
+    }
+    objects.push_back(NewStyleDeck(table, Rect(360, 300, 600, 480), 24));
+    ok = WriteHouseStyleFile(folder + "house style4.sty", objects) && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -441,6 +644,23 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder / "data" / "pool" / "style");
     if (!WritePoolStyles(table)) {
       std::fprintf(stderr, "error: the starter pool styles could not be written\n");
+      ++failures;
+    }
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterDecks(registry);
+    RegisterBuildings(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
+    std::filesystem::create_directories(folder / "data" / "building" / "style");
+    if (!WriteHouseStyles(table)) {
+      std::fprintf(stderr, "error: the starter house styles could not be written\n");
       ++failures;
     }
     SetSceneServices(nullptr);

@@ -5,7 +5,8 @@
 // the help mark of tool-tip footers, the program's own cursors with their hot spots and the
 // hardiness zone maps of eight world regions (made-up land shapes coloured by zone, with a
 // legend of the zones' lowest winter temperatures), the design's compass rose and the compass
-// and measuring-grid pictures of ground overlays.
+// and measuring-grid pictures of ground overlays, and the lawn under the landscape wizard's
+// map.
 // Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makeuiart [program folder]   (the source tree's by default)
 #include <algorithm>
@@ -553,6 +554,34 @@ Image AboutClose(bool hot) {
   return image;
 }
 
+// The lawn of the landscape wizard's map: 294 pixels square, blades of a few greens strewn
+// by a fixed hash so that every run draws the same picture.
+Image GrassPicture() {
+  constexpr int kSide = 294;
+  Image image(kSide, kSide);
+  auto hash = [](uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352dU;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 16;
+    return v;
+  };
+  const Rgb dark{62, 112, 44};
+  const Rgb light{104, 158, 70};
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t h = hash(static_cast<uint32_t>(y * kSide + x) * 2654435761U);
+      // Patches a few pixels across, then a speck of its own per pixel.
+      const uint32_t patch = hash(static_cast<uint32_t>((y / 7) * 97 + (x / 7)) + 17U);
+      const float t = 0.35f * static_cast<float>(patch & 255U) / 255.0f +
+                      0.65f * static_cast<float>(h & 255U) / 255.0f;
+      const Rgb c = Mix(dark, light, t);
+      image.SetPixel(x, y, {Byte(c.r), Byte(c.g), Byte(c.b), 255});
+    }
+  return image;
+}
+
 bool WriteWelcomeArt(const std::filesystem::path& bitmaps) {
   bool ok = Write(bitmaps / "2000.png", AboutPicture(), "png");
   ok = Write(bitmaps / "2224.png", AboutClose(true), "png") && ok;
@@ -846,5 +875,6 @@ int main(int argc, char** argv) {
   ok = WriteSvgDds(data / "ui" / "compass.dds", CompassRoseSvg(), 256) && ok;
   ok = WriteSvgDds(data / "overlay" / "compass2.dds", OverlayCompassSvg(), 128) && ok;
   ok = WriteSvgDds(data / "overlay" / "grid.dds", OverlayGridSvg(), 128) && ok;
+  ok = Write(bitmaps / "2026.png", GrassPicture(), "png") && ok;
   return ok ? 0 : 1;
 }
