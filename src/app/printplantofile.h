@@ -26,7 +26,9 @@ LotSize LotForDrawing(float width, float height, float paperLength, float worldL
 LotSize LotOfDrawing(const Settings& settings);
 
 // The PDF page of the drawing: at most 200 inches a side, rendered at the resolution of
-// "RenderToPdfQuality", halved while the picture would exceed kMaxPdfPixels.
+// "RenderToPdfQuality", halved while the picture would exceed kMaxPdfPixels (a picture of
+// 16384 x 16384: the sections are placed as they come, but the document still holds them all
+// until it is written).
 struct PdfPlanPage {
   float width = 0;  // inches
   float height = 0;
@@ -37,7 +39,7 @@ struct PdfPlanPage {
   int SectionsAcross() const;
   int SectionsDown() const;
 };
-inline constexpr double kMaxPdfPixels = 4194304000.0;
+inline constexpr double kMaxPdfPixels = 268435456.0;
 // With `photoFrame` the page takes the frame's shape at the drawing's width.
 PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
                               const std::optional<LotSize>& photoFrame = std::nullopt);

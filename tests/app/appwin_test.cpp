@@ -1240,7 +1240,10 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {1029, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  EXPECT_FALSE(frame->uiState().enabled.at(10767));
+  // The logo dialog is provided by the frame.
+  EXPECT_TRUE(frame->availability().IsAvailable(1029));
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1029));
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();
