@@ -27,8 +27,7 @@ LotSize LotOfDrawing(const Settings& settings);
 
 // The PDF page of the drawing: at most 200 inches a side, rendered at the resolution of
 // "RenderToPdfQuality", halved while the picture would exceed kMaxPdfPixels (a picture of
-// 16384 x 16384: the sections are placed as they come, but the document still holds them all
-// until it is written).
+// 16384 x 16384, a file of a few hundred megabytes at most).
 struct PdfPlanPage {
   float width = 0;  // inches
   float height = 0;
@@ -50,8 +49,8 @@ PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
 bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& path, int width,
                      int height, const std::optional<LotSize>& photoFrame = std::nullopt);
 
-// The drawing rendered section by section onto one PDF page written whole to `file`, its
-// sections stored losslessly and the document titled with the file name of `title` (the
+// The drawing rendered section by section onto one PDF page that goes to `file` as it is made
+// (a temporary file beside it, put in place at the end), its sections stored losslessly and the document titled with the file name of `title` (the
 // design's path, empty for none), with a progress dialog over `owner` whose Cancel writes
 // nothing. kCancelled, kRefused (the page
 // could not be made) or kWriteFailed (with `fileStatus`) when no file was written.
