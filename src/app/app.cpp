@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "output/logostamp.h"
 
 #include <algorithm>
 #include <filesystem>

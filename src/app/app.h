@@ -19,6 +19,7 @@
 namespace caldrix {
 
 class AppClock;
+class CompanyLogoStamp;
 class Sky;
 class AppDevice;
 class Cmd;
@@ -239,6 +240,8 @@ class App final : public SessionHost {
   ResRef<CubeTexture> previewEnvironment_;
   ResRef<CubeTexture> irradiance_;
   std::unique_ptr<Sky> sky_;
+  // The company logo over the 3D frames, installed with the render inputs.
+  std::unique_ptr<CompanyLogoStamp> logoStamp_;
   SubsystemHooks::FrameStep autoTestStep_;
   SubsystemHooks::FrameStep sampleExportStep_;
 

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "environment/sky.h"
+#include "output/logostamp.h"
 #include "persist/settings.h"
 #include "render/framerender.h"
 #include "render/shaders/interface/gridshaders.h"
@@ -19,6 +20,8 @@ void App::InstallRenderInputs(bool install) {
   LightingInputs& lighting = GetLightingInputs();
   if (!install) {
     SetFrameQueue(nullptr);
+    SetLogoStamp(nullptr);
+    logoStamp_.reset();
     SetHourMapping(nullptr);
     sky.sky = nullptr;
     sky.skyline = nullptr;
@@ -38,6 +41,8 @@ void App::InstallRenderInputs(bool install) {
   if (lighting.irradiance && !CubeFaceCentreColour(irradiance_.get()->name(), 2, up))
     CubeFaceCentreColour(kDefaultCubePath, 2, up);
   SetFrameQueue([this] { QueueFrame(); });
+  if (!logoStamp_) logoStamp_ = std::make_unique<CompanyLogoStamp>(LogoBottomOnlyOption());
+  SetLogoStamp(logoStamp_.get());
 }
 
 void App::QueueFrame() {

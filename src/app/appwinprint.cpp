@@ -26,6 +26,8 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/cmd.h"
+#include "output/logodlg.h"
+#include "output/logostamp.h"
 #include "persist/appservices.h"
 #include "persist/checkprinter.h"
 #include "persist/datapaths.h"
@@ -153,6 +155,14 @@ void AppWin::BuildPrintHandlers() {
       {kPlanToFileAgainCommand, [this] { PrintPlanToFileOrPdf(); }},
       {kPrintPictureFileCommand, [this] { PrintPictureFile(); }},
       {kPageSetupCommand, [this] { RunPageSetup(); }},
+      {LogoDlg::kCommandId,
+       [this] {
+         // Stored with the design's settings (not in its file); the next frame shows it.
+         if (RunLogoDlg(app_.session().settings(), LogoBottomOnlyOption())) {
+           GetCmdServices().NoteChange();
+           UpdateUI();
+         }
+       }},
   };
   for (const auto& [id, handler] : commands) {
     handlers_[id] = handler;
@@ -269,11 +279,13 @@ void AppWin::RunPageSetup(platform::Wnd* parent) {
   ProgramSession& session = app_.session();
   PageSetup dialog(session.settings());
   dialog.applied = [this, &session](LotSize before, LotSize after) {
-    // The ground follows the lot (also when it stayed: the printable part may have moved).
+    // The ground follows the lot (also when it stayed: the printable part may have moved);
+    // the compass and the view move only for a new lot, so that a compass the user placed
+    // stays where it is.
     session.design().host().ResizeTerrain(after.width, after.depth);
-    ResetCompassPosition(session.settings(), &session.scene());
     if (std::fabs(before.width - after.width) >= kSameLot ||
         std::fabs(before.depth - after.depth) >= kSameLot) {
+      ResetCompassPosition(session.settings(), &session.scene());
       if (HasView()) {
         if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
         Box3 lot;

@@ -104,6 +104,15 @@ platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene
   const PdfPlanPage page = LayoutPdfPlanPage(settings, photoFrame);
   PdfDocumentHandle document;
   if (!NewPdfDocument(&document, title)) return Status::kRefused;
+  // The sections go to the disk as they are placed: the job's memory stays that of one
+  // section whatever the size of the drawing, and a target that cannot be written is known
+  // before anything is rendered.
+  const platform::FileStatus streaming = document->StreamTo(*native);
+  if (!streaming.ok()) {
+    LogError("Plan to PDF: %s", streaming.message.c_str());
+    if (fileStatus) *fileStatus = streaming;
+    return Status::kWriteFailed;
+  }
   // Pixels at the page's resolution to points.
   const double points = 72.0 / page.dpi;
   const double pageHeight = page.height * 72.0;

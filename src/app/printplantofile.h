@@ -26,7 +26,8 @@ LotSize LotForDrawing(float width, float height, float paperLength, float worldL
 LotSize LotOfDrawing(const Settings& settings);
 
 // The PDF page of the drawing: at most 200 inches a side, rendered at the resolution of
-// "RenderToPdfQuality", halved while the picture would exceed kMaxPdfPixels.
+// "RenderToPdfQuality", halved while the picture would exceed kMaxPdfPixels (a picture of
+// 16384 x 16384, a file of a few hundred megabytes at most).
 struct PdfPlanPage {
   float width = 0;  // inches
   float height = 0;
@@ -37,7 +38,7 @@ struct PdfPlanPage {
   int SectionsAcross() const;
   int SectionsDown() const;
 };
-inline constexpr double kMaxPdfPixels = 4194304000.0;
+inline constexpr double kMaxPdfPixels = 268435456.0;
 // With `photoFrame` the page takes the frame's shape at the drawing's width.
 PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
                               const std::optional<LotSize>& photoFrame = std::nullopt);
@@ -48,8 +49,8 @@ PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
 bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& path, int width,
                      int height, const std::optional<LotSize>& photoFrame = std::nullopt);
 
-// The drawing rendered section by section onto one PDF page written whole to `file`, its
-// sections stored losslessly and the document titled with the file name of `title` (the
+// The drawing rendered section by section onto one PDF page that goes to `file` as it is made
+// (a temporary file beside it, put in place at the end), its sections stored losslessly and the document titled with the file name of `title` (the
 // design's path, empty for none), with a progress dialog over `owner` whose Cancel writes
 // nothing. kCancelled, kRefused (the page
 // could not be made) or kWriteFailed (with `fileStatus`) when no file was written.

@@ -1,6 +1,7 @@
 #include "platform/pdfwriter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -41,6 +42,10 @@ QImage WithoutNeedlessAlpha(const QImage& image) {
 struct PdfWriter::Impl {
   QByteArray bytes;
   QBuffer buffer{&bytes};
+  // A streamed document's temporary file, and the toolkit's file over its stream.
+  std::unique_ptr<FileReplacement> replacement;
+  std::filesystem::path streamTarget;
+  QFile streamFile;
   std::unique_ptr<QPdfWriter> writer;
   QPainter painter;
   std::string title;
@@ -48,26 +53,56 @@ struct PdfWriter::Impl {
   int pages = 0;
   double pageHeight = 0.0;
   bool finished = false;
+
+  QIODevice& Device() {
+    if (replacement) return streamFile;
+    return buffer;
+  }
+  // The writer on the document's device, made with the first page or the first setting.
+  QPdfWriter& Writer() {
+    if (!writer) {
+      if (!Device().isOpen()) buffer.open(QIODevice::WriteOnly);
+      writer = std::make_unique<QPdfWriter>(&Device());
+      writer->setResolution(kPointsPerInch);
+      writer->setTitle(ToQString(title));
+      writer->setCreator(ToQString(creator));
+    }
+    return *writer;
+  }
 };
 
-PdfWriter::PdfWriter() : impl_(std::make_unique<Impl>()) {
-  impl_->buffer.open(QIODevice::WriteOnly);
-  impl_->writer = std::make_unique<QPdfWriter>(&impl_->buffer);
-  impl_->writer->setResolution(kPointsPerInch);
-}
+PdfWriter::PdfWriter() : impl_(std::make_unique<Impl>()) {}
 
 PdfWriter::~PdfWriter() {
   if (impl_->painter.isActive()) impl_->painter.end();
+  impl_->writer.reset();
+  impl_->streamFile.close();
 }
 
 void PdfWriter::SetTitle(const std::string& title) {
   impl_->title = title;
-  impl_->writer->setTitle(ToQString(title));
+  impl_->Writer().setTitle(ToQString(title));
 }
 
 void PdfWriter::SetCreator(const std::string& creator) {
   impl_->creator = creator;
-  impl_->writer->setCreator(ToQString(creator));
+  impl_->Writer().setCreator(ToQString(creator));
+}
+
+FileStatus PdfWriter::StreamTo(const std::filesystem::path& file) {
+  if (impl_->pages > 0 || impl_->finished || impl_->replacement)
+    return {FileError::kInvalidPath, 0, "the PDF document is already under way: " + file.string()};
+  auto replacement = std::make_unique<FileReplacement>();
+  // The writer hands over large blocks of its own: no second buffer.
+  FileStatus status = replacement->Create(file, false);
+  if (!status.ok()) return status;
+  if (!impl_->streamFile.open(replacement->stream(), QIODevice::WriteOnly,
+                              QFileDevice::DontCloseHandle))
+    return {FileError::kIo, 0, "Cannot write " + file.string()};
+  impl_->writer.reset();
+  impl_->replacement = std::move(replacement);
+  impl_->streamTarget = file;
+  return {};
 }
 
 const std::string& PdfWriter::Title() const { return impl_->title; }
@@ -77,12 +112,13 @@ bool PdfWriter::AddPage(double width, double height) {
   if (impl_->finished || !std::isfinite(width) || !std::isfinite(height) || width <= 0.0 ||
       height <= 0.0)
     return false;
-  if (!impl_->writer->setPageLayout(LayoutOf(width, height))) return false;
+  QPdfWriter& writer = impl_->Writer();
+  if (!writer.setPageLayout(LayoutOf(width, height))) return false;
   if (impl_->pages == 0) {
-    if (!impl_->painter.begin(impl_->writer.get())) return false;
+    if (!impl_->painter.begin(&writer)) return false;
     impl_->painter.setRenderHint(QPainter::LosslessImageRendering);
     impl_->painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  } else if (!impl_->writer->newPage()) {
+  } else if (!writer.newPage()) {
     return false;
   }
   ++impl_->pages;
@@ -116,6 +152,17 @@ FileStatus PdfWriter::Write(const std::filesystem::path& file) {
   }
   impl_->finished = true;
   impl_->painter.end();
+  if (impl_->replacement) {
+    impl_->writer.reset();
+    impl_->streamFile.close();
+    if (file != impl_->streamTarget) {
+      impl_->replacement->Discard();
+      return {FileError::kInvalidPath, 0,
+              "the PDF document was made for " + impl_->streamTarget.string() + ", not " +
+                  file.string()};
+    }
+    return impl_->replacement->Commit();
+  }
   impl_->buffer.close();
   return WriteFileAtomic(
       file, std::string_view(impl_->bytes.constData(), static_cast<size_t>(impl_->bytes.size())));

@@ -42,9 +42,16 @@ class PdfWriter {
   bool PlaceImagePart(const Image& image, const Rect& source, double x, double y, double width,
                       double height);
 
+  // Makes the document go straight into a temporary file beside `file` as it is drawn, so that
+  // a large document holds no copy of itself in memory; before the first page only (false
+  // after it, with the status of a temporary file that cannot be made). Write then puts it in
+  // place as `file`, and a document never written leaves no file.
+  FileStatus StreamTo(const std::filesystem::path& file);
+
   // Finishes the document and writes it to `file` (a temporary file beside it renamed into
   // place, so a failed write leaves an old file untouched). The document is finished either
-  // way: no pages can follow. kInvalidPath, writing nothing, without pages.
+  // way: no pages can follow. kInvalidPath, writing nothing, without pages, or for a file
+  // other than the one a streamed document was started for.
   FileStatus Write(const std::filesystem::path& file);
 
  private:

@@ -315,6 +315,17 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   return true;
 }
 
+void RenderDevice::DrawOverlay(RenderItems& items) {
+  RenderPass* pass = CurrentPass();
+  if (!pass || passGuard) return;
+  GuardScope guard(passGuard);
+  BeginShaderFrame();
+  items.Queue();
+  BuildMeshInstanceBuffers(*pass);
+  DrawRange(kShaderPlanParent, kShaderPlanParent);
+  EndShaderFrame();
+}
+
 bool RenderDevice::TracesPass(const RenderPass& pass) const {
   return pathTracer && pathTracer->active &&
          (pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) &&

@@ -1240,7 +1240,10 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {1029, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  EXPECT_FALSE(frame->uiState().enabled.at(10767));
+  // The logo dialog is provided by the frame.
+  EXPECT_TRUE(frame->availability().IsAvailable(1029));
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1029));
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();
@@ -2385,6 +2388,41 @@ TEST_F(XvfbAppWinTest, TheWindowKeepsShowingTheViewAfterDialogsToolsAndAnExport)
     EXPECT_TRUE(near(*barAfter, *bar))
         << int(barAfter->r) << " " << int(barAfter->g) << " " << int(barAfter->b);
   }
+}
+
+// "Export půdorysu do souboru..." writes a PDF for ".pdf" in any letter case and a picture for
+// any other extension, and opens only what was written; a PDF that cannot be written is
+// reported and opens nothing.
+TEST_F(AppWinTest, ThePlanExportChoosesItsWriterByTheExtension) {
+  test::TempDir dir;
+  Settings& settings = app->session().settings();
+  settings.DrawingSize = {4.0f, 3.0f};
+  settings.RenderToPdfQuality = 0;
+  std::vector<std::string> opened;
+  SetDesktopHandlers({{}, {}, [&](const std::string& file) {
+                        opened.push_back(file);
+                        return true;
+                      }});
+  const std::filesystem::path unwritable = dir.path() / "missing" / "plan.pdf";
+  for (const std::filesystem::path& file :
+       {dir.path() / "plan.PDF", dir.path() / "plan.png", unwritable}) {
+    kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdOk); });
+    kit::Script script;
+    script.File({true, file, 0});
+    questions.clear();
+    frame->DispatchCommand(1044);
+    EXPECT_EQ(questions.size(), file == unwritable ? 1u : 0u) << file;
+  }
+  SetDesktopHandlers({});
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(test::TempDir::Read(dir.path() / "plan.PDF").substr(0, 5), "%PDF-");
+  EXPECT_EQ(test::TempDir::Read(dir.path() / "plan.png").substr(1, 3), "PNG");
+  platform::PdfStatus status = platform::PdfStatus::kOk;
+  const auto document = platform::PdfDocument::Open((dir.path() / "plan.PDF").string(), &status);
+  ASSERT_TRUE(document);
+  EXPECT_NEAR(document->PageWidth(0), 288, 1);
+  EXPECT_NEAR(document->PageHeight(0), 216, 1);
+  EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
 }
 
 }  // namespace

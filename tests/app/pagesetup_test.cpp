@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/customprintscaledlg.h"
 #include "app/helpers/fakeprinter.h"
 #include "persist/settings.h"
 #include "platform/dialogids.h"
@@ -148,6 +149,90 @@ TEST_F(PageSetupTest, CancelStoresNothing) {
   EXPECT_EQ(settings.DrawingSize, (std::array<float, 2>{25.0f, 25.0f}));
   EXPECT_EQ(settings.Orientation, 1);
   EXPECT_EQ(printer.orientation, 1);
+}
+
+// The tables in their order: ten imperial and five metric scales, nine and ten lots, 27 papers.
+TEST_F(PageSetupTest, ScaleLotAndPaperTables) {
+  const struct {
+    bool metric;
+    size_t scales, lots;
+    float firstWorld, lastWorld, firstLot, lastLot;
+  } cases[] = {{false, 10, 9, 12.0f, 600.0f, 1200.0f, 25200.0f},
+               {true, 5, 10, 78.74016f, 393.70078f, 1181.1024f, 25196.85f}};
+  for (const auto& c : cases) {
+    const auto scales = PrintScales(c.metric);
+    const auto lotRows = LotSizes(c.metric);
+    ASSERT_EQ(scales.size(), c.scales) << c.metric;
+    ASSERT_EQ(lotRows.size(), c.lots) << c.metric;
+    EXPECT_FLOAT_EQ(scales.front().worldLength, c.firstWorld);
+    EXPECT_FLOAT_EQ(scales.back().worldLength, c.lastWorld);
+    EXPECT_FLOAT_EQ(lotRows.front().width, c.firstLot);
+    EXPECT_FLOAT_EQ(lotRows.back().depth, c.lastLot);
+    for (const LotSizeEntry& row : lotRows) EXPECT_EQ(row.width, row.depth) << row.name;
+  }
+  EXPECT_FLOAT_EQ(PrintScales(true)[2].paperLength, 0.3937008f);
+  EXPECT_FLOAT_EQ(PrintScales(false)[0].paperLength, 0.125f);
+  const auto papers = PaperSizes();
+  ASSERT_EQ(papers.size(), 27u);
+  EXPECT_NEAR(papers[3].width, 841.0f / 25.4f, 1e-4f);
+  EXPECT_NEAR(papers[3].height, 1189.0f / 25.4f, 1e-4f);
+  EXPECT_FLOAT_EQ(papers[26].height, 54.0f);
+  for (const PaperSizeEntry& paper : papers) EXPECT_LE(paper.width, paper.height) << paper.name;
+}
+
+// A sheet count typed out of range is corrected when its field is left: 0 gives 1, 12 gives 10.
+TEST_F(PageSetupTest, SheetFieldsAreClampedWhenLeft) {
+  RunAndConfirm([](PageSetup&, platform::Dialog& d) {
+    d.Item<RadioButton>(PageSetup::kGridId)->CheckIndex();
+    d.SendCommand(PageSetup::kGridId);
+    const struct {
+      int id;
+      const char* typed;
+      const char* shown;
+    } cases[] = {{PageSetup::kAcrossId, "0", "1"},
+                 {PageSetup::kDownId, "12", "10"},
+                 {PageSetup::kAcrossId, "3", "3"}};
+    for (const auto& c : cases) {
+      d.ItemWnd(c.id)->SetText(c.typed);
+      d.SendCommand(c.id, platform::EditBox::kKillFocus);
+      EXPECT_EQ(d.ItemWnd(c.id)->Text(), c.shown) << c.typed;
+    }
+  });
+  EXPECT_EQ(settings.PrinterOutputFitPages, (std::array<int32_t, 2>{3, 10}));
+}
+
+// The custom scale keeps the design's length within 1..36000 inches and the paper's within
+// 0.01..96 inches when a field is left; Cancel keeps the scale.
+TEST_F(PageSetupTest, CustomScaleIsClampedWhenLeft) {
+  const struct {
+    const char* world;
+    const char* paper;
+    float worldLength, paperLength;
+  } cases[] = {{"5000'", "200\"", 36000.0f, 96.0f},
+               {"0'", "0.001\"", 1.0f, 0.01f},
+               {"20'", "2\"", 240.0f, 2.0f}};
+  for (const auto& c : cases) {
+    float paper = 1.0f;
+    float world = 120.0f;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      for (const auto& [id, text] : {std::pair{CustomPrintScaleDlg::kWorldId, c.world},
+                                     std::pair{CustomPrintScaleDlg::kPaperId, c.paper}}) {
+        d.ItemWnd(id)->SetText(text);
+        d.SendCommand(id, platform::EditBox::kKillFocus);
+      }
+      d.SendCommand(platform::kIdOk);
+    });
+    ASSERT_TRUE(AskCustomPrintScale(paper, world)) << c.world;
+    EXPECT_NEAR(world, c.worldLength, 1e-3f) << c.world;
+    // The field shows the length in the user's small unit, rounded.
+    EXPECT_NEAR(paper, c.paperLength, 0.02f) << c.paper;
+  }
+  float paper = 1.0f;
+  float world = 120.0f;
+  kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
+  EXPECT_FALSE(AskCustomPrintScale(paper, world));
+  EXPECT_EQ(world, 120.0f);
+  EXPECT_EQ(paper, 1.0f);
 }
 
 }  // namespace

@@ -167,5 +167,45 @@ TEST(PdfWriterTest, FailedWriteLeavesTheOldFileAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// A streamed document grows in its temporary file beside the target while pages are drawn;
+// written, it is the same document in place; one never written leaves nothing behind.
+TEST(PdfWriterTest, StreamedDocumentsGoStraightToTheirFile) {
+  test::TempDir dir;
+  const auto file = dir.Write("plan.pdf", "old contents");
+  const Image image = BlockImage(64, 32, false);
+  {
+    PdfWriter writer;
+    writer.SetTitle("zahrada");
+    ASSERT_TRUE(writer.StreamTo(file).ok());
+    ASSERT_TRUE(writer.AddPage(200, 100));
+    ASSERT_TRUE(writer.PlaceImage(image, 0, 100, 200, 100));
+    // The old file stays until the document is put in place.
+    EXPECT_EQ(test::TempDir::Read(file), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_FALSE(writer.StreamTo(file).ok()) << "too late once a page is under way";
+    EXPECT_FALSE(writer.Write(dir.path() / "other.pdf").ok());
+  }
+  EXPECT_EQ(test::TempDir::Read(file), "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  {
+    PdfWriter writer;
+    writer.SetTitle("zahrada");
+    ASSERT_TRUE(writer.StreamTo(file).ok());
+    ASSERT_TRUE(writer.AddPage(200, 100));
+    ASSERT_TRUE(writer.PlaceImage(image, 0, 100, 200, 100));
+    ASSERT_TRUE(writer.Write(file).ok());
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  const std::string bytes = test::TempDir::Read(file);
+  EXPECT_EQ(ImageObjects(bytes), 1);
+  std::unique_ptr<PdfDocument> doc = Reopen(file);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->PageCount(), 1);
+  EXPECT_NEAR(doc->PageWidth(0), 200, 0.51);
+  // A target that cannot be made fails at once.
+  PdfWriter nowhere;
+  EXPECT_FALSE(nowhere.StreamTo(dir.path() / "no" / "such" / "folder.pdf").ok());
+}
+
 }  // namespace
 }  // namespace caldrix::platform

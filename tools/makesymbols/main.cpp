@@ -3,7 +3,8 @@
 // at x = 20 and its middle line along z = 0, the head reaching along +x into the line (a name
 // holding "Filled" makes a closed head filled); and the starter plan symbols (data/symbol/
 // other/*.sym, data/symbol/plant/*.sym, and data/default/default_symbol.sym shown in place of
-// a missing one), drawn in inches from plan outlines and texts written by their own Save.
+// a missing one), drawn in inches from plan outlines and texts written by their own Save; and
+// the sample company logo of the logo dialog.
 // Usage: makesymbols [program folder]
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "persist/superfilemgr.h"
+#include "samplelogo.h"
 #include "symbols.h"
 #include "platform/folders.h"
 
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
   LoadStringTable(folder.string());
   SuperFileMgr files;
   SetSuperFileMgr(&files);
-  const int failures = WriteArrows() + WritePlanSymbols();
+  const int failures = WriteArrows() + WritePlanSymbols() + WriteSampleLogo(folder);
   SetSuperFileMgr(nullptr);
   return failures == 0 ? 0 : 1;
 }

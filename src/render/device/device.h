@@ -111,6 +111,10 @@ class RenderDevice {
   // progress then reports a cancel (the frame ends there, its shaders ended).
   bool DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
                        RenderProgress* progress = nullptr);
+  // Draws `items` over the picture of the current pass: nothing is cleared or copied, and only
+  // the plan's items are drawn (overlays such as the logo stamp, after a frame's shaders have
+  // ended). Inside a frame's shaders it draws nothing.
+  void DrawOverlay(RenderItems& items);
   // Waits until the GPU has finished all submitted work; never hangs on a lost context.
   void WaitForGpu();
   // The driver reset the context (the device was removed, hung or reset): nothing it drew
