@@ -393,18 +393,21 @@ void Waterfall::Load(PersistStream& stream) {
   int32_t flowing = 1;
   addFlowingWater = !stream.ReadInt("AddFlowingWater", flowing) || flowing > 0;
   alignToTerrain = false;
-  if (DesignRevision(GetSceneServices().GetLoadFileVersion()) <= kLastUnfittedRevision) {
-    const std::string path = GetModelPath();
-    for (const char* refitted : kRefittedModels) {
-      if (!platform::EqualsNoCase(path, refitted)) continue;
-      const bool keep = aspect;
-      aspect = true;
-      FitSizeToAspect();
-      aspect = keep;
-      break;
-    }
-  }
+  RefitOldModel({kRefittedModels[0], kRefittedModels[1]});
   MarkDirty(kDirtyFull);
+}
+
+void Waterfall::RefitOldModel(std::initializer_list<const char*> models) {
+  if (DesignRevision(GetSceneServices().GetLoadFileVersion()) > kLastUnfittedRevision) return;
+  const std::string path = GetModelPath();
+  for (const char* refitted : models) {
+    if (!platform::EqualsNoCase(path, refitted)) continue;
+    const bool keep = aspect;
+    aspect = true;
+    FitSizeToAspect();
+    aspect = keep;
+    return;
+  }
 }
 
 // ---- Properties ----------------------------------------------------------------------------

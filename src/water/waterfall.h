@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -123,10 +124,13 @@ class Waterfall : public Accessory {
  protected:
   // The kind's settings, for Setup; a derived kind answers its own.
   virtual const std::vector<Prop>& KindTemplate() const;
-
- private:
   // A sheet-corner marker name (without "fx_"): true with the sheet number and corner.
   static bool ParseCorner(std::string_view name, int32_t& sheet, int32_t& corner);
+  // Refits the size to the model's proportions when the design is of a revision before models
+  // kept their own and the model is one of `models`.
+  void RefitOldModel(std::initializer_list<const char*> models);
+
+ private:
   void AddCorner(int32_t sheet, int32_t corner, const Point3& position);
 };
 
