@@ -1009,12 +1009,8 @@ void WaterDisc(ModelPart& part, float height, float radius) {
   for (auto& mesh : meshes) part.AddMesh(std::move(mesh));
 }
 
-// Builds the three levels under one root and writes the file.
-bool WriteModel(const std::string& path, const Entry& entry) {
-  const Maker& make = entry.make;
-  const Point3& light = entry.light;
-  Model model(path);
-  auto root = std::make_unique<ModelPart>("", &model);
+// The three levels of detail of `make` under `root`.
+void AddDetailLevels(ModelPart& root, Model& model, const Maker& make) {
   const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
   for (int level = 0; level < 3; ++level) {
     auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
@@ -1022,8 +1018,35 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     Shapes shapes(level);
     make(shapes);
     shapes.Emit(*part);
-    root->AddChild(std::move(part));
+    root.AddChild(std::move(part));
   }
+}
+
+// A hidden marker part "fx_<name>" under `root`: a flat square `size` wide at `at`, facing up.
+void AddHiddenMarker(ModelPart& root, Model& model, const std::string& name, const Point3& at,
+                     float size) {
+  auto marker = std::make_unique<ModelPart>("fx_" + name, &model);
+  MeshBuilder square(true);
+  const Point3 up{0, 1, 0};
+  const float h = 0.5f * size;
+  const MeshVertex a{{-h, 0, -h}, up}, b{{-h, 0, h}, up}, c{{h, 0, h}, up}, d{{h, 0, -h}, up};
+  square.AddTriangle(a, b, c);
+  square.AddTriangle(a, c, d);
+  MeshList meshes;
+  square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
+  for (auto& mesh : meshes) marker->AddMesh(std::move(mesh));
+  marker->local.TranslateXYZ(at.x, at.y, at.z);
+  marker->SetVisible(false);
+  root.AddChild(std::move(marker));
+}
+
+// Builds the three levels under one root and writes the file.
+bool WriteModel(const std::string& path, const Entry& entry) {
+  const Maker& make = entry.make;
+  const Point3& light = entry.light;
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  AddDetailLevels(*root, model, make);
   if (light.y >= 0) {
     auto emitter = std::make_unique<ModelPart>("light_1", &model);
     emitter->local.TranslateXYZ(light.x, light.y, light.z);
@@ -1041,21 +1064,7 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     WaterDisc(*pool, entry.water[i].first, entry.water[i].second);
     root->AddChild(std::move(pool));
   }
-  if (entry.effect) {
-    auto marker = std::make_unique<ModelPart>(std::string("fx_") + entry.effect, &model);
-    MeshBuilder square(true);
-    const Point3 up{0, 1, 0};
-    const MeshVertex a{{-0.5f, 0, -0.5f}, up}, b{{-0.5f, 0, 0.5f}, up}, c{{0.5f, 0, 0.5f}, up},
-        d{{0.5f, 0, -0.5f}, up};
-    square.AddTriangle(a, b, c);
-    square.AddTriangle(a, c, d);
-    MeshList meshes;
-    square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
-    for (auto& mesh : meshes) marker->AddMesh(std::move(mesh));
-    marker->local.TranslateXYZ(entry.effectAt.x, entry.effectAt.y, entry.effectAt.z);
-    marker->SetVisible(false);
-    root->AddChild(std::move(marker));
-  }
+  if (entry.effect) AddHiddenMarker(*root, model, entry.effect, entry.effectAt, 1.0f);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
@@ -1192,15 +1201,7 @@ const std::vector<LightEntry>& LightCatalogue() {
 bool WriteLightModel(const std::string& path, const LightEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
-  const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
-  for (int level = 0; level < 3; ++level) {
-    auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
-    part->flags |= bits[level];
-    Shapes shapes(level);
-    entry.make(shapes);
-    shapes.Emit(*part);
-    root->AddChild(std::move(part));
-  }
+  AddDetailLevels(*root, model, entry.make);
   auto glass = std::make_unique<ModelPart>("glass", &model);
   Shapes glow(0);
   entry.glass(glow);
@@ -1700,33 +1701,12 @@ const std::vector<WaterFeatureEntry>& FountainCatalogue() {
 bool WriteWaterFeatureModel(const std::string& path, const WaterFeatureEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
-  const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
-  for (int level = 0; level < 3; ++level) {
-    auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
-    part->flags |= bits[level];
-    Shapes shapes(level);
-    entry.make(shapes);
-    shapes.Emit(*part);
-    root->AddChild(std::move(part));
-  }
+  AddDetailLevels(*root, model, entry.make);
   auto pool = std::make_unique<ModelPart>("pool_1", &model);
   WaterDisc(*pool, entry.water.first, entry.water.second);
   root->AddChild(std::move(pool));
-  for (const WaterMarker& marker : entry.markers) {
-    auto part = std::make_unique<ModelPart>(std::string("fx_") + marker.name, &model);
-    MeshBuilder square(true);
-    const Point3 up{0, 1, 0};
-    const float h = 0.5f * marker.size;
-    const MeshVertex a{{-h, 0, -h}, up}, b{{-h, 0, h}, up}, c{{h, 0, h}, up}, d{{h, 0, -h}, up};
-    square.AddTriangle(a, b, c);
-    square.AddTriangle(a, c, d);
-    MeshList meshes;
-    square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
-    for (auto& mesh : meshes) part->AddMesh(std::move(mesh));
-    part->local.TranslateXYZ(marker.at.x, marker.at.y, marker.at.z);
-    part->SetVisible(false);
-    root->AddChild(std::move(part));
-  }
+  for (const WaterMarker& marker : entry.markers)
+    AddHiddenMarker(*root, model, marker.name, marker.at, marker.size);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
