@@ -13,6 +13,7 @@
 
 #include "benchembree.h"
 #include "benchlot.h"
+#include "benchwater.h"
 #include "mesh_ratio.h"
 #include "scene/scene.h"
 #include "water/waterfalllip.h"
@@ -27,15 +28,6 @@ constexpr float kPondHeight = 80.0f;
 constexpr float kLipHeight = 200.0f;
 constexpr int kPondCells = 40;  // a side: 2 x 40 x 40 triangles
 
-// A design object that owns water and answers the water picks with it.
-class LipPondObject : public bench::BenchBoxObject {
- public:
-  using BenchBoxObject::BenchBoxObject;
-  WaterList* GetWaterList() override { return &water; }
-  void Pick(PickRecord& pick) override { water.HitTest(pick, this); }
-  WaterList water;
-};
-
 // The pond under the lip, in a scene of its own on the lot.
 struct LipScene {
   LipScene() : scene(ObjectRef{}), ground(bench::MakeLotGround()), terrain(ground) {
@@ -43,34 +35,17 @@ struct LipScene {
     scene.AddObject(&terrain);
     terrain.ClearDirtyBits(~0u);
     scene.BuildGrid();
-    const float x0 = bench::kLotSide * 0.5f - 300.0f;
-    const float z0 = bench::kLotSide * 0.5f - 300.0f;
-    const float side = 600.0f;
-    std::vector<WaterPoolVertex> vertices;
-    for (int j = 0; j <= kPondCells; ++j)
-      for (int i = 0; i <= kPondCells; ++i) {
-        const float x = x0 + side * static_cast<float>(i) / kPondCells;
-        const float z = z0 + side * static_cast<float>(j) / kPondCells;
-        vertices.push_back({x, kPondHeight, z, x / 36.0f, z / 36.0f});
-      }
-    std::vector<uint32_t> indices;
-    for (int j = 0; j < kPondCells; ++j)
-      for (int i = 0; i < kPondCells; ++i) {
-        const auto a = static_cast<uint32_t>(j * (kPondCells + 1) + i);
-        const uint32_t b = a + kPondCells + 1;
-        indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-      }
-    Box3 box;
-    for (const WaterPoolVertex& v : vertices) box.AddPoint({v.x, v.y, v.z});
-    pond = std::make_unique<LipPondObject>(box);
+    const bench::BenchWaterGrid grid = bench::MakeBenchWaterGrid(
+        bench::kLotSide * 0.5f - 300.0f, bench::kLotSide * 0.5f - 300.0f, 600.0f, kPondCells,
+        kPondHeight);
+    pond = std::make_unique<bench::BenchWaterObject>(grid.box);
     surface = pond->water.Add(std::make_unique<WaterPool>(
-        vertices.data(), static_cast<int32_t>(vertices.size()), indices.data(),
-        static_cast<int32_t>(indices.size()), box, 2, 0xFFFFFFFFu, false));
+        grid.vertices.data(), static_cast<int32_t>(grid.vertices.size()), grid.indices.data(),
+        static_cast<int32_t>(grid.indices.size()), grid.box, 2, 0xFFFFFFFFu, false));
     scene.AddObject(pond.get());
     for (int i = 0; i < 3; ++i) scene.Tick();
-    for (const WaterPoolVertex& v : vertices) triangles.push_back({v.x, v.y, v.z});
-    triangles.push_back({});  // Embree reads 16 bytes of the last position
-    triangleIndices = indices;
+    triangles = grid.positions;
+    triangleIndices = grid.indices;
     const Point3 a{bench::kLotSide * 0.5f - 70.0f, kLipHeight, bench::kLotSide * 0.5f + 30.0f};
     corners = {a, a + Point3{140, 0, 0}, a + Point3{140, -60, -60}, a + Point3{0, -60, -60}};
   }
@@ -89,7 +64,7 @@ struct LipScene {
   Scene scene;
   bench::LotGround ground;
   bench::BenchLotTerrain terrain;
-  std::unique_ptr<LipPondObject> pond;
+  std::unique_ptr<bench::BenchWaterObject> pond;
   Water* surface = nullptr;
   std::vector<Point3> triangles;
   std::vector<uint32_t> triangleIndices;
