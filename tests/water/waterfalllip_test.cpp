@@ -9,6 +9,7 @@
 #include "water/waterfall.h"
 #include "water/watertest.h"
 #include "watersurfaces/water.h"
+#include "watersurfaces/waterpool.h"
 
 namespace caldrix::test {
 namespace {
@@ -22,6 +23,28 @@ WaterRayTest LevelPlane(float height, Object* object, bool water) {
     const float t = above / (above - below);
     const Point3 point = pick.start + (pick.end - pick.start) * t;
     pick.AddHit(object, point, {0, 1, 0}, t * pick.length, -1, water ? kWaterHitValue : 0);
+  };
+}
+
+// A square of still water 200 wide about the origin at `height`.
+std::unique_ptr<WaterPool> LipPond(float height) {
+  const std::vector<WaterPoolVertex> vertices = {{-100, height, -100, 0, 0},
+                                                 {100, height, -100, 1, 0},
+                                                 {100, height, 100, 1, 1},
+                                                 {-100, height, 100, 0, 1}};
+  const std::vector<uint32_t> indices = {0, 3, 1, 1, 3, 2};
+  Box3 box;
+  for (const WaterPoolVertex& v : vertices) box.AddPoint({v.x, v.y, v.z});
+  return std::make_unique<WaterPool>(vertices.data(), 4, indices.data(), 6, box, 2, 0xFFFFFFFFu,
+                                     false);
+}
+
+// The water of `surface`, owned by `object`, at `height`.
+WaterRayTest PondPlane(float height, Object* object, Water* surface) {
+  const WaterRayTest plane = LevelPlane(height, object, true);
+  return [=](PickRecord& pick) {
+    plane(pick);
+    if (pick.hit) pick.hitExtra = surface;
   };
 }
 
@@ -87,6 +110,30 @@ TEST_F(WaterfallLipTest, AVerticalSheetStartsOpaqueAndLandsOnTheWaterBelow) {
   // The hit carries no surface here, so no splash is made of it.
   EXPECT_TRUE(splashes.empty());
   EXPECT_EQ(builder.rowCount * builder.columnCount, sheet->vertexCount());
+}
+
+TEST_F(WaterfallLipTest, LandingsOnTheOwnModelNearItsTopMakeNoSplash) {
+  auto* own = dynamic_cast<Object*>(table.CreateObject(Waterfall::TypeId));
+  auto* other = dynamic_cast<Object*>(table.CreateObject(Waterfall::TypeId));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    Object* hitObject;
+    float waterHeight;
+    size_t splashes;
+  };
+  // The lip is at 10: its own water 10 below makes none, 40 below or another's water does.
+  const Case cases[] = {{own, 0.0f, 0}, {own, -30.0f, 1}, {other, 0.0f, 1}};
+  for (const Case& c : cases) {
+    std::unique_ptr<WaterPool> pond = LipPond(c.waterHeight);
+    WaterfallLipBuilder builder(PondPlane(c.waterHeight, c.hitObject, pond.get()));
+    WaterSplashList splashes;
+    BuildWaterfallLip(builder, splashes, own, {0, 10, 0}, {5, 10, 0}, {5, -40, 2}, {0, -40, 2},
+                      1.0f);
+    EXPECT_EQ(builder.splashHits.size(), 1u) << c.waterHeight;
+    EXPECT_EQ(splashes.size(), c.splashes) << c.waterHeight;
+    splashes.clear();
+  }
 }
 
 TEST_F(WaterfallLipTest, ASlopingSheetOverDryGroundFallsToItsReach) {
