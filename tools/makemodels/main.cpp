@@ -1586,7 +1586,8 @@ bool WriteSidewalkPieces() {
 // The water features ("waterfall\\", "fountain\\"): rock and wall models standing in a basin
 // whose "pool_1" water catches what they pour. Hidden "fx_" markers say where the water goes:
 // "wf<n>_<k>" is corner k of falling sheet n (0 and 1 along the lip, 3 and 2 below them),
-// "splash<n>" a point where it lands; a fountain's "bell", "trump", "bubbler" and "wf_ring"
+// "splash<n>" a point where it lands (a lip's markers stand at its front edge: the water runs
+// on over the lip before it falls); a fountain's "bell", "trump", "bubbler" and "wf_ring"
 // markers are its nozzles. The models face -z.
 struct WaterMarker {
   std::string name;  // after "fx_"
@@ -1647,7 +1648,7 @@ const std::vector<WaterFeatureEntry>& WaterfallCatalogue() {
          s.Box(kCopper, -2, 40, 4, 2, 42, 12);
        },
        {6.2f, 27.0f},
-       SheetMarkers(1, {-1.5f, 42.3f, 11}, {1.5f, 42.3f, 11}, 20, 16)},
+       SheetMarkers(1, {-1.5f, 42.3f, 4.5f}, {1.5f, 42.3f, 4.5f}, 20, 16)},
       {"flowing water", "Kaskády", "Tekoucí voda",
        [](Shapes& s) {
          s.Cylinder(kSandstone, 0, 0, 0, 3, 40, 38, 40);
@@ -1655,8 +1656,8 @@ const std::vector<WaterFeatureEntry>& WaterfallCatalogue() {
          s.Box(kSandstone, -18, 14, 12, 18, 26, 30);
        },
        {3.2f, 37.0f},
-       Joined(SheetMarkers(1, {-14, 26.3f, 20}, {14, 26.3f, 20}, 12, 10),
-              SheetMarkers(2, {-14, 14.3f, 8}, {14, 14.3f, 8}, 11, 10))},
+       Joined(SheetMarkers(1, {-14, 26.3f, 12.5f}, {14, 26.3f, 12.5f}, 12, 10),
+              SheetMarkers(2, {-14, 14.3f, 0.5f}, {14, 14.3f, 0.5f}, 11, 10))},
   };
   return entries;
 }
