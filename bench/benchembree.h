@@ -65,6 +65,18 @@ class EmbreeTriangleScene {
     return true;
   }
 
+  // The nearest hit of a ray from `origin` along the unit `direction`, `length` long.
+  bool Nearest(const Point3& origin, const Point3& direction, float length,
+               float* distance) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit hit = EmbreeRay(origin, direction, length);
+    rtcIntersect1(scene_, &context, &hit);
+    if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    *distance = hit.ray.tfar;
+    return true;
+  }
+
  private:
   RTCDevice device_ = nullptr;
   RTCScene scene_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include "benchembree.h"
 #include "benchlot.h"
+#include "benchwater.h"
 #include "mesh_ratio.h"
 #include "scene/scene.h"
 #include "watersurfaces/waterlist.h"
@@ -25,15 +26,6 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kWaterHeight = 30.0f;
 constexpr int kStreamCells = 40;  // a side: 2 x 40 x 40 triangles
-
-// A design object that owns water and answers the water picks with it.
-class BenchWaterObject : public bench::BenchBoxObject {
- public:
-  using BenchBoxObject::BenchBoxObject;
-  WaterList* GetWaterList() override { return &water; }
-  void Pick(PickRecord& pick) override { water.HitTest(pick, this); }
-  WaterList water;
-};
 
 // A round pond of `circumference` inches.
 struct Pond {
@@ -53,38 +45,21 @@ struct Pond {
     }
     Box3 pondBox;
     for (const Point3& p : outline) pondBox.AddPoint(p);
-    pond = std::make_unique<BenchWaterObject>(pondBox);
+    pond = std::make_unique<bench::BenchWaterObject>(pondBox);
     scene.AddObject(pond.get());
     // The stream: a square of water over the pond's east third, a little above the pond.
     const float x0 = centre.x + radius * 0.5f;
     const float z0 = centre.z - radius;
-    const float side = radius * 2.0f;
-    std::vector<WaterPoolVertex> vertices;
-    for (int j = 0; j <= kStreamCells; ++j)
-      for (int i = 0; i <= kStreamCells; ++i) {
-        const float x = x0 + side * static_cast<float>(i) / kStreamCells;
-        const float z = z0 + side * static_cast<float>(j) / kStreamCells;
-        vertices.push_back({x, kWaterHeight + 0.5f, z, x / 36.0f, z / 36.0f});
-      }
-    std::vector<uint32_t> indices;
-    for (int j = 0; j < kStreamCells; ++j)
-      for (int i = 0; i < kStreamCells; ++i) {
-        const auto a = static_cast<uint32_t>(j * (kStreamCells + 1) + i);
-        const uint32_t b = a + kStreamCells + 1;
-        // Facing up, so that the downward probes meet their front faces.
-        indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-      }
-    Box3 streamBox;
-    for (const WaterPoolVertex& v : vertices) streamBox.AddPoint({v.x, v.y, v.z});
-    stream = std::make_unique<BenchWaterObject>(streamBox);
+    const bench::BenchWaterGrid grid =
+        bench::MakeBenchWaterGrid(x0, z0, radius * 2.0f, kStreamCells, kWaterHeight + 0.5f);
+    stream = std::make_unique<bench::BenchWaterObject>(grid.box);
     stream->water.Add(std::make_unique<WaterPool>(
-        vertices.data(), static_cast<int32_t>(vertices.size()), indices.data(),
-        static_cast<int32_t>(indices.size()), streamBox, 2, 0xFFFFFFFFu, false));
+        grid.vertices.data(), static_cast<int32_t>(grid.vertices.size()), grid.indices.data(),
+        static_cast<int32_t>(grid.indices.size()), grid.box, 2, 0xFFFFFFFFu, false));
     scene.AddObject(stream.get());
     for (int i = 0; i < 3; ++i) scene.Tick();
-    for (const WaterPoolVertex& v : vertices) triangles.push_back({v.x, v.y, v.z});
-    triangles.push_back({});  // Embree reads 16 bytes of the last position
-    triangleIndices = indices;
+    triangles = grid.positions;
+    triangleIndices = grid.indices;
   }
   ~Pond() { SetSceneServices(nullptr); }
 
@@ -104,8 +79,8 @@ struct Pond {
   bench::LotGround ground;
   bench::BenchLotTerrain terrain;
   std::vector<Point3> outline;
-  std::unique_ptr<BenchWaterObject> pond;
-  std::unique_ptr<BenchWaterObject> stream;
+  std::unique_ptr<bench::BenchWaterObject> pond;
+  std::unique_ptr<bench::BenchWaterObject> stream;
   std::vector<Point3> triangles;
   std::vector<uint32_t> triangleIndices;
 };

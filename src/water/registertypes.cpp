@@ -8,6 +8,9 @@
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
+#include "water/fountain.h"
+#include "water/fountainpage.h"
+#include "water/fountaintool.h"
 #include "water/pond.h"
 #include "water/pondpage.h"
 #include "water/stream.h"
@@ -43,6 +46,14 @@ void RegisterWater(CreatorRegistry& registry) {
   });
   AttachCreationPage(Waterfall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new WaterfallPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(Fountain::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(Fountain::TypeId, &GetCreatorFountain());
+  AttachToolFactory(AddFountainTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddFountainTool>(index);
+  });
+  AttachCreationPage(Fountain::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new FountainPropDlg(props, typeId);
   });
 }
 

@@ -6,16 +6,25 @@
 #include <utility>
 
 #include "environment/effectlib.h"
+#include "environment/particleemitter.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "lights/lightsettings.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "scene/scene.h"
 #include "scene/materialslist.h"
+#include "water/waterfalllip.h"
 #include "water/waterfallpage.h"
+#include "watersurfaces/water.h"
 
 namespace caldrix {
 
@@ -140,7 +149,11 @@ bool SheetCorners::Complete() const {
 
 Waterfall::Waterfall(const ObjectRef& handle) : Accessory(handle) { minSize = 1.0f; }
 
-Waterfall::~Waterfall() = default;
+Waterfall::~Waterfall() {
+  splashes.clear();
+  waterSheets.SetOwner(handle);
+  waterSheets.Clear();
+}
 
 uint32_t Waterfall::SwapRedBlue(uint32_t c) {
   return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
@@ -242,9 +255,115 @@ void Waterfall::Update() {
   sheetSlots.clear();
   sheets.clear();
   splashPoints.clear();
+  splashes.clear();
+  waterSheets.SetOwner(handle);
+  waterSheets.Clear();
   rebuildPending = true;
   hasWaterParts = false;
   Accessory::Update();
+}
+
+// ---- Water -------------------------------------------------------------------------------
+
+uint32_t Waterfall::WaterSeed() const {
+  // Mixed from the handle, so that each object has its own phase and keeps it.
+  uint32_t seed = static_cast<uint32_t>(handle.Index) * 2654435761u;
+  seed ^= handle.Magic + 0x9E3779B9u + (seed << 6) + (seed >> 2);
+  return seed;
+}
+
+void Waterfall::LateUpdate() {
+  if (rebuildPending) BuildWater();
+}
+
+void Waterfall::BuildWater() {
+  rebuildPending = false;
+  splashes.clear();
+  waterSheets.SetOwner(handle);
+  waterSheets.Clear();
+  if (!addFlowingWater) return;
+  const uint32_t keptRandom = RandomState;
+  RandomState = WaterSeed();
+  const float ratio = aspect ? 1.0f : std::clamp(size.z / std::max(size.x, 1e-6f), 0.01f, 10.0f);
+  const WaterRayTest rayTest = SceneWaterRayTest();
+  for (const SheetCorners& sheet : sheets) {
+    WaterfallLipBuilder builder(rayTest);
+    const auto& c = sheet.corners;
+    waterSheets.Add(BuildWaterfallLip(builder, splashes, this, c[0], c[1], c[2], c[3], ratio));
+  }
+  for (const Point3& point : splashPoints) {
+    for (size_t i = 0; i < water.Size(); ++i) {
+      Water* surface = water.At(i);
+      if (surface->GetKind() != kWaterPool) continue;
+      PickRecord pick(point + Point3{0.0f, 4.0f, 0.0f}, point - Point3{0.0f, 4.0f, 0.0f},
+                      kPickWater, nullptr, nullptr, nullptr, kFallingWaterPickMode);
+      surface->HitTest(pick, this);
+      if (!pick.hit) continue;
+      CreateSplash(splashes, this, pick.hitPoint, this, surface, true);
+      break;
+    }
+  }
+  waterSheets.AddBounds(renderBox);
+  RandomState = keptRandom;
+}
+
+Point3 Waterfall::WaterLightColour() const {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || !IsLightOn(pass->timeOfDay, onTime)) return {0.0f, 0.0f, 0.0f};
+  Point3 light;
+  Point3 display;
+  constexpr float kFullSphere = 4.0f * 3.14159265f;
+  ComputeLightColor(light, display, color, brightness / 100.0f * kFullSphere, temperature,
+                    effect, effectSpeed, effectOffset, IsInChange());
+  return light;
+}
+
+void Waterfall::Draw() {
+  Accessory::Draw();
+  const RenderPass* pass = CurrentPass();
+  if (!pass || (pass->kind != kPassPerspective && pass->kind != -1)) return;
+  const Point3 light = WaterLightColour();
+  for (auto& splash : splashes) splash->SetLightColor(light.x, light.y, light.z);
+  if (ObjectTable* table = GetObjectTable()) {
+    for (const ObjectRef& ref : effects) {
+      if (auto* emitter = dynamic_cast<ParticleEmitter*>(table->Resolve(ref, kEffectTypeId))) {
+        emitter->lightTint[0] = light.x;
+        emitter->lightTint[1] = light.y;
+        emitter->lightTint[2] = light.z;
+      }
+    }
+  }
+  for (size_t i = 0; i < waterSheets.Size(); ++i)
+    waterSheets.At(i)->SetLightColor(light.x, light.y, light.z);
+  waterSheets.DrawAll();
+}
+
+void Waterfall::Pick(PickRecord& pick) {
+  Accessory::Pick(pick);
+  waterSheets.HitTest(pick, this);
+}
+
+void Waterfall::OnNotify(uint32_t code) {
+  if (code != 7) {
+    Accessory::OnNotify(code);
+    return;
+  }
+  const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices());
+  if (!scene) return;
+  const Box3& area = scene->Extents();
+  const Box3& box = renderBox;
+  if (area.IsEmpty() || box.IsEmpty()) return;
+  if (box.minX > area.maxX || area.minX > box.maxX || box.minZ > area.maxZ ||
+      area.minZ > box.maxZ)
+    return;
+  rebuildPending = true;
+}
+
+void Waterfall::OnRemovedFromScene() {
+  Accessory::OnRemovedFromScene();
+  water.SetOwner(handle);
+  water.Clear();
+  splashes.clear();
 }
 
 // ---- Persistence ---------------------------------------------------------------------------
@@ -274,18 +393,21 @@ void Waterfall::Load(PersistStream& stream) {
   int32_t flowing = 1;
   addFlowingWater = !stream.ReadInt("AddFlowingWater", flowing) || flowing > 0;
   alignToTerrain = false;
-  if (DesignRevision(GetSceneServices().GetLoadFileVersion()) <= kLastUnfittedRevision) {
-    const std::string path = GetModelPath();
-    for (const char* refitted : kRefittedModels) {
-      if (!platform::EqualsNoCase(path, refitted)) continue;
-      const bool keep = aspect;
-      aspect = true;
-      FitSizeToAspect();
-      aspect = keep;
-      break;
-    }
-  }
+  RefitOldModel({kRefittedModels[0], kRefittedModels[1]});
   MarkDirty(kDirtyFull);
+}
+
+void Waterfall::RefitOldModel(std::initializer_list<const char*> models) {
+  if (DesignRevision(GetSceneServices().GetLoadFileVersion()) > kLastUnfittedRevision) return;
+  const std::string path = GetModelPath();
+  for (const char* refitted : models) {
+    if (!platform::EqualsNoCase(path, refitted)) continue;
+    const bool keep = aspect;
+    aspect = true;
+    FitSizeToAspect();
+    aspect = keep;
+    return;
+  }
 }
 
 // ---- Properties ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 
 #include "accessories/accessory.h"
 #include "objects/typeids.h"
+#include "watersurfaces/waterlist.h"
+#include "watersurfaces/watersplash.h"
 
 namespace caldrix {
 
@@ -70,8 +73,29 @@ class Waterfall : public Accessory {
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  // Forgets the last classification and classifies the rebuilt model's parts again.
+  // Forgets the last classification and the water, and classifies the rebuilt model's parts
+  // again; the water follows in the frame's late step.
   void Update() override;
+  bool UsesFrameHooks() override { return true; }
+  // Builds the water when an update or a change nearby asked for it.
+  void LateUpdate() override;
+  // The model, then (in the 3D views) the falling water lit by the timed light.
+  void Draw() override;
+  // The model, then the falling water (only picks with the water bit).
+  void Pick(PickRecord& pick) override;
+  // A rebuild nearby (code 7) that reaches the water's box asks for the water again.
+  void OnNotify(uint32_t code) override;
+  // The model's water and the splashes go with the object.
+  void OnRemovedFromScene() override;
+
+  // The falling water of every complete sheet and the splashes of the model's splash markers
+  // on its own still water, with the random phase of this object. Nothing with the flowing
+  // water off.
+  virtual void BuildWater();
+  // The random generator's start for this object's water: the same at every build.
+  uint32_t WaterSeed() const;
+  // The colour the timed light gives the water in the current pass: black while it is off.
+  Point3 WaterLightColour() const;
 
   // ---- Accessory ----------------------------------------------------------------------------
   bool ClassifyPart(const EffectSetEntry& entry) override;
@@ -90,6 +114,9 @@ class Waterfall : public Accessory {
   int32_t effect = 0;
   float effectSpeed = 100.0f;
   float effectOffset = 0.0f;
+  // The splashes and the falling water of the last water build.
+  WaterSplashList splashes;
+  WaterList waterSheets;
   // Whether the model holds any water marker (set while its parts are classified).
   bool hasWaterParts = true;
   bool addFlowingWater = true;
@@ -97,10 +124,13 @@ class Waterfall : public Accessory {
  protected:
   // The kind's settings, for Setup; a derived kind answers its own.
   virtual const std::vector<Prop>& KindTemplate() const;
-
- private:
   // A sheet-corner marker name (without "fx_"): true with the sheet number and corner.
   static bool ParseCorner(std::string_view name, int32_t& sheet, int32_t& corner);
+  // Refits the size to the model's proportions when the design is of a revision before models
+  // kept their own and the model is one of `models`.
+  void RefitOldModel(std::initializer_list<const char*> models);
+
+ private:
   void AddCorner(int32_t sheet, int32_t corner, const Point3& position);
 };
 

@@ -1009,12 +1009,8 @@ void WaterDisc(ModelPart& part, float height, float radius) {
   for (auto& mesh : meshes) part.AddMesh(std::move(mesh));
 }
 
-// Builds the three levels under one root and writes the file.
-bool WriteModel(const std::string& path, const Entry& entry) {
-  const Maker& make = entry.make;
-  const Point3& light = entry.light;
-  Model model(path);
-  auto root = std::make_unique<ModelPart>("", &model);
+// The three levels of detail of `make` under `root`.
+void AddDetailLevels(ModelPart& root, Model& model, const Maker& make) {
   const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
   for (int level = 0; level < 3; ++level) {
     auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
@@ -1022,8 +1018,35 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     Shapes shapes(level);
     make(shapes);
     shapes.Emit(*part);
-    root->AddChild(std::move(part));
+    root.AddChild(std::move(part));
   }
+}
+
+// A hidden marker part "fx_<name>" under `root`: a flat square `size` wide at `at`, facing up.
+void AddHiddenMarker(ModelPart& root, Model& model, const std::string& name, const Point3& at,
+                     float size) {
+  auto marker = std::make_unique<ModelPart>("fx_" + name, &model);
+  MeshBuilder square(true);
+  const Point3 up{0, 1, 0};
+  const float h = 0.5f * size;
+  const MeshVertex a{{-h, 0, -h}, up}, b{{-h, 0, h}, up}, c{{h, 0, h}, up}, d{{h, 0, -h}, up};
+  square.AddTriangle(a, b, c);
+  square.AddTriangle(a, c, d);
+  MeshList meshes;
+  square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
+  for (auto& mesh : meshes) marker->AddMesh(std::move(mesh));
+  marker->local.TranslateXYZ(at.x, at.y, at.z);
+  marker->SetVisible(false);
+  root.AddChild(std::move(marker));
+}
+
+// Builds the three levels under one root and writes the file.
+bool WriteModel(const std::string& path, const Entry& entry) {
+  const Maker& make = entry.make;
+  const Point3& light = entry.light;
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  AddDetailLevels(*root, model, make);
   if (light.y >= 0) {
     auto emitter = std::make_unique<ModelPart>("light_1", &model);
     emitter->local.TranslateXYZ(light.x, light.y, light.z);
@@ -1041,21 +1064,7 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     WaterDisc(*pool, entry.water[i].first, entry.water[i].second);
     root->AddChild(std::move(pool));
   }
-  if (entry.effect) {
-    auto marker = std::make_unique<ModelPart>(std::string("fx_") + entry.effect, &model);
-    MeshBuilder square(true);
-    const Point3 up{0, 1, 0};
-    const MeshVertex a{{-0.5f, 0, -0.5f}, up}, b{{-0.5f, 0, 0.5f}, up}, c{{0.5f, 0, 0.5f}, up},
-        d{{0.5f, 0, -0.5f}, up};
-    square.AddTriangle(a, b, c);
-    square.AddTriangle(a, c, d);
-    MeshList meshes;
-    square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
-    for (auto& mesh : meshes) marker->AddMesh(std::move(mesh));
-    marker->local.TranslateXYZ(entry.effectAt.x, entry.effectAt.y, entry.effectAt.z);
-    marker->SetVisible(false);
-    root->AddChild(std::move(marker));
-  }
+  if (entry.effect) AddHiddenMarker(*root, model, entry.effect, entry.effectAt, 1.0f);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
@@ -1192,15 +1201,7 @@ const std::vector<LightEntry>& LightCatalogue() {
 bool WriteLightModel(const std::string& path, const LightEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
-  const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
-  for (int level = 0; level < 3; ++level) {
-    auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
-    part->flags |= bits[level];
-    Shapes shapes(level);
-    entry.make(shapes);
-    shapes.Emit(*part);
-    root->AddChild(std::move(part));
-  }
+  AddDetailLevels(*root, model, entry.make);
   auto glass = std::make_unique<ModelPart>("glass", &model);
   Shapes glow(0);
   entry.glass(glow);
@@ -1583,6 +1584,152 @@ bool WriteSidewalkPieces() {
   return model.SaveToFile(path, nullptr);
 }
 
+// The water features ("waterfall\\", "fountain\\"): rock and wall models standing in a basin
+// whose "pool_1" water catches what they pour. Hidden "fx_" markers say where the water goes:
+// "wf<n>_<k>" is corner k of falling sheet n (0 and 1 along the lip, 3 and 2 below them),
+// "splash<n>" a point where it lands (a lip's markers stand at its front edge: the water runs
+// on over the lip before it falls); a fountain's "bell", "trump", "bubbler" and "wf_ring"
+// markers are its nozzles. The models face -z.
+struct WaterMarker {
+  std::string name;  // after "fx_"
+  Point3 at;
+  float size = 1.0f;
+};
+
+struct WaterFeatureEntry {
+  const char* file;
+  const char* category;
+  const char* displayName;
+  Maker make;
+  std::pair<float, float> water;  // the basin's water: height, radius
+  std::vector<WaterMarker> markers;
+};
+
+// Corners 0..3 of sheet `sheet`: the lip from `left` to `right`, falling to `drop` below and
+// `out` in front of it (towards -z).
+std::vector<WaterMarker> SheetMarkers(int sheet, const Point3& left, const Point3& right,
+                                      float drop, float out) {
+  const std::string prefix = "wf" + std::to_string(sheet) + "_";
+  const Point3 corners[4] = {left, right, {right.x, right.y - drop, right.z - out},
+                             {left.x, left.y - drop, left.z - out}};
+  std::vector<WaterMarker> markers;
+  for (int k = 0; k < 4; ++k) markers.push_back({prefix + std::to_string(k), corners[k], 0.2f});
+  return markers;
+}
+
+std::vector<WaterMarker> Joined(std::vector<WaterMarker> a, const std::vector<WaterMarker>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<WaterFeatureEntry>& WaterfallCatalogue() {
+  static const std::vector<WaterFeatureEntry> entries = {
+      {"waterfall44", "Kaskády", "Kamenná kaskáda",
+       [](Shapes& s) {
+         s.Cylinder(kGranite, 0, 0, 0, 4, 36, 34, 40);
+         s.Box(kGranite, -20, 4, 8, 20, 30, 30);
+         s.Box(kSandstone, -15, 30, 4, 15, 34, 30);
+         s.Box(kGranite, -20, 34, 14, 20, 46, 30);
+       },
+       {4.2f, 33.0f},
+       Joined(SheetMarkers(1, {-12, 34.3f, 4.6f}, {12, 34.3f, 4.6f}, 30, 4.6f),
+              {{"splash1", {0, 4.2f, 1.5f}}})},
+      {"spillway", "Přepady", "Betonový přepad",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 4, 40, 38, 40);
+         s.Box(kConcrete, -24, 4, 6, 24, 30, 12);
+         s.Box(kConcrete, -26, 4, 12, 26, 34, 16);
+       },
+       {4.2f, 37.0f},
+       SheetMarkers(1, {-20, 30.3f, 11.5f}, {20, 30.3f, 11.5f}, 26, 21.5f)},
+      {"wall spout", "Chrliče", "Chrlič ve zdi",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 6, 30, 28, 40);
+         s.Box(kBrick, -30, 0, 12, 30, 60, 22);
+         s.Box(kCopper, -2, 40, 4, 2, 42, 12);
+       },
+       {6.2f, 27.0f},
+       SheetMarkers(1, {-1.5f, 42.3f, 4.5f}, {1.5f, 42.3f, 4.5f}, 20, 16)},
+      {"flowing water", "Kaskády", "Tekoucí voda",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 3, 40, 38, 40);
+         s.Box(kSandstone, -18, 3, 0, 18, 14, 30);
+         s.Box(kSandstone, -18, 14, 12, 18, 26, 30);
+       },
+       {3.2f, 37.0f},
+       Joined(SheetMarkers(1, {-14, 26.3f, 12.5f}, {14, 26.3f, 12.5f}, 12, 10),
+              SheetMarkers(2, {-14, 14.3f, 0.5f}, {14, 14.3f, 0.5f}, 11, 10))},
+  };
+  return entries;
+}
+
+const std::vector<WaterFeatureEntry>& FountainCatalogue() {
+  static const std::vector<WaterFeatureEntry> entries = {
+      {"Pillar84", "Sloupové fontány", "Fontána se zvonem",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 10, 42, 40, 48);
+         s.Cylinder(kSandstone, 0, 10, 0, 34, 5, 4, 24);
+         s.Cylinder(kCopper, 0, 44, 0, 4, 2, 1, 12);
+       },
+       {10.2f, 39.0f},
+       {{"bell1", {0, 48, 0}, 2.0f}}},
+      {"water spray", "Vodotrysky", "Vodotrysk",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 8, 36, 34, 48);
+         s.Cylinder(kCopper, 0, 8, 0, 3, 2, 1.5f, 12);
+       },
+       {8.2f, 33.0f},
+       {{"gusher", {0, 11, 0}, 1.0f}, {"fountain_spray", {0, 11, 0}, 1.0f}}},
+      {"bubbler", "Vodotrysky", "Bublinková fontána",
+       [](Shapes& s) {
+         s.Cylinder(kGranite, 0, 0, 0, 6, 24, 22, 40);
+         s.Rock(kGranite, 10, 12, 10, 0.4f);
+       },
+       {6.2f, 21.0f},
+       {{"bubbler_sm", {0, 22, 0}, 1.0f}}},
+      {"ring fountain", "Patrové fontány", "Patrová fontána",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 8, 48, 46, 48);
+         s.Cylinder(kSandstone, 0, 8, 0, 30, 6, 5, 24);
+         s.Cylinder(kSandstone, 0, 38, 0, 4, 10, 22, 40);
+         s.Cylinder(kCopper, 0, 42, 0, 6, 2, 1.5f, 12);
+       },
+       {8.2f, 45.0f},
+       {{"wf_ring", {0, 42.5f, 0}, 1.0f}, {"trump1", {0, 48, 0}, 1.0f}}},
+  };
+  return entries;
+}
+
+bool WriteWaterFeatureModel(const std::string& path, const WaterFeatureEntry& entry) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  AddDetailLevels(*root, model, entry.make);
+  auto pool = std::make_unique<ModelPart>("pool_1", &model);
+  WaterDisc(*pool, entry.water.first, entry.water.second);
+  root->AddChild(std::move(pool));
+  for (const WaterMarker& marker : entry.markers)
+    AddHiddenMarker(*root, model, marker.name, marker.at, marker.size);
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+int WriteWaterFeatureLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
+                             const std::vector<WaterFeatureEntry>& catalogue) {
+  std::filesystem::create_directories(folder / "data" / dataFolder);
+  int failures = 0;
+  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
+  for (const WaterFeatureEntry& entry : catalogue) {
+    const std::string path = "data\\" + dataFolder + "\\" + entry.file + ".cxm";
+    if (!WriteWaterFeatureModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
+  }
+  WriteInf(folder / "data" / dataFolder / "models.inf", inf);
+  return failures;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -1788,6 +1935,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: the sidewalk pieces could not be written\n");
     ++failures;
   }
+  failures += WriteWaterFeatureLibrary(folder, "waterfall", WaterfallCatalogue());
+  failures += WriteWaterFeatureLibrary(folder, "fountain", FountainCatalogue());
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();

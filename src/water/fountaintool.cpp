@@ -1,0 +1,16 @@
+#include "water/fountaintool.h"
+
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "water/fountain.h"
+
+namespace caldrix {
+
+int32_t AddFountainTool::GetObjectTypeId() { return Fountain::TypeId; }
+
+std::vector<Prop>& AddFountainTool::GetDefaultProps() {
+  GetCreatorFountain().BuildPropTemplate();
+  return GetPropTemplate(Fountain::TypeId);
+}
+
+}  // namespace caldrix
