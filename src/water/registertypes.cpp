@@ -12,6 +12,9 @@
 #include "water/pondpage.h"
 #include "water/stream.h"
 #include "water/streampage.h"
+#include "water/watercurtain.h"
+#include "water/watercurtainpage.h"
+#include "water/watercurtaintool.h"
 #include "water/waterfall.h"
 #include "water/waterfallpage.h"
 #include "water/waterfalltool.h"
@@ -44,6 +47,15 @@ void RegisterWater(CreatorRegistry& registry) {
   AttachCreationPage(Waterfall::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new WaterfallPropDlg(props, typeId);
   });
+  RegisterPtObjectSource(WaterCurtain::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(WaterCurtain::TypeId, &GetCreatorWaterCurtain());
+  AttachToolFactory(AddWaterCurtainTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddWaterCurtainTool>(index);
+  });
+  AttachCreationPage(WaterCurtain::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new WaterCurtainPropDlg(props, typeId);
+                     });
 }
 
 }  // namespace caldrix
