@@ -15,6 +15,9 @@
 #include "water/watercurtain.h"
 #include "water/watercurtainpage.h"
 #include "water/watercurtaintool.h"
+#include "water/jumpingjet.h"
+#include "water/jumpingjetpage.h"
+#include "water/jumpingjettool.h"
 #include "water/waterfall.h"
 #include "water/waterfallpage.h"
 #include "water/waterfalltool.h"
@@ -56,6 +59,14 @@ void RegisterWater(CreatorRegistry& registry) {
                      [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
                        return new WaterCurtainPropDlg(props, typeId);
                      });
+  RegisterPtObjectSource(JumpingJet::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(JumpingJet::TypeId, &GetCreatorJumpingJet());
+  AttachToolFactory(AddJumpingJetTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddJumpingJetTool>(index);
+  });
+  AttachCreationPage(JumpingJet::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new JumpingJetPropDlg(props, typeId);
+  });
 }
 
 }  // namespace caldrix
