@@ -40,8 +40,8 @@ class EmbreeTriangleScene {
     RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
     rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                vertices.data(), 0, sizeof(Point3), vertices.size() - 1);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                               indices.data(), 0, 3 * sizeof(uint32_t), indices.size() / 3);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, indices.data(),
+                               0, 3 * sizeof(uint32_t), indices.size() / 3);
     rtcCommitGeometry(geometry);
     rtcAttachGeometry(scene_, geometry);
     rtcReleaseGeometry(geometry);
@@ -59,6 +59,18 @@ class EmbreeTriangleScene {
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     RTCRayHit hit = EmbreeRay({x, top, z}, {0, -1, 0}, reach);
+    rtcIntersect1(scene_, &context, &hit);
+    if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    *distance = hit.ray.tfar;
+    return true;
+  }
+
+  // The nearest hit of a ray from `origin` along the unit `direction`, `reach` long; false on
+  // a miss.
+  bool Along(const Point3& origin, const Point3& direction, float reach, float* distance) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit hit = EmbreeRay(origin, direction, reach);
     rtcIntersect1(scene_, &context, &hit);
     if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
     *distance = hit.ray.tfar;

@@ -154,11 +154,17 @@ void WaterCurtain::BuildRainStreams(std::vector<Point3> directions) {
   auto buffer = std::make_shared<platform::gpu::Buffer>(
       platform::gpu::CreateBuffer(strip.size() * sizeof(WaterCurtainVertex),
                                   platform::gpu::BufferUsage::kImmutable, strip.data(), &status));
-  if (*buffer)
+  if (*buffer) {
     geometry->vertices = std::move(buffer);
-  else
-    LogWarning("Water curtain: the vertex buffer of %zu vertices could not be created",
-               strip.size());
+  } else {
+    // Said once: without a device every curtain's buffer fails alike. The curtain keeps its
+    // streams and draws nothing of them.
+    static bool told = false;
+    if (!told)
+      LogWarning("Water curtain: the vertex buffer of %zu vertices could not be created",
+                 strip.size());
+    told = true;
+  }
   geometry->hostVertices = std::move(strip);
   rainGeometry = std::move(geometry);
   MakeSplashes();
