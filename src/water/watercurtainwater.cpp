@@ -25,6 +25,7 @@ constexpr float kCurtainPickBackOff = 0.1f;
 // Texture runs along a rain stream per inch of path, and sheet units per inch.
 constexpr float kCurtainRainTexturePerInch = 0.1875f;
 constexpr float kCurtainSheetUnit = 36.0f;
+constexpr uint32_t kCurtainNoWater = 0x00FFFFFFu;
 
 Point3 CurtainUnit(const Point3& v, const Point3& fallback) {
   const float length = std::sqrt(Dot(v, v));
@@ -182,7 +183,9 @@ void WaterCurtain::BuildSheet(const std::vector<Point3>& directions) {
     }
     const float u = along / kCurtainSheetUnit;
     float v = 0.0f;
-    uint32_t colour = 0xFF000000u;
+    // Only the alpha says where water is: the sheet program tints by the colour too, so the
+    // water is white (clear) where present and keeps its colour where it is not.
+    uint32_t colour = 0xFFFFFFFFu;
     std::vector<WaterVertex>& column = grid[i];
     auto append = [&](const Point3& p) {
       column.push_back({p.x, p.y, p.z, colour, 0.0f, 1.0f, 0.0f, u, v});
@@ -191,7 +194,7 @@ void WaterCurtain::BuildSheet(const std::vector<Point3>& directions) {
     TraceFall(samples[i], directions[i] * ExitSpeed(),
               [&](const Point3& at, const Point3&, float segment, float present, int k) {
                 v += segment / kCurtainSheetUnit;
-                if (present == 0.0f) colour = 0;
+                if (present == 0.0f) colour = kCurtainNoWater;
                 // The 512th vertex is the last the column holds.
                 if (k + 1 < kMaxSteps) append(at);
               });
@@ -201,7 +204,7 @@ void WaterCurtain::BuildSheet(const std::vector<Point3>& directions) {
   for (size_t i = 0; i < columns; ++i) {
     std::vector<WaterVertex>& column = grid[i];
     WaterVertex filler = column.empty() ? WaterVertex{} : column.back();
-    filler.colour = 0;
+    filler.colour = kCurtainNoWater;
     column.resize(rows, filler);
     for (size_t j = 0; j < rows; ++j) {
       vertices[j * columns + i] = column[j];

@@ -245,10 +245,10 @@ TEST_F(WaterCurtainTest, SheetColumnsAreFilledToTheLongestWithEmptyWater) {
   EXPECT_EQ(curtain->sheetSize.rows, 14);
   const std::vector<WaterVertex>& grid = curtain->sheetGrid;
   ASSERT_EQ(grid.size(), 28u);
-  EXPECT_NE(grid[5 * 2].colour, 0u);
-  for (int row = 6; row < 14; ++row) EXPECT_EQ(grid[row * 2].colour, 0u) << row;
-  EXPECT_NE(grid[9 * 2 + 1].colour, 0u);
-  for (int row = 10; row < 14; ++row) EXPECT_EQ(grid[row * 2 + 1].colour, 0u) << row;
+  EXPECT_NE(grid[5 * 2].colour >> 24, 0u);
+  for (int row = 6; row < 14; ++row) EXPECT_EQ(grid[row * 2].colour >> 24, 0u) << row;
+  EXPECT_NE(grid[9 * 2 + 1].colour >> 24, 0u);
+  for (int row = 10; row < 14; ++row) EXPECT_EQ(grid[row * 2 + 1].colour >> 24, 0u) << row;
   // The column's last four rows repeat its last vertex.
   for (int row = 10; row < 14; ++row) EXPECT_EQ(grid[row * 2].y, grid[9 * 2].y) << row;
 }
