@@ -14,6 +14,7 @@
 #include "objects/sceneservices.h"
 #include "scene/scene.h"
 #include "water/jumpingjet.h"
+#include "watersurfaces/ripplebelow.h"
 #include "watersurfaces/waterjet.h"
 
 namespace caldrix {
@@ -177,8 +178,13 @@ void JumpingJet::AdvanceWater(float now) {
     }
   }
   const bool landing = (tube.back().colour >> 24) != 0;
-  SplashAlive(landing);
-  if (landing && now - lastRippleTime > 0.1f) lastRippleTime = now;
+  // Without a splash (no landing, or an effect that could not be made) no ripples either.
+  if (!SplashAlive(landing) || !landing) return;
+  if (now - lastRippleTime > 0.1f && rayTest) {
+    const WaterVertex& end = tube.back();
+    AddRippleBelow(rayTest, {end.x, end.y, end.z}, 0.1f, 0.1f);
+    lastRippleTime = now;
+  }
 }
 
 void JumpingJet::BuildJetMesh() {
