@@ -5,7 +5,8 @@
 // so the ±2 degree jitter of the streams moves them by less than a hair and both sides trace
 // the same paths; the steps at which the streams land are checked against each other before
 // either is timed, and the console prints the ratio. Then the per-frame work of ten running
-// jumping jets (the pulse and the travelling water of arcs of 2 seconds' flight).
+// jumping jets (the pulse and the travelling water of arcs of 2 seconds' flight), and a jet's
+// arc traced again through the scene's picks beside Embree on the same lot.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,14 @@
 #include <vector>
 
 #include "benchlot.h"
+#include "materials/registertypes.h"
 #include "mesh_ratio.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "objects/resourceregistries.h"
+#include "persist/datapaths.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "scene/scene.h"
 #include "water/jumpingjet.h"
 #include "water/watercurtain.h"
@@ -131,6 +139,98 @@ void CurtainEmbree(benchmark::State& state) {
 }
 #endif
 
+// A jumping jet of the library's fixture on the same lot, aimed 60 degrees up at flow rate 50:
+// its arc traced again through the scene's picks (the work of a rebuild after a pond below it
+// moved).
+struct JetLot {
+  JetLot() : lot(360.0f) {
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    SetSuperFileMgr(&files);
+    SetResourceRegistries(&registries);
+    RegisterMaterials();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Models().push_back(std::make_unique<Model>(MakeRelativeDataPath(path)));
+      Models().back()->Load();
+      return Models().back().get();
+    };
+    SetModelCacheHooks(hooks);
+    jet = std::make_unique<JumpingJet>(ObjectRef{});
+    jet->rayTest = [this](PickRecord& pick) { lot.scene.RayTest(pick); };
+    jet->clock = [] { return 0.0f; };
+    jet->InitFromTemplate({bench::kLotSide * 0.5f, 0, bench::kLotSide * 0.3f});
+    jet->Update();
+  }
+  ~JetLot() {
+    jet.reset();
+    SetModelCacheHooks({});
+    UnregisterMaterials();
+    SetResourceRegistries(nullptr);
+    SetSuperFileMgr(nullptr);
+    platform::SetProgramFolder({});
+  }
+  static std::vector<std::unique_ptr<Model>>& Models() {
+    static std::vector<std::unique_ptr<Model>> models;
+    return models;
+  }
+
+  CurtainLot lot;
+  SuperFileMgr files;
+  ResourceRegistries registries;
+  std::unique_ptr<JumpingJet> jet;
+};
+
+void JetTraceOurs(benchmark::State& state) {
+  JetLot lot;
+  if (lot.jet->arc.size() <= 2) {
+    state.SkipWithError("the jet's arc did not land");
+    return;
+  }
+  for (auto _ : state) {
+    lot.jet->BuildJet();
+    benchmark::DoNotOptimize(lot.jet->arc.data());
+  }
+  state.counters["points"] = static_cast<double>(lot.jet->arc.size());
+}
+
+#ifdef CALDRIX_HAVE_EMBREE
+// The arc from its first point with its first step's velocity, each step's segment through
+// Embree: the number of points up to the landing.
+size_t EmbreeArc(const bench::EmbreeTriangleScene& embree, Point3 position, Point3 velocity) {
+  for (int k = 1; k < JumpingJet::kMaxSteps; ++k) {
+    const Point3 next = position + velocity * JumpingJet::kTimeStep;
+    velocity.y -= JumpingJet::kGravity * JumpingJet::kTimeStep;
+    Point3 d = next - position;
+    const float length = std::sqrt(Dot(d, d));
+    d = d * (1.0f / length);
+    float distance = 0.0f;
+    if (embree.Along(position, d, length, &distance)) return static_cast<size_t>(k) + 2;
+    position = next;
+  }
+  return JumpingJet::kMaxSteps;
+}
+
+void JetTraceEmbree(benchmark::State& state) {
+  JetLot lot;
+  const std::vector<Point3>& arc = lot.jet->arc;
+  if (arc.size() <= 2) {
+    state.SkipWithError("the jet's arc did not land");
+    return;
+  }
+  const bench::EmbreeTriangleScene embree(lot.lot.ground.vertices, lot.lot.ground.indices);
+  const Point3 velocity = (arc[1] - arc[0]) * (1.0f / JumpingJet::kTimeStep);
+  const Point3 start = arc[1];
+  const Point3 second = velocity + Point3{0, -JumpingJet::kGravity * JumpingJet::kTimeStep, 0};
+  const size_t points = EmbreeArc(embree, start, second);
+  if (points + 1 < arc.size() || points > arc.size() + 1) {
+    state.SkipWithError("the jet's picks and Embree disagree on where the arc lands");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(EmbreeArc(embree, start, second));
+  state.counters["points"] = static_cast<double>(points);
+}
+#endif
+
 // Ten jets with arcs of 80 points, advanced and switched every frame of 1/60 s.
 void TenJetsPerFrame(benchmark::State& state) {
   std::vector<std::unique_ptr<JumpingJet>> jets;
@@ -163,6 +263,10 @@ void TenJetsPerFrame(benchmark::State& state) {
 BENCHMARK(CurtainOurs)->Name("CurtainBuild/Caldrix")->Arg(360)->Unit(benchmark::kMillisecond);
 #ifdef CALDRIX_HAVE_EMBREE
 BENCHMARK(CurtainEmbree)->Name("CurtainBuild/Embree")->Arg(360)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(JetTraceOurs)->Name("JetTrace/Caldrix")->Arg(1)->Unit(benchmark::kMicrosecond);
+#ifdef CALDRIX_HAVE_EMBREE
+BENCHMARK(JetTraceEmbree)->Name("JetTrace/Embree")->Arg(1)->Unit(benchmark::kMicrosecond);
 #endif
 BENCHMARK(TenJetsPerFrame)->Name("TenJetsPerFrame")->Unit(benchmark::kMicrosecond);
 
