@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "animation/animobj.h"
+#include "animation/animobjpage.h"
+#include "animation/animobjtool.h"
 #include "animation/character.h"
 #include "animation/characterpage.h"
 #include "animation/charactertool.h"
@@ -33,6 +36,13 @@ void RegisterAnimation(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddTervaloCamTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddTervaloCamTool>(index);
+  });
+  registry.AttachFactory(AnimObj::TypeId, &GetCreatorAnimObj());
+  AttachCreationPage(AnimObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new AnimObjPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddAnimObjTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddAnimObjTool>(index);
   });
 }
 
