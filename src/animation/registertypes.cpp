@@ -9,6 +9,9 @@
 #include "animation/character.h"
 #include "animation/characterpage.h"
 #include "animation/charactertool.h"
+#include "animation/picture.h"
+#include "animation/picturepage.h"
+#include "animation/picturetool.h"
 #include "animation/tervalocam.h"
 #include "animation/tervalocampage.h"
 #include "animation/tervalocamtool.h"
@@ -43,6 +46,14 @@ void RegisterAnimation(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddAnimObjTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddAnimObjTool>(index);
+  });
+  registry.AttachFactory(Picture::TypeId, &GetCreatorPicture());
+  RegisterPtObjectSource(Picture::TypeId, MakeModelsPtSource());
+  AttachCreationPage(Picture::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PicturePropDlg(props, typeId);
+  });
+  AttachToolFactory(AddPictureTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPictureTool>(index);
   });
 }
 
