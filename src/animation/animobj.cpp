@@ -476,8 +476,6 @@ Box2 AnimObj::GetPlanBounds(RenderPass& pass) {
   return planBounds;
 }
 
-bool AnimObj::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
-
 void AnimObj::Pick(PickRecord& pick) {
   const Box3& box = model_->GetBounds();
   if (box.IsEmpty()) return;

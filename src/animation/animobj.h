@@ -117,7 +117,6 @@ class AnimObj : public Object {
   void DrawSorted() override;
   bool ShowsEditMarkers() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
-  bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;
   void OnRemovedFromScene() override;
   void OnWalkthroughStart() override;

@@ -80,7 +80,6 @@ class Picture : public Object {
   void DrawSorted() override;
   void QueuePlanShadows(PlanShadows& shadows) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
-  bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override { return TexturePath(); }

@@ -128,8 +128,6 @@ Box2 Picture::GetPlanBounds(RenderPass& pass) {
   return planBounds;
 }
 
-bool Picture::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
-
 void Picture::Pick(PickRecord& pick) {
   // A pick straight down (the plan) finds an upright picture by its bar; any other by its
   // model.
