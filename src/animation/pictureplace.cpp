@@ -65,15 +65,21 @@ void Picture::Update() {
 bool Picture::ShowsModelIn(const RenderPass& pass) const { return IsViewKind3D(pass.kind) || IsTilted(); }
 
 void Picture::UpdateFacing(const RenderPass& pass) {
-  if (!faceViewer || (flags & kHidden) || AnimObj::CarrierOf(*this)) return;
+  if (!faceViewer || (flags & kHidden)) return;
   if (!ShowsModelIn(pass)) return;
   const bool view3D = IsViewKind3D(pass.kind);
   if (Point3::IsNear(pass.eye, lastEye, kPictureNear) &&
       Point3::IsNear(pass.forward, lastDirection, kPictureNear) && view3D)
     return;
   const float heading = view3D ? GetHeadingXZ(pass.forward) + kHalfPiF : 0.0f;
-  const Matrix m = PicturePlacement(width, height, tilt, heading,
-                                    {position.x, position.y + elevation, position.z});
+  Point3 foot{position.x, position.y + elevation, position.z};
+  // A carried picture turns where the motion has taken its foot.
+  if (AnimObj::CarrierOf(*this) && model_->Root()) {
+    const Matrix& local = model_->Root()->local;
+    foot = {local.m[3][0], local.m[3][1] - (tilt > 89.0f ? kPictureLiftWhenFlat : 0.0f),
+            local.m[3][2]};
+  }
+  const Matrix m = PicturePlacement(width, height, tilt, heading, foot);
   if (ModelPart* root = model_->Root()) root->local = m;
   model_->MarkDirty();
   if (view3D) {
@@ -221,29 +227,17 @@ void Picture::TransformShape(const Matrix& matrix) {
 // ---- Carried by an animated object ---------------------------------------------------------
 
 void Picture::SetModelMatrix(const Matrix& start, const Matrix& move) {
-  if (move == Matrix::Identity) {
+  if (move == Matrix::Identity || !faceViewer) {
+    // The picture is a rigid rectangle: its carried placement is the motion after its own.
     SetModelRootMatrix(*model_, start, move);
   } else {
+    // Facing the viewer it keeps turning to the camera where the motion takes its foot.
     const Matrix m = MatrixProduct(start, move);
-    const Point3 p{m.m[3][0], m.m[3][1], m.m[3][2]};
-    Point3 rows[3] = {{m.m[0][0], m.m[0][1], m.m[0][2]},
-                      {m.m[1][0], m.m[1][1], m.m[1][2]},
-                      {m.m[2][0], m.m[2][1], m.m[2][2]}};
-    const Point3 scale{std::sqrt(Dot(rows[0], rows[0])), std::sqrt(Dot(rows[1], rows[1])),
-                       std::sqrt(Dot(rows[2], rows[2]))};
-    Point3 direction = rows[2];
-    if (m.IsMirrored()) direction = -direction;
-    float heading = GetHeadingXZ(direction) + kHalfPiF;
-    const float pitch = GetPitch(direction);
-    const float roll = GetAngle2D(rows[0].x, rows[0].y);
-    if (faceViewer && lastDirection != Point3{0, 0, 0})
-      heading = GetHeadingXZ(lastDirection) + kHalfPiF;
-    Matrix placed;
-    if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) placed.Scale(scale);
-    placed.RotateZ(roll);
-    placed.RotateX(pitch);
-    placed.RotateY(heading);
-    if (p.x != 0 || p.y != 0 || p.z != 0) placed.Translate(p);
+    const float lift = tilt > 89.0f ? kPictureLiftWhenFlat : 0.0f;
+    const float heading =
+        lastDirection == Point3{0, 0, 0} ? angle : GetHeadingXZ(lastDirection) + kHalfPiF;
+    const Matrix placed = PicturePlacement(width, height, tilt, heading,
+                                           {m.m[3][0], m.m[3][1] - lift, m.m[3][2]});
     SetModelRootMatrix(*model_, placed, Matrix::Identity);
   }
   const Matrix& local = GetXform();

@@ -171,6 +171,26 @@ TEST_F(PictureTest, ACarriedPictureReturnsExactly) {
   EXPECT_EQ(std::memcmp(&back, &start, sizeof(Matrix)), 0);
 }
 
+// Carried, a turned and tilted picture keeps its own turn and tilt: only the motion is added.
+TEST_F(PictureTest, ACarriedPictureKeepsItsTurnAndTilt) {
+  Picture* picture = NewPicture("data\\picture\\wide.png");
+  picture->faceViewer = false;
+  for (const float angle : {0.3f, 2.5f, -2.0f}) {
+    picture->angle = angle;
+    picture->tilt = 30.0f;
+    picture->position = {50, 0, 40};
+    picture->Update();
+    Matrix start;
+    picture->GetModelMatrix(start);
+    Matrix move;
+    move.RotateY(0.4f);
+    move.TranslateXYZ(100, 5, 30);
+    picture->SetModelMatrix(start, move);
+    EXPECT_TRUE(Matrix::Equals(picture->GetXform(), MatrixProduct(start, move), 1e-3f)) << angle;
+    picture->SetModelMatrix(start, Matrix::Identity);
+  }
+}
+
 TEST_F(PictureTest, PlacingTakesTheCreationDefaults) {
   std::vector<Prop>& defaults = GetPropTemplate(Picture::TypeId);
   ASSERT_GE(FindPropIndex(defaults, Picture::kTextureRow), 0);
