@@ -430,6 +430,9 @@ void AppWin::BuildViewHandlers() {
   // A 3D design placed over the photograph: a design file, embedded with its bytes.
   handlers_[CommandTable::kDesignerCommand] = [this] {
     if (!ProgramSession::IsPhotoMode()) return;
+    // Only an installation with the companion designer (its icon) offers the wizard.
+    const CommandInfo* designer = commands_.FindCommand(CommandTable::kDesignerCommand);
+    if (!designer || designer->Icon <= 0) return;
     if (DesignWizard::Run(app_.session().scene())) UpdateUI();
   };
   if (ProgramSession::IsPhotoMode()) availability_.Provide(CommandTable::kDesignerCommand);
