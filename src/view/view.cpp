@@ -236,11 +236,8 @@ void View::ClearPassTargets() {
   }
 }
 
-namespace {
-
-// The hour's light (the preset's sun and sky colours and exposure values, the sun along its
-// path) and the design's fog, vignette and depth of field, as a pass's options carry them.
-void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& options) {
+void SetHourLight(Settings& settings, float hour, RenderPassOptions& options) {
+  options.hourOfDay = hour;
   TimeOfDayPreset preset;
   settings.GetTimeOfDayPreset(hour, preset);
   options.colour1[0] = preset.SunColor.r;
@@ -256,9 +253,19 @@ void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& opti
   settings.GetSunPathHour(hour, true, angle, heading);
   options.sunAngleX = options.secondLightAngleX = angle;
   options.sunAngleY = options.secondLightAngleY = heading;
+}
+
+namespace {
+
+// The hour's light and the design's fog, vignette and depth of field, as a pass's options
+// carry them.
+void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& options) {
+  SetHourLight(settings, hour, options);
   float* a = options.atmosphere;
   std::fill_n(a, 15, 0.0f);
   if (settings.Fog) {
+    TimeOfDayPreset preset;
+    settings.GetTimeOfDayPreset(hour, preset);
     a[0] = settings.FogStart;
     a[1] = 1.0f / (6480.0f * std::clamp(settings.FogStart / 720.0f, 0.0f, 1.0f) + 720.0f);
     a[2] = settings.FogAmt / 100.0f;

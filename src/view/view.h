@@ -23,6 +23,7 @@ class ScrollBar;
 }
 class PersistStream;
 class RenderTargetSet;
+struct RenderPassOptions;
 class Settings;
 class SnapEngine;
 class Viewport;
@@ -248,5 +249,9 @@ class View : public platform::Wnd {
 
 // The settings of the design the program's view shows (its host's); null without a view.
 Settings* ViewSettings();
+
+// The light of `hour` as a 3D pass's options carry it: the hour, the sun and sky colours and
+// exposure values of the hour's preset, the sun along its path at the design's location.
+void SetHourLight(Settings& settings, float hour, RenderPassOptions& options);
 
 }  // namespace caldrix
