@@ -13,6 +13,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
+#include "render/probemgr.h"
 #include "render/shaders/post/posteffects.h"
 #include "scene/scene.h"
 #include "view/view.h"
@@ -72,12 +73,29 @@ Matrix FrameView(const TourFrame& frame, const RenderPass& current, bool faceCam
   return view;
 }
 
-// Renders `items` through a pass of `params`, leaving the pass current before in place.
-bool RenderThrough(const RenderPassParams& params, RenderItems& items, RenderProgress* progress) {
+// A pass of `params` that sees the design as `current` does: its sky, moon, north, purpose
+// and the environment of `hour`.
+void SetUpLike(RenderPass& pass, const RenderPassParams& params, const RenderPass& current,
+               float hour) {
+  pass.Setup(params);
+  pass.timeOfDay = hour;
+  pass.skyStyle = current.skyStyle;
+  pass.moonStyle = current.moonStyle;
+  pass.northAngle = current.northAngle;
+  pass.renderPurpose = current.renderPurpose;
+  RenderDevice* device = Device();
+  if (device && device->probeMgr && pass.probe) pass.probe = device->probeMgr->GetEnvironment(pass);
+}
+
+// Renders `items` through a pass of `params` set up like `current`, leaving the pass current
+// before in place.
+bool RenderThrough(const RenderPassParams& params, const RenderPass& current, float hour,
+                   RenderItems& items, RenderProgress* progress) {
   RenderDevice* device = Device();
   if (!device || !device->IsCreated()) return false;
   RenderPassScope restore;
-  RenderPass pass(params);
+  RenderPass pass;
+  SetUpLike(pass, params, current, hour);
   RenderPass::Apply(&pass);
   device->RenderFrame(&items, 0, progress);
   return !(progress && progress->IsCancelled());
@@ -125,7 +143,7 @@ bool TervaloCam::RenderFrame(TransitionTargets& targets, int32_t index, bool fac
     TervaloCamItems items(*this, captionOf(*transition));
     const bool going = RenderThrough(
         FramePass(*current, targets, FrameView(*transition, *current, faceCamera), mask, options),
-        items, progress);
+        *current, transition->hour, items, progress);
     targets.set->outputView = output;
     if (!going) return false;
   }
@@ -134,10 +152,11 @@ bool TervaloCam::RenderFrame(TransitionTargets& targets, int32_t index, bool fac
   TervaloCamItems items(*this, captionOf(frame));
   const RenderPassParams params =
       FramePass(*current, targets, FrameView(frame, *current, faceCamera), mask, options);
-  if (!RenderThrough(params, items, progress)) return false;
+  if (!RenderThrough(params, *current, frame.hour, items, progress)) return false;
   if (!transition) return true;
   RenderPassScope restore;
-  RenderPass pass(params);
+  RenderPass pass;
+  SetUpLike(pass, params, *current, frame.hour);
   RenderPass::Apply(&pass);
   targets.DrawMask(transition->type, transition->progress);
   targets.BlendPicture();
@@ -171,8 +190,8 @@ bool TervaloCam::RenderPointView(TransitionTargets& targets) {
     if (options.atmosphere[14] > 0.0f) options.passSwitches |= kEffectDepthOfField;
   }
   TervaloCamItems items(*this, static_cast<int32_t>(point.data[kCaptionSlot]));
-  return RenderThrough(FramePass(*current, targets, view, kPointViewMask, options), items,
-                       nullptr);
+  return RenderThrough(FramePass(*current, targets, view, kPointViewMask, options), *current,
+                       current->timeOfDay, items, nullptr);
 }
 
 void TervaloCam::DrawCaption(int32_t index) {

@@ -496,8 +496,29 @@ void View::ShowBars(bool shown) {
   if (changed) PlaceChildren();
 }
 
+bool View::ShowViewportBorderless(const platform::Rect& screenRect, std::string_view title) {
+  if (!IsWindow() || !ownViewport_ || !ownViewport_->IsWindow()) return false;
+  if (viewportBorderless_) return ownViewport_->Move(screenRect);
+  if (!ownViewport_->ShowAsBorderless(screenRect, title)) return false;
+  // On its own the viewport has no parent to leave Enter and the arrows to.
+  savedViewportKeys_ = ownViewport_->flags();
+  ownViewport_->SetWantedKeys(platform::Wnd::kWantTabEnter | platform::Wnd::kWantArrows);
+  viewportBorderless_ = true;
+  return true;
+}
+
+void View::ReturnViewport() {
+  if (!viewportBorderless_ || !ownViewport_) return;
+  viewportBorderless_ = false;
+  ownViewport_->SetWantedKeys(savedViewportKeys_);
+  ownViewport_->ReturnToParent(this, ClientRect());
+  PlaceChildren();
+  UpdateLayout();
+}
+
 void View::PlaceChildren() {
-  if (!IsWindow() || !ownViewport_) return;
+  // A viewport out on its own (the walkthrough's window) keeps its place until it returns.
+  if (!IsWindow() || !ownViewport_ || viewportBorderless_) return;
   const platform::Rect client = ClientRect();
   const int bar = bars_[0].shown ? DpiScale(kScrollBarUnits) : 0;
   const int width = std::max(client.Width() - bar, kMinSide);
