@@ -7,9 +7,11 @@
 #include "animation/registertypes.h"
 #include "animation/tervalocam.h"
 #include "animation/tourtransition.h"
+#include "foundation/text/fontlist.h"
 #include "materials/familyfixture.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
+#include "platform/testing/testkit.h"
 #include "render/rendertest.h"
 
 namespace caldrix {
@@ -28,6 +30,12 @@ class StoppedProgress : public RenderProgress {
 class TourRenderTest : public test::FamilyTest<&RegisterAnimation, test::ShaderDeviceTest> {
  protected:
   static constexpr int kSide = 32;
+  // Captions are laid out with the installed fonts.
+  static void SetUpTestSuite() {
+    platform::testkit::App();
+    BuildInstalledFontList();
+    FamilyTest::SetUpTestSuite();
+  }
   void SetUp() override {
     FamilyTest::SetUp();
     RenderPass::InitDefault(pass_, kPassPerspective, kSide, kSide);
@@ -114,6 +122,23 @@ TEST_F(TourRenderTest, ACancelDuringTheTransitionPictureStopsTheFrame) {
   // Without the stop the frame draws over it.
   EXPECT_TRUE(tour->RenderFrame(targets, index, false, nullptr));
   EXPECT_NE(OutputAt(targets, 16, 16), (std::array<uint8_t, 4>{255, 0, 255, 255}));
+}
+
+// The caption of the stop a frame's segment starts from is laid out and queued with the frame;
+// a cube face (face camera) leaves it out.
+TEST_F(TourRenderTest, AFrameQueuesTheCaptionOfItsStop) {
+  TervaloCam* tour = WipeTour();
+  ASSERT_NE(tour, nullptr);
+  TourCaption* caption = tour->CaptionOf(0);
+  ASSERT_NE(caption, nullptr);
+  caption->enabled = true;
+  caption->text.SetPlainText("Terasa", 0, 0, 0, 0xFFFFFFFFu);
+  TransitionTargets targets(kSide, kSide, nullptr);
+  ASSERT_TRUE(targets.IsReady());
+  EXPECT_TRUE(tour->RenderFrame(targets, 0, true, nullptr));
+  EXPECT_FALSE(caption->text.HasLayout());
+  EXPECT_TRUE(tour->RenderFrame(targets, 0, false, nullptr));
+  EXPECT_TRUE(caption->text.HasLayout());
 }
 
 }  // namespace
