@@ -287,5 +287,18 @@ TEST_F(TervaloToolTest, AMissingTourMeansWalkingAndFrameIndicesLoop) {
   EXPECT_EQ(walk.TourFrameIndex(2.0f, 0, 30.0f), 0);
 }
 
+// Alt+Enter switches full screen and stores it; Enter alone does not.
+TEST_F(TervaloToolTest, AltEnterTogglesFullScreen) {
+  settings.FullScreenTervalo = false;
+  manager->SetTool(TervaloTool::kToolIndex, 0);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_FALSE(settings.FullScreenTervalo);
+  viewport.keysDown.insert(Vk::kMenu);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_TRUE(settings.FullScreenTervalo);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_FALSE(settings.FullScreenTervalo);
+}
+
 }  // namespace
 }  // namespace caldrix::test
