@@ -203,6 +203,9 @@ class AppWin final : public platform::FrameWnd,
   // Command 10435: the application's own animation pause on or off; the walkthrough's
   // sounds pause with it.
   void ToggleAnimationPause() override;
+  // The walkthrough's F3 and F5.
+  void ShowEnvironmentSettings(platform::Wnd* parent) override;
+  void SaveViewImage(platform::Wnd* parent) override;
 
   // ---- UiHost -----------------------------------------------------------------------------
   platform::Wnd* MainWindow() override { return this; }

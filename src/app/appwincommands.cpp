@@ -496,6 +496,10 @@ void AppWin::ToggleAnimationPause() {
   UpdateUI();
 }
 
+void AppWin::ShowEnvironmentSettings(platform::Wnd* parent) { RunEnvSettings(parent); }
+
+void AppWin::SaveViewImage(platform::Wnd* /*parent*/) { SaveViewImageToFile(); }
+
 void AppWin::RebuildToolbars() {
   const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;
   const int viewTab = viewTabs_ && viewTabs_->current >= 0 &&

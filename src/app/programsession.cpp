@@ -6,6 +6,7 @@
 
 #include "accessories/registertypes.h"
 #include "animation/registertypes.h"
+#include "animation/tourplayer.h"
 #include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
@@ -366,6 +367,8 @@ struct ProgramSession::State {
   std::unique_ptr<CursorTable> cursors;
   std::unique_ptr<AppUiHost> uiHost;
   std::unique_ptr<AppPanelHost> panelHost;
+  // The walkthrough's and its dialog's way to the design's camera tours.
+  std::unique_ptr<CameraTourPlayback> tourPlayback;
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
@@ -480,6 +483,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetUiHost(state_->uiHost.get());
   state_->panelHost = std::make_unique<AppPanelHost>(*state_->scene);
   SetPanelHost(state_->panelHost.get());
+  state_->tourPlayback = std::make_unique<CameraTourPlayback>();
+  SetTourPlayback(state_->tourPlayback.get());
   // Of local files, the desktop opens only the program's own help.
   std::vector<std::filesystem::path> documentation;
   for (const std::string& help : {installation.PhotoHelpFile, installation.PhotoHelpWebsite}) {
@@ -582,6 +587,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cursors.reset();
   SetIconStrips(nullptr);
   state_->iconStrips.reset();
+  SetTourPlayback(nullptr);
+  state_->tourPlayback.reset();
   SetPanelHost(nullptr);
   state_->panelHost.reset();
   SetUiHost(nullptr);
