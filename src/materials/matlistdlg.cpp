@@ -14,6 +14,7 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/profile.h"
+#include "platform/windowplacement.h"
 #include "platform/text.h"
 #include "scene/scene.h"
 #include "materials/matlistwin.h"
@@ -40,6 +41,10 @@ constexpr uint32_t kPriceHeader[] = {6147, 6148, 6150, 6149};
 constexpr uint32_t kDocumentName = 6110;
 constexpr uint32_t kOpenExportQuestion = 6197;
 constexpr uint32_t kCancelChangesQuestion = 6695;
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementKey = "MatListDlg";
+constexpr int kMinWidth = 600;
+constexpr int kMinHeight = 400;
 
 // The option bits and their check boxes.
 struct OptionBox {
@@ -138,6 +143,14 @@ bool MatListDlg::OnInitDialog() {
     placeholder->Show(false);
   }
   window_ = std::make_unique<MatListWin>(*this, list_, area);
+  if (platform::Profile* profile = GetAppProfile()) {
+    if (const auto bytes = profile->GetBinary(kPlacementSection, kPlacementKey)) {
+      // A record of any other size, or an empty rectangle, is ignored.
+      if (const auto placement = platform::WindowPlacement::FromBytes(*bytes))
+        Move(placement->normalRect);
+    }
+  }
+  SetMinSize({kMinWidth, kMinHeight});
   const bool result = BaseDialog::OnInitDialog();
   LayoutControls();
   return result;
@@ -258,7 +271,17 @@ void MatListDlg::OnCommand(const platform::CommandEvent& event) {
   BaseDialog::OnCommand(event);
 }
 
+void MatListDlg::SavePlacement() {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile || !IsWindow()) return;
+  platform::WindowPlacement placement;
+  placement.normalRect = ScreenRect();
+  const auto bytes = placement.ToBytes();
+  profile->WriteBinary(kPlacementSection, kPlacementKey, bytes.data(), bytes.size());
+}
+
 void MatListDlg::OnOK() {
+  SavePlacement();
   MergeIntoPriceList(prices_, list_);
   BaseDialog::OnOK();
 }
@@ -267,6 +290,7 @@ void MatListDlg::OnCancel() {
   if (list_.modified &&
       ShowMessageById(kCancelChangesQuestion, MessageKind::kQuestionYesNo) != platform::kIdYes)
     return;
+  SavePlacement();
   prices_ = backup_;
   BaseDialog::OnCancel();
 }

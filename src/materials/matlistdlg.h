@@ -85,6 +85,7 @@ class MatListDlg : public BaseDialog {
  private:
   void RunOptions();
   void LayoutControls();
+  void SavePlacement();
 
   Scene& scene_;
   Settings& settings_;
