@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/editbox.h"
 #include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
+#include "support/tempdir.h"
 #include "ui/checkbox.h"
 #include "ui/uitestwindows.h"
 
@@ -83,6 +85,35 @@ TEST_F(ExportDwgDlgTest, CancelChangesNothing) {
   EXPECT_EQ(settings.DwgPlantSymbol, 1);
   EXPECT_TRUE(settings.DwgPlanView);
   EXPECT_EQ(settings.DwgPlanFade, 50);
+}
+
+// The command asks for the ".dwg" file with the design's title, shows the options and, on
+// "Export", says that nothing was exported: no file appears at the chosen path.
+TEST_F(ExportDwgDlgTest, TheCommandStoresTheOptionsAndWritesNoFile) {
+  test::TempDir dir;
+  const std::filesystem::path target = dir.path() / "zahrada.dwg";
+  std::vector<std::string> offered;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest& request) {
+    offered.push_back(request.fileName);
+    return platform::FileDialogAnswer{true, target, 0};
+  });
+  std::vector<std::string> messages;
+  SetMessagePresenter([&messages](MessageKind, const std::string& text) {
+    messages.push_back(text);
+    return kAnswerOk;
+  });
+  kit::OnNextModal([&](platform::Dialog& d) {
+    EXPECT_NE(d.ItemWnd(ExportDwgDlg::kFileNameId)->Text().find("zahrada.dwg"), std::string::npos);
+    d.Item<platform::EditBox>(ExportDwgDlg::kFadeId)->SetText("-5");
+    d.SendCommand(platform::kIdOk);
+  });
+  EXPECT_TRUE(RunExportDwg(settings, "zahrada"));
+  platform::SetFileDialogScript(nullptr);
+  SetMessagePresenter(nullptr);
+  EXPECT_EQ(offered, std::vector<std::string>{"zahrada.dwg"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Export zrušen"});
+  EXPECT_EQ(settings.DwgPlanFade, 0);
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace
