@@ -11,7 +11,6 @@
 #include "platform/dialogids.h"
 #include "platform/droplist.h"
 #include "platform/editbox.h"
-#include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
 #include "support/tempdir.h"
 #include "ui/checkbox.h"
@@ -92,11 +91,8 @@ TEST_F(ExportDwgDlgTest, CancelChangesNothing) {
 TEST_F(ExportDwgDlgTest, TheCommandStoresTheOptionsAndWritesNoFile) {
   test::TempDir dir;
   const std::filesystem::path target = dir.path() / "zahrada.dwg";
-  std::vector<std::string> offered;
-  platform::SetFileDialogScript([&](const platform::FileDialogRequest& request) {
-    offered.push_back(request.fileName);
-    return platform::FileDialogAnswer{true, target, 0};
-  });
+  kit::Script script;
+  script.File({true, target, 0});
   std::vector<std::string> messages;
   SetMessagePresenter([&messages](MessageKind, const std::string& text) {
     messages.push_back(text);
@@ -108,9 +104,9 @@ TEST_F(ExportDwgDlgTest, TheCommandStoresTheOptionsAndWritesNoFile) {
     d.SendCommand(platform::kIdOk);
   });
   EXPECT_TRUE(RunExportDwg(settings, "zahrada"));
-  platform::SetFileDialogScript(nullptr);
   SetMessagePresenter(nullptr);
-  EXPECT_EQ(offered, std::vector<std::string>{"zahrada.dwg"});
+  ASSERT_EQ(script.files().size(), 1u);
+  EXPECT_EQ(script.files()[0].fileName, "zahrada.dwg");
   EXPECT_EQ(messages, std::vector<std::string>{"Export zrušen"});
   EXPECT_EQ(settings.DwgPlanFade, 0);
   EXPECT_FALSE(std::filesystem::exists(target));
