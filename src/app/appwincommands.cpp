@@ -165,7 +165,11 @@ void AppWin::BuildHandlers() {
   // The materials list of the design: its price list changes only on "Použít".
   handlers_[MatListDlg::kCommandId] = [this] {
     ProgramSession& session = app_.session();
-    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList)) {
+    const DesignFile& design = session.design();
+    const std::string title = design.IsUntitled() ? std::string() : GetFileTitle(design.path);
+    const PrintService print = [this](const caldrix::PrintPages& pages) { PrintPages(pages); };
+    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList,
+                              title, print)) {
       GetCmdServices().NoteChange();
       UpdateUI();
     }
