@@ -17,6 +17,7 @@
 #include "app/devtools/autotest.h"
 #include "app/devtools/frameautotesthost.h"
 #include "app/devtools/uitestrecorder.h"
+#include "app/appeffecthost.h"
 #include "app/grassloader.h"
 #include "app/introdlg.h"
 #include "app/lightloader.h"
@@ -273,6 +274,7 @@ void AttachFamilyServices(SubsystemHooks& hooks) {
   AttachLights(hooks);
   AttachGrass(hooks);
   AttachPreviews(hooks);
+  AttachSound(hooks);
   hooks.createArrowShapes = &CreateArrowShapes;
   hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
     ReleaseArrowShapes();

@@ -1,3 +1,4 @@
+#include "app/appeffecthost.h"
 #include "app/programsession.h"
 
 #include <optional>
@@ -375,6 +376,7 @@ struct ProgramSession::State {
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
   std::unique_ptr<Walkthrough> walkthrough;
+  AppEffectHost effectHost;
   SnapGeometryServices geometry;
   bool desktopHandlers = false;
 };
@@ -516,7 +518,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
   SetCmdServices(state_->cmdServices.get());
-  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings);
+  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings, &state_->effectHost);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;
