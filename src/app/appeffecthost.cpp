@@ -11,6 +11,7 @@
 #include "scene/sound.h"
 #include "scene/soundeffect.h"
 #include "scene/soundsystem.h"
+#include "view/view.h"
 
 namespace caldrix {
 
@@ -43,6 +44,16 @@ void AppEffectHost::PauseSceneSounds() {
 
 void AppEffectHost::ResumeSceneSounds() {
   if (SoundSystem* system = SoundSystem::Current()) system->UnmuteAll();
+}
+
+void FollowCameraWithListener(const View& view) {
+  SoundSystem* system = SoundSystem::Current();
+  if (!system || !system->HasDevice()) return;
+  // Row vectors: the inverse view's third row is the eye's forward axis, its fourth the eye.
+  const Matrix& m = view.camera().inverseView;
+  Point3 forward{m.m[2][0], m.m[2][1], m.m[2][2]};
+  forward.Normalize();
+  system->SetListener({m.m[3][0], m.m[3][1], m.m[3][2]}, forward);
 }
 
 void AttachSound(SubsystemHooks& hooks) {

@@ -17,6 +17,11 @@ class AppEffectHost : public EffectHost {
   void ResumeSceneSounds() override;
 };
 
+class View;
+// Puts the sound system's listener at the eye of the view's camera (the walkthrough's, each
+// frame), facing where it looks.
+void FollowCameraWithListener(const View& view);
+
 // Attaches the sound system to the start-up and shut-down steps: made and muted at start,
 // unmuted and closed at the end, with the application's sound cache behind it.
 struct SubsystemHooks;

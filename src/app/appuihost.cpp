@@ -11,8 +11,8 @@
 #include "persist/opendocument.h"
 #include "platform/cursor.h"
 #include "scene/scene.h"
-#include "scene/soundsystem.h"
 #include "scene/scenehost.h"
+#include "scene/soundsystem.h"
 
 namespace caldrix {
 

@@ -1,4 +1,3 @@
-#include "app/appeffecthost.h"
 #include "app/programsession.h"
 
 #include <optional>
@@ -9,6 +8,7 @@
 #include "animation/registertypes.h"
 #include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
+#include "app/appeffecthost.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
@@ -518,7 +518,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
   SetCmdServices(state_->cmdServices.get());
-  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings, &state_->effectHost);
+  state_->walkthrough =
+      std::make_unique<Walkthrough>(*state_->scene, *state_->settings, &state_->effectHost);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;

@@ -11,8 +11,8 @@ class Effect;
 class Object;
 
 // The handles of a set of effects (the scene's effects, an owner's own). An entry is live
-// while the object table resolves it to an effect; entries of deleted effects are skipped by
-// every walk and stay where they are. UI thread only.
+// while the object table resolves it to an effect; RemoveMatching skips the entries of
+// deleted effects and leaves them where they are, QueueInactive drops them. UI thread only.
 class EffectHandleList : public std::vector<ObjectRef> {
  public:
   EffectHandleList() = default;
@@ -29,7 +29,8 @@ class EffectHandleList : public std::vector<ObjectRef> {
   // to it resolves from now on. The order of the other entries stays.
   void RemoveMatching(const Object* owner, const std::string_view* name);
   // Steps the enabled live effects once (animation time `now`, `dt` seconds after the last
-  // step) and removes, as RemoveMatching does, those that have finished.
+  // step), removes, as RemoveMatching does, those that have finished, and drops the entries
+  // that are no longer live.
   void QueueInactive(float now, float dt);
 
  private:

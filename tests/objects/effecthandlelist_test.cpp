@@ -101,11 +101,12 @@ TEST_F(EffectHandleListTest, RemoveMatchingByNameIgnoresCaseAndKillsHandlesAtOnc
   EXPECT_EQ(table.Resolve(held, kEffectTypeId), nullptr);
 }
 
-TEST_F(EffectHandleListTest, QueueInactiveStepsEnabledEffectsAndDropsFinishedOnes) {
+TEST_F(EffectHandleListTest, QueueInactiveStepsEnabledEffectsAndDropsFinishedAndDeadOnes) {
   CountdownEffect* finishing = Make("one", nullptr);
   finishing->life = 2;
   CountdownEffect* disabled = Make("two", nullptr);
   disabled->enabled = false;
+  table.QueueDelete(Make("gone", nullptr));
   list.QueueInactive(0.0f, 0.0f);
   EXPECT_EQ(list.size(), 2u);
   list.QueueInactive(0.1f, 0.1f);
