@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   ok = Write(data / "sound" / "ambient" / "V\u00edtr.wav",
              MakeLoop(Wind(3 * kRate + overlap), overlap), 0.5) &&
        ok;
-  ok = Write(data / "sound" / "birds.wav", MakeLoop(Birds(4 * kRate + overlap), overlap), 0.5) &&
-       ok;
+  ok =
+      Write(data / "sound" / "birds.wav", MakeLoop(Birds(4 * kRate + overlap), overlap), 0.5) && ok;
   return ok ? 0 : 1;
 }
