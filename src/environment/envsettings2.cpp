@@ -1,15 +1,27 @@
 #include "environment/envsettings2.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "environment/effectlib.h"
+#include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/resmgr.h"
+#include "objects/resourceregistries.h"
 #include "panels/settingsdlghost.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/droplist.h"
 #include "platform/text.h"
+#include "scene/convertaudio.h"
 #include "scene/scene.h"
+#include "scene/sound.h"
 
 namespace caldrix {
 
@@ -23,6 +35,7 @@ constexpr std::array<uint32_t, 4> kLevelNames = {6678, 9602, 9603, 9604};
 // How the list names its two fixed entries: "None" and "Default" (the sound of the hour).
 constexpr uint32_t kNoSoundText = 6678;
 constexpr uint32_t kHourSoundText = 10499;
+constexpr uint32_t kImportedText = 10070;
 
 std::string AmbientEntryText(const std::string& path) {
   if (platform::EqualsNoCase(path, "None")) return GetResString(kNoSoundText);
@@ -61,13 +74,11 @@ bool EnvSettings2::OnInitDialog() {
     sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
                                       static_cast<float>(kMaximum[i]));
   FillAmbientSounds(initialAmbient_);
-  // This edition has no sound output: nothing can be previewed, and imports need the
-  // sound system's converter.
+  // Previews wait for the preview sound effect of the page; imports convert without a device.
   EnableItem(kPlayId, false);
   EnableItem(kStopId, false);
   if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
   if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
-  EnableItem(kImportId, false);
   return SettingsPage::OnInitDialog();
 }
 
@@ -119,7 +130,35 @@ void EnvSettings2::OnCommand(const platform::CommandEvent& event) {
     UpdateData(true);
     return;
   }
+  if (event.id == kImportId && event.code == 0) {
+    OnImportSound();
+    return;
+  }
   SettingsPage::OnCommand(event);
+}
+
+bool EnvSettings2::OnImportSound() {
+  std::string chosen;
+  if (!ShowOpenSoundDialog(chosen)) return false;
+  const std::string folder = GetCustomDataFolder() + "sound\\";
+  if (const std::optional<std::filesystem::path> native = NativeFromPortable(folder)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(*native, ignored);
+  }
+  const std::string target = folder + GetFileTitle(chosen) + ".wav";
+  if (!ConvertAudioFile(target, chosen)) {
+    LogMessage("Error copying %s to %s", chosen.c_str(), target.c_str());
+    return false;
+  }
+  ShowMessageById(kImportedText, MessageKind::kInformation);
+  // A sound of that path already loaded plays the new file from now on.
+  if (ResourceRegistries* registries = GetResourceRegistries()) {
+    if (auto* sound = dynamic_cast<Sound*>(registries->sounds().Find(MakeRelativeDataPath(target))))
+      sound->Load();
+  }
+  FillAmbientSounds(MakeRelativeDataPath(target));
+  UpdateData(true);
+  return true;
 }
 
 void EnvSettings2::OnScroll(const platform::ScrollEvent& event) {

@@ -50,6 +50,9 @@ class EnvSettings2 : public SettingsPage {
   void FillAmbientSounds(const std::string& select);
   // The entries' data paths: "None", "Default", then the sound files.
   const std::vector<std::string>& ambientPaths() const { return ambientPaths_; }
+  // Asks for an audio file, converts it to a wave in the custom data's "sound\" folder and
+  // selects it in the list; false when cancelled or the conversion failed.
+  bool OnImportSound();
 
   Values values;
   int openingVolume = 100;

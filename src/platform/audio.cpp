@@ -244,6 +244,8 @@ bool WriteWaveFile(const std::string& path, const std::vector<int16_t>& samples,
   info.samplerate = rate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  if (path.ends_with(".mp3")) info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  if (path.ends_with(".flac")) info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!file) return false;
   const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;

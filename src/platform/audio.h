@@ -72,7 +72,9 @@ class AudioSource {
   AudioVector position_;
 };
 
-// Writes 16-bit PCM wave `samples` (interleaved) through libsndfile; false on failure.
+// Writes 16-bit `samples` (interleaved) through libsndfile: a PCM wave, or by the path's
+// extension an MP3 (".mp3") or FLAC (".flac") file where the library can encode it; false
+// on failure.
 bool WriteWaveFile(const std::string& path, const std::vector<int16_t>& samples, int channels,
                    int rate);
 // Frames, channels and rate of an audio file libsndfile can read; false otherwise.
@@ -82,5 +84,17 @@ struct AudioFileInfo {
   int rate = 0;
 };
 bool ReadAudioFileInfo(const std::string& path, AudioFileInfo& info);
+
+}  // namespace caldrix::platform
+
+namespace caldrix::platform {
+
+// Decodes the first audio stream of any file FFmpeg reads (MP3, WAV, WMA, FLAC ...) and writes
+// it to `destination` as 16-bit PCM wave at `rate` Hz, mono sources mono and all others
+// stereo. The file is written beside the destination and renamed into place, so a failure
+// leaves nothing behind. Empty on success; otherwise the failing step ("Error creating
+// reader" ...) and FFmpeg's reason.
+std::string ConvertToPcmWave(const std::string& destination, const std::string& source,
+                             int rate);
 
 }  // namespace caldrix::platform

@@ -174,9 +174,9 @@ TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
       EXPECT_EQ(sounds->CurSel(), 1);
       sounds->SetCurSel(0);
       walk.SendCommand(EnvSettings2::kAmbientListId, platform::DropList::kSelChange);
-      // Without sound output nothing can be previewed or imported.
+      // Without sound output nothing can be previewed; an import converts without one.
       EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kPlayId)->IsEnabled());
-      EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kImportId)->IsEnabled());
+      EXPECT_TRUE(walk.ItemWnd(EnvSettings2::kImportId)->IsEnabled());
       EXPECT_EQ(settings().WildlifeAmt, 0);
       EXPECT_FALSE(settings().FireEnabled);
       d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
