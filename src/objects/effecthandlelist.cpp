@@ -35,11 +35,14 @@ void EffectHandleList::RemoveMatching(const Object* owner, const std::string_vie
 void EffectHandleList::QueueInactive(float now, float dt) {
   // By position: a step adds no effects, and finished ones leave the list here. Handles of
   // effects deleted elsewhere go too, so that a long walkthrough does not pile them up.
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
   for (size_t i = 0; i < size();) {
-    Effect* effect = Resolve((*this)[i]);
-    if (!effect) {
+    Control* live = table->Resolve((*this)[i], kEffectTypeId);
+    auto* effect = dynamic_cast<Effect*>(live);
+    if (!live) {
       erase(begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (effect->enabled && !effect->Step(now, dt)) {
+    } else if (effect && effect->enabled && !effect->Step(now, dt)) {
       RemoveAt(i, *effect);
     } else {
       ++i;
