@@ -19,6 +19,7 @@ struct EffectStats {
   int32_t decalParticles = 0;
   int32_t fires = 0;
   int32_t sounds = 0;
+  int32_t leaves = 0;
 };
 
 // A small live thing that animates the scene around the design objects (particles, sounds,
