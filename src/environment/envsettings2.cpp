@@ -8,6 +8,7 @@
 #include "environment/effectlib.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/objecttable.h"
 #include "objects/resmgr.h"
 #include "objects/resourceregistries.h"
 #include "panels/settingsdlghost.h"
@@ -22,6 +23,8 @@
 #include "scene/convertaudio.h"
 #include "scene/scene.h"
 #include "scene/sound.h"
+#include "scene/soundeffect.h"
+#include "scene/soundsystem.h"
 
 namespace caldrix {
 
@@ -65,6 +68,8 @@ EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
   initialAmbient_ = MakeRelativeDataPath(settings->GetAmbientSoundPath(false));
 }
 
+EnvSettings2::~EnvSettings2() { StopPreview(); }
+
 bool EnvSettings2::OnInitDialog() {
   // Previews play at the slider's volume, so the design's own volume stays full meanwhile.
   // Only once the dialog is up: OK or Cancel then settles the volume, whereas a page that
@@ -74,7 +79,7 @@ bool EnvSettings2::OnInitDialog() {
     sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
                                       static_cast<float>(kMaximum[i]));
   FillAmbientSounds(initialAmbient_);
-  // Previews wait for the preview sound effect of the page; imports convert without a device.
+  // Play is enabled by the data exchange when a sound device exists; imports convert without.
   EnableItem(kPlayId, false);
   EnableItem(kStopId, false);
   if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
@@ -112,6 +117,84 @@ void EnvSettings2::DoDataExchange(bool save) {
   ExchangeCheck(save, kSwapCheckId, values.swapMouseButtons);
   ExchangeCombo(save, kAmbientListId, values.ambient);
   UpdateLabels();
+  UpdatePreview();
+}
+
+std::string EnvSettings2::GetPreviewSoundPath() const {
+  const size_t index = static_cast<size_t>(values.ambient);
+  if (index >= ambientPaths_.size()) return "None";
+  const std::string& entry = ambientPaths_[index];
+  Settings* settings = Settings::Global();
+  if (!platform::EqualsNoCase(entry, "Default") || !settings) return MakeRelativeDataPath(entry);
+  // The hour's lighting preset names the sound; its hours are those of the sun's times.
+  const int h = std::isfinite(settings->HourOfDay) ? static_cast<int>(settings->HourOfDay) : 0;
+  const float bucket = h < 6    ? 21.0f
+                       : h < 9  ? 6.0f
+                       : h < 12 ? 9.0f
+                       : h < 15 ? 12.0f
+                       : h < 18 ? 15.0f
+                       : h < 20 ? 18.0f
+                                : 21.0f;
+  const int hour = ClampInt(static_cast<int>(settings->MapHourToSunTimes(bucket)), 0, 23);
+  return MakeRelativeDataPath(settings->TimeOfDayPresets[static_cast<size_t>(hour)].SoundPath);
+}
+
+bool EnvSettings2::previewPlaying() const {
+  ObjectTable* table = GetObjectTable();
+  return table && table->Resolve(preview_, SoundEffect::TypeId);
+}
+
+void EnvSettings2::UpdatePreview() {
+  const std::string path = GetPreviewSoundPath();
+  const SoundSystem* system = SoundSystem::Current();
+  if (!system || !system->HasDevice()) {
+    EnableItem(kPlayId, false);
+    EnableItem(kStopId, false);
+    if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
+    if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
+    return;
+  }
+  if (platform::EqualsNoCase(path, "None") || path.empty()) {
+    StopPreview();
+    EnableItem(kPlayId, false);
+    return;
+  }
+  EnableItem(kPlayId, true);
+  EnableItem(kStopId, true);
+  ObjectTable* table = GetObjectTable();
+  auto* preview =
+      table ? dynamic_cast<SoundEffect*>(table->Resolve(preview_, SoundEffect::TypeId)) : nullptr;
+  if (!preview) return;
+  if (!preview->sound() || !platform::EqualsNoCase(preview->sound()->name(), path)) {
+    StopPreview();
+    StartPreview();
+    return;
+  }
+  preview->volume = values.levels[4];
+  if (!preview->muted) preview->Unmute();
+}
+
+void EnvSettings2::StartPreview() {
+  if (previewPlaying()) return;
+  const SoundSystem* system = SoundSystem::Current();
+  if (!system || !system->HasDevice()) return;
+  auto* preview = NewObjectOf<SoundEffect>();
+  if (!preview) return;
+  preview_ = preview->handle;
+  if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(false);
+  if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(true);
+  preview->SetSound(GetPreviewSoundPath(), values.levels[4], 0.0f);
+  // Open dialogs pause the sound effects: the preview is heard all the same.
+  if (preview->muted) preview->Unmute();
+}
+
+void EnvSettings2::StopPreview() {
+  ObjectTable* table = GetObjectTable();
+  if (Control* preview = table ? table->Resolve(preview_, SoundEffect::TypeId) : nullptr)
+    table->QueueDelete(preview);
+  preview_ = ObjectRef{-1, 0};
+  if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
+  if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
 }
 
 void EnvSettings2::UpdateLabels() {
@@ -131,7 +214,16 @@ void EnvSettings2::OnCommand(const platform::CommandEvent& event) {
     return;
   }
   if (event.id == kImportId && event.code == 0) {
+    StopPreview();
     OnImportSound();
+    return;
+  }
+  if (event.id == kPlayId && event.code == 0) {
+    StartPreview();
+    return;
+  }
+  if (event.id == kStopId && event.code == 0) {
+    StopPreview();
     return;
   }
   SettingsPage::OnCommand(event);
@@ -172,6 +264,7 @@ void EnvSettings2::OnScroll(const platform::ScrollEvent& event) {
 }
 
 void EnvSettings2::OnOK() {
+  StopPreview();
   Settings* settings = Settings::Global();
   if (!settings) return;
   settings->SoundVolume = values.levels[4];
@@ -194,6 +287,7 @@ void EnvSettings2::OnOK() {
 }
 
 void EnvSettings2::OnCancel() {
+  StopPreview();
   if (Settings* settings = Settings::Global()) settings->SoundVolume = openingVolume;
 }
 
