@@ -9,6 +9,7 @@
 #include "animation/tourplayer.h"
 #include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
+#include "app/appeffecthost.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
@@ -378,6 +379,7 @@ struct ProgramSession::State {
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
   std::unique_ptr<Walkthrough> walkthrough;
+  AppEffectHost effectHost;
   SnapGeometryServices geometry;
   bool desktopHandlers = false;
 };
@@ -521,7 +523,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
   SetCmdServices(state_->cmdServices.get());
-  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings);
+  state_->walkthrough =
+      std::make_unique<Walkthrough>(*state_->scene, *state_->settings, &state_->effectHost);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;

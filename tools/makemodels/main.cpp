@@ -331,6 +331,9 @@ struct Entry {
   // Still water: flat discs facing up, each a part "pool_N" that the accessory turns into a
   // water surface (height, radius); each lies just above the top of its basin, brim-full.
   std::vector<std::pair<float, float>> water = {};
+  // A sound the model makes where its effect stands: a second "fx_" marker named by the
+  // sound's effect definition; none when null.
+  const char* sound = nullptr;
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -445,7 +448,8 @@ const std::vector<Entry>& Catalogue() {
        "fountain_spray",
        {0, 46, 0},
        {},
-       {{14.2f, 31.0f}, {37.2f, 14.5f}}},
+       {{14.2f, 31.0f}, {37.2f, 14.5f}},
+       "sound_fountain"},
       {"fire_pit",
        "Zahradní doplňky",
        "Ohniště",
@@ -457,7 +461,10 @@ const std::vector<Entry>& Catalogue() {
        },
        {0, -1, 0},
        "fire",
-       {0, 14.5f, 0}},
+       {0, 14.5f, 0},
+       {},
+       {},
+       "sound_fire"},
       {"sundial", "Zahradní doplňky", "Sluneční hodiny",
        [](Shapes& s) {
          s.Cylinder(kGranite, 0, 0, 0, 30, 5, 4, 16);
@@ -1064,7 +1071,8 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     WaterDisc(*pool, entry.water[i].first, entry.water[i].second);
     root->AddChild(std::move(pool));
   }
-  if (entry.effect) AddHiddenMarker(*root, model, entry.effect, entry.effectAt, 1.0f);
+  for (const char* effect : {entry.effect, entry.sound})
+    if (effect) AddHiddenMarker(*root, model, effect, entry.effectAt, 1.0f);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
