@@ -1850,8 +1850,9 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1653, 1657, 1610, 1516}) EXPECT_EQ(state(command), 0) << command << " has its tool";
-  for (int command : {1514, 1611}) {
+  for (int command : {1653, 1657, 1610, 1516, 1611})
+    EXPECT_EQ(state(command), 0) << command << " has its tool";
+  for (int command : {1514, 1515}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
