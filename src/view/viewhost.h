@@ -100,10 +100,6 @@ class ViewHost {
   // (F3) and saving the view as a picture (F5), each modal over `parent`.
   virtual void ShowEnvironmentSettings(platform::Wnd* /*parent*/) {}
   virtual void SaveViewImage(platform::Wnd* /*parent*/) {}
-  // The walkthrough's camera moved: the 3D sound listener stands at `position`, facing
-  // `front` (unit length) with `top` up. Nothing while there is no sound output.
-  virtual void PlaceSoundListener(const Point3& /*position*/, const Point3& /*front*/,
-                                  const Point3& /*top*/) {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

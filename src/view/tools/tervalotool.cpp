@@ -563,11 +563,8 @@ void TervaloTool::ShowCamera() {
   ViewRecord& record = v->CurrentRecord();
   record.eye = eye_;
   record.target = at_;
+  // The sound listener follows the view's camera from the application's frame.
   v->UpdateLayout();
-  Point3 front{at_.x - eye_.x, at_.y - eye_.y, at_.z - eye_.z};
-  const float length = std::sqrt(front.x * front.x + front.y * front.y + front.z * front.z);
-  if (length > 0.0f) front = {front.x / length, front.y / length, front.z / length};
-  v->host().PlaceSoundListener(eye_, front, {0.0f, 1.0f, 0.0f});
   v->host().RequestRedraw();
 }
 
