@@ -397,8 +397,11 @@ void SprinklerHead::OnWalkthroughStart() {
   SetPartVisible(areaPart_, false);
   if (!onDuringTervalo) return;
   SetPartVisible(nozzlePart_, true);
-  // The water sound belongs to the sound system, which this program does not have yet.
-  LogMessageOnce("Sprinkler head: no sound system, the water runs silent");
+  const Box3 box = GetBox3();
+  const ObjectRef sound = GetSceneServices().AddWaterSoundEffect(
+      {(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f, (box.minZ + box.maxZ) / 2.0f},
+      handle);
+  if (!sound.IsNone()) extraEffects.push_back(sound);
   StartJets();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/math/point3.h"
 #include "objects/layertable.h"
 #include "persist/objectref.h"
 
@@ -58,6 +59,11 @@ class SceneServices {
   virtual ObjectRef GetEffectOwner(const Control& effect) const = 0;
   // Files a new effect in the scene's effect list.
   virtual void AddEffect(const Control& effect) = 0;
+  // During the walkthrough: a water sound at `position` for `owner`, unless one plays near
+  // it already; the new sound's handle, or none.
+  virtual ObjectRef AddWaterSoundEffect(const Point3& /*position*/, const ObjectRef& /*owner*/) {
+    return {};
+  }
 
   // The grass map must be rebuilt (the current layer changed while inactive layers are
   // blocked).

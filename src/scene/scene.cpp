@@ -22,6 +22,7 @@
 #include "scene/scenesubpasses.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
+#include "scene/walkthrough.h"
 
 namespace caldrix {
 
@@ -130,6 +131,11 @@ ObjectRef Scene::GetEffectOwner(const Control& effect) const {
   // Effects made by the effect library carry their owner; the host answers for the others.
   if (const auto* own = dynamic_cast<const Effect*>(&effect)) return own->owner;
   return host_->GetEffectOwner(effect);
+}
+
+ObjectRef Scene::AddWaterSoundEffect(const Point3& position, const ObjectRef& owner) {
+  if (!walkthrough || !walkthroughDriver_) return {};
+  return walkthroughDriver_->AddWaterSoundEffect(position, owner);
 }
 
 void Scene::StepEffects() {

@@ -29,6 +29,7 @@ class SceneSubPasses;
 class SceneBackground;
 class SceneTerrain;
 class SpatialGrid;
+class Walkthrough;
 
 // The open design: its objects in update and render order, the spatial grid, the layers and
 // selection. Every frame `Tick` runs the update pass, which rebuilds exactly the objects that
@@ -216,6 +217,10 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   std::vector<ObjectRef> GetEffectHandles() const override { return effects; }
   ObjectRef GetEffectOwner(const Control& effect) const override;
   void AddEffect(const Control& effect) override { effects.push_back(effect.handle); }
+  ObjectRef AddWaterSoundEffect(const Point3& position, const ObjectRef& owner) override;
+  // The walkthrough that runs over this design (it registers itself); null for none.
+  void SetWalkthroughDriver(Walkthrough* walkthrough) { walkthroughDriver_ = walkthrough; }
+  Walkthrough* walkthroughDriver() const { return walkthroughDriver_; }
   // Steps every live, enabled effect once at the frame clock; a finished effect is deleted
   // and leaves the list, stale handles are dropped.
   void StepEffects();
@@ -312,6 +317,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   // The update-order version that Object::updateIndex was last numbered for.
   uint64_t numberedVersion_ = ~uint64_t{0};
   std::unique_ptr<SpatialGrid> grid_;
+  Walkthrough* walkthroughDriver_ = nullptr;
   std::unique_ptr<SceneSubPasses> subPasses_;
   std::unique_ptr<ScenePathTrace> pathTrace_;
   std::unique_ptr<SceneRenderHost> renderHost_;

@@ -30,7 +30,13 @@ Control* ResolveEffect(const ObjectRef& ref, int32_t kind) {
 }  // namespace
 
 Walkthrough::Walkthrough(Scene& scene, Settings& settings, EffectHost* host)
-    : scene_(scene), settings_(settings), host_(host ? host : &defaultHost_) {}
+    : scene_(scene), settings_(settings), host_(host ? host : &defaultHost_) {
+  scene_.SetWalkthroughDriver(this);
+}
+
+Walkthrough::~Walkthrough() {
+  if (scene_.walkthroughDriver() == this) scene_.SetWalkthroughDriver(nullptr);
+}
 
 void Walkthrough::DeleteEffect(Control* effect) {
   if (!effect) return;

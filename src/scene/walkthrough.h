@@ -53,8 +53,12 @@ class Walkthrough {
   // One water sound serves every water feature within this distance (inches).
   static constexpr float kWaterSoundReach = 240.0f;
 
-  // `host` may be null.
+  // `host` may be null. The walkthrough registers itself with `scene` (its water sounds are
+  // asked for there) until it is destroyed.
   Walkthrough(Scene& scene, Settings& settings, EffectHost* host = nullptr);
+  ~Walkthrough();
+  Walkthrough(const Walkthrough&) = delete;
+  Walkthrough& operator=(const Walkthrough&) = delete;
 
   void StartWalkthrough(bool creatingMovie);
   void StopWalkthrough();

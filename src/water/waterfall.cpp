@@ -366,6 +366,25 @@ void Waterfall::OnRemovedFromScene() {
   splashes.clear();
 }
 
+void Waterfall::OnWalkthroughStart() {
+  Accessory::OnWalkthroughStart();
+  if (!addFlowingWater) return;
+  const Box3 box = GetBox3();
+  const Point3 middle{(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
+                      (box.minZ + box.maxZ) / 2.0f};
+  const ObjectRef sound = GetSceneServices().AddWaterSoundEffect(middle, handle);
+  if (!sound.IsNone()) walkSounds_.push_back(sound);
+}
+
+void Waterfall::OnWalkthroughStop() {
+  Accessory::OnWalkthroughStop();
+  ObjectTable* table = GetObjectTable();
+  for (const ObjectRef& ref : walkSounds_)
+    if (Control* sound = table ? table->Resolve(ref, kEffectTypeId) : nullptr)
+      table->QueueDelete(sound);
+  walkSounds_.clear();
+}
+
 // ---- Persistence ---------------------------------------------------------------------------
 
 void Waterfall::Save(PersistStream& stream) {

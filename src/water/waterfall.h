@@ -87,6 +87,10 @@ class Waterfall : public Accessory {
   void OnNotify(uint32_t code) override;
   // The model's water and the splashes go with the object.
   void OnRemovedFromScene() override;
+  // While the walkthrough runs, flowing water sounds from the middle of the model (one sound
+  // serves the water features near each other).
+  void OnWalkthroughStart() override;
+  void OnWalkthroughStop() override;
 
   // The falling water of every complete sheet and the splashes of the model's splash markers
   // on its own still water, with the random phase of this object. Nothing with the flowing
@@ -132,6 +136,8 @@ class Waterfall : public Accessory {
 
  private:
   void AddCorner(int32_t sheet, int32_t corner, const Point3& position);
+
+  std::vector<ObjectRef> walkSounds_;
 };
 
 ControlCreator& GetCreatorWaterfall();

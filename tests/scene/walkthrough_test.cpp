@@ -118,6 +118,21 @@ TEST_F(WalkthroughTest, StoppingRemovesOnlyButterfliesAndTheAmbientSound) {
   EXPECT_EQ(effects.pauses, 1);
 }
 
+// Objects ask the scene for their water sound: only while the walkthrough runs, through the
+// walkthrough that registered itself, and no more once it is gone.
+TEST_F(WalkthroughTest, TheSceneHandsWaterSoundsToItsWalkthrough) {
+  EXPECT_TRUE(scene->AddWaterSoundEffect({0, 0, 0}, {}).IsNone()) << "not walking";
+  walk().StartWalkthrough(false);
+  EXPECT_FALSE(scene->AddWaterSoundEffect({0, 0, 0}, {}).IsNone());
+  EXPECT_EQ(walk().waterSounds().size(), 1u);
+  walk().StopWalkthrough();
+  walker.reset();
+  EXPECT_EQ(scene->walkthroughDriver(), nullptr);
+  scene->walkthrough = true;
+  EXPECT_TRUE(scene->AddWaterSoundEffect({0, 0, 0}, {}).IsNone()) << "no walkthrough left";
+  scene->walkthrough = false;
+}
+
 TEST_F(WalkthroughTest, OneWaterSoundServesNearbyFeatures) {
   const ObjectRef first = walk().AddWaterSoundEffect({0, 0, 0}, {});
   EXPECT_NE(first.Index, -1);

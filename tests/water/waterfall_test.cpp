@@ -171,5 +171,32 @@ TEST_F(WaterfallTest, ThePageRowsFollowTheModelAndTheKindsSettings) {
   SetPropValueInt(settings, Waterfall::kOnTimeRow, 0);
 }
 
+// The walkthrough's water sound: asked for at the middle of the model while the water flows.
+TEST_F(WaterfallTest, TheWalkthroughAsksForAWaterSoundOnlyWhileTheWaterFlows) {
+  struct SoundServices : BasicSceneServices {
+    ObjectRef AddWaterSoundEffect(const Point3& position, const ObjectRef& owner) override {
+      asked.push_back(position);
+      owners.push_back(owner);
+      return {};
+    }
+    std::vector<Point3> asked;
+    std::vector<ObjectRef> owners;
+  } sounds;
+  SetSceneServices(&sounds);
+  Waterfall* w = NewWaterfall();
+  ASSERT_NE(w, nullptr);
+  w->OnWalkthroughStart();
+  w->OnWalkthroughStop();
+  w->addFlowingWater = false;
+  w->OnWalkthroughStart();
+  w->OnWalkthroughStop();
+  SetSceneServices(&services);
+  ASSERT_EQ(sounds.asked.size(), 1u);
+  const Box3 box = w->GetBox3();
+  EXPECT_FLOAT_EQ(sounds.asked[0].x, (box.minX + box.maxX) / 2.0f);
+  EXPECT_FLOAT_EQ(sounds.asked[0].y, (box.minY + box.maxY) / 2.0f);
+  EXPECT_EQ(sounds.owners[0], w->handle);
+}
+
 }  // namespace
 }  // namespace caldrix::test
