@@ -247,6 +247,7 @@ void WallObject::Update() {
 }
 
 void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
+  if (BuildModelLook(frame, trimColor)) return;
   ModelPart* root = model_->Root();
   root->MutableMeshes().clear();
   const float w = std::clamp(width, minSize, maxSize);
@@ -278,13 +279,15 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
 }
 
-void WallObject::Draw() { model_->Draw(this); }
+void WallObject::Draw() { ShownModel().Draw(this); }
 
-void WallObject::Pick(PickRecord& pick) { model_->Pick(pick, this); }
+void WallObject::DrawSorted() { ShownModel().DrawSorted(this); }
 
-Box2 WallObject::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+void WallObject::Pick(PickRecord& pick) { ShownModel().Pick(pick, this); }
 
-void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+Box2 WallObject::GetPlanBounds(RenderPass& pass) { return ShownModel().GetPlanBounds(pass); }
+
+void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(&ShownModel()); }
 
 // ---- Properties -------------------------------------------------------------------------
 

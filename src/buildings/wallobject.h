@@ -10,6 +10,7 @@
 #include "buildings/wallopenings.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
+#include "objects/resref.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -21,7 +22,8 @@ class Model;
 // an elevation above the building's base, a covering drawn down over the opening, glass
 // reflections, day and night tints of the opening and the simulated room's settings, all
 // kept with the design. The object sits on one wall of its building where its attachment
-// says; a move slides it along the walls (round the corners). Its look is a frame in the
+// says; a move slides it along the walls (round the corners). Its look is its library model
+// fitted to its size (wallobjectmodel.cpp), or, when the model cannot be had, a frame in the
 // building's door and window colour round a dark opening. Lengths are inches. UI thread only.
 class WallObject : public BuildingChild {
  public:
@@ -82,6 +84,7 @@ class WallObject : public BuildingChild {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
+  void DrawSorted() override;
   void Pick(PickRecord& pick) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void SetXform(const Matrix& xform) override;
@@ -134,6 +137,11 @@ class WallObject : public BuildingChild {
   // Builds what the object shows at `frame` (the frame round a dark opening unless the kind
   // shows a model of its own).
   virtual void BuildLook(const Matrix& frame, uint32_t trimColor);
+  // The library model fitted to the size at `frame`; false (nothing shown by it) without a
+  // model.
+  bool BuildModelLook(const Matrix& frame, uint32_t trimColor);
+  // The model the object draws and picks: the fitted library model or the built frame.
+  Model& ShownModel() { return showsLibraryModel_ ? *libraryModel_ : *model_; }
 
  private:
 
@@ -141,6 +149,10 @@ class WallObject : public BuildingChild {
   void MarkHostIfOpeningChanged();
 
   std::unique_ptr<Model> model_;
+  // The object's own instance of its library model and the path it came from.
+  ResRef<Model> libraryModel_;
+  std::string libraryPath_;
+  bool showsLibraryModel_ = false;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };

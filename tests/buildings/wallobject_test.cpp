@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "foundation/math/colorbytes.h"
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -434,6 +441,98 @@ TEST_F(WallObjectTest, AHouseLightsPageHasNoWindowRowsAndItsLightRows) {
   lamp->SetProp(BuildingLight::kModelRow, "data\\building\\light\\House Light60.cxm", nullptr);
   EXPECT_EQ(lamp->modelPath, "data\\building\\light\\House Light60.cxm");
   EXPECT_EQ(lamp->symbolPath, "mine.sym");
+}
+
+// A window model as the library holds them, 36 x 48 with its parts, handed out by a model
+// cache of the test's own.
+class WallObjectModelTest : public WallObjectTest {
+ protected:
+  void SetUp() override {
+    WallObjectTest::SetUp();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      auto model = std::make_unique<Model>(path);
+      auto root = std::make_unique<ModelPart>("", model.get());
+      const auto part = [&](const char* name, const Box3& box, bool visible) {
+        auto child = std::make_unique<ModelPart>(name, model.get());
+        MeshBuilder builder(true);
+        builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+        MeshList meshes;
+        builder.EmitMesh(meshes, std::make_shared<Material>(), true);
+        for (auto& mesh : meshes) child->AddMesh(std::move(mesh));
+        child->SetVisible(visible);
+        root->AddChild(std::move(child));
+      };
+      part("trim", {-18, 0, -1, 18, 48, 2}, true);
+      part("glass", {-15, 3, 0.4f, 15, 45, 0.6f}, true);
+      part("covering", {-15, 3, -0.5f, 15, 45, -0.3f}, false);
+      part("fx_opening", {-15, 3, -0.9f, 15, 45, -0.8f}, false);
+      model->SetRootPart(std::move(root));
+      models.push_back(std::move(model));
+      return models.back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  void TearDown() override {
+    // The objects let go of their instances before the instances go.
+    for (Control* object : made) table.DiscardNow(object);
+    models.clear();
+    SetModelCacheHooks({});
+    WallObjectTest::TearDown();
+  }
+  Window* MakeWindow() {
+    Window* window = Make<Window>();
+    if (window) made.push_back(window);
+    return window;
+  }
+  static ModelPart* Part(Model& model, const char* name) { return model.Root()->FindByName(name); }
+  static Box3 PartBox(Model& model, const char* name) {
+    model.RefreshTransforms();
+    Box3 box;
+    Part(model, name)->ExtendBounds(box);
+    return box;
+  }
+  static inline std::vector<std::unique_ptr<Model>> models;
+  std::vector<Control*> made;
+};
+
+TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
+  Building* house = Square(false);
+  house->useOneTrimColor = true;
+  house->trimColor = 0xFF3366CCu;
+  Window* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->width = 60;
+  window->height = 80;
+  window->reflections = 1.0f;
+  window->Update();
+  std::vector<Model*> shown;
+  window->CollectModels(shown);
+  ASSERT_EQ(shown.size(), 1u);
+  Model& model = *shown.front();
+  ASSERT_NE(Part(model, "trim"), nullptr) << "the library model, not the built frame";
+  EXPECT_NEAR(window->bounds.maxX - window->bounds.minX, 60.0f, 1e-3f);
+  EXPECT_NEAR(window->bounds.maxY - window->bounds.minY, 80.0f, 1e-3f);
+  EXPECT_NEAR(window->bounds.minY, house->baseHeight + window->GetElevation(), 1e-3f);
+  const Float4 trim = Part(model, "trim")->MutableMeshes().front()->GetMaterial()->color;
+  EXPECT_NEAR(trim.x, 0xCC / 255.0f, 1e-4f);
+  EXPECT_NEAR(trim.z, 0x33 / 255.0f, 1e-4f);
+  EXPECT_FALSE(Part(model, "glass")->IsVisible()) << "reflections 1 hide the glass";
+  EXPECT_TRUE(Part(model, "fx_opening")->IsVisible());
+  EXPECT_FALSE(Part(model, "covering")->IsVisible()) << "no covering drawn down";
+
+  window->reflections = 1.5f;
+  window->coveringAmt = 50.0f;
+  window->Update();
+  ASSERT_TRUE(Part(model, "glass")->IsVisible());
+  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  ASSERT_TRUE(Part(model, "covering")->IsVisible());
+  // Half the blind, hanging from the top of the panes.
+  const Box3 blind = PartBox(model, "covering");
+  const Box3 glass = PartBox(model, "glass");
+  EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
+  EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
 }
 
 }  // namespace
