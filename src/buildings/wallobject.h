@@ -37,6 +37,7 @@ class WallObject : public BuildingChild {
   // Rows of the property list.
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kModelRow = 13;
   static constexpr int32_t kWidthRow = 14;
   static constexpr int32_t kHeightRow = 15;
   static constexpr int32_t kElevationRow = 16;
@@ -75,6 +76,10 @@ class WallObject : public BuildingChild {
   // The rows every wall object shares, after `title`.
   static void AppendTemplateRows(std::vector<Prop>& props, float width, float height,
                                  float elevation);
+  // The chooser of a kind's model over its library folder, put right after the options
+  // heading.
+  static void PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
+                          uint32_t browserTitleText, int32_t typeId);
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
@@ -134,6 +139,10 @@ class WallObject : public BuildingChild {
   // The size a new object of this kind takes when the settings give none.
   virtual float DefaultWidth() const = 0;
   virtual float DefaultHeight() const = 0;
+  // The model a page's empty model choice gives (none: the kind has no model row) and the
+  // plan symbol that goes with the current model.
+  virtual const char* DefaultModel() const { return nullptr; }
+  virtual std::string SymbolForModel() const { return symbolPath; }
   // Builds what the object shows at `frame` (the frame round a dark opening unless the kind
   // shows a model of its own).
   virtual void BuildLook(const Matrix& frame, uint32_t trimColor);

@@ -535,5 +535,47 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
 }
 
+TEST_F(WallObjectTest, DoorsAndWindowsChooseTheirModelsFromTheirOwnLibraries) {
+  Building* house = Square(false);
+  const struct {
+    int32_t type;
+    const char* folder;
+    const char* fallback;
+    const char* other;
+    const char* otherSymbol;
+  } kinds[] = {
+      {Window::TypeId, Window::kLibraryFolder, Window::kDefaultModel,
+       "data\\building\\window\\Awning Window1.cxm", Window::kAlternateSymbol},
+      {Door::TypeId, Door::kLibraryFolder, Door::kDefaultModel,
+       "data\\building\\door\\Garage Door1.cxm", Door::kAlternateSymbol},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.folder);
+    const std::vector<Prop>& made = GetPropTemplate(kind.type);
+    const int row = FindPropIndex(made, WallObject::kModelRow);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(made[static_cast<size_t>(row)].value, kind.fallback);
+    EXPECT_EQ(made[static_cast<size_t>(row)].unit, kind.folder);
+    EXPECT_EQ(row, FindPropIndex(made, WallObject::kOptionsGroupRow) + 1);
+    auto* object = dynamic_cast<WallObject*>(table.CreateObject(kind.type));
+    ASSERT_NE(object, nullptr);
+    object->InitOnWall(*house, {120, 0, -5}, made);
+    EXPECT_EQ(object->modelPath, kind.fallback);
+    // Another model takes its kind's other symbol; an empty choice goes back to the default.
+    object->SetProp(WallObject::kModelRow, kind.other, nullptr);
+    std::string value;
+    object->GetProp(WallObject::kModelRow, value, nullptr);
+    EXPECT_EQ(value, kind.other);
+    EXPECT_EQ(object->symbolPath, kind.otherSymbol);
+    object->SetProp(WallObject::kModelRow, "", nullptr);
+    EXPECT_EQ(object->modelPath, kind.fallback);
+    std::vector<Prop> page;
+    object->GetProps(page);
+    const int shown = FindPropIndex(page, WallObject::kModelRow);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(page[static_cast<size_t>(shown)].value, kind.fallback);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix::test
