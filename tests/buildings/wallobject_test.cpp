@@ -16,6 +16,7 @@
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
 #include "materials/material.h"
+#include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
@@ -24,6 +25,8 @@
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 
 namespace caldrix::test {
 namespace {
@@ -575,6 +578,53 @@ TEST_F(WallObjectTest, DoorsAndWindowsChooseTheirModelsFromTheirOwnLibraries) {
     ASSERT_GE(shown, 0);
     EXPECT_EQ(page[static_cast<size_t>(shown)].value, kind.fallback);
   }
+}
+
+// The library's doors and windows: each model's box is its named size, its hidden clip box
+// is that box (the house cuts the opening's rectangle), and panes come with the room behind
+// them and a blind.
+TEST_F(WallObjectTest, LibraryDoorsAndWindowsHoldThePartsTheirLookUses) {
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  RegisterMaterials();
+  const struct {
+    const char* path;
+    float width, height;
+    bool panes;
+  } models[] = {
+      {Window::kDefaultModel, 36, 48, true},
+      {"data\\building\\window\\window24.cxm", 48, 36, true},
+      {"data\\building\\window\\Awning Window1.cxm", 36, 24, true},
+      {Door::kDefaultModel, 36, 80, false},
+      {"data\\building\\door\\door153.cxm", 36, 80, true},
+      {"data\\building\\door\\Garage Door1.cxm", 96, 84, false},
+  };
+  for (const auto& entry : models) {
+    SCOPED_TRACE(entry.path);
+    Model model(entry.path);
+    model.Load();
+    ASSERT_NE(model.Root(), nullptr);
+    const Box3 box = model.GetBounds();
+    EXPECT_NEAR(box.maxX - box.minX, entry.width, 1e-3f);
+    EXPECT_NEAR(box.maxY - box.minY, entry.height, 1e-3f);
+    EXPECT_NEAR(box.minY, 0.0f, 1e-3f);
+    EXPECT_NE(model.Root()->FindByName("trim"), nullptr);
+    ModelPart* clip = model.Root()->FindByName("fx_clip");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->IsVisible());
+    clip->SetVisible(true);
+    Box3 cut;
+    clip->ExtendBounds(cut);
+    EXPECT_NEAR(cut.minX, box.minX, 1e-3f);
+    EXPECT_NEAR(cut.maxX, box.maxX, 1e-3f);
+    EXPECT_NEAR(cut.maxY, box.maxY, 1e-3f);
+    for (const char* part : {"glass", "fx_opening", "covering"})
+      EXPECT_EQ(model.Root()->FindByName(part) != nullptr, entry.panes) << part;
+  }
+  UnregisterMaterials();
+  SetSuperFileMgr(nullptr);
+  platform::SetProgramFolder({});
 }
 
 }  // namespace
