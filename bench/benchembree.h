@@ -40,8 +40,8 @@ class EmbreeTriangleScene {
     RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
     rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                vertices.data(), 0, sizeof(Point3), vertices.size() - 1);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                               indices.data(), 0, 3 * sizeof(uint32_t), indices.size() / 3);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, indices.data(),
+                               0, 3 * sizeof(uint32_t), indices.size() / 3);
     rtcCommitGeometry(geometry);
     rtcAttachGeometry(scene_, geometry);
     rtcReleaseGeometry(geometry);
@@ -65,7 +65,8 @@ class EmbreeTriangleScene {
     return true;
   }
 
-  // The nearest hit of a ray from `origin` along the unit `direction`, `length` long.
+  // The nearest hit of a ray from `origin` along the unit `direction`, `length` long; false on
+  // a miss.
   bool Nearest(const Point3& origin, const Point3& direction, float length,
                float* distance) const {
     RTCIntersectContext context;

@@ -95,14 +95,14 @@ class PavedArea : public Object {
   }
   void AddToMaterialList(MaterialList& list) override {
     if (!listedName.empty()) {
-      list.AddMaterialListText(*this, 6044, 6072, listedName, 1.0f, 0, 0.0f);
+      list.AddMaterialListText(*this, 6044, 6072, listedName, 1.0f, 0, 0);
       return;
     }
     std::vector<MaterialUsageType> usage = {{12, kUsagePlanArea, {}}};
     Material::AddToUsageList(material, vertices->data(), indices->data(),
                              static_cast<int32_t>(indices->size()), usage);
     for (const MaterialUsageSum& sum : usage[0].sums)
-      list.AddMaterialListItem(*this, 6066, 6072, sum.textureName, sum.area, 9, 0.0f);
+      list.AddMaterialListItem(*this, 6066, 6072, sum.textureName, sum.area, 9, 0);
   }
 
   ObjectMaterial slot;
@@ -209,8 +209,10 @@ void BM_PricedListExport(benchmark::State& state) {
   PriceList prices;
   MaterialList list;
   CompileMaterialsList(*design.scene, 1, prices, list);
-  for (const PricedLine& line : PriceMaterialList(list, prices))
-    prices.SetPriceEntry(line.category, line.key, line.description, 2.5);
+  for (const MaterialList::Group& group : list.groups) {
+    for (const MaterialListItem& line : group.items)
+      prices.SetPriceEntry(group.name, line.key, line.ShownDescription(), 2.5);
+  }
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::filesystem::path ours = folder / "caldrix_bench_list.txt";
   const std::filesystem::path floor = folder / "caldrix_bench_floor.txt";
@@ -222,7 +224,7 @@ void BM_PricedListExport(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     CompileMaterialsList(*design.scene, 1, prices, list);
-    if (!WriteMaterialListText(path, list, prices)) state.SkipWithError("export failed");
+    if (!WriteMaterialListText(path, list)) state.SkipWithError("export failed");
     const auto middle = Clock::now();
     state.PauseTiming();
     if (bytes.empty()) {

@@ -17,6 +17,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "models/modelcache.h"
+#include "models/modelplacement.h"
 #include "objects/controlcreator.h"
 #include "objects/effect.h"
 #include "objects/pivotmoves.h"
@@ -673,6 +674,17 @@ void Accessory::AddModelToMaterialList(MaterialList& list, int32_t groupText, in
 
 Matrix Accessory::GetXform() {
   return model_ && model_->Root() ? model_->Root()->local : Matrix::Identity;
+}
+
+void Accessory::GetModelMatrix(Matrix& out) {
+  out = Matrix::Identity;
+  if (model_) GetModelRootMatrix(*model_, out);
+}
+
+void Accessory::SetModelMatrix(const Matrix& start, const Matrix& move) {
+  if (!model_) return;
+  SetModelRootMatrix(*model_, start, move);
+  modelBox = renderBox = model_->GetBounds();
 }
 
 void Accessory::SetElevation(float height) {

@@ -131,6 +131,9 @@ class Accessory : public Object {
   // The still water of the model's "pool" parts; null when it has none.
   WaterList* GetWaterList() override { return water.Empty() ? nullptr : &water; }
   Matrix GetXform() override;
+  // An animated object carries the model's root transform; the boxes follow it.
+  void GetModelMatrix(Matrix& out) override;
+  void SetModelMatrix(const Matrix& start, const Matrix& move) override;
   bool HasElevation() override { return true; }
   void SetElevation(float height) override;
   int32_t GetObjectCount() override { return 1; }

@@ -17,12 +17,15 @@
 #include "accessories/sprinklerline.h"
 #include "accessories/sprinklerlinepage.h"
 #include "accessories/sprinklerlinetool.h"
+#include "environment/effectlib.h"
 #include "environment/fireeffect.h"
 #include "environment/particleemitter.h"
 #include "objects/creatorregistry.h"
+#include "objects/objecttable.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "scene/placement.h"
+#include "scene/soundeffect.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -31,6 +34,19 @@ namespace {
 
 std::unique_ptr<Tool> MakeAccessoryTool(int toolIndex) {
   return std::make_unique<AddAccessoryTool>(toolIndex);
+}
+
+// The positional sounds of models' "fx_" parts (definitions of type "Sound").
+Effect* MakeSoundEffect(const EffectDef& definition, const Point3& point, const Point3&,
+                        Object* owner) {
+  ObjectTable* table = GetObjectTable();
+  auto* sound =
+      dynamic_cast<SoundEffect*>(table ? table->CreateObject(SoundEffect::TypeId) : nullptr);
+  if (!sound) return nullptr;
+  sound->name = definition.name;
+  sound->SetOwner(owner);
+  sound->Init(definition.keys, point);
+  return sound;
 }
 
 }  // namespace
@@ -72,6 +88,8 @@ void RegisterAccessories(CreatorRegistry& registry) {
   AttachToolFactory(AddSprinklerHeadTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddSprinklerHeadTool>(index);
   });
+  registry.AttachFactory(SoundEffect::TypeId, &GetCreatorSoundEffect());
+  EffectLib::RegisterType("Sound", &MakeSoundEffect);
 }
 
 }  // namespace caldrix

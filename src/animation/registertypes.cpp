@@ -3,9 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "animation/animobj.h"
+#include "animation/animobjpage.h"
+#include "animation/animobjtool.h"
 #include "animation/character.h"
 #include "animation/characterpage.h"
 #include "animation/charactertool.h"
+#include "animation/picture.h"
+#include "animation/picturepage.h"
+#include "animation/picturetool.h"
 #include "animation/tervalocam.h"
 #include "animation/tervalocampage.h"
 #include "animation/tervalocamtool.h"
@@ -33,6 +39,21 @@ void RegisterAnimation(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddTervaloCamTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddTervaloCamTool>(index);
+  });
+  registry.AttachFactory(AnimObj::TypeId, &GetCreatorAnimObj());
+  AttachCreationPage(AnimObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new AnimObjPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddAnimObjTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddAnimObjTool>(index);
+  });
+  registry.AttachFactory(Picture::TypeId, &GetCreatorPicture());
+  RegisterPtObjectSource(Picture::TypeId, MakeModelsPtSource());
+  AttachCreationPage(Picture::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PicturePropDlg(props, typeId);
+  });
+  AttachToolFactory(AddPictureTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPictureTool>(index);
   });
 }
 

@@ -20,6 +20,9 @@ namespace caldrix {
 
 class ControlCreator;
 class Model;
+class RenderProgress;
+struct RenderPassOptions;
+class TransitionTargets;
 
 // The on-screen caption of one stop of a camera tour: a rich text with its size, its place
 // in the picture (0 to 8, rows top to bottom), margin, transparency and shadow.
@@ -157,6 +160,19 @@ class TervaloCam : public Object, public KeyViewOwner {
   // The view through stop `index`, or with -1 through the frame at the preview position, and
   // that frame's index; -1 (and no view) when the tour has no frames.
   int32_t PreviewView(int32_t index, Matrix& view);
+  // Renders frame `index` (clamped to the list) into `targets`: the frame's camera, lighting by
+  // hour, depth of field and caption, and while the tour plays or changes (or `progress` is
+  // given) a running transition blended over it through its mask. With `faceCamera` the
+  // frame's eye looks through the current pass's view rotation (one face of a cube capture)
+  // and no caption is drawn. False when nothing was drawn (no frames, no targets) or the
+  // progress asked to stop; a stop after the transition picture leaves the main view undrawn.
+  bool RenderFrame(TransitionTargets& targets, int32_t index, bool faceCamera,
+                   RenderProgress* progress);
+  // Renders the still view from the current point into `targets`, with that point's depth of
+  // field and caption and the current pass's lighting.
+  bool RenderPointView(TransitionTargets& targets);
+  // Queues caption `index` on the current pass when it is enabled.
+  void DrawCaption(int32_t index);
   // Places the camera model at point `index`, or at the preview position with -1.
   void SetCameraModelPose(int32_t index);
   // Gives every point its own caption, in point order (entry 0 stays the spare).
@@ -270,6 +286,10 @@ void ListCameraTours(std::vector<ObjectRef>& tours);
 // The index of the first entry whose tour is named `name` (case ignored); -1 when none.
 // Entries that no longer name a tour never match.
 int32_t FindCameraTour(const std::vector<ObjectRef>& tours, std::string_view name);
+
+// Lights `options` for `frame`: its hour (the hour's preset and sun) and its depth of field,
+// switched on when it blurs.
+void ApplyFrameLighting(RenderPassOptions& options, const TourFrame& frame);
 
 // The factory of TervaloCam, for the family's registration.
 ControlCreator& GetCreatorTervaloCam();

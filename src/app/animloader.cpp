@@ -24,6 +24,10 @@ void InstallAnimLoader(App& app) {
     App* current = GetApp();
     return current ? current->animationClock() : 0.0f;
   };
+  services.step = [] {
+    App* current = GetApp();
+    return current ? current->animationStep() : 0.0f;
+  };
   services.getAnim = [](std::string_view path) -> Anim* {
     App* current = GetApp();
     return current ? dynamic_cast<Anim*>(current->GetAnim(path)) : nullptr;

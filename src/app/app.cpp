@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/appclock.h"
+#include "app/appeffecthost.h"
 #include "app/appdevice.h"
 #include "app/lightloader.h"
 #include "app/messagepump.h"
@@ -446,6 +447,8 @@ void App::Tick() {
   }
   if (autoTestStep_) autoTestStep_();
   if (sampleExportStep_) sampleExportStep_();
+  if (session_.IsRunning() && session_.scene().walkthrough)
+    FollowCameraWithListener(session_.view());
   // The batch jobs photograph the view: they draw every frame, with everything in it made.
   if (frame_ && (autoTestStep_ || sampleExportStep_)) MakeAllPendingPlantSymbols();
   const bool drawFrame = frame_ && (FrameWanted() || autoTestStep_ || sampleExportStep_);

@@ -12,6 +12,7 @@
 #include "platform/cursor.h"
 #include "scene/scene.h"
 #include "scene/scenehost.h"
+#include "scene/soundsystem.h"
 
 namespace caldrix {
 
@@ -62,6 +63,14 @@ void AppUiHost::OpenHelpLink(int topic) {
 }
 
 bool AppUiHost::IsWalkthroughRunning() const { return scene_.walkthrough; }
+
+void AppUiHost::MuteAll() {
+  if (SoundSystem* sound = SoundSystem::Current()) sound->MuteAll();
+}
+
+void AppUiHost::UnmuteAll() {
+  if (SoundSystem* sound = SoundSystem::Current()) sound->UnmuteAll();
+}
 
 void AppUiHost::RaiseAnimationPause() {
   if (App* app = GetApp()) app->RaiseAnimationPause();

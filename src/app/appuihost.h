@@ -26,6 +26,9 @@ class AppUiHost : public UiHost {
   void ExecuteCommand(std::unique_ptr<Cmd> command) override;
   // App::OnKeyDown.
   bool OnUnhandledKey(uint32_t virtualKey) override;
+  // The sound system's mute of the scene's sound effects.
+  void MuteAll() override;
+  void UnmuteAll() override;
 
  private:
   Scene& scene_;

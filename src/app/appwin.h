@@ -18,6 +18,7 @@
 #include "platform/acceleratortable.h"
 #include "platform/framewnd.h"
 #include "platform/menu.h"
+#include "platform/printer.h"
 #include "view/persptoolbar.h"
 #include "view/viewhost.h"
 
@@ -203,6 +204,9 @@ class AppWin final : public platform::FrameWnd,
   // Command 10435: the application's own animation pause on or off; the walkthrough's
   // sounds pause with it.
   void ToggleAnimationPause() override;
+  // The walkthrough's F3 and F5.
+  void ShowEnvironmentSettings(platform::Wnd* parent) override;
+  void SaveViewImage(platform::Wnd* parent) override;
 
   // ---- UiHost -----------------------------------------------------------------------------
   platform::Wnd* MainWindow() override { return this; }
@@ -271,6 +275,10 @@ class AppWin final : public platform::FrameWnd,
   // print dialog or into the PDF document `pdfFile` (portable path) when one is given.
   // Failures are shown; true when it was printed or written.
   bool PrintPlanTo(const std::string& pdfFile);
+  // The pages that `pages` prints (beginning and ending the job): on the printer chosen in the
+  // print dialog, or (without a printer, after saying so) into a PDF document the user names.
+  // Failures are shown; true when printed or written.
+  bool PrintPages(const std::function<platform::PrintJob::Status(platform::PrintJob&)>& pages);
 
  protected:
   bool OnClose() override;

@@ -165,7 +165,11 @@ void AppWin::BuildHandlers() {
   // The materials list of the design: its price list changes only on "Použít".
   handlers_[MatListDlg::kCommandId] = [this] {
     ProgramSession& session = app_.session();
-    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList)) {
+    const DesignFile& design = session.design();
+    const std::string title = design.IsUntitled() ? std::string() : GetFileTitle(design.path);
+    const PrintService print = [this](const caldrix::PrintPages& pages) { PrintPages(pages); };
+    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList,
+                              title, print)) {
       GetCmdServices().NoteChange();
       UpdateUI();
     }
@@ -430,6 +434,9 @@ void AppWin::BuildViewHandlers() {
   // A 3D design placed over the photograph: a design file, embedded with its bytes.
   handlers_[CommandTable::kDesignerCommand] = [this] {
     if (!ProgramSession::IsPhotoMode()) return;
+    // Only an installation with the companion designer (its icon) offers the wizard.
+    const CommandInfo* designer = commands_.FindCommand(CommandTable::kDesignerCommand);
+    if (!designer || designer->Icon <= 0) return;
     if (DesignWizard::Run(app_.session().scene())) UpdateUI();
   };
   if (ProgramSession::IsPhotoMode()) availability_.Provide(CommandTable::kDesignerCommand);
@@ -492,6 +499,10 @@ void AppWin::ToggleAnimationPause() {
   UpdatePauseButton();
   UpdateUI();
 }
+
+void AppWin::ShowEnvironmentSettings(platform::Wnd* parent) { RunEnvSettings(parent); }
+
+void AppWin::SaveViewImage(platform::Wnd* /*parent*/) { SaveViewImageToFile(); }
 
 void AppWin::RebuildToolbars() {
   const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;

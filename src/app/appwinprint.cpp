@@ -314,4 +314,16 @@ bool AppWin::PrintImageFile(const std::string& imageFile, const std::string& tit
   return ReportPrintResult(status, fileStatus, nativePdf);
 }
 
+bool AppWin::PrintPages(
+    const std::function<platform::PrintJob::Status(platform::PrintJob&)>& pages) {
+  std::string pdfFile;
+  if (!AskPdfInsteadOfPrinter(pdfFile)) return false;
+  std::optional<std::filesystem::path> nativePdf;
+  std::unique_ptr<platform::PrintJob> job =
+      OpenPrintJob(pdfFile, false, app_.session().settings(), nativePdf);
+  if (!job) return false;
+  const Status status = pages(*job);
+  return ReportPrintResult(status, {}, nativePdf);
+}
+
 }  // namespace caldrix

@@ -11,6 +11,7 @@
 #include "app/animloader.h"
 #include "app/app.h"
 #include "app/appclock.h"
+#include "app/appeffecthost.h"
 #include "app/appwin.h"
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
@@ -273,6 +274,7 @@ void AttachFamilyServices(SubsystemHooks& hooks) {
   AttachLights(hooks);
   AttachGrass(hooks);
   AttachPreviews(hooks);
+  AttachSound(hooks);
   hooks.createArrowShapes = &CreateArrowShapes;
   hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
     ReleaseArrowShapes();

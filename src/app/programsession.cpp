@@ -6,8 +6,10 @@
 
 #include "accessories/registertypes.h"
 #include "animation/registertypes.h"
+#include "animation/tourplayer.h"
 #include "annotation/registertypes.h"
 #include "app/appcommandenv.h"
+#include "app/appeffecthost.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
@@ -366,6 +368,8 @@ struct ProgramSession::State {
   std::unique_ptr<CursorTable> cursors;
   std::unique_ptr<AppUiHost> uiHost;
   std::unique_ptr<AppPanelHost> panelHost;
+  // The walkthrough's and its dialog's way to the design's camera tours.
+  std::unique_ptr<CameraTourPlayback> tourPlayback;
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
@@ -375,6 +379,7 @@ struct ProgramSession::State {
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
   std::unique_ptr<Walkthrough> walkthrough;
+  AppEffectHost effectHost;
   SnapGeometryServices geometry;
   bool desktopHandlers = false;
 };
@@ -480,6 +485,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetUiHost(state_->uiHost.get());
   state_->panelHost = std::make_unique<AppPanelHost>(*state_->scene);
   SetPanelHost(state_->panelHost.get());
+  state_->tourPlayback = std::make_unique<CameraTourPlayback>();
+  SetTourPlayback(state_->tourPlayback.get());
   // Of local files, the desktop opens only the program's own help.
   std::vector<std::filesystem::path> documentation;
   for (const std::string& help : {installation.PhotoHelpFile, installation.PhotoHelpWebsite}) {
@@ -516,7 +523,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
   SetCmdServices(state_->cmdServices.get());
-  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings);
+  state_->walkthrough =
+      std::make_unique<Walkthrough>(*state_->scene, *state_->settings, &state_->effectHost);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;
@@ -582,6 +590,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cursors.reset();
   SetIconStrips(nullptr);
   state_->iconStrips.reset();
+  SetTourPlayback(nullptr);
+  state_->tourPlayback.reset();
   SetPanelHost(nullptr);
   state_->panelHost.reset();
   SetUiHost(nullptr);

@@ -437,13 +437,14 @@ void LotBoundary::Pick(PickRecord& pick) {
 }
 
 void LotBoundary::AddToMaterialList(MaterialList& list) {
+  // One item twice: by its area and by its perimeter, told apart by their variants.
   if (IsClosed())
-    list.AddMaterialListText(*this, kLotListGroupText, kLotListItemText,
-                             GetResString(kLotListAreaText),
-                             GetPolygonAreaXZ(Outline.outline.points), kLotAreaUnit, 0.0f);
-  list.AddMaterialListText(*this, kLotListGroupText, kLotListItemText,
-                           GetResString(kLotListPerimeterText), Outline.outline.GetPlanLength(),
-                           kLotLengthUnit, 0.0f);
+    list.AddMaterialListText(*this, kLotListGroupText, kLotListItemText, "",
+                             GetPolygonAreaXZ(Outline.outline.points), kLotAreaUnit,
+                             static_cast<int32_t>(kLotListAreaText));
+  list.AddMaterialListText(*this, kLotListGroupText, kLotListItemText, "",
+                           Outline.outline.GetPlanLength(), kLotLengthUnit,
+                           static_cast<int32_t>(kLotListPerimeterText));
 }
 
 ControlCreator& GetCreatorLotBoundary() {

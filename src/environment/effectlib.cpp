@@ -49,7 +49,22 @@ bool GetMeshAnchor(const Matrix& m, const Mesh& mesh, Point3& anchor, Point3& di
   return true;
 }
 
+std::vector<std::pair<std::string, EffectLib::EffectMaker>>& EffectMakers() {
+  static std::vector<std::pair<std::string, EffectLib::EffectMaker>> makers;
+  return makers;
+}
+
 }  // namespace
+
+void EffectLib::RegisterType(std::string_view type, EffectMaker maker) {
+  for (auto& [name, existing] : EffectMakers()) {
+    if (platform::EqualsNoCase(name, type)) {
+      existing = maker;
+      return;
+    }
+  }
+  EffectMakers().emplace_back(std::string(type), maker);
+}
 
 const EffectDef* EffectLib::Find(std::string_view name) {
   auto& definitions = Definitions();
@@ -93,7 +108,13 @@ Effect* EffectLib::CreateEffect(std::string_view name, const Point3& point, cons
     fire->Init(definition->keys, point);
     return fire;
   }
-  if (!platform::EqualsNoCase(type, "Particle")) return nullptr;
+  if (!platform::EqualsNoCase(type, "Particle")) {
+    for (const auto& [registered, maker] : EffectMakers()) {
+      if (platform::EqualsNoCase(registered, type))
+        return maker ? maker(*definition, point, direction, owner) : nullptr;
+    }
+    return nullptr;
+  }
   auto* emitter = dynamic_cast<ParticleEmitter*>(
       table ? table->CreateObject(ParticleEmitter::TypeId) : nullptr);
   if (!emitter) return nullptr;

@@ -28,6 +28,11 @@ struct EffectDef {
 // UI thread only.
 class EffectLib {
  public:
+  // Makes and initialises an effect of a definition whose "Type" a later library builds
+  // ("Sound" ...): placed at `point`, facing `direction`, owned by `owner` (may be null).
+  using EffectMaker = Effect* (*)(const EffectDef& definition, const Point3& point,
+                                  const Point3& direction, Object* owner);
+
   // The scene notification that fires were turned on: the owners of "Fire" definitions that
   // made nothing while fires were off make their fires now.
   static constexpr uint32_t kNotifyFiresOn = 3;
@@ -38,10 +43,14 @@ class EffectLib {
   static std::string GetType(std::string_view name);
   // A new effect from the definition `name` at `point`, facing `direction` (world), owned by
   // `owner` (null: none), or null when the definition is missing or of no type this program
-  // makes ("Particle" and "Fire" are made; "Fire" only while the design setting "FireEnabled"
-  // is on). The caller files the effect in the scene's list.
+  // makes ("Particle" and "Fire" are made here, "Fire" only while the design setting
+  // "FireEnabled" is on; other types by their registered makers). The caller files the effect in
+  // the scene's list.
   static Effect* CreateEffect(std::string_view name, const Point3& point, const Point3& direction,
                               Object* owner);
+  // Attaches the maker of the definitions of `type` (case ignored); a later call for the
+  // same type replaces it.
+  static void RegisterType(std::string_view type, EffectMaker maker);
   // Forgets every definition read (the data folders changed).
   static void Clear();
 };

@@ -1,15 +1,30 @@
 #include "environment/envsettings2.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "environment/effectlib.h"
+#include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/objecttable.h"
+#include "objects/resmgr.h"
+#include "objects/resourceregistries.h"
 #include "panels/settingsdlghost.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/droplist.h"
 #include "platform/text.h"
+#include "scene/convertaudio.h"
 #include "scene/scene.h"
+#include "scene/sound.h"
+#include "scene/soundeffect.h"
+#include "scene/soundsystem.h"
 
 namespace caldrix {
 
@@ -23,6 +38,7 @@ constexpr std::array<uint32_t, 4> kLevelNames = {6678, 9602, 9603, 9604};
 // How the list names its two fixed entries: "None" and "Default" (the sound of the hour).
 constexpr uint32_t kNoSoundText = 6678;
 constexpr uint32_t kHourSoundText = 10499;
+constexpr uint32_t kImportedText = 10070;
 
 std::string AmbientEntryText(const std::string& path) {
   if (platform::EqualsNoCase(path, "None")) return GetResString(kNoSoundText);
@@ -52,6 +68,8 @@ EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
   initialAmbient_ = MakeRelativeDataPath(settings->GetAmbientSoundPath(false));
 }
 
+EnvSettings2::~EnvSettings2() { StopPreview(); }
+
 bool EnvSettings2::OnInitDialog() {
   // Previews play at the slider's volume, so the design's own volume stays full meanwhile.
   // Only once the dialog is up: OK or Cancel then settles the volume, whereas a page that
@@ -61,13 +79,11 @@ bool EnvSettings2::OnInitDialog() {
     sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
                                       static_cast<float>(kMaximum[i]));
   FillAmbientSounds(initialAmbient_);
-  // This edition has no sound output: nothing can be previewed, and imports need the
-  // sound system's converter.
+  // Play is enabled by the data exchange when a sound device exists; imports convert without.
   EnableItem(kPlayId, false);
   EnableItem(kStopId, false);
   if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
   if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
-  EnableItem(kImportId, false);
   return SettingsPage::OnInitDialog();
 }
 
@@ -101,6 +117,84 @@ void EnvSettings2::DoDataExchange(bool save) {
   ExchangeCheck(save, kSwapCheckId, values.swapMouseButtons);
   ExchangeCombo(save, kAmbientListId, values.ambient);
   UpdateLabels();
+  UpdatePreview();
+}
+
+std::string EnvSettings2::GetPreviewSoundPath() const {
+  const size_t index = static_cast<size_t>(values.ambient);
+  if (index >= ambientPaths_.size()) return "None";
+  const std::string& entry = ambientPaths_[index];
+  Settings* settings = Settings::Global();
+  if (!platform::EqualsNoCase(entry, "Default") || !settings) return MakeRelativeDataPath(entry);
+  // The hour's lighting preset names the sound; its hours are those of the sun's times.
+  const int h = std::isfinite(settings->HourOfDay) ? static_cast<int>(settings->HourOfDay) : 0;
+  const float bucket = h < 6    ? 21.0f
+                       : h < 9  ? 6.0f
+                       : h < 12 ? 9.0f
+                       : h < 15 ? 12.0f
+                       : h < 18 ? 15.0f
+                       : h < 20 ? 18.0f
+                                : 21.0f;
+  const int hour = ClampInt(static_cast<int>(settings->MapHourToSunTimes(bucket)), 0, 23);
+  return MakeRelativeDataPath(settings->TimeOfDayPresets[static_cast<size_t>(hour)].SoundPath);
+}
+
+bool EnvSettings2::previewPlaying() const {
+  ObjectTable* table = GetObjectTable();
+  return table && table->Resolve(preview_, SoundEffect::TypeId);
+}
+
+void EnvSettings2::UpdatePreview() {
+  const std::string path = GetPreviewSoundPath();
+  const SoundSystem* system = SoundSystem::Current();
+  if (!system || !system->HasDevice()) {
+    EnableItem(kPlayId, false);
+    EnableItem(kStopId, false);
+    if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
+    if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
+    return;
+  }
+  if (platform::EqualsNoCase(path, "None") || path.empty()) {
+    StopPreview();
+    EnableItem(kPlayId, false);
+    return;
+  }
+  EnableItem(kPlayId, true);
+  EnableItem(kStopId, true);
+  ObjectTable* table = GetObjectTable();
+  auto* preview =
+      table ? dynamic_cast<SoundEffect*>(table->Resolve(preview_, SoundEffect::TypeId)) : nullptr;
+  if (!preview) return;
+  if (!preview->sound() || !platform::EqualsNoCase(preview->sound()->name(), path)) {
+    StopPreview();
+    StartPreview();
+    return;
+  }
+  preview->volume = values.levels[4];
+  if (!preview->muted) preview->Unmute();
+}
+
+void EnvSettings2::StartPreview() {
+  if (previewPlaying()) return;
+  const SoundSystem* system = SoundSystem::Current();
+  if (!system || !system->HasDevice()) return;
+  auto* preview = NewObjectOf<SoundEffect>();
+  if (!preview) return;
+  preview_ = preview->handle;
+  if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(false);
+  if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(true);
+  preview->SetSound(GetPreviewSoundPath(), values.levels[4], 0.0f);
+  // Open dialogs pause the sound effects: the preview is heard all the same.
+  if (preview->muted) preview->Unmute();
+}
+
+void EnvSettings2::StopPreview() {
+  ObjectTable* table = GetObjectTable();
+  if (Control* preview = table ? table->Resolve(preview_, SoundEffect::TypeId) : nullptr)
+    table->QueueDelete(preview);
+  preview_ = ObjectRef{-1, 0};
+  if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
+  if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
 }
 
 void EnvSettings2::UpdateLabels() {
@@ -119,7 +213,44 @@ void EnvSettings2::OnCommand(const platform::CommandEvent& event) {
     UpdateData(true);
     return;
   }
+  if (event.id == kImportId && event.code == 0) {
+    StopPreview();
+    OnImportSound();
+    return;
+  }
+  if (event.id == kPlayId && event.code == 0) {
+    StartPreview();
+    return;
+  }
+  if (event.id == kStopId && event.code == 0) {
+    StopPreview();
+    return;
+  }
   SettingsPage::OnCommand(event);
+}
+
+bool EnvSettings2::OnImportSound() {
+  std::string chosen;
+  if (!ShowOpenSoundDialog(chosen)) return false;
+  const std::string folder = GetCustomDataFolder() + "sound\\";
+  if (const std::optional<std::filesystem::path> native = NativeFromPortable(folder)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(*native, ignored);
+  }
+  const std::string target = folder + GetFileTitle(chosen) + ".wav";
+  if (!ConvertAudioFile(target, chosen)) {
+    LogMessage("Error copying %s to %s", chosen.c_str(), target.c_str());
+    return false;
+  }
+  ShowMessageById(kImportedText, MessageKind::kInformation);
+  // A sound of that path already loaded plays the new file from now on.
+  if (ResourceRegistries* registries = GetResourceRegistries()) {
+    if (auto* sound = dynamic_cast<Sound*>(registries->sounds().Find(MakeRelativeDataPath(target))))
+      sound->Load();
+  }
+  FillAmbientSounds(MakeRelativeDataPath(target));
+  UpdateData(true);
+  return true;
 }
 
 void EnvSettings2::OnScroll(const platform::ScrollEvent& event) {
@@ -133,6 +264,7 @@ void EnvSettings2::OnScroll(const platform::ScrollEvent& event) {
 }
 
 void EnvSettings2::OnOK() {
+  StopPreview();
   Settings* settings = Settings::Global();
   if (!settings) return;
   settings->SoundVolume = values.levels[4];
@@ -155,6 +287,7 @@ void EnvSettings2::OnOK() {
 }
 
 void EnvSettings2::OnCancel() {
+  StopPreview();
   if (Settings* settings = Settings::Global()) settings->SoundVolume = openingVolume;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "panels/settingspage.h"
+#include "persist/objectref.h"
 #include "ui/slider.h"
 
 namespace caldrix {
@@ -40,6 +41,7 @@ class EnvSettings2 : public SettingsPage {
   };
 
   EnvSettings2();
+  ~EnvSettings2() override;
 
   void OnOK() override;
   void OnCancel() override;
@@ -50,6 +52,16 @@ class EnvSettings2 : public SettingsPage {
   void FillAmbientSounds(const std::string& select);
   // The entries' data paths: "None", "Default", then the sound files.
   const std::vector<std::string>& ambientPaths() const { return ambientPaths_; }
+  // Asks for an audio file, converts it to a wave in the custom data's "sound\" folder and
+  // selects it in the list; false when cancelled or the conversion failed.
+  bool OnImportSound();
+  // The sound the preview plays for the selected entry: the hour's preset sound for
+  // "Default" (the hour the time-of-day page shows), else the entry's own; "None" for none.
+  std::string GetPreviewSoundPath() const;
+  // Play: a looping preview at the slider's volume (only with a sound device); Stop ends it.
+  void StartPreview();
+  void StopPreview();
+  bool previewPlaying() const;
 
   Values values;
   int openingVolume = 100;
@@ -63,6 +75,9 @@ class EnvSettings2 : public SettingsPage {
 
  private:
   void UpdateLabels();
+  // Play's state and the playing preview's sound and volume, after every data exchange.
+  void UpdatePreview();
+  ObjectRef preview_{-1, 0};
   std::array<Slider, 5> sliders_;
   std::vector<std::string> ambientPaths_;
   // The path to select when the list is filled first.

@@ -14,6 +14,7 @@
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/sceneservices.h"
+#include "persist/settings.h"
 #include "render/device/device.h"
 
 namespace caldrix {
@@ -51,7 +52,9 @@ void Leaf::Setup(std::shared_ptr<Model> model, const Point3& start, const Point3
   fallSpeed_ = Between(18.0f, 36.0f);
   const float heading = Between(0.0f, 2.0f * kPiF);
   const float drift = Between(6.0f, 24.0f);
-  drift_ = {std::cos(heading) * drift, 0.0f, std::sin(heading) * drift};
+  const Settings* settings = Settings::Global();
+  const float wind = WindFactor(settings ? settings->WindAmt : 0);
+  drift_ = {std::cos(heading) * drift * wind, 0.0f, std::sin(heading) * drift * wind};
   swayWidth_ = Between(6.0f, 16.0f);
   swayRate_ = Between(1.2f, 2.4f);
   swayPhase_ = Between(0.0f, 2.0f * kPiF);
@@ -64,7 +67,24 @@ void Leaf::Setup(std::shared_ptr<Model> model, const Point3& start, const Point3
   landed_ = false;
 }
 
+float Leaf::WindFactor(int32_t windAmount) {
+  switch (windAmount) {
+    case 0:
+    case 2:
+      return 0.5f;
+    case 3:
+      return 1.5f;
+    case 4:
+      return 3.0f;
+    default:
+      return 1.0f;
+  }
+}
+
 bool Leaf::Step(float /*now*/, float dt) {
+  const Settings* settings = Settings::Global();
+  if (settings && !settings->FallingLeavesEnabled) return false;
+  if (walkthroughOnly && !GetSceneServices().IsWalkthrough()) return false;
   if (landed_) {
     rest_ += dt;
     return rest_ < kRestSeconds;
@@ -104,7 +124,7 @@ void Leaf::Draw() {
   model_->Draw(nullptr);
 }
 
-Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
+Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box, bool walkthroughOnly) {
   ObjectTable* table = GetObjectTable();
   if (!table) return nullptr;
   const float scale = 1.25f + 0.25f * RandomUnit();
@@ -119,6 +139,7 @@ Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
   const float y = inside(box.minY, box.maxY);
   const float x = inside(box.minX, box.maxX);
   leaf->Setup(std::move(model), {x, y, z}, {scale, scale, scale});
+  leaf->walkthroughOnly = walkthroughOnly;
   GetSceneServices().AddEffect(*leaf);
   // The view draws the new leaf; while it falls its drawing keeps the view drawing.
   GetSceneServices().RequestRedraw();
@@ -128,12 +149,12 @@ Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
 float NextLeafDropTime(float now) { return now + 0.5f + 1.5f * RandomUnit(); }
 
 Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,
-                     const Box3& box) {
+                     const Box3& box, bool walkthroughOnly) {
   if (leaves.empty()) return nullptr;
   const int last = static_cast<int>(leaves.size()) - 1;
   const std::shared_ptr<Model>& leaf = leaves[static_cast<size_t>(RandomInt(last))];
   if (box.IsEmpty()) return nullptr;
-  return DropLeaf(owner, leaf, box);
+  return DropLeaf(owner, leaf, box, walkthroughOnly);
 }
 
 ControlCreator& GetCreatorLeaf() {

@@ -14,8 +14,10 @@ class Model;
 class Object;
 struct Box3;
 
-// One leaf falling from a tree: it drifts with the wind, sways from side to side and tumbles
-// as it falls, lies on whatever it lands on for a few seconds and is then gone. It belongs to
+// One leaf falling from a tree: it drifts with the wind (more in a stronger one), sways from
+// side to side and tumbles as it falls, lies on whatever it lands on for a minute and is then
+// gone. A plant's leaves fall only while the walkthrough runs and falling leaves are on; the
+// plant designer's fall at any time while falling leaves are on. It belongs to
 // the plant that dropped it (its owner removes it when it rebuilds) and is never saved. Lengths
 // in inches, times in seconds. UI thread only: its motion is drawn from the program-wide
 // random generator.
@@ -23,7 +25,7 @@ class Leaf : public Effect {
  public:
   static constexpr int32_t TypeId = kLeafTypeId;
   // How long a leaf lies where it landed, and the longest it falls.
-  static constexpr float kRestSeconds = 5.0f;
+  static constexpr float kRestSeconds = 60.0f;
   static constexpr float kLongestFall = 60.0f;
 
   explicit Leaf(const ObjectRef& handle) : Effect(handle) {}
@@ -35,14 +37,17 @@ class Leaf : public Effect {
   // (world), scaled by `scale` on each axis; the fall speed, drift, sway and spin are drawn
   // now.
   void Setup(std::shared_ptr<Model> model, const Point3& start, const Point3& scale);
+  // The drift's factor for the design's "WindAmt": 0 and 2 give 0.5, 3 gives 1.5, 4 gives 3,
+  // any other value (1 too) 1.
+  static float WindFactor(int32_t windAmount);
 
   // Falls for `dt` seconds; false once the leaf has rested its time on the ground (or fell
-  // for too long).
+  // for too long), when falling leaves are turned off, or for a walkthrough leaf once the
+  // walkthrough has ended.
   bool Step(float now, float dt) override;
   // Queues the leaf in the current 3D pass where it is now.
   void Draw() override;
-  // Leaves have no counter of their own among the scene's effect statistics.
-  void CountKind(EffectStats& /*stats*/) const override {}
+  void CountKind(EffectStats& stats) const override { ++stats.leaves; }
 
   Point3 Position() const { return position_; }
   bool Landed() const { return landed_; }
@@ -65,12 +70,17 @@ class Leaf : public Effect {
   float age_ = 0;
   float rest_ = 0;
   bool landed_ = false;
+
+ public:
+  // A plant's leaf lives only while the walkthrough runs; the plant designer's at any time.
+  bool walkthroughOnly = true;
 };
 
 // Drops one leaf of `model` for `owner`: made through the object table, scaled 1.25 to 1.5
 // times, starting anywhere in the middle 70 % of `box` on each axis (drawn z, then y, then x),
 // filed in the scene's effect list. Null without an object table or a leaf factory.
-Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box);
+Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box,
+               bool walkthroughOnly = true);
 
 // When a plant that drops leaves drops its next one, after dropping one at `now` (animation
 // clock, seconds): half a second to two seconds later, drawn now.
@@ -79,7 +89,7 @@ float NextLeafDropTime(float now);
 // Drops one of `leaves`, drawn at random, for `owner` as DropLeaf does. Null, without a draw,
 // when there are none; null after the draw when `box` is empty.
 Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,
-                     const Box3& box);
+                     const Box3& box, bool walkthroughOnly = true);
 
 // The factory of leaves (plants make them as they drop their autumn leaves).
 ControlCreator& GetCreatorLeaf();

@@ -82,16 +82,6 @@ struct ParticleOwner {
   Matrix world;  // the owner's world transform
 };
 
-// Counters of the effects in a scene (for the statistics panel).
-struct EffectStats {
-  int32_t effects = 0;
-  int32_t billboardEmitters = 0;
-  int32_t decalEmitters = 0;
-  int32_t billboardParticles = 0;
-  int32_t decalParticles = 0;
-  int32_t fires = 0;
-};
-
 // The atlas grid of a particle texture from its file name: a title ending in "_<C>x<R>.dds"
 // holds C columns and R rows of frames, anything else is one frame.
 void GetTextureAtlasGrid(std::string_view fileName, int& columns, int& rows);

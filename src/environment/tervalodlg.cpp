@@ -6,8 +6,10 @@
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "platform/droplist.h"
+#include "platform/text.h"
 #include "ui/radiobutton.h"
 #include "ui/uihost.h"
+#include "view/tourplayback.h"
 
 namespace caldrix {
 
@@ -22,13 +24,29 @@ bool TervaloDlg::OnInitDialog() {
   inverted = settings_.TWViewInverted;
   autoLevel = settings_.TWViewAutoLevel;
   walkType = settings_.TWType;
-  // The design has no camera tours to follow: the tour option is off and walking is chosen.
-  tourIndex = -1;
-  if (platform::Wnd* item = ItemWnd(kTourRadioId)) item->Enable(false);
-  if (walkType == 1) walkType = 0;
+  // The design's tours, sorted; the configured one, or else the first, is chosen.
+  TourPlayback* playback = GetTourPlayback();
+  const std::vector<std::string> tours =
+      playback ? playback->ListTourNames() : std::vector<std::string>();
+  tourIndex = TourIndexOf(tours, settings_.TWCameraName);
+  if (tourIndex < 0 && !tours.empty()) tourIndex = 0;
+  if (auto* list = Item<platform::DropList>(kTourListId)) {
+    list->Clear();
+    for (const std::string& name : tours) list->AddItem(name);
+  }
+  if (tours.empty()) {
+    if (platform::Wnd* item = ItemWnd(kTourRadioId)) item->Enable(false);
+    if (walkType == 1) walkType = 0;
+  }
   // Movies are recorded elsewhere; this edition does not record them yet.
   if (platform::Wnd* item = ItemWnd(kCreateMovieId)) item->Enable(false);
   return BaseDialog::OnInitDialog();
+}
+
+int TervaloDlg::TourIndexOf(const std::vector<std::string>& tours, std::string_view name) {
+  for (size_t i = 0; i < tours.size(); ++i)
+    if (platform::CompareNoCase(tours[i], name) == 0) return static_cast<int>(i);
+  return -1;
 }
 
 void TervaloDlg::DoDataExchange(bool save) {
@@ -65,6 +83,14 @@ void TervaloDlg::OnOK() {
   StoreProgramValue(settings_, &Settings::FullScreenTervalo, fullScreen, "FullScreenTervalo");
   StoreProgramValue(settings_, &Settings::OculusEnabled, vrEnabled, "OculusEnabled");
   settings_.TWType = walkType;
+  // The tour at the chosen place of a fresh list: one deleted meanwhile names none.
+  if (walkType == 1 && tourIndex >= 0) {
+    TourPlayback* playback = GetTourPlayback();
+    const std::vector<std::string> tours =
+        playback ? playback->ListTourNames() : std::vector<std::string>();
+    settings_.TWCameraName =
+        static_cast<size_t>(tourIndex) < tours.size() ? tours[static_cast<size_t>(tourIndex)] : "";
+  }
   // No headset session can start on this system.
   if (vrEnabled) {
     DisableVr();

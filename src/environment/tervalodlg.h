@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "ui/basedialog.h"
 
 namespace caldrix {
@@ -7,7 +11,7 @@ namespace caldrix {
 class Settings;
 
 // "Nastavení průchodu": shown before a walkthrough starts. The user walks with mouse
-// and keyboard (camera tours to follow are not offered while the design has none), sets the
+// and keyboard or follows one of the design's camera tours (not offered without tours), sets the
 // navigation options (inverted mouse, auto levelling, sideways arrows, a VR headset) and full
 // screen, and may open the environment and graphics settings from here. OK stores the
 // options; the caller starts the walkthrough. UI thread only.
@@ -32,6 +36,9 @@ class TervaloDlg : public BaseDialog {
   static constexpr uint32_t kNoHeadsetMessage = 9979;
 
   explicit TervaloDlg(Settings& settings);
+
+  // The place of the tour named `name` (case ignored) in `tours`, or -1.
+  static int TourIndexOf(const std::vector<std::string>& tours, std::string_view name);
 
   int walkType = 0;  // 0 walk, 1 follow a camera tour
   int tourIndex = -1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -14,11 +13,15 @@
 #include "persist/fileutils.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
-#include "platform/listview.h"
 #include "platform/profile.h"
+#include "platform/windowplacement.h"
 #include "platform/text.h"
 #include "scene/scene.h"
+#include "materials/matlistwin.h"
+#include "ui/button.h"
 #include "ui/checkbox.h"
+#include "ui/uifont.h"
+#include "ui/windowutils.h"
 #include "ui/uihost.h"
 
 namespace caldrix {
@@ -31,12 +34,17 @@ constexpr int kPriceListsFolder = 10;
 constexpr uint32_t kQuantityText = 6113;
 constexpr uint32_t kUnitPriceText = 6116;
 constexpr uint32_t kCostText = 6070;
-constexpr uint32_t kSubtotalText = 6114;
-constexpr uint32_t kTotalText = 6112;
 constexpr uint32_t kEstimateNote = 9331;
 constexpr uint32_t kPriceListFiles = 6151;
 constexpr uint32_t kExportFiles = 6117;
 constexpr uint32_t kPriceHeader[] = {6147, 6148, 6150, 6149};
+constexpr uint32_t kDocumentName = 6110;
+constexpr uint32_t kOpenExportQuestion = 6197;
+constexpr uint32_t kCancelChangesQuestion = 6695;
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementKey = "MatListDlg";
+constexpr int kMinWidth = 600;
+constexpr int kMinHeight = 400;
 
 // The option bits and their check boxes.
 struct OptionBox {
@@ -82,63 +90,17 @@ bool WriteLines(std::string_view path, const std::vector<std::string>& lines,
 
 }  // namespace
 
-std::string MaterialListCategory(const MaterialList::Group& group) {
-  return GetResString(static_cast<uint32_t>(group.groupId));
-}
-
-std::string MaterialListKey(const MaterialListItem& item) {
-  std::string key = GetResString(static_cast<uint32_t>(item.captionId));
-  if (!item.name.empty()) key += " (" + item.name + ")";
-  return key;
-}
-
-std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceList& prices) {
-  // Looked up by category and key without regard to case; the first entry of a pair wins, as
-  // a search from the start would find it. Hashed, since a price list may hold thousands.
-  auto pairKey = [](std::string_view category, std::string_view key) {
-    return platform::NoCaseKey(category) + '\t' + platform::NoCaseKey(key);
-  };
-  std::unordered_map<std::string, const PriceList::Entry*> index;
-  for (const PriceList::Entry& entry : prices.entries) {
-    if (entry.size() >= PriceList::kFields)
-      index.emplace(pairKey(entry[PriceList::kCategory], entry[PriceList::kKey]), &entry);
-  }
-  std::vector<PricedLine> lines;
-  for (const MaterialList::Group& group : list.groups) {
-    const std::string category = MaterialListCategory(group);
-    for (const MaterialListItem& item : group.items) {
-      PricedLine line;
-      line.category = category;
-      line.key = MaterialListKey(item);
-      line.description = line.key;
-      line.item = &item;
-      if (auto found = index.find(pairKey(category, line.key)); found != index.end()) {
-        const PriceList::Entry* entry = found->second;
-        if (!(*entry)[PriceList::kDescription].empty())
-          line.description = (*entry)[PriceList::kDescription];
-        line.unitPrice = PriceList::PriceValue((*entry)[PriceList::kPrice]);
-      }
-      line.total = ToDisplayUnits(item.unitKind, item.quantity) * line.unitPrice;
-      lines.push_back(std::move(line));
-    }
-  }
-  return lines;
-}
-
-bool WriteMaterialListText(std::string_view path, const MaterialList& list,
-                           const PriceList& prices) {
-  const std::vector<PricedLine> priced = PriceMaterialList(list, prices);
+bool WriteMaterialListText(std::string_view path, MaterialList& list) {
+  list.ComputeTotals();
   std::vector<std::string> lines;
-  std::string category;
-  for (const PricedLine& line : priced) {
-    if (lines.empty() || line.category != category) {
-      category = line.category;
-      lines.push_back(ExportFieldText(category) + '\t' + GetResString(kQuantityText) + '\t' +
-                      GetResString(kUnitPriceText) + '\t' + GetResString(kCostText));
+  for (const MaterialList::Group& group : list.groups) {
+    lines.push_back(ExportFieldText(group.name) + '\t' + GetResString(kQuantityText) + '\t' +
+                    GetResString(kUnitPriceText) + '\t' + GetResString(kCostText));
+    for (const MaterialListItem& item : group.items) {
+      lines.push_back(ExportFieldText(item.ShownDescription()) + '\t' +
+                      FormatUnitValue(item.unitKind, item.quantity, 2) + '\t' +
+                      Money(item.unitPrice) + '\t' + Money(item.total));
     }
-    lines.push_back(ExportFieldText(line.description) + '\t' +
-                    FormatUnitValue(line.item->unitKind, line.item->quantity, 2) + '\t' +
-                    Money(line.unitPrice) + '\t' + Money(line.total));
   }
   lines.push_back(GetResString(kEstimateNote));
   return WriteLines(path, lines);
@@ -152,11 +114,6 @@ bool WritePriceListFile(std::string_view path, const PriceList& prices) {
   return WriteLines(path, lines, [&prices](DataStream& file) { return prices.Save(file); });
 }
 
-void MergeIntoPriceList(PriceList& prices, const std::vector<PricedLine>& lines) {
-  for (const PricedLine& line : lines)
-    prices.SetPriceEntry(line.category, line.key, line.description, line.unitPrice);
-}
-
 bool ReadPriceListFile(std::string_view path, PriceList& prices) {
   PriceList read;
   if (!read.LoadFile(path, true)) return false;
@@ -164,71 +121,85 @@ bool ReadPriceListFile(std::string_view path, PriceList& prices) {
   return true;
 }
 
-MatListDlg::MatListDlg(Scene& scene, Settings& settings, PriceList& prices)
+MatListDlg::MatListDlg(Scene& scene, Settings& settings, PriceList& prices,
+                       std::string designTitle)
     : BaseDialog(kTemplateId),
       scene_(scene),
       settings_(settings),
       prices_(prices),
-      backup_(prices) {
+      backup_(prices),
+      designTitle_(std::move(designTitle)) {
   CompileMaterialsList(scene_, settings_.ML_Options, prices_, list_);
 }
 
+MatListDlg::~MatListDlg() = default;
+
 bool MatListDlg::OnInitDialog() {
-  if (auto* list = Item<platform::ListView>(kListId)) {
-    const int width = list->ClientRect().Width();
-    list->InsertColumn(0, "", width * 46 / 100);
-    list->InsertColumn(1, GetResString(kQuantityText), width * 18 / 100);
-    list->InsertColumn(2, GetResString(kUnitPriceText), width * 18 / 100);
-    list->InsertColumn(3, GetResString(kCostText), width * 18 / 100 - 4);
+  platform::Rect area{0, 0, 400, 300};
+  if (platform::Wnd* placeholder = ItemWnd(kListId)) {
+    area = placeholder->ClientRect();
+    const platform::Point at = ScreenToClient(placeholder->ClientToScreen({0, 0}));
+    area = area.Offset(at.x, at.y);
+    placeholder->Show(false);
   }
-  Fill();
-  return BaseDialog::OnInitDialog();
+  window_ = std::make_unique<MatListWin>(*this, list_, area);
+  if (platform::Profile* profile = GetAppProfile()) {
+    if (const auto bytes = profile->GetBinary(kPlacementSection, kPlacementKey)) {
+      // A record of any other size, or an empty rectangle, is ignored.
+      if (const auto placement = platform::WindowPlacement::FromBytes(*bytes))
+        Move(placement->normalRect);
+    }
+  }
+  SetMinSize({kMinWidth, kMinHeight});
+  const bool result = BaseDialog::OnInitDialog();
+  LayoutControls();
+  return result;
+}
+
+void MatListDlg::OnSize(int width, int height) {
+  BaseDialog::OnSize(width, height);
+  LayoutControls();
+}
+
+void MatListDlg::LayoutControls() {
+  if (!IsWindow() || !window_) return;
+  const platform::Rect client = ClientRect();
+  const int u = UIUnitX();
+  const int h = UIUnitY();
+  const int gap = 3 * h / 4;
+  constexpr int kButtons[] = {platform::kIdOk, platform::kIdCancel, kHelpId,    kExportId,
+                              kPrintId,        kSavePricesId,       kLoadPricesId, kOptionsId};
+  // The gap above each button: the answers, the file commands, the options.
+  const int above[] = {gap, gap, gap, 2 * gap, gap, gap, gap, 2 * gap};
+  int width = 25 * u / 2;
+  for (int id : kButtons) {
+    if (const Button* button = Item<Button>(id)) width = std::max(width, button->CalcTextWidth());
+  }
+  width += 2 * u;
+  const int height = 14 * h / 8;
+  const int x = client.right - 2 * u - width;
+  int y = 0;
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    y += above[i];
+    if (platform::Wnd* button = ItemWnd(kButtons[i]))
+      DeferMoveWindow(*button, platform::Rect::FromSize(x, y, width, height));
+    y += height;
+  }
+  window_->Move({gap, gap, std::max(gap + 1, x - 2 * u), std::max(gap + 1, client.bottom - gap)});
 }
 
 void MatListDlg::Recompile() {
   CompileMaterialsList(scene_, settings_.ML_Options, prices_, list_);
-  Fill();
+  if (window_) window_->Refresh();
 }
 
-void MatListDlg::Fill() {
-  auto* list = Item<platform::ListView>(kListId);
-  if (!list) return;
-  list->Clear();
-  int row = 0;
-  auto add = [&](const std::string& a, const std::string& b, const std::string& c,
-                 const std::string& d) {
-    list->InsertRow(row, a);
-    list->SetCellText(row, 1, b);
-    list->SetCellText(row, 2, c);
-    list->SetCellText(row, 3, d);
-    ++row;
-  };
-  const std::vector<PricedLine> priced = PriceMaterialList(list_, prices_);
-  double total = 0.0, subtotal = 0.0;
-  std::string category;
-  for (size_t i = 0; i < priced.size(); ++i) {
-    const PricedLine& line = priced[i];
-    if (i == 0 || line.category != category) {
-      category = line.category;
-      subtotal = 0.0;
-      add(category, "", "", "");
-    }
-    add("    " + line.description, FormatQuantity(line.item->unitKind, line.item->quantity),
-        Money(line.unitPrice), Money(line.total));
-    subtotal += line.total;
-    total += line.total;
-    if (i + 1 == priced.size() || priced[i + 1].category != category)
-      add(GetResString(kSubtotalText), "", "", Money(subtotal));
-  }
-  add(GetResString(kTotalText), "", "", Money(total));
-}
-
-bool MatListDlg::ExportTo(std::string_view path) const {
-  return WriteMaterialListText(path, list_, prices_);
-}
+bool MatListDlg::ExportTo(std::string_view path) { return WriteMaterialListText(path, list_); }
 
 bool MatListDlg::SavePricesTo(std::string_view path) const {
-  return WritePriceListFile(path, prices_);
+  // The edits so far go into the file, not yet into the design.
+  PriceList merged = prices_;
+  MergeIntoPriceList(merged, list_);
+  return WritePriceListFile(path, merged);
 }
 
 bool MatListDlg::LoadPricesFrom(std::string_view path) {
@@ -236,35 +207,61 @@ bool MatListDlg::LoadPricesFrom(std::string_view path) {
   if (!ReadPriceListFile(path, loaded)) return false;
   prices_.entries = std::move(loaded.entries);
   Recompile();
+  list_.modified = true;
   return true;
+}
+
+std::string MatListDlg::DocumentName() const {
+  return GetResString(kDocumentName) + " - " + designTitle_;
+}
+
+void MatListDlg::Print() {
+  if (!print || !window_) return;
+  print([this](platform::PrintJob& job) {
+    return window_->PrintList(job, DocumentName());
+  });
+}
+
+void MatListDlg::RunOptions() {
+  // The edits are kept in the price list, where the new compile finds them again.
+  MergeIntoPriceList(prices_, list_);
+  const bool modified = list_.modified;
+  MatListOptionsDlg options(settings_.ML_Options);
+  if (options.DoModal(this) == platform::kIdOk) {
+    settings_.ML_Options = options.options;
+    if (platform::Profile* profile = GetAppProfile())
+      profile->WriteInt("Settings", "ML_Options", static_cast<int>(options.options));
+  }
+  Recompile();
+  list_.modified = modified;
 }
 
 void MatListDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.code != 0) return BaseDialog::OnCommand(event);
-  std::string path;
+  std::string path = designTitle_;
   switch (event.id) {
     case kExportId:
-      if (ShowSaveFileDialog(".txt", GetResString(kExportFiles), kMaterialListsFolder, path))
-        ExportTo(path);
+      path += ".txt";
+      if (ShowSaveFileDialog(".txt", GetResString(kExportFiles), kMaterialListsFolder, path) &&
+          ExportTo(path))
+        OpenInSpreadsheetProgram(kOpenExportQuestion, path);
       return;
     case kSavePricesId:
+      path += ".lst";
       if (ShowSaveFileDialog(".lst", GetResString(kPriceListFiles), kPriceListsFolder, path))
         SavePricesTo(path);
       return;
     case kLoadPricesId:
+      path.clear();
       if (ShowOpenFileDialog(".lst", GetResString(kPriceListFiles), kPriceListsFolder, path))
         LoadPricesFrom(path);
       return;
-    case kOptionsId: {
-      MatListOptionsDlg options(settings_.ML_Options);
-      if (options.DoModal(this) == platform::kIdOk) {
-        settings_.ML_Options = options.options;
-        if (platform::Profile* profile = GetAppProfile())
-          profile->WriteInt("Settings", "ML_Options", static_cast<int>(options.options));
-      }
-      Recompile();
+    case kPrintId:
+      Print();
       return;
-    }
+    case kOptionsId:
+      RunOptions();
+      return;
     case kHelpId:
       OnHelp();
       return;
@@ -274,7 +271,26 @@ void MatListDlg::OnCommand(const platform::CommandEvent& event) {
   BaseDialog::OnCommand(event);
 }
 
+void MatListDlg::SavePlacement() {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile || !IsWindow()) return;
+  platform::WindowPlacement placement;
+  placement.normalRect = ScreenRect();
+  const auto bytes = placement.ToBytes();
+  profile->WriteBinary(kPlacementSection, kPlacementKey, bytes.data(), bytes.size());
+}
+
+void MatListDlg::OnOK() {
+  SavePlacement();
+  MergeIntoPriceList(prices_, list_);
+  BaseDialog::OnOK();
+}
+
 void MatListDlg::OnCancel() {
+  if (list_.modified &&
+      ShowMessageById(kCancelChangesQuestion, MessageKind::kQuestionYesNo) != platform::kIdYes)
+    return;
+  SavePlacement();
   prices_ = backup_;
   BaseDialog::OnCancel();
 }
@@ -315,8 +331,10 @@ void MatListOptionsDlg::OnOK() {
   if (!(options & (kCommonName | kBotanicalName))) options |= kCommonName;
 }
 
-bool RunMaterialListDialog(Scene& scene, Settings& settings, PriceList& prices) {
-  MatListDlg dialog(scene, settings, prices);
+bool RunMaterialListDialog(Scene& scene, Settings& settings, PriceList& prices,
+                           const std::string& designTitle, PrintService print) {
+  MatListDlg dialog(scene, settings, prices, designTitle);
+  dialog.print = std::move(print);
   if (dialog.DoModal() != platform::kIdOk) return false;
   return dialog.ChangedPrices();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/printer.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
 #include "ui/basedialog.h"
@@ -12,45 +15,30 @@ namespace caldrix {
 
 class Scene;
 class Settings;
+class MatListWin;
 
-// One line of the materials list as it is shown and priced: its category (the group's
-// text), its key (the line's caption and name), the description, quantity, unit price and
-// total.
-struct PricedLine {
-  std::string category;
-  std::string key;
-  std::string description;
-  const MaterialListItem* item = nullptr;
-  double unitPrice = 0.0;
-  double total = 0.0;
-};
-
-// The category and key of a compiled line: the texts of its group and caption, the name in
-// brackets.
-std::string MaterialListCategory(const MaterialList::Group& group);
-std::string MaterialListKey(const MaterialListItem& item);
-// The lines of a compiled list with their description and unit price from `prices` (by
-// category and key, without regard to case; the key itself and 0 without an entry) and
-// their totals (the quantity in display units times the unit price).
-std::vector<PricedLine> PriceMaterialList(const MaterialList& list, const PriceList& prices);
-
-// The tab-separated export: per group a title line and one line per item, then the note that
-// the figures are estimates. UTF-16LE, written through a replacement file. False (with the
-// message of a failed write) when it cannot be written.
-bool WriteMaterialListText(std::string_view path, const MaterialList& list,
-                           const PriceList& prices);
+// The tab-separated export: per group a title line and one line per item (its description,
+// quantity, unit price and total), then the note that the figures are estimates. UTF-16LE,
+// written through a replacement file; the totals are computed first. False (with the message
+// of a failed write) when it cannot be written.
+bool WriteMaterialListText(std::string_view path, MaterialList& list);
 // A price-list file: the header of column titles and the price list's lines. False (with the
 // message) when it cannot be written.
 bool WritePriceListFile(std::string_view path, const PriceList& prices);
-// Sets the description and unit price of every line, in list order, in the price list
-// (adding the entries it lacks), so that the next compile finds them.
-void MergeIntoPriceList(PriceList& prices, const std::vector<PricedLine>& lines);
-// Reads a price-list file (its header line skipped); false when it cannot be opened.
+// Reads a price-list file (its header line skipped); false, with `prices` unchanged, when it
+// cannot be opened.
 bool ReadPriceListFile(std::string_view path, PriceList& prices);
 
-// "Seznam objektů projektu": the design's materials list compiled when the dialog opens, with
-// the price list loaded, saved and used for the unit prices, the text export and the list's
-// options ("ML_Options"). Cancel puts back the price list the design had. UI thread only.
+// Prints pages: the program's print path (the printer chosen in the print dialog, or a PDF
+// document without a printer) hands `pages` a job to begin, print on and end.
+using PrintPages = std::function<platform::PrintJob::Status(platform::PrintJob& job)>;
+using PrintService = std::function<void(const PrintPages& pages)>;
+
+// "Seznam objektů projektu": the design's materials list, compiled when the dialog opens, in
+// a table whose descriptions and unit prices are edited in place; price lists loaded and saved,
+// the text export, the printout and the list's options ("ML_Options"). "Použít" keeps the edits
+// in the design's price list; "Zrušit" (after asking, when something was edited) puts back the
+// price list the design had. UI thread only.
 class MatListDlg : public BaseDialog {
  public:
   static constexpr int kTemplateId = 4025;
@@ -64,33 +52,48 @@ class MatListDlg : public BaseDialog {
   static constexpr int kHelpTopic = 141;
   static constexpr int kCommandId = 1900;
 
-  // `prices` is the design's price list, edited in place.
-  MatListDlg(Scene& scene, Settings& settings, PriceList& prices);
+  // `prices` is the design's price list, edited in place; `designTitle` names the design in
+  // proposed file names and on the printout.
+  MatListDlg(Scene& scene, Settings& settings, PriceList& prices, std::string designTitle = {});
+  ~MatListDlg() override;
 
   // Compiles the list again and shows it.
   void Recompile();
-  const MaterialList& list() const { return list_; }
+  MaterialList& list() { return list_; }
+  MatListWin* window() const { return window_.get(); }
   bool ChangedPrices() const { return !(prices_ == backup_); }
 
   // The dialog's file commands on a chosen path (the buttons ask for one first).
-  bool ExportTo(std::string_view path) const;
+  bool ExportTo(std::string_view path);
   bool SavePricesTo(std::string_view path) const;
   bool LoadPricesFrom(std::string_view path);
+  // The printout through `print` (nothing without one).
+  void Print();
+  // The title of the printout: "Seznam objektů projektu - " and the design's title.
+  std::string DocumentName() const;
+
+  PrintService print;
 
  protected:
   bool OnInitDialog() override;
   void OnCommand(const platform::CommandEvent& event) override;
+  void OnOK() override;
   void OnCancel() override;
   bool OnHelp() override;
+  void OnSize(int width, int height) override;
 
  private:
-  void Fill();
+  void RunOptions();
+  void LayoutControls();
+  void SavePlacement();
 
   Scene& scene_;
   Settings& settings_;
   PriceList& prices_;
   PriceList backup_;
+  std::string designTitle_;
   MaterialList list_;
+  std::unique_ptr<MatListWin> window_;
 };
 
 // "Nastavení seznamu materiálů projektu": the bits of "ML_Options" (hidden layers, item
@@ -110,6 +113,7 @@ class MatListOptionsDlg : public BaseDialog {
 
 // Command 1900: the materials list dialog over the design; true when the design's price
 // list changed.
-bool RunMaterialListDialog(Scene& scene, Settings& settings, PriceList& prices);
+bool RunMaterialListDialog(Scene& scene, Settings& settings, PriceList& prices,
+                           const std::string& designTitle = {}, PrintService print = {});
 
 }  // namespace caldrix

@@ -152,4 +152,11 @@ class Mesh {
 bool LoadMeshGeometry(Mesh& mesh, DataStream& stream, int version, bool flipWinding,
                       PersistStream* persist, bool dynamic);
 
+// Walks past one stored spatial tree of a mesh record (an int32 -1 for an empty subtree, or a
+// 33-byte node header, its 28-byte items and two subtrees), checking each node's split axis
+// (0..2) and split value (|v| <= 9999999) and refusing trees deeper than any real mesh needs.
+// True with the stream right after the tree; false at the first bad node (the position is
+// then undefined). The end marker that follows in a record is not read.
+bool SkipStoredMeshTree(DataStream& stream);
+
 }  // namespace caldrix

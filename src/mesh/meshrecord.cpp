@@ -102,7 +102,7 @@ class RecordReader {
 
   // Walks the legacy tree pre-order without recursion. `pending` holds, per open level, how
   // many child slots are still to be read.
-  bool SkipLegacyTree() {
+  bool WalkStoredTree() {
     std::vector<uint8_t> pending{1};
     while (!pending.empty()) {
       if (pending.back() == 0) {
@@ -126,6 +126,12 @@ class RecordReader {
       if (!Skip(uint64_t{itemCount} * kTreeItemSize, "legacy tree items")) return false;
       pending.push_back(2);
     }
+    return true;
+  }
+
+  // The tree and the end marker after it.
+  bool SkipLegacyTree() {
+    if (!WalkStoredTree()) return false;
     uint32_t marker = 0;
     if (!Value(marker, "legacy tree end")) return false;
     if (marker != kTreeEndMarker) return Fail("missing legacy tree end marker");
@@ -136,6 +142,12 @@ class RecordReader {
   DataStream& stream_;
   std::string error_;
 };
+
+}  // namespace
+
+bool SkipStoredMeshTree(DataStream& stream) { return RecordReader(stream).WalkStoredTree(); }
+
+namespace {
 
 bool IndicesBelow(const std::vector<uint32_t>& indices, uint32_t limit) {
   for (uint32_t index : indices) {

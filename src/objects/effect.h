@@ -9,7 +9,18 @@
 namespace caldrix {
 
 class Object;
-struct EffectStats;
+
+// Counters of the effects in a scene (for the statistics panel).
+struct EffectStats {
+  int32_t effects = 0;
+  int32_t billboardEmitters = 0;
+  int32_t decalEmitters = 0;
+  int32_t billboardParticles = 0;
+  int32_t decalParticles = 0;
+  int32_t fires = 0;
+  int32_t sounds = 0;
+  int32_t leaves = 0;
+};
 
 // A small live thing that animates the scene around the design objects (particles, sounds,
 // fire): a control but not an object, so it is never picked, selected or saved. The scene

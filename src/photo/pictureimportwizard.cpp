@@ -42,13 +42,17 @@ struct PictureKind {
   int32_t typeId;
   int32_t pictureRow;  // the creation default's picture row; 0: none
   int tool;            // 0: none
+  // A second kind that shows the same pictures and takes the new one as its default too (the
+  // cut-out pictures standing in the scene, whose library holds the photos' custom folder).
+  int32_t alsoTypeId = 0;
+  int32_t alsoPictureRow = 0;
 };
 
 // In the order the kind list shows them.
 constexpr PictureKind kKinds[kPictureKindCount] = {
     {"picture2\\background\\Custom\\", 3500, 0, 0, 0},
     {"accessory\\texture\\Custom\\", 3532, kPhotoAccessoryTypeId, 0, 0},
-    {"picture\\Custom\\", 3501, kPhotoPictureTypeId, 13, 141},
+    {"picture\\Custom\\", 3501, kPhotoPictureTypeId, 13, 141, kPictureTypeId, 13},
     {"plant_picture\\Custom\\", 3502, kPhotoPlantTypeId, 13, 142},
     {"region\\Custom\\", 3504, kPhotoRegionTypeId, 13, 146},
     {"retwall\\Custom\\", 3521, kPhotoEdgingTypeId, 14, 147},
@@ -99,10 +103,14 @@ int GetCustomPictureTool(int kind) {
 void SetCustomPictureDefault(int kind, std::string_view path) {
   const PictureKind* record = KindRecord(kind);
   if (!record || record->pictureRow == 0) return;
-  std::vector<Prop>& props = GetPropTemplate(record->typeId);
-  const int row = FindPropIndex(props, record->pictureRow);
-  if (row < 0) return;
-  props[static_cast<size_t>(row)].value = MakeRelativeDataPath(path);
+  const std::pair<int32_t, int32_t> targets[] = {{record->typeId, record->pictureRow},
+                                                 {record->alsoTypeId, record->alsoPictureRow}};
+  for (const auto& [typeId, pictureRow] : targets) {
+    if (pictureRow == 0) continue;
+    std::vector<Prop>& props = GetPropTemplate(typeId);
+    const int row = FindPropIndex(props, pictureRow);
+    if (row >= 0) props[static_cast<size_t>(row)].value = MakeRelativeDataPath(path);
+  }
 }
 
 std::string ProposeCustomPictureName(std::string_view source, std::string_view folder) {

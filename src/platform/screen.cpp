@@ -111,6 +111,12 @@ Rect WorkAreaAt(Point screenPoint) {
   return screen ? FromQRect(screen->availableGeometry()) : Rect{};
 }
 
+Rect ScreenRectAt(Point screenPoint) {
+  if (!qGuiApp) return {};
+  QScreen* screen = ScreenNearest(ToQPoint(screenPoint));
+  return screen ? FromQRect(screen->geometry()) : Rect{};
+}
+
 std::optional<Color> ReadScreenPixel(Point screenPoint) {
   if (!qGuiApp || WaylandLimits()) return std::nullopt;
   QScreen* screen = QGuiApplication::screenAt(ToQPoint(screenPoint));

@@ -15,6 +15,10 @@ int ScreenDpi();
 // point, or of the nearest screen. Empty without screens.
 Rect WorkAreaAt(Point screenPoint);
 
+// The whole rectangle of the screen that holds the point, or of the nearest screen (panels
+// and task bars included). Empty without screens.
+Rect ScreenRectAt(Point screenPoint);
+
 // The primary screen's rectangle: the screen that holds the point (0, 0), or the one
 // nearest it. Empty without screens.
 Rect PrimaryScreenRect();

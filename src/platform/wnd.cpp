@@ -551,6 +551,32 @@ bool Wnd::Move(const Rect& rect) {
   return true;
 }
 
+bool Wnd::ShowAsBorderless(const Rect& screenRect, std::string_view title) {
+  QWidget* widget = impl_->widget;
+  if (!widget || impl_->frame || !widget->parentWidget()) return false;
+  const QSize oldSize = widget->size();
+  widget->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  widget->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  widget->setGeometry(ToQRect(screenRect));
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
+  SendPendingResize(widget, oldSize);
+  return true;
+}
+
+bool Wnd::ReturnToParent(Wnd* parent, const Rect& rect) {
+  QWidget* widget = impl_->widget;
+  QWidget* host = parent ? parent->impl_->widget : nullptr;
+  if (!widget || !host || impl_->frame) return false;
+  const QSize oldSize = widget->size();
+  widget->setParent(host, Qt::Widget);
+  widget->setGeometry(ToQRect(rect));
+  widget->show();
+  SendPendingResize(widget, oldSize);
+  return true;
+}
+
 Rect Wnd::ClientRect() const {
   QWidget* widget = impl_->widget;
   return widget ? Rect{0, 0, widget->width(), widget->height()} : Rect{};

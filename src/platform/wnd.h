@@ -84,6 +84,11 @@ class Wnd {
 
   int id() const { return id_; }
   unsigned flags() const { return flags_; }
+  // Which of Tab and Enter (kWantTabEnter) and the arrows (kWantArrows) the window takes
+  // itself from now on; its other flags stay as they were made.
+  void SetWantedKeys(unsigned keyFlags) {
+    flags_ = (flags_ & ~(kWantTabEnter | kWantArrows)) | (keyFlags & (kWantTabEnter | kWantArrows));
+  }
   Wnd* Parent() const;
 
   // Geometry. Move takes parent client coordinates (screen ones for a top-level window);
@@ -96,6 +101,13 @@ class Wnd {
 
   void Show(bool show);
   bool IsVisible() const;  // shown, and every parent too
+  // Takes a child window out of its parent as a borderless top-level window over
+  // `screenRect` (screen coordinates), titled `title`, shown and active; ReturnToParent makes
+  // it a child of `parent` at `rect` (the parent's client coordinates) again, shown. Both are
+  // false without a window (or for a window with its own frame), the second also without a
+  // parent window.
+  bool ShowAsBorderless(const Rect& screenRect, std::string_view title);
+  bool ReturnToParent(Wnd* parent, const Rect& rect);
   // Puts the window below its sibling windows, so that they paint over it and get the mouse
   // where they overlap it (a frame drawn around other controls).
   void SendToBack();

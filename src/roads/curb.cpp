@@ -102,7 +102,7 @@ void Curb::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument
 void Curb::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kCurbListGroupText, kCurbListNameText,
                            curbMaterial.perspective.TextureName(),
-                           GetPolylineLength(shape.outline.points, IsClosed()), 0, 1.0f);
+                           GetPolylineLength(shape.outline.points, IsClosed()), 1, 0);
 }
 
 ControlCreator& GetCreatorCurb() {

@@ -367,16 +367,13 @@ DesignVersion DecodeDesignVersion(uint32_t fileVersion) {
 }
 
 void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter) {
-  std::vector<std::pair<uint32_t, const char*>> entries;
-  for (uint32_t entry : filter) {
-    if (const TypeInfo* info = FindTypeInfo(static_cast<int32_t>(entry & 0xFFFF))) {
-      entries.push_back({entry & 0x30000, info->name});
-    }
-  }
-  stream.WriteInt("FilterCount", static_cast<int32_t>(entries.size()));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    stream.WriteString("Filter" + std::to_string(i),
-                       std::to_string(entries[i].first) + "," + entries[i].second);
+  stream.WriteInt("FilterCount", static_cast<int32_t>(filter.size()));
+  for (size_t i = 0; i < filter.size(); ++i) {
+    const TypeInfo* info = FindTypeInfo(static_cast<int32_t>(filter[i] & 0xFFFF));
+    const int32_t flags = static_cast<int32_t>(filter[i] & 0xFFFF0000u);
+    std::string value = std::to_string(flags) + ",";
+    if (info) value += info->name;
+    stream.WriteString(std::to_string(i), value);
   }
 }
 
@@ -390,21 +387,25 @@ void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
+    // Entries are "%d" of their index; designs of earlier builds wrote "Filter%d".
     std::string text;
-    if (!stream.ReadString("Filter" + std::to_string(i), text)) break;
-    // An entry no save writes (no kind, other bits) is dropped: the design is damaged.
+    if (!stream.ReadString(std::to_string(i), text) &&
+        !stream.ReadString("Filter" + std::to_string(i), text))
+      break;
     const size_t comma = text.find(',');
-    uint32_t bits = 0;
-    const auto parsed = comma == std::string::npos
-                            ? std::from_chars_result{text.data(), std::errc::invalid_argument}
-                            : std::from_chars(text.data(), text.data() + comma, bits);
-    const int32_t typeId =
-        comma == std::string::npos ? 0 : TypeIdOfName(std::string_view(text).substr(comma + 1));
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + comma || typeId <= 0 ||
-        (bits & ~0x30000u) != 0) {
-      // Older designs may name kinds that are gone.
-      if (DecodeDesignVersion(stream.fileVersion()).version == DesignFile::kFileVersion)
-        stream.NoteDamage("a type filter entry no save writes");
+    int32_t flags = 0;
+    const char* end = text.data() + (comma == std::string::npos ? text.size() : comma);
+    const auto parsed = std::from_chars(text.data(), end, flags);
+    const std::string_view name =
+        comma == std::string::npos ? std::string_view() : std::string_view(text).substr(comma + 1);
+    const int32_t typeId = name.empty() ? 0 : TypeIdOfName(name);
+    const uint32_t bits = static_cast<uint32_t>(flags) & 0xFFFF0000u;
+    // A kind that no longer exists, or no flags: nothing to keep. A save names every kind it
+    // knows; a design of this version that names one no kind has is damaged.
+    if (parsed.ec != std::errc() || parsed.ptr != end || bits == 0 || typeId <= 0) {
+      if (!name.empty() && typeId <= 0 &&
+          DecodeDesignVersion(stream.fileVersion()).version == DesignFile::kFileVersion)
+        stream.NoteDamage("a type filter entry of an unknown kind");
       continue;
     }
     filter.push_back(static_cast<uint32_t>(typeId) | bits);

@@ -73,12 +73,13 @@ void GetDrawingSize(const Settings& settings, float& width, float& depth);
 void GetLotSize(float drawingWidth, float drawingHeight, float paperLength, float worldLength,
                 float& width, float& depth);
 
-// The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
-// kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).
+// The design's per-kind list of flags (hidden 0x10000, locked 0x20000 and whatever else its
+// users keep in the high 16 bits), as "FilterCount" and one "%d" entry per kind: "%d,%s" of the
+// flags (signed) and the kind's name (empty for a kind no longer registered).
 void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter);
-// Reads the list back; entries no save writes (a name no registered kind has, other bits) are
-// dropped, and in a design of this version noted as damage. A count that cannot
-// come from a design leaves the list empty.
+// Reads the list back, from "%d" or the older "Filter%d" keys; an entry without flags or whose
+// kind is unknown is dropped (in a design of this version, a name no kind has is noted as
+// damage). A count that cannot come from a design leaves the list empty.
 void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter);
 
 // The open design as a document on disk: its file path and version, whether it carries a

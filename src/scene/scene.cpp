@@ -136,23 +136,7 @@ void Scene::StepEffects() {
   const float now = host_->FrameClock();
   const float dt = effectClock_ < 0.0f ? 0.0f : std::clamp(now - effectClock_, 0.0f, 0.1f);
   effectClock_ = now;
-  ObjectTable* table = GetObjectTable();
-  if (!table) return;
-  // Index by position: a step never adds effects, finished ones leave the list here.
-  for (size_t i = 0; i < effects.size();) {
-    Control* control = table->Resolve(effects[i], kEffectTypeId);
-    auto* effect = dynamic_cast<Effect*>(control);
-    if (!control) {
-      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (effect && effect->enabled && !effect->Step(now, dt)) {
-      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
-      table->QueueDelete(effect);
-      continue;
-    }
-    ++i;
-  }
+  effects.QueueInactive(now, dt);
 }
 
 float Scene::GetDesignPlanShadowOffset() const {

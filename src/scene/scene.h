@@ -10,6 +10,7 @@
 #include "foundation/math/float4.h"
 #include "foundation/surfaceheight.h"
 #include "objects/control.h"
+#include "objects/effecthandlelist.h"
 #include "objects/layertable.h"
 #include "objects/object.h"
 #include "objects/sceneservices.h"
@@ -243,7 +244,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   uint32_t renderMode = 1;
   bool walkthrough = false;
   bool modified = false;
-  std::vector<ObjectRef> effects;
+  EffectHandleList effects;
   // The photograph behind the design, drawn first in the interactive and final passes; null
   // when none is installed. Not owned.
   SceneBackground* background = nullptr;

@@ -13,6 +13,7 @@
 #include "foundation/text/unitformat.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
+#include "models/modelplacement.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
@@ -427,6 +428,12 @@ void CustomModel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
 Box3 CustomModel::GetBox3() { return model_->GetBounds(); }
 
 Matrix CustomModel::GetXform() { return model_->Root()->local; }
+
+void CustomModel::GetModelMatrix(Matrix& out) { GetModelRootMatrix(*model_, out); }
+
+void CustomModel::SetModelMatrix(const Matrix& start, const Matrix& move) {
+  SetModelRootMatrix(*model_, start, move);
+}
 
 float CustomModel::GetAngle() { return DegreesToRadians(Angles.y); }
 

@@ -217,6 +217,9 @@ class CustomModel : public Object {
   int32_t GetObjectCount() override { return 1; }
   Box3 GetBox3() override;
   Matrix GetXform() override;
+  // An animated object carries the model's root transform.
+  void GetModelMatrix(Matrix& out) override;
+  void SetModelMatrix(const Matrix& start, const Matrix& move) override;
   Point3 GetCenter() override { return {Pos.x, Pos.y + Elevation, Pos.z}; }
   // The move origin: vertical moves change Elevation from it.
   Point3 GetPivot() override { return {Pos.x, Elevation, Pos.z}; }

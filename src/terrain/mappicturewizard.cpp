@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -46,8 +47,40 @@ std::string DefaultMapPictureTarget(std::string_view picture, std::string_view f
   return std::string(folder) + GetFileNameOfPath(picture);
 }
 
+namespace {
+
+// The components of a path with "." dropped and ".." taken back; false when ".." would climb
+// above the path's start.
+bool CanonicalComponents(std::string_view path, std::vector<std::string>& out) {
+  out.clear();
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (out.empty()) return false;
+      out.pop_back();
+    } else if (!part.empty() && part != ".") {
+      out.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsInFolder(std::string_view target, std::string_view folder) {
-  return !folder.empty() && target.size() > folder.size() && StartsWithNoCase(target, folder);
+  std::vector<std::string> inFolder;
+  std::vector<std::string> inTarget;
+  if (folder.empty() || !CanonicalComponents(folder, inFolder) ||
+      !CanonicalComponents(target, inTarget) || inFolder.empty() ||
+      inTarget.size() <= inFolder.size())
+    return false;
+  for (size_t i = 0; i < inFolder.size(); ++i)
+    if (!platform::EqualsNoCase(inFolder[i], inTarget[i])) return false;
+  return true;
 }
 
 std::string WithPictureExtension(std::string_view target, std::string_view picture) {

@@ -37,7 +37,9 @@ class MapPictureWizard {
 // The default name of the copy of `picture` in `folder` (ending with a separator): the
 // picture's file name and extension, so the copy's name says what its bytes are.
 std::string DefaultMapPictureTarget(std::string_view picture, std::string_view folder);
-// Whether `target` lies in `folder` (compared without regard to case).
+// Whether `target` lies in `folder`: both made canonical ("." dropped, ".." taken back) and
+// compared component by component without regard to case, so a name that climbs out of the
+// folder with ".." is outside it, and a folder itself is not inside itself.
 bool IsInFolder(std::string_view target, std::string_view folder);
 // `target` with the extension of `picture` (a name given without it, or with another one).
 std::string WithPictureExtension(std::string_view target, std::string_view picture);

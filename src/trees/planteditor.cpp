@@ -394,7 +394,8 @@ void PlantEditor::PostUpdate() {
 
 void PlantEditor::SpawnFallingLeaf(int32_t style, const Box3& box) {
   if (style < 0 || static_cast<size_t>(style) >= seed_->styles.size() || box.IsEmpty()) return;
-  DropRandomLeaf(*this, seed_->styles[static_cast<size_t>(style)]->GetFallingLeafModels(), box);
+  DropRandomLeaf(*this, seed_->styles[static_cast<size_t>(style)]->GetFallingLeafModels(), box,
+                 false);
 }
 
 // ---- Foliage list ------------------------------------------------------------------------

@@ -236,11 +236,8 @@ void View::ClearPassTargets() {
   }
 }
 
-namespace {
-
-// The hour's light (the preset's sun and sky colours and exposure values, the sun along its
-// path) and the design's fog, vignette and depth of field, as a pass's options carry them.
-void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& options) {
+void SetHourLight(Settings& settings, float hour, RenderPassOptions& options) {
+  options.hourOfDay = hour;
   TimeOfDayPreset preset;
   settings.GetTimeOfDayPreset(hour, preset);
   options.colour1[0] = preset.SunColor.r;
@@ -256,9 +253,19 @@ void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& opti
   settings.GetSunPathHour(hour, true, angle, heading);
   options.sunAngleX = options.secondLightAngleX = angle;
   options.sunAngleY = options.secondLightAngleY = heading;
+}
+
+namespace {
+
+// The hour's light and the design's fog, vignette and depth of field, as a pass's options
+// carry them.
+void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& options) {
+  SetHourLight(settings, hour, options);
   float* a = options.atmosphere;
   std::fill_n(a, 15, 0.0f);
   if (settings.Fog) {
+    TimeOfDayPreset preset;
+    settings.GetTimeOfDayPreset(hour, preset);
     a[0] = settings.FogStart;
     a[1] = 1.0f / (6480.0f * std::clamp(settings.FogStart / 720.0f, 0.0f, 1.0f) + 720.0f);
     a[2] = settings.FogAmt / 100.0f;
@@ -489,8 +496,29 @@ void View::ShowBars(bool shown) {
   if (changed) PlaceChildren();
 }
 
+bool View::ShowViewportBorderless(const platform::Rect& screenRect, std::string_view title) {
+  if (!IsWindow() || !ownViewport_ || !ownViewport_->IsWindow()) return false;
+  if (viewportBorderless_) return ownViewport_->Move(screenRect);
+  if (!ownViewport_->ShowAsBorderless(screenRect, title)) return false;
+  // On its own the viewport has no parent to leave Enter and the arrows to.
+  savedViewportKeys_ = ownViewport_->flags();
+  ownViewport_->SetWantedKeys(platform::Wnd::kWantTabEnter | platform::Wnd::kWantArrows);
+  viewportBorderless_ = true;
+  return true;
+}
+
+void View::ReturnViewport() {
+  if (!viewportBorderless_ || !ownViewport_) return;
+  viewportBorderless_ = false;
+  ownViewport_->SetWantedKeys(savedViewportKeys_);
+  ownViewport_->ReturnToParent(this, ClientRect());
+  PlaceChildren();
+  UpdateLayout();
+}
+
 void View::PlaceChildren() {
-  if (!IsWindow() || !ownViewport_) return;
+  // A viewport out on its own (the walkthrough's window) keeps its place until it returns.
+  if (!IsWindow() || !ownViewport_ || viewportBorderless_) return;
   const platform::Rect client = ClientRect();
   const int bar = bars_[0].shown ? DpiScale(kScrollBarUnits) : 0;
   const int width = std::max(client.Width() - bar, kMinSide);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -23,6 +24,7 @@ class ScrollBar;
 }
 class PersistStream;
 class RenderTargetSet;
+struct RenderPassOptions;
 class Settings;
 class SnapEngine;
 class Viewport;
@@ -87,6 +89,13 @@ class View : public platform::Wnd {
   // The window's own viewport (null without the window).
   Viewport* ownViewport() const { return ownViewport_.get(); }
   ViewHost& host() const { return *host_; }
+  // The walkthrough's window: the own viewport taken out of the view as a borderless window
+  // over `screenRect` (screen coordinates), titled `title`, or moved there while it is out.
+  // False without the windows.
+  bool ShowViewportBorderless(const platform::Rect& screenRect, std::string_view title);
+  // The viewport back in its place in the view.
+  void ReturnViewport();
+  bool IsViewportBorderless() const { return viewportBorderless_; }
   // Hands the view to another application host (the main frame takes over the session's);
   // `host` must outlive the view.
   void SetHost(ViewHost& host) { host_ = &host; }
@@ -239,6 +248,8 @@ class View : public platform::Wnd {
   Camera camera_;
   ViewportHost* viewport_ = nullptr;
   std::unique_ptr<Viewport> ownViewport_;
+  bool viewportBorderless_ = false;
+  unsigned savedViewportKeys_ = 0;
   std::unique_ptr<platform::ScrollBar> barWindows_[2];
   ScrollBarState bars_[2];
   int layoutSerial_ = 0;
@@ -248,5 +259,9 @@ class View : public platform::Wnd {
 
 // The settings of the design the program's view shows (its host's); null without a view.
 Settings* ViewSettings();
+
+// The light of `hour` as a 3D pass's options carry it: the hour, the sun and sky colours and
+// exposure values of the hour's preset, the sun along its path at the design's location.
+void SetHourLight(Settings& settings, float hour, RenderPassOptions& options);
 
 }  // namespace caldrix

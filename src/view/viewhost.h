@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/point3.h"
 #include "platform/geometry.h"
 
 namespace caldrix {
 
+namespace platform {
+class Wnd;
+}
 class Control;
 class NavWheel;
 struct Prop;
@@ -92,6 +96,14 @@ class ViewHost {
   virtual void StopWalkthrough() {}
   // The application's animation pause on or off (the walkthrough's Pause key).
   virtual void ToggleAnimationPause() {}
+  // The walkthrough's function keys that reach past the view: the environment settings
+  // (F3) and saving the view as a picture (F5), each modal over `parent`.
+  virtual void ShowEnvironmentSettings(platform::Wnd* /*parent*/) {}
+  virtual void SaveViewImage(platform::Wnd* /*parent*/) {}
+  // The walkthrough's camera moved: the 3D sound listener stands at `position`, facing
+  // `front` (unit length) with `top` up. Nothing while there is no sound output.
+  virtual void PlaceSoundListener(const Point3& /*position*/, const Point3& /*front*/,
+                                  const Point3& /*top*/) {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

@@ -15,6 +15,12 @@
 #include "water/pondpage.h"
 #include "water/stream.h"
 #include "water/streampage.h"
+#include "water/watercurtain.h"
+#include "water/watercurtainpage.h"
+#include "water/watercurtaintool.h"
+#include "water/jumpingjet.h"
+#include "water/jumpingjetpage.h"
+#include "water/jumpingjettool.h"
 #include "water/waterfall.h"
 #include "water/waterfallpage.h"
 #include "water/waterfalltool.h"
@@ -54,6 +60,23 @@ void RegisterWater(CreatorRegistry& registry) {
   });
   AttachCreationPage(Fountain::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new FountainPropDlg(props, typeId);
+  });
+  RegisterPtObjectSource(WaterCurtain::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(WaterCurtain::TypeId, &GetCreatorWaterCurtain());
+  AttachToolFactory(AddWaterCurtainTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddWaterCurtainTool>(index);
+  });
+  AttachCreationPage(WaterCurtain::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new WaterCurtainPropDlg(props, typeId);
+                     });
+  RegisterPtObjectSource(JumpingJet::TypeId, MakeAccessoryPtSource());
+  registry.AttachFactory(JumpingJet::TypeId, &GetCreatorJumpingJet());
+  AttachToolFactory(AddJumpingJetTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddJumpingJetTool>(index);
+  });
+  AttachCreationPage(JumpingJet::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new JumpingJetPropDlg(props, typeId);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "environment/effectlib.h"
 #include "environment/envsettings2.h"
 #include "environment/fireeffect.h"
+#include "scene/soundeffect.h"
 #include "environment/particleemitter.h"
 #include "foundation/math/box3.h"
 #include "materials/material.h"
@@ -442,6 +443,24 @@ TEST_F(AccessoryToolTest, FireDefinitionsMakeFlamesWhileFiresAreEnabled) {
   settings->FireEnabled = false;
   EXPECT_EQ(EffectLib::CreateEffect("fire", {}, {0, 1, 0}, nullptr), nullptr);
   settings->FireEnabled = saved;
+}
+
+// "Sound" definitions are made by the maker the accessories attach: a placed sound with the
+// definition's distances and loop, silent here (the tests open no sound device).
+TEST_F(AccessoryToolTest, SoundDefinitionsMakePlacedSoundEffects) {
+  const SourceData data;
+  for (const char* name : {"sound_fire", "sound_fountain", "sound_waterfall_slow"}) {
+    EXPECT_EQ(EffectLib::GetType(name), "Sound") << name;
+    auto* sound =
+        dynamic_cast<SoundEffect*>(EffectLib::CreateEffect(name, {10, 2, 20}, {0, 1, 0}, nullptr));
+    ASSERT_NE(sound, nullptr) << name;
+    EXPECT_EQ(sound->name, name);
+    EXPECT_EQ(sound->position, (Point3{10, 2, 20}));
+    EXPECT_TRUE(sound->loop) << name;
+    EXPECT_GT(sound->maxDist, sound->minDist) << name;
+    EXPECT_FALSE(sound->audible()) << name;
+    table.QueueDelete(sound);
+  }
 }
 
 // A fire place placed while fires are off burns once the walkthrough page turns fires on, as

@@ -400,7 +400,7 @@ TEST_F(SprinklerHeadTest, ThePageShowsTheHeadsRowsAndEditsUndo) {
   EXPECT_EQ(list.groups[0].items[0].captionId, 6103);
   EXPECT_EQ(list.groups[0].items[0].quantity, 1.0f);
   EXPECT_EQ(list.groups[0].items[0].unitKind, 0);
-  EXPECT_NE(list.groups[0].items[0].name.find("Rotor 5000"), std::string::npos);
+  EXPECT_NE(list.groups[0].items[0].source.find("Rotor 5000"), std::string::npos);
 
   Select({head});
   CheckUndoesToTheByte(

@@ -1850,15 +1850,16 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1653, 1657}) EXPECT_EQ(state(command), 0) << command << " has its tool";
-  for (int command : {1516, 1610}) {
+  for (int command : {1653, 1657, 1610, 1516, 1611})
+    EXPECT_EQ(state(command), 0) << command << " has its tool";
+  for (int command : {1514, 1515}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
-  frame->DispatchCommand(1610);
+  frame->DispatchCommand(1514);
   EXPECT_EQ(tools->currentIndex(), before);
   frame->DispatchCommand(1551);
   EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);

@@ -12,6 +12,10 @@
 #include "objects/proptemplates.h"
 #include "outline/shapecanvas.h"
 #include "persist/settings.h"
+#include "scene/materialslist.h"
+#include "scene/pricelist.h"
+#include "scene/scene.h"
+#include "scene/scenefixture.h"
 
 namespace caldrix::test {
 namespace {
@@ -238,6 +242,38 @@ TEST_F(LotBoundaryTest, ToolMakesBoundariesFromTwoPointsInTheTemplatesLook) {
   EXPECT_EQ(lot->Style, "0000");
   table.QueueDelete(lot);
   table.FlushDeletes();
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// A closed lot is one item listed twice, by its area and by its perimeter; an open one only
+// by its length.
+TEST_F(LotBoundaryTest, TheMaterialsListHasTheAreaAndThePerimeterAsVariants) {
+  LotBoundary* lot = Boundary(Square(0, 0, 2400, true), true);
+  ASSERT_NE(lot, nullptr);
+  test::RecordingHost host;
+  MaterialList list;
+  PriceList prices;
+  {
+    Scene scene(table.AllocHandle(), &host);
+    scene.AddObject(lot);
+    CompileMaterialsList(scene, 1, prices, list);
+    scene.RemoveObject(lot);
+  }
+  ASSERT_EQ(list.groups.size(), 1u);
+  ASSERT_EQ(list.groups[0].items.size(), 2u);
+  std::vector<int32_t> variants;
+  for (const MaterialListItem& item : list.groups[0].items) {
+    variants.push_back(item.variantId);
+    EXPECT_EQ(item.key, item.typeText + " - " + item.variantText);
+    EXPECT_TRUE(item.source.empty());
+  }
+  std::sort(variants.begin(), variants.end());
+  EXPECT_EQ(variants, (std::vector<int32_t>{6072, 6093}));
 }
 
 }  // namespace

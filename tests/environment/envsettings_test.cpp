@@ -4,9 +4,14 @@
 
 #include "environment/customtimedlg.h"
 #include "foundation/text/stringtable.h"
+#include "objects/creatorregistry.h"
+#include "objects/objecttable.h"
+#include "objects/typetable.h"
 #include "panels/settingstestkit.h"
 #include "platform/droplist.h"
 #include "platform/testing/testkit.h"
+#include "scene/soundeffect.h"
+#include "scene/soundsystem.h"
 #include "ui/checkbox.h"
 
 namespace caldrix {
@@ -128,6 +133,37 @@ TEST_F(EnvSettingsTest, ExactTimeFromTheLastHourEntry) {
   EXPECT_NEAR(settings().HourOfDay, 14.0f + 35.0f / 60.0f, 1e-5f);
 }
 
+// With a sound device Play previews the selected ambient sound, Stop and Cancel end it.
+TEST_F(EnvSettingsTest, PlayPreviewsTheSelectedAmbientSoundUntilStopped) {
+  CreatorRegistry registry;
+  ASSERT_TRUE(RegisterObjectTypes(registry));
+  ASSERT_TRUE(registry.AttachFactory(SoundEffect::TypeId, &GetCreatorSoundEffect()));
+  ObjectTable table{registry};
+  SetObjectTable(&table);
+  SoundSystem sound;
+  SoundSystem::Install(&sound);
+  if (sound.Init(48000)) {
+    settings().AmbientSound = "Default";
+    EnvSettings dialog;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      EnvSettings2& walk = dialog.walkthroughPage();
+      EXPECT_TRUE(walk.ItemWnd(EnvSettings2::kPlayId)->IsEnabled());
+      walk.SendCommand(EnvSettings2::kPlayId);
+      EXPECT_TRUE(walk.previewPlaying());
+      walk.SendCommand(EnvSettings2::kStopId);
+      EXPECT_FALSE(walk.previewPlaying());
+      walk.SendCommand(EnvSettings2::kPlayId);
+      EXPECT_TRUE(walk.previewPlaying());
+      d.SendCommand(platform::kIdCancel);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(table.PendingDeletes(), 2u) << "the preview ends with the dialog";
+  }
+  table.FlushDeletes();
+  SoundSystem::Install(nullptr);
+  SetObjectTable(nullptr);
+}
+
 // The season and the walkthrough options change nothing while the dialog is open (but the
 // sound volume, which is full for previews): OK stores them, Cancel leaves the design as it
 // was, also its volume.
@@ -174,9 +210,9 @@ TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
       EXPECT_EQ(sounds->CurSel(), 1);
       sounds->SetCurSel(0);
       walk.SendCommand(EnvSettings2::kAmbientListId, platform::DropList::kSelChange);
-      // Without sound output nothing can be previewed or imported.
+      // Without sound output nothing can be previewed; an import converts without one.
       EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kPlayId)->IsEnabled());
-      EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kImportId)->IsEnabled());
+      EXPECT_TRUE(walk.ItemWnd(EnvSettings2::kImportId)->IsEnabled());
       EXPECT_EQ(settings().WildlifeAmt, 0);
       EXPECT_FALSE(settings().FireEnabled);
       d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);

@@ -11,6 +11,8 @@
 #include "foundation/surfaceheight.h"
 #include "models/model.h"
 #include "objects/objectsfixture.h"
+#include "objects/sceneservices.h"
+#include "persist/settings.h"
 
 namespace caldrix {
 namespace {
@@ -44,6 +46,8 @@ LeafFall Drop(const Point3& start, uint32_t seed) {
   source->Clear();
   Leaf leaf({-1, 0});
   leaf.Setup(source, start, {1.5f, 1.5f, 1.5f});
+  // As the plant designer's leaves, which fall outside the walkthrough too.
+  leaf.walkthroughOnly = false;
   EXPECT_NE(leaf.model(), nullptr);
   LeafFall fall;
   float previousY = start.y;
@@ -101,10 +105,37 @@ TEST(LeafTest, ALeafThatNeverLandsEndsAfterItsLongestFall) {
   RandomState = 5;
   Leaf leaf({-1, 0});
   leaf.Setup(nullptr, {0, 0, 0}, {1, 1, 1});
+  leaf.walkthroughOnly = false;
   float now = 0;
   while (leaf.Step(now, 1.0f) && now < 1000) now += 1.0f;
   EXPECT_NEAR(now, Leaf::kLongestFall, 1.0f);
   SetSurfaceHeightSource(nullptr);
+}
+
+TEST(LeafTest, APlantsLeafEndsOutsideTheWalkthroughAndEveryLeafWhenLeavesAreOff) {
+  BasicSceneServices services;
+  SetSceneServices(&services);
+  Leaf plants({-1, 0});
+  plants.Setup(nullptr, {0, 100, 0}, {1, 1, 1});
+  EXPECT_FALSE(plants.Step(0.1f, 0.1f));
+  services.walkthrough = true;
+  EXPECT_TRUE(plants.Step(0.2f, 0.1f));
+  {
+    Settings settings;
+    settings.LoadProgramSettings();
+    settings.FallingLeavesEnabled = true;
+    EXPECT_TRUE(plants.Step(0.3f, 0.1f));
+    settings.FallingLeavesEnabled = false;
+    EXPECT_FALSE(plants.Step(0.4f, 0.1f));
+  }
+  SetSceneServices(nullptr);
+}
+
+TEST(LeafTest, TheWindAmountScalesTheDrift) {
+  const std::pair<int, float> cases[] = {{0, 0.5f}, {1, 1.0f}, {2, 0.5f},
+                                         {3, 1.5f}, {4, 3.0f}, {7, 1.0f}};
+  for (const auto& [amount, factor] : cases)
+    EXPECT_FLOAT_EQ(Leaf::WindFactor(amount), factor) << amount;
 }
 
 TEST(LeafTest, ThePlantsNextLeafDropsHalfASecondToTwoSecondsLaterInOneDraw) {

@@ -5,7 +5,10 @@
 #include "foundation/text/stringtable.h"
 #include "panels/settingstestkit.h"
 #include "platform/testing/testkit.h"
+#include "platform/droplist.h"
 #include "ui/checkbox.h"
+#include "ui/radiobutton.h"
+#include "view/tourplayback.h"
 
 namespace caldrix {
 namespace {
@@ -100,6 +103,61 @@ TEST_F(TervaloDlgTest, TheHeadsetOptionTurnsItselfOffWithAMessage) {
   EXPECT_EQ(result, platform::kIdOk);
   EXPECT_FALSE(settings().OculusEnabled);
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// The design's tours as the dialog lists them.
+class NamedTours : public TourPlayback {
+ public:
+  std::vector<std::string> ListTourNames() override { return names; }
+  bool Begin(std::string_view, RenderTargetSet*, int, int) override { return false; }
+  int32_t FrameCount() override { return 0; }
+  float FrameRate() override { return 0.0f; }
+  bool RenderFrame(int32_t) override { return false; }
+  void Retarget(RenderTargetSet*, int, int) override {}
+  void End() override {}
+  std::vector<std::string> names;
+};
+
+// The configured tour is chosen (its name compared without case); a missing one chooses the
+// first; OK names the chosen tour, and the navigation boxes hide in tour mode.
+TEST_F(TervaloDlgTest, ToursAreListedAndTheChosenOneIsNamedOnOK) {
+  NamedTours tours;
+  tours.names = {"Garden", "Patio", "Pond"};
+  SetTourPlayback(&tours);
+  struct Case {
+    const char* configured;
+    int chosen;
+  };
+  for (const Case c : {Case{"patio", 1}, Case{"Gone", 0}}) {
+    settings().TWType = 1;
+    settings().TWCameraName = c.configured;
+    TervaloDlg dialog(settings());
+    const int result = Run(dialog, [&](platform::Dialog& d) {
+      EXPECT_TRUE(d.ItemWnd(TervaloDlg::kTourRadioId)->IsEnabled());
+      auto* list = d.Item<platform::DropList>(TervaloDlg::kTourListId);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->Count(), 3);
+      EXPECT_EQ(list->CurSel(), c.chosen) << c.configured;
+      EXPECT_TRUE(d.ItemWnd(TervaloDlg::kTourListId)->IsVisible());
+      for (int id : {TervaloDlg::kInvertedId, TervaloDlg::kAutoLevelId, TervaloDlg::kStrafeId,
+                     TervaloDlg::kVrId})
+        EXPECT_FALSE(d.ItemWnd(id)->IsVisible()) << id;
+      EXPECT_TRUE(d.ItemWnd(TervaloDlg::kFullScreenId)->IsVisible());
+      list->SetCurSel(2);
+      d.SendCommand(platform::kIdOk);
+    });
+    EXPECT_EQ(result, platform::kIdOk);
+    EXPECT_EQ(settings().TWType, 1);
+    EXPECT_EQ(settings().TWCameraName, "Pond");
+  }
+  SetTourPlayback(nullptr);
+}
+
+TEST(TervaloDlgTourIndexTest, NamesMatchWithoutCase) {
+  const std::vector<std::string> tours = {"Camera 1", "Camera 8"};
+  EXPECT_EQ(TervaloDlg::TourIndexOf(tours, "CAMERA 8"), 1);
+  EXPECT_EQ(TervaloDlg::TourIndexOf(tours, "Camera 2"), -1);
+  EXPECT_EQ(TervaloDlg::TourIndexOf({}, "Camera 1"), -1);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ class ArtBrowserTest : public PreviewLibrary {
     Put("data/garden/Květináč (2).cxm", "model");
     PutInf("data/garden/garden.inf",
            "EXCLUDE\tHidden\n"
-           "Filename\tCategory\tDisplayName\tManufacturer\n"
-           "bench_teak.cxm\tBenches\tTeak bench\tAcme\n"
+           "Filename\tCategory\tDisplayName\tManufacturer\tProduct\tFinish\n"
+           "bench_teak.cxm\tBenches\tTeak bench\t[#COMPANY]Acme_2\tT-100\tOiled\n"
            "bench_stone.cxm\tBenches|Stone\tStone bench\t\n"
            "hidden.cxm\tHidden\tHidden thing\t\n");
     RestartLibrary();

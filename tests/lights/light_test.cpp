@@ -259,9 +259,17 @@ TEST_F(LightTest, MaterialsListLinesNameTheModel) {
   const std::string model = light.GetSourcePath();
   EXPECT_FALSE(model.empty());
   EXPECT_EQ(list.groups[0].groupId, 6066);  // "Landscaping - Other"
-  EXPECT_EQ(list.groups[0].items, (std::vector<MaterialListItem>{{6087, model, 1.0f, 0, 0.0f}}));
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
+  EXPECT_EQ(list.groups[0].items[0].captionId, 6087);
+  EXPECT_EQ(list.groups[0].items[0].source, model);
+  EXPECT_EQ(list.groups[0].items[0].quantity, 1.0f);
+  EXPECT_EQ(list.groups[0].items[0].unitKind, 0);
   EXPECT_EQ(list.groups[1].groupId, 7238);  // "Road"
-  EXPECT_EQ(list.groups[1].items, (std::vector<MaterialListItem>{{8206, model, 1.0f, 0, 0.0f}}));
+  ASSERT_EQ(list.groups[1].items.size(), 1u);
+  EXPECT_EQ(list.groups[1].items[0].captionId, 8206);
+  EXPECT_EQ(list.groups[1].items[0].source, model);
+  EXPECT_EQ(list.groups[1].items[0].quantity, 1.0f);
+  EXPECT_EQ(list.groups[1].items[0].unitKind, 0);
 }
 
 TEST_F(LightTest, StreetLightTemplate) {

@@ -12,7 +12,7 @@
 #include "persist/appservices.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
-#include "platform/listview.h"
+#include "materials/matlistwin.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
 #include "scene/scenefixture.h"
@@ -38,7 +38,7 @@ class ListedObject : public test::SceneTestObject {
   }
   void AddToMaterialList(MaterialList& list) override {
     list.AddMaterialListItem(*this, kOther, kArea, "data\\region\\paver_square.dds",
-                             144.0f * 100.0f, kUnitArea, 0.0f);
+                             144.0f * 100.0f, kUnitArea, 0);
   }
 };
 
@@ -80,14 +80,19 @@ TEST_F(MatListDlgTest, LinesTakeDescriptionsAndPricesFromThePriceList) {
   ASSERT_EQ(list.groups.size(), 1u);
   // The two patios of one paver are one line of both areas.
   ASSERT_EQ(list.groups[0].items.size(), 1u);
-  const std::string key = MaterialListKey(list.groups[0].items[0]);
-  prices.entries.push_back({MaterialListCategory(list.groups[0]), key, "Dlažba na terase", "2.50"});
-  const std::vector<PricedLine> lines = PriceMaterialList(list, prices);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].description, "Dlažba na terase");
-  EXPECT_DOUBLE_EQ(lines[0].unitPrice, 2.5);
+  const MaterialListItem& item = list.groups[0].items[0];
+  EXPECT_EQ(item.customDescription, item.key);
+  EXPECT_EQ(item.unitPrice, 0.0);
+  prices.entries.push_back({list.groups[0].name, item.key, "Dlažba na terase", "2.50"});
+  CompileMaterialsList(*scene, 1, prices, list);
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
+  const MaterialListItem& priced = list.groups[0].items[0];
+  EXPECT_EQ(priced.customDescription, "Dlažba na terase");
+  EXPECT_DOUBLE_EQ(priced.unitPrice, 2.5);
   // The quantity in display units (square metres here) times the unit price.
-  EXPECT_NEAR(lines[0].total, ToDisplayUnits(kUnitArea, 2 * 14400.0f) * 2.5, 1e-9);
+  EXPECT_NEAR(priced.total, ToDisplayUnits(kUnitArea, 2 * 14400.0f) * 2.5, 1e-9);
+  EXPECT_DOUBLE_EQ(list.groups[0].subtotal, priced.total);
+  EXPECT_DOUBLE_EQ(list.total, priced.total);
 }
 
 TEST_F(MatListDlgTest, PriceListFilesRoundTripBehindTheirHeader) {
@@ -106,9 +111,9 @@ TEST_F(MatListDlgTest, TheExportIsTabSeparatedAndEndsWithTheNote) {
   MaterialList list;
   PriceList prices;
   CompileMaterialsList(*scene, 1, prices, list);
-  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list, prices));
+  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list));
   const std::string text = Utf16File("seznam.txt");
-  EXPECT_EQ(text.find(MaterialListCategory(list.groups[0]) + "\tMnožství\tJednotková cena\tCena"),
+  EXPECT_EQ(text.find(list.groups[0].name + "\tMnožství\tJednotková cena\tCena"),
             0u)
       << text;
   EXPECT_NE(text.find("Všechna množství jsou pouze hrubým odhadem"), std::string::npos);
@@ -121,22 +126,35 @@ TEST_F(MatListDlgTest, CancelPutsBackThePriceListAndOptionsKeepAPlantName) {
   other.entries.push_back({"x", "y", "z", "2"});
   ASSERT_TRUE(WritePriceListFile(PathOf("other.lst"), other));
   MatListDlg dialog(*scene, settings_, prices);
+  std::vector<std::string> questions;
+  SetMessagePresenter([&questions](MessageKind, const std::string& text) {
+    questions.push_back(text);
+    return questions.size() == 1 ? kAnswerNo : kAnswerYes;
+  });
   kit::OnNextModal([&](platform::Dialog& d) {
-    auto* list = d.Item<platform::ListView>(MatListDlg::kListId);
-    ASSERT_NE(list, nullptr);
-    // The category, the one line of both patios, the subtotal and the project total.
-    EXPECT_EQ(list->RowCount(), 4);
-    EXPECT_FALSE(d.ItemWnd(MatListDlg::kPrintId)->IsEnabled());
+    // The table over the whole list: one category of the one line of both patios.
+    ASSERT_NE(dialog.window(), nullptr);
+    EXPECT_TRUE(d.ItemWnd(MatListDlg::kPrintId)->IsEnabled());
+    EXPECT_FALSE(dialog.list().modified);
     ASSERT_TRUE(dialog.LoadPricesFrom(PathOf("other.lst")));
+    EXPECT_TRUE(dialog.list().modified);
     EXPECT_EQ(prices.entries, other.entries);
     kit::OnNextModal([&](platform::Dialog& options) {
       for (int id : {1233, 1234}) options.Item<Checkbox>(id)->SetChecked(false);
       options.SendCommand(platform::kIdOk);
     });
     d.SendCommand(MatListDlg::kOptionsId);
+    // The options keep the flag: the loaded price list is still an edit.
+    EXPECT_TRUE(dialog.list().modified);
+    // Asked first, "No" keeps the dialog open; then "Yes".
+    d.SendCommand(platform::kIdCancel);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(d.IsWindow());
     d.SendCommand(platform::kIdCancel);
   });
   EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
+  SetMessagePresenter(nullptr);
+  EXPECT_EQ(questions.size(), 2u);
   EXPECT_EQ(prices.entries[0][0], "a");
   EXPECT_EQ(settings_.ML_Options & 12u, 4u);
   EXPECT_EQ(profile_->GetInt("Settings", "ML_Options", 0) & 12, 4);
@@ -148,9 +166,10 @@ TEST_F(MatListDlgTest, TheExportIsUtf16WithCrLfAndAFieldPerTab) {
   MaterialList list;
   PriceList prices;
   CompileMaterialsList(*scene, 1, prices, list);
-  const std::string key = MaterialListKey(list.groups[0].items[0]);
-  prices.SetPriceEntry(MaterialListCategory(list.groups[0]), key, "Dlažba\tšedá\r\nhrubá", 2.0);
-  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list, prices));
+  prices.SetPriceEntry(list.groups[0].name, list.groups[0].items[0].key, "Dlažba\tšedá\r\nhrubá",
+                       2.0);
+  CompileMaterialsList(*scene, 1, prices, list);
+  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list));
   std::ifstream in(temp_.path() / "seznam.txt", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   ASSERT_GE(bytes.size(), 2u);
@@ -183,7 +202,7 @@ TEST_F(MatListDlgTest, WriteFailuresAreReported) {
   prices.SetPriceEntry("Pool", "Water", "Voda", 1.0);
   CompileMaterialsList(*scene, 1, prices, list);
   const std::string missing = PathOf("nowhere/seznam.txt");
-  EXPECT_FALSE(WriteMaterialListText(missing, list, prices));
+  EXPECT_FALSE(WriteMaterialListText(missing, list));
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_FALSE(WritePriceListFile(PathOf("nowhere/ceník.lst"), prices));
   EXPECT_EQ(messages.size(), 2u);
@@ -193,7 +212,7 @@ TEST_F(MatListDlgTest, WriteFailuresAreReported) {
       temp_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const int code = test::RunUnprivileged([&] {
     const bool failed = !WritePriceListFile(PathOf("locked.lst"), prices) &&
-                        !WriteMaterialListText(PathOf("locked.lst"), list, prices);
+                        !WriteMaterialListText(PathOf("locked.lst"), list);
     return failed && messages.size() == 4u ? 0 : 1;
   });
   std::filesystem::permissions(temp_.path(), std::filesystem::perms::owner_all);
@@ -213,17 +232,18 @@ TEST_F(MatListDlgTest, MergingPutsTheLinesIntoThePriceList) {
   MaterialList list;
   PriceList prices;
   CompileMaterialsList(*scene, 1, prices, list);
-  std::vector<PricedLine> lines = PriceMaterialList(list, prices);
-  ASSERT_EQ(lines.size(), 1u);
-  lines[0].description = "Dlažba";
-  lines[0].unitPrice = 3.5;
-  MergeIntoPriceList(prices, lines);
-  lines[0].unitPrice = 4.0;
-  MergeIntoPriceList(prices, lines);
+  ASSERT_EQ(list.groups.size(), 1u);
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
+  MaterialListItem& line = list.groups[0].items[0];
+  line.customDescription = "Dlažba";
+  line.unitPrice = 3.5;
+  MergeIntoPriceList(prices, list);
+  line.unitPrice = 4.0;
+  MergeIntoPriceList(prices, list);
   ASSERT_EQ(prices.entries.size(), 1u);
-  const std::vector<PricedLine> again = PriceMaterialList(list, prices);
-  EXPECT_EQ(again[0].description, "Dlažba");
-  EXPECT_DOUBLE_EQ(again[0].unitPrice, 4.0);
+  CompileMaterialsList(*scene, 1, prices, list);
+  EXPECT_EQ(list.groups[0].items[0].customDescription, "Dlažba");
+  EXPECT_DOUBLE_EQ(list.groups[0].items[0].unitPrice, 4.0);
 }
 
 }  // namespace

@@ -407,3 +407,68 @@ TEST(MeshRecordTest, ShortWritesFail) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// One node header of a stored tree: item count, 24 bytes the walk passes over, split, axis.
+Bytes& TreeNode(Bytes& b, uint32_t items, float split, uint8_t axis) {
+  return b.U32(items).Zeros(24).F32(split).U8(axis).Zeros(size_t{items} * 28);
+}
+
+TEST(StoredMeshTree, WalkConsumesWellFormedTreesAndRefusesDamagedNodes) {
+  struct TreeCase {
+    const char* what;
+    Bytes bytes;
+    bool ok;
+    uint64_t consumed;  // checked when ok
+  };
+  std::vector<TreeCase> cases;
+  {
+    Bytes b;
+    b.U32(0xFFFFFFFF).U32(0xDEADBEEF);
+    cases.push_back({"a lone empty subtree", b, true, 4});
+  }
+  {
+    Bytes b;
+    TreeNode(b, 2, 5.0f, 1).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(0xDEADBEEF);
+    cases.push_back({"a root with two items and no children", b, true, 33 + 56 + 8});
+  }
+  {
+    Bytes b;
+    TreeNode(b, 0, 0.0f, 3).U32(0xFFFFFFFF).U32(0xFFFFFFFF);
+    cases.push_back({"axis 3", b, false, 0});
+  }
+  {
+    Bytes b;
+    TreeNode(b, 0, 1e8f, 0).U32(0xFFFFFFFF).U32(0xFFFFFFFF);
+    cases.push_back({"split 1e8", b, false, 0});
+  }
+  {
+    // Forty levels of first children, the last one damaged.
+    Bytes b;
+    for (int level = 0; level < 40; ++level) TreeNode(b, 0, 1.0f, level == 39 ? 7 : 0);
+    for (int level = 0; level < 41; ++level) b.U32(0xFFFFFFFF).U32(0xFFFFFFFF);
+    cases.push_back({"a deep chain damaged at its end", b, false, 0});
+  }
+  {
+    Bytes b;
+    for (int level = 0; level < 40; ++level) TreeNode(b, 1, 1.0f, 2);
+    for (int level = 0; level < 41; ++level) b.U32(0xFFFFFFFF);
+    const uint64_t size = b.data.size();
+    b.U32(0xDEADBEEF);
+    cases.push_back({"a deep chain of first children", b, true, size});
+  }
+  for (const TreeCase& c : cases) {
+    MemStream stream;
+    stream.Attach(static_cast<const void*>(c.bytes.data.data()), c.bytes.data.size(),
+                  TextMode::kAnsi);
+    EXPECT_EQ(SkipStoredMeshTree(stream), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(stream.Tell(), c.consumed) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -358,5 +358,23 @@ TEST_F(PictureImportWizardTest, APlantPictureIsDescribedBesideItsCopy) {
       << "remembered for the next import";
 }
 
+// A picture of the photos' custom folder becomes the default of the photo pictures and of the
+// cut-out pictures standing in the scene, whose library holds that folder.
+TEST_F(PictureImportWizardTest, AnOtherPhotoBecomesTheDefaultOfBothPictureKinds) {
+  for (const int32_t typeId : {kPhotoPictureTypeId, kPictureTypeId}) {
+    std::vector<Prop>& props = GetPropTemplate(typeId);
+    props.clear();
+    props.push_back(Prop(13, "data\\picture\\dog6.tga", Prop::kTexture));
+  }
+  const std::string path = GetCustomPictureFolder(2) + "rex.tga";
+  SetCustomPictureDefault(2, path);
+  for (const int32_t typeId : {kPhotoPictureTypeId, kPictureTypeId})
+    EXPECT_EQ(GetPropValueText(GetPropTemplate(typeId), 13), MakeRelativeDataPath(path)) << typeId;
+  // Accessory textures change no default.
+  SetCustomPictureDefault(1, GetCustomPictureFolder(1) + "bark.tga");
+  EXPECT_EQ(GetPropValueText(GetPropTemplate(kPictureTypeId), 13), MakeRelativeDataPath(path));
+  for (const int32_t typeId : {kPhotoPictureTypeId, kPictureTypeId}) GetPropTemplate(typeId).clear();
+}
+
 }  // namespace
 }  // namespace caldrix::test

@@ -247,7 +247,12 @@ TEST_F(PlantObjectTest, TheMaterialsListNamesAPlantAsTheOptionsAsk) {
     CompileMaterialsList(scene, 1, prices, list);
     ASSERT_EQ(list.groups.size(), 1u);
     EXPECT_EQ(list.groups[0].groupId, 6044);
-    EXPECT_EQ(list.groups[0].items, (std::vector<MaterialListItem>{{6095, c.name, 1.0f, 0, 0.0f}}));
+    ASSERT_EQ(list.groups[0].items.size(), 1u);
+    const MaterialListItem& item = list.groups[0].items[0];
+    EXPECT_EQ(item.captionId, 6095);
+    EXPECT_EQ(item.source, c.name);
+    EXPECT_EQ(item.quantity, 1.0f);
+    EXPECT_EQ(item.unitKind, 0);
   }
   scene.RemoveObject(&plant);
   SetObjectTable(nullptr);

@@ -21,6 +21,8 @@
 #include "foundation/text/stringtable.h"
 #include "objects/opaqueobject.h"
 #include "objects/typetable.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
 #include "persist/textcodec.h"
 #include "support/deadline.h"
 #include "support/endedprocess.h"
@@ -1076,6 +1078,53 @@ TEST_F(DesignTest, TheSampleDesignSavesAgainToTheBytesItAlwaysHad) {
   ASSERT_TRUE(world.design->OpenDesign(sample, false, false));
   ASSERT_TRUE(world.design->SaveDesign(PathOf("resaved.oyp"), false, true, false, false));
   CompareWithExpected(TempDir::Read(dir.path() / "resaved.oyp"), "sample_resaved.oyp");
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// The type filter's entries are "%d" keys of their flags (all high 16 bits, signed) and kind
+// name, read back as they were; entries of the older "Filter%d" keys read too; entries of no
+// kind or without flags are dropped.
+TEST(TypeFilterTest, EntriesRoundTripUnderTheirIndexKeys) {
+  const TypeInfo* plant = FindTypeInfo(kPlantTypeId);
+  ASSERT_NE(plant, nullptr);
+  const std::string name = plant->name;
+  const uint32_t plantId = static_cast<uint32_t>(kPlantTypeId);
+  const std::vector<uint32_t> filter = {plantId | 0x10000, plantId | 0x80020000u,
+                                        0x7FFF | 0x10000};
+  DynMemStream out;
+  {
+    PersistStream stream(&out, PersistStream::kWrite);
+    SaveTypeFilter(stream, filter);
+  }
+  const std::string bytes(out.bytes().begin(), out.bytes().end());
+  for (const std::string& line : {std::string("FilterCount=3\r\n"), "0=65536," + name + "\r\n",
+                                 "1=-2147352576," + name + "\r\n", std::string("2=65536,\r\n")})
+    EXPECT_NE(bytes.find(Wide(line)), std::string::npos) << line;
+  out.Seek(0);
+  std::vector<uint32_t> back = {1, 2, 3};
+  {
+    PersistStream stream(&out, PersistStream::kRead);
+    LoadTypeFilter(stream, back);
+  }
+  EXPECT_EQ(back, (std::vector<uint32_t>{plantId | 0x10000, plantId | 0x80020000u}));
+
+  DynMemStream old;
+  {
+    PersistStream stream(&old, PersistStream::kWrite);
+    stream.WriteInt("FilterCount", 3);
+    stream.WriteString("Filter0", "131072," + name);
+    stream.WriteString("Filter1", "0," + name);
+    stream.WriteString("Filter2", "65536,NoSuchKind");
+  }
+  old.Seek(0);
+  PersistStream stream(&old, PersistStream::kRead);
+  LoadTypeFilter(stream, back);
+  EXPECT_EQ(back, (std::vector<uint32_t>{plantId | 0x20000}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "persist/datpackageformat.h"
 #include "persist/defaultfolders.h"
 #include "persist/filestream.h"
+#include "persist/nativepath.h"
 
 namespace caldrix::test {
 namespace {
@@ -206,6 +207,11 @@ TEST_F(DesignTest, ResetReadsTheDefaultPriceListPastItsHeader) {
   design.ResetDocument();
   EXPECT_EQ(design.priceList.entries,
             (std::vector<PriceList::Entry>{{"Pool", "Water", "Voda", "2.5"}}));
+  // The tests after this one in the same run start without a default price list.
+  if (const auto native = NativeFromPortable(folder + "Default Price List.lst")) {
+    std::error_code ignored;
+    std::filesystem::remove(*native, ignored);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   setenv("CALDRIX_DPI", "96", 1);
+  // No test opens a real sound device; sound tests render through a loopback device.
+  setenv("CALDRIX_AUDIO", "off", 1);
 
   testing::InitGoogleTest(&argc, argv);
   if (!caldrix::test::ApplyTestShard()) return 2;

@@ -129,6 +129,26 @@ TEST(MapPictureTargetTest, TargetKeepsThePicturesOwnExtension) {
   EXPECT_FALSE(IsInFolder("C:\\Custom Data\\", "C:\\Custom Data\\"));
 }
 
+// Inside is decided on canonical paths, part by part: "..\" cannot climb out of the folder,
+// and a folder whose name only begins like it is another folder.
+TEST(MapPictureTargetTest, AChosenNameThatClimbsOutOfTheFolderIsOutside) {
+  const struct {
+    const char* target;
+    bool inside;
+  } cases[] = {
+      {"C:\\Custom Data\\picture\\Custom\\dog.tga", true},
+      {"c:\\custom data\\PICTURE\\custom\\sub\\dog.tga", true},
+      {"C:\\Custom Data\\picture\\Custom\\.\\dog.tga", true},
+      {"C:\\Custom Data\\picture\\Custom\\x\\..\\dog.tga", true},
+      {"C:\\Custom Data\\picture\\Custom\\..\\dog.tga", false},
+      {"C:\\Custom Data\\picture\\Custom\\..\\..\\..\\Windows\\dog.tga", false},
+      {"C:\\Custom Data\\picture\\Customs\\dog.tga", false},
+      {"C:\\Custom Data\\picture\\Custom", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsInFolder(c.target, "C:\\Custom Data\\picture\\Custom\\"), c.inside) << c.target;
+}
+
 // The save dialog's file type names the picture's own format in capitals; a picture
 // without an extension keeps the table's text.
 TEST(MapPictureTargetTest, TheSaveDialogNamesThePicturesFormat) {

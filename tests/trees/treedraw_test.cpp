@@ -135,6 +135,8 @@ TEST_F(TreeDrawTest, AFallingLeafIsDrawnWhereItFalls) {
   ASSERT_NE(model, nullptr);
   Leaf leaf({-1, 0});
   leaf.Setup(model, {0, 60, 0}, {1.5f, 1.5f, 1.5f});
+  // A plant designer's leaf: it falls outside the walkthrough too.
+  leaf.walkthroughOnly = false;
   SetCamera({0, 90, -220}, {0, 60, 0}, test::SunOptions(10.0f));
   items_.meshes = {ground_.get()};
   bool withLeaf = false;

@@ -919,6 +919,51 @@ bool WriteAll(const std::filesystem::path& root) {
     write("data\\ui\\tervalocam\\icon_text.dds", text.ToImage());
   }
 
+  // Camera-tour transition masks: white is the new picture's share. The wipes' soft edges run
+  // from white on the side already covered to black; the shapes fill their square.
+  {
+    constexpr uint32_t kMaskSide = 64;
+    constexpr float kHalf = kMaskSide / 2.0f;
+    const std::string folder = "data\\ui\\tervalocam\\transition\\";
+    const auto noise = ValueNoise(kMaskSide, 8, 37);
+    Canvas dissolve(kMaskSide, kMaskSide);
+    Canvas across(kMaskSide, 4);
+    Canvas down(4, kMaskSide);
+    for (uint32_t y = 0; y < kMaskSide; ++y)
+      for (uint32_t x = 0; x < kMaskSide; ++x) {
+        const float v = noise(static_cast<float>(x), static_cast<float>(y));
+        dissolve.At(x, y) = {v, v, v, 1};
+      }
+    for (uint32_t i = 0; i < kMaskSide; ++i) {
+      const float v = 1.0f - (static_cast<float>(i) + 0.5f) / kMaskSide;
+      for (uint32_t j = 0; j < 4; ++j) {
+        across.At(i, j) = {v, v, v, 1};
+        down.At(j, i) = {v, v, v, 1};
+      }
+    }
+    write(folder + "dissolve.dds", dissolve.ToImage());
+    write(folder + "horizwipe.dds", across.ToImage());
+    write(folder + "vertwipe.dds", down.ToImage());
+    const auto shape = [&](const std::string& name,
+                           const std::function<float(float, float)>& distance) {
+      Canvas mask(kMaskSide, kMaskSide, black);
+      mask.Paint(white, distance);
+      write(folder + name, mask.ToImage());
+    };
+    shape("circle.dds", Circle(kHalf, kHalf, kHalf));
+    shape("diamond.dds", [=](float x, float y) {
+      return (std::fabs(x - kHalf) + std::fabs(y - kHalf) - kHalf) * 0.70710678f;
+    });
+    // Petals: a circle whose radius swells five times around.
+    const auto petals = [=](float x, float y, float depth, float power) {
+      const float dx = x - kHalf, dy = y - kHalf;
+      const float wave = std::pow(std::fabs(std::cos(2.5f * std::atan2(dy, dx))), power);
+      return std::hypot(dx, dy) - kHalf * (1.0f - depth + depth * wave);
+    };
+    shape("flower.dds", [=](float x, float y) { return petals(x, y, 0.35f, 1.0f); });
+    shape("star.dds", [=](float x, float y) { return petals(x, y, 0.55f, 4.0f); });
+  }
+
   // The navigation wheel: the middle disc, one 120-degree outer segment (the bottom one; the
   // wheel turns it for the other two parts) and the hit mask, whose red byte names the part
   // under each pixel (128 pan, 96 height, 64 zoom, 32 orbit, 0 none).

@@ -337,6 +337,9 @@ struct Entry {
   // Still water: flat discs facing up, each a part "pool_N" that the accessory turns into a
   // water surface (height, radius); each lies just above the top of its basin, brim-full.
   std::vector<std::pair<float, float>> water = {};
+  // A sound the model makes where its effect stands: a second "fx_" marker named by the
+  // sound's effect definition; none when null.
+  const char* sound = nullptr;
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -451,7 +454,8 @@ const std::vector<Entry>& Catalogue() {
        "fountain_spray",
        {0, 46, 0},
        {},
-       {{14.2f, 31.0f}, {37.2f, 14.5f}}},
+       {{14.2f, 31.0f}, {37.2f, 14.5f}},
+       "sound_fountain"},
       {"fire_pit",
        "Zahradní doplňky",
        "Ohniště",
@@ -463,7 +467,10 @@ const std::vector<Entry>& Catalogue() {
        },
        {0, -1, 0},
        "fire",
-       {0, 14.5f, 0}},
+       {0, 14.5f, 0},
+       {},
+       {},
+       "sound_fire"},
       {"sundial", "Zahradní doplňky", "Sluneční hodiny",
        [](Shapes& s) {
          s.Cylinder(kGranite, 0, 0, 0, 30, 5, 4, 16);
@@ -1070,7 +1077,8 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     WaterDisc(*pool, entry.water[i].first, entry.water[i].second);
     root->AddChild(std::move(pool));
   }
-  if (entry.effect) AddHiddenMarker(*root, model, entry.effect, entry.effectAt, 1.0f);
+  for (const char* effect : {entry.effect, entry.sound})
+    if (effect) AddHiddenMarker(*root, model, effect, entry.effectAt, 1.0f);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
@@ -1719,6 +1727,42 @@ bool WriteWaterFeatureModel(const std::string& path, const WaterFeatureEntry& en
   return model.SaveToFile(path, nullptr);
 }
 
+// The jumping jet's fixture ("data\jumpingjet\jumping_jet.cxm"): a round base that stays level
+// ("nocol_base"), the nozzle pointing along +z and its hidden marker "fx_jet" facing that way,
+// so that the placed jet's pitch aims the water.
+bool WriteJumpingJetModel() {
+  const std::string path = "data\\jumpingjet\\jumping_jet.cxm";
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  auto base = std::make_unique<ModelPart>("nocol_base", &model);
+  {
+    Shapes s(0);
+    s.Cylinder(kBlackMetal, 0, 0, 0, 2.5f, 5.0f, 4.2f, 24);
+    s.Emit(*base);
+  }
+  root->AddChild(std::move(base));
+  auto nozzle = std::make_unique<ModelPart>("nozzle", &model);
+  {
+    Shapes s(0);
+    s.Rod(kSteel, {0, 3.5f, -1.5f}, {0, 3.5f, 2.5f}, 0.7f);
+    s.Rod(kCopper, {0, 3.5f, 2.5f}, {0, 3.5f, 3.0f}, 0.4f);
+    s.Emit(*nozzle);
+  }
+  root->AddChild(std::move(nozzle));
+  // A small triangle across the nozzle's mouth, wound so that its normal points along +z.
+  const Point3 direction{0, 0, 1};
+  const Point3 centre{0, 3.5f, 3.1f};
+  const std::vector<MeshVertex> vertices = {{centre + Point3{0.1f, 0, 0}, direction, 0, 0},
+                                            {centre + Point3{0, 0.1f, 0}, direction, 0, 1},
+                                            {centre + Point3{-0.1f, 0, 0}, direction, 1, 1}};
+  auto marker = std::make_unique<ModelPart>("fx_jet", &model);
+  marker->AddMesh(Mesh::Create(Shapes::Surfaces()[kClearGlass], {0, 1, 2}, vertices));
+  marker->SetVisible(false);
+  root->AddChild(std::move(marker));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
 int WriteWaterFeatureLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
                              const std::vector<WaterFeatureEntry>& catalogue) {
   std::filesystem::create_directories(folder / "data" / dataFolder);
@@ -2135,6 +2179,11 @@ int main(int argc, char** argv) {
   }
   failures += WriteWaterFeatureLibrary(folder, "waterfall", WaterfallCatalogue());
   failures += WriteWaterFeatureLibrary(folder, "fountain", FountainCatalogue());
+  std::filesystem::create_directories(folder / "data" / "jumpingjet");
+  if (!WriteJumpingJetModel()) {
+    std::fprintf(stderr, "error: the jumping jet could not be written\n");
+    ++failures;
+  }
   failures += WriteWallModelLibrary(folder);
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());

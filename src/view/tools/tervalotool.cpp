@@ -6,6 +6,9 @@
 
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
@@ -13,9 +16,22 @@
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/screen.h"
+#include "panels/grsettings.h"
+#include "panels/programsettings.h"
+#include "panels/settingspage.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/renderinputs.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/shaders/interface/screentext.h"
 #include "scene/scene.h"
+#include "ui/uihost.h"
 #include "view/editviewsdlg.h"
+#include "view/tools/tervalomenu.h"
+#include "view/tourplayback.h"
 #include "view/view.h"
+#include "view/viewport.h"
 #include "view/viewhost.h"
 #include "view/viewporthost.h"
 #include "view/viewrecord.h"
@@ -46,6 +62,20 @@ constexpr int32_t kWalkPickMask = 0x90008;
 constexpr float kPickTop = 7200.0f;
 // After a saved view is applied the mouse does not turn the view for this long, seconds.
 constexpr float kMouseIgnoreTime = 1.0f;
+// The key hint shows this long and then fades out; the height readout likewise.
+constexpr float kHintTime = 8.0f;
+constexpr float kHeightTime = 1.75f;
+constexpr float kFadeTime = 0.75f;
+// The hint, and the readout's "Výška".
+constexpr uint32_t kHintText = 10431;
+constexpr uint32_t kHeightLabel = 6303;
+// The boxes behind the hint and the readout: black at 220 of 255.
+constexpr float kBoxAlpha = 220.0f / 255.0f;
+constexpr uint32_t kHintKeyColour = 0xFFFFB400;  // packed, red low: orange
+constexpr uint32_t kWhiteText = 0xFFFFFFFF;
+// The tour's camera.
+constexpr float kTourNear = 6.0f;
+constexpr float kTourFar = 48000.0f;
 
 constexpr std::array<int32_t, 8> kWalkableTypes = {
     kDeckTypeId,  kDeckStairsTypeId,  kPoolTypeId,       kPoolDeckingTypeId,
@@ -56,6 +86,26 @@ float ApproachWithoutPassing(float value, float target, float step) {
   const float next = value + step;
   return step > 0.0f ? std::min(next, target) : std::max(next, target);
 }
+
+// The packed colour of black at `alpha` (0..1).
+uint32_t BlackAt(float alpha) {
+  return static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)) << 24;
+}
+
+// A black box behind the texts of the walk, from `topLeft` with the given size in pixels.
+void DrawTextBox(const Point2& topLeft, float width, float height, float alpha) {
+  DrawScreenSprite({topLeft.x + width / 2.0f, topLeft.y + height / 2.0f}, nullptr, width / 2.0f,
+                   height / 2.0f, BlackAt(alpha), 0.0f, kSpriteInOrder);
+}
+
+// The text in its colour at `alpha`.
+uint32_t Faded(uint32_t colour, float alpha) {
+  const uint32_t a = static_cast<uint32_t>(
+      std::lround(std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(colour >> 24)));
+  return (colour & 0x00FFFFFFu) | (a << 24);
+}
+
+int WalkFont() { return GetFontList().FindFontWithFallback("Arial"); }
 
 }  // namespace
 
@@ -97,16 +147,37 @@ bool IsWalkableObject(PickRecord& /*pick*/, Object* object, int32_t /*materialTy
                      [object](int32_t type) { return object->IsKindOf(type); });
 }
 
+TervaloTool::TervaloTool() : Tool(kToolIndex) { hint_ = SplitHint(GetResString(kHintText)); }
+
 TervaloTool::~TervaloTool() {
   if (cursorHidden_) platform::ShowCursor(true);
+}
+
+std::array<std::string, 3> TervaloTool::SplitHint(const std::string& text) {
+  constexpr size_t kLongest = 79;
+  // Found as "F1" or "f1"; the case of the text itself is kept.
+  size_t at = std::string::npos;
+  if (text.size() <= kLongest) {
+    for (size_t i = 0; i + 1 < text.size() && at == std::string::npos; ++i)
+      if ((text[i] == 'F' || text[i] == 'f') && text[i + 1] == '1') at = i;
+  }
+  if (at == std::string::npos) return {text.substr(0, kLongest), "", ""};
+  std::string rest = text.substr(at + 2);
+  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  return {text.substr(0, at), text.substr(at, 2), rest};
 }
 
 bool TervaloTool::Activate() {
   Tool::Activate();
   heightKeyStart_ = -1.0f;
   mouseIgnoreUntil_ = 0.0f;
+  startTime_ = startAnimTime_ = hintUntil_ = heightUntil_ = 0.0f;
+  followingTour_ = false;
+  tourTargets_ = nullptr;
   leftButton_ = false;
   rightButton_ = false;
+  UiHost* ui = GetUiHost();
+  savedPauseCount_ = ui ? ui->AnimationPauseCount() : 0;
   savedSelection_.clear();
   if (Scene* s = scene()) {
     std::vector<Object*> selected;
@@ -128,8 +199,10 @@ bool TervaloTool::Activate() {
   at.y = eye.y;
   eye.y = GetWalkEyeHeight(eye);
   at.y = eye.y;
-  SetCamera(eye, at);
+  PlaceWalkWindow();
   RecenterCursor();
+  StartFollowingTour();
+  SetCamera(eye, at);
   BeginCapture();
   // The walk's keys go to the view, whichever window had the keyboard before.
   if (v->viewport()) v->viewport()->SetFocus();
@@ -137,11 +210,34 @@ bool TervaloTool::Activate() {
     platform::ShowCursor(false);
     cursorHidden_ = true;
   }
+  // The walk starts with the animation running, even when the user had paused it.
+  if (ui && savedPauseCount_ > 0) {
+    ui->LowerAnimationPause();
+    if (ui->AnimationPauseCount() == 0 && ui->IsWalkthroughRunning()) ui->UnmuteAll();
+    ui->UpdatePauseButton();
+  }
+  if (platform::Wnd* main = ui ? ui->MainWindow() : nullptr) main->Enable(false);
   return true;
 }
 
 void TervaloTool::Deactivate() {
   Tool::Deactivate();
+  UiHost* ui = GetUiHost();
+  if (platform::Wnd* main = ui ? ui->MainWindow() : nullptr) main->Enable(true);
+  // The pause found at the start comes back, whatever the Pause key did meanwhile.
+  if (ui) {
+    for (int guard = 0; ui->AnimationPauseCount() < savedPauseCount_ && guard < 64; ++guard)
+      ui->RaiseAnimationPause();
+    for (int guard = 0; ui->AnimationPauseCount() > savedPauseCount_ && guard < 64; ++guard)
+      ui->LowerAnimationPause();
+    ui->UpdatePauseButton();
+  }
+  if (followingTour_) {
+    if (TourPlayback* playback = GetTourPlayback()) playback->End();
+    followingTour_ = false;
+    tourTargets_ = nullptr;
+  }
+  if (View* v = view()) v->ReturnViewport();
   if (Scene* s = scene()) {
     std::vector<Object*> selection;
     if (ObjectTable* table = GetObjectTable()) {
@@ -156,12 +252,115 @@ void TervaloTool::Deactivate() {
     record.eye = startEye_;
     record.target = startAt_;
     v->SetViewKind(savedViewKind_, true);
+    v->PrepareViewport(View::kPerspective);
     if (v->viewport()) v->viewport()->SetFocus();
   }
   if (cursorHidden_) {
     platform::ShowCursor(true);
     cursorHidden_ = false;
   }
+}
+
+platform::Rect TervaloTool::WalkWindowRect() const {
+  UiHost* ui = GetUiHost();
+  platform::Wnd* main = ui ? ui->MainWindow() : nullptr;
+  if (!main || !main->IsWindow()) return {};
+  const platform::Rect frame = main->ScreenRect();
+  View* v = view();
+  const Settings* settings = v ? v->host().GetSettings() : nullptr;
+  if (!settings || !settings->FullScreenTervalo) return frame;
+  const platform::Rect screen = platform::ScreenRectAt(
+      {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+  return screen.Width() > 0 && screen.Height() > 0 ? screen : frame;
+}
+
+void TervaloTool::PlaceWalkWindow() {
+  View* v = view();
+  const platform::Rect rect = WalkWindowRect();
+  if (!v || rect.Width() <= 0 || rect.Height() <= 0) return;
+  UiHost* ui = GetUiHost();
+  platform::Wnd* main = ui ? ui->MainWindow() : nullptr;
+  v->ShowViewportBorderless(rect, main ? main->Text() : std::string());
+  v->UpdateLayout();
+}
+
+void TervaloTool::ToggleFullScreen() {
+  View* v = view();
+  Settings* settings = v ? v->host().GetSettings() : nullptr;
+  if (!settings) return;
+  StoreProgramValue(*settings, &Settings::FullScreenTervalo, !settings->FullScreenTervalo,
+                    "FullScreenTervalo");
+  PlaceWalkWindow();
+  RecenterCursor();
+  // The tour's targets follow the viewport's new size at its next frame.
+  tourTargets_ = nullptr;
+}
+
+void TervaloTool::StartFollowingTour() {
+  View* v = view();
+  Settings* settings = v ? v->host().GetSettings() : nullptr;
+  if (!settings || settings->TWType != 1) return;
+  TourPlayback* playback = GetTourPlayback();
+  ViewportHost* viewport = v->viewport();
+  RenderTargetSet* targets = viewport ? viewport->TargetSet() : nullptr;
+  followingTour_ = playback && targets &&
+                   playback->Begin(settings->TWCameraName, targets, targets->width,
+                                   targets->height);
+  tourTargets_ = followingTour_ ? targets : nullptr;
+  if (!followingTour_) settings->TWType = 0;
+}
+
+int32_t TervaloTool::TourFrameIndex(float animationTime, int32_t count, float frameRate) const {
+  if (count < 1) return 0;
+  const int64_t frame = std::llround((animationTime - startAnimTime_) * frameRate);
+  const int64_t index = frame % count;
+  return static_cast<int32_t>(index < 0 ? index + count : index);
+}
+
+void TervaloTool::RenderTourFrame() {
+  View* v = view();
+  TourPlayback* playback = GetTourPlayback();
+  ViewportHost* viewport = v ? v->viewport() : nullptr;
+  RenderDevice* device = Device();
+  if (!playback || !viewport || !device || !device->IsCreated()) return;
+  v->PrepareViewport(View::kPerspective);
+  RenderTargetSet* targets = viewport->TargetSet();
+  if (!targets) return;
+  // A new size makes new viewport targets: the tour draws into those.
+  if (targets != tourTargets_) {
+    playback->Retarget(targets, targets->width, targets->height);
+    tourTargets_ = targets;
+  }
+  const Settings* settings = v->host().GetSettings();
+  const float fieldOfView = (settings ? settings->PerspFov : 60.0f) * kPiF / 180.0f;
+  RenderPassParams params;
+  params.kind = kPassPerspective;
+  params.mask = kRenderFinal;
+  params.targetSet = targets;
+  params.projection.SetPerspective(
+      fieldOfView, static_cast<float>(targets->width) / static_cast<float>(targets->height),
+      kTourNear, kTourFar);
+  params.fieldOfView = fieldOfView;
+  params.nearPlane = kTourNear;
+  params.farPlane = kTourFar;
+  // The walkthrough's render options, and interactive frames: one sample each.
+  RenderPassOptions options = v->record(View::kPerspective).pass.options;
+  options.viewMode = 1;
+  if (settings) options.passSwitches = settings->RP_Tervalo;
+  params.options = &options;
+  RenderPassScope restore;
+  RenderPass pass(params);
+  const RenderPass& perspective = v->record(View::kPerspective).pass;
+  pass.renderPurpose = kPurposeWalkthrough;
+  pass.timeOfDay = perspective.timeOfDay;
+  pass.skyStyle = perspective.skyStyle;
+  pass.moonStyle = perspective.moonStyle;
+  pass.northAngle = perspective.northAngle;
+  RenderPass::Apply(&pass);
+  const int32_t index =
+      TourFrameIndex(GetRenderInputs().animationClock, playback->FrameCount(),
+                     playback->FrameRate());
+  if (playback->RenderFrame(index)) viewport->PresentFrame();
 }
 
 void TervaloTool::TrackMouse(WindowPoint point) {
@@ -204,13 +403,22 @@ void TervaloTool::OnTick() {
   View* v = view();
   if (!v) return;
   ViewHost& host = v->host();
-  // Another program in front gets its pointer back.
+  // Another program in front gets its pointer back; a followed tour plays on.
   if (!host.IsActive()) {
     if (captured_) EndCapture();
+    if (followingTour_) {
+      NoteStart(host.Clock());
+      RenderTourFrame();
+    }
     return;
   }
   if (!captured_) BeginCapture();
   const float now = host.Clock();
+  NoteStart(now);
+  if (followingTour_) {
+    RenderTourFrame();
+    return;
+  }
   LookWithMouse(now);
   WalkKeys keys;
   keys.up = KeyHeld(Vk::kUp);
@@ -318,6 +526,7 @@ void TervaloTool::Step(const WalkKeys& keys, float now, float dt) {
     const float ramp = std::min(kHeightRampLimit, 2.0f * (now - heightKeyStart_));
     settings->TWViewWalkHeight = std::clamp(
         settings->TWViewWalkHeight + ramp * kHeightRate * m.y * dt, kMinWalkHeight, kMaxWalkHeight);
+    heightUntil_ = now + kHeightTime;
   }
   const float turnSpeed = settings ? settings->TWViewTurnSpeed : 60.0f;
   yawTarget_ += static_cast<float>(in.turn) * turnSpeed * (kPiF / 180.0f) * dt;
@@ -355,6 +564,10 @@ void TervaloTool::ShowCamera() {
   record.eye = eye_;
   record.target = at_;
   v->UpdateLayout();
+  Point3 front{at_.x - eye_.x, at_.y - eye_.y, at_.z - eye_.z};
+  const float length = std::sqrt(front.x * front.x + front.y * front.y + front.z * front.z);
+  if (length > 0.0f) front = {front.x / length, front.y / length, front.z / length};
+  v->host().PlaceSoundListener(eye_, front, {0.0f, 1.0f, 0.0f});
   v->host().RequestRedraw();
 }
 
@@ -398,10 +611,19 @@ void TervaloTool::EditViews() {
 }
 
 bool TervaloTool::OnKeyDown(int virtualKey) {
-  if (TestHotKeys(virtualKey)) return true;
   View* v = view();
+  // A followed tour takes only Esc: every other key goes on to the scene.
+  if (followingTour_) {
+    if (virtualKey != Vk::kEscape) return false;
+    if (v) v->host().StopWalkthrough();
+    return true;
+  }
+  if (TestHotKeys(virtualKey)) return true;
   if (!v) return true;
   switch (virtualKey) {
+    case Vk::kReturn:
+      if (KeyHeld(Vk::kMenu)) ToggleFullScreen();
+      break;
     case Vk::kEscape:
       v->host().StopWalkthrough();
       break;
@@ -412,10 +634,147 @@ bool TervaloTool::OnKeyDown(int virtualKey) {
     case Vk::kF1 + 5:  // F6
       EditViews();
       break;
+    case Vk::kF1:
+      ShowMenu();
+      break;
+    case Vk::kF1 + 2:  // F3
+      ShowEnvironment();
+      break;
+    case Vk::kF1 + 4:  // F5
+      SaveViewImage();
+      break;
+    case Vk::kF1 + 6:  // F7
+      ShowGraphics();
+      break;
+    case Vk::kF1 + 8:  // F9
+      ShowProgramSettings();
+      break;
     default:
       break;
   }
   return true;
+}
+
+void TervaloTool::ShowMenu() {
+  View* v = view();
+  if (!v) return;
+  TervaloMenu menu(v->ownViewport());
+  const bool chosen = menu.DoModal() == platform::kIdOk;
+  RecenterCursor();
+  if (!chosen) return;
+  switch (menu.selectedRow) {
+    case TervaloMenu::kEnvironmentRow:
+      ShowEnvironment();
+      break;
+    case TervaloMenu::kSaveImageRow:
+      SaveViewImage();
+      break;
+    case TervaloMenu::kEditViewsRow:
+      EditViews();
+      break;
+    case TervaloMenu::kGraphicsRow:
+      ShowGraphics();
+      break;
+    case TervaloMenu::kExitRow:
+      v->host().StopWalkthrough();
+      break;
+    default:
+      break;
+  }
+}
+
+void TervaloTool::ShowEnvironment() {
+  if (View* v = view()) v->host().ShowEnvironmentSettings(v->ownViewport());
+  RecenterCursor();
+}
+
+void TervaloTool::SaveViewImage() {
+  if (View* v = view()) v->host().SaveViewImage(v->ownViewport());
+  RecenterCursor();
+}
+
+void TervaloTool::ShowGraphics() {
+  View* v = view();
+  RunGrSettings(v ? v->ownViewport() : nullptr);
+  RecenterCursor();
+}
+
+void TervaloTool::ShowProgramSettings() {
+  RunProgramSettings();
+  RecenterCursor();
+}
+
+void TervaloTool::NoteStart(float now) {
+  if (startTime_ != 0.0f) return;
+  startTime_ = now > 0.0f ? now : 1e-6f;
+  startAnimTime_ = GetRenderInputs().animationClock;
+}
+
+std::string TervaloTool::WalkHeightText(float height) {
+  return GetResString(kHeightLabel) + ": " + FormatUnitValue(1, height, 2);
+}
+
+void TervaloTool::Render() {
+  const RenderPass* pass = CurrentPass();
+  View* v = view();
+  if (!pass || !v || followingTour_ || pass->headset || (pass->mask & kRenderInteractive) == 0)
+    return;
+  const float now = v->host().Clock();
+  NoteStart(now);
+  float scale = std::max(1.0f, static_cast<float>(platform::ScreenDpi()) / 96.0f);
+  // A coarse frame, drawn smaller and scaled up, draws the texts smaller too.
+  if (const ViewportHost* viewport = v->viewport(); viewport && viewport->ClientSize().width > 0)
+    scale *= pass->viewport.width / static_cast<float>(viewport->ClientSize().width);
+  DrawHint(now, scale);
+  DrawHeight(now, scale);
+}
+
+void TervaloTool::DrawHint(float now, float scale) {
+  if (hintUntil_ == 0.0f) hintUntil_ = startTime_ + kHintTime + kFadeTime;
+  const float t = now - startTime_;
+  if (now >= hintUntil_ || t >= kHintTime + kFadeTime) return;
+  const float fade = std::clamp(1.0f - (t - kHintTime) / kFadeTime, 0.0f, 1.0f);
+  const float size = 24.0f * scale;
+  const float gap = 0.35f * size;
+  const float pad = size / 2.0f;
+  const int font = WalkFont();
+  float widths[3] = {0.0f, 0.0f, 0.0f};
+  float height = 0.0f;
+  for (size_t i = 0; i < 3; ++i) {
+    if (hint_[i].empty()) continue;
+    const Point2 extent = MeasureScreenText(hint_[i], font, size, 0, 1.0f, false);
+    widths[i] = extent.x;
+    height = std::max(height, extent.y);
+  }
+  const Point2 corner{20.0f * scale, 20.0f * scale};
+  DrawTextBox(corner, widths[0] + widths[1] + widths[2] + 2.0f * gap + 2.0f * pad,
+              height + 2.0f * pad, kBoxAlpha * fade);
+  float x = corner.x + pad;
+  for (size_t i = 0; i < 3; ++i) {
+    const uint32_t colour = i == 1 ? kHintKeyColour : kWhiteText;
+    DrawScreenText({x, corner.y + pad}, hint_[i], font, size, 0, Faded(colour, fade), 0.0f);
+    x += widths[i] + gap;
+  }
+}
+
+void TervaloTool::DrawHeight(float now, float scale) {
+  if (heightUntil_ == 0.0f) heightUntil_ = startTime_ + kHeightTime;
+  if (heightUntil_ < 0.0f) return;
+  const float fade = std::clamp((heightUntil_ - now) / kFadeTime, 0.0f, 1.0f);
+  if (fade < 1e-5f) {
+    heightUntil_ = -1.0f;
+    return;
+  }
+  const Settings* settings = view() ? view()->host().GetSettings() : nullptr;
+  const std::string text = WalkHeightText(settings ? settings->TWViewWalkHeight : 66.0f);
+  const float size = 16.0f * scale;
+  const float pad = 8.0f * scale;
+  const int font = WalkFont();
+  const Point2 extent = MeasureScreenText(text, font, size, 0, 1.0f, false);
+  const Point2 corner{20.0f * scale, 70.0f * scale};
+  DrawTextBox(corner, extent.x + 2.0f * pad, extent.y + 2.0f * pad, kBoxAlpha * fade);
+  DrawScreenText({corner.x + pad, corner.y + pad}, text, font, size, 0, Faded(kWhiteText, fade),
+                 0.0f);
 }
 
 }  // namespace caldrix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -10,6 +12,7 @@ namespace caldrix {
 
 class Object;
 class PickRecord;
+class RenderTargetSet;
 
 // The keys and buttons the walk reads each frame.
 struct WalkKeys {
@@ -66,15 +69,15 @@ class TervaloTool : public Tool {
   // window's edges the cursor is held.
   static constexpr int kMouseStepLimit = 60;
 
-  TervaloTool() : Tool(kToolIndex) {}
+  TervaloTool();
   ~TervaloTool() override;
 
   bool Activate() override;
   void Deactivate() override;
   int GetCommandId() override { return 0; }
   void OnTick() override;
-  // The navigation wheel and the developer switches stay off during the walk.
-  void Render() override {}
+  // The key hint and the walk-height readout over the walk (nothing while a tour is followed).
+  void Render() override;
   bool OnMouseMove(WindowPoint point) override;
   bool OnLButtonDown(WindowPoint point) override;
   bool OnLButtonUp(WindowPoint point) override;
@@ -97,6 +100,27 @@ class TervaloTool : public Tool {
   float GetWalkEyeHeight(const Point3& p) const;
   // One frame of walking with `keys` over `dt` seconds at time `now`.
   void Step(const WalkKeys& keys, float now, float dt);
+  // With "TWType" 1, starts following the tour named "TWCameraName"; when there is none (or
+  // it has no frames) "TWType" becomes 0 and the user walks.
+  void StartFollowingTour();
+  // The frame of the followed tour for the time since the walk began, in a loop, drawn into
+  // the viewport's targets and shown.
+  void RenderTourFrame();
+  // The frame index at `animationTime` of a tour of `count` frames at `frameRate`: the tour
+  // loops from the walk's start (0 without frames).
+  int32_t TourFrameIndex(float animationTime, int32_t count, float frameRate) const;
+  // The window the walk takes: the main window's rectangle, or with "FullScreenTervalo" the
+  // whole screen nearest its centre.
+  platform::Rect WalkWindowRect() const;
+  // Alt+Enter: full screen on or off, stored in the profile, the window placed anew.
+  void ToggleFullScreen();
+  // The walk-height readout's text: string 6303 and the height as a length.
+  static std::string WalkHeightText(float height);
+  // The hint split around its key: the text before "F1", "F1", the rest (one blank dropped).
+  static std::array<std::string, 3> SplitHint(const std::string& text);
+
+  bool followingTour() const { return followingTour_; }
+  float heightUntil() const { return heightUntil_; }
 
   const Point3& eye() const { return eye_; }
   const Point3& at() const { return at_; }
@@ -116,6 +140,18 @@ class TervaloTool : public Tool {
   void RecenterCursor();
   void EditViews();
   void ShowCamera();
+  // F1: the overlay menu, then what its chosen row asks.
+  void ShowMenu();
+  // The function keys' dialogs, each followed by re-centring the cursor.
+  void ShowEnvironment();
+  void SaveViewImage();
+  void ShowGraphics();
+  void ShowProgramSettings();
+  // The walk's window over WalkWindowRect, shown.
+  void PlaceWalkWindow();
+  void DrawHint(float now, float scale);
+  void DrawHeight(float now, float scale);
+  void NoteStart(float now);
 
   Point3 eye_;
   Point3 at_;
@@ -135,6 +171,16 @@ class TervaloTool : public Tool {
   std::vector<ObjectRef> savedSelection_;
   platform::Point mouse_;
   platform::Point lastMouse_;
+  // Application times: the walk's first tick, the end of the key hint and of the height
+  // readout (0 not yet set, -1 for the readout: hidden until the height changes).
+  float startTime_ = 0.0f;
+  float startAnimTime_ = 0.0f;
+  float hintUntil_ = 0.0f;
+  float heightUntil_ = 0.0f;
+  int savedPauseCount_ = 0;
+  bool followingTour_ = false;
+  RenderTargetSet* tourTargets_ = nullptr;
+  std::array<std::string, 3> hint_;
 };
 
 }  // namespace caldrix

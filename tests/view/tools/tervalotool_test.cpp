@@ -7,7 +7,9 @@
 
 #include "foundation/math/angles.h"
 #include "platform/input.h"
+#include "view/tools/tervalomenu.h"
 #include "view/tools/toolfixture.h"
+#include "view/tourplayback.h"
 #include "view/viewrecord.h"
 
 namespace caldrix::test {
@@ -220,6 +222,82 @@ TEST_F(TervaloToolTest, ACameraLookingStraightDownStartsLevel) {
   EXPECT_EQ(viewHost.pauseToggles, 1);
   EXPECT_TRUE(manager->OnKeyDown('Q'));
   EXPECT_EQ(viewHost.walkthroughStops, 0);
+}
+
+// The hint splits around its key; a text without it, or too long, stays whole.
+TEST(WalkHintTest, TheHintSplitsAroundItsKey) {
+  EXPECT_EQ(TervaloTool::SplitHint("Stiskněte F1 pro nápovědu"),
+            (std::array<std::string, 3>{"Stiskněte ", "F1", "pro nápovědu"}));
+  EXPECT_EQ(TervaloTool::SplitHint("press f1"), (std::array<std::string, 3>{"press ", "f1", ""}));
+  EXPECT_EQ(TervaloTool::SplitHint("no key"), (std::array<std::string, 3>{"no key", "", ""}));
+  const std::string longText(90, 'x');
+  EXPECT_EQ(TervaloTool::SplitHint(longText + "F1")[0], std::string(79, 'x'));
+}
+
+// The overlay menu's keys and badges.
+TEST(WalkMenuTest, KeysChooseTheirRows) {
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kEscape), 0);
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kF1), 0);
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kF1 + 2), TervaloMenu::kEnvironmentRow);
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kF1 + 4), TervaloMenu::kSaveImageRow);
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kF1 + 5), TervaloMenu::kEditViewsRow);
+  EXPECT_EQ(TervaloMenu::RowOfKey(Vk::kF1 + 6), TervaloMenu::kGraphicsRow);
+  EXPECT_EQ(TervaloMenu::RowOfKey('Q'), -1);
+  EXPECT_EQ(TervaloMenu::KeyBadge("A", "D"), "\xC3\xBF" "2147483647A \xC3\xBF" "2147483647D");
+}
+
+// A tour that plays in place of the walk.
+class PlayingTour : public TourPlayback {
+ public:
+  std::vector<std::string> ListTourNames() override { return {"Camera 1"}; }
+  bool Begin(std::string_view name, RenderTargetSet*, int, int) override {
+    begun = name == "Camera 1";
+    return begun;
+  }
+  int32_t FrameCount() override { return 90; }
+  float FrameRate() override { return 30.0f; }
+  bool RenderFrame(int32_t index) override {
+    frames.push_back(index);
+    return true;
+  }
+  void Retarget(RenderTargetSet*, int, int) override {}
+  void End() override { ended = true; }
+  bool begun = false;
+  bool ended = false;
+  std::vector<int32_t> frames;
+};
+
+// A tour of another name (or none) turns the walk back on; the frame index loops over the
+// tour from the walk's start.
+TEST_F(TervaloToolTest, AMissingTourMeansWalkingAndFrameIndicesLoop) {
+  PlayingTour tour;
+  SetTourPlayback(&tour);
+  settings.TWType = 1;
+  settings.TWCameraName = "Camera 9";
+  manager->SetTool(TervaloTool::kToolIndex, 0);
+  EXPECT_FALSE(Walk().followingTour());
+  EXPECT_EQ(settings.TWType, 0);
+  // Esc ends a walk; a followed tour lets other keys through.
+  EXPECT_TRUE(manager->OnKeyDown('Q'));
+  SetTourPlayback(nullptr);
+  const TervaloTool& walk = Walk();
+  EXPECT_EQ(walk.TourFrameIndex(0.0f, 90, 30.0f), 0);
+  EXPECT_EQ(walk.TourFrameIndex(1.0f, 90, 30.0f), 30);
+  EXPECT_EQ(walk.TourFrameIndex(3.5f, 90, 30.0f), 15);
+  EXPECT_EQ(walk.TourFrameIndex(2.0f, 0, 30.0f), 0);
+}
+
+// Alt+Enter switches full screen and stores it; Enter alone does not.
+TEST_F(TervaloToolTest, AltEnterTogglesFullScreen) {
+  settings.FullScreenTervalo = false;
+  manager->SetTool(TervaloTool::kToolIndex, 0);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_FALSE(settings.FullScreenTervalo);
+  viewport.keysDown.insert(Vk::kMenu);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_TRUE(settings.FullScreenTervalo);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_FALSE(settings.FullScreenTervalo);
 }
 
 }  // namespace

@@ -11,18 +11,20 @@ namespace caldrix {
 
 inline constexpr int kShaderWaterCurtain = 133;
 
-// A curtain's vertex as the program reads it (48 bytes): position and the vertex's age along
-// the fall (0 at the lip, 1 where it lands); its velocity and the strand's phase; texture
-// coordinates and the strand's width and brightness.
+// A curtain's vertex as the program reads it (48 bytes): position and whether the water is
+// still falling there (1, or 0 from the step in which it hit something); its direction of
+// motion and the path length from the source; the side of the ribbon (0 or 1), the texture
+// coordinate along the stream, the stream's index and the step's. Vertices come in pairs at one
+// position; the program widens each pair across the view.
 struct WaterCurtainVertex {
   float position[3];
-  float age;
-  float velocity[3];
-  float phase;
-  float u;
+  float present;
+  float direction[3];
+  float pathLength;
+  float side;
   float v;
-  float width;
-  float brightness;
+  float stream;
+  float step;
 };
 static_assert(sizeof(WaterCurtainVertex) == 48);
 

@@ -409,14 +409,14 @@ TEST_F(WaterSurfaceTest, SpaWaterDrawsItsFoamWithoutASimulation) {
   EXPECT_FLOAT_EQ(depth[0], 1.0f);
 }
 
-// A curtain strip over the whole view, halfway down its fall, lit by its own light.
+// A curtain strip over the whole view, 100 inches below its pipe, lit by its own light.
 class WaterCurtainTest : public WaterSurfaceTest {
  protected:
   void QueueCurtain() {
     const float corners[4][2] = {{-500, -500}, {500, -500}, {-500, 500}, {500, 500}};
     std::vector<WaterCurtainVertex> strip;
     for (const auto& c : corners)
-      strip.push_back({{c[0], 10.0f, c[1]}, 0.5f, {0, -1, 0}, 0.0f, c[0] / 100, c[1] / 100, 1, 1});
+      strip.push_back({{c[0], 10.0f, c[1]}, 1.0f, {0, -1, 0}, 100.0f, c[0] / 100, c[1] / 100, 1, 1});
     auto buffer = std::make_shared<gpu::Buffer>(gpu::CreateBuffer(
         strip.size() * sizeof(WaterCurtainVertex), gpu::BufferUsage::kImmutable, strip.data()));
     WaterCurtainParms parms{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.5f, 1.0f, 0.0f};
