@@ -21,9 +21,7 @@ namespace {
 
 constexpr uint32_t kLightAddTitleText = 6438;
 constexpr uint32_t kLightEditTitleText = 6445;
-constexpr uint32_t kLightModelCaptionText = 6329;
 constexpr uint32_t kLightLibraryTitleText = 5304;
-constexpr int32_t kLightModelChooser = 6;
 constexpr int32_t kLightListGroupText = 6064;
 constexpr int32_t kLightListItemText = 6074;
 // Files of this version and later carry the full light layout.
@@ -41,22 +39,6 @@ class CreatorBuildingLight : public ControlCreator {
   const char* GetTypeName() const override { return "BuildingLight"; }
   void BuildPropTemplate() override { BuildingLight::BuildPropTemplate(); }
 };
-
-Prop LightModelRow(const std::string& path) {
-  return Prop(BuildingLight::kModelRow, path, kLightModelChooser, GetResString(kLightModelCaptionText),
-              BuildingLight::kLibraryFolder, GetResString(kLightLibraryTitleText), BuildingLight::TypeId,
-              BuildingLight::kMaterialsButton);
-}
-
-// The model row goes right after the options heading.
-void PutModelRow(std::vector<Prop>& props, const std::string& path) {
-  if (const int at = FindPropIndex(props, BuildingLight::kModelRow); at >= 0) {
-    props[static_cast<size_t>(at)] = LightModelRow(path);
-    return;
-  }
-  const int group = FindPropIndex(props, WallObject::kOptionsGroupRow);
-  props.insert(group < 0 ? props.end() : props.begin() + group + 1, LightModelRow(path));
-}
 
 }  // namespace
 
@@ -82,7 +64,7 @@ void BuildingLight::BuildPropTemplate() {
   AppendObjectTemplate(props);
   BuildingLight defaults{ObjectRef{-1, 0}};
   AppendTemplateRows(props, defaults.DefaultWidth(), defaults.DefaultHeight(), kDefaultElevation);
-  PutModelRow(props, kDefaultModel);
+  PutModelRow(props, kDefaultModel, kLibraryFolder, kLightLibraryTitleText, TypeId);
   LightSource::AddPropTemplate(props, kLightHeading, TypeId);
   RegisterPropTemplate(TypeId, &props);
 }
@@ -92,7 +74,7 @@ void BuildingLight::GetProps(std::vector<Prop>& props) {
     props.push_back(Prop(kTitleRow, FormatResString(kLightEditTitleText, kNameText), Prop::kTitle));
   WallObject::GetProps(props);
   std::erase_if(props, [](const Prop& p) { return p.id >= kFirstWindowRow && p.id <= kLastWindowRow; });
-  PutModelRow(props, modelPath);
+  PutModelRow(props, modelPath, kLibraryFolder, kLightLibraryTitleText, TypeId);
   light.GetProps(props, kLightHeading, TypeId);
   // "Scale evenly" stands with the light rows, before the shadows.
   const int even = FindPropIndex(props, kScaleEvenlyRow);

@@ -12,6 +12,7 @@ namespace caldrix {
 
 namespace {
 
+constexpr uint32_t kDoorLibraryTitleText = 5310;
 constexpr uint32_t kDoorNameText = 6443;
 constexpr uint32_t kDoorAddTitleText = 6438;
 constexpr uint32_t kDoorEditTitleText = 6445;
@@ -53,6 +54,7 @@ void Door::BuildPropTemplate() {
   AppendObjectTemplate(props);
   Door defaults{ObjectRef{-1, 0}};
   AppendTemplateRows(props, defaults.DefaultWidth(), defaults.DefaultHeight(), kDefaultElevation);
+  PutModelRow(props, kDefaultModel, kLibraryFolder, kDoorLibraryTitleText, TypeId);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -60,6 +62,7 @@ void Door::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(Prop(kTitleRow, FormatResString(kDoorEditTitleText, kDoorNameText), Prop::kTitle));
   WallObject::GetProps(props);
+  PutModelRow(props, modelPath, kLibraryFolder, kDoorLibraryTitleText, TypeId);
 }
 
 PropDlg* Door::CreatePropDlg(const std::vector<Object*>& selection) {

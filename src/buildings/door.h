@@ -20,6 +20,7 @@ class Door : public WallObject {
   static constexpr int32_t TypeId = kDoorTypeId;
   static constexpr int32_t kTitleRow = 36;
   static constexpr float kDefaultElevation = 0.0f;
+  static constexpr const char* kLibraryFolder = "data\\building\\door\\";
   static constexpr const char* kDefaultModel = "data\\building\\door\\door152.cxm";
   static constexpr const char* kDefaultSymbol = "data\\symbol\\other\\Door2.sym";
   static constexpr const char* kAlternateSymbol = "data\\symbol\\other\\Garage Door1.sym";
@@ -43,6 +44,8 @@ class Door : public WallObject {
  protected:
   float DefaultWidth() const override { return 36.0f; }
   float DefaultHeight() const override { return 80.0f; }
+  const char* DefaultModel() const override { return kDefaultModel; }
+  std::string SymbolForModel() const override { return GetDefaultSymbol(modelPath, symbolPath); }
 };
 
 // The factory of Door, for the family's registration.

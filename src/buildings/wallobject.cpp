@@ -17,6 +17,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "scene/scene.h"
 
@@ -37,6 +38,10 @@ constexpr int32_t kWallLightOnItemsText = 10111;
 constexpr int32_t kWallReflectionsText = 10183;
 constexpr int32_t kWallCoveringAmtText = 10181;
 constexpr int32_t kWallLightModes = 4;
+constexpr int32_t kWallModelChooser = 6;
+constexpr uint32_t kWallModelCaptionText = 6329;
+// The chooser's options button (custom materials).
+constexpr int32_t kWallMaterialsButton = 17;
 // The frame round the opening and how far it stands out of the wall line.
 constexpr float kWallTrimWidth = 3.0f;
 constexpr float kWallTrimDepth = 2.5f;
@@ -135,6 +140,8 @@ void WallObject::InitOnWall(Building& building, const Point3& point,
   const std::string w = GetPropValueText(values, kWidthRow);
   const std::string h = GetPropValueText(values, kHeightRow);
   const std::string e = GetPropValueText(values, kElevationRow);
+  if (const std::string m = GetPropValueText(values, kModelRow); !m.empty())
+    modelPath = MakeRelativeDataPath(m);
   width = std::clamp(w.empty() ? DefaultWidth() : WallNumber(w), minSize, maxSize);
   height = std::clamp(h.empty() ? DefaultHeight() : WallNumber(h), minSize, maxSize);
   if (!e.empty()) elevation = WallNumber(e);
@@ -247,6 +254,7 @@ void WallObject::Update() {
 }
 
 void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
+  if (BuildModelLook(frame, trimColor)) return;
   ModelPart* root = model_->Root();
   root->MutableMeshes().clear();
   const float w = std::clamp(width, minSize, maxSize);
@@ -278,13 +286,15 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
 }
 
-void WallObject::Draw() { model_->Draw(this); }
+void WallObject::Draw() { ShownModel().Draw(this); }
 
-void WallObject::Pick(PickRecord& pick) { model_->Pick(pick, this); }
+void WallObject::DrawSorted() { ShownModel().DrawSorted(this); }
 
-Box2 WallObject::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+void WallObject::Pick(PickRecord& pick) { ShownModel().Pick(pick, this); }
 
-void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+Box2 WallObject::GetPlanBounds(RenderPass& pass) { return ShownModel().GetPlanBounds(pass); }
+
+void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(&ShownModel()); }
 
 // ---- Properties -------------------------------------------------------------------------
 
@@ -293,6 +303,18 @@ void WallObject::AppendTemplateRows(std::vector<Prop>& props, float w, float h, 
   props.push_back(WallLengthRow(kWidthRow, w, 1.0f, 480.0f, kWallWidthText, 12.0f, 240.0f));
   props.push_back(WallLengthRow(kHeightRow, h, 1.0f, 480.0f, kWallHeightText, 12.0f, 240.0f));
   props.push_back(WallLengthRow(kElevationRow, elev, kMinElevation, kMaxElevation, kWallElevationText, 0.0f, 240.0f));
+}
+
+void WallObject::PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
+                             uint32_t browserTitleText, int32_t typeId) {
+  const Prop row(kModelRow, path, kWallModelChooser, GetResString(kWallModelCaptionText), folder,
+                 GetResString(browserTitleText), typeId, kWallMaterialsButton);
+  if (const int at = FindPropIndex(props, kModelRow); at >= 0) {
+    props[static_cast<size_t>(at)] = row;
+    return;
+  }
+  const int group = FindPropIndex(props, kOptionsGroupRow);
+  props.insert(group < 0 ? props.end() : props.begin() + group + 1, row);
 }
 
 void WallObject::GetProps(std::vector<Prop>& props) {
@@ -311,6 +333,12 @@ void WallObject::GetProps(std::vector<Prop>& props) {
 }
 
 void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  if (id == kModelRow && DefaultModel()) {
+    modelPath = value.empty() ? std::string(DefaultModel()) : MakeRelativeDataPath(value);
+    symbolPath = SymbolForModel();
+    MarkDirty(kDirtyFull);
+    return;
+  }
   const float number = WallNumber(value);
   switch (id) {
     case kWidthRow: {
@@ -353,6 +381,7 @@ void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extr
 
 void WallObject::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
   switch (id) {
+    case kModelRow: value = modelPath; break;
     case kWidthRow: value = FormatFixed(width, 6); break;
     case kHeightRow: value = FormatFixed(height, 6); break;
     case kElevationRow: value = FormatFixed(GetElevation(), 6); break;

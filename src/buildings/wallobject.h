@@ -10,6 +10,7 @@
 #include "buildings/wallopenings.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
+#include "objects/resref.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -21,7 +22,8 @@ class Model;
 // an elevation above the building's base, a covering drawn down over the opening, glass
 // reflections, day and night tints of the opening and the simulated room's settings, all
 // kept with the design. The object sits on one wall of its building where its attachment
-// says; a move slides it along the walls (round the corners). Its look is a frame in the
+// says; a move slides it along the walls (round the corners). Its look is its library model
+// fitted to its size (wallobjectmodel.cpp), or, when the model cannot be had, a frame in the
 // building's door and window colour round a dark opening. Lengths are inches. UI thread only.
 class WallObject : public BuildingChild {
  public:
@@ -35,6 +37,7 @@ class WallObject : public BuildingChild {
   // Rows of the property list.
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kModelRow = 13;
   static constexpr int32_t kWidthRow = 14;
   static constexpr int32_t kHeightRow = 15;
   static constexpr int32_t kElevationRow = 16;
@@ -73,6 +76,10 @@ class WallObject : public BuildingChild {
   // The rows every wall object shares, after `title`.
   static void AppendTemplateRows(std::vector<Prop>& props, float width, float height,
                                  float elevation);
+  // The chooser of a kind's model over its library folder, put right after the options
+  // heading.
+  static void PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
+                          uint32_t browserTitleText, int32_t typeId);
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
@@ -82,6 +89,7 @@ class WallObject : public BuildingChild {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
+  void DrawSorted() override;
   void Pick(PickRecord& pick) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void SetXform(const Matrix& xform) override;
@@ -131,9 +139,18 @@ class WallObject : public BuildingChild {
   // The size a new object of this kind takes when the settings give none.
   virtual float DefaultWidth() const = 0;
   virtual float DefaultHeight() const = 0;
+  // The model a page's empty model choice gives (none: the kind has no model row) and the
+  // plan symbol that goes with the current model.
+  virtual const char* DefaultModel() const { return nullptr; }
+  virtual std::string SymbolForModel() const { return symbolPath; }
   // Builds what the object shows at `frame` (the frame round a dark opening unless the kind
   // shows a model of its own).
   virtual void BuildLook(const Matrix& frame, uint32_t trimColor);
+  // The library model fitted to the size at `frame`; false (nothing shown by it) without a
+  // model.
+  bool BuildModelLook(const Matrix& frame, uint32_t trimColor);
+  // The model the object draws and picks: the fitted library model or the built frame.
+  Model& ShownModel() { return showsLibraryModel_ ? *libraryModel_ : *model_; }
 
  private:
 
@@ -141,6 +158,10 @@ class WallObject : public BuildingChild {
   void MarkHostIfOpeningChanged();
 
   std::unique_ptr<Model> model_;
+  // The object's own instance of its library model and the path it came from.
+  ResRef<Model> libraryModel_;
+  std::string libraryPath_;
+  bool showsLibraryModel_ = false;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };

@@ -12,6 +12,7 @@ namespace caldrix {
 
 namespace {
 
+constexpr uint32_t kWindowLibraryTitleText = 5341;
 constexpr uint32_t kWindowNameText = 6485;
 constexpr uint32_t kWindowAddTitleText = 6438;
 constexpr uint32_t kWindowEditTitleText = 6445;
@@ -53,6 +54,7 @@ void Window::BuildPropTemplate() {
   AppendObjectTemplate(props);
   Window defaults{ObjectRef{-1, 0}};
   AppendTemplateRows(props, defaults.DefaultWidth(), defaults.DefaultHeight(), kDefaultElevation);
+  PutModelRow(props, kDefaultModel, kLibraryFolder, kWindowLibraryTitleText, TypeId);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -60,6 +62,7 @@ void Window::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(Prop(kTitleRow, FormatResString(kWindowEditTitleText, kWindowNameText), Prop::kTitle));
   WallObject::GetProps(props);
+  PutModelRow(props, modelPath, kLibraryFolder, kWindowLibraryTitleText, TypeId);
 }
 
 PropDlg* Window::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -19,6 +19,7 @@ class Window : public WallObject {
   static constexpr int32_t TypeId = kWindowTypeId;
   static constexpr int32_t kTitleRow = 36;
   static constexpr float kDefaultElevation = 36.0f;
+  static constexpr const char* kLibraryFolder = "data\\building\\window\\";
   static constexpr const char* kDefaultModel = "data\\building\\window\\window23.cxm";
   static constexpr const char* kDefaultSymbol = "data\\symbol\\other\\Window2.sym";
   static constexpr const char* kAlternateSymbol = "data\\symbol\\other\\Awning2.sym";
@@ -42,6 +43,8 @@ class Window : public WallObject {
  protected:
   float DefaultWidth() const override { return 36.0f; }
   float DefaultHeight() const override { return 48.0f; }
+  const char* DefaultModel() const override { return kDefaultModel; }
+  std::string SymbolForModel() const override { return GetDefaultSymbol(modelPath, symbolPath); }
 };
 
 // The factory of Window, for the family's registration.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,18 @@
 #include "foundation/math/colorbytes.h"
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
 #include "objects/objecttable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 
 namespace caldrix::test {
 namespace {
@@ -434,6 +444,187 @@ TEST_F(WallObjectTest, AHouseLightsPageHasNoWindowRowsAndItsLightRows) {
   lamp->SetProp(BuildingLight::kModelRow, "data\\building\\light\\House Light60.cxm", nullptr);
   EXPECT_EQ(lamp->modelPath, "data\\building\\light\\House Light60.cxm");
   EXPECT_EQ(lamp->symbolPath, "mine.sym");
+}
+
+// A window model as the library holds them, 36 x 48 with its parts, handed out by a model
+// cache of the test's own.
+class WallObjectModelTest : public WallObjectTest {
+ protected:
+  void SetUp() override {
+    WallObjectTest::SetUp();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      auto model = std::make_unique<Model>(path);
+      auto root = std::make_unique<ModelPart>("", model.get());
+      const auto part = [&](const char* name, const Box3& box, bool visible) {
+        auto child = std::make_unique<ModelPart>(name, model.get());
+        MeshBuilder builder(true);
+        builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+        MeshList meshes;
+        builder.EmitMesh(meshes, std::make_shared<Material>(), true);
+        for (auto& mesh : meshes) child->AddMesh(std::move(mesh));
+        child->SetVisible(visible);
+        root->AddChild(std::move(child));
+      };
+      part("trim", {-18, 0, -1, 18, 48, 2}, true);
+      part("glass", {-15, 3, 0.4f, 15, 45, 0.6f}, true);
+      part("covering", {-15, 3, -0.5f, 15, 45, -0.3f}, false);
+      part("fx_opening", {-15, 3, -0.9f, 15, 45, -0.8f}, false);
+      model->SetRootPart(std::move(root));
+      models.push_back(std::move(model));
+      return models.back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  void TearDown() override {
+    // The objects let go of their instances before the instances go.
+    for (Control* object : made) table.DiscardNow(object);
+    models.clear();
+    SetModelCacheHooks({});
+    WallObjectTest::TearDown();
+  }
+  Window* MakeWindow() {
+    Window* window = Make<Window>();
+    if (window) made.push_back(window);
+    return window;
+  }
+  static ModelPart* Part(Model& model, const char* name) { return model.Root()->FindByName(name); }
+  static Box3 PartBox(Model& model, const char* name) {
+    model.RefreshTransforms();
+    Box3 box;
+    Part(model, name)->ExtendBounds(box);
+    return box;
+  }
+  static inline std::vector<std::unique_ptr<Model>> models;
+  std::vector<Control*> made;
+};
+
+TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
+  Building* house = Square(false);
+  house->useOneTrimColor = true;
+  house->trimColor = 0xFF3366CCu;
+  Window* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->width = 60;
+  window->height = 80;
+  window->reflections = 1.0f;
+  window->Update();
+  std::vector<Model*> shown;
+  window->CollectModels(shown);
+  ASSERT_EQ(shown.size(), 1u);
+  Model& model = *shown.front();
+  ASSERT_NE(Part(model, "trim"), nullptr) << "the library model, not the built frame";
+  EXPECT_NEAR(window->bounds.maxX - window->bounds.minX, 60.0f, 1e-3f);
+  EXPECT_NEAR(window->bounds.maxY - window->bounds.minY, 80.0f, 1e-3f);
+  EXPECT_NEAR(window->bounds.minY, house->baseHeight + window->GetElevation(), 1e-3f);
+  const Float4 trim = Part(model, "trim")->MutableMeshes().front()->GetMaterial()->color;
+  EXPECT_NEAR(trim.x, 0xCC / 255.0f, 1e-4f);
+  EXPECT_NEAR(trim.z, 0x33 / 255.0f, 1e-4f);
+  EXPECT_FALSE(Part(model, "glass")->IsVisible()) << "reflections 1 hide the glass";
+  EXPECT_TRUE(Part(model, "fx_opening")->IsVisible());
+  EXPECT_FALSE(Part(model, "covering")->IsVisible()) << "no covering drawn down";
+
+  window->reflections = 1.5f;
+  window->coveringAmt = 50.0f;
+  window->Update();
+  ASSERT_TRUE(Part(model, "glass")->IsVisible());
+  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  ASSERT_TRUE(Part(model, "covering")->IsVisible());
+  // Half the blind, hanging from the top of the panes.
+  const Box3 blind = PartBox(model, "covering");
+  const Box3 glass = PartBox(model, "glass");
+  EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
+  EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+}
+
+TEST_F(WallObjectTest, DoorsAndWindowsChooseTheirModelsFromTheirOwnLibraries) {
+  Building* house = Square(false);
+  const struct {
+    int32_t type;
+    const char* folder;
+    const char* fallback;
+    const char* other;
+    const char* otherSymbol;
+  } kinds[] = {
+      {Window::TypeId, Window::kLibraryFolder, Window::kDefaultModel,
+       "data\\building\\window\\Awning Window1.cxm", Window::kAlternateSymbol},
+      {Door::TypeId, Door::kLibraryFolder, Door::kDefaultModel,
+       "data\\building\\door\\Garage Door1.cxm", Door::kAlternateSymbol},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.folder);
+    const std::vector<Prop>& made = GetPropTemplate(kind.type);
+    const int row = FindPropIndex(made, WallObject::kModelRow);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(made[static_cast<size_t>(row)].value, kind.fallback);
+    EXPECT_EQ(made[static_cast<size_t>(row)].unit, kind.folder);
+    EXPECT_EQ(row, FindPropIndex(made, WallObject::kOptionsGroupRow) + 1);
+    auto* object = dynamic_cast<WallObject*>(table.CreateObject(kind.type));
+    ASSERT_NE(object, nullptr);
+    object->InitOnWall(*house, {120, 0, -5}, made);
+    EXPECT_EQ(object->modelPath, kind.fallback);
+    // Another model takes its kind's other symbol; an empty choice goes back to the default.
+    object->SetProp(WallObject::kModelRow, kind.other, nullptr);
+    std::string value;
+    object->GetProp(WallObject::kModelRow, value, nullptr);
+    EXPECT_EQ(value, kind.other);
+    EXPECT_EQ(object->symbolPath, kind.otherSymbol);
+    object->SetProp(WallObject::kModelRow, "", nullptr);
+    EXPECT_EQ(object->modelPath, kind.fallback);
+    std::vector<Prop> page;
+    object->GetProps(page);
+    const int shown = FindPropIndex(page, WallObject::kModelRow);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(page[static_cast<size_t>(shown)].value, kind.fallback);
+  }
+}
+
+// The library's doors and windows: each model's box is its named size, its hidden clip box
+// is that box (the house cuts the opening's rectangle), and panes come with the room behind
+// them and a blind.
+TEST_F(WallObjectTest, LibraryDoorsAndWindowsHoldThePartsTheirLookUses) {
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  RegisterMaterials();
+  const struct {
+    const char* path;
+    float width, height;
+    bool panes;
+  } models[] = {
+      {Window::kDefaultModel, 36, 48, true},
+      {"data\\building\\window\\window24.cxm", 48, 36, true},
+      {"data\\building\\window\\Awning Window1.cxm", 36, 24, true},
+      {Door::kDefaultModel, 36, 80, false},
+      {"data\\building\\door\\door153.cxm", 36, 80, true},
+      {"data\\building\\door\\Garage Door1.cxm", 96, 84, false},
+  };
+  for (const auto& entry : models) {
+    SCOPED_TRACE(entry.path);
+    Model model(entry.path);
+    model.Load();
+    ASSERT_NE(model.Root(), nullptr);
+    const Box3 box = model.GetBounds();
+    EXPECT_NEAR(box.maxX - box.minX, entry.width, 1e-3f);
+    EXPECT_NEAR(box.maxY - box.minY, entry.height, 1e-3f);
+    EXPECT_NEAR(box.minY, 0.0f, 1e-3f);
+    EXPECT_NE(model.Root()->FindByName("trim"), nullptr);
+    ModelPart* clip = model.Root()->FindByName("fx_clip");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->IsVisible());
+    clip->SetVisible(true);
+    Box3 cut;
+    clip->ExtendBounds(cut);
+    EXPECT_NEAR(cut.minX, box.minX, 1e-3f);
+    EXPECT_NEAR(cut.maxX, box.maxX, 1e-3f);
+    EXPECT_NEAR(cut.maxY, box.maxY, 1e-3f);
+    for (const char* part : {"glass", "fx_opening", "covering"})
+      EXPECT_EQ(model.Root()->FindByName(part) != nullptr, entry.panes) << part;
+  }
+  UnregisterMaterials();
+  SetSuperFileMgr(nullptr);
+  platform::SetProgramFolder({});
 }
 
 }  // namespace

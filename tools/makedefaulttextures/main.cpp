@@ -2,8 +2,9 @@
 // writer: the well-known textures the renderer loads on first use (empty, black, white and
 // flat bump pictures, bump maps, the split-sum BRDF table, noise, dither and Bayer patterns,
 // line, marker, handle and icon sprites, string-light bulbs, line-type dash strips), the
-// picture filters' media, the fallback picture every failed load shows and the default cube
-// maps. Every picture is drawn here from numbers; run it again to remake them all.
+// picture filters' media, the fallback picture every failed load shows, the default cube
+// maps and the rooms seen through house windows. Every picture is drawn here from numbers;
+// run it again to remake them all.
 // Usage: makedefaulttextures [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -533,6 +534,45 @@ bool WritePhotoPictures(const std::filesystem::path& root) {
   return ok;
 }
 
+// The room seen through a window: a small bathroom, tiled to shoulder height and painted above,
+// tiled floor, white ceiling with its lamp in the middle; the direction picks the wall and the
+// place on it. By night the lamp is on and lights the room warmly from above; by day the room
+// is lit only through the window and looks darker than the street.
+Colour BathroomColour(float x, float y, float z, bool night) {
+  const float ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+  const float major = std::max({ax, ay, az});
+  // The place on the face, -1..1, and the height in the room, -1 (floor) .. 1 (ceiling).
+  float u = 0, v = 0;
+  if (major == ay) {
+    u = x / ay;
+    v = z / ay;
+  } else {
+    u = (major == ax ? z : x) / major;
+    v = y / major;
+  }
+  const float height = y / major;
+  const auto grout = [](float a, float tiles) {
+    const float t = (a + 1.0f) * 0.5f * tiles;
+    const float f = t - std::floor(t);
+    return f < 0.06f || f > 0.94f;
+  };
+  Colour c;
+  if (major == ay && y < 0) {
+    c = grout(u, 6) || grout(v, 6) ? Colour{0.32f, 0.32f, 0.3f, 1} : Colour{0.46f, 0.45f, 0.43f, 1};
+  } else if (major == ay) {
+    c = {0.93f, 0.93f, 0.91f, 1};
+    if (std::hypot(u, v) < 0.18f) c = night ? Colour{1, 0.96f, 0.85f, 1} : Colour{0.85f, 0.85f, 0.84f, 1};
+  } else if (v < 0.25f) {
+    c = grout(u, 8) || grout(v, 8) ? Colour{0.7f, 0.74f, 0.74f, 1} : Colour{0.62f, 0.8f, 0.82f, 1};
+  } else {
+    c = {0.86f, 0.84f, 0.78f, 1};
+  }
+  // The light: the lamp from above by night, the window by day.
+  const float light = night ? 0.55f + 0.45f * (height + 1.0f) * 0.5f : 0.32f + 0.08f * (height + 1.0f);
+  const Colour warm = night ? Colour{1, 0.88f, 0.68f, 1} : Colour{0.9f, 0.95f, 1, 1};
+  return {c.r * warm.r * light, c.g * warm.g * light, c.b * warm.b * light, 1};
+}
+
 bool WriteAll(const std::filesystem::path& root) {
   bool ok = true;
   auto write = [&](const std::string& path, const ScratchImage& image) {
@@ -1055,6 +1095,17 @@ bool WriteAll(const std::filesystem::path& root) {
                        sky = {0.5f, 0.63f, 0.82f, 1};
           return y < 0 ? Mix(side, ground, -y) : Mix(side, sky, y);
         }));
+  // The rooms behind house windows, by day and (in "night\\", "_night") by night.
+  for (const bool night : {false, true}) {
+    const ScratchImage room = Cube(128, [night](float x, float y, float z) {
+      return BathroomColour(x, y, z, night);
+    });
+    ScratchImage compressed;
+    ok = CompressPicture(room, pf::kBC1Unorm, &compressed) && ok;
+    write(night ? "data\\building\\window\\facade\\night\\Bathroom1_night.dds"
+                : "data\\building\\window\\facade\\Bathroom1.dds",
+          compressed);
+  }
   return ok;
 }
 

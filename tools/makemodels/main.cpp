@@ -60,6 +60,9 @@ enum Surface {
   kSignWhite,
   kSignBlue,
   kSignYellow,
+  kTrimPaint,
+  kBlind,
+  kRoomDark,
   kSurfaceCount
 };
 
@@ -90,6 +93,9 @@ MaterialRef MakeSurface(Surface surface) {
       {nullptr, {0.95f, 0.95f, 0.93f, 1}, "signal white", -1},
       {nullptr, {0.05f, 0.27f, 0.62f, 1}, "signal blue", -1},
       {nullptr, {0.96f, 0.76f, 0.05f, 1}, "signal yellow", -1},
+      {nullptr, {1, 1, 1, 1}, "trim paint", -1},
+      {nullptr, {0.93f, 0.9f, 0.84f, 1}, "blind", -1},
+      {nullptr, {0.08f, 0.09f, 0.1f, 1}, "room", -1},
   };
   const Entry& e = kEntries[surface];
   Texture* texture = e.texture ? GetTexture(e.texture, 0) : nullptr;
@@ -1774,6 +1780,198 @@ int WriteWaterFeatureLibrary(const std::filesystem::path& folder, const std::str
   return failures;
 }
 
+// The doors and windows of houses ("building\\door\\", "building\\window\\"): the opening's
+// bottom middle at the origin, the wall's face at z = 0 and the outside towards +z (walls have
+// no thickness, so the frame reaches a little into the house). The model's box is the
+// opening the house cuts: "trim" parts take the house's trim colour, "glass" the panes, a
+// hidden "covering" the blind behind them, hidden "fx_opening" quads the room seen through
+// the panes and a hidden "fx_clip" box what the wall loses.
+struct Pane {
+  float x0, y0, x1, y1;
+};
+
+struct WallModelEntry {
+  const char* folder;  // under data
+  const char* file;
+  const char* category;
+  const char* displayName;
+  float width, height;
+  Maker trim;      // frame, sashes, leaves
+  Maker hardware;  // handles and hinges in their own materials; may be empty
+  std::vector<Pane> panes;
+};
+
+constexpr float kFrameBack = -1.0f;   // the frame's back, inside the house
+constexpr float kGlassZ = 0.5f;       // the panes' middle
+constexpr float kRoomZ = -0.8f;       // the room's picture, behind the panes
+constexpr float kBlindZ = -0.4f;      // the blind, between the two
+constexpr float kClipBack = -6.0f;    // the wall cut reaches this far in ...
+constexpr float kClipFront = 3.0f;    // ... and out
+
+// The casing round a `w` x `h` opening: jambs and head `side` wide, a sill standing out when
+// `sill` (windows), none for doors.
+void Casing(Shapes& s, float w, float h, float side, bool sill) {
+  const float x = w * 0.5f;
+  s.Box(kTrimPaint, -x, 0, kFrameBack, -x + side, h, 2);
+  s.Box(kTrimPaint, x - side, 0, kFrameBack, x, h, 2);
+  s.Box(kTrimPaint, -x + side, h - side, kFrameBack, x - side, h, 2);
+  if (sill) s.Box(kTrimPaint, -x + side, 0, kFrameBack, x - side, side, 3);
+}
+
+// A flat quad at depth z over a pane, facing out of the house (+z).
+void PaneQuad(MeshBuilder& builder, const Pane& p, float z) {
+  const Point3 n{0, 0, 1};
+  const MeshVertex a{{p.x0, p.y0, z}, n, 0, 1}, b{{p.x1, p.y0, z}, n, 1, 1};
+  const MeshVertex c{{p.x1, p.y1, z}, n, 1, 0}, d{{p.x0, p.y1, z}, n, 0, 0};
+  builder.AddTriangle(a, b, c);
+  builder.AddTriangle(a, c, d);
+}
+
+std::unique_ptr<ModelPart> PartOf(Model& model, const std::string& name, const Maker& make,
+                                  bool visible) {
+  auto part = std::make_unique<ModelPart>(name, &model);
+  Shapes shapes(0);
+  make(shapes);
+  shapes.Emit(*part);
+  part->SetVisible(visible);
+  return part;
+}
+
+std::unique_ptr<ModelPart> QuadPart(Model& model, const std::string& name,
+                                    const std::vector<Pane>& panes, float z, Surface surface) {
+  auto part = std::make_unique<ModelPart>(name, &model);
+  MeshBuilder quads(true);
+  for (const Pane& pane : panes) PaneQuad(quads, pane, z);
+  MeshList meshes;
+  quads.EmitMesh(meshes, Shapes::Surfaces()[surface], true);
+  for (auto& mesh : meshes) part->AddMesh(std::move(mesh));
+  part->SetVisible(false);
+  return part;
+}
+
+bool WriteWallModel(const std::string& path, const WallModelEntry& entry) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  root->AddChild(PartOf(model, "trim", entry.trim, true));
+  if (entry.hardware) root->AddChild(PartOf(model, "hardware", entry.hardware, true));
+  if (!entry.panes.empty()) {
+    root->AddChild(PartOf(
+        model, "glass",
+        [&](Shapes& s) {
+          for (const Pane& p : entry.panes)
+            s.Box(kClearGlass, p.x0, p.y0, kGlassZ - 0.1f, p.x1, p.y1, kGlassZ + 0.1f);
+        },
+        true));
+    // The blind covers the panes' whole span, its texture's v running from top to bottom.
+    Pane span = entry.panes.front();
+    for (const Pane& p : entry.panes) {
+      span = {std::min(span.x0, p.x0), std::min(span.y0, p.y0), std::max(span.x1, p.x1),
+              std::max(span.y1, p.y1)};
+    }
+    root->AddChild(QuadPart(model, "covering", {span}, kBlindZ, kBlind));
+    root->AddChild(QuadPart(model, "fx_opening", entry.panes, kRoomZ, kRoomDark));
+  }
+  const float x = entry.width * 0.5f;
+  root->AddChild(PartOf(
+      model, "fx_clip",
+      [&](Shapes& s) { s.Box(kClearGlass, -x, 0, kClipBack, x, entry.height, kClipFront); },
+      false));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+const std::vector<WallModelEntry>& WallModelCatalogue() {
+  static const std::vector<WallModelEntry> entries = {
+      {"building\\window", "window23", "Posuvná okna", "Dvoudílné posuvné okno", 36, 48,
+       [](Shapes& s) {
+         Casing(s, 36, 48, 2.5f, true);
+         s.Box(kTrimPaint, -15.5f, 23, -0.5f, 15.5f, 25, 1.5f);  // the meeting rail
+         s.Box(kTrimPaint, -0.5f, 2.5f, 0.7f, 0.5f, 45.5f, 1.1f);  // the muntins
+         s.Box(kTrimPaint, -15.5f, 12.5f, 0.7f, 15.5f, 13.5f, 1.1f);
+         s.Box(kTrimPaint, -15.5f, 34.5f, 0.7f, 15.5f, 35.5f, 1.1f);
+       },
+       {},
+       {{-15.5f, 2.5f, 15.5f, 23}, {-15.5f, 25, 15.5f, 45.5f}}},
+      {"building\\window", "window24", "Pevná okna", "Pevné okno", 48, 36,
+       [](Shapes& s) { Casing(s, 48, 36, 2.5f, true); },
+       {},
+       {{-21.5f, 2.5f, 21.5f, 33.5f}}},
+      {"building\\window", "Awning Window1", "Výklopná okna", "Výklopné okno", 36, 24,
+       [](Shapes& s) {
+         Casing(s, 36, 24, 2.5f, true);
+         s.Box(kTrimPaint, -15.5f, 2.5f, 0, 15.5f, 4, 1.5f);  // the sash's bottom rail
+       },
+       [](Shapes& s) { s.Box(kSteel, -3, 4.2f, 1.5f, 3, 5, 2.5f); },
+       {{-15.5f, 4, 15.5f, 21.5f}}},
+      {"building\\door", "door152", "Vchodové dveře", "Kazetové dveře", 36, 80,
+       [](Shapes& s) {
+         Casing(s, 36, 80, 2, false);
+         s.Box(kTrimPaint, -16, 0, -0.5f, 16, 78, 1.25f);  // the leaf and its four panels
+         for (const float y : {6.0f, 42.0f}) {
+           s.Box(kTrimPaint, -12, y, 1.25f, -1.5f, y + 30, 1.75f);
+           s.Box(kTrimPaint, 1.5f, y, 1.25f, 12, y + 30, 1.75f);
+         }
+       },
+       [](Shapes& s) {
+         s.Rod(kSteel, {12.5f, 36, 1.25f}, {12.5f, 36, 3.5f}, 0.4f);
+         s.Box(kSteel, 11.5f, 35, 3.5f, 13.5f, 37, 4);
+       },
+       {}},
+      {"building\\door", "door153", "Vchodové dveře", "Prosklené dveře", 36, 80,
+       [](Shapes& s) {
+         Casing(s, 36, 80, 2, false);
+         s.Box(kTrimPaint, -16, 0, -0.5f, -11, 78, 1.25f);  // stiles and rails round the glass
+         s.Box(kTrimPaint, 11, 0, -0.5f, 16, 78, 1.25f);
+         s.Box(kTrimPaint, -11, 0, -0.5f, 11, 36, 1.25f);
+         s.Box(kTrimPaint, -11, 73, -0.5f, 11, 78, 1.25f);
+         s.Box(kTrimPaint, -7, 6, 1.25f, 7, 30, 1.75f);
+       },
+       [](Shapes& s) {
+         s.Rod(kSteel, {13.5f, 36, 1.25f}, {13.5f, 36, 3.5f}, 0.4f);
+         s.Box(kSteel, 12.5f, 35, 3.5f, 14.5f, 37, 4);
+       },
+       {{-11, 36, 11, 73}}},
+      {"building\\door", "Garage Door1", "Garážová vrata", "Sekční garážová vrata", 96, 84,
+       [](Shapes& s) {
+         Casing(s, 96, 84, 3, false);
+         // Four sections with a groove between each two.
+         for (int k = 0; k < 4; ++k) {
+           const float y0 = 20.25f * static_cast<float>(k) + 0.25f;
+           s.Box(kTrimPaint, -45, y0, -0.5f, 45, y0 + 19.75f, 1);
+         }
+       },
+       [](Shapes& s) { s.Box(kSteel, -4, 10, 1, 4, 11.5f, 2); },
+       {}},
+  };
+  return entries;
+}
+
+int WriteWallModelLibrary(const std::filesystem::path& folder) {
+  int failures = 0;
+  std::vector<std::pair<std::string, std::vector<std::string>>> infs;
+  for (const WallModelEntry& entry : WallModelCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    std::string nativeFolder = entry.folder;
+    std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
+    std::filesystem::create_directories(folder / "data" / nativeFolder);
+    if (!WriteWallModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    auto found = std::find_if(infs.begin(), infs.end(),
+                              [&](const auto& e) { return e.first == nativeFolder; });
+    if (found == infs.end()) {
+      infs.push_back({nativeFolder, {"Filename\tCategory\tDisplayName"}});
+      found = infs.end() - 1;
+    }
+    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                            entry.displayName);
+  }
+  for (const auto& [nativeFolder, lines] : infs)
+    WriteInf(folder / "data" / nativeFolder / "models.inf", lines);
+  return failures;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -1986,6 +2184,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: the jumping jet could not be written\n");
     ++failures;
   }
+  failures += WriteWallModelLibrary(folder);
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();

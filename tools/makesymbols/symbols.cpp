@@ -1,5 +1,6 @@
-// The starter plan symbols: doors, windows, north arrows and plant symbols, each a list of
-// plan outlines and texts in inches around no particular centre (the symbol recentres them).
+// The starter plan symbols: doors, windows, house lights, north arrows and plant symbols, each
+// a list of plan outlines and texts in inches around no particular centre (the symbol
+// recentres them).
 #include "symbols.h"
 
 #include <cmath>
@@ -133,6 +134,28 @@ std::vector<SymbolFile> StarterSymbols() {
   files.push_back({"data\\default\\default_symbol.sym",
                    {{Rect(0, 0, 96, 48), true, false, 0.5f}},
                    {{"Symbol\nNot Found", {8, 0, 40}, 14}}});
+  // A lamp on a house wall: the wall line, the fixture's plate and its light.
+  files.push_back({"data\\symbol\\other\\Light1.sym",
+                   {{{{-8, 0, 0}, {8, 0, 0}}, false, false, 1.0f},
+                    {Rect(-3, 0, 3, 2), true, true, 0.4f},
+                    {Circle(0, 5, 3, 24), true, false, 0.5f},
+                    {{{-2.1f, 0, 2.9f}, {2.1f, 0, 7.1f}}, false, false, 0.3f},
+                    {{{2.1f, 0, 2.9f}, {-2.1f, 0, 7.1f}}, false, false, 0.3f}},
+                   {}});
+  // An awning window: the frame in the wall and its sash swung out.
+  files.push_back({"data\\symbol\\other\\Awning2.sym",
+                   {{Rect(0, -3, 36, 3), true, false, 0.75f},
+                    {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f},
+                    {{{0, 0, 3}, {4, 0, 12}, {32, 0, 12}, {36, 0, 3}}, false, false, 0.3f}},
+                   {}});
+  // A garage door: the opening in the wall line and the door's track running into the house.
+  files.push_back({"data\\symbol\\other\\Garage Door1.sym",
+                   {{{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
+                    {{{96, 0, 0}, {102, 0, 0}}, false, false, 1.0f},
+                    {Rect(0, -2, 96, 0), true, false, 0.5f},
+                    {{{0, 0, -2}, {0, 0, -96}}, false, false, 0.3f},
+                    {{{96, 0, -2}, {96, 0, -96}}, false, false, 0.3f}},
+                   {}});
   return files;
 }
 
