@@ -310,6 +310,7 @@ void AppWin::BuildHandlers() {
   BuildHelpHandlers();
   BuildDeveloperHandlers();
   BuildHouseWizardHandlers();
+  BuildPondWizardHandlers();
 }
 
 void AppWin::BuildFileHandlers() {
