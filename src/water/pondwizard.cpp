@@ -45,10 +45,15 @@ std::unique_ptr<Cmd> MakePondWizardCmd(Scene& scene, std::string_view path, floa
   // by their outlines, models and plants as a whole; attached ones go with their host.
   Matrix move = Matrix::Identity;
   move.Translate({lotWidth / 2.0f - centre.x, -centre.y, lotDepth / 2.0f - centre.z});
-  for (Object* object : loaded) {
-    Object* host = object->HasHost() ? object->GetHost() : nullptr;
-    if (!host || std::find(loaded.begin(), loaded.end(), host) == loaded.end())
-      object->TransformShape(move);
+  {
+    ObjectListBatch batch(scene.Objects());
+    for (Object* object : loaded) {
+      Object* host = object->HasHost() ? object->GetHost() : nullptr;
+      if (!host || std::find(loaded.begin(), loaded.end(), host) == loaded.end())
+        object->TransformShape(move);
+    }
+    // Rebuilt where they now stand, so that no box still reaches back to the file's place.
+    for (Object* object : loaded) object->Update();
   }
   std::vector<Object*> selected;
   scene.GetSelectedObjects(selected, false);

@@ -9,7 +9,6 @@
 #include "foundation/math/box3.h"
 #include "materials/familyfixture.h"
 #include "objects/cmd.h"
-#include "outline/shape.h"
 #include "objects/geometryservices.h"
 #include "outline/outlinegeometryservices.h"
 #include "plants/plant.h"
@@ -90,23 +89,14 @@ TEST_F(PondWizardTest, EveryStarterStyleComesInCentredAsOneStep) {
       if (auto* pond = dynamic_cast<Pond*>(object)) {
         EXPECT_EQ(pond->rocks.enabled, style.rocks);
       }
-      // A pond's or stream's box also holds the ground it dug before the move until the next
-      // grading; its outline is where it stands.
-      if (const Shape* shape = object->GetShape()) {
-        for (const Point3& p : shape->outline.points) box.AddPoint(p);
-        continue;
-      }
       const Box3 b = object->GetBox3();
       if (b.IsEmpty()) continue;
       box.AddPoint(b.Min());
       box.AddPoint(b.Max());
     }
     ASSERT_FALSE(box.IsEmpty());
-    // The wizard centres the boxes, rocks included, which stand out of an outline by at most
-    // half a rock.
-    const float slack = Pond::kDefaultRockSize / 2.0f;
-    EXPECT_NEAR((box.minX + box.maxX) / 2.0f, kLotWidth / 2.0f, slack);
-    EXPECT_NEAR((box.minZ + box.maxZ) / 2.0f, kLotDepth / 2.0f, slack);
+    EXPECT_NEAR((box.minX + box.maxX) / 2.0f, kLotWidth / 2.0f, 1.0f);
+    EXPECT_NEAR((box.minZ + box.maxZ) / 2.0f, kLotDepth / 2.0f, 1.0f);
     EXPECT_TRUE(messages.empty());
     undo.Undo();
     EXPECT_TRUE(scene->Objects().UpdateOrder().empty());
