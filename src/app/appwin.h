@@ -326,6 +326,12 @@ class AppWin final : public platform::FrameWnd,
   void RunHouseWizard();
   // True when the wizard ended with Finish.
   bool RunLandscapeWizard();
+  // The lot's width (x) and depth (z) as the ground lies, where the design wizards centre
+  // what they add.
+  void GetLotExtent(float& width, float& depth);
+  // The pond wizard (1911), appwinpondwizard.cpp.
+  void BuildPondWizardHandlers();
+  void RunPondWizard();
   void ViewCommand(int id);
   void ShowHelp();
   // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture

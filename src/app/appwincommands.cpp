@@ -314,6 +314,7 @@ void AppWin::BuildHandlers() {
   BuildHelpHandlers();
   BuildDeveloperHandlers();
   BuildHouseWizardHandlers();
+  BuildPondWizardHandlers();
 }
 
 void AppWin::BuildFileHandlers() {

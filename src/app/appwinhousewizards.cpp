@@ -29,19 +29,10 @@ void AppWin::RunHouseWizard() {
   if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
   HouseWizard::Run([this](const std::string& path) {
     WaitCursor wait;
-    ProgramSession& session = app_.session();
-    Scene& scene = session.scene();
-    // The house goes in the middle of the ground as it lies (a photograph's frame may size it).
+    Scene& scene = app_.session().scene();
     float width = 0.0f;
     float depth = 0.0f;
-    GetDrawingSize(session.settings(), width, depth);
-    if (Object* terrain = scene.TerrainObject()) {
-      const Box3 ground = terrain->GetBox3();
-      if (!ground.IsEmpty() && ground.maxX > ground.minX && ground.maxZ > ground.minZ) {
-        width = ground.maxX + ground.minX;
-        depth = ground.maxZ + ground.minZ;
-      }
-    }
+    GetLotExtent(width, depth);
     scene.SetSubObjectMode(false);
     SetToolFromCommand(kSelectMoveTool, 0);
     std::unique_ptr<Cmd> command = MakeHouseWizardCmd(scene, path, width, depth);
@@ -51,6 +42,19 @@ void AppWin::RunHouseWizard() {
     UpdateUI();
     return true;
   });
+}
+
+// The ground as it lies (a photograph's frame may size it), else the drawing's size.
+void AppWin::GetLotExtent(float& width, float& depth) {
+  ProgramSession& session = app_.session();
+  GetDrawingSize(session.settings(), width, depth);
+  if (Object* terrain = session.scene().TerrainObject()) {
+    const Box3 ground = terrain->GetBox3();
+    if (!ground.IsEmpty() && ground.maxX > ground.minX && ground.maxZ > ground.minZ) {
+      width = ground.maxX + ground.minX;
+      depth = ground.maxZ + ground.minZ;
+    }
+  }
 }
 
 // The landscape wizard replaces the design and cannot be undone: the user may save first, and

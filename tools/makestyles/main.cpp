@@ -6,12 +6,15 @@
 // starter fence styles (data/deck_fence/fence_style/*.sty) with the fence style writer; and the
 // pool wizard's starter pool styles (data/pool/style/*.sty) made of the pool objects; and the
 // house wizard's starter house styles (data/building/style/*.sty): houses with their doors,
-// windows, lights, gutters, downspouts and a deck, each with its preview drawn from above.
+// windows, lights, gutters, downspouts and a deck, each with its preview drawn from above; and
+// the pond wizard's starter pond styles (data/pond/*.sty): ponds with rocks, a waterfall,
+// plants, a stream and a fountain, each with its preview drawn from above.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,7 +65,19 @@
 #include "pools/registertypes.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
+#include "outline/shape.h"
 #include "walls/fencestyle.h"
+#include "plants/plant.h"
+#include "plants/registertypes.h"
+#include "water/fountain.h"
+#include "water/pond.h"
+#include "water/pondwizard.h"
+#include "water/registertypes.h"
+#include "water/stream.h"
+#include "water/watertools.h"
+#include "water/waterfall.h"
+#include "models/modelcache.h"
+#include "persist/datapaths.h"
 
 namespace caldrix {
 namespace {
@@ -577,6 +592,224 @@ bool WriteHouseStyles(ObjectTable& table) {
   return ok;
 }
 
+// The library models the pond styles' waterfalls, fountains and plants stand on, each loaded
+// once. They are never freed: the plants keep instances until the program exits, and an
+// instance reads its source as it goes.
+struct StyleModels {
+  std::map<std::string, std::unique_ptr<Model>> sources;
+  std::vector<std::unique_ptr<Model>> instances;
+};
+StyleModels& GetStyleModels() {
+  static auto* models = new StyleModels;
+  return *models;
+}
+
+Model* StyleSourceModel(std::string_view path) {
+  auto& slot = GetStyleModels().sources[MakeRelativeDataPath(path)];
+  if (!slot) {
+    slot = std::make_unique<Model>(MakeRelativeDataPath(path));
+    slot->Load();
+  }
+  return slot.get();
+}
+
+Model* StyleModelInstance(std::string_view path) {
+  auto& instances = GetStyleModels().instances;
+  instances.push_back(std::make_unique<Model>(std::string(path) + "|instance"));
+  instances.back()->CopyFrom(*StyleSourceModel(path));
+  return instances.back().get();
+}
+
+// The outline of a shaped object (a pond or a stream) in the world; empty without one.
+std::vector<Point3> WorldOutline(Object& object) {
+  object.Update();
+  const Shape* shape = object.GetShape();
+  if (!shape) return {};
+  std::vector<Point3> points = shape->outline.points;
+  if (points.empty()) shape->GetTransformedPoints(points);
+  return points;
+}
+
+// A pond style's preview: its water from above on a lawn, grey rims where rocks line it,
+// waterfalls as stone discs, fountains as white rings and plants as green dots (north, +z,
+// up), the whole arrangement fitted into the picture with a margin.
+bool WritePondStylePreview(const std::string& stylePath, const std::vector<Object*>& objects) {
+  struct Water {
+    std::vector<Point3> outline;
+    bool rocks = false;
+  };
+  std::vector<Water> waters;
+  Box3 box;
+  for (Object* object : objects) {
+    if (!object) continue;
+    bool rocks = false;
+    if (auto* pond = dynamic_cast<Pond*>(object)) rocks = pond->rocks.enabled;
+    else if (auto* stream = dynamic_cast<Stream*>(object)) rocks = stream->rocks.enabled;
+    else continue;
+    Water water{WorldOutline(*object), rocks};
+    for (const Point3& p : water.outline) box.AddPoint(p);
+    if (!water.outline.empty()) waters.push_back(std::move(water));
+  }
+  // Waterfalls, fountains and plants as discs of a set size where they stand.
+  struct Marker {
+    Point3 centre;
+    float radius;
+    platform::Color fill;
+    platform::Color edge;
+  };
+  std::vector<Marker> markers;
+  for (Object* object : objects) {
+    if (!object || dynamic_cast<Pond*>(object) || dynamic_cast<Stream*>(object)) continue;
+    object->Update();
+    Marker marker{object->GetCenter(), 16.0f, {46, 110, 40, 255}, {30, 80, 26, 255}};
+    if (dynamic_cast<Fountain*>(object))
+      marker = {marker.centre, 10.0f, {200, 226, 244, 255}, {250, 250, 250, 255}};
+    else if (dynamic_cast<Waterfall*>(object))
+      marker = {marker.centre, 18.0f, {128, 122, 114, 255}, {90, 86, 80, 255}};
+    box.AddPoint(marker.centre - Point3{marker.radius, 0, marker.radius});
+    box.AddPoint(marker.centre + Point3{marker.radius, 0, marker.radius});
+    markers.push_back(marker);
+  }
+  if (box.IsEmpty()) return false;
+  constexpr int kSide = kPreviewSize;
+  constexpr float kMargin = 18.0f;
+  const float scale =
+      (kSide - 2 * kMargin) / std::max({box.maxX - box.minX, box.maxZ - box.minZ, 1.0f});
+  const float cx = (box.minX + box.maxX) / 2.0f;
+  const float cz = (box.minZ + box.maxZ) / 2.0f;
+  const auto at = [&](const Point3& p) {
+    return platform::PointF{kSide / 2.0 + (p.x - cx) * scale, kSide / 2.0 - (p.z - cz) * scale};
+  };
+  platform::Image image(kSide, kSide);
+  image.Fill({96, 150, 70, 255});
+  {
+    platform::Canvas canvas(image);
+    for (const Water& water : waters) {
+      std::vector<platform::PointF> polygon;
+      for (const Point3& p : water.outline) polygon.push_back(at(p));
+      canvas.SetBrush({58, 112, 168, 255});
+      if (water.rocks) canvas.SetPen({150, 146, 138, 255}, 6);
+      else canvas.SetPen({222, 214, 196, 255}, 4);
+      canvas.Polygon(polygon);
+    }
+    for (const Marker& marker : markers) {
+      const platform::PointF p = at(marker.centre);
+      std::vector<platform::PointF> ring;
+      for (int k = 0; k < 16; ++k) {
+        const double a = k * 2.0 * 3.14159265358979 / 16.0;
+        ring.push_back({p.x + marker.radius * scale * std::cos(a),
+                        p.y + marker.radius * scale * std::sin(a)});
+      }
+      canvas.SetBrush(marker.fill);
+      canvas.SetPen(marker.edge, 2);
+      canvas.Polygon(ring);
+    }
+  }
+  ScratchImage picture;
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
+  uint8_t* out = picture.Level(0).data();
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const platform::Color c = image.Pixel(x, y);
+      uint8_t* px = out + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+  return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
+}
+
+Pond* NewStylePond(ObjectTable& table, const std::vector<Point3>& outline) {
+  auto* pond = dynamic_cast<Pond*>(table.CreateObject(Pond::TypeId));
+  if (pond)
+    pond->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
+                          GetPropTemplate(Pond::TypeId));
+  return pond;
+}
+
+// A closed curve of `count` points round (cx, cz) with radii rx, rz, bulged by `wobble`.
+std::vector<Point3> Blob(float cx, float cz, float rx, float rz, int count, float wobble) {
+  std::vector<Point3> points;
+  for (int i = 0; i < count; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(count);
+    const float bulge = 1.0f + wobble * std::sin(3.0f * a);
+    points.push_back({cx + rx * bulge * std::cos(a), 0.0f, cz + rz * bulge * std::sin(a)});
+  }
+  return points;
+}
+
+template <class T>
+T* NewStyleModel(ObjectTable& table, const char* path, const Point3& point) {
+  auto* made = dynamic_cast<T*>(table.CreateObject(T::TypeId));
+  if (made) made->Setup(path, point, 0.0f);
+  return made;
+}
+
+Plant* NewStylePlant(ObjectTable& table, const char* path, const Point3& point, float heading) {
+  auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+  if (plant) plant->Setup(path, point, 0.0f, heading);
+  return plant;
+}
+
+bool WritePondStyleFile(const std::string& path, const std::vector<Object*>& objects) {
+  return WriteObjectsFile(path, objects) && WritePondStylePreview(path, objects);
+}
+
+// The pond wizard's starter styles: a rock-bordered pond with a waterfall at its back and
+// plants round it (the wizard's first choice); a pond fed by a stream from the north-east; a
+// formal rectangular pond without rocks, a fountain in its middle.
+bool WritePondStyles(ObjectTable& table) {
+  Pond::BuildPropTemplate();
+  Stream::BuildPropTemplate();
+  const std::string folder(PondStyle::kFolder);
+  bool ok = true;
+  {
+    std::vector<Object*> objects{NewStylePond(table, Blob(0, 0, 96, 66, 14, 0.12f))};
+    objects.push_back(NewStyleModel<Waterfall>(table, Waterfall::kModelPath, {0, 0, 84}));
+    const struct {
+      const char* path;
+      Point3 at;
+    } plants[] = {{"data\\plant\\fern.cxm", {-84, 0, 66}},
+                  {"data\\plant\\hosta.cxm", {60, 0, 80}},
+                  {"data\\plant\\grass_ornamental.cxm", {118, 0, -10}},
+                  {"data\\plant\\lavender.cxm", {-116, 0, -24}},
+                  {"data\\plant\\daisy.cxm", {30, 0, -88}}};
+    float heading = 0.0f;
+    for (const auto& plant : plants) {
+      objects.push_back(NewStylePlant(table, plant.path, plant.at, heading));
+      heading += 70.0f;
+    }
+    ok = WritePondStyleFile(folder + "Pond Style1.sty", objects) && ok;
+  }
+  {
+    std::vector<Object*> objects{NewStylePond(table, Blob(0, 0, 84, 60, 12, 0.1f))};
+    const std::vector<Point3> centre = {{40, 0, 20}, {120, 0, 90}, {170, 0, 200}, {260, 0, 260}};
+    std::vector<int32_t> types(centre.size(), 0);
+    std::vector<Point3> outline;
+    std::vector<int32_t> outlineTypes;
+    AddStreamTool::BuildStreamOutline(centre, types, 42.0f, outline, outlineTypes);
+    auto* stream = dynamic_cast<Stream*>(table.CreateObject(Stream::TypeId));
+    if (stream)
+      stream->InitFromCenterline(outline, outlineTypes, centre, types,
+                                 GetPropTemplate(Stream::TypeId));
+    objects.push_back(stream);
+    objects.push_back(NewStylePlant(table, "data\\plant\\fern.cxm", {200, 0, 150}, 0.0f));
+    objects.push_back(NewStylePlant(table, "data\\plant\\hosta.cxm", {-70, 0, 70}, 90.0f));
+    ok = WritePondStyleFile(folder + "Pond Style2.sty", objects) && ok;
+  }
+  {
+    Pond* formal = NewStylePond(table, Rect(-120, -72, 120, 72));
+    if (formal) formal->rocks.enabled = false;
+    std::vector<Object*> objects{formal};
+    objects.push_back(NewStyleModel<Fountain>(table, Fountain::kModelPath, {0, 0, 0}));
+    for (const float x : {-150.0f, 150.0f})
+      objects.push_back(NewStylePlant(table, "data\\plant\\lavender.cxm", {x, 0, 0}, 0.0f));
+    ok = WritePondStyleFile(folder + "Pond Style3.sty", objects) && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -663,6 +896,28 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error: the starter house styles could not be written\n");
       ++failures;
     }
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterPlants(registry);
+    RegisterWater(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
+    ModelCacheHooks hooks;
+    hooks.getModel = &StyleSourceModel;
+    hooks.getModelInstance = &StyleModelInstance;
+    SetModelCacheHooks(hooks);
+    std::filesystem::create_directories(folder / "data" / "pond");
+    if (!WritePondStyles(table)) {
+      std::fprintf(stderr, "error: the starter pond styles could not be written\n");
+      ++failures;
+    }
+    SetModelCacheHooks({});
     SetSceneServices(nullptr);
     SetObjectTable(nullptr);
   }
