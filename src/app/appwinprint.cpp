@@ -38,6 +38,7 @@
 #include "photo/backpicture.h"
 #include "platform/desktop.h"
 #include "platform/dialogids.h"
+#include "platform/filedialog.h"
 #include "platform/files.h"
 #include "platform/gpu.h"
 #include "platform/printer.h"
@@ -50,6 +51,8 @@
 #include "view/view.h"
 
 namespace caldrix {
+
+using namespace detail::appwin;
 
 namespace {
 
