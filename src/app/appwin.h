@@ -25,6 +25,7 @@ namespace caldrix {
 
 class App;
 class Bitmap;
+class Cmd;
 class CompanionFrame;
 class FrameRecorderHost;
 class Helpbar;
@@ -318,6 +319,12 @@ class AppWin final : public platform::FrameWnd,
   void RunHouseWizard();
   // True when the wizard ended with Finish.
   bool RunLandscapeWizard();
+  // The accent wizard (9194), appwinstylewizards.cpp.
+  void BuildAccentWizardHandlers();
+  void RunAccentWizard();
+  // A design wizard's paste of its style: leaves sub-object mode, takes the select tool, adds
+  // the step and centres the plan on the lot. False, doing nothing, without a command.
+  bool ExecuteWizardPaste(std::unique_ptr<Cmd> command);
   void ViewCommand(int id);
   void ShowHelp();
   // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture

@@ -42,14 +42,7 @@ void AppWin::RunHouseWizard() {
         depth = ground.maxZ + ground.minZ;
       }
     }
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(kSelectMoveTool, 0);
-    std::unique_ptr<Cmd> command = MakeHouseWizardCmd(scene, path, width, depth);
-    if (!command) return false;
-    app_.ExecuteCommand(std::move(command));
-    if (HasView()) view().CenterOnTerrain();
-    UpdateUI();
-    return true;
+    return ExecuteWizardPaste(MakeHouseWizardCmd(scene, path, width, depth));
   });
 }
 
