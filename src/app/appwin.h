@@ -325,6 +325,8 @@ class AppWin final : public platform::FrameWnd,
   // A design wizard's paste of its style: leaves sub-object mode, takes the select tool, adds
   // the step and centres the plan on the lot. False, doing nothing, without a command.
   bool ExecuteWizardPaste(std::unique_ptr<Cmd> command);
+  // The size of the lot the wizards centre their objects on: twice the middle of the ground.
+  void GetLotSize(float& width, float& depth);
   void ViewCommand(int id);
   void ShowHelp();
   // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture

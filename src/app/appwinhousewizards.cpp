@@ -7,7 +7,6 @@
 #include "app/programsession.h"
 #include "buildings/housewizard.h"
 #include "buildings/landscapewizard.h"
-#include "foundation/math/box3.h"
 #include "objects/cmd.h"
 #include "persist/waitcursor.h"
 #include "scene/designfile.h"
@@ -29,20 +28,10 @@ void AppWin::RunHouseWizard() {
   if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
   HouseWizard::Run([this](const std::string& path) {
     WaitCursor wait;
-    ProgramSession& session = app_.session();
-    Scene& scene = session.scene();
-    // The house goes in the middle of the ground as it lies (a photograph's frame may size it).
     float width = 0.0f;
     float depth = 0.0f;
-    GetDrawingSize(session.settings(), width, depth);
-    if (Object* terrain = scene.TerrainObject()) {
-      const Box3 ground = terrain->GetBox3();
-      if (!ground.IsEmpty() && ground.maxX > ground.minX && ground.maxZ > ground.minZ) {
-        width = ground.maxX + ground.minX;
-        depth = ground.maxZ + ground.minZ;
-      }
-    }
-    return ExecuteWizardPaste(MakeHouseWizardCmd(scene, path, width, depth));
+    GetLotSize(width, depth);
+    return ExecuteWizardPaste(MakeHouseWizardCmd(app_.session().scene(), path, width, depth));
   });
 }
 

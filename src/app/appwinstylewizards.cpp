@@ -5,6 +5,7 @@
 #include "app/appwin.h"
 #include "app/appwinids.h"
 #include "app/programsession.h"
+#include "foundation/math/box3.h"
 #include "objects/cmd.h"
 #include "persist/waitcursor.h"
 #include "scene/designfile.h"
@@ -19,6 +20,19 @@ using namespace detail::appwin;
 void AppWin::BuildAccentWizardHandlers() {
   handlers_[AccentWizard::kCommandId] = [this] { RunAccentWizard(); };
   availability_.Provide(AccentWizard::kCommandId);
+}
+
+// The ground as it lies: a photograph's frame may size it apart from the drawing.
+void AppWin::GetLotSize(float& width, float& depth) {
+  ProgramSession& session = app_.session();
+  GetDrawingSize(session.settings(), width, depth);
+  if (Object* terrain = session.scene().TerrainObject()) {
+    const Box3 ground = terrain->GetBox3();
+    if (!ground.IsEmpty() && ground.maxX > ground.minX && ground.maxZ > ground.minZ) {
+      width = ground.maxX + ground.minX;
+      depth = ground.maxZ + ground.minZ;
+    }
+  }
 }
 
 bool AppWin::ExecuteWizardPaste(std::unique_ptr<Cmd> command) {
@@ -38,11 +52,10 @@ void AppWin::RunAccentWizard() {
   if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
   AccentWizard::Run([this](const std::string& path) {
     WaitCursor wait;
-    ProgramSession& session = app_.session();
     float width = 0.0f;
     float depth = 0.0f;
-    GetDrawingSize(session.settings(), width, depth);
-    return ExecuteWizardPaste(MakeAccentWizardCmd(session.scene(), path, width, depth));
+    GetLotSize(width, depth);
+    return ExecuteWizardPaste(MakeAccentWizardCmd(app_.session().scene(), path, width, depth));
   });
 }
 

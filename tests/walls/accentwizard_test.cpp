@@ -20,6 +20,9 @@
 #include "scene/wizardscenefixture.h"
 #include "walls/accentshape.h"
 #include "walls/accentstrip.h"
+#include "persist/settings.h"
+#include "terrain/registertypes.h"
+#include "terrain/terrain.h"
 #include "walls/registertypes.h"
 
 namespace caldrix::test {
@@ -28,7 +31,12 @@ namespace {
 constexpr float kWizardSiteWidth = 1200;
 constexpr float kWizardSiteLength = 900;
 
-using AccentFamilyTest = FamilyTest<RegisterWalls>;
+void RegisterWizardAccentTypes(CreatorRegistry& registry) {
+  RegisterTerrain(registry);
+  RegisterWalls(registry);
+}
+
+using AccentFamilyTest = FamilyTest<RegisterWizardAccentTypes>;
 using AccentWizardTest = WizardSceneTest<AccentFamilyTest>;
 
 std::vector<Point3> WizardRect(float x0, float z0, float x1, float z1) {
@@ -76,6 +84,33 @@ TEST_F(AccentWizardTest, TheDefaultStyleComesInCentredAsOneStepThatUndoTakesBack
   undo.Undo();
   EXPECT_EQ(scene->Objects().UpdateOrder(), std::vector<Object*>{earlier});
   EXPECT_TRUE(earlier->IsSelected());
+}
+
+// On a real lot the pieces are built on the ground in the middle of it, and the selection's
+// bounds are theirs.
+TEST_F(AccentWizardTest, OnALotThePiecesLieInItsMiddle) {
+  auto* terrain = dynamic_cast<Terrain*>(table.CreateObject(kTerrainTypeId));
+  ASSERT_NE(terrain, nullptr);
+  Settings settings;
+  settings.DrawingSize = {kWizardSiteWidth, kWizardSiteLength};
+  settings.PrintScaleWorld = 1;
+  settings.PrintScalePaper = 1;
+  settings.TerrainResIndex = 1;
+  ASSERT_TRUE(terrain->Rebuild(kWizardSiteWidth, kWizardSiteLength, settings));
+  scene->AddObject(terrain);
+  scene->BuildGrid();
+  std::unique_ptr<Cmd> command = MakeAccentWizardCmd(
+      *scene, std::string(AccentStyle::kFolder) + "Patio2.sty", kWizardSiteWidth,
+      kWizardSiteLength);
+  ASSERT_NE(command, nullptr);
+  undo.Execute(std::move(command));
+  scene->Tick();
+  const Box3 bounds = scene->GetSelectionBounds();
+  ASSERT_FALSE(bounds.IsEmpty());
+  EXPECT_NEAR((bounds.minX + bounds.maxX) / 2.0f, kWizardSiteWidth / 2.0f, 1.0f);
+  EXPECT_NEAR((bounds.minZ + bounds.maxZ) / 2.0f, kWizardSiteLength / 2.0f, 1.0f);
+  EXPECT_NEAR(bounds.maxX - bounds.minX, 192.0f, 2.0f);
+  EXPECT_LT(bounds.maxY - bounds.minY, 10.0f);
 }
 
 // Each starter style reads whole and holds only accents.
