@@ -26,6 +26,7 @@ namespace caldrix {
 
 class App;
 class Bitmap;
+class Cmd;
 class CompanionFrame;
 class FrameRecorderHost;
 class Helpbar;
@@ -326,12 +327,17 @@ class AppWin final : public platform::FrameWnd,
   void RunHouseWizard();
   // True when the wizard ended with Finish.
   bool RunLandscapeWizard();
-  // The lot's width (x) and depth (z) as the ground lies, where the design wizards centre
-  // what they add.
-  void GetLotExtent(float& width, float& depth);
   // The pond wizard (1911), appwinpondwizard.cpp.
   void BuildPondWizardHandlers();
   void RunPondWizard();
+  // The accent wizard (9194), appwinstylewizards.cpp.
+  void BuildAccentWizardHandlers();
+  void RunAccentWizard();
+  // A design wizard's paste of its style: leaves sub-object mode, takes the select tool, adds
+  // the step and centres the plan on the lot. False, doing nothing, without a command.
+  bool ExecuteWizardPaste(std::unique_ptr<Cmd> command);
+  // The size of the lot the wizards centre their objects on: twice the middle of the ground.
+  void GetLotSize(float& width, float& depth);
   void ViewCommand(int id);
   void ShowHelp();
   // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture

@@ -315,6 +315,7 @@ void AppWin::BuildHandlers() {
   BuildDeveloperHandlers();
   BuildHouseWizardHandlers();
   BuildPondWizardHandlers();
+  BuildAccentWizardHandlers();
 }
 
 void AppWin::BuildFileHandlers() {
@@ -644,14 +645,7 @@ void AppWin::RunPoolWizard() {
     float width = 0.0f;
     float depth = 0.0f;
     GetDrawingSize(session.settings(), width, depth);
-    std::unique_ptr<Cmd> command = MakePoolWizardCmd(scene, path, width, depth);
-    if (!command) return false;
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(kSelectMoveTool, 0);
-    app_.ExecuteCommand(std::move(command));
-    if (HasView()) view().CenterOnTerrain();
-    UpdateUI();
-    return true;
+    return ExecuteWizardPaste(MakePoolWizardCmd(scene, path, width, depth));
   });
 }
 

@@ -7,7 +7,6 @@
 #include "app/programsession.h"
 #include "buildings/housewizard.h"
 #include "buildings/landscapewizard.h"
-#include "foundation/math/box3.h"
 #include "objects/cmd.h"
 #include "persist/waitcursor.h"
 #include "scene/designfile.h"
@@ -29,32 +28,11 @@ void AppWin::RunHouseWizard() {
   if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
   HouseWizard::Run([this](const std::string& path) {
     WaitCursor wait;
-    Scene& scene = app_.session().scene();
     float width = 0.0f;
     float depth = 0.0f;
-    GetLotExtent(width, depth);
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(kSelectMoveTool, 0);
-    std::unique_ptr<Cmd> command = MakeHouseWizardCmd(scene, path, width, depth);
-    if (!command) return false;
-    app_.ExecuteCommand(std::move(command));
-    if (HasView()) view().CenterOnTerrain();
-    UpdateUI();
-    return true;
+    GetLotSize(width, depth);
+    return ExecuteWizardPaste(MakeHouseWizardCmd(app_.session().scene(), path, width, depth));
   });
-}
-
-// The ground as it lies (a photograph's frame may size it), else the drawing's size.
-void AppWin::GetLotExtent(float& width, float& depth) {
-  ProgramSession& session = app_.session();
-  GetDrawingSize(session.settings(), width, depth);
-  if (Object* terrain = session.scene().TerrainObject()) {
-    const Box3 ground = terrain->GetBox3();
-    if (!ground.IsEmpty() && ground.maxX > ground.minX && ground.maxZ > ground.minZ) {
-      width = ground.maxX + ground.minX;
-      depth = ground.maxZ + ground.minZ;
-    }
-  }
 }
 
 // The landscape wizard replaces the design and cannot be undone: the user may save first, and

@@ -24,18 +24,10 @@ void AppWin::RunPondWizard() {
   if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
   PondWizard::Run([this](const std::string& path) {
     WaitCursor wait;
-    Scene& scene = app_.session().scene();
     float width = 0.0f;
     float depth = 0.0f;
-    GetLotExtent(width, depth);
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(kSelectMoveTool, 0);
-    std::unique_ptr<Cmd> command = MakePondWizardCmd(scene, path, width, depth);
-    if (!command) return false;
-    app_.ExecuteCommand(std::move(command));
-    if (HasView()) view().CenterOnTerrain();
-    UpdateUI();
-    return true;
+    GetLotSize(width, depth);
+    return ExecuteWizardPaste(MakePondWizardCmd(app_.session().scene(), path, width, depth));
   });
 }
 

@@ -172,6 +172,7 @@ constexpr CommandRow kCommandRows[] = {
     {1914, -1, nullptr, -1},
     {8606, -1, "PhotoDesign", 121},
     {9543, -1, nullptr, -1},
+    {9194, -1, nullptr, -1},
     // Edit commands (no tool, no type)
     {57635, -1, nullptr, 5},
     {57634, -1, nullptr, 6},

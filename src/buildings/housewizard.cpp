@@ -1,6 +1,5 @@
 #include "buildings/housewizard.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "buildings/building.h"
@@ -12,6 +11,7 @@
 #include "outline/shape.h"
 #include "platform/dialogids.h"
 #include "scene/commands/pastecmd.h"
+#include "scene/commands/stylepastecmd.h"
 #include "scene/loadobjectsfromfile.h"
 #include "scene/scene.h"
 #include "ui/wizarddialog.h"
@@ -38,15 +38,6 @@ Point3 FootprintCentre(const std::vector<std::vector<Point3>>& footprints) {
     for (const Point3& p : footprint) box.AddPoint(p);
   if (box.IsEmpty()) return {};
   return {(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f, (box.minZ + box.maxZ) / 2.0f};
-}
-
-void MoveLooseObjects(const std::vector<Object*>& objects, const Point3& offset) {
-  for (Object* object : objects) {
-    if (object->HasHost() &&
-        std::find(objects.begin(), objects.end(), object->GetHost()) != objects.end())
-      continue;
-    object->TranslateFrom(object->GetXform(), object->GetCenter(), offset, false, false);
-  }
 }
 
 // An unreadable style adds nothing: no empty step goes on the undo list.

@@ -38,9 +38,6 @@ class HouseWizard {
 std::vector<std::vector<Point3>> HouseFootprints(const std::vector<Object*>& objects);
 // The centre of the box of every footprint point (all zero without points).
 Point3 FootprintCentre(const std::vector<std::vector<Point3>>& footprints);
-// Moves objects that are not in the design yet by `offset`; an object whose host is among
-// them moves with its host.
-void MoveLooseObjects(const std::vector<Object*>& objects, const Point3& offset);
 
 // The command that adds the objects of house style `path` with the centre of their building
 // and deck outlines over the middle of a site of `siteWidth` x `siteLength` inches, as one

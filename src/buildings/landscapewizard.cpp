@@ -16,6 +16,7 @@
 #include "persist/settings.h"
 #include "platform/dialogids.h"
 #include "platform/text.h"
+#include "scene/commands/stylepastecmd.h"
 #include "scene/compassplacement.h"
 #include "scene/designfile.h"
 #include "scene/loadobjectsfromfile.h"

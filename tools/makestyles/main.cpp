@@ -8,7 +8,9 @@
 // house wizard's starter house styles (data/building/style/*.sty): houses with their doors,
 // windows, lights, gutters, downspouts and a deck, each with its preview drawn from above; and
 // the pond wizard's starter pond styles (data/pond/*.sty): ponds with rocks, a waterfall,
-// plants, a stream and a fountain, each with its preview drawn from above.
+// plants, a stream and a fountain, each with its preview drawn from above; and
+// the accent wizard's starter accent styles (data/accent/style/*.sty) of accent shapes and
+// strips, with their previews.
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -78,6 +80,10 @@
 #include "water/waterfall.h"
 #include "models/modelcache.h"
 #include "persist/datapaths.h"
+#include "walls/accentshape.h"
+#include "walls/accentstrip.h"
+#include "walls/accentwizard.h"
+#include "walls/registertypes.h"
 
 namespace caldrix {
 namespace {
@@ -471,22 +477,21 @@ void DressHouse(ObjectTable& table, Building& house, float width, float depth,
   objects.push_back(NewDownspout(table, house, {width, 0, depth}));
 }
 
-// A house style's preview: its buildings and decks from above on a lawn, the whole footprint
-// fitted into the picture with a margin (north, +z, up).
-bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Object*>& objects) {
-  std::vector<Object*> houses;
-  std::vector<Object*> decks;
-  for (Object* object : objects) {
-    if (!object) continue;
-    if (object->IsKindOf(Building::TypeId)) houses.push_back(object);
-    else if (object->IsKindOf(Deck::TypeId)) decks.push_back(object);
-  }
-  const auto houseFootprints = HouseFootprints(houses);
-  const auto deckFootprints = HouseFootprints(decks);
+// One kind of outline in a style's preview: filled, with an edge.
+struct PreviewLayer {
+  std::vector<std::vector<Point3>> outlines;
+  platform::Color fill;
+  platform::Color edge;
+};
+
+// A style's preview from above: `layers` in order on `ground`, every outline fitted into the
+// picture with a margin (north, +z, up).
+bool WritePlanPreview(const std::string& stylePath, const std::vector<PreviewLayer>& layers,
+                      platform::Color ground) {
   Box3 box;
-  for (const auto* footprints : {&houseFootprints, &deckFootprints})
-    for (const auto& footprint : *footprints)
-      for (const Point3& p : footprint) box.AddPoint(p);
+  for (const PreviewLayer& layer : layers)
+    for (const auto& outline : layer.outlines)
+      for (const Point3& p : outline) box.AddPoint(p);
   if (box.IsEmpty()) return false;
   constexpr int kSide = kPreviewSize;
   constexpr float kMargin = 18.0f;
@@ -494,22 +499,18 @@ bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Obje
   const float cx = (box.minX + box.maxX) / 2.0f;
   const float cz = (box.minZ + box.maxZ) / 2.0f;
   platform::Image image(kSide, kSide);
-  image.Fill({96, 150, 70, 255});
+  image.Fill(ground);
   {
     platform::Canvas canvas(image);
-    auto draw = [&](const std::vector<std::vector<Point3>>& footprints, platform::Color fill,
-                    platform::Color edge) {
-      for (const auto& footprint : footprints) {
+    for (const PreviewLayer& layer : layers)
+      for (const auto& outline : layer.outlines) {
         std::vector<platform::PointF> polygon;
-        for (const Point3& p : footprint)
+        for (const Point3& p : outline)
           polygon.push_back({kSide / 2.0 + (p.x - cx) * scale, kSide / 2.0 - (p.z - cz) * scale});
-        canvas.SetBrush(fill);
-        canvas.SetPen(edge, 2);
+        canvas.SetBrush(layer.fill);
+        canvas.SetPen(layer.edge, 2);
         canvas.Polygon(polygon);
       }
-    };
-    draw(deckFootprints, {198, 152, 104, 255}, {120, 84, 52, 255});
-    draw(houseFootprints, {150, 72, 54, 255}, {240, 236, 226, 255});
   }
   ScratchImage picture;
   if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
@@ -524,6 +525,22 @@ bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Obje
       px[3] = 255;
     }
   return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
+}
+
+// A house style's preview: its decks under its buildings on a lawn.
+bool WriteHouseStylePreview(const std::string& stylePath, const std::vector<Object*>& objects) {
+  std::vector<Object*> houses;
+  std::vector<Object*> decks;
+  for (Object* object : objects) {
+    if (!object) continue;
+    if (object->IsKindOf(Building::TypeId)) houses.push_back(object);
+    else if (object->IsKindOf(Deck::TypeId)) decks.push_back(object);
+  }
+  return WritePlanPreview(
+      stylePath,
+      {{HouseFootprints(decks), {198, 152, 104, 255}, {120, 84, 52, 255}},
+       {HouseFootprints(houses), {150, 72, 54, 255}, {240, 236, 226, 255}}},
+      {96, 150, 70, 255});
 }
 
 bool WriteHouseStyleFile(const std::string& path, const std::vector<Object*>& objects) {
@@ -739,6 +756,15 @@ std::vector<Point3> Blob(float cx, float cz, float rx, float rz, int count, floa
   return points;
 }
 
+std::vector<Point3> Circle(float cx, float cz, float radius, int sides) {
+  std::vector<Point3> points;
+  for (int i = 0; i < sides; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+    points.push_back({cx + radius * std::cos(a), 0, cz + radius * std::sin(a)});
+  }
+  return points;
+}
+
 template <class T>
 T* NewStyleModel(ObjectTable& table, const char* path, const Point3& point) {
   auto* made = dynamic_cast<T*>(table.CreateObject(T::TypeId));
@@ -807,6 +833,105 @@ bool WritePondStyles(ObjectTable& table) {
       objects.push_back(NewStylePlant(table, "data\\plant\\lavender.cxm", {x, 0, 0}, 0.0f));
     ok = WritePondStyleFile(folder + "Pond Style3.sty", objects) && ok;
   }
+  return ok;
+}
+
+// One piece of a starter accent style: a shape over a closed outline or a closed strip along
+// it, with its texture, its border and its colour in the preview.
+struct StarterAccent {
+  bool strip;
+  std::vector<Point3> points;
+  const char* texture;
+  float stripWidth;   // strips only
+  float borderWidth;  // 0: no border
+  platform::Color previewFill;
+  float textureAngle = 0.0f;
+};
+
+Accent* NewAccent(ObjectTable& table, const StarterAccent& piece) {
+  const std::vector<int32_t> types(piece.points.size(), 0);
+  Accent* accent = nullptr;
+  if (piece.strip) {
+    auto* strip = dynamic_cast<AccentStrip*>(table.CreateObject(AccentStrip::TypeId));
+    if (!strip) return nullptr;
+    strip->InitFromPoints(piece.points, types, true, GetPropTemplate(AccentStrip::TypeId));
+    strip->width = piece.stripWidth;
+    // The band lies inside its line: one built outside it is put on the other side.
+    Box3 line;
+    for (const Point3& p : piece.points) line.AddPoint(p);
+    strip->Update();
+    if (strip->box.maxX > line.maxX + 1.0f) {
+      strip->switchSides = true;
+      strip->MarkDirty(Object::kDirtyFull);
+    }
+    accent = strip;
+  } else {
+    auto* shape = dynamic_cast<AccentShape*>(table.CreateObject(AccentShape::TypeId));
+    if (!shape) return nullptr;
+    shape->InitFromPoints(piece.points, types, GetPropTemplate(AccentShape::TypeId));
+    accent = shape;
+  }
+  for (ObjectMaterial* look : {&accent->material.perspective, &accent->material.plan}) {
+    look->angle = piece.textureAngle;
+    Dress(*look, piece.texture);
+  }
+  accent->addBorder = piece.borderWidth > 0;
+  if (accent->addBorder) accent->borderWidth = piece.borderWidth;
+  return accent;
+}
+
+bool WriteAccentStyle(ObjectTable& table, const std::string& path,
+                      const std::vector<StarterAccent>& pieces) {
+  std::vector<Object*> objects;
+  std::vector<PreviewLayer> layers;
+  for (const StarterAccent& piece : pieces) {
+    objects.push_back(NewAccent(table, piece));
+    const platform::Color edge{60, 56, 50, 255};
+    if (!piece.strip) {
+      layers.push_back({{piece.points}, piece.previewFill, edge});
+      continue;
+    }
+    // A closed strip lies inside its line: the band is the ring between the line and the
+    // line pulled in by the strip's width, drawn as the whole area less the inner one.
+    Box3 box;
+    for (const Point3& p : piece.points) box.AddPoint(p);
+    const float cx = (box.minX + box.maxX) / 2.0f;
+    const float cz = (box.minZ + box.maxZ) / 2.0f;
+    const float half = std::max(box.maxX - box.minX, box.maxZ - box.minZ) / 2.0f;
+    const float keep = half > piece.stripWidth ? (half - piece.stripWidth) / half : 0.0f;
+    std::vector<Point3> inner;
+    for (const Point3& p : piece.points)
+      inner.push_back({cx + (p.x - cx) * keep, 0, cz + (p.z - cz) * keep});
+    layers.push_back({{piece.points}, piece.previewFill, edge});
+    layers.push_back({{inner}, {126, 122, 112, 255}, edge});
+  }
+  return WriteObjectsFile(path, objects) && WritePlanPreview(path, layers, {96, 150, 70, 255});
+}
+
+// The accent wizard's starter styles: a square paver inlay with a border (the wizard's first
+// choice), a stone circle ringed by a brick band, and a board pattern: two cedar panels and
+// a redwood one whose boards run across theirs.
+bool WriteAccentStyles(ObjectTable& table) {
+  AccentShape::BuildPropTemplate();
+  AccentStrip::BuildPropTemplate();
+  const std::string folder(AccentStyle::kFolder);
+  bool ok = WriteAccentStyle(table, folder + "Patio1.sty",
+                             {{false, Rect(0, 0, 144, 144), "data\\region\\paver_square.dds", 0, 4,
+                               {176, 170, 160, 255}}});
+  ok = WriteAccentStyle(table, folder + "Patio2.sty",
+                        {{false, Circle(0, 0, 84, 32), "data\\region\\flagstone_slate.dds", 0, 0,
+                          {120, 124, 130, 255}},
+                         {true, Circle(0, 0, 96, 32), "data\\region\\brick_running.dds", 12, 0,
+                          {168, 84, 62, 255}}}) &&
+       ok;
+  ok = WriteAccentStyle(table, folder + "Deck1.sty",
+                        {{false, Rect(0, 0, 96, 96), "data\\deck_fence\\board\\deck_cedar.dds", 0, 2,
+                          {190, 136, 92, 255}},
+                         {false, Rect(96, 0, 192, 96), "data\\deck_fence\\board\\deck_redwood.dds",
+                          0, 2, {160, 92, 70, 255}, 90},
+                         {false, Rect(0, 96, 192, 192), "data\\deck_fence\\board\\deck_cedar.dds", 0,
+                          2, {190, 136, 92, 255}}}) &&
+       ok;
   return ok;
 }
 
@@ -904,6 +1029,7 @@ int main(int argc, char** argv) {
     RegisterObjectTypes(registry);
     RegisterPlants(registry);
     RegisterWater(registry);
+    RegisterWalls(registry);
     ObjectTable table(registry);
     SetObjectTable(&table);
     BasicSceneServices services;
@@ -918,6 +1044,11 @@ int main(int argc, char** argv) {
       ++failures;
     }
     SetModelCacheHooks({});
+    std::filesystem::create_directories(folder / "data" / "accent" / "style");
+    if (!WriteAccentStyles(table)) {
+      std::fprintf(stderr, "error: the starter accent styles could not be written\n");
+      ++failures;
+    }
     SetSceneServices(nullptr);
     SetObjectTable(nullptr);
   }
