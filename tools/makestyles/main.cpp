@@ -1029,7 +1029,6 @@ int main(int argc, char** argv) {
     RegisterObjectTypes(registry);
     RegisterPlants(registry);
     RegisterWater(registry);
-    RegisterWalls(registry);
     ObjectTable table(registry);
     SetObjectTable(&table);
     BasicSceneServices services;
@@ -1044,6 +1043,17 @@ int main(int argc, char** argv) {
       ++failures;
     }
     SetModelCacheHooks({});
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterWalls(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
     std::filesystem::create_directories(folder / "data" / "accent" / "style");
     if (!WriteAccentStyles(table)) {
       std::fprintf(stderr, "error: the starter accent styles could not be written\n");
