@@ -54,6 +54,7 @@
 #include "objects/sceneservices.h"
 #include "library/previewfiles.h"
 #include "persist/filestream.h"
+#include "library/previewpicture.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "platform/canvas.h"
@@ -512,18 +513,8 @@ bool WritePlanPreview(const std::string& stylePath, const std::vector<PreviewLay
         canvas.Polygon(polygon);
       }
   }
-  ScratchImage picture;
-  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
-  uint8_t* out = picture.Level(0).data();
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const platform::Color c = image.Pixel(x, y);
-      uint8_t* px = out + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
-      px[0] = c.r;
-      px[1] = c.g;
-      px[2] = c.b;
-      px[3] = 255;
-    }
+  const ScratchImage picture = PictureFromBitmap(PreviewBitmapOpaque(std::move(image)));
+  if (picture.IsEmpty()) return false;
   return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
 }
 
@@ -722,18 +713,8 @@ bool WritePondStylePreview(const std::string& stylePath, const std::vector<Objec
       canvas.Polygon(ring);
     }
   }
-  ScratchImage picture;
-  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
-  uint8_t* out = picture.Level(0).data();
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const platform::Color c = image.Pixel(x, y);
-      uint8_t* px = out + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4;
-      px[0] = c.r;
-      px[1] = c.g;
-      px[2] = c.b;
-      px[3] = 255;
-    }
+  const ScratchImage picture = PictureFromBitmap(PreviewBitmapOpaque(std::move(image)));
+  if (picture.IsEmpty()) return false;
   return SavePreviewImage(GetPreviewFilePath(stylePath), picture, true);
 }
 
