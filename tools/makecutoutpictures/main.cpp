@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../toolmodels.h"
 #include "library/modelpreview.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
@@ -52,26 +53,6 @@ constexpr float kSideView = 6.0f;
 // transparent; its colours are linear (see Encode).
 constexpr uint32_t kTransparentPassMask = 0x400;
 
-std::vector<std::unique_ptr<Model>>& Models() {
-  static std::vector<std::unique_ptr<Model>> models;
-  return models;
-}
-
-Model* SourceModel(std::string_view path) {
-  static std::map<std::string, std::unique_ptr<Model>> sources;
-  auto& slot = sources[MakeRelativeDataPath(path)];
-  if (!slot) {
-    slot = std::make_unique<Model>(MakeRelativeDataPath(path));
-    slot->Load();
-  }
-  return slot.get();
-}
-
-Model* ModelInstance(std::string_view path) {
-  Models().push_back(std::make_unique<Model>(std::string(path) + "|instance"));
-  Models().back()->CopyFrom(*SourceModel(path));
-  return Models().back().get();
-}
 
 // ---- Built figures -------------------------------------------------------------------------
 
@@ -260,7 +241,7 @@ int Run(const fs::path& folder) {
     options.renderSize = 2 * kLongSide;
     options.sharpening = 0;
     std::unique_ptr<Model> built = cutout.build ? cutout.build() : nullptr;
-    Model* model = built ? built.get() : ModelInstance(cutout.model);
+    Model* model = built ? built.get() : ToolModelInstance(cutout.model);
     const std::string item = built ? std::string(cutout.file) : std::string(cutout.model);
     const platform::Image picture = CutOut(RenderModelPicture(item, model, options));
     if (built) built->Release();
@@ -311,13 +292,10 @@ int main(int argc, char** argv) {
     device.Create(nullptr, 64, 64);
     device.noAccumulation = true;
     CreateShaders();
-    ModelCacheHooks hooks;
-    hooks.getModel = &SourceModel;
-    hooks.getModelInstance = &ModelInstance;
-    SetModelCacheHooks(hooks);
+    SetModelCacheHooks(ToolModelHooks());
     failures = Run(folder);
     SetModelCacheHooks({});
-    Models().clear();
+    ReleaseToolModelInstances();
     ReleaseShaders();
   }
   GetRenderInputs() = RenderInputs();

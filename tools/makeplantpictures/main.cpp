@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../toolmodels.h"
 #include "library/modelpreview.h"
 #include "library/previewfiles.h"
 #include "materials/registertypes.h"
@@ -69,26 +70,6 @@ constexpr PictureFolder kFolders[] = {
     {"data/hdplant/form", "data/plant_picture", ".hdt"},
 };
 
-std::vector<std::unique_ptr<Model>>& Models() {
-  static std::vector<std::unique_ptr<Model>> models;
-  return models;
-}
-
-Model* SourceModel(std::string_view path) {
-  static std::map<std::string, std::unique_ptr<Model>> sources;
-  auto& slot = sources[MakeRelativeDataPath(path)];
-  if (!slot) {
-    slot = std::make_unique<Model>(MakeRelativeDataPath(path));
-    slot->Load();
-  }
-  return slot.get();
-}
-
-Model* ModelInstance(std::string_view path) {
-  Models().push_back(std::make_unique<Model>(std::string(path) + "|instance"));
-  Models().back()->CopyFrom(*SourceModel(path));
-  return Models().back().get();
-}
 
 // A linear colour channel as the sRGB value pictures hold.
 uint8_t Encode(double linear) {
@@ -300,10 +281,7 @@ int main(int argc, char** argv) {
     device.Create(nullptr, 64, 64);
     device.noAccumulation = true;
     CreateShaders();
-    ModelCacheHooks hooks;
-    hooks.getModel = &SourceModel;
-    hooks.getModelInstance = &ModelInstance;
-    SetModelCacheHooks(hooks);
+    SetModelCacheHooks(ToolModelHooks());
     PlantModelHooks plantHooks;
     plantHooks.getTreeModel = &BuildTreeModel;
     SetPlantModelHooks(plantHooks);
@@ -311,7 +289,7 @@ int main(int argc, char** argv) {
     GetPlantModelCache().Clear();
     SetPlantModelHooks({});
     SetModelCacheHooks({});
-    Models().clear();
+    ReleaseToolModelInstances();
     ReleaseShaders();
   }
   StopTreeModels();

@@ -54,6 +54,7 @@
 #include "objects/sceneservices.h"
 #include "library/previewfiles.h"
 #include "persist/filestream.h"
+#include "../toolmodels.h"
 #include "library/previewpicture.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -600,34 +601,6 @@ bool WriteHouseStyles(ObjectTable& table) {
   return ok;
 }
 
-// The library models the pond styles' waterfalls, fountains and plants stand on, each loaded
-// once. They are never freed: the plants keep instances until the program exits, and an
-// instance reads its source as it goes.
-struct StyleModels {
-  std::map<std::string, std::unique_ptr<Model>> sources;
-  std::vector<std::unique_ptr<Model>> instances;
-};
-StyleModels& GetStyleModels() {
-  static auto* models = new StyleModels;
-  return *models;
-}
-
-Model* StyleSourceModel(std::string_view path) {
-  auto& slot = GetStyleModels().sources[MakeRelativeDataPath(path)];
-  if (!slot) {
-    slot = std::make_unique<Model>(MakeRelativeDataPath(path));
-    slot->Load();
-  }
-  return slot.get();
-}
-
-Model* StyleModelInstance(std::string_view path) {
-  auto& instances = GetStyleModels().instances;
-  instances.push_back(std::make_unique<Model>(std::string(path) + "|instance"));
-  instances.back()->CopyFrom(*StyleSourceModel(path));
-  return instances.back().get();
-}
-
 // The outline of a shaped object (a pond or a stream) in the world; empty without one.
 std::vector<Point3> WorldOutline(Object& object) {
   object.Update();
@@ -1014,10 +987,8 @@ int main(int argc, char** argv) {
     SetObjectTable(&table);
     BasicSceneServices services;
     SetSceneServices(&services);
-    ModelCacheHooks hooks;
-    hooks.getModel = &StyleSourceModel;
-    hooks.getModelInstance = &StyleModelInstance;
-    SetModelCacheHooks(hooks);
+    // The pond styles' waterfalls, fountains and plants stand on library models.
+    SetModelCacheHooks(ToolModelHooks());
     std::filesystem::create_directories(folder / "data" / "pond");
     if (!WritePondStyles(table)) {
       std::fprintf(stderr, "error: the starter pond styles could not be written\n");
