@@ -58,6 +58,11 @@ class WalkthroughTest : public SceneTest {
     ASSERT_TRUE(registry.AttachFactory(kEffectTypeId, &effectCreator));
     walker = std::make_unique<Walkthrough>(*scene, settings, &effects);
   }
+  // The walkthrough goes before the design it registered with.
+  void TearDown() override {
+    walker.reset();
+    SceneTest::TearDown();
+  }
   int32_t CountNamed(const std::string& name) {
     int32_t count = 0;
     for (const ObjectRef& ref : scene->effects) {
