@@ -23,6 +23,7 @@
 #include "app/programmain.h"
 #include "app/proppanelframe.h"
 #include "benchmain.h"
+#include "benchprogram.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -40,20 +41,7 @@ namespace {
 // The program as the user starts it, with the sample design open in a 1400 x 900 window.
 struct Program {
   Program() {
-    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerOk; });
-    AppEnvironment environment;
-    environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
-      FrameParts parts;
-      parts.makePropertyPanel = &MakePropDlgPanel;
-      parts.showWelcome = [] { return -1; };
-      return std::make_unique<AppWin>(*GetApp(), std::move(parts));
-    };
-    AttachFamilyServices(environment.hooks);
-    environment.clock = &clock;
-    environment.pump = &pump;
-    environment.openLog = false;
-    environment.commandLine = "caldrix";
-    app = std::make_unique<App>(std::move(environment));
+    app = MakeBenchProgram(clock, pump);
     const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
     if (!folder || !app->InitInstance(*folder)) return;
     auto* frame = dynamic_cast<AppWin*>(app->frame());

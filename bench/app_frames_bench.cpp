@@ -43,6 +43,7 @@
 #include "app/programmain.h"
 #include "app/proppanelframe.h"
 #include "benchmain.h"
+#include "benchprogram.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -89,20 +90,7 @@ platform::Application& Toolkit() {
 struct Program {
   Program() {
     Toolkit();
-    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerOk; });
-    AppEnvironment environment;
-    environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
-      FrameParts parts;
-      parts.makePropertyPanel = &MakePropDlgPanel;
-      parts.showWelcome = [] { return -1; };
-      return std::make_unique<AppWin>(*GetApp(), std::move(parts));
-    };
-    AttachFamilyServices(environment.hooks);
-    environment.clock = &clock;
-    environment.pump = &pump;
-    environment.openLog = false;
-    environment.commandLine = "caldrix";
-    app = std::make_unique<App>(std::move(environment));
+    app = MakeBenchProgram(clock, pump);
   }
   // InitInstance; false when the program did not start.
   bool Start() {

@@ -28,6 +28,7 @@
 #include "app/programmain.h"
 #include "app/proppanelframe.h"
 #include "benchmain.h"
+#include "benchprogram.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
@@ -44,20 +45,7 @@ namespace {
 // The program as the user starts it, with the sample design open.
 struct PlanProgram {
   PlanProgram() {
-    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerOk; });
-    AppEnvironment environment;
-    environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
-      FrameParts parts;
-      parts.makePropertyPanel = &MakePropDlgPanel;
-      parts.showWelcome = [] { return -1; };
-      return std::make_unique<AppWin>(*GetApp(), std::move(parts));
-    };
-    AttachFamilyServices(environment.hooks);
-    environment.clock = &clock;
-    environment.pump = &pump;
-    environment.openLog = false;
-    environment.commandLine = "caldrix";
-    app = std::make_unique<App>(std::move(environment));
+    app = MakeBenchProgram(clock, pump);
     const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
     if (!folder || !app->InitInstance(*folder)) return;
     if (!app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"))) return;
