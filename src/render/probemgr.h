@@ -16,11 +16,11 @@ class RenderTargetSet;
 
 // The edge of the probes' cube faces in texels.
 inline constexpr int kProbeSize = 512;
-// The same on the software device. Mesa's rasterizer shades on the processors: a capture at
-// 512 (six faces of the whole scene, the mips and the prefilter) costs about twenty frames of
-// a 640 x 480 view there and runs whenever the hour changes; at 256 it costs a quarter of that,
-// and a reflection is the only thing it blurs.
-inline constexpr int kSoftwareProbeSize = 256;
+// The same on the software device. Mesa's rasterizer shades on the processors: a capture (six
+// faces of the whole scene, the mips and the prefilter) runs whenever the hour changes, and at
+// 256 it still cost about as much as the 640 x 480 frame it serves; at 128 it costs well under
+// half of that, and a reflection is the only thing it blurs.
+inline constexpr int kSoftwareProbeSize = 128;
 // The default environments, chosen by the hour when nothing was captured.
 inline constexpr const char* kDefaultEnvironmentDay = "data\\sky\\default_env_day.dds";
 inline constexpr const char* kDefaultEnvironmentNight = "data\\sky\\default_env_night.dds";
