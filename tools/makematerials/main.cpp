@@ -1293,6 +1293,67 @@ bool WriteWashes(const std::filesystem::path& data) {
   return WriteDescriptionFile(data / "washes" / "materials.inf", text);
 }
 
+// The plan hatches ("hatch\hatchN.jpg"): black line patterns on white that plan fills and
+// material choosers offer beside the washes, each tiling seamlessly over its picture.
+float LineInk(float distance, float halfWidth) {
+  // Coverage of a line `halfWidth` wide (in picture units) at `distance` from its middle.
+  return 1.0f - Smooth(halfWidth * 0.6f, halfWidth * 1.4f, distance);
+}
+float DistanceToLines(float x, float spacing) {
+  const float f = Fract(x / spacing);
+  return std::min(f, 1.0f - f) * spacing;
+}
+bool WriteHatches(const std::filesystem::path& data) {
+  constexpr float kPen = 0.012f;
+  const struct {
+    const char* file;
+    const char* name;
+    std::function<float(float, float)> ink;
+  } hatches[] = {
+      {"hatch1.jpg", "Šikmé šrafování",
+       [](float u, float v) { return LineInk(DistanceToLines(u + v, 0.25f) * 0.7071f, kPen); }},
+      {"hatch2.jpg", "Křížové šrafování",
+       [](float u, float v) {
+         return std::max(LineInk(DistanceToLines(u + v, 0.25f) * 0.7071f, kPen),
+                         LineInk(DistanceToLines(u - v, 0.25f) * 0.7071f, kPen));
+       }},
+      {"hatch3.jpg", "Vodorovné čáry",
+       [](float, float v) { return LineInk(DistanceToLines(v, 0.125f), kPen); }},
+      {"hatch4.jpg", "Cihelná vazba",
+       [](float u, float v) {
+         // Courses a quarter high, bricks half wide, every other course offset by a quarter.
+         const float course = std::floor(v * 4.0f);
+         const float shift = std::fmod(course, 2.0f) * 0.25f;
+         return std::max(LineInk(DistanceToLines(v, 0.25f), kPen),
+                         LineInk(DistanceToLines(u + shift, 0.5f), kPen));
+       }},
+      {"hatch5.jpg", "Tečky",
+       [](float u, float v) {
+         const float du = DistanceToLines(u - 0.0625f, 0.125f);
+         const float dv = DistanceToLines(v - 0.0625f, 0.125f);
+         return LineInk(std::sqrt(du * du + dv * dv), 0.018f);
+       }},
+  };
+  std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
+  for (const auto& hatch : hatches) {
+    const auto& ink = hatch.ink;
+    if (!WriteSurfacePicture(
+            data / "hatch" / hatch.file,
+            [&ink](float u, float v) {
+              Sample s;
+              s.colour = Mix(Hex(0xFFFFFF), Hex(0x000000), std::clamp(ink(u, v), 0.0f, 1.0f));
+              return s;
+            },
+            256, "jpg")) {
+      std::fprintf(stderr, "error: hatch/%s could not be written\n", hatch.file);
+      return false;
+    }
+    std::printf("hatch/%s\n", hatch.file);
+    text += std::string(hatch.file) + "\tŠrafy\t" + hatch.name + "\t48\r\n";
+  }
+  return WriteDescriptionFile(data / "hatch" / "materials.inf", text);
+}
+
 // The concrete of stairs along a path where no material was chosen, under the names the
 // stairs and stored designs use: the steps' body and risers ("concrete37.jpg"), the treads,
 // brushed across ("concrete38.jpg"), and the sides ("concrete31.jpg"); and the chrome of
@@ -1624,6 +1685,7 @@ int Run(const std::filesystem::path& program) {
   std::printf("terrain/detail/far_detail.jpg\n");
   if (!WriteObjectDefaults(data)) return 1;
   if (!WriteWashes(data)) return 1;
+  if (!WriteHatches(data)) return 1;
   if (!WriteRetainingWallTextures(data)) return 1;
   if (!WritePoolTextures(data)) return 1;
   if (!WriteHouseTextures(data)) return 1;
