@@ -179,13 +179,16 @@ void ViewMaterial::Load(PersistStream& stream) {
 
 bool ViewMaterial::GetPlanFill(PlanMeshFill& fill, const ObjectMaterial* look) const {
   if (!customView) return false;
-  const ObjectMaterial& source = look ? *look : plan;
+  GetFillOf(look ? *look : plan, fill);
+  return true;
+}
+
+void ViewMaterial::GetFillOf(const ObjectMaterial& source, PlanMeshFill& fill) const {
   fill.texture = ReadyTextureView(source.colorTex.get());
   const Matrix& m = source.uvMatrix;
   fill.uvRows[0] = {m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0]};
   fill.uvRows[1] = {m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1]};
   fill.opacity = 1.0f - std::clamp(planTransparency, 0.0f, 100.0f) / 100.0f;
-  return true;
 }
 
 bool ViewMaterial::RefreshTexture(std::string_view textureName) {

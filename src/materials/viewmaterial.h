@@ -68,6 +68,8 @@ class ViewMaterial {
   // to draw, its texture rows and the plan opacity. False, leaving `fill` alone, while the
   // switch is off: meshes then show in plan as in 3D.
   bool GetPlanFill(PlanMeshFill& fill, const ObjectMaterial* look = nullptr) const;
+  // The same fill made of `look` whatever the switch says.
+  void GetFillOf(const ObjectMaterial& look, PlanMeshFill& fill) const;
 
   // The line style of a new look: a thin solid black line.
   static LineStyle DefaultLineStyle();

@@ -30,6 +30,9 @@ namespace caldrix {
 
 namespace {
 
+// How far above its host's top an accent's pieces are drawn in the plan (the margin the hosts
+// give their accents' plan depth).
+constexpr float kPlanLift = 1.0f;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kObjectText = 6461;
 constexpr uint32_t kMaterialCaptionText = 6321;
@@ -316,16 +319,17 @@ void Accent::DrawAccentMeshes(const MeshList& list, const ViewMaterial* hostMate
   float opacity = 1.0f;
   if (hostMaterial && hostMaterial->customView)
     opacity = (100.0f - hostMaterial->planTransparency) / 100.0f;
-  PlanMeshFill own;
-  const bool ownLook = material.GetPlanFill(own);
-  own.opacity *= opacity;
-  PlanMeshFill plain;
-  plain.opacity = opacity;
+  // Pieces lie on their host's top, where the host's own plan fill would hide them: they are
+  // drawn a little above it, in the accent's plan look or else its 3D texture.
+  PlanMeshFill surface;
+  if (!material.GetPlanFill(surface)) material.GetFillOf(material.perspective, surface);
+  surface.opacity *= opacity;
+  Matrix lift = Matrix::Identity;
+  if (!list.empty() && heightOffset != 0.0f) lift.Translate({0.0f, kPlanLift, 0.0f});
   for (const auto& mesh : list) {
     const bool border = mesh->GetMaterial() && mesh->GetMaterial()->type == kBorderKind;
-    const PlanMeshFill* fill = (ownLook && !border) ? &own : nullptr;
-    if (!fill && opacity < 1.0f) continue;  // a see-through host shows its own plan look
-    DrawPlanMesh(*mesh, this, fill, Matrix::Identity, -heightOffset);
+    if (border && opacity < 1.0f) continue;  // a see-through host shows its own plan look
+    DrawPlanMesh(*mesh, this, border ? nullptr : &surface, lift, -heightOffset);
   }
 }
 
