@@ -2,10 +2,15 @@
 // (a fade under way) and blended, beside glm's quaternion slerp and vector mix over the same
 // keys, found by the same key search, as the reference for the inner loop. Both sides blend
 // the same poses and their sums are checked against each other before anything is timed.
-// Then the whole frame of our controllers (sampling, fading, writing the parts' matrices).
+// Then the whole frame of our controllers (sampling, fading, writing the parts' matrices), and
+// whole 960 x 600 frames of 50 starter people walking, skinned on the GPU (on the software
+// device where there is no other), beside the same frame without them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +19,10 @@
 #include "animation/animctrl.h"
 #include "animation/animinst.h"
 #include "animation/animservices.h"
+#include "benchframe.h"
 #include "benchmain.h"
+#include "materials/registertypes.h"
+#include "persist/memstream.h"
 #include "environment/quaternion.h"
 #include "foundation/math/random.h"
 #include "mesh_ratio.h"
@@ -270,7 +278,110 @@ void CrowdFrame(benchmark::State& state) {
 }
 BENCHMARK(CrowdFrame)->Name("CrowdFrame/caldrix")->Unit(benchmark::kMicrosecond);
 
+// ---- Skinned people drawn.
+
+const int kPictureWidth = bench::PictureSide(960);
+const int kPictureHeight = bench::PictureSide(600);
+
+std::string FileBytes(const char* relative) {
+  std::ifstream in(std::filesystem::path(CALDRIX_SOURCE_DIR) / relative, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Fifty people of the starter library in rows before the camera, each walking its own clip at
+// its own phase: posed by its controller, then drawn through the skin, hair and fur shaders.
+struct People : bench::BenchFrame, RenderItems {
+  People()
+      : BenchFrame(kPictureWidth, kPictureHeight,
+                   bench::WithLibrary(CALDRIX_SOURCE_DIR, RegisterMaterials)) {
+    const char* files[2][2] = {{"data/character/Man01.cxm", "data/character/anim/Man01_Walk.cxa"},
+                               {"data/character/Woman12.cxm",
+                                "data/character/anim/Woman12_Walk.cxa"}};
+    for (int k = 0; k < 2; ++k) {
+      const std::string model = FileBytes(files[k][0]);
+      const std::string clip = FileBytes(files[k][1]);
+      MemStream stream;
+      stream.Attach(static_cast<const void*>(model.data()), model.size(), TextMode::kAnsi);
+      sources[k] = std::make_unique<Model>(files[k][0]);
+      loaded = sources[k]->ReadStream(stream, nullptr) && loaded;
+      MemStream clipStream;
+      clipStream.Attach(static_cast<const void*>(clip.data()), clip.size(), TextMode::kAnsi);
+      walks[k] = std::make_unique<Anim>(files[k][1]);
+      loaded = walks[k]->Read(clipStream) && loaded;
+    }
+    RenderPassParams params = Perspective(10.0f, 20000.0f);
+    bench::LookAt(params, {0, 120, -150}, {0, 40, 400}, {0, 1, 0});
+    Use(params);
+  }
+  ~People() override {
+    controllers.clear();
+    figures.clear();
+  }
+  void Place(int count) {
+    if (static_cast<int>(figures.size()) == count || !loaded) return;
+    controllers.clear();
+    figures.clear();
+    for (int i = 0; i < count; ++i) {
+      const int k = i % 2;
+      figures.push_back(std::make_unique<Model>("person|instance"));
+      figures.back()->CopyFrom(*sources[k]);
+      Matrix at;
+      at.TranslateXYZ(static_cast<float>(i % 10 - 5) * 60.0f, 0.0f,
+                      100.0f + static_cast<float>(i / 10) * 90.0f);
+      figures.back()->Root()->SetLocalTransform(at);
+      controllers.push_back(std::make_unique<AnimCtrl>(*figures.back()));
+      controllers.back()->StartAnim(*walks[k], true, 0.0f, 0.05f * static_cast<float>(i));
+    }
+  }
+  void Queue() override {
+    BenchClock() += kFrameSeconds;
+    for (auto& controller : controllers) controller->Update();
+    for (auto& figure : figures) figure->Draw(nullptr);
+  }
+
+  static std::unique_ptr<People>& Holder() {
+    static std::unique_ptr<People> people;
+    return people;
+  }
+
+  std::unique_ptr<Model> sources[2];
+  std::unique_ptr<Anim> walks[2];
+  bool loaded = true;
+  std::vector<std::unique_ptr<Model>> figures;
+  std::vector<std::unique_ptr<AnimCtrl>> controllers;
+};
+
+// One whole frame: the walks advanced and applied, the skinned bodies queued and rendered until
+// the GPU is idle. The frame without people is the cost of the passes alone.
+void SkinnedPeopleFrame(benchmark::State& state) {
+  AnimServices services;
+  services.clock = [] { return BenchClock(); };
+  SetAnimServices(services);
+  if (!People::Holder()) People::Holder() = std::make_unique<People>();
+  People& people = *People::Holder();
+  if (!people.loaded) {
+    state.SkipWithError("the starter people did not read");
+    SetAnimServices({});
+    return;
+  }
+  people.Place(static_cast<int>(state.range(0)));
+  people.TimeFrames(state, &people, 0xFF808080u);
+  state.counters["people"] = static_cast<double>(people.figures.size());
+  SetAnimServices({});
+}
+BENCHMARK(SkinnedPeopleFrame)
+    ->Name("SkinnedPeopleDraw/caldrix")
+    ->ArgNames({"people"})
+    ->Arg(0)
+    ->Arg(kCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  return caldrix::bench::MainWithPrivateCache(argc, argv,
+                                              [] { caldrix::People::Holder().reset(); });
+}

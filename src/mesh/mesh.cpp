@@ -105,6 +105,8 @@ std::unique_ptr<Mesh> Mesh::CreateFromArrays(const MeshArrays& arrays, MaterialR
   if (arrays.vertexData) {
     geometry.vertexData.assign(arrays.vertexData, arrays.vertexData + vertexCount);
   }
+  if (arrays.skinWeights)
+    geometry.skinWeights.assign(arrays.skinWeights, arrays.skinWeights + vertexCount);
   if (!dynamic && arrays.tangents) {
     geometry.tangents.assign(arrays.tangents, arrays.tangents + vertexCount);
   } else if (!dynamic && !arrays.pointData) {
@@ -179,6 +181,7 @@ std::unique_ptr<Mesh> Mesh::CloneTransformed(const Matrix& m, bool dynamic) cons
   arrays.indexCount = static_cast<int>(indices.size());
   arrays.pointData = pointData.empty() ? nullptr : pointData.data();
   arrays.vertexData = source.vertexData.empty() ? nullptr : source.vertexData.data();
+  arrays.skinWeights = source.skinWeights.empty() ? nullptr : source.skinWeights.data();
   arrays.hullIndices = source.hullIndices.empty() ? nullptr : source.hullIndices.data();
   arrays.hullCount = static_cast<int>(source.hullIndices.size());
   return CreateFromArrays(arrays, material_, dynamic);

@@ -33,6 +33,7 @@ struct MeshArrays {
   const uint32_t* tangents = nullptr;    // one per vertex, or null to compute them
   const Float4* pointData = nullptr;     // one per vertex, or null
   const uint32_t* vertexData = nullptr;  // one per vertex, or null
+  const SkinWeights* skinWeights = nullptr;  // one per vertex, or null (a rigid mesh)
   const uint32_t* hullIndices = nullptr;
   int hullCount = 0;
 };

@@ -167,7 +167,9 @@ void Model::QueueSelectionGlow(Object* object) {
   std::vector<MeshInstance> instances;
   root_->CollectMeshInstances(instances, PartFilter::kVisible);
   for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, object, nullptr, instance.part, instance.world);
+    QueueSelGlow(*instance.mesh, object, nullptr, instance.part, instance.world,
+                 instance.part->PaletteFor(*instance.mesh),
+                 instance.part->PaletteSizeFor(*instance.mesh));
 }
 
 void Model::Draw(Object* object) {

@@ -201,7 +201,23 @@ bool ModelPart::Write(DataStream& stream, PersistStream* persist) const {
     record.flags = kRecordLod1;
   else if (flags & kPartLod2)
     record.flags = kRecordLod2;
+  // A skinned figure's bones: the offset of a bone part and the bone names of a skinned part,
+  // read back in this order.
+  if (boneOffset) record.flags |= kRecordBoneOffset;
+  std::string boneText;
+  if (bones) {
+    for (size_t i = 0; i < bones->bones.size(); ++i) {
+      if (i > 0) boneText += "\r\n";
+      detail::AppendUtf8AsAnsi(boneText, bones->bones[i].name);
+    }
+    boneText += '\0';
+    record.boneTextSize = static_cast<uint32_t>(boneText.size());
+  }
   if (stream.Write(&record, sizeof(record)) != sizeof(record)) return false;
+  if (boneOffset && stream.Write(boneOffset->m, sizeof(boneOffset->m)) != sizeof(boneOffset->m))
+    return false;
+  if (!boneText.empty() && stream.Write(boneText.data(), boneText.size()) != boneText.size())
+    return false;
   for (const auto& mesh : meshes_) {
     if (!mesh->Save(stream, persist)) return false;
   }

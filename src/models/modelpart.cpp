@@ -432,16 +432,25 @@ const Matrix* ModelPart::BonePalette() const {
   return bones && !bones->palette.empty() ? bones->palette.data() : nullptr;
 }
 
+int ModelPart::PaletteSizeFor(const Mesh& mesh) const {
+  return mesh.Geometry().IsSkinned() && BonePalette() ? static_cast<int>(bones->palette.size())
+                                                      : 0;
+}
+
 void ModelPart::Draw(Object* object) {
   if (!IsVisible()) return;
   for (auto& child : children_) child->Draw(object);
-  for (auto& mesh : meshes_) DrawMesh(*mesh, object, nullptr, this, world, sortValue);
+  for (auto& mesh : meshes_)
+    DrawMesh(*mesh, object, nullptr, this, world, sortValue, BonePalette(),
+             PaletteSizeFor(*mesh));
 }
 
 void ModelPart::DrawSorted(Object* object) {
   if (!IsVisible() || !(flags & kPartDrawable)) return;
   for (auto& child : children_) child->DrawSorted(object);
-  for (auto& mesh : meshes_) DrawMesh(*mesh, object, nullptr, this, world, kSortByMaterial);
+  for (auto& mesh : meshes_)
+    DrawMesh(*mesh, object, nullptr, this, world, kSortByMaterial, BonePalette(),
+             PaletteSizeFor(*mesh));
 }
 
 void ModelPart::ExtendBounds(Box3& box) const {

@@ -147,6 +147,13 @@ class ModelPart final : public ModelPartSink {
             bool optimise, int depth);
   bool Write(DataStream& stream, PersistStream* persist) const;
 
+  // The number of palette entries a draw of `mesh` poses it with: the part's palette for a
+  // skinned mesh of a part with bones, else 0 (drawn rigid).
+  int PaletteSizeFor(const Mesh& mesh) const;
+  const Matrix* PaletteFor(const Mesh& mesh) const {
+    return PaletteSizeFor(mesh) > 0 ? BonePalette() : nullptr;
+  }
+
   bool IsVisible() const { return (flags & kPartVisible) != 0; }
   void SetVisible(bool visible);
   bool HasLodBit() const { return (flags & kPartLodBits) != 0; }

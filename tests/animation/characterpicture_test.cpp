@@ -15,6 +15,7 @@
 #include "animation/registertypes.h"
 #include "foundation/math/random.h"
 #include "materials/objectpictures.h"
+#include "render/shaders/mesh/skinshader.h"
 
 namespace caldrix {
 namespace {
@@ -72,8 +73,18 @@ TEST_F(CharacterPictureTest, AStandingAndAWalkingPerson) {
   man->PostUpdate();
   ASSERT_TRUE(man->controller()->IsPlaying(nullptr));
   man->SetSelected(false);
+  // Both are skinned: their bodies go through the skin shader, her hair through both hair
+  // passes and his short hair through the fur's first pass.
+  auto* skin = dynamic_cast<SkinShaderBase*>(GetShader(kShaderSkin));
+  auto* hair = dynamic_cast<SkinShaderBase*>(GetShader(kShaderHair1));
+  auto* fur = dynamic_cast<SkinShaderBase*>(GetShader(kShaderFur0));
+  ASSERT_TRUE(skin && hair && fur);
+  const uint64_t draws[3] = {skin->skinDraws, hair->skinDraws, fur->skinDraws};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "people", {0, 0, 0},
                  80, {50, 50, 150}, {5, 38, 0});
+  EXPECT_GT(skin->skinDraws, draws[0]);
+  EXPECT_GT(hair->skinDraws, draws[1]);
+  EXPECT_GT(fur->skinDraws, draws[2]);
 }
 
 }  // namespace

@@ -153,6 +153,37 @@ TEST_F(ModelFileTest, BoneTextsUpTo119NamesLoad) {
   }
 }
 
+// A skinned figure's bones survive a save: the bone part's offset and the skinned part's bone
+// names, byte for byte on a second save.
+TEST_F(ModelFileTest, BoneOffsetsAndBoneNamesAreWritten) {
+  Model written("figure.cxm");
+  auto root = Part("", &written);
+  auto bone = Part("root_bone", &written);
+  Matrix offset;
+  offset.TranslateXYZ(0, -36, 0);
+  bone->boneOffset = std::make_unique<Matrix>(offset);
+  auto body = Part("body", &written);
+  body->bones = std::make_unique<BoneList>(std::vector<std::string>{"root_bone", "arm"});
+  body->AddMesh(Quad(NamedMaterial("skin", 0.5f)));
+  root->AddChild(std::move(bone));
+  root->AddChild(std::move(body));
+  written.SetRootPart(std::move(root));
+  DynMemStream first;
+  ASSERT_TRUE(written.WriteStream(first, nullptr));
+  Model read("figure.cxm");
+  const std::vector<uint8_t>& bytes = first.bytes();
+  ASSERT_TRUE(ReadModelBytes(read, std::string(bytes.begin(), bytes.end())));
+  const ModelPart* readBone = read.Root()->FindByName("root_bone");
+  const ModelPart* readBody = read.Root()->FindByName("body");
+  ASSERT_TRUE(readBone && readBody && readBone->boneOffset && readBody->bones);
+  EXPECT_EQ(*readBone->boneOffset, offset);
+  ASSERT_EQ(readBody->bones->bones.size(), 2u);
+  EXPECT_EQ(readBody->bones->bones[1].name, "arm");
+  DynMemStream second;
+  ASSERT_TRUE(read.WriteStream(second, nullptr));
+  EXPECT_EQ(first.bytes(), second.bytes());
+}
+
 // Damaged input of every kind: a failed read that leaves an empty root, never an abort.
 TEST_F(ModelFileTest, DamagedFilesFailTheirRead) {
   auto good = [] {

@@ -1,14 +1,16 @@
-// Writes the starter character library into the data library: two people of jointed parts
-// (a woman and a man) with their standing idles and their walk, a seated man without clips
-// among the posed figures, the folders' ".inf" files, and the clip that stands in for any clip
-// that cannot be read. Each figure's parts hang from "root_bone", the pelvis, so that the clip
-// library finds how far a clip carries the figure. Models face -z. Run it again to remake them.
+// Writes the starter character library into the data library: two skinned people (a woman
+// with long hair drawn in two passes and a man whose short hair is fur) with their standing
+// idles and their walk, a seated man without clips among the posed figures, the folders'
+// ".inf" files, and the clip that stands in for any clip that cannot be read. Each figure's
+// bones hang from "root_bone", the pelvis, so that the clip library finds how far a clip
+// carries the figure. Models face -z. Run it again to remake them.
 // Usage: makecharacters [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
+#include "mesh/meshmaterial.h"
 #include "models/model.h"
 #include "objects/resourceregistries.h"
 #include "persist/filestream.h"
@@ -41,12 +44,6 @@ struct Look {
   bool skirt = false;
   float size = 1.0f;  // the man's proportions times this
 };
-
-MaterialRef Paint(const Float4& color, const char* name) {
-  auto material = std::make_shared<Material>(Material::FromColor(color, nullptr, 0, -1, false));
-  material->name = name;
-  return material;
-}
 
 // A rounded lump about `centre`: stacked frustums of a sphere stretched by (rx, ry, rz).
 void AddBall(MeshBuilder& builder, const Point3& centre, float rx, float ry, float rz) {
@@ -77,19 +74,112 @@ void AddLimb(MeshBuilder& builder, float length, float top, float bottom) {
   builder.AddCylinder(length, bottom, top, true, 1.0f / 36.0f, 8, true, &m);
 }
 
-ModelPart& AddPart(ModelPart& parent, Model& model, const std::string& name, const Point3& at,
-                   const std::vector<std::pair<MeshBuilder*, MaterialRef>>& meshes) {
-  auto part = std::make_unique<ModelPart>(name, &model);
-  Matrix local;
-  local.Translate(at);
-  part->SetLocalTransform(local);
-  for (const auto& [builder, material] : meshes) {
-    MeshList list;
-    builder->EmitMesh(list, material, true);
-    for (auto& mesh : list) part->AddMesh(std::move(mesh));
+// A skinned figure: empty bone parts placed at their joints (the clips move these), and one
+// part "body" whose meshes follow them, one mesh per material. Each piece is built in its
+// bone's frame; near the joint it hangs from, a piece blends into its parent bone so that the
+// joint bends smoothly.
+class SkinnedFigure {
+ public:
+  explicit SkinnedFigure(Model& model) : model_(model) {
+    root_ = std::make_unique<ModelPart>("", &model);
   }
-  return parent.AddChild(std::move(part));
-}
+
+  ModelPart& Root() { return *root_; }
+
+  // A bone named `name` at `at` in its parent's frame (null parent: under the model's root).
+  void AddBone(const std::string& name, const std::string& parent, const Point3& at) {
+    auto part = std::make_unique<ModelPart>(name, &model_);
+    Matrix local;
+    local.Translate(at);
+    part->SetLocalTransform(local);
+    Bone bone{name, FindBone(parent), local, nullptr};
+    if (bone.parent >= 0) bone.world.Multiply(bones_[static_cast<size_t>(bone.parent)].world);
+    ModelPart& host = bone.parent >= 0 ? *bones_[static_cast<size_t>(bone.parent)].part : *root_;
+    bone.part = &host.AddChild(std::move(part));
+    bones_.push_back(std::move(bone));
+  }
+
+  // The builder's triangles, in bone `bone`'s frame, worn in `material`; vertices less than
+  // `blend` below the joint share their weight with the parent bone.
+  void AddPiece(const std::string& bone, MeshBuilder& builder, const MaterialRef& material,
+                float blend = 0.0f) {
+    MeshList list;
+    builder.EmitMesh(list, material, true);
+    const int self = FindBone(bone);
+    const int parent = self >= 0 ? bones_[static_cast<size_t>(self)].parent : -1;
+    Batch& batch = batches_[material->name];
+    batch.material = material;
+    for (const auto& mesh : list) {
+      const MeshGeometry& g = mesh->Geometry();
+      const auto first = static_cast<uint32_t>(batch.vertices.size());
+      for (MeshVertex v : g.vertices) {
+        SkinWeights w;
+        w.bones[0] = static_cast<uint8_t>(self + 1);
+        w.weights[0] = 1.0f;
+        if (blend > 0.0f && parent >= 0 && v.position.y > -blend) {
+          w.weights[0] = 0.5f + 0.5f * std::clamp(-v.position.y / blend, 0.0f, 1.0f);
+          w.bones[1] = static_cast<uint8_t>(parent + 1);
+          w.weights[1] = 1.0f - w.weights[0];
+        }
+        const Matrix& world = bones_[static_cast<size_t>(self)].world;
+        world.TransformPoints(&v.position, 1);
+        world.TransformNormal(v.normal, true);
+        batch.vertices.push_back(v);
+        batch.weights.push_back(w);
+      }
+      for (uint32_t index : g.indices) batch.indices.push_back(first + index);
+    }
+  }
+
+  // Gives each bone its offset (the inverse of its rest placement) and adds the skinned body.
+  void Finish() {
+    std::vector<std::string> names;
+    for (Bone& bone : bones_) {
+      Matrix offset = bone.world;
+      offset.Invert();
+      bone.part->boneOffset = std::make_unique<Matrix>(offset);
+      names.push_back(bone.name);
+    }
+    auto body = std::make_unique<ModelPart>("body", &model_);
+    body->bones = std::make_unique<BoneList>(std::move(names));
+    for (auto& [name, batch] : batches_) {
+      MeshArrays arrays;
+      arrays.vertices = batch.vertices.data();
+      arrays.vertexCount = static_cast<int>(batch.vertices.size());
+      arrays.indices = batch.indices.data();
+      arrays.indexCount = static_cast<int>(batch.indices.size());
+      arrays.skinWeights = batch.weights.data();
+      if (auto mesh = Mesh::CreateFromArrays(arrays, batch.material, false))
+        body->AddMesh(std::move(mesh));
+    }
+    root_->AddChild(std::move(body));
+    model_.SetRootPart(std::move(root_));
+  }
+
+ private:
+  struct Bone {
+    std::string name;
+    int parent = -1;
+    Matrix world;  // the rest placement in the model
+    ModelPart* part = nullptr;
+  };
+  struct Batch {
+    MaterialRef material;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<SkinWeights> weights;
+  };
+  int FindBone(const std::string& name) const {
+    for (size_t i = 0; i < bones_.size(); ++i)
+      if (bones_[i].name == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  Model& model_;
+  std::unique_ptr<ModelPart> root_;
+  std::vector<Bone> bones_;
+  std::map<std::string, Batch> batches_;
+};
 
 // The rest positions of the joints, relative to their parents.
 struct Skeleton {
@@ -103,45 +193,76 @@ struct Skeleton {
   Point3 Knee() const { return {0, -17 * size, 0}; }
 };
 
-void AddArm(ModelPart& spine, Model& model, const Look& look, float side, const char* upper,
-            const char* lower) {
+// The materials of a figure: skin as skinned meshes draw it, hair as hair (two passes) or, for
+// short hair, as fur.
+struct Wardrobe {
+  MaterialRef skin, hair, top, legs, shoes, pelvis;
+};
+
+MaterialRef SkinPaint(const Float4& color, const char* name, int group = kSkinnedGroup) {
+  auto material =
+      std::make_shared<Material>(Material::FromColor(color, nullptr, 0, group, false));
+  material->name = name;
+  return material;
+}
+
+Wardrobe Dress(const Look& look) {
+  Wardrobe w;
+  w.skin = SkinPaint(look.skin, "skin");
+  // The material's name carries its shader through the model file.
+  w.hair = look.skirt ? SkinPaint(look.hair, "hair_shader_hair", kHairShader)
+                      : SkinPaint(look.hair, "hair_shader_fur", kFurShader);
+  w.top = SkinPaint(look.top, "top");
+  w.legs = SkinPaint(look.skirt ? look.skin : look.legs, "legs");
+  w.shoes = SkinPaint(look.shoes, "shoes");
+  w.pelvis = look.skirt ? w.top : SkinPaint(look.legs, "pelvis");
+  return w;
+}
+
+void AddArm(SkinnedFigure& figure, const Wardrobe& w, const Look& look, float side,
+            const char* upper, const char* lower) {
   const Skeleton bones{look.size};
   const float s = look.size;
+  figure.AddBone(upper, "spine", bones.Shoulder(side));
+  figure.AddBone(lower, upper, bones.Elbow());
   MeshBuilder sleeve(true), forearm(true);
   AddLimb(sleeve, 12 * s, 2.0f * s, 1.7f * s);
   AddLimb(forearm, 11 * s, 1.5f * s, 1.2f * s);
   AddBall(forearm, {0, -12 * s, 0}, 1.5f * s, 2.0f * s, 1.0f * s);
-  ModelPart& arm = AddPart(spine, model, upper, bones.Shoulder(side),
-                           {{&sleeve, Paint(look.top, "shirt")}});
-  AddPart(arm, model, lower, bones.Elbow(), {{&forearm, Paint(look.skin, "skin")}});
+  figure.AddPiece(upper, sleeve, w.top, 3.0f * s);
+  figure.AddPiece(lower, forearm, w.skin, 2.5f * s);
 }
 
-void AddLeg(ModelPart& hips, Model& model, const Look& look, float side, const char* upper,
-            const char* lower) {
+void AddLeg(SkinnedFigure& figure, const Wardrobe& w, const Look& look, float side,
+            const char* upper, const char* lower) {
   const Skeleton bones{look.size};
   const float s = look.size;
+  figure.AddBone(upper, "root_bone", bones.Thigh(side));
+  figure.AddBone(lower, upper, bones.Knee());
   MeshBuilder thigh(true), shin(true), shoe(true);
   AddLimb(thigh, 17 * s, 3.0f * s, 2.3f * s);
   AddLimb(shin, 16 * s, 2.2f * s, 1.6f * s);
   AddBlock(shoe, -1.9f * s, -19 * s, -7 * s, 1.9f * s, -16 * s, 2 * s);
-  ModelPart& leg = AddPart(hips, model, upper, bones.Thigh(side),
-                           {{&thigh, Paint(look.skirt ? look.skin : look.legs, "legs")}});
-  AddPart(leg, model, lower, bones.Knee(),
-          {{&shin, Paint(look.skirt ? look.skin : look.legs, "legs")},
-           {&shoe, Paint(look.shoes, "shoes")}});
+  figure.AddPiece(upper, thigh, w.legs, 3.0f * s);
+  figure.AddPiece(lower, shin, w.legs, 3.0f * s);
+  figure.AddPiece(lower, shoe, w.shoes);
 }
 
 bool WriteFigure(const std::string& path, const Look& look) {
   Model model(path);
-  auto root = std::make_unique<ModelPart>("", &model);
+  SkinnedFigure figure(model);
   const Skeleton bones{look.size};
+  const Wardrobe w = Dress(look);
   const float s = look.size;
-  MeshBuilder pelvis(true), torso(true), head(true), hair(true);
+  figure.AddBone("root_bone", "", bones.Hip());
+  figure.AddBone("spine", "root_bone", bones.Spine());
+  figure.AddBone("head", "spine", bones.Head());
+  MeshBuilder pelvis(true), skirt(true), torso(true), head(true), hair(true);
   AddBlock(pelvis, -7 * s, -3 * s, -4 * s, 7 * s, 4 * s, 4 * s);
   if (look.skirt) {
     Matrix m;
     m.TranslateXYZ(0, -14 * s, 0);
-    pelvis.AddCylinder(17 * s, 10 * s, 7 * s, true, 1.0f / 36.0f, 12, true, &m);
+    skirt.AddCylinder(17 * s, 10 * s, 7 * s, true, 1.0f / 36.0f, 12, true, &m);
   }
   Matrix chest;
   chest.ScaleXYZ(1.0f, 1.0f, 0.55f);
@@ -152,16 +273,16 @@ bool WriteFigure(const std::string& path, const Look& look) {
   AddBall(head, {0, 6 * s, 0}, 3.6f * s, 4.6f * s, 4.0f * s);
   AddBall(hair, {0, 7.5f * s, 0.6f * s}, 3.9f * s, 3.6f * s, 4.1f * s);
   if (look.skirt) AddBall(hair, {0, 3.5f * s, 2.2f * s}, 3.5f * s, 4.5f * s, 2.2f * s);
-  ModelPart& hips = AddPart(*root, model, "root_bone", bones.Hip(),
-                            {{&pelvis, Paint(look.skirt ? look.top : look.legs, "pelvis")}});
-  ModelPart& spine = AddPart(hips, model, "spine", bones.Spine(), {{&torso, Paint(look.top, "top")}});
-  AddPart(spine, model, "head", bones.Head(),
-          {{&head, Paint(look.skin, "skin")}, {&hair, Paint(look.hair, "hair")}});
-  AddArm(spine, model, look, -1, "l_upperarm", "l_forearm");
-  AddArm(spine, model, look, 1, "r_upperarm", "r_forearm");
-  AddLeg(hips, model, look, -1, "l_thigh", "l_shin");
-  AddLeg(hips, model, look, 1, "r_thigh", "r_shin");
-  model.SetRootPart(std::move(root));
+  figure.AddPiece("root_bone", pelvis, w.pelvis);
+  if (look.skirt) figure.AddPiece("root_bone", skirt, w.top);
+  figure.AddPiece("spine", torso, w.top);
+  figure.AddPiece("head", head, w.skin, 1.5f * s);
+  figure.AddPiece("head", hair, w.hair);
+  AddArm(figure, w, look, -1, "l_upperarm", "l_forearm");
+  AddArm(figure, w, look, 1, "r_upperarm", "r_forearm");
+  AddLeg(figure, w, look, -1, "l_thigh", "l_shin");
+  AddLeg(figure, w, look, 1, "r_thigh", "r_shin");
+  figure.Finish();
   return model.SaveToFile(path, nullptr);
 }
 

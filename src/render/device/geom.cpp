@@ -1,5 +1,7 @@
 #include "render/device/geom.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "mesh/meshgeometry.h"
@@ -60,8 +62,14 @@ MeshRenderGeom::MeshRenderGeom(const GpuMeshVertex* vertices, int vertexCount,
   extra4Buffer = MakeImmutable(extra4, Bytes(vertexCount, 4), __LINE__);
 }
 
+void MeshRenderGeom::SetMorphDeltas(int index, const float* deltas, int count) {
+  if (index < 0 || index >= static_cast<int>(morphBuffers.size())) return;
+  morphBuffers[static_cast<size_t>(index)] = MakeImmutable(deltas, Bytes(count, 12), __LINE__);
+}
+
 // The extra buffers go before the base class's.
 MeshRenderGeom::~MeshRenderGeom() {
+  for (gpu::Buffer& morph : morphBuffers) morph.Reset();
   extra4Buffer.Reset();
   extra16Buffer.Reset();
   skinWeightBuffer.Reset();
@@ -75,10 +83,36 @@ std::unique_ptr<MeshGpuGeometry> MeshRenderGeomFactory::Create(const MeshGeometr
   auto sized = [count](const auto& values) -> const void* {
     return static_cast<int>(values.size()) == count && count > 0 ? values.data() : nullptr;
   };
-  return std::make_unique<MeshRenderGeom>(
+  // The weights' stream: three weights, then the four bone bytes.
+  std::vector<uint8_t> weights;
+  if (sized(geometry.skinWeights)) {
+    weights.resize(geometry.skinWeights.size() * 16);
+    for (size_t i = 0; i < geometry.skinWeights.size(); ++i) {
+      std::memcpy(&weights[i * 16], geometry.skinWeights[i].weights, 12);
+      std::memcpy(&weights[i * 16 + 12], geometry.skinWeights[i].bones, 4);
+    }
+  }
+  auto geom = std::make_unique<MeshRenderGeom>(
       vertices.empty() ? nullptr : vertices.data(), count,
       geometry.indices.empty() ? nullptr : geometry.indices.data(), geometry.IndexCount(),
-      sized(geometry.skinWeights), sized(geometry.pointData), sized(geometry.vertexData), dynamic);
+      weights.empty() ? nullptr : weights.data(), sized(geometry.pointData),
+      sized(geometry.vertexData), dynamic);
+  if (dynamic) return geom;
+  std::vector<float> deltas;
+  const size_t targets = std::min<size_t>(geometry.morphTargets.size(), geom->morphBuffers.size());
+  for (size_t t = 0; t < targets; ++t) {
+    const std::vector<Point3>& target = geometry.morphTargets[t];
+    if (static_cast<int>(target.size()) != count || count == 0) continue;
+    deltas.resize(target.size() * 3);
+    for (size_t i = 0; i < target.size(); ++i) {
+      const Point3& at = geometry.vertices[i].position;
+      deltas[i * 3] = target[i].x - at.x;
+      deltas[i * 3 + 1] = target[i].y - at.y;
+      deltas[i * 3 + 2] = target[i].z - at.z;
+    }
+    geom->SetMorphDeltas(static_cast<int>(t), deltas.data(), count);
+  }
+  return geom;
 }
 
 PlanShapeRenderGeom::PlanShapeRenderGeom(const void* vertices, int vertexCount,

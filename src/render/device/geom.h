@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,8 @@ class RenderGeom {
 // A mesh's geometry (36-byte `GpuMeshVertex` vertices). Skin weights and the two kinds of
 // extra per-vertex data (16-byte point data, 4-byte vertex data) go into vertex buffers of
 // their own when given. A dynamic mesh holds only the counts: its owner supplies the vertices.
+// The factory writes skin weights as the skinning programs read them (three weights, then four
+// bone bytes) and morph targets as deltas from the mesh's own positions.
 class MeshRenderGeom : public RenderGeom, public MeshGpuGeometry {
  public:
   MeshRenderGeom(const GpuMeshVertex* vertices, int vertexCount, const uint32_t* indices,
@@ -53,6 +56,10 @@ class MeshRenderGeom : public RenderGeom, public MeshGpuGeometry {
   platform::gpu::Buffer skinWeightBuffer;  // 16 bytes per vertex
   platform::gpu::Buffer extra16Buffer;     // 16 bytes per vertex
   platform::gpu::Buffer extra4Buffer;      // 4 bytes per vertex
+  std::array<platform::gpu::Buffer, 4> morphBuffers;  // 12 bytes per vertex; empty: none
+
+  // Makes morph-delta buffer `index` (0..3) from `count` deltas of three floats.
+  void SetMorphDeltas(int index, const float* deltas, int count);
 };
 
 // Gives every finished mesh its `MeshRenderGeom`; the device registers one while it exists.

@@ -65,7 +65,7 @@ MeshDrawSink*& InstalledSink() {
 MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink) { return std::exchange(InstalledSink(), sink); }
 
 MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
-                   const Matrix& world, float sortDepth) {
+                   const Matrix& world, float sortDepth, const Matrix* bones, int boneCount) {
   if (MeshDrawSink* sink = InstalledSink()) {
     sink->AddObject(world, mesh);
     return nullptr;
@@ -97,6 +97,8 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
   request.sortDepth = sortDepth;
   request.world = world;
   request.shading = &shading;
+  request.bones = bones;
+  request.boneCount = boneCount;
   item->Setup(request);
   QueueMeshItem(*pass, item);
   return item;
@@ -162,7 +164,8 @@ int SelGlowShaderForGroup(int renderGroup) {
 }
 
 MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingParams,
-                       const void* part, const Matrix& world) {
+                       const void* part, const Matrix& world, const Matrix* bones,
+                       int boneCount) {
   RenderPass* pass = CurrentPass();
   if (!pass) return nullptr;
   MeshShading shading;
@@ -181,6 +184,8 @@ MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingPa
   request.sortDepth = kUnsortedInstanceable;
   request.world = world;
   request.shading = &shading;
+  request.bones = bones;
+  request.boneCount = boneCount;
   item->Setup(request);
   QueueMeshItem(*pass, item);
   return item;

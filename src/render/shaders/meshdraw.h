@@ -32,9 +32,11 @@ MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink);
 // (nothing when that is none). `sortDepth` 9999998 lets the material decide: transparent
 // render groups (125 to 133) sort by the camera's distance to the mesh's centre, the rest stay
 // unsorted and may merge with identical draws into one instanced draw. `object` and
-// `shadingParams` may be null. Returns the item, or null when nothing was queued.
+// `shadingParams` may be null. A skinned mesh passes its part's bone palette (`boneCount`
+// entries, world space). Returns the item, or null when nothing was queued.
 MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
-                   const Matrix& world, float sortDepth);
+                   const Matrix& world, float sortDepth, const Matrix* bones = nullptr,
+                   int boneCount = 0);
 
 // A plan look laid on a mesh in place of its own: the texture, its two texture rows (the first
 // two columns of the look's texture mapping) and the look's opacity (0 to 1).
@@ -60,7 +62,8 @@ int SelGlowShaderForGroup(int renderGroup);
 // outermost group. Nothing for groups without a glow shader (or before that shader draws
 // meshes). Returns the item, or null.
 MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingParams,
-                       const void* part, const Matrix& world);
+                       const void* part, const Matrix& world, const Matrix* bones = nullptr,
+                       int boneCount = 0);
 
 // Files a set-up item for drawing in `pass`: unsorted instanceable items without their own
 // instance record go into the pass's buckets to be merged; the rest get their record in a

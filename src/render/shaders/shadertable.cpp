@@ -14,6 +14,7 @@
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/mesh/skinshader.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/post/blendshader.h"
 #include "render/shaders/post/blendshader2.h"
@@ -115,7 +116,7 @@ constexpr Row kRows[kShaderCount] = {
     {26, "Hair0Shader", "hair", "Hair0", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
      "kHair=1;kHairPass=0", "", 26, "SkinItem"},
     {27, "Fur1Shader", "fur", "Fur1", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
-     "kFur=1;kFurPass=1", "", 27, "SkinItem"},
+     "kFur=1;kFurPass=1", "", 27, "FurItem"},
     {28, "Hair1Shader", "hair", "Hair1", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
      "kHair=1;kHairPass=1", "", 28, "SkinItem"},
     {29, "ClothShader", "cloth", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 29,
@@ -691,7 +692,9 @@ constexpr std::string_view kWritten[] = {
     // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
     // falling sheets, foam on the water, spa water, curtains, caustics.
     "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
-    "waterdecal", "waterspa", "watercurtain", "caustics"};
+    "waterdecal", "waterspa", "watercurtain", "caustics",
+    // Skinned meshes: scene, hair, fur, depth and selection glow.
+    "skin", "hair", "fur", "skindepth", "skinselglow"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -897,6 +900,8 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader = std::make_unique<HDPlantDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.index == kShaderHDPlantSelGlow) {
     shader = std::make_unique<HDPlantSelGlowShader>();
+  } else if (std::unique_ptr<Shader> skin = MakeSkinShader(row.index)) {
+    shader = std::move(skin);
   } else if (IsMeshDepthEntry(row.index)) {
     shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.kind == RowKind::kMesh) {

@@ -109,6 +109,25 @@ TEST_F(GeomTest, MeshesGetTheirGeometryFromTheDevice) {
   ASSERT_TRUE(gpu::ReadBuffer(mesh->vertexBuffer, 0, std::as_writable_bytes(std::span(first))));
   EXPECT_EQ(first, (std::array<float, 8>{1, 2, 3, 0.5f, 0, 1, 0, 0.25f}));
 
+  // Skin weights go up as three weights then four bone bytes; morph targets as deltas.
+  geometry.skinWeights = {{{1, 2, 3, 4}, {0.5f, 0.25f, 0.125f}}, {}, {}};
+  geometry.morphTargets = {{{2, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
+  made = GetMeshGpuFactory()->Create(geometry, false);
+  mesh = dynamic_cast<MeshRenderGeom*>(made.get());
+  ASSERT_NE(mesh, nullptr);
+  std::array<float, 3> weights{};
+  std::array<uint8_t, 4> bones{};
+  ASSERT_TRUE(gpu::ReadBuffer(mesh->skinWeightBuffer, 0, std::as_writable_bytes(std::span(weights))));
+  ASSERT_TRUE(gpu::ReadBuffer(mesh->skinWeightBuffer, 12, std::as_writable_bytes(std::span(bones))));
+  EXPECT_EQ(weights, (std::array<float, 3>{0.5f, 0.25f, 0.125f}));
+  EXPECT_EQ(bones, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+  std::array<float, 3> delta{};
+  ASSERT_TRUE(gpu::ReadBuffer(mesh->morphBuffers[0], 0, std::as_writable_bytes(std::span(delta))));
+  EXPECT_EQ(delta, (std::array<float, 3>{1, 0, 0}));
+  EXPECT_FALSE(mesh->morphBuffers[1]);
+  geometry.skinWeights.clear();
+  geometry.morphTargets.clear();
+
   made = GetMeshGpuFactory()->Create(geometry, true);
   mesh = dynamic_cast<MeshRenderGeom*>(made.get());
   ASSERT_NE(mesh, nullptr);

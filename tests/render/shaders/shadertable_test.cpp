@@ -92,7 +92,8 @@ TEST_F(ShaderTableTest, EntriesReportTheirCatalogueKindNameAndItem) {
   };
   for (const ItemCase& c : {ItemCase{8, "MeshItem", true}, ItemCase{15, "PlantItem", true},
                             ItemCase{75, "MeshItem", true}, ItemCase{135, "MeshItem", true},
-                            ItemCase{25, "FurItem", false}, ItemCase{27, "SkinItem", false},
+                            ItemCase{25, "FurItem", true}, ItemCase{27, "FurItem", true},
+                            ItemCase{18, "SkinItem", true}, ItemCase{87, "SkinItem", true},
                             ItemCase{0, "", false}, ItemCase{61, "", false}}) {
     EXPECT_STREQ(GetShaderTableEntryInfo(c.index).itemClass, c.item) << c.index;
     std::unique_ptr<ShaderItem> item(GetShader(c.index)->NewItem());

@@ -200,6 +200,34 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
   constants.flags = bits / 255.0f;
 }
 
+void CopyMeshItem(MeshItem& to, const MeshItem& from) {
+  to.kind = from.kind;
+  to.depthMode = from.depthMode;
+  to.blendMode = from.blendMode;
+  to.cullMode = from.cullMode;
+  to.flags = from.flags;
+  to.sortDepth = from.sortDepth;
+  to.cullKind = from.cullKind;
+  to.clamp = from.clamp;
+  to.flagByte = from.flagByte;
+  to.constants = from.constants;
+  for (int i = 0; i < 3; ++i) to.textures[i] = from.textures[i];
+  to.glowId = from.glowId;
+  to.record = from.record;
+  to.shaderIndex = from.shaderIndex;
+  to.mesh = from.mesh;
+  to.geom = from.geom;
+  to.instanceBuffer = from.instanceBuffer;
+  to.instanceOffset = from.instanceOffset;
+  to.instanceCount = from.instanceCount;
+  to.instanceable = from.instanceable;
+  to.accentHost = from.accentHost;
+  to.batchKey = from.batchKey;
+  to.passView = from.passView;
+  to.passProjection = from.passProjection;
+  to.nextInstance = nullptr;
+}
+
 bool MeshItem::CanInstanceWith(const MeshItem& other) const {
   if (!other.instanceable || !mesh || !other.mesh || &mesh->Geometry() != &other.mesh->Geometry())
     return false;

@@ -81,6 +81,9 @@ struct MeshDrawRequest {
   Matrix world;
   // The mesh's shading when the caller already has it; else it is asked for.
   const MeshShading* shading = nullptr;
+  // A skinned mesh's pose: its part's palette (entry 0 the identity), in world space.
+  const Matrix* bones = nullptr;
+  int boneCount = 0;
 };
 
 // Cull kinds of a mesh item.
@@ -117,6 +120,10 @@ class MeshItem : public ShaderItem {
   Matrix passProjection;
   MeshItem* nextInstance = nullptr;
 };
+
+// Everything a queued mesh item carries, copied into another item (the next-instance link
+// excepted): the copies a second pass of the same draw takes.
+void CopyMeshItem(MeshItem& to, const MeshItem& from);
 
 // Plant items mark two-sided leaves for the plant program.
 class PlantItem : public MeshItem {

@@ -15,35 +15,6 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-// Everything a queued mesh item carries, copied into another item of the same class.
-void CopyMeshItem(MeshItem& to, const MeshItem& from) {
-  to.kind = from.kind;
-  to.depthMode = from.depthMode;
-  to.blendMode = from.blendMode;
-  to.cullMode = from.cullMode;
-  to.flags = from.flags;
-  to.sortDepth = from.sortDepth;
-  to.cullKind = from.cullKind;
-  to.clamp = from.clamp;
-  to.flagByte = from.flagByte;
-  to.constants = from.constants;
-  for (int i = 0; i < 3; ++i) to.textures[i] = from.textures[i];
-  to.glowId = from.glowId;
-  to.record = from.record;
-  to.shaderIndex = from.shaderIndex;
-  to.mesh = from.mesh;
-  to.geom = from.geom;
-  to.instanceBuffer = from.instanceBuffer;
-  to.instanceOffset = from.instanceOffset;
-  to.instanceCount = from.instanceCount;
-  to.instanceable = from.instanceable;
-  to.accentHost = from.accentHost;
-  to.batchKey = from.batchKey;
-  to.passView = from.passView;
-  to.passProjection = from.passProjection;
-  to.nextInstance = nullptr;
-}
-
 const gpu::View& ViewOrWhite(const TextureRef& texture) {
   return texture ? *texture : DefaultWhiteTexture();
 }
@@ -206,44 +177,8 @@ void PlanPhotoWaterShader::DrawItem(ShaderItem& entry) {
 
 // ---- Skinned meshes and hair.
 
-void SkinItem::Reset() {
-  MeshItem::Reset();
-  vertexBuffer = indexBuffer = weightBuffer = nullptr;
-  morphBuffers.fill(nullptr);
-}
-
-void SkinItem::CopyFrom(const SkinItem& other) {
-  CopyMeshItem(*this, other);
-  vertexBuffer = other.vertexBuffer;
-  indexBuffer = other.indexBuffer;
-  indexCount = other.indexCount;
-  weightBuffer = other.weightBuffer;
-  morphBuffers = other.morphBuffers;
-  bones = other.bones;
-  trailing[0] = other.trailing[0];
-  trailing[1] = other.trailing[1];
-}
-
-std::vector<gpu::VertexAttrib> SkinInputLayout() {
-  using gpu::AttribType;
-  std::vector<gpu::VertexAttrib> layout = {
-      {0, 0, 4, AttribType::kFloat, 0},                    // position, u
-      {1, 0, 4, AttribType::kFloat, 16},                   // normal, v
-      {2, 0, 4, AttribType::kUnsignedByteNormalized, 32},  // tangent
-      {3, 1, 3, AttribType::kFloat, 0},                    // weights
-      {4, 1, 4, AttribType::kUnsignedByteInteger, 12},     // bone indices
-  };
-  for (uint32_t i = 0; i < 4; ++i) layout.push_back({5 + i, 2 + i, 3, AttribType::kFloat, 0});
-  return layout;
-}
-
 PlanSkinShaderBase::PlanSkinShaderBase(int index, std::string name, std::string sourceFile)
-    : PlanChildShader(index, std::move(name), std::move(sourceFile)) {
-  const float zeros[4] = {0, 0, 0, 0};
-  gpu::Status status = gpu::Status::kOk;
-  zeroStream = gpu::CreateBuffer(sizeof(zeros), gpu::BufferUsage::kImmutable, zeros, &status);
-  CheckGpuResult(status, "shader", __LINE__);
-}
+    : PlanChildShader(index, std::move(name), std::move(sourceFile)) {}
 
 std::vector<gpu::VertexAttrib> PlanSkinShaderBase::GetInputLayout() const {
   return SkinInputLayout();
@@ -262,18 +197,8 @@ void PlanSkinShaderBase::DrawItem(ShaderItem& entry) {
     gpu::BindTexture(0, &ViewOrWhite(item.textures[0]));
     for (int i = 0; i < 3; ++i) parms.textures[i] = &ViewOrWhite(item.textures[i]);
   }
-  if (!item.vertexBuffer || !item.indexBuffer || item.indexCount == 0) return;
-  gpu::BindVertexBuffer(inputLayout, 0, *item.vertexBuffer, 0, 36);
-  if (item.weightBuffer) {
-    gpu::BindVertexBuffer(inputLayout, 1, *item.weightBuffer, 0, 16);
-  } else {
-    gpu::BindVertexBuffer(inputLayout, 1, zeroStream, 0, 0);
-  }
-  for (uint32_t i = 0; i < 4; ++i) {
-    const gpu::Buffer* morph = item.morphBuffers[i];
-    gpu::BindVertexBuffer(inputLayout, 2 + i, morph ? *morph : zeroStream, 0, morph ? 12 : 0);
-  }
-  gpu::BindIndexBuffer(inputLayout, *item.indexBuffer);
+  if (!item.Drawable()) return;
+  BindSkinStreams(inputLayout, item);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, item.indexCount, 0, 0);
   ++draws;
 }

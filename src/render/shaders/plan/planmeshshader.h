@@ -91,8 +91,6 @@ class PlanSkinShaderBase : public PlanChildShader {
   void DrawItem(ShaderItem& item) override;
 
   MeshParms parms;
-  // Four zeros read by every vertex (stride 0): the stream of a missing weight or morph buffer.
-  platform::gpu::Buffer zeroStream;
   uint64_t draws = 0;
 };
 
@@ -111,9 +109,5 @@ class PlanHair1Shader : public PlanSkinShaderBase {
 
 // Makes the entry at `index` when it is one of these shaders (98-113); none otherwise.
 std::unique_ptr<Shader> MakePlanMeshShader(int index);
-
-// The skinned vertex layout: mesh vertices (slot 0), weights and bone indices (slot 1), four
-// morph-delta streams (slots 2-5).
-std::vector<platform::gpu::VertexAttrib> SkinInputLayout();
 
 }  // namespace caldrix
