@@ -10,6 +10,7 @@
 #include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/gi/gishaders.h"
 #include "render/shaders/interfaceshaders.h"
+#include "render/shaders/mesh/clothshader.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
@@ -691,7 +692,9 @@ constexpr std::string_view kWritten[] = {
     // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
     // falling sheets, foam on the water, spa water, curtains, caustics.
     "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
-    "waterdecal", "waterspa", "watercurtain", "caustics"};
+    "waterdecal", "waterspa", "watercurtain", "caustics",
+    // Cloth flags: scene, depth and selection glow.
+    "cloth", "clothdepth", "clothselglow"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -914,6 +917,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
+    if (!shader) shader = MakeClothShader(row.index, source);
     if (!shader) shader = MakeAlphaShader(row.index);
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);
