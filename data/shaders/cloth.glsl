@@ -27,6 +27,7 @@ in ClothVertex {
 } inVertex;
 
 layout(binding = 0) uniform sampler2D clothTexture;
+layout(binding = 1) uniform sampler2D clothPbrTexture;
 
 layout(location = 0) out vec4 outColour;
 layout(location = 1) out vec4 outNormal;
@@ -43,7 +44,8 @@ void main() {
   if (dot(n, passEye - inVertex.world) < 0.0) n = -n;
   outColour = vec4(colour.rgb, 1.0);
   outNormal = vec4(n * 0.5 + 0.5, 1.0);
-  outMaterial = vec4(clothPbr, clothPbr2, 1.0);
+  vec4 pbr = texture(clothPbrTexture, inVertex.uv);
+  outMaterial = vec4(clothPbr * pbr.rg, clothPbr2 * pbr.b, 1.0);
   outFlags = vec4(clothFlags, 0.0, 0.0, 1.0);
 }
 #endif

@@ -80,7 +80,9 @@ ClothItem* ClothShaderBase::QueueCloth(Object* owner, const ClothGeometry& geome
   item->selection = SelectionGlowId(owner, &flags);
   p.flags = flags / 255.0f;
   item->textures[0] = material.textures[0];
-  item->textures[1] = material.textures[1];
+  // The second slot holds the material's own PBR texture, which the values above scale; white
+  // (the values alone) without one.
+  item->textures[1] = material.ownPbrTexture ? material.textures[2] : nullptr;
   if (const RenderPass* pass = CurrentPass()) {
     item->passView = pass->view;
     item->passProjection = pass->projection;

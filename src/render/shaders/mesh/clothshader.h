@@ -57,7 +57,7 @@ class ClothItem : public ShaderItem {
   ClothParms parms{};
   // The owner's selection-glow id (0: none); the stencil reference is its absolute value.
   int32_t selection = 0;
-  TextureRef textures[2];  // colour and second texture; null: white
+  TextureRef textures[2];  // colour and the material's own PBR texture; null: white
   // The pass the item was queued for: depth maps are drawn with the camera of their own pass.
   Matrix passView;
   Matrix passProjection;
