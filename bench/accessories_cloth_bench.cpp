@@ -42,7 +42,8 @@ struct Flags {
   Flags() {
     for (int i = 0; i < FlagCount(); ++i) {
       Matrix m;
-      m.TranslateXYZ(static_cast<float>(i % 10) * 100.0f, 90.0f, static_cast<float>(i / 10) * 100.0f);
+      m.TranslateXYZ(static_cast<float>(i % 10) * 100.0f, 90.0f,
+                     static_cast<float>(i / 10) * 100.0f);
       auto cloth = std::make_unique<Cloth>();
       cloth->BuildGrid(m, FlagBox(), 2.0f, 3, frame);
       cloths.push_back(std::move(cloth));
@@ -72,22 +73,22 @@ void ClothOurs(benchmark::State& state) {
   Flags flags;
   for (auto _ : state) flags.Frames(kFramesPerBatch);
   if (!flags.Sound()) state.SkipWithError("a flag left its hoist or ran away");
-  state.counters["us_per_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kFramesPerBatch * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerBatch * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ClothOurs)->Name("ClothFlags/caldrix")->Unit(benchmark::kMillisecond);
 
 #ifdef CALDRIX_HAVE_BULLET
 struct BulletFlags {
-  BulletFlags()
-      : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  BulletFlags() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     btSoftBodyWorldInfo& info = world.getWorldInfo();
     info.m_gravity = btVector3(0, -386.0f, 0);
     info.m_sparsesdf.Initialize();
     world.setGravity(info.m_gravity);
     for (int i = 0; i < FlagCount(); ++i) {
-      const btScalar x = static_cast<btScalar>(i % 10) * 100, z = static_cast<btScalar>(i / 10) * 100;
+      const btScalar x = static_cast<btScalar>(i % 10) * 100,
+                     z = static_cast<btScalar>(i / 10) * 100;
       btSoftBody* patch = btSoftBodyHelpers::CreatePatch(
           info, btVector3(x, 90, z), btVector3(x + kFlagWidth, 90, z),
           btVector3(x, 90 + kFlagHeight, z), btVector3(x + kFlagWidth, 90 + kFlagHeight, z),
@@ -155,6 +156,4 @@ BENCHMARK(ClothInTurn)->Name("ClothFlagsInTurn/both")->Unit(benchmark::kMillisec
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) {
-  return caldrix::bench::Main(argc, argv);
-}
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

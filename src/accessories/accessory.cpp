@@ -106,7 +106,8 @@ ClothFrame CurrentClothFrame() {
   const UiHost* host = GetUiHost();
   frame.paused = host && host->AnimationPauseCount() > 0;
   if (const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices()))
-    frame.recordingMovie = scene->walkthroughDriver() && scene->walkthroughDriver()->creatingMovie();
+    frame.recordingMovie =
+        scene->walkthroughDriver() && scene->walkthroughDriver()->creatingMovie();
   return frame;
 }
 

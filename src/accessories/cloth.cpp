@@ -187,9 +187,8 @@ void Cloth::BuildIndices() {
   indexBuffer_.reset();
   if (!Device()) return;
   gpu::Status status = gpu::Status::kOk;
-  gpu::Buffer buffer =
-      gpu::CreateBuffer(indices_.size() * sizeof(uint32_t), gpu::BufferUsage::kImmutable,
-                        indices_.data(), &status);
+  gpu::Buffer buffer = gpu::CreateBuffer(indices_.size() * sizeof(uint32_t),
+                                         gpu::BufferUsage::kImmutable, indices_.data(), &status);
   if (!CheckGpuResult(status, "cloth", __LINE__)) return;
   indexBuffer_ = std::make_shared<const gpu::Buffer>(std::move(buffer));
 }

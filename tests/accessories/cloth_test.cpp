@@ -36,7 +36,8 @@ float RunFrames(Cloth& cloth, int frames, ClothFrame frame) {
 
 float LargestOffPlane(const Cloth& cloth) {
   float largest = 0.0f;
-  for (const ClothParticle& p : cloth.Particles()) largest = std::max(largest, std::fabs(p.position.z));
+  for (const ClothParticle& p : cloth.Particles())
+    largest = std::max(largest, std::fabs(p.position.z));
   return largest;
 }
 
@@ -111,7 +112,8 @@ TEST(ClothStep, WithoutWindTheFlagHangsAndSettles) {
   EXPECT_LT(cloth.At(39, 19).position.y, cloth.At(39, 19).anchor.y - cloth.unit);
   const std::vector<ClothParticle> before = cloth.Particles();
   RunFrames(cloth, 20, frame);
-  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(cloth.Particles()[k].position, before[k].position);
+  for (size_t k = 0; k < before.size(); ++k)
+    EXPECT_EQ(cloth.Particles()[k].position, before[k].position);
 }
 
 // "Wind" 5 keeps the shape of the single build step; "Wind" 3 restarts it from the wave.
@@ -123,7 +125,8 @@ TEST(ClothStep, AStaticFlagKeepsItsFirstShapeUntilTheWindChanges) {
   EXPECT_TRUE(cloth.settled);
   const std::vector<ClothParticle> first = cloth.Particles();
   frame.clock = RunFrames(cloth, 50, frame);
-  for (size_t k = 0; k < first.size(); ++k) EXPECT_EQ(cloth.Particles()[k].position, first[k].position);
+  for (size_t k = 0; k < first.size(); ++k)
+    EXPECT_EQ(cloth.Particles()[k].position, first[k].position);
   cloth.SetRequestedMode(3);
   EXPECT_FALSE(cloth.settled);
   RunFrames(cloth, 100, frame);
@@ -140,7 +143,8 @@ TEST(ClothStep, PausedFlagsStandStillUnlessAMovieIsRecorded) {
   frame.paused = true;
   const std::vector<ClothParticle> before = cloth.Particles();
   frame.clock = RunFrames(cloth, 30, frame);
-  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(cloth.Particles()[k].position, before[k].position);
+  for (size_t k = 0; k < before.size(); ++k)
+    EXPECT_EQ(cloth.Particles()[k].position, before[k].position);
   frame.paused = false;
   frame.clock = RunFrames(cloth, 1, frame);
   EXPECT_EQ(cloth.lastStep, frame.clock) << "one step per frame outside a movie";
@@ -179,7 +183,8 @@ TEST(ClothStep, ANonFiniteStepStartsTheFlagAgain) {
 class FlagShading : public MeshShadingSource {
  public:
   void Describe(const Mesh& mesh, MeshShading* shading) const override {
-    shading->colour = &mesh == flag ? Float4{1.0f, 0.0f, 0.0f, 1.0f} : Float4{0.6f, 0.6f, 0.6f, 1.0f};
+    shading->colour =
+        &mesh == flag ? Float4{1.0f, 0.0f, 0.0f, 1.0f} : Float4{0.6f, 0.6f, 0.6f, 1.0f};
     shading->cull = false;
   }
   const Mesh* flag = nullptr;

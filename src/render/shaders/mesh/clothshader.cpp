@@ -52,8 +52,8 @@ std::vector<gpu::VertexAttrib> ClothShaderBase::GetInputLayout() const {
 }
 
 ClothItem* ClothShaderBase::QueueCloth(Object* owner, const ClothGeometry& geometry,
-                                  std::shared_ptr<const gpu::Buffer> indexBuffer,
-                                  int32_t indexCount, const MeshShading& material) {
+                                       std::shared_ptr<const gpu::Buffer> indexBuffer,
+                                       int32_t indexCount, const MeshShading& material) {
   auto* item = dynamic_cast<ClothItem*>(TakeItem());
   if (!item) return nullptr;
   item->geometry = geometry;

@@ -71,8 +71,8 @@ class ClothShaderBase : public Shader {
   // Queues one cloth of `owner` (selection flags and glow id from it) with `material`'s
   // texture rows, colour, PBR values and textures. Null when the shader makes no items.
   ClothItem* QueueCloth(Object* owner, const ClothGeometry& geometry,
-                   std::shared_ptr<const platform::gpu::Buffer> indexBuffer, int32_t indexCount,
-                   const MeshShading& material);
+                        std::shared_ptr<const platform::gpu::Buffer> indexBuffer,
+                        int32_t indexCount, const MeshShading& material);
 
   ShaderItem* NewItem() override { return new ClothItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;

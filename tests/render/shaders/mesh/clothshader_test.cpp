@@ -27,9 +27,9 @@ TEST_F(ClothShaderTest, TheEntriesAreTheClothShaders) {
     int kind;
     const char* name;
   };
-  for (const Case& c : {Case{kShaderCloth, 29, "data\\shaders\\cloth.glsl"},
-                        Case{kShaderClothDepth, 80, "ClothDepth"},
-                        Case{kShaderClothSelGlow, 80, "ClothDepth"}}) {
+  for (const Case& c :
+       {Case{kShaderCloth, 29, "data\\shaders\\cloth.glsl"},
+        Case{kShaderClothDepth, 80, "ClothDepth"}, Case{kShaderClothSelGlow, 80, "ClothDepth"}}) {
     ClothShaderBase* shader = GetClothShader(c.index);
     ASSERT_NE(shader, nullptr) << c.index;
     EXPECT_EQ(shader->GetKind(), c.kind) << c.index;
