@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "accessories/accessorypage.h"
+#include "accessories/cloth.h"
 #include "accessories/translateaccessory.h"
 #include "environment/effectlib.h"
 #include "foundation/log.h"
@@ -30,11 +31,14 @@
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
+#include "scene/walkthrough.h"
 #include "ui/dpiscale.h"
+#include "ui/uihost.h"
 #include "watersurfaces/modelpartwater.h"
 
 namespace caldrix {
@@ -91,6 +95,20 @@ constexpr float kRayTop = 7200.0f;
 bool AcceptsStandingSurface(PickRecord&, Object* object, int32_t) {
   return object && !object->IsInChange() &&
          (object->flags & (Object::kGround | Object::kSurface)) != 0;
+}
+
+// What the cloth flags read of the program this frame.
+ClothFrame CurrentClothFrame() {
+  ClothFrame frame;
+  const RenderInputs& inputs = GetRenderInputs();
+  frame.clock = inputs.animationClock;
+  frame.windAmount = inputs.windAmount;
+  const UiHost* host = GetUiHost();
+  frame.paused = host && host->AnimationPauseCount() > 0;
+  if (const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices()))
+    frame.recordingMovie =
+        scene->walkthroughDriver() && scene->walkthroughDriver()->creatingMovie();
+  return frame;
 }
 
 bool IsNearlyZero(const Point3& p) {
@@ -543,6 +561,7 @@ void Accessory::Draw() {
   }
   model_->Draw(this);
   if (moviePlayer) moviePlayer->RestoreMaterials();
+  for (const std::unique_ptr<Cloth>& cloth : cloths) cloth->Draw(this);
   water.DrawAll();
 }
 
@@ -602,6 +621,7 @@ void Accessory::Update() {
   model_->MarkDirty();
   modelBox = renderBox = model_->GetBounds();
   restElevation = position.y + elevation - modelBox.minY;
+  RebuildCloths();
   RebuildWater();
 
   // Effects do not follow their owner: the old ones go and the model's "fx_" parts make them
@@ -616,6 +636,28 @@ void Accessory::Update() {
     if (!ClassifyPart(entry) && platform::EqualsNoCase(EffectLib::GetType(entry.name), "Fire"))
       waitsForFire = true;
   }
+}
+
+void Accessory::RebuildCloths() {
+  cloths.clear();
+  if (!model_ || !model_->Root()) return;
+  std::vector<PartEntry> parts;
+  model_->RefreshTransforms();
+  model_->Root()->FindByPrefix("nocol_clothflag", parts, Matrix::Identity, true);
+  const ClothFrame frame = CurrentClothFrame();
+  for (const PartEntry& entry : parts) {
+    auto cloth = std::make_unique<Cloth>();
+    if (!cloth->Build(entry, wind, frame)) continue;
+    renderBox.AddPoint(cloth->bounds.Min());
+    renderBox.AddPoint(cloth->bounds.Max());
+    cloths.push_back(std::move(cloth));
+  }
+}
+
+void Accessory::PostUpdate() {
+  if (cloths.empty()) return;
+  const ClothFrame frame = CurrentClothFrame();
+  for (const std::unique_ptr<Cloth>& cloth : cloths) cloth->Update(false, frame);
 }
 
 void Accessory::OnNotify(uint32_t code) {
@@ -856,7 +898,11 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kWindPropId:
       wind = std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, kStaticWind);
       // Running flags take another wind in place; static ones are built again.
-      if (wind == kStaticWind) MarkDirty(kDirtyFull);
+      if (wind == kStaticWind) {
+        MarkDirty(kDirtyFull);
+      } else {
+        for (const std::unique_ptr<Cloth>& cloth : cloths) cloth->SetRequestedMode(wind);
+      }
       break;
     case kMoviePropId:
       movie = value;

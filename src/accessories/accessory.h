@@ -19,6 +19,7 @@
 
 namespace caldrix {
 
+class Cloth;
 class ControlCreator;
 struct EffectSetEntry;
 
@@ -108,6 +109,12 @@ class Accessory : public Object {
   // The accessory page (AccessoryPropDlg) over `selection`.
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
+  // Steps the cloth flags (every frame: accessories use the frame hooks).
+  void PostUpdate() override;
+  bool UsesFrameHooks() override { return true; }
+  // Builds one cloth per "nocol_clothflag" part of the model as it now stands, with the
+  // accessory's "Wind"; the render box grows by their reach.
+  void RebuildCloths();
   // Handles one "fx_" part of the model: parts that serve other features make nothing, any
   // other name makes the effect of that definition, filed in the scene and in `effects`.
   // True when the entry was handled.
@@ -239,6 +246,8 @@ class Accessory : public Object {
   WaterList water;
   // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
   int32_t wind = 0;
+  // The flags of the model's "nocol_clothflag" parts, rebuilt with the placement (never saved).
+  std::vector<std::unique_ptr<Cloth>> cloths;
   // 0 horizontal, 1 vertical, 2 wall; -1 before the first SetModel.
   int32_t snapOrientation = -1;
   // Data path of the movie on the model's screens; "None" or "" for none.

@@ -1,5 +1,6 @@
 #include "accessories/accessorypage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "accessories/accessory.h"
@@ -27,6 +28,14 @@ std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
     if (accessory && accessory->moviePlayer) screens.push_back(object);
   }
   return screens;
+}
+
+// Whether a selected accessory carries cloth flags, which the wind row is for.
+bool WithCloth(const std::vector<Object*>& selection) {
+  return std::any_of(selection.begin(), selection.end(), [](Object* object) {
+    auto* accessory = dynamic_cast<Accessory*>(object);
+    return accessory && !accessory->cloths.empty();
+  });
 }
 
 // Whether the selected accessories all show one model: only then one materials list serves
@@ -79,9 +88,9 @@ void AccessoryPropDlg::UpdateControls() {
   const bool terrainAngles = alignEnabled && TickedOrUndecided(Row(Accessory::kAlignPropId));
   EnableControls(!terrainAngles, Accessory::kAngleXPropId, Accessory::kAngleXPropId);
   EnableControls(!terrainAngles, Accessory::kAngleZPropId, Accessory::kAngleZPropId);
-  // No model of this build carries cloth: the wind row stays out of sight. The movie rows
-  // show for selections with a movie screen.
-  ShowControls(false, Accessory::kWindPropId, Accessory::kWindPropId);
+  // The wind row shows for selections with cloth flags, the movie rows for those with a
+  // movie screen.
+  ShowControls(WithCloth(selection_), Accessory::kWindPropId, Accessory::kWindPropId);
   ShowControls(!WithMovieScreens(selection_).empty(), Accessory::kMoviePropId,
                Accessory::kImportPropId);
   if (auto* model = dynamic_cast<UIModel*>(FindControl(Accessory::kModelPropId));

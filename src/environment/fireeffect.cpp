@@ -12,6 +12,7 @@
 #include "objects/objecttable.h"
 #include "persist/keyvaluefile.h"
 #include "persist/settings.h"
+#include "persist/startupoptions.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
@@ -49,9 +50,21 @@ bool FireEffect::OwnerMatrix(Matrix& world, bool& hidden, bool& changing) const 
   if (!control) return false;
   auto& object = static_cast<Object&>(*control);
   world = object.GetXform();
-  hidden = (object.flags & Object::kHidden) != 0;
+  const RenderPass* pass = CurrentPass();
+  hidden = !OwnerShowsInPass(object, pass ? pass->mask : kRenderInteractive);
   changing = object.IsInChange();
   return true;
+}
+
+bool FireEffect::OwnerShowsInPass(Object& object, uint32_t passMask) {
+  // The scene's own test for its objects: hidden ones (by layer, kind or view) and those the
+  // pass leaves out are not drawn, nor are their flames.
+  return (object.flags & Object::kHidden) == 0 && object.IsVisibleInPass(passMask);
+}
+
+float FireEffect::LightIntensity(float t, float brightness, float lightScale) {
+  const float s = (std::sin(12 * t) + std::sin(16 * t) + std::sin(24 * t)) / 3;
+  return (0.5f + 0.5f * (0.5f + 0.5f * s)) * brightness / (4 * kPiF) * lightScale;
 }
 
 void FireEffect::Init(const KeyValueFile& definition, const Point3& anchor) {
@@ -85,6 +98,8 @@ void FireEffect::Init(const KeyValueFile& definition, const Point3& anchor) {
     seed = static_cast<float>(RandomInt(100));
   }
   phase = pos.x + pos.z + seed;
+  // The sample pictures show every flame at the same frame, run after run.
+  if (GetStartupOptions().ExportSamplesMode) phase = 0.0f;
 
   bounds = Box3{};
   bounds.AddPoint({pos.x - width / 2, pos.y, pos.z - width / 2});
@@ -202,8 +217,8 @@ void FireEffect::QueueLight(float t) {
   box.AddPoint(light_.position - reach);
   box.AddPoint(light_.position + reach);
   if (!pass->frustum.IntersectsBox(box)) return;
-  const float s = (std::sin(12 * t) + std::sin(16 * t) + std::sin(24 * t)) / 3;
-  const float intensity = (0.5f + 0.5f * (0.5f + 0.5f * s)) * lightBrightness / (4 * kPiF);
+  // The pass's light scale (the options' float at byte 28, 1 unless the view sets it).
+  const float intensity = LightIntensity(t, lightBrightness, pass->options.value28);
   for (int i = 0; i < 3; ++i) light_.colour[i] = intensity * lightColor[i];
   const int index = pass->frustum.BoxBeyondNear(box) ? kPointLightGeom : kPointLightQuad;
   if (auto* lights = dynamic_cast<PointLightShaderBase*>(GetShader(index))) lights->AddItem(light_);

@@ -47,6 +47,11 @@ class FireEffect : public Effect {
   Matrix BuildMatrix(const Matrix& view, const Point3& forward, float t, const Matrix* owner) const;
   // The distance fade: 1 up to 2400 inches, 0 from 2880.
   static float DistanceFade(float distance);
+  // Whether the scene draws `object` in a pass of `passMask`; its flames follow it.
+  static bool OwnerShowsInPass(Object& object, uint32_t passMask);
+  // The flickering light's intensity at time `t` (phase included) for `brightness`, times
+  // the pass's light scale.
+  static float LightIntensity(float t, float brightness, float lightScale);
 
   Point3 pos;
   float width = 1.0f;

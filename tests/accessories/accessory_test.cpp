@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/cloth.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/stringtable.h"
 #include "models/modelcache.h"
@@ -28,6 +29,7 @@ constexpr const char* kBench = "data\\accessory\\bench.cxm";
 constexpr const char* kRock = "data\\accessory\\rock.cxm";
 constexpr const char* kScreen = "data\\accessory\\screen.cxm";
 constexpr const char* kBasin = "data\\accessory\\basin.cxm";
+constexpr const char* kFlag = "data\\accessory\\flag.cxm";
 
 // Accessories over a small model cache in the test's program folder, as the application keeps
 // one: a 40 × 20 × 10 "bench" and a "rock" with a surface-snapping part.
@@ -49,6 +51,7 @@ class AccessoryTest : public test::ModelLibrary {
     SaveBox(kRock, {8, 8, 8}, "fx_snapsurf1");
     SaveBox(kScreen, {60, 40, 4}, "nocol_moviescreen1");
     SaveBox(kBasin, {48, 30, 48}, "pool_water");
+    SaveBox(kFlag, {4, 120, 4}, "nocol_clothflag");
   }
   void TearDown() override {
     SetModelCacheHooks({});
@@ -577,6 +580,39 @@ TEST_F(AccessoryTest, AlignUndoBringsBackTheAnglesAndUnknownIdsChangeNothing) {
   a.ClearDirtyBits(~0u);
   a.SetProp(99, "5", nullptr);
   EXPECT_EQ(a.GetDirtyBits(), 0u);
+}
+
+// A model's "nocol_clothflag" part becomes a waving cloth in place of its mesh, rebuilt with
+// the placement; "Wind" changes reach the running cloth, and only "static" rebuilds.
+TEST_F(AccessoryTest, FlagPartsBecomeClothThatTakesTheWind) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  bench.Update();
+  EXPECT_TRUE(bench.cloths.empty());
+  Accessory& flag = Make();
+  flag.Setup(kFlag, {100, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  flag.Update();
+  ASSERT_EQ(flag.cloths.size(), 1u);
+  const Cloth& cloth = *flag.cloths.front();
+  EXPECT_EQ(cloth.Particles().size(), 800u);
+  EXPECT_EQ(cloth.requestedMode, 0);
+  // The render box reaches as far as the cloth may blow.
+  EXPECT_LE(flag.GetRenderBox().minX, cloth.bounds.minX);
+  EXPECT_GE(flag.GetRenderBox().maxY, cloth.bounds.maxY);
+  std::vector<FoundPart> parts;
+  flag.model()->Root()->FindByPrefix("nocol_clothflag", parts, Matrix::Identity, true);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts.front().part->Meshes().front()->GetMaterial()->shader, -1);
+
+  flag.SetProp(Accessory::kWindPropId, "3", nullptr);
+  EXPECT_EQ(flag.cloths.front()->requestedMode, 3);
+  EXPECT_FALSE(flag.cloths.front()->settled);
+  flag.ClearDirtyBits(0xFFFFFFFFu);
+  flag.SetProp(Accessory::kWindPropId, "5", nullptr);
+  EXPECT_NE(flag.GetDirtyBits(), 0u) << "a static flag is built again";
+  flag.Update();
+  EXPECT_EQ(flag.cloths.front()->mode, Cloth::kModeStatic);
+  EXPECT_TRUE(flag.cloths.front()->settled);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessories/accessory.h"
+#include "accessories/cloth.h"
 #include "library/uimodel.h"
 #include "models/model.h"
 #include "models/modelcache.h"
@@ -115,6 +116,19 @@ TEST_F(AccessoryPageTest, TheMaterialsEntryNeedsOneModelAcrossTheSelection) {
   DetachModelChoosers();
   SetModelCacheHooks({});
   instances.clear();
+}
+
+// The wind row shows once a selected accessory carries a cloth flag.
+TEST_F(AccessoryPageTest, TheWindRowShowsForSelectionsWithCloth) {
+  Accessory& plain = Make(false, false, false);
+  Accessory& flag = Make(false, false, false);
+  flag.cloths.push_back(std::make_unique<Cloth>());
+  std::vector<Object*> selection = {&plain, &flag};
+  std::unique_ptr<PropDlg> page(MakeAccessoryPropDlg(selection));
+  page->Create(frame_.get(), {0, 0, 300, 600});
+  UIControl* wind = page->FindControl(Accessory::kWindPropId);
+  ASSERT_NE(wind, nullptr);
+  EXPECT_FALSE(wind->hidden);
 }
 
 }  // namespace

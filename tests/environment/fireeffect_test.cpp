@@ -7,6 +7,9 @@
 
 #include "foundation/math/angles.h"
 #include "persist/keyvaluefile.h"
+#include "persist/startupoptions.h"
+#include "render/device/renderpass.h"
+#include "render/testobject.h"
 
 namespace caldrix {
 namespace {
@@ -90,6 +93,56 @@ TEST(FireEffectDraw, AQuadThatDoesNotFaceTurnsWithItsOwner) {
     // Turned with the owner: the quad's width runs along z.
     EXPECT_NEAR(std::fabs(corners[1].z - corners[0].z), 10.0f, 1e-3f) << t;
     EXPECT_NEAR(corners[0].x, 100.0f, 1e-3f) << t;
+  }
+}
+
+// While the sample pictures are exported every flame starts at the same frame.
+TEST(FireEffectInit, TheSampleExportStartsEveryFlameAtOnePhase) {
+  const StartupOptions saved = GetStartupOptions();
+  StartupOptions exporting = saved;
+  exporting.ExportSamplesMode = true;
+  SetStartupOptions(exporting);
+  FireEffect fire;
+  fire.Init(FireDefinition({{"Pos", "5,0,7"}, {"Size", "4,10"}}), {100, 0, 200});
+  SetStartupOptions(saved);
+  EXPECT_EQ(fire.phase, 0.0f);
+  FireEffect ordinary;
+  ordinary.Init(FireDefinition({{"Pos", "5,0,7"}, {"Size", "4,10"}}), {100, 0, 200});
+  EXPECT_GE(ordinary.phase, 105.0f + 207.0f);
+}
+
+// The flame follows the scene's rule for its owner: hidden owners and owners the pass leaves
+// out show no flame.
+TEST(FireEffectDraw, TheOwnerDecidesWhetherItsFlameShows) {
+  struct Case {
+    uint32_t viewMask;
+    bool hidden;
+    uint32_t passMask;
+    bool shows;
+  };
+  for (const Case& c : {Case{0xFFFFFFFF, false, kRenderInteractive, true},
+                        Case{0xFFFFFFFF, true, kRenderInteractive, false},
+                        Case{kRenderFinal, false, kRenderInteractive, false},
+                        Case{kRenderFinal, false, kRenderFinal, true}}) {
+    test::RenderTestObject owner(test::MakeBox3(0, 0, 0, 1, 1, 1));
+    owner.viewMask = c.viewMask;
+    if (c.hidden) owner.flags |= Object::kHidden;
+    EXPECT_EQ(FireEffect::OwnerShowsInPass(owner, c.passMask), c.shows)
+        << c.viewMask << " " << c.hidden << " " << c.passMask;
+  }
+}
+
+// The flicker stays between half and all of the light's brightness over 4 pi, times the
+// pass's light scale.
+TEST(FireEffectDraw, TheLightFlickersInProportionToThePassLightScale) {
+  const float full = 400.0f / (4 * kPiF);
+  EXPECT_FLOAT_EQ(FireEffect::LightIntensity(0.0f, 400.0f, 1.0f), 0.75f * full);
+  EXPECT_FLOAT_EQ(FireEffect::LightIntensity(0.0f, 400.0f, 2.0f), 1.5f * full);
+  EXPECT_EQ(FireEffect::LightIntensity(0.0f, 400.0f, 0.0f), 0.0f);
+  for (float t = 0.0f; t < 3.0f; t += 0.05f) {
+    const float value = FireEffect::LightIntensity(t, 400.0f, 1.0f);
+    EXPECT_GE(value, 0.5f * full - 1e-4f) << t;
+    EXPECT_LE(value, full + 1e-4f) << t;
   }
 }
 

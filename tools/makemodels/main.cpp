@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,7 @@ enum Surface {
   kTrimPaint,
   kBlind,
   kRoomDark,
+  kFlagCloth,
   kSurfaceCount
 };
 
@@ -96,6 +98,7 @@ MaterialRef MakeSurface(Surface surface) {
       {nullptr, {1, 1, 1, 1}, "trim paint", -1},
       {nullptr, {0.93f, 0.9f, 0.84f, 1}, "blind", -1},
       {nullptr, {0.08f, 0.09f, 0.1f, 1}, "room", -1},
+      {"data\\accessory\\texture\\flag_garden.dds", {1, 1, 1, 1}, "flag", -1},
   };
   const Entry& e = kEntries[surface];
   Texture* texture = e.texture ? GetTexture(e.texture, 0) : nullptr;
@@ -340,6 +343,11 @@ struct Entry {
   // A sound the model makes where its effect stands: a second "fx_" marker named by the
   // sound's effect definition; none when null.
   const char* sound = nullptr;
+  // A flag part "nocol_clothflag" that the accessory turns into waving cloth: its mesh from
+  // the part's origin up and along +x, the hoist at x = 0, placed by `clothAt`; none when
+  // empty.
+  Maker cloth = {};
+  Point3 clothAt{};
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -545,6 +553,23 @@ const std::vector<Entry>& Catalogue() {
        [](Shapes& s) { s.Rock(kGranite, 36, 22, 26, 2.3f); }},
       {"rock_flat", "Kameny", "Plochý kámen",
        [](Shapes& s) { s.Rock(kSandstone, 24, 4, 18, 0.7f); }},
+      {"flag_pole",
+       "Zahradní doplňky",
+       "Vlajka na stožáru",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 3, 5, 5, 24);
+         s.Cylinder(kSteel, 0, 3, 0, 117, 1.2f, 0.9f, 16);
+         s.Cylinder(kSteel, 0, 120, 0, 2, 1.6f, 0.2f, 16);
+       },
+       {0, -1, 0},
+       nullptr,
+       {},
+       {},
+       {},
+       nullptr,
+       // The flag's picture is twice as wide as high: the cloth takes its proportions.
+       [](Shapes& s) { s.Screen(kFlagCloth, 0, 0, 48, 24, 0); },
+       {1.0f, 92, 0}},
   };
   return entries;
 }
@@ -1079,6 +1104,14 @@ bool WriteModel(const std::string& path, const Entry& entry) {
   }
   for (const char* effect : {entry.effect, entry.sound})
     if (effect) AddHiddenMarker(*root, model, effect, entry.effectAt, 1.0f);
+  if (entry.cloth) {
+    auto part = std::make_unique<ModelPart>("nocol_clothflag", &model);
+    Shapes shapes(0);
+    entry.cloth(shapes);
+    shapes.Emit(*part);
+    part->local.TranslateXYZ(entry.clothAt.x, entry.clothAt.y, entry.clothAt.z);
+    root->AddChild(std::move(part));
+  }
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }
@@ -1975,6 +2008,31 @@ int WriteWallModelLibrary(const std::filesystem::path& folder) {
 }  // namespace
 }  // namespace caldrix
 
+// The starter flag's picture, 128 x 64: a green field with a white band along the fly and a
+// yellow disc by the hoist.
+bool WriteFlagPicture() {
+  using namespace caldrix;
+  ScratchImage picture;
+  constexpr uint32_t kWidth = 128;
+  constexpr uint32_t kHeight = 64;
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kWidth, kHeight)) return false;
+  std::span<uint8_t> pixels = picture.Level(0);
+  for (uint32_t y = 0; y < kHeight; ++y) {
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      uint8_t rgb[3] = {22, 110, 52};
+      if (y >= 26 && y < 38) rgb[0] = rgb[1] = rgb[2] = 240;
+      const float dx = static_cast<float>(x) - 30.0f, dy = static_cast<float>(y) - 32.0f;
+      if (dx * dx + dy * dy < 14.0f * 14.0f) rgb[0] = 246, rgb[1] = 196, rgb[2] = 20;
+      uint8_t* p = &pixels[(y * kWidth + x) * 4];
+      p[0] = rgb[0];
+      p[1] = rgb[1];
+      p[2] = rgb[2];
+      p[3] = 255;
+    }
+  }
+  return SaveImageByExtension("data\\accessory\\texture\\flag_garden.dds", picture);
+}
+
 int main(int argc, char** argv) {
   using namespace caldrix;
   const std::filesystem::path folder = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
@@ -1986,6 +2044,12 @@ int main(int argc, char** argv) {
   RegisterMaterials();
   std::filesystem::create_directories(folder / "data" / "accessory" / "garden");
   int failures = WriteDefaultModel() ? 0 : 1;
+  // Before the first model: the flag's surface loads its picture when the surfaces are made.
+  std::filesystem::create_directories(folder / "data" / "accessory" / "texture");
+  if (!WriteFlagPicture()) {
+    std::fprintf(stderr, "error: the flag's picture could not be written\n");
+    ++failures;
+  }
   std::filesystem::create_directories(folder / "data" / "sprinkler");
   if (!WriteSprinklerHeadModel()) {
     std::fprintf(stderr, "error: the sprinkler head could not be written\n");

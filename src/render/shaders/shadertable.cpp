@@ -10,6 +10,7 @@
 #include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/gi/gishaders.h"
 #include "render/shaders/interfaceshaders.h"
+#include "render/shaders/mesh/clothshader.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
@@ -694,7 +695,9 @@ constexpr std::string_view kWritten[] = {
     "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
     "waterdecal", "waterspa", "watercurtain", "caustics",
     // Skinned meshes: scene, hair, fur, depth and selection glow.
-    "skin", "hair", "fur", "skindepth", "skinselglow"};
+    "skin", "hair", "fur", "skindepth", "skinselglow",
+    // Cloth flags: scene, depth and selection glow.
+    "cloth", "clothdepth", "clothselglow"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -919,6 +922,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
+    if (!shader) shader = MakeClothShader(row.index, source);
     if (!shader) shader = MakeAlphaShader(row.index);
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);

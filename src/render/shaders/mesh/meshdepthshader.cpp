@@ -103,27 +103,32 @@ void MeshDepthShader::DrawSelGlow(const gpu::DepthState& depth, const gpu::Stenc
   gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(PassConstants));
 }
 
-void MeshDepthShader::BindObjectConstants(const MeshItem& item) {
+void BindPassCameraConstants(const Matrix& view, const Matrix& projection) {
   const RenderPass* pass = CurrentPass();
   if (!pass) return;
+  PassConstants constants = pass->constants;
+  Matrix viewProjection = view;
+  viewProjection.Multiply(projection);
+  Matrix inverseProjection = projection;
+  inverseProjection.Invert();
+  Matrix inverseView = view;
+  inverseView.Invert();
+  StoreTransposed(constants.view, view);
+  StoreTransposed(constants.projection, projection);
+  StoreTransposed(constants.viewProjection, viewProjection);
+  StoreTransposed(constants.inverseProjection, inverseProjection);
+  StoreTransposed(constants.world, inverseView);
+  BindStreamedBlock(0, &constants, sizeof(PassConstants));
+}
+
+void MeshDepthShader::BindObjectConstants(const MeshItem& item) {
+  if (!CurrentPass()) return;
   if (objectValid_ && item.passView == objectView_ && item.passProjection == objectProjection_)
     return;
   objectValid_ = true;
   objectView_ = item.passView;
   objectProjection_ = item.passProjection;
-  PassConstants constants = pass->constants;
-  Matrix viewProjection = item.passView;
-  viewProjection.Multiply(item.passProjection);
-  Matrix inverseProjection = item.passProjection;
-  inverseProjection.Invert();
-  Matrix inverseView = item.passView;
-  inverseView.Invert();
-  StoreTransposed(constants.view, item.passView);
-  StoreTransposed(constants.projection, item.passProjection);
-  StoreTransposed(constants.viewProjection, viewProjection);
-  StoreTransposed(constants.inverseProjection, inverseProjection);
-  StoreTransposed(constants.world, inverseView);
-  BindStreamedBlock(0, &constants, sizeof(PassConstants));
+  BindPassCameraConstants(item.passView, item.passProjection);
   ++objectUploads;
 }
 

@@ -49,6 +49,10 @@ class MeshDepthShader : public MeshShaderBase {
   Matrix objectProjection_;
 };
 
+// Binds the current pass's constants with another camera (the one an item was queued with) to
+// uniform block 0: depth maps drawn later than they were queued keep their own camera.
+void BindPassCameraConstants(const Matrix& view, const Matrix& projection);
+
 // The entries of the family that draw through `Shader::Draw` (75, 76, 78, 81) or the selection
 // glow (85, 86, 88); true for those indices.
 bool IsMeshDepthEntry(int index);
