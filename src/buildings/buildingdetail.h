@@ -168,6 +168,8 @@ class BuildingDetail : public BuildingChild {
   float trimThickness = 0.0f;
   Box3 localBounds;
   int32_t kind = 0;
+  // The last build cut the model to the roof.
+  bool clipped = false;
 
  private:
   static constexpr uint32_t kChildPriority = 0x0F000000u;

@@ -255,6 +255,7 @@ void BuildingDetail::Update() {
 
 bool BuildingDetail::Build(Building& building) {
   showMarker_ = false;
+  clipped = false;
   if (!model_ || !model_->Root()) {
     ShowErrorMarker();
     return false;
@@ -448,7 +449,9 @@ void BuildingDetail::ClipToRoof(Building& building) {
     LoadModel(path_, false);
     model_->Root()->SetLocalTransform(kept);
     model_->MarkDirty();
+    return;
   }
+  clipped = true;
 }
 
 }  // namespace caldrix
