@@ -38,8 +38,9 @@ void BuildingDetailPropDlg::RefreshControls() {
 }
 
 void BuildingDetailPropDlg::OnControl(int32_t id, const std::string& text, bool final) {
-  if (id == BuildingDetail::kModelRow && selection().empty()) TakeModelDefaults(text);
   PropDlg::OnControl(id, text, final);
+  // The tool's settings take the new model's attach mode and elevation with it.
+  if (id == BuildingDetail::kModelRow && selection().empty()) TakeModelDefaults(text);
   if (id == BuildingDetail::kModelRow || id == BuildingDetail::kAttachRow) ApplyRules();
 }
 

@@ -12,6 +12,8 @@ namespace caldrix {
 namespace {
 
 constexpr float kDetailToolReach = 9999999.0f;
+// A roof point counts as found at distance 0: anything more is beside every roof.
+constexpr float kDetailOverRoof = 0.5f;
 
 }  // namespace
 
@@ -51,22 +53,22 @@ void AddBuildingDetailTool::HangOn(Object& object, Object& building, const Point
   BuildingAttachment where;
   const bool found = detail.IsRoofDetail() ? FindRoofAttachment(house, point, where, nullptr)
                                            : FindWallAttachment(house, point, where, nullptr);
-  if (!found || !detail.AttachTo(where)) {
+  const bool attached = found && detail.AttachTo(where);
+  if (!attached) {
     if (detail.IsRoofDetail()) detail.Detach();
   }
 }
 
-// Off every house: a wall detail goes to the nearest wall, a roof detail to none.
+// Off every house: a wall detail goes to the nearest wall; a roof detail only onto a roof
+// straight above the ground point (the plan view's picks reach the ground there), else none.
 void AddBuildingDetailTool::HangNearest(Object& object, const Point3& point) {
   auto& detail = static_cast<BuildingDetail&>(object);
-  if (detail.IsRoofDetail()) {
-    detail.Detach();
-    return;
-  }
   std::vector<Building*> selected;
   for (Object* chosen : savedSelection())
     if (auto* building = dynamic_cast<Building*>(chosen)) selected.push_back(building);
-  detail.AttachToHost(point, selected.empty() ? nullptr : &selected, kDetailToolReach);
+  if (!detail.AttachToHost(point, selected.empty() ? nullptr : &selected,
+                           detail.IsRoofDetail() ? kDetailOverRoof : kDetailToolReach))
+    detail.Detach();
 }
 
 }  // namespace caldrix
