@@ -292,10 +292,15 @@ TEST_F(BuildingDetailTest, AnUprightRoofDetailIsCutByTheRoofBeneath) {
   EXPECT_FALSE(cut.IsEmpty());
   EXPECT_GT(cut.minY, whole.minY + 1.0f);
   EXPECT_NEAR(cut.maxY, whole.maxY, 1e-3f);
-  // Beside every roof there is nothing to stand on: the marker shows.
+  // Beside every roof there is nothing to stand on: no attachment (the tool commits nothing).
   BuildingAttachment off = cupola->attachment;
   off.offset = {5000, 5000};
   EXPECT_FALSE(cupola->AttachTo(off));
+  const std::vector<Building*> houses{house};
+  EXPECT_FALSE(cupola->AttachToHost({5000, 0, 5000}, &houses, 0.5f));
+  EXPECT_EQ(cupola->attachment.GetBuilding(), nullptr);
+  EXPECT_TRUE(cupola->AttachToHost({100, 0, 100}, &houses, 0.5f));
+  EXPECT_EQ(cupola->attachment.GetBuilding(), house);
 }
 
 TEST_F(BuildingDetailTest, WithoutItsHouseItShowsTheMarker) {
