@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/buildingdetailwizpage.h"
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "objects/typeids.h"
@@ -18,10 +19,13 @@ bool ModelCreationWizard::Run(const ModelWizardHost& host) {
   WizardDialog wizard(kHelpTopic);
   ModelCreationWizPage1 welcome;
   ModelCreationWizPage2 kind(host);
+  BuildingDetailWizPage attach(kCaptionString);
   ModelCreationWizPage3 target(kind);
   ModelCreationWizPage4 closing(kind, target, host);
+  closing.detailPage = &attach;
   for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&kind),
-                           static_cast<WizardPage*>(&target), static_cast<WizardPage*>(&closing)})
+                           static_cast<WizardPage*>(&attach), static_cast<WizardPage*>(&target),
+                           static_cast<WizardPage*>(&closing)})
     wizard.AddPage(*page);
   return wizard.DoModal() == platform::kIdOk;
 }
@@ -38,16 +42,17 @@ bool ModelCreationWizPage2::OnInitDialog() {
   combo_->Create(this, ItemRect(kKindId), kKindId);
   combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
   combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
+  combo_->AddItem(GetModelKindName(kModelKindBuildingDetail), kBuildingDetailTypeId);
   // The kind chosen last time; none when that was no choice either.
   const int remembered = ModelWizardSetting("ModelCrWizardType", -1);
-  combo_->SetCurSel(remembered == 0 || remembered == 1 ? remembered : -1);
+  combo_->SetCurSel(remembered >= 0 && remembered <= kModelKindBuildingDetail ? remembered : -1);
   return true;
 }
 
 int ModelCreationWizPage2::TakeKind() {
   if (combo_) {
     const int chosen = combo_->CurSel();
-    kind_ = chosen == 0 || chosen == 1 ? chosen : -1;
+    kind_ = chosen >= 0 && chosen <= kModelKindBuildingDetail ? chosen : -1;
   }
   return kind_;
 }
@@ -72,7 +77,8 @@ int ModelCreationWizPage2::GetNextPage() {
       return -1;
     }
   }
-  return 0;
+  // Only a house detail is asked how it attaches.
+  return kind_ == kModelKindBuildingDetail ? 0 : ModelCreationWizPage3::kTemplateId;
 }
 
 // ---- Target file ---------------------------------------------------------------------------
@@ -86,7 +92,7 @@ void ModelCreationWizPage3::OnShowPage() {
 int ModelCreationWizPage3::GetBackPage() {
   target_.clear();
   Refresh();
-  return 0;
+  return kindPage_.kind() == kModelKindBuildingDetail ? 0 : ModelCreationWizPage2::kTemplateId;
 }
 
 // ---- Closing -------------------------------------------------------------------------------
@@ -116,7 +122,10 @@ void ModelCreationWizPage4::OnLeavePage() { UpdateData(true); }
 bool ModelCreationWizPage4::OnFinish() {
   if (targetPage_.target().empty()) return false;
   UpdateData(true);
-  return FinishModelFromSelection(kindPage_.kind(), targetPage_.target(), deleteSelected_, host_);
+  if (!FinishModelFromSelection(kindPage_.kind(), targetPage_.target(), deleteSelected_, host_)) return false;
+  if (kindPage_.kind() == kModelKindBuildingDetail && detailPage)
+    WriteDetailModelInfo(targetPage_.target(), detailPage->attach());
+  return true;
 }
 
 }  // namespace caldrix

@@ -9,6 +9,8 @@
 
 namespace caldrix {
 
+class BuildingDetailWizPage;
+
 class ObjectComboBox;
 
 // The model creation wizard: the objects selected in the design become one new model file of
@@ -33,7 +35,8 @@ class ModelCreationWizPage1 : public ModelWizardPage {
   ModelCreationWizPage1() : ModelWizardPage(kTemplateId, ModelCreationWizard::kCaptionString) {}
 };
 
-// The kind page: a photo accessory or a photo light, or none chosen (-1: a 3D accessory).
+// The kind page: a photo accessory, a photo light or a house detail, or none chosen (-1: a 3D
+// accessory).
 // "ModelCrWizardType" remembers the choice. Next refuses a selection of more triangles than
 // the user's library takes: the wizard ends then.
 class ModelCreationWizPage2 : public ModelWizardPage {
@@ -92,6 +95,9 @@ class ModelCreationWizPage4 : public ModelWizardPage {
   void OnLeavePage() override;
   int GetNextPage() override { return -1; }
   bool OnFinish() override;
+
+  // The attach page of the same wizard (set by the wizard).
+  const BuildingDetailWizPage* detailPage = nullptr;
 
  protected:
   void DoDataExchange(bool save) override;

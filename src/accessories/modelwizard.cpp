@@ -1,10 +1,12 @@
 #include "accessories/modelwizard.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "accessories/buildingdetailwizpage.h"
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
@@ -148,11 +150,14 @@ bool ModelWizard::Run(const ModelWizardHost& host) {
   ModelWizPage1 welcome;
   ModelWizPage2 kind;
   ModelWizPage3 model;
+  BuildingDetailWizPage attach(kCaptionString);
   ModelWizPage4 target(kind, model);
   ModelWizPage5 closing(kind, model, target, host);
+  model.kindPage = &kind;
+  closing.detailPage = &attach;
   for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&kind),
-                           static_cast<WizardPage*>(&model), static_cast<WizardPage*>(&target),
-                           static_cast<WizardPage*>(&closing)})
+                           static_cast<WizardPage*>(&model), static_cast<WizardPage*>(&attach),
+                           static_cast<WizardPage*>(&target), static_cast<WizardPage*>(&closing)})
     wizard.AddPage(*page);
   return wizard.DoModal() == platform::kIdOk;
 }
@@ -176,14 +181,15 @@ bool ModelWizPage2::OnInitDialog() {
   combo_->Create(this, ItemRect(kKindId), kKindId);
   combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
   combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
+  combo_->AddItem(GetModelKindName(kModelKindBuildingDetail), kBuildingDetailTypeId);
   kind_ = ModelWizardSetting("ModelWizardType", 0);
-  if (kind_ != 0 && kind_ != 1) kind_ = 0;
+  if (kind_ < 0 || kind_ > kModelKindBuildingDetail) kind_ = 0;
   combo_->SetCurSel(kind_);
   return true;
 }
 
 void ModelWizPage2::OnLeavePage() {
-  if (combo_) kind_ = std::clamp(combo_->CurSel(), 0, 1);
+  if (combo_) kind_ = std::clamp(combo_->CurSel(), 0, kModelKindBuildingDetail);
   WriteModelWizardSetting("ModelWizardType", kind_);
 }
 
@@ -485,8 +491,20 @@ bool ModelWizPage5::OnFinish() {
   if (!model || targetPage_.target().empty()) return false;
   modelPage_.ApplyTransform();
   model->MakeUnique(true);
-  return FinishModelWizard(kindPage_.kind(), targetPage_.target(), *model, modelPage_.converted(),
-                           host_);
+  if (!FinishModelWizard(kindPage_.kind(), targetPage_.target(), *model, modelPage_.converted(), host_))
+    return false;
+  if (kindPage_.kind() == kModelKindBuildingDetail && detailPage)
+    WriteDetailModelInfo(targetPage_.target(), detailPage->attach());
+  return true;
+}
+
+int ModelWizPage3::GetNextPage() {
+  if (!model_) return -1;
+  return kindPage && kindPage->kind() == kModelKindBuildingDetail ? 0 : ModelWizPage4::kTemplateId;
+}
+
+int ModelWizPage4::GetBackPage() {
+  return kindPage_.kind() == kModelKindBuildingDetail ? 0 : ModelWizPage3::kTemplateId;
 }
 
 }  // namespace caldrix

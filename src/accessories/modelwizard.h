@@ -11,6 +11,7 @@
 
 namespace caldrix {
 
+class BuildingDetailWizPage;
 class CameraWindow;
 class Model;
 class ObjectComboBox;
@@ -127,8 +128,12 @@ class ModelWizPage3 : public ModelWizardPage {
   const std::string& sourcePath() const { return sourcePath_; }
 
   void OnShowPage() override;
-  int GetNextPage() override { return model_ ? 0 : -1; }
+  // A house detail goes on to the page that asks how it attaches; other kinds skip it.
+  int GetNextPage() override;
   int GetBackPage() override;
+
+  // The kind page of the same wizard (set by the wizard).
+  const ModelWizPage2* kindPage = nullptr;
 
  protected:
   bool OnInitDialog() override;
@@ -166,6 +171,8 @@ class ModelWizPage4 : public ModelTargetPage {
       : ModelTargetPage(kTemplateId), kindPage_(kindPage), modelPage_(modelPage) {}
 
   void OnShowPage() override;
+  // Back over the attach page unless the model is a house detail.
+  int GetBackPage() override;
 
  private:
   const ModelWizPage2& kindPage_;
@@ -187,6 +194,9 @@ class ModelWizPage5 : public ModelWizardPage {
 
   void OnShowPage() override;
   int GetNextPage() override { return -1; }
+
+  // The attach page of the same wizard (set by the wizard).
+  const BuildingDetailWizPage* detailPage = nullptr;
   bool OnFinish() override;
 
  private:

@@ -43,6 +43,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t kStrKindPhotoAccessory = 6536;
 constexpr uint32_t kStrKindPhotoLight = 6550;
 constexpr uint32_t kStrKindAccessory = 6428;
+constexpr uint32_t kStrKindBuildingDetail = 10691;
+// The house detail tool ("Doplňky stavby").
+constexpr int kBuildingDetailTool = 22;
 constexpr uint32_t kStrTextureCopyFailed = 31903;
 constexpr uint32_t kStrNothingToJoin = 31905;
 // The ground under the joined model: the terrain only.
@@ -125,21 +128,27 @@ bool PlaceTexture(const std::string& from, const std::string& to, bool move) {
 }  // namespace
 
 uint32_t GetModelKindNameId(int kind) {
-  return kind == 0 ? kStrKindPhotoAccessory : kind == 1 ? kStrKindPhotoLight : kStrKindAccessory;
+  return kind == 0   ? kStrKindPhotoAccessory
+         : kind == 1 ? kStrKindPhotoLight
+         : kind == kModelKindBuildingDetail ? kStrKindBuildingDetail
+                                            : kStrKindAccessory;
 }
 
 std::string GetModelKindName(int kind) { return GetResString(GetModelKindNameId(kind)); }
 
 std::string GetCustomModelFolder(int kind) {
-  return GetCustomDataFolder() + (kind == 1 ? "light\\Custom\\" : "accessory\\Custom\\");
+  return GetCustomDataFolder() + (kind == 1                          ? "light\\Custom\\"
+                                  : kind == kModelKindBuildingDetail ? "building\\detail\\Custom\\"
+                                                                     : "accessory\\Custom\\");
 }
 
 int SetDefaultModelForKind(int kind, std::string_view dataPath) {
   constexpr int kAccessoryTool = 45;
   const int32_t typeId = kind == 0   ? kPhotoAccessoryTypeId
                          : kind == 1 ? kPhotoLightTypeId
-                                     : Accessory::TypeId;
-  const int tool = kind == 0 ? 143 : kind == 1 ? 144 : kAccessoryTool;
+                         : kind == kModelKindBuildingDetail ? kBuildingDetailTypeId
+                                                            : Accessory::TypeId;
+  const int tool = kind == 0 ? 143 : kind == 1 ? 144 : kind == kModelKindBuildingDetail ? kBuildingDetailTool : kAccessoryTool;
   const std::string path = MakeRelativeDataPath(dataPath);
   auto setModel = [&path](std::vector<Prop>& props) {
     for (Prop& prop : props)
@@ -156,7 +165,10 @@ int SetDefaultModelForKind(int kind, std::string_view dataPath) {
 }
 
 int32_t GetModelKindToolTypeId(int tool) {
-  return tool == 143 ? kPhotoAccessoryTypeId : tool == 144 ? kPhotoLightTypeId : Accessory::TypeId;
+  return tool == 143                  ? kPhotoAccessoryTypeId
+         : tool == 144                ? kPhotoLightTypeId
+         : tool == kBuildingDetailTool ? kBuildingDetailTypeId
+                                       : Accessory::TypeId;
 }
 
 std::string GetImportTempFolder() { return GetCustomDataFolder() + "temp\\"; }

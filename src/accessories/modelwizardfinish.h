@@ -13,8 +13,9 @@ class Model;
 class Object;
 class Scene;
 
-// The kinds of model the model wizards make: 0 a photo accessory, 1 a photo light, any other
-// value a 3D accessory.
+// The kinds of model the model wizards make: 0 a photo accessory, 1 a photo light, 2 a house
+// detail, any other value a 3D accessory.
+inline constexpr int kModelKindBuildingDetail = 2;
 uint32_t GetModelKindNameId(int kind);
 std::string GetModelKindName(int kind);
 // The user's custom data folder followed by the kind's folder ("accessory\Custom\" ...).

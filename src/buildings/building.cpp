@@ -482,6 +482,7 @@ void Building::Update() {
 void Building::Build() {
   veneerSegments.clear();
   gableTriangles.clear();
+  gableIds.clear();
   eaveSegments.clear();
   outlineOrigin = {0.0f, 0.0f};
   FindAdjoiningSegments();

@@ -326,6 +326,8 @@ class Building : public Object {
   std::unique_ptr<WideLine> planOutline;
   std::vector<AdjoiningSegment> adjoiningSegments;
   std::vector<Point3> gableTriangles;
+  // The id of the outline point that starts the edge of each gableTriangles triple.
+  std::vector<int32_t> gableIds;
   std::vector<Point3> eaveSegments;
   // How many roof attempts the last build made (1 when the exact outline worked).
   int32_t roofAttempts = 0;

@@ -298,6 +298,7 @@ bool BuildingBuilder::GenerateRoof(std::vector<Point2>& points, float pitch, flo
       b.gableTriangles.push_back(info.apex);
       b.gableTriangles.push_back(info.a);
       b.gableTriangles.push_back(info.b);
+      b.gableIds.push_back(info.id);
     }
     b.eaveSegments = std::move(ridges);
     PlaceRoof(pitch);

@@ -6,6 +6,9 @@
 #include "buildings/building.h"
 #include "buildings/buildingpage.h"
 #include "buildings/buildingedgetools.h"
+#include "buildings/buildingdetail.h"
+#include "buildings/buildingdetailpage.h"
+#include "buildings/buildingdetailtool.h"
 #include "buildings/buildinglight.h"
 #include "buildings/buildinglightpage.h"
 #include "buildings/buildinglighttool.h"
@@ -95,6 +98,14 @@ void RegisterBuildings(CreatorRegistry& registry) {
   });
   AttachToolFactory(MoveBuildingChildTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<MoveBuildingChildTool>(index);
+  });
+  RegisterPtObjectSource(BuildingDetail::TypeId, MakeModelsPtSource());
+  registry.AttachFactory(BuildingDetail::TypeId, &GetCreatorBuildingDetail());
+  AttachToolFactory(AddBuildingDetailTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddBuildingDetailTool>(index);
+  });
+  AttachCreationPage(BuildingDetail::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new BuildingDetailPropDlg(props, typeId);
   });
 }
 

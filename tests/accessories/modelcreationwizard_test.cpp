@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accessories/accessory.h"
+#include "accessories/buildingdetailwizpage.h"
 #include "accessories/registertypes.h"
 #include "foundation/text/stringtable.h"
 #include "library/artbrowser.h"
@@ -33,6 +34,7 @@
 #include "scene/commands/scenecmdservices.h"
 #include "scene/scene.h"
 #include "ui/checkbox.h"
+#include "ui/combobox.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
@@ -54,7 +56,8 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
     FamilyTest::SetUp();
     for (int id : {WizardDialog::kTemplateId, ModelCreationWizPage1::kTemplateId,
                    ModelCreationWizPage2::kTemplateId, ModelCreationWizPage3::kTemplateId,
-                   ModelCreationWizPage4::kTemplateId, ArtBrowser::kTemplateId}) {
+                   ModelCreationWizPage4::kTemplateId, ArtBrowser::kTemplateId,
+                   BuildingDetailWizPage::kTemplateId}) {
       const std::string name = "data/ui/resources/dialog_" + std::to_string(id) + ".rc";
       Put(name, TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/" + name));
     }
@@ -394,6 +397,43 @@ TEST_F(ModelCreationWizardTest, AFinishThatCannotMakeTheModelKeepsTheWizardOpen)
     EXPECT_FALSE(fs::is_regular_file(folder / c.file));
     EXPECT_EQ(undo.Count(), 0);
   }
+}
+
+// A house detail is asked how it attaches, starting from the mode chosen last time; the
+// choice is remembered and written into the new model's description. Other kinds skip the
+// page.
+TEST_F(ModelCreationWizardTest, AHouseDetailIsAskedHowItAttaches) {
+  profile->WriteInt("Settings", BuildingDetailWizPage::kSetting, 3);
+  scene->SelectObjects({bench});
+  kit::Script script;
+  script.File(Pick(Native(GetCustomModelFolder(kModelKindBuildingDetail)) / "corbel.cxm"));
+  std::vector<int> shown;
+  int opened = -1;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto* wizard = dynamic_cast<WizardDialog*>(&d);
+    ASSERT_NE(wizard, nullptr);
+    for (int i = 0; i < 5 && d.IsVisible(); ++i) {
+      WizardPage& page = *wizard->ActivePage();
+      shown.push_back(page.pageId);
+      if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, kModelKindBuildingDetail);
+      if (auto* attach = dynamic_cast<BuildingDetailWizPage*>(&page); attach && attach->list()) {
+        opened = attach->list()->CurSel();
+        attach->list()->SetCurSel(4);
+      }
+      if (auto* target = dynamic_cast<ModelCreationWizPage3*>(&page)) target->Browse();
+      Press(d, page.pageId == ModelCreationWizPage4::kTemplateId ? WizardDialog::kFinishId : WizardDialog::kNextId);
+    }
+  });
+  ASSERT_TRUE(ModelCreationWizard::Run(host));
+  EXPECT_EQ(shown, (std::vector<int>{ModelCreationWizPage1::kTemplateId, ModelCreationWizPage2::kTemplateId,
+                                     BuildingDetailWizPage::kTemplateId, ModelCreationWizPage3::kTemplateId,
+                                     ModelCreationWizPage4::kTemplateId}));
+  EXPECT_EQ(opened, 3);
+  EXPECT_EQ(profile->GetInt("Settings", BuildingDetailWizPage::kSetting, -1), 4);
+  const fs::path file = Native(GetCustomModelFolder(kModelKindBuildingDetail)) / "corbel.cxm";
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".inf")));
+  EXPECT_EQ(BuildingDetailWizPage::TypeOfAttach(4), "Upright");
 }
 
 }  // namespace

@@ -2005,6 +2005,85 @@ int WriteWallModelLibrary(const std::filesystem::path& folder) {
   return failures;
 }
 
+// The house details ("building\detail\"): each with the "_Type" that says where it sits.
+// Wall, gable and corner pieces face out of their -z with their back on z = 0; roof pieces
+// stand on y = 0 with what lies below sunk into the roof (cut away there).
+struct DetailEntry {
+  const char* file;
+  const char* displayName;
+  const char* type;
+  Maker make;
+  // Painted in the house's trim colour.
+  bool trim;
+};
+
+const std::vector<DetailEntry>& DetailCatalogue() {
+  static const std::vector<DetailEntry> entries = {
+      {"Corbel1", "Konzola", "Wall",
+       [](Shapes& s) {
+         s.Box(kWood, -3, 0, -1.5f, 3, 14, 0);
+         s.Box(kWood, -2.5f, 9, -7, 2.5f, 14, -1.5f);
+         s.Box(kWood, -2.5f, 5, -4.5f, 2.5f, 9, -1.5f);
+         s.Box(kWood, -2.5f, 2, -2.5f, 2.5f, 5, -1.5f);
+       },
+       true},
+      {"Corner Board1", "Rohová lišta", "Corner",
+       [](Shapes& s) {
+         s.Box(kTrimPaint, 0, 0, 0, 4.5f, 96, 1);
+         s.Box(kTrimPaint, 0, 0, 1, 1, 96, 4.5f);
+       },
+       true},
+      {"Gable Ornament1", "Ozdoba štítu", "Gable",
+       [](Shapes& s) {
+         s.Prism(kTrimPaint, {{-24, -14}, {24, -14}, {0, 0}}, -1, 0);
+         s.Prism(kWood, {{-12, -12}, {12, -12}, {0, -5}}, -2, -1);
+       },
+       true},
+      {"Cupola1", "Větrací věžička", "Cupola",
+       [](Shapes& s) {
+         s.Box(kWood, -12, -30, -12, 12, 20, 12);
+         s.Box(kTrimPaint, -13, 20, -13, 13, 22, 13);
+         s.Cylinder(kCopper, 0, 22, 0, 14, 19, 0, 4);
+         s.Cylinder(kBlackMetal, 0, 36, 0, 10, 0.4f, 0.4f, 8);
+       },
+       false},
+      {"Finial1", "Hrotnice", "Finial",
+       [](Shapes& s) {
+         s.Cylinder(kBlackMetal, 0, -4, 0, 8, 1.5f, 1.2f, 12);
+         s.Cylinder(kBlackMetal, 0, 4, 0, 3, 2.5f, 2.5f, 12);
+         s.Cylinder(kBlackMetal, 0, 7, 0, 14, 0.8f, 0, 12);
+       },
+       false},
+      {"Roof Vent1", "Střešní větrák", "Slope",
+       [](Shapes& s) {
+         s.Box(kBlackMetal, -8, 0, -8, 8, 1, 8);
+         s.Box(kBlackMetal, -5, 1, -5, 5, 5, 5);
+       },
+       false},
+  };
+  return entries;
+}
+
+int WriteDetailLibrary(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "data" / "building" / "detail");
+  int failures = 0;
+  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName\t_Type"};
+  for (const DetailEntry& entry : DetailCatalogue()) {
+    const std::string path = std::string("data\\building\\detail\\") + entry.file + ".cxm";
+    Model model(path);
+    auto root = std::make_unique<ModelPart>("", &model);
+    root->AddChild(PartOf(model, entry.trim ? "trim" : "body", entry.make, true));
+    model.SetRootPart(std::move(root));
+    if (!model.SaveToFile(path, nullptr)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    inf.push_back(std::string(entry.file) + ".cxm\tDoplňky\t" + entry.displayName + "\t" + entry.type);
+  }
+  WriteInf(folder / "data" / "building" / "detail" / "models.inf", inf);
+  return failures;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -2249,6 +2328,7 @@ int main(int argc, char** argv) {
     ++failures;
   }
   failures += WriteWallModelLibrary(folder);
+  failures += WriteDetailLibrary(folder);
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();
