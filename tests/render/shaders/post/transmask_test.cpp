@@ -17,7 +17,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-using Rgba = std::array<int, 4>;
+using MaskRgba = std::array<int, 4>;
 
 // A 16 x 16 pass with 8-bit RGBA textures (not sRGB, so values compare exactly).
 class TransMaskTest : public test::ShaderDeviceTest {
@@ -34,7 +34,7 @@ class TransMaskTest : public test::ShaderDeviceTest {
   }
   void TearDown() override { RenderPass::Apply(&device().DefaultPass()); }
 
-  static void Make(Picture& picture, const std::function<Rgba(uint32_t, uint32_t)>& colour) {
+  static void Make(Picture& picture, const std::function<MaskRgba(uint32_t, uint32_t)>& colour) {
     ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, kSize, kSize, &picture.texture,
                                      &picture.renderTarget, &picture.shaderResource, nullptr, false,
                                      0, nullptr, 0, 0),
@@ -45,13 +45,13 @@ class TransMaskTest : public test::ShaderDeviceTest {
         for (int c : colour(x, y)) texels.push_back(static_cast<std::byte>(c));
     ASSERT_TRUE(gpu::WritePixels(picture.texture, 0, 0, kSize, kSize, texels));
   }
-  static Rgba At(const Picture& picture, uint32_t x, uint32_t y) {
+  static MaskRgba At(const Picture& picture, uint32_t x, uint32_t y) {
     std::array<uint8_t, 4> rgba{};
     EXPECT_TRUE(
         gpu::ReadPixels(picture.renderTarget, x, y, 1, 1, std::as_writable_bytes(std::span(rgba))));
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
-  static Rgba Uniform(int value) { return {value, value, value, value}; }
+  static MaskRgba Uniform(int value) { return {value, value, value, value}; }
 
   RenderPass pass_;
 };
@@ -59,8 +59,8 @@ class TransMaskTest : public test::ShaderDeviceTest {
 // Masks add up, each scaled by the value and placed by its matrix; alpha is written as 0.
 TEST_F(TransMaskTest, MasksAddUpWhereTheyArePlaced) {
   Picture target, grey;
-  Make(target, [](uint32_t, uint32_t) { return Rgba{0, 0, 0, 255}; });
-  Make(grey, [](uint32_t, uint32_t) { return Rgba{128, 128, 128, 255}; });
+  Make(target, [](uint32_t, uint32_t) { return MaskRgba{0, 0, 0, 255}; });
+  Make(grey, [](uint32_t, uint32_t) { return MaskRgba{128, 128, 128, 255}; });
   Matrix leftHalf;
   leftHalf.ScaleXYZ(0.5f, 1.0f, 1.0f);
   leftHalf.TranslateXYZ(-0.5f, 0.0f, 0.0f);
@@ -69,21 +69,21 @@ TEST_F(TransMaskTest, MasksAddUpWhereTheyArePlaced) {
   TransMaskShader* shader = GetTransMaskShader();
   shader->DrawMasks(*shader, target.renderTarget, masks, 0.5f);
   for (uint32_t y : {0u, 7u, 15u}) {
-    EXPECT_EQ(At(target, 3, y), (Rgba{128, 128, 128, 0})) << y;
-    EXPECT_EQ(At(target, 7, y), (Rgba{128, 128, 128, 0})) << y;
-    EXPECT_EQ(At(target, 8, y), (Rgba{64, 64, 64, 0})) << y;
-    EXPECT_EQ(At(target, 15, y), (Rgba{64, 64, 64, 0})) << y;
+    EXPECT_EQ(At(target, 3, y), (MaskRgba{128, 128, 128, 0})) << y;
+    EXPECT_EQ(At(target, 7, y), (MaskRgba{128, 128, 128, 0})) << y;
+    EXPECT_EQ(At(target, 8, y), (MaskRgba{64, 64, 64, 0})) << y;
+    EXPECT_EQ(At(target, 15, y), (MaskRgba{64, 64, 64, 0})) << y;
   }
 }
 
 // An empty list draws nothing, with either program.
 TEST_F(TransMaskTest, EmptyListDrawsNothing) {
   Picture target;
-  Make(target, [](uint32_t, uint32_t) { return Rgba{10, 20, 30, 40}; });
+  Make(target, [](uint32_t, uint32_t) { return MaskRgba{10, 20, 30, 40}; });
   TransMaskShader* shader = GetTransMaskShader();
   shader->DrawMasks(*shader, target.renderTarget, {}, 1.0f);
   shader->DrawMasks(*GetTransMaskDissolveShader(), target.renderTarget, {}, 1.0f);
-  EXPECT_EQ(At(target, 8, 8), (Rgba{10, 20, 30, 40}));
+  EXPECT_EQ(At(target, 8, 8), (MaskRgba{10, 20, 30, 40}));
 }
 
 // The dissolve shows the new picture where the mask lies below the value: nothing at 0, all
@@ -92,7 +92,7 @@ TEST_F(TransMaskTest, DissolveShowsWhereTheMaskIsBelowTheValue) {
   Picture ramp;
   Make(ramp, [](uint32_t x, uint32_t) {
     const int level = static_cast<int>(x * 255 / (kSize - 1));
-    return Rgba{level, level, level, 255};
+    return MaskRgba{level, level, level, 255};
   });
   const TransMaskRecord masks[] = {{Matrix(), &ramp.shaderResource}};
   struct Case {
@@ -101,22 +101,22 @@ TEST_F(TransMaskTest, DissolveShowsWhereTheMaskIsBelowTheValue) {
   };
   for (const Case& c : {Case{0.0f, 0, 0}, Case{1.0f, 255, 255}, Case{0.5f, 255, 0}}) {
     Picture target;
-    Make(target, [](uint32_t, uint32_t) { return Rgba{90, 90, 90, 90}; });
+    Make(target, [](uint32_t, uint32_t) { return MaskRgba{90, 90, 90, 90}; });
     GetTransMaskShader()->DrawMasks(*GetTransMaskDissolveShader(), target.renderTarget, masks,
                                     c.value);
-    EXPECT_EQ(At(target, 2, 5), (Rgba{c.left, c.left, c.left, 255})) << c.value;
-    EXPECT_EQ(At(target, 13, 5), (Rgba{c.right, c.right, c.right, 255})) << c.value;
+    EXPECT_EQ(At(target, 2, 5), (MaskRgba{c.left, c.left, c.left, 255})) << c.value;
+    EXPECT_EQ(At(target, 13, 5), (MaskRgba{c.right, c.right, c.right, 255})) << c.value;
   }
 }
 
 // The blend shows the picture by the mask's share over what the target holds.
 TEST_F(TransMaskTest, BlendShowsThePictureByTheMask) {
   Picture target, picture, mask;
-  Make(target, [](uint32_t, uint32_t) { return Rgba{0, 0, 200, 255}; });
-  Make(picture, [](uint32_t, uint32_t) { return Rgba{200, 0, 0, 255}; });
+  Make(target, [](uint32_t, uint32_t) { return MaskRgba{0, 0, 200, 255}; });
+  Make(picture, [](uint32_t, uint32_t) { return MaskRgba{200, 0, 0, 255}; });
   Make(mask, [](uint32_t x, uint32_t) { return Uniform(x < 5 ? 255 : x < 10 ? 128 : 0); });
   GetBlendMaskShader()->Blend(target.renderTarget, picture.shaderResource, mask.shaderResource);
-  const Rgba shown = At(target, 2, 8), half = At(target, 7, 8), kept = At(target, 13, 8);
+  const MaskRgba shown = At(target, 2, 8), half = At(target, 7, 8), kept = At(target, 13, 8);
   EXPECT_EQ(shown[0], 200);
   EXPECT_EQ(shown[2], 0);
   EXPECT_NEAR(half[0], 100, 1);
