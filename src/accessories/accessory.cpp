@@ -628,7 +628,7 @@ void Accessory::RebuildWater() {
   BuildPartWater(kPartWaterEffect, false);
 }
 
-int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection) {
+int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection, bool addSteam) {
   water.Clear();
   water.SetOwner(handle);
   std::vector<PartEntry> pools;
@@ -636,7 +636,7 @@ int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection) {
   for (const PartEntry& entry : pools) {
     Matrix world = entry.part->local;
     world.Multiply(entry.parentWorld);
-    AddModelPartWater(water, *entry.part, world, effect, allowReflection);
+    AddModelPartWater(water, *entry.part, world, effect, allowReflection, addSteam);
   }
   water.AddBounds(renderBox);
   return static_cast<int32_t>(pools.size());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "persist/objectref.h"
 #include "watersurfaces/mirrorplane.h"
 #include "watersurfaces/water.h"
 #include "watersurfaces/waterframequeue.h"
@@ -42,6 +43,10 @@ class WaterPool : public Water {
   // radius + reflectRange, falling to 0 over the next 120 units.
   float ReflectionFade(float distance) const;
 
+  // Remembers a steam effect made over this surface; the surface lets it go when destroyed.
+  void KeepSteam(const ObjectRef& effect) { steam_.push_back(effect); }
+  const std::vector<ObjectRef>& steam() const { return steam_; }
+
   float reflectRange() const { return reflectRange_; }
   float waveScale() const { return waveScale_; }
   int32_t effect() const { return effect_; }
@@ -66,6 +71,10 @@ class WaterPool : public Water {
   std::unique_ptr<MirrorPlane> reflection_;
   WaterTriangleGrid triangleGrid_;
   int32_t serial_ = 0;
+  // The frame whose mirrors this surface last queued, and whether the mirror shader took it.
+  std::vector<ObjectRef> steam_;
+  uint32_t mirrorFrame_ = 0;
+  bool mirrorQueued_ = false;
 };
 
 // The hit of a pick on a triangle list of water: the box first, then the triangles in order

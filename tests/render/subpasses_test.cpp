@@ -593,8 +593,8 @@ TEST_F(SubPassTest, MirrorOffScreenOrSeenFromBehindRendersNothing) {
 
 // The frame lets the shader that holds the mirrors render them, once, in the outermost frame.
 TEST_F(SubPassTest, FrameRendersMirrorsThroughTheirShader) {
-  // The mirror-mask entry is a stand-in until its family exists; nothing is asked of it then.
-  EXPECT_EQ(dynamic_cast<MirrorRenderer*>(GetShader(153)), nullptr);
+  // The mirror-mask entry renders the frame's mirrors; with no scene none are queued.
+  EXPECT_NE(dynamic_cast<MirrorRenderer*>(GetShader(153)), nullptr);
   MakeView({0.0f, 60.0f, -200.0f}, kRenderInteractive);
   EXPECT_TRUE(device().RenderFrame(nullptr, 0, nullptr));
 }

@@ -33,6 +33,7 @@
 #include "render/shaders/sunskyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/shaders/water/watersurface.h"
 
 namespace caldrix {
@@ -691,7 +692,9 @@ constexpr std::string_view kWritten[] = {
     // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
     // falling sheets, foam on the water, spa water, curtains, caustics.
     "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
-    "waterdecal", "waterspa", "watercurtain", "caustics"};
+    "waterdecal", "waterspa", "watercurtain", "caustics",
+    // Planar mirrors: their masks and the masked copy; caustics on pool shells.
+    "mirrormask", "copymask", "causticsmesh"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -922,6 +925,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeSnowShader(row.index);
     if (!shader) shader = MakeGIShader(row.index);
     if (!shader) shader = MakeWaterShader(row.index);
+    if (!shader) shader = MakeMirrorShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {
