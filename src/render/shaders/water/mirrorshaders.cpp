@@ -191,11 +191,15 @@ void MirrorMaskShader::RenderMirrors() {
   if (SubPassScene* scene = GetSubPassScene()) scene->QueueMirrors();
   if (Queue().Empty()) return;
   viewRows = pass->view;
+  // The reflections render whole frames, whose end flushes every queue: the mirrors wait
+  // outside the queue until their masks are drawn.
+  std::vector<MirrorMaskItem*> detached;
+  while (ShaderItem* entry = MutableQueue().PopFront())
+    detached.push_back(static_cast<MirrorMaskItem*>(entry));
   std::vector<const MirrorMaskItem*> items;
   std::vector<Plane> planes;
   std::vector<Box3> boxes;
-  for (const ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
-    const auto* item = static_cast<const MirrorMaskItem*>(entry);
+  for (const MirrorMaskItem* item : detached) {
     items.push_back(item);
     planes.push_back(item->plane);
     boxes.push_back(item->box);
@@ -222,6 +226,7 @@ void MirrorMaskShader::RenderMirrors() {
     ++groupsRendered;
   }
   RenderPass::Apply(pass);
+  for (MirrorMaskItem* item : detached) Append(item);
   Flush();
 }
 
