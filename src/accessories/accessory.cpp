@@ -544,6 +544,7 @@ void Accessory::Draw() {
   model_->Draw(this);
   if (moviePlayer) moviePlayer->RestoreMaterials();
   water.DrawAll();
+  water.DrawPlanAll();
 }
 
 void Accessory::DrawSorted() {

@@ -10,7 +10,10 @@
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "render/renderinputs.h"
 #include "render/shaders/water/mirrorshaders.h"
 #include "watersurfaces/watereffects.h"
@@ -136,6 +139,25 @@ void WaterPool::DrawReflectionMask() {
     mirror.mask = reflection_->geometry.get();
     mirrorQueued_ = mirrors->QueueMirror(mirror);
   }
+}
+
+void WaterPool::DrawPlan() {
+  constexpr int kPlanShapeShader = 95;
+  constexpr uint32_t kUntintedPlanColour = 0xC8FFDC8Cu;
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlanShapeShader));
+  if (!shapes || indices_.empty() || !Device()) return;
+  // Still water's vertices are the plan fills' 20-byte {x, y, z, u, v} records.
+  static_assert(sizeof(WaterPoolVertex) == 20);
+  if (!planFill_) {
+    planFill_ = std::make_shared<PlanShapeRenderGeom>(
+        vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        static_cast<int>(indices_.size()));
+  }
+  const bool untinted = colour_.r >= 1.0f && colour_.g >= 1.0f && colour_.b >= 1.0f;
+  WaterColour fill = untinted ? UnpackWaterColour(kUntintedPlanColour) : colour_;
+  if (!untinted) fill.a = 200.0f / 255.0f;
+  const Float4 tint{fill.r, fill.g, fill.b, fill.a};
+  shapes->AddItem(planFill_, nullptr, tint, Matrix::Identity, kPlanDepthTest, box_.maxY);
 }
 
 void WaterPool::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }

@@ -13,6 +13,7 @@
 
 namespace caldrix {
 
+class RenderGeom;
 class WaterSim;
 
 // Flat, still water: a pool, a spa, a pond, an accessory's water part. It draws with the
@@ -38,6 +39,8 @@ class WaterPool : public Water {
                      float offset, bool repeat) override;
   void RemoveRipple(uint32_t id) override;
   void HitTest(PickRecord& pick, Object* owner) override;
+  // A flat fill of the water's colour (a light water blue for untinted water) at its height.
+  void DrawPlan() override;
 
   // The strength of the reflection mask seen from `distance` to the centre: 1 up to
   // radius + reflectRange, falling to 0 over the next 120 units.
@@ -73,6 +76,7 @@ class WaterPool : public Water {
   int32_t serial_ = 0;
   // The frame whose mirrors this surface last queued, and whether the mirror shader took it.
   std::vector<ObjectRef> steam_;
+  std::shared_ptr<const RenderGeom> planFill_;  // made at the first plan draw
   uint32_t mirrorFrame_ = 0;
   bool mirrorQueued_ = false;
 };
