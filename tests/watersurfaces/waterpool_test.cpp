@@ -9,6 +9,10 @@
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
+#include "render/shaders/water/watersurface.h"
 #include "watersurfaces/ripplebelow.h"
 #include "watersurfaces/spasteam.h"
 #include "watersurfaces/watereffects.h"
@@ -288,6 +292,51 @@ TEST(SpaSteamTest, SteamRisesWhereTheProbesFindWater) {
   // Without effect definitions nothing is made and nothing is kept.
   AddSpaSteam(*spa, nullptr);
   EXPECT_TRUE(spa->steam().empty());
+}
+
+// A reflecting pool queues its plane with the mirror shader, and its surface then takes the
+// mirror image, except inside a reflection, where the image is the one being made.
+class WaterPoolMirrorTest : public test::ShaderDeviceTest {
+ protected:
+  void TearDown() override {
+    EndShaderFrame();
+    RenderPass::Apply(nullptr);
+  }
+};
+
+TEST_F(WaterPoolMirrorTest, AQueuedMirrorLetsTheSurfaceShowTheImage) {
+  auto pool = MakeRectPool(100.0f, 100.0f);
+  ASSERT_NE(pool->reflection(), nullptr);
+  ASSERT_NE(pool->reflection()->geometry, nullptr);
+  MirrorMaskShader* mirrors = GetMirrorMaskShader();
+  WaterPoolShader* surfaces = GetWaterPoolShader();
+  ASSERT_TRUE(mirrors && surfaces);
+  RenderPass pass;
+  pass.mask = kRenderInteractive;
+  pass.eye = {50.0f, 120.0f, -80.0f};
+  auto lastMask = [&] {
+    const ShaderItem* item = surfaces->Queue().Tail();
+    return item ? static_cast<const WaterPoolItem*>(item)->mask : uint8_t{77};
+  };
+  {
+    CurrentPassForReading current(&pass);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 0);  // no mirror queued yet this frame
+    pool->DrawReflectionMask();
+    ASSERT_EQ(mirrors->Queue().Count(), 1u);
+    const auto* item = static_cast<const MirrorMaskItem*>(mirrors->Queue().Head());
+    EXPECT_EQ(item->geometry, pool->reflection()->geometry.get());
+    EXPECT_EQ(item->indexCount, 6);
+    EXPECT_FLOAT_EQ(item->fade, 1.0f);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 255);
+  }
+  pass.mask = kRenderMirror;
+  {
+    CurrentPassForReading current(&pass);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 0);
+  }
 }
 
 }  // namespace
