@@ -18,7 +18,9 @@
 #include "render/device/rendertarget.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/shaders/water/ripplesim.h"
+#include "render/subpasses.h"
 #include "watersurfaces/waterjet.h"
 #include "watersurfaces/waterpool.h"
 #include "watersurfaces/watersim.h"
@@ -65,6 +67,28 @@ class PoolItems : public RenderItems {
 
  private:
   std::vector<std::unique_ptr<WaterPool>>& pools_;
+};
+
+// The scene side of the frame's mirrors: with `reflect`, every pool queues its reflection mask.
+class PoolMirrors : public SubPassScene {
+ public:
+  PoolMirrors(std::vector<std::unique_ptr<WaterPool>>& pools, bool reflect)
+      : pools_(pools), reflect_(reflect) {
+    SetSubPassScene(this);
+  }
+  ~PoolMirrors() override { SetSubPassScene(nullptr); }
+  void QueryShadowCasters(std::vector<Object*>&, const Matrix&, const Box3&, float&, float&,
+                          bool) override {}
+  void QueueSnowDepth() override {}
+  bool RebuiltInLastUpdate() override { return false; }
+  void QueueMirrors() override {
+    if (!reflect_) return;
+    for (auto& pool : pools_) pool->DrawReflectionMask();
+  }
+
+ private:
+  std::vector<std::unique_ptr<WaterPool>>& pools_;
+  bool reflect_;
 };
 
 std::unique_ptr<RippleFrame>& RippleFrameHolder() {
@@ -143,11 +167,14 @@ BENCHMARK(BM_WaterSimStep)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// 20 pools of 240 inches a side on a 5 x 4 grid in front of the camera, each with a ripple.
+// 20 pools of 240 inches a side on a 5 x 4 grid in front of the camera, each with a ripple;
+// with argument 1 they also reflect (one group of planes: one reflection rendered and copied
+// through the pools' masks each frame).
 void BM_WaterPoolFrame(benchmark::State& state) {
   RippleFrame& frame = TheRippleFrame();
   RenderPassParams params = frame.Perspective(6.0f, 48000.0f);
-  bench::LookAt(params, {600.0f, 900.0f, -900.0f}, {600.0f, 0.0f, 480.0f}, {0.0f, 1.0f, 0.0f});
+  // Low and near enough that the nearer pools still reflect (their masks fade out farther off).
+  bench::LookAt(params, {600.0f, 240.0f, -120.0f}, {600.0f, 0.0f, 480.0f}, {0.0f, 1.0f, 0.0f});
   frame.Use(params);
   std::vector<std::unique_ptr<WaterPool>> pools;
   double bytes = 0.0;
@@ -162,11 +189,17 @@ void BM_WaterPoolFrame(benchmark::State& state) {
                             0, 0.0f, 1.0f, 0.0f, true);
   }
   PoolItems items(pools);
+  const bool reflect = state.range(0) != 0;
+  PoolMirrors mirrors(pools, reflect);
+  for (const auto& pool : pools)
+    if (reflect && pool->reflection()) bytes += 4 * sizeof(Point3) + 6 * sizeof(uint32_t);
   if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
   state.counters["pools"] = 20;
+  state.counters["mirror_groups"] =
+      GetMirrorMaskShader() ? GetMirrorMaskShader()->groupsRendered : 0;
   state.counters["gpu_MiB"] = bytes / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_WaterPoolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaterPoolFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A jumping jet's arc of 2400 points rewritten and uploaded once a frame.
 void BM_WaterJetUpload(benchmark::State& state) {

@@ -40,8 +40,10 @@ void main() {
   vec3 refracted = below.rgb;
   vec3 toEye = normalize(passEye - worldPosition);
   vec3 environmentColour = texture(environment, reflect(-toEye, n)).rgb;
-  float mirror = texture(mirrorMask, screen).g;
-  vec3 mirrored = texture(reflectionImage, clamp(screen + n.xz * 0.02, vec2(0.0), vec2(1.0))).rgb;
+  // The mirror image's alpha is its plane's fade, written by the masked copy of the mirrors.
+  vec4 mirrorImage = texture(reflectionImage, clamp(screen + n.xz * 0.02, vec2(0.0), vec2(1.0)));
+  float mirror = texture(mirrorMask, screen).g * mirrorImage.a;
+  vec3 mirrored = mirrorImage.rgb;
   vec3 reflected = mix(environmentColour, mirrored, clamp(mirror, 0.0, 1.0));
   float lit = SunShadow(worldPosition, max(dot(n, SunTowards()), 0.0));
   // Sunlight focused by the waves on what lies below.

@@ -563,6 +563,7 @@ void Accessory::Draw() {
   if (moviePlayer) moviePlayer->RestoreMaterials();
   for (const std::unique_ptr<Cloth>& cloth : cloths) cloth->Draw(this);
   water.DrawAll();
+  water.DrawPlanAll();
 }
 
 void Accessory::DrawSorted() {
@@ -670,7 +671,7 @@ void Accessory::RebuildWater() {
   BuildPartWater(kPartWaterEffect, false);
 }
 
-int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection) {
+int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection, bool addSteam) {
   water.Clear();
   water.SetOwner(handle);
   std::vector<PartEntry> pools;
@@ -678,7 +679,7 @@ int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection) {
   for (const PartEntry& entry : pools) {
     Matrix world = entry.part->local;
     world.Multiply(entry.parentWorld);
-    AddModelPartWater(water, *entry.part, world, effect, allowReflection);
+    AddModelPartWater(water, *entry.part, world, effect, allowReflection, addSteam);
   }
   water.AddBounds(renderBox);
   return static_cast<int32_t>(pools.size());

@@ -137,6 +137,8 @@ class Accessory : public Object {
   Box3 GetRenderBox() override { return renderBox; }
   // The still water of the model's "pool" parts; null when it has none.
   WaterList* GetWaterList() override { return water.Empty() ? nullptr : &water; }
+  bool HasWaterReflection() override { return water.AnyActive(); }
+  void DrawReflectionMasks() override { water.DrawReflectionMasks(); }
   Matrix GetXform() override;
   // An animated object carries the model's root transform; the boxes follow it.
   void GetModelMatrix(Matrix& out) override;
@@ -258,9 +260,9 @@ class Accessory : public Object {
  protected:
   // The materials-list line of a placed model: one by count, named by its source file.
   void AddModelToMaterialList(MaterialList& list, int32_t groupText, int32_t itemText);
-  // Water of `effect` on every flat "pool" part as it now stands (the render box grown by it);
-  // answers how many "pool" parts the model has, water or not.
-  int32_t BuildPartWater(int32_t effect, bool allowReflection);
+  // Water of `effect` on every flat "pool" part as it now stands (the render box grown by it),
+  // covered with steam with `addSteam`; answers how many "pool" parts the model has, water or not.
+  int32_t BuildPartWater(int32_t effect, bool allowReflection, bool addSteam = false);
 
  private:
   ResRef<Model> model_;

@@ -195,6 +195,10 @@ class Object : public Control {
   virtual bool ShowsEditMarkers();
   virtual bool HasDetailItems() { return false; }
   virtual WaterList* GetWaterList() { return nullptr; }
+  // True when the object carries a reflecting water plane; then the scene's mirror pass has it
+  // queue the planes' masks.
+  virtual bool HasWaterReflection() { return false; }
+  virtual void DrawReflectionMasks() {}
   virtual void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b);
   virtual Box2 GetPlanBounds(RenderPass& /*pass*/) { return Box2{}; }
   virtual bool IsSmallInView(RenderPass& pass);

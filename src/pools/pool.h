@@ -217,6 +217,8 @@ class Pool : public Object, public ScenePool {
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   WaterList* GetWaterList() override { return &waters; }
+  bool HasWaterReflection() override { return waters.AnyActive(); }
+  void DrawReflectionMasks() override { waters.DrawReflectionMasks(); }
   int32_t GetSurfaceDepth() override { return 2; }
   int32_t GetObjectCount() override { return 1; }
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }

@@ -137,8 +137,10 @@ void PoolAccessory::Update() {
   Accessory::Update();
 }
 
-// Steam over the water is kept and saved; the water surfaces have no steam of their own yet.
-void PoolAccessory::RebuildWater() { hasPoolPart = BuildPartWater(waterEffect, true) > 0; }
+// The accessory's own water setting and steam, with reflections.
+void PoolAccessory::RebuildWater() {
+  hasPoolPart = BuildPartWater(waterEffect, true, addSteam) > 0;
+}
 
 void PoolAccessory::GetDisplayName(std::string& name, int32_t& textId, int32_t argument) {
   Accessory::GetDisplayName(name, textId, argument);

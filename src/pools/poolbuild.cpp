@@ -25,6 +25,7 @@
 #include "pools/poolshellbuilder.h"
 #include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {
@@ -363,9 +364,10 @@ void Pool::BuildWater(const std::vector<const Bsp2D*>& context) {
   std::vector<uint32_t> indices(water.indices.begin(), water.indices.end());
   Box3 waterBox;
   for (const Point3& p : points) waterBox.AddPoint({p.x, waterY, p.z});
-  waters.Add(std::make_unique<WaterPool>(surface.data(), static_cast<int32_t>(surface.size()),
-                                         indices.data(), static_cast<int32_t>(indices.size()),
-                                         waterBox, waterEffect, waterColor, true));
+  Water* added = waters.Add(std::make_unique<WaterPool>(
+      surface.data(), static_cast<int32_t>(surface.size()), indices.data(),
+      static_cast<int32_t>(indices.size()), waterBox, waterEffect, waterColor, true));
+  if (addSteam && added) AddSpaSteam(static_cast<WaterPool&>(*added), this);
 }
 
 // ---- Overlapping pools ------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/textures/texture.h"
 #include "view/outlinedrawing.h"
 
@@ -58,6 +59,10 @@ void Pool::DrawModel() {
     if (mesh) DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix::Identity,
                          kUnsortedInstanceable);
   waters.DrawAll();
+  // Waves focus the sunlight into moving light on the glass walls; calm water has none.
+  if (waterEffect > 1)
+    for (Mesh* mesh : glassMeshes)
+      if (mesh) QueueCausticsMesh(*mesh);
 }
 
 // In plan the finish, coping and walls wear their plan looks; the finish's inner faces, the

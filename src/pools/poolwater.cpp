@@ -24,6 +24,7 @@
 #include "render/textures/texture.h"
 #include "view/outlinedrawing.h"
 #include "watersurfaces/water.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {
@@ -164,9 +165,10 @@ void PoolWater::BuildSurface() {
   for (const MeshVertex& v : vertices)
     surface.push_back({v.position.x, surfaceY, v.position.z, v.u, v.v});
   std::vector<uint32_t> indices(builder.indices.begin(), builder.indices.end());
-  waters.Add(std::make_unique<WaterPool>(surface.data(), static_cast<int32_t>(surface.size()),
-                                         indices.data(), static_cast<int32_t>(indices.size()),
-                                         bounds, waterEffect, waterColor, true));
+  Water* added = waters.Add(std::make_unique<WaterPool>(
+      surface.data(), static_cast<int32_t>(surface.size()), indices.data(),
+      static_cast<int32_t>(indices.size()), bounds, waterEffect, waterColor, true));
+  if (addSteam && added) AddSpaSteam(static_cast<WaterPool&>(*added), this);
 }
 
 // ---- Drawing ----------------------------------------------------------------------------

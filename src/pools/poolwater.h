@@ -78,6 +78,8 @@ class PoolWater : public Object {
   void Save(PersistStream& stream) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   WaterList* GetWaterList() override { return &waters; }
+  bool HasWaterReflection() override { return waters.AnyActive(); }
+  void DrawReflectionMasks() override { waters.DrawReflectionMasks(); }
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
   Shape* GetShape() override { return &outline; }

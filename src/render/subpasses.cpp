@@ -368,7 +368,7 @@ MirrorView ComputeMirrorView(const RenderPass& pass, const PassRect& rect, const
   return result;
 }
 
-bool RenderMirror(const Box3& box, const Plane& plane) {
+bool RenderMirror(const Box3& box, const Plane& plane, const gpu::View* target) {
   RenderPass* pass = CurrentPass();
   RenderDevice* device = Device();
   if (!pass || !device || !pass->targetSet) return false;
@@ -396,7 +396,7 @@ bool RenderMirror(const Box3& box, const Plane& plane) {
     const gpu::View* saved;
     ~OutputScope() { set->outputView = saved; }
   } output{set, set->outputView};
-  set->outputView = &set->Reflection().renderTargetView;
+  set->outputView = target ? target : &set->Reflection().renderTargetView;
 
   RenderPassParams params;
   params.kind = pass->kind;

@@ -36,6 +36,8 @@ class SubPassScene {
   virtual void QueueSnowDepth() = 0;
   // True when the scene's last update rebuilt an object.
   virtual bool RebuiltInLastUpdate() = 0;
+  // Has the reflecting objects seen in the current pass queue their mirrors.
+  virtual void QueueMirrors() {}
 };
 void SetSubPassScene(SubPassScene* scene);
 SubPassScene* GetSubPassScene();
@@ -90,9 +92,10 @@ struct MirrorView {
 MirrorView ComputeMirrorView(const RenderPass& pass, const PassRect& rect, const Plane& plane);
 
 // Renders the reflection of the scene in the mirror of bounding box `box` and plane `plane` into
-// the target set's reflection target, over the mirror's rectangle on screen. False, with
-// nothing rendered, when the mirror is off screen or seen from behind.
-bool RenderMirror(const Box3& box, const Plane& plane);
+// `target` (the target set's reflection target when none), over the mirror's rectangle on
+// screen. False, with nothing rendered, when the mirror is off screen or seen from behind.
+bool RenderMirror(const Box3& box, const Plane& plane,
+                  const platform::gpu::View* target = nullptr);
 
 // The shader that holds the frame's mirrors renders each of them through `RenderMirror`.
 class MirrorRenderer {

@@ -39,6 +39,18 @@ void SceneSubPasses::QueueSnowDepth() {
   }
 }
 
+void SceneSubPasses::QueueMirrors() {
+  RenderPass* pass = CurrentPass();
+  const uint32_t renderMode = pass ? pass->mask : kRenderInteractive;
+  for (Object* object : scene_.Objects().RenderOrder()) {
+    if ((object->flags & (Object::kRemovedFromScene | Object::kHidden)) ||
+        !object->IsVisibleInPass(renderMode) || !object->HasWaterReflection())
+      continue;
+    if (pass && !pass->frustum.IntersectsBox(object->GetRenderBox())) continue;
+    object->DrawReflectionMasks();
+  }
+}
+
 bool SceneSubPasses::RebuiltInLastUpdate() { return scene_.LastChangeFrame() != 0; }
 
 }  // namespace caldrix

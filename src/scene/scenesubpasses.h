@@ -22,6 +22,7 @@ class SceneSubPasses : public SubPassScene {
                           const Box3& lightBox, float& zMin, float& zMax, bool testDepth) override;
   void QueueSnowDepth() override;
   bool RebuiltInLastUpdate() override;
+  void QueueMirrors() override;
 
  private:
   Scene& scene_;

@@ -90,6 +90,8 @@ class Pond : public Region {
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void SetUpdatePriority(uint32_t /*priority*/) override { updatePriority = kPondUpdatePriority; }
   WaterList* GetWaterList() override { return &waters; }
+  bool HasWaterReflection() override { return waters.AnyActive(); }
+  void DrawReflectionMasks() override { waters.DrawReflectionMasks(); }
 
   float Depth() const { return -topologyHeight; }
   float WaterHeight() const { return waterHeight; }

@@ -16,6 +16,7 @@
 #include "terrain/terrain.h"
 #include "water/pond.h"
 #include "watersurfaces/water.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {
@@ -93,9 +94,10 @@ void Pond::BuildWaterSurface() {
   const std::vector<uint32_t> indices(builder.indices.begin(), builder.indices.end());
   Box3 box = rim;
   box.minY = box.maxY = waterHeight;
-  waters.Add(std::make_unique<WaterPool>(surface.data(), static_cast<int32_t>(surface.size()),
-                                         indices.data(), static_cast<int32_t>(indices.size()), box,
-                                         waterEffect, 0xFFFFFFFFu, true));
+  Water* added = waters.Add(std::make_unique<WaterPool>(
+      surface.data(), static_cast<int32_t>(surface.size()), indices.data(),
+      static_cast<int32_t>(indices.size()), box, waterEffect, 0xFFFFFFFFu, true));
+  if (addSteam && added) AddSpaSteam(static_cast<WaterPool&>(*added), this);
   PondBuildGrowBox(bounds, box);
 }
 

@@ -8,6 +8,9 @@
 #include "mesh/mesh.h"
 #include "mesh/meshgeometry.h"
 #include "models/modelpart.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterlist.h"
 #include "watersurfaces/waterpool.h"
 
@@ -22,7 +25,7 @@ constexpr float kFlatNormalY = 0.99f;
 }  // namespace
 
 bool AddModelPartWater(WaterList& list, const ModelPart& part, const Matrix& partMatrix,
-                       int32_t effect, bool allowReflection) {
+                       int32_t effect, bool allowReflection, bool addSteam) {
   if (effect == 0 || part.Meshes().empty() || !part.Meshes().front()) return false;
   const Mesh& mesh = *part.Meshes().front();
   const MeshGeometry& geometry = mesh.Geometry();
@@ -47,9 +50,14 @@ bool AddModelPartWater(WaterList& list, const ModelPart& part, const Matrix& par
   if (partMatrix.IsMirrored()) {
     for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i], indices[i + 2]);
   }
-  list.Add(std::make_unique<WaterPool>(vertices.data(), static_cast<int32_t>(vertices.size()),
-                                       indices.data(), static_cast<int32_t>(indices.size()), box,
-                                       effect, 0xFFFFFFFFu, allowReflection));
+  Water* surface = list.Add(std::make_unique<WaterPool>(
+      vertices.data(), static_cast<int32_t>(vertices.size()), indices.data(),
+      static_cast<int32_t>(indices.size()), box, effect, 0xFFFFFFFFu, allowReflection));
+  if (addSteam && surface) {
+    const ObjectTable* table = GetObjectTable();
+    Object* owner = table ? table->ResolveObject(list.owner()) : nullptr;
+    AddSpaSteam(static_cast<WaterPool&>(*surface), owner);
+  }
   return true;
 }
 

@@ -12,8 +12,9 @@ struct Matrix;
 // it to `list`: texture coordinates run from the mesh's placed lowest corner (one unit per 36
 // inches), a mirrored placement reverses the winding so the water still faces up, and a part
 // whose mean normal is not nearly straight up (y at most 0.99) is no water. Effect 0, a part
-// without a mesh or with fewer than three indices build nothing. Answers whether it built.
+// without a mesh or with fewer than three indices build nothing. With `addSteam` the water is
+// covered with steam owned by the list's owner. Answers whether it built.
 bool AddModelPartWater(WaterList& list, const ModelPart& part, const Matrix& partMatrix,
-                       int32_t effect, bool allowReflection);
+                       int32_t effect, bool allowReflection, bool addSteam = false);
 
 }  // namespace caldrix

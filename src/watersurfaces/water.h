@@ -60,6 +60,8 @@ class Water {
   virtual void SetLightColor(float /*r*/, float /*g*/, float /*b*/) {}
   // Adds a plain mesh of the surface to a mesh collection; nothing by default.
   virtual void CollectMeshes(MeshCollector& /*collector*/) {}
+  // Queues the surface as seen from above in a plan pass; nothing by default.
+  virtual void DrawPlan() {}
 
   const Box3& box() const { return box_; }
   const Point3& centre() const { return centre_; }

@@ -80,6 +80,7 @@ void SubmitWaterPool(const QueuedWaterPool& queued) {
   item->boxMax[2] = box.maxZ;
   item->state = queued.effect;
   item->value = queued.waveScale;
+  item->mask = queued.mask;
   item->sortDepth = queued.key;
   InsertByKey(*shader, item);
 }

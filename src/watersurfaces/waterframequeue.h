@@ -33,6 +33,7 @@ struct QueuedWaterPool {
   float waveScale = 0.5f;
   int32_t serial = 0;
   float key = 0.0f;  // the top of the box: surfaces draw from the lowest up
+  uint8_t mask = 0;  // how much of the mirror image the surface shows (0..255)
 };
 
 // One flowing surface queued for the frame.

@@ -56,6 +56,12 @@ void WaterList::DrawSnowDepthAll() {
   for (auto& surface : surfaces_) surface->DrawSnowDepth();
 }
 
+void WaterList::DrawPlanAll() {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  for (auto& surface : surfaces_) surface->DrawPlan();
+}
+
 bool WaterList::AnyActive() const {
   for (const auto& surface : surfaces_) {
     if (surface->HasReflection()) return true;

@@ -38,6 +38,8 @@ class WaterList {
   // Only in a perspective or depth-only pass.
   void DrawReflectionMasks();
   void DrawSnowDepthAll();
+  // Only in a plan pass: the surfaces as seen from above.
+  void DrawPlanAll();
   // True as soon as one surface reflects.
   bool AnyActive() const;
   // The first still-water surface, or null.

@@ -7,8 +7,15 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/rays.h"
+#include "objects/objecttable.h"
+#include "objects/typeids.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/renderinputs.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/watersim.h"
 
@@ -61,10 +68,22 @@ WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const
     for (const WaterPoolVertex& v : vertices_)
       reflection_->maskPositions.push_back({v.x, v.y, v.z});
     reflection_->maskIndices = indices_;
+    static_assert(sizeof(Point3) == 12);
+    if (Device() && !indices_.empty()) {
+      reflection_->geometry = std::make_unique<MaskRenderGeom>(
+          reflection_->maskPositions.data(), static_cast<int>(reflection_->maskPositions.size()),
+          indices_.data(), static_cast<int>(indices_.size()));
+    }
   }
 }
 
-WaterPool::~WaterPool() = default;
+WaterPool::~WaterPool() {
+  // The steam goes with the water it rose from: the owner's next rebuild makes new steam.
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
+  for (const ObjectRef& ref : steam_)
+    if (Control* effect = table->Resolve(ref, kEffectTypeId)) table->QueueDelete(effect);
+}
 
 void WaterPool::CreateGeometry() {
   geometry_.stride = sizeof(WaterPoolVertex);
@@ -87,6 +106,12 @@ void WaterPool::Draw() {
   item.waveScale = waveScale_;
   item.serial = serial_;
   item.key = box_.maxY;
+  // The surface shows the mirror image only in the frame whose reflection holds it, and never
+  // inside a reflection (where the image is the one being made).
+  const RenderPass* pass = CurrentPass();
+  const bool mirrored = reflection_ && mirrorFrame_ == GetRenderInputs().frameCounter &&
+                        mirrorQueued_ && pass && pass->mask != kRenderMirror;
+  item.mask = mirrored ? 255 : 0;
   SubmitWaterPool(item);
   if (effect_ == kWaterEffectSpa) SubmitWaterSpa(item);
 }
@@ -104,6 +129,35 @@ void WaterPool::DrawReflectionMask() {
   // Only from above the plane does the surface mirror anything.
   if (pass->eye.y <= (box_.minY + box_.maxY) * 0.5f) return;
   GetWaterFrameQueue().mirrors.push_back(reflection_.get());
+  mirrorFrame_ = GetRenderInputs().frameCounter;
+  mirrorQueued_ = false;
+  if (MirrorMaskShader* mirrors = GetMirrorMaskShader()) {
+    MirrorDescription mirror;
+    mirror.normal = reflection_->normal;
+    mirror.box = reflection_->box;
+    mirror.fade = fade;
+    mirror.mask = reflection_->geometry.get();
+    mirrorQueued_ = mirrors->QueueMirror(mirror);
+  }
+}
+
+void WaterPool::DrawPlan() {
+  constexpr int kPlanShapeShader = 95;
+  constexpr uint32_t kUntintedPlanColour = 0xC8FFDC8Cu;
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlanShapeShader));
+  if (!shapes || indices_.empty() || !Device()) return;
+  // Still water's vertices are the plan fills' 20-byte {x, y, z, u, v} records.
+  static_assert(sizeof(WaterPoolVertex) == 20);
+  if (!planFill_) {
+    planFill_ = std::make_shared<PlanShapeRenderGeom>(
+        vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        static_cast<int>(indices_.size()));
+  }
+  const bool untinted = colour_.r >= 1.0f && colour_.g >= 1.0f && colour_.b >= 1.0f;
+  WaterColour fill = untinted ? UnpackWaterColour(kUntintedPlanColour) : colour_;
+  if (!untinted) fill.a = 200.0f / 255.0f;
+  const Float4 tint{fill.r, fill.g, fill.b, fill.a};
+  shapes->AddItem(planFill_, nullptr, tint, Matrix::Identity, kPlanDepthTest, box_.maxY);
 }
 
 void WaterPool::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "persist/objectref.h"
 #include "watersurfaces/mirrorplane.h"
 #include "watersurfaces/water.h"
 #include "watersurfaces/waterframequeue.h"
@@ -12,6 +13,7 @@
 
 namespace caldrix {
 
+class RenderGeom;
 class WaterSim;
 
 // Flat, still water: a pool, a spa, a pond, an accessory's water part. It draws with the
@@ -37,10 +39,16 @@ class WaterPool : public Water {
                      float offset, bool repeat) override;
   void RemoveRipple(uint32_t id) override;
   void HitTest(PickRecord& pick, Object* owner) override;
+  // A flat fill of the water's colour (a light water blue for untinted water) at its height.
+  void DrawPlan() override;
 
   // The strength of the reflection mask seen from `distance` to the centre: 1 up to
   // radius + reflectRange, falling to 0 over the next 120 units.
   float ReflectionFade(float distance) const;
+
+  // Remembers a steam effect made over this surface; the surface lets it go when destroyed.
+  void KeepSteam(const ObjectRef& effect) { steam_.push_back(effect); }
+  const std::vector<ObjectRef>& steam() const { return steam_; }
 
   float reflectRange() const { return reflectRange_; }
   float waveScale() const { return waveScale_; }
@@ -66,6 +74,11 @@ class WaterPool : public Water {
   std::unique_ptr<MirrorPlane> reflection_;
   WaterTriangleGrid triangleGrid_;
   int32_t serial_ = 0;
+  // The frame whose mirrors this surface last queued, and whether the mirror shader took it.
+  std::vector<ObjectRef> steam_;
+  std::shared_ptr<const RenderGeom> planFill_;  // made at the first plan draw
+  uint32_t mirrorFrame_ = 0;
+  bool mirrorQueued_ = false;
 };
 
 // The hit of a pick on a triangle list of water: the box first, then the triangles in order

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/testobject.h"
 
 namespace caldrix {
@@ -125,6 +127,9 @@ class TestScene : public SubPassScene {
     for (const BoxObject* box : boxes) box->Draw();
   }
   bool RebuiltInLastUpdate() override { return rebuilt; }
+  void QueueMirrors() override {
+    if (mirrors) mirrors();
+  }
 
   // A stand-in design object per box: its draw is the box's.
   class Caster : public test::RenderTestObject {
@@ -146,6 +151,7 @@ class TestScene : public SubPassScene {
   std::vector<const BoxObject*> boxes;
   std::vector<std::unique_ptr<Caster>> objects;
   bool rebuilt = false;
+  std::function<void()> mirrors;
   int queries = 0;
   Box3 lastLightBox;
 };
@@ -593,10 +599,55 @@ TEST_F(SubPassTest, MirrorOffScreenOrSeenFromBehindRendersNothing) {
 
 // The frame lets the shader that holds the mirrors render them, once, in the outermost frame.
 TEST_F(SubPassTest, FrameRendersMirrorsThroughTheirShader) {
-  // The mirror-mask entry is a stand-in until its family exists; nothing is asked of it then.
-  EXPECT_EQ(dynamic_cast<MirrorRenderer*>(GetShader(153)), nullptr);
+  // The mirror-mask entry renders the frame's mirrors; with no scene none are queued.
+  EXPECT_NE(dynamic_cast<MirrorRenderer*>(GetShader(153)), nullptr);
   MakeView({0.0f, 60.0f, -200.0f}, kRenderInteractive);
   EXPECT_TRUE(device().RenderFrame(nullptr, 0, nullptr));
+}
+
+// The scene's mirror queued for the frame: its reflection reaches the reflection image through
+// its mask (the box upside down below the mirror line, the fade in the alpha); the rest of the
+// image keeps what it held.
+TEST_F(SubPassTest, QueuedMirrorsReachTheReflectionImageThroughTheirMask) {
+  BoxObject box({-15.0f, 20.0f, -15.0f}, {15.0f, 50.0f, 15.0f});
+  SetFrameQueue([&box] { box.Draw(); });
+  MakeView({0.0f, 60.0f, -200.0f}, kRenderInteractive);
+  const float positions[4][3] = {
+      {-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}};
+  const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  MaskRenderGeom mask(positions, 4, indices, 6);
+  MirrorMaskShader* mirrors = GetMirrorMaskShader();
+  ASSERT_NE(mirrors, nullptr);
+  scene_.mirrors = [&] {
+    MirrorDescription mirror;
+    mirror.box.AddPoint({-100.0f, 0.0f, -100.0f});
+    mirror.box.AddPoint({100.0f, 0.0f, 100.0f});
+    mirror.fade = 1.0f;
+    mirror.mask = &mask;
+    mirrors->QueueMirror(mirror);
+  };
+  const float blue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  gpu::ClearRenderTarget(set_->Reflection().renderTargetView, blue);
+  mirrors->RenderMirrors();
+  scene_.mirrors = nullptr;
+  EXPECT_EQ(mirrors->groupsRendered, 1);
+  EXPECT_TRUE(mirrors->Queue().Empty());
+  EXPECT_EQ(CurrentPass(), &pass_);
+  auto pixel = [&](Point3 world) {
+    const std::array<int, 2> at = PixelOf(world);
+    std::array<uint8_t, 4> texel{};
+    EXPECT_TRUE(gpu::ReadPixels(set_->Reflection().shaderResourceView, at[0], at[1], 1, 1,
+                                std::as_writable_bytes(std::span(texel))));
+    return texel;
+  };
+  const std::array<uint8_t, 4> reflected = pixel({0.0f, -35.0f, 0.0f});
+  EXPECT_GT(reflected[0], 150);
+  EXPECT_LT(reflected[2], 100);
+  EXPECT_EQ(reflected[3], 255);
+  const std::array<uint8_t, 4> above = pixel({0.0f, 35.0f, 0.0f});
+  EXPECT_EQ(above[0], 0);
+  EXPECT_EQ(above[2], 255);
+  EXPECT_EQ(above[3], 0);
 }
 
 }  // namespace

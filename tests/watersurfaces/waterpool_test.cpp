@@ -9,7 +9,12 @@
 #include "foundation/math/pickrecord.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
+#include "render/shaders/water/watersurface.h"
 #include "watersurfaces/ripplebelow.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/waterframequeue.h"
 #include "watersurfaces/watersim.h"
@@ -245,6 +250,93 @@ TEST(WaterTriangleGridTest, VerticalPicksFindWhatTheFullWalkFinds) {
   WaterTriangleGrid small;
   small.Build(vertices, {0, 1, 25});
   EXPECT_TRUE(small.Empty());
+}
+
+TEST(SpaSteamTest, ProbeGridsKeepBetweenNineAndFortyEightASide) {
+  struct Case {
+    float sizeX, sizeZ;
+    size_t columns, rows;
+  };
+  for (const Case& c : {Case{5.0f, 5.0f, 9, 9}, Case{240.0f, 120.0f, 20, 10},
+                        Case{600.0f, 1000.0f, 48, 48}, Case{119.0f, 12.0f, 9, 9}}) {
+    Box3 box;
+    box.AddPoint({10.0f, 0.0f, 20.0f});
+    box.AddPoint({10.0f + c.sizeX, 0.0f, 20.0f + c.sizeZ});
+    const std::vector<Point2> probes = SpaSteamProbes(box);
+    ASSERT_EQ(probes.size(), c.columns * c.rows) << c.sizeX;
+    EXPECT_FLOAT_EQ(probes[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(probes[0].y, 20.0f);
+    EXPECT_FLOAT_EQ(probes[1].x, 10.0f + c.sizeX / static_cast<float>(c.columns));
+    EXPECT_FLOAT_EQ(probes[c.columns].y, 20.0f + c.sizeZ / static_cast<float>(c.rows));
+  }
+  EXPECT_TRUE(SpaSteamProbes(Box3()).empty());
+}
+
+// A 5 x 5 inch spa still probes 9 x 9 points, each of which lands on its water; water that no
+// probe finds gets one puff at the top centre of its box.
+TEST(SpaSteamTest, SteamRisesWhereTheProbesFindWater) {
+  auto spa = MakeRectPool(5.0f, 5.0f, 30.0f, kWaterEffectSpa);
+  const std::vector<Point3> points = SpaSteamPoints(*spa, nullptr);
+  EXPECT_EQ(points.size(), 81u);
+  for (const Point3& p : points) EXPECT_FLOAT_EQ(p.y, 30.0f);
+  Box3 box;
+  box.AddPoint({0.0f, 12.0f, 0.0f});
+  box.AddPoint({40.0f, 12.0f, 60.0f});
+  const WaterPoolVertex vertices[] = {{0, 12, 0, 0, 0}};
+  WaterPool dry(vertices, 1, nullptr, 0, box, 2, 0xFFFFFFFFu, false);
+  const std::vector<Point3> centre = SpaSteamPoints(dry, nullptr);
+  ASSERT_EQ(centre.size(), 1u);
+  EXPECT_FLOAT_EQ(centre[0].x, 20.0f);
+  EXPECT_FLOAT_EQ(centre[0].y, 12.0f);
+  EXPECT_FLOAT_EQ(centre[0].z, 30.0f);
+  // Without effect definitions nothing is made and nothing is kept.
+  AddSpaSteam(*spa, nullptr);
+  EXPECT_TRUE(spa->steam().empty());
+}
+
+// A reflecting pool queues its plane with the mirror shader, and its surface then takes the
+// mirror image, except inside a reflection, where the image is the one being made.
+class WaterPoolMirrorTest : public test::ShaderDeviceTest {
+ protected:
+  void TearDown() override {
+    EndShaderFrame();
+    RenderPass::Apply(nullptr);
+  }
+};
+
+TEST_F(WaterPoolMirrorTest, AQueuedMirrorLetsTheSurfaceShowTheImage) {
+  auto pool = MakeRectPool(100.0f, 100.0f);
+  ASSERT_NE(pool->reflection(), nullptr);
+  ASSERT_NE(pool->reflection()->geometry, nullptr);
+  MirrorMaskShader* mirrors = GetMirrorMaskShader();
+  WaterPoolShader* surfaces = GetWaterPoolShader();
+  ASSERT_TRUE(mirrors && surfaces);
+  RenderPass pass;
+  pass.mask = kRenderInteractive;
+  pass.eye = {50.0f, 120.0f, -80.0f};
+  auto lastMask = [&] {
+    const ShaderItem* item = surfaces->Queue().Tail();
+    return item ? static_cast<const WaterPoolItem*>(item)->mask : uint8_t{77};
+  };
+  {
+    CurrentPassForReading current(&pass);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 0);  // no mirror queued yet this frame
+    pool->DrawReflectionMask();
+    ASSERT_EQ(mirrors->Queue().Count(), 1u);
+    const auto* item = static_cast<const MirrorMaskItem*>(mirrors->Queue().Head());
+    EXPECT_EQ(item->geometry, pool->reflection()->geometry.get());
+    EXPECT_EQ(item->indexCount, 6);
+    EXPECT_FLOAT_EQ(item->fade, 1.0f);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 255);
+  }
+  pass.mask = kRenderMirror;
+  {
+    CurrentPassForReading current(&pass);
+    pool->Draw();
+    EXPECT_EQ(lastMask(), 0);
+  }
 }
 
 }  // namespace

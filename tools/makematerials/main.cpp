@@ -603,6 +603,38 @@ std::vector<MaterialDef> Library() {
   add(region, "water_pool", "Voda v bazénu", "Voda", "120", true, true,
       [](float u, float v) { return Water(u, v, Hex(0x1A7AA8), Hex(0x7ACCE8), 71); });
 
+  // The beds of ponds and streams, seen through the water: a black liner in soft folds, a
+  // sand floor, dark pebbles under a film of silt and mossy stream cobbles.
+  add(region, "pond_liner", "Jezírková fólie", "Dno vody", "96", true, true,
+      [](float u, float v) {
+        Sample s;
+        const float folds = Fbm(u, v, 3, 3, 110);
+        s.colour = Scale(Hex(0x1C1C1E), 0.8f + 0.4f * folds);
+        s.height = 0.5f * folds;
+        s.smoothness = 0.6f;
+        return s;
+      });
+  add(region, "pond_sand", "Písčité dno", "Dno vody", "60", true, false, [](float u, float v) {
+    Sample s = Soil(u, v, Hex(0x7E6A48), Hex(0xB49E74), 111, 0.25f);
+    s.colour = Scale(s.colour, 0.85f + 0.3f * Fbm(u, v, 6, 2, 112));
+    return s;
+  });
+  add(region, "pond_pebbles", "Oblázkové dno", "Dno vody", "48", true, false,
+      [](float u, float v) {
+        Sample s = Pebbles(u, v, {Hex(0x4E4A40), Hex(0x6A6254), Hex(0x3A3830), Hex(0x7A7060)},
+                           Hex(0x24221C), 16, 113, 0.45f);
+        s.colour = Scale(s.colour, 0.8f + 0.25f * Fbm(u, v, 4, 3, 114));
+        return s;
+      });
+  add(region, "stream_cobbles", "Kamenité dno potoka", "Dno vody", "72", true, false,
+      [](float u, float v) {
+        Sample s = Pebbles(u, v, {Hex(0x6E685C), Hex(0x8A8272), Hex(0x55594A), Hex(0x9A9280)},
+                           Hex(0x2E3424), 8, 115, 0.5f);
+        const float moss = Fbm(u, v, 5, 3, 116);
+        if (moss > 0.6f) s.colour = Scale(Hex(0x4A5A2E), 0.7f + 0.6f * (moss - 0.6f));
+        return s;
+      });
+
   // Wood decking.
   add(board, "deck_cedar", "Cedrová prkna", "Dřevěná paluba", "72", true, false,
       [](float u, float v) { return Boards(u, v, 6, Hex(0xC08050), Hex(0x7A4A2A), 0.05f, 80); });

@@ -35,6 +35,7 @@
 #include "render/shaders/sunskyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/shaders/water/watersurface.h"
 
 namespace caldrix {
@@ -697,7 +698,9 @@ constexpr std::string_view kWritten[] = {
     // Skinned meshes: scene, hair, fur, depth and selection glow.
     "skin", "hair", "fur", "skindepth", "skinselglow",
     // Cloth flags: scene, depth and selection glow.
-    "cloth", "clothdepth", "clothselglow"};
+    "cloth", "clothdepth", "clothselglow",
+    // Planar mirrors: their masks and the masked copy; caustics on pool shells.
+    "mirrormask", "copymask", "causticsmesh"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -931,6 +934,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeSnowShader(row.index);
     if (!shader) shader = MakeGIShader(row.index);
     if (!shader) shader = MakeWaterShader(row.index);
+    if (!shader) shader = MakeMirrorShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

@@ -129,11 +129,11 @@ TEST_F(ShaderTableTest, ChildItemsCarryTheirSlot) {
 TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
   LogCapture capture;
   for (int i = 0; i < 3; ++i) {
-    GetShader(54)->Draw();
+    GetShader(165)->Draw();
     GetShader(160)->Draw();
   }
   EXPECT_EQ(capture.Count(), 2u);
-  EXPECT_TRUE(capture.Contains("Shader 54 (CausticsMeshShader) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 165 (DenoiseShader) draws nothing in this build"));
   EXPECT_TRUE(capture.Contains("Shader 160 (GIBlurShader) draws nothing in this build"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_EQ(GetShader(8)->constantBufferSize, 96u);
   EXPECT_EQ(GetShaderTableEntryInfo(141).plannedSource, "data\\shaders\\copy.glsl");
   EXPECT_FALSE(GetShaderTableEntryInfo(141).standIn);
-  EXPECT_TRUE(GetShaderTableEntryInfo(54).standIn);
+  EXPECT_FALSE(GetShaderTableEntryInfo(54).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(52).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(48).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(58).standIn);
