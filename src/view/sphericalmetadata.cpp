@@ -107,6 +107,10 @@ bool SphericalMetadataInjector::CopyNextBox() {
     }
   }
   uint8_t header[16];
+  if (position_ == inputSize_) {
+    ended_ = true;
+    return false;
+  }
   if (position_ + 8 > inputSize_ || !Read(header, 8)) return false;
   char type[4];
   std::memcpy(type, header + 4, 4);

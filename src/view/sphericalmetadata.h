@@ -27,8 +27,8 @@ class SphericalMetadataInjector {
   // False at the end of the input, on a short read or write, or on a box that cannot be
   // (a size of 0, below its header, past the end of the file or out of 32 bits once grown).
   bool CopyNextBox();
-  // Whether the copy reached the input's end exactly.
-  bool CopiedWhole() const { return position_ == inputSize_ && (inserted_ || insertAt_ == 0); }
+  // Whether the copy ended at the input's end after whole boxes, with the box in place.
+  bool CopiedWhole() const { return ended_ && (inserted_ || insertAt_ == 0); }
 
   // Adds `insertSize` to every entry of a chunk-offset payload (version and flags, a 32-bit
   // count, then `width`-byte big-endian offsets) that is at least `insertAt`; a payload
@@ -50,6 +50,7 @@ class SphericalMetadataInjector {
   bool trakSeen_ = false;
   uint64_t insertAt_ = 0;
   bool inserted_ = false;
+  bool ended_ = false;
 };
 
 // `input` copied to `output` with the spherical box of `mode`; false (the output removed)
