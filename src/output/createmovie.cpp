@@ -50,7 +50,6 @@ constexpr uint32_t kStrTitle = 6198;
 constexpr uint32_t kStrStatus = 6159;  // "Zpracování části %d z %d, %s"
 constexpr uint32_t kStrCancelled = 6191;
 constexpr uint32_t kStrTempInUse = 7032;
-constexpr uint32_t kMovieGlobalIllumination = 0x80;
 constexpr float kNearPlane = 6.0f;
 constexpr float kFarPlane = 48000.0f;
 constexpr int kSphereFace = 2048;

@@ -22,6 +22,9 @@ namespace platform {
 class Wnd;
 }
 
+// The global-illumination bit of the movie's render options ("RP_Movie").
+inline constexpr uint32_t kMovieGlobalIllumination = 0x80;
+
 // The video bitrate (kilobits per second) of a movie `height` pixels high at `fps` when none
 // is set.
 int DefaultMovieBitrate(int height, float fps);
