@@ -35,6 +35,13 @@ std::string MovieFolder() {
 
 }  // namespace
 
+bool IsValidMovieFile(const std::string& path, int32_t* errorCode) {
+  MoviePlayer check({});
+  if (check.Open(path)) return true;
+  if (errorCode) *errorCode = check.lastError();
+  return false;
+}
+
 MovieImportResult ImportMovie(const fs::path& source, std::string* dataPath, int32_t* errorCode) {
   const std::optional<fs::path> folder = NativeFromPortable(MovieFolder());
   if (!folder || source.filename().empty()) return MovieImportResult::kCopyFailed;
@@ -52,10 +59,8 @@ MovieImportResult ImportMovie(const fs::path& source, std::string* dataPath, int
     }
   }
   const std::string path = MakeRelativeDataPath(PortableFromNative(target));
-  MoviePlayer check({});
-  if (!check.Open(path)) {
+  if (!IsValidMovieFile(path, errorCode)) {
     // A file no screen can play is not left in the library.
-    if (errorCode) *errorCode = check.lastError();
     if (copy) fs::remove(target, error);
     return MovieImportResult::kUnplayable;
   }

@@ -15,6 +15,10 @@ enum class MovieImportResult { kImported, kUnplayable, kCopyFailed };
 MovieImportResult ImportMovie(const std::filesystem::path& source, std::string* dataPath,
                               int32_t* errorCode = nullptr);
 
+// Whether a movie player can open the video at data path `path`; `errorCode` (may be null)
+// receives the decoder's code when not.
+bool IsValidMovieFile(const std::string& path, int32_t* errorCode = nullptr);
+
 // The video import: the file dialog, the import and its message. True with the imported
 // movie's data path in `dataPath`; false when cancelled or failed (the user was told).
 bool RunMovieImport(std::string* dataPath);
