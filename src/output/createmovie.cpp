@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/progressbar.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
 #include "render/device/renderpass.h"
@@ -216,6 +218,7 @@ bool CreateMovie::Begin(platform::Wnd* parentWnd, TervaloCam* movieTour, const s
     progress = std::make_unique<ProgressDlg>(gi ? 4058 : 4057);
     progress->rangeEnd = std::max(frameCount, 1);
     progress->Open(GetResString(kStrTitle), &cancelled, parent);
+    if (platform::ProgressBar* bar = progress->progress()) bar->SetRange(0, progress->rangeEnd);
   }
   return true;
 }
@@ -315,6 +318,9 @@ void CreateMovie::DrawPreview() {
   SetUpMoviePass(pass, options, viewPass, previewTarget->set,
                  {view_->camera().view, view_->camera().inverseView}, viewPass.projection,
                  0x200, settings_.RP_Movie & ~kMovieGlobalIllumination, kPurposeMoviePreview);
+  // The preview is drawn as the screen's own frames are, without accumulating.
+  options.viewMode = 1;
+  pass.options.viewMode = 1;
   {
     RenderPassScope restore;
     RenderPass::Apply(&pass);
@@ -338,6 +344,13 @@ void CreateMovie::RenderNormalFrame() {
                  projection, kRenderFinal, settings_.RP_Movie, kPurposeMovieFrame);
   RenderPassScope restore;
   RenderPass::Apply(&pass);
+  // One pass a frame, as the walkthrough draws: an accumulated picture per frame would take
+  // the software renderer most of a minute at 1080p.
+  std::optional<RenderDeviceStateGuard> state;
+  if (RenderDevice* device = Device()) {
+    state.emplace(*device);
+    device->noAccumulation = true;
+  }
   FrameProgress frameProgress(cancelled, *this);
   if (!tour->RenderFrame(*frameTarget, frameIndex, false, &frameProgress) && !cancelled)
     LogMessage("Movie frame %d could not be drawn", frameIndex);

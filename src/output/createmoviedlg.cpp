@@ -17,6 +17,7 @@
 #include "panels/settingspage.h"
 #include "persist/appservices.h"
 #include "persist/filedialogs.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/dialogids.h"
 #include "platform/droplist.h"
@@ -227,7 +228,7 @@ bool CreateMovieDlg::ChooseFile() {
   if (!ShowSaveFileDialog(".mp4", GetResString(kStrVideoFiles), kMoviesFolderKind, path))
     return false;
   outputPath = path;
-  if (platform::Wnd* item = ItemWnd(kFileId)) item->SetText(outputPath);
+  if (platform::Wnd* item = ItemWnd(kFileId)) item->SetText(NativeDisplayPath(outputPath));
   return true;
 }
 

@@ -29,9 +29,11 @@ constexpr size_t kLongestCopiedPath = 259;
 }  // namespace
 
 std::string MovieFileSizeText(uint64_t bytes) {
-  if (bytes <= kMegabyte)
-    return FillNumberPlaceholder(GetResString(kStrKilobytes), static_cast<int64_t>(bytes / 1024));
-  return FillNumberPlaceholder(GetResString(kStrMegabytes), static_cast<int64_t>(bytes / kMegabyte));
+  const bool small = bytes <= kMegabyte;
+  std::string text = GetResString(small ? kStrKilobytes : kStrMegabytes);
+  const std::string count = std::to_string(small ? bytes / 1024 : bytes / kMegabyte);
+  if (const size_t at = text.find("%u"); at != std::string::npos) text.replace(at, 2, count);
+  return text;
 }
 
 MovieDoneDlg::MovieDoneDlg(CreateMovie& movie) : BaseDialog(kTemplateId), movie_(movie) {}

@@ -162,7 +162,10 @@ bool MovieEncoder::Open(const std::filesystem::path& path, const MovieEncoderPar
   v->sample_aspect_ratio = {1, 1};
   v->field_order = AV_FIELD_PROGRESSIVE;
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (params.format == 1) av_opt_set(v->priv_data, "profile", "main", 0);
+  if (params.format == 1) {
+    av_opt_set(v->priv_data, "profile", "main", 0);
+    av_opt_set(v->priv_data, "x265-params", "log-level=error", 0);
+  }
   s.videoStream->time_base = kStampBase;
   s.videoStream->avg_frame_rate = rate;
   s.videoStream->sample_aspect_ratio = {1, 1};
