@@ -175,6 +175,8 @@ CreateMovie::~CreateMovie() {
   previewTarget.reset();
   // The tour plays at its own rate again; its frames are rebuilt for it on next use.
   if (tour) tour->frameRate = 30.0f;
+  // A recording that never reached Finish leaves nothing behind.
+  if (!keepTemp_) RemoveFile(tempPath);
 }
 
 float CreateMovie::Clock() {

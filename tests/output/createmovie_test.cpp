@@ -227,5 +227,23 @@ TEST_F(CreateMovieTest, FailuresKeepTheOldMovie) {
   EXPECT_EQ(TempFiles(), 1) << "the finished movie is kept";
 }
 
+// A tour without frames still gives a finished file; a writer dropped without Finish (a start
+// that failed, or any other way out) leaves no temporary movie.
+TEST_F(CreateMovieTest, EmptyToursAndFailedStarts) {
+  {
+    CreateMf movie(settings_, nullptr);
+    EXPECT_TRUE(Record(movie, "empty.mp4", 0));
+    EXPECT_GT(movie.GetOutputFileSize(), 0u);
+  }
+  const int before = TempFiles();
+  {
+    CreateMf movie(settings_, nullptr);
+    movie.Begin(nullptr, nullptr, Portable("odd.mp4"), 1, 0, 0, 1, 1, 30.0f);
+    movie.frameCount = 1;
+    movie.RecordFrame();
+  }
+  EXPECT_EQ(TempFiles(), before);
+}
+
 }  // namespace
 }  // namespace caldrix
