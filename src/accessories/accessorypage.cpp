@@ -5,6 +5,7 @@
 
 #include "accessories/accessory.h"
 #include "accessories/movieimport.h"
+#include "accessories/moviewizard.h"
 #include "library/uimodel.h"
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
@@ -108,7 +109,7 @@ void AccessoryPropDlg::OnButton(int32_t id) {
 
 void AccessoryPropDlg::ImportMovieForSelection() {
   std::string path;
-  if (!RunMovieImport(&path)) return;
+  if (!RunMovieImportWizard(this, path)) return;
   const std::vector<Object*> screens = WithMovieScreens(selection_);
   UiHost* host = GetUiHost();
   if (host && !screens.empty())

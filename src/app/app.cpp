@@ -404,6 +404,18 @@ void App::CloseRequested() {
   frame_->Close();
 }
 
+void App::SetMovieFrameStep(float step) {
+  frameStep_ = step;
+  animationStep_ = step;
+}
+
+void App::StepMovieFrame(float step) {
+  ++frameCounter_;
+  SetMovieFrameStep(step);
+  animationClock_ += step;
+  GetRenderInputs().animationClock = animationClock_;
+}
+
 void App::Tick() {
   // Long work that pumps messages for its progress window holds the design mid-change.
   if (!running_ || inTick_ || LongWork::Current()) return;

@@ -120,6 +120,11 @@ class App final : public SessionHost {
   void RaiseAnimationPause();
   void LowerAnimationPause();
   int32_t animationPauseCount() const { return animationPause_; }
+  // A movie's frame: the clocks step by exactly `step` seconds, whatever the wall clock did,
+  // and the frame counter by one.
+  void StepMovieFrame(float step);
+  // Sets the last frame's step for the first movie frame.
+  void SetMovieFrameStep(float step);
 
   // ---- Objects --------------------------------------------------------------------------
   // A control of kind `typeId`; null for a kind whose library is not in this build (logged

@@ -327,6 +327,14 @@ class AppWin final : public platform::FrameWnd,
   void RunHouseWizard();
   // True when the wizard ended with Finish.
   bool RunLandscapeWizard();
+  // Movies of camera tours (1002) and the video import wizard (10791), appwinmovie.cpp.
+  void BuildMovieHandlers();
+  // Records a movie of a camera tour: the options over `parent` (null: the main frame),
+  // then frame by frame in the walkthrough mode, then the summary or what went wrong.
+  void CreateMovie(platform::Wnd* parent);
+  // The video import wizard over `parent`; true when finished, with the imported video's
+  // data path in `dataPath` (emptied otherwise).
+  bool RunVideoImportWizard(platform::Wnd* parent, std::string& dataPath);
   // The pond wizard (1911), appwinpondwizard.cpp.
   void BuildPondWizardHandlers();
   void RunPondWizard();

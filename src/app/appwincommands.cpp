@@ -315,6 +315,7 @@ void AppWin::BuildHandlers() {
   BuildDeveloperHandlers();
   BuildHouseWizardHandlers();
   BuildPondWizardHandlers();
+  BuildMovieHandlers();
   BuildAccentWizardHandlers();
 }
 
@@ -389,10 +390,12 @@ void AppWin::BuildViewHandlers() {
   handlers_[kWalkthroughCommand] = [this] {
     ProgramSession& session = app_.session();
     if (!HasView() || !session.IsRunning() || session.scene().walkthrough) return;
-    if (RunTervaloDlg(session.settings())) {
+    bool movieWanted = false;
+    if (RunTervaloDlg(session.settings(), &movieWanted)) {
       session.walkthrough().StartWalkthrough(false);
     } else {
       view().SetViewKind(view().ViewKind(), false);
+      if (movieWanted) CreateMovie(nullptr);
     }
     UpdateUI();
   };

@@ -87,6 +87,8 @@ inline constexpr int kWalkthroughCommand = 5103;
 inline constexpr int kNightCommand = 1999;
 // The picture import: this edition imports the background photo.
 inline constexpr int kPhotoImportCommand = 1910;
+inline constexpr int kCreateMovieCommand = 1002;
+inline constexpr int kVideoImportCommand = 10791;
 // Help and information.
 inline constexpr int kSupportCommand = 1020;
 inline constexpr int kTutorialsCommand = 1021;

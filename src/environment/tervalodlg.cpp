@@ -38,8 +38,6 @@ bool TervaloDlg::OnInitDialog() {
     if (platform::Wnd* item = ItemWnd(kTourRadioId)) item->Enable(false);
     if (walkType == 1) walkType = 0;
   }
-  // Movies are recorded elsewhere; this edition does not record them yet.
-  if (platform::Wnd* item = ItemWnd(kCreateMovieId)) item->Enable(false);
   return BaseDialog::OnInitDialog();
 }
 
@@ -130,6 +128,11 @@ void TervaloDlg::OnCommand(const platform::CommandEvent& event) {
       case kGraphicsId:
         RunGrSettings(this);
         return;
+      case kCreateMovieId:
+        // Closed as Cancel closes it; the movie is the caller's.
+        movieWanted = true;
+        EndDialog(platform::kIdCancel);
+        return;
       case kHelpId:
         OnHelp();
         return;
@@ -145,9 +148,11 @@ bool TervaloDlg::OnHelp() {
   return true;
 }
 
-bool RunTervaloDlg(Settings& settings) {
+bool RunTervaloDlg(Settings& settings, bool* movieWanted) {
   TervaloDlg dialog(settings);
-  return dialog.DoModal() == platform::kIdOk;
+  const bool ok = dialog.DoModal() == platform::kIdOk;
+  if (movieWanted) *movieWanted = dialog.movieWanted;
+  return ok;
 }
 
 }  // namespace caldrix

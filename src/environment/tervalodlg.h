@@ -47,6 +47,8 @@ class TervaloDlg : public BaseDialog {
   bool fullScreen = false;
   bool vrEnabled = false;
   bool strafe = false;
+  // The movie button closed the dialog: the caller records a movie instead of walking.
+  bool movieWanted = false;
 
  protected:
   bool OnInitDialog() override;
@@ -63,7 +65,8 @@ class TervaloDlg : public BaseDialog {
   Settings& settings_;
 };
 
-// The main window's walkthrough command: the dialog, modally; true after OK.
-bool RunTervaloDlg(Settings& settings);
+// The main window's walkthrough command: the dialog, modally; true after OK. `movieWanted`
+// (may be null) tells whether the movie button closed it.
+bool RunTervaloDlg(Settings& settings, bool* movieWanted = nullptr);
 
 }  // namespace caldrix

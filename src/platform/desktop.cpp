@@ -102,3 +102,16 @@ bool OpenFileWithDesktop(const fs::path& file) {
 }
 
 }  // namespace caldrix::platform
+
+namespace caldrix::platform {
+
+bool OpenFolderWithDesktop(const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    PlatformLog("Not opening %s: not a folder", folder.c_str());
+    return false;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(folder.string())));
+}
+
+}  // namespace caldrix::platform

@@ -23,5 +23,8 @@ void SetDocumentationFolders(std::vector<std::filesystem::path> folders);
 // may execute and that is no desktop launcher (".desktop") is handed on: false otherwise, and
 // when the desktop could not hand it on. UI thread.
 bool OpenFileWithDesktop(const std::filesystem::path& file);
+// Shows `folder` in the desktop's file manager, without waiting; false for anything that is
+// not a folder and when the desktop could not hand it on. UI thread.
+bool OpenFolderWithDesktop(const std::filesystem::path& folder);
 
 }  // namespace caldrix::platform

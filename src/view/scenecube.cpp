@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/math/point3.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "persist/settings.h"
@@ -132,7 +133,8 @@ bool SceneCubeRenderer::Render(const RenderPass& pass, RenderProgress* progress,
       progress->SetText(
           FillNumberPlaceholder(FillNumberPlaceholder(GetResString(kStrSection), face + 1), 6));
     }
-    const Matrix view = CubeFaceView(pass.eye, face);
+    // A tour frame brings its own eye: the face turns about the origin.
+    const Matrix view = CubeFaceView(faceDrawer_ ? Point3{} : pass.eye, face);
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderFinal;
@@ -152,7 +154,14 @@ bool SceneCubeRenderer::Render(const RenderPass& pass, RenderProgress* progress,
     facePass.renderPurpose = pass.renderPurpose;
     RenderPass::Apply(&facePass);
     bool drawn = false;
-    if (progress) {
+    if (faceDrawer_) {
+      if (progress) {
+        FaceProgress faceProgress(*progress, face);
+        drawn = faceDrawer_(*renderTargets_, &faceProgress);
+      } else {
+        drawn = faceDrawer_(*renderTargets_, nullptr);
+      }
+    } else if (progress) {
       FaceProgress faceProgress(*progress, face);
       drawn = device->RenderFrame(nullptr, 0, &faceProgress);
     } else {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/gpu.h"
 
@@ -32,6 +34,11 @@ class SceneCubeRenderer {
   // (optional) shows "section n of 6" and can stop the capture before the next face. False
   // when stopped or when a face could not be drawn: the cube is then not to be used.
   bool Render(const RenderPass& pass, RenderProgress* progress, Settings* settings);
+  // What draws each face in place of the scene around the pass's eye: one frame of a camera
+  // tour, whose own eye the face's turn looks through (the faces' pass is current and
+  // `targets` are the face's). The eye of the pass is then not used. False stops the capture.
+  using FaceDrawer = std::function<bool(RenderTargetSet& targets, RenderProgress* progress)>;
+  void SetFaceDrawer(FaceDrawer drawer) { faceDrawer_ = std::move(drawer); }
   // Frees the targets and the cube (also done by the destructor).
   void Release();
 
@@ -42,6 +49,7 @@ class SceneCubeRenderer {
 
  private:
   int faceSize_;
+  FaceDrawer faceDrawer_;
   std::unique_ptr<RenderTargetSet> renderTargets_;
   platform::gpu::Texture faceTexture_;
   platform::gpu::View faceTarget_;

@@ -43,8 +43,8 @@ TEST_F(TervaloDlgTest, WalkingWithoutToursAndTheOptionsStoredOnOK) {
     for (int id : {TervaloDlg::kInvertedId, TervaloDlg::kAutoLevelId, TervaloDlg::kStrafeId,
                    TervaloDlg::kVrId, TervaloDlg::kFullScreenId})
       EXPECT_TRUE(d.ItemWnd(id)->IsVisible()) << id;
-    // Movies are not recorded from here in this edition.
-    EXPECT_FALSE(d.ItemWnd(TervaloDlg::kCreateMovieId)->IsEnabled());
+    // Movies are recorded from here too.
+    EXPECT_TRUE(d.ItemWnd(TervaloDlg::kCreateMovieId)->IsEnabled());
     Tick(d, TervaloDlg::kInvertedId, true);
     Tick(d, TervaloDlg::kStrafeId, true);
     Tick(d, TervaloDlg::kFullScreenId, true);
@@ -158,6 +158,15 @@ TEST(TervaloDlgTourIndexTest, NamesMatchWithoutCase) {
   EXPECT_EQ(TervaloDlg::TourIndexOf(tours, "CAMERA 8"), 1);
   EXPECT_EQ(TervaloDlg::TourIndexOf(tours, "Camera 2"), -1);
   EXPECT_EQ(TervaloDlg::TourIndexOf({}, "Camera 1"), -1);
+}
+
+// The movie button closes the dialog as Cancel does and tells the caller to record a movie.
+TEST_F(TervaloDlgTest, TheMovieButtonClosesTheDialogForAMovie) {
+  TervaloDlg dialog(settings());
+  const int result =
+      Run(dialog, [&](platform::Dialog& d) { d.SendCommand(TervaloDlg::kCreateMovieId); });
+  EXPECT_EQ(result, platform::kIdCancel);
+  EXPECT_TRUE(dialog.movieWanted);
 }
 
 }  // namespace
