@@ -11,6 +11,7 @@
 #include "materials/familyfixture.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
+#include "render/renderinputs.h"
 #include "platform/testing/testkit.h"
 #include "render/rendertest.h"
 
@@ -144,6 +145,12 @@ TEST_F(TourRenderTest, AFrameQueuesTheCaptionOfItsStop) {
 // The caption reaches the picture: a large white caption in the middle of a frame of an empty
 // design lights pixels there that stay dark without it.
 TEST_F(TourRenderTest, TheCaptionShowsInTheFramesPicture) {
+  // The passes carry their pixel size once the design's environment is in place, as in the
+  // program: the caption is placed in pass pixels.
+  GetRenderInputs().environmentReady = true;
+  struct Restore {
+    ~Restore() { GetRenderInputs().environmentReady = false; }
+  } restore;
   TervaloCam* tour = WipeTour();
   ASSERT_NE(tour, nullptr);
   tour->playing = false;

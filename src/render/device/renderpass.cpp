@@ -166,24 +166,12 @@ void RenderPass::Setup(const RenderPassParams& params) {
     northAngle = 0.0f;
     moonStyle = 0;
     probe = nullptr;
-    // The pixel size still reaches the shaders that place things in pass pixels (interface
-    // text and sprites), which need no environment.
-    StoreSize();
   }
   // A view that lights its pass at another hour than the design's says so afterwards.
   timeOfDay = options.hourOfDay;
   if (Device() && inputs.environmentReady && Device()->probeMgr)
     probe = Device()->probeMgr->GetEnvironment(*this);
   ready = true;
-}
-
-void RenderPass::StoreSize() {
-  const float w = static_cast<float>(std::max(width, 1));
-  const float h = static_cast<float>(std::max(height, 1));
-  constants.size[0] = w;
-  constants.size[1] = h;
-  constants.size[2] = 1.0f / w;
-  constants.size[3] = 1.0f / h;
 }
 
 void RenderPass::BuildConstants(bool hasOptions) {
@@ -197,7 +185,12 @@ void RenderPass::BuildConstants(bool hasOptions) {
   StoreTransposed(c.viewProjection, viewProjection);
   StoreTransposed(c.inverseProjection, inverseProjection);
   StoreTransposed(c.world, world);
-  StoreSize();
+  const float w = static_cast<float>(std::max(width, 1));
+  const float h = static_cast<float>(std::max(height, 1));
+  c.size[0] = w;
+  c.size[1] = h;
+  c.size[2] = 1.0f / w;
+  c.size[3] = 1.0f / h;
   Store3(c.eye, eye);
 
   c.terrainWallColor[0] = Linear(inputs.terrainWallColor, 0);

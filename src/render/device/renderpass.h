@@ -269,8 +269,6 @@ class RenderPass {
 
  private:
   void BuildConstants(bool hasOptions);
-  // The pass's pixel size and its reciprocals into the constants.
-  void StoreSize();
 };
 
 // A matrix as constant blocks hold it: transposed, so each group of four floats is a column.
