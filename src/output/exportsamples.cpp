@@ -41,9 +41,9 @@ ExportSamples::ExportSamples(SampleExportHost& host, std::string folder)
   const std::string question =
       Filled(Filled(Filled("Place samples in %s and click OK.\nScreenshots will be written to "
                            "%s\nMaterial lists will be written to %s",
-                           folder_),
-                    imagesFolder()),
-             listsFolder());
+                           NativeDisplayPath(folder_)),
+                    NativeDisplayPath(imagesFolder())),
+             NativeDisplayPath(listsFolder()));
   if (!host_.Ask(question)) {
     host_.Tell("Export Samples canceled");
     host_.Close();
