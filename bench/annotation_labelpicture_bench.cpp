@@ -1,6 +1,7 @@
 // The picture of a selected 3D label on the software device, for frames whose pictures are
 // 1024 and 2048 pixels on the longer side, beside the view's own image export of the same
-// camera and size (the floor: its render, read-back and file). Both sides are timed in turn
+// camera and size (the floor: its render, read-back and file). The run has no design: both
+// draw the empty world, so the pictures are not compared here. Both sides are timed in turn
 // within one run; the counters give each side's milliseconds and their ratio.
 
 #include <benchmark/benchmark.h>
@@ -77,8 +78,9 @@ void BM_LabelPictureBesideViewExport(benchmark::State& state) {
   LabelScene& s = *Holder();
   // A frame 800 wide gives a 1024 picture, one 1600 wide a 2048 one (3:4 frames).
   const float frameWidth = state.range(0) == 1024 ? 800.0f : 1600.0f;
-  s.label.frameWidth = frameWidth;
-  s.label.frameDepth = frameWidth * 0.75f;
+  // The frame is built from the label's width and depth at its update.
+  s.label.width = frameWidth;
+  s.label.depth = frameWidth * 0.75f;
   const auto [width, height] = Cad3DLabel::PictureSize(frameWidth, frameWidth * 0.75f, false);
   // The view looks through the label's camera.
   s.label.Update();
