@@ -31,4 +31,11 @@ inline int RunInPrivateHome(int argc, char** argv) {
   return 0;
 }
 
+// The same, then `release` (the benchmark's shared fixture let go before the program ends).
+inline int RunInPrivateHome(int argc, char** argv, void (*release)()) {
+  const int result = RunInPrivateHome(argc, argv);
+  if (release) release();
+  return result;
+}
+
 }  // namespace caldrix::bench

@@ -14,6 +14,7 @@
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "plan/richtext.h"
+#include "platform/image.h"
 #include "view/keyviewowner.h"
 
 namespace caldrix {
@@ -171,6 +172,13 @@ class TervaloCam : public Object, public KeyViewOwner {
   // Renders the still view from the current point into `targets`, with that point's depth of
   // field and caption and the current pass's lighting.
   bool RenderPointView(TransitionTargets& targets);
+  // The camera-view picture of `width` x `height` (the preview strip): through `targets` (made
+  // anew when missing or of another size) in a capture pass of the design's field of view and
+  // its light at "HourOfDay", the still view from the current stop for `frame` below 1 or in
+  // point editing, else frame `frame`; read back as a canvas image, empty when nothing could
+  // be drawn. The pass current before stays current.
+  platform::Image RenderPreview(std::unique_ptr<TransitionTargets>& targets, int width,
+                                int height, int32_t frame, bool pointEditing);
   // Queues caption `index` on the current pass when it is enabled.
   void DrawCaption(int32_t index);
   // Places the camera model at point `index`, or at the preview position with -1.

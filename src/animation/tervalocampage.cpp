@@ -1,12 +1,15 @@
 #include "animation/tervalocampage.h"
 
+#include <memory>
 #include <vector>
 
 #include "animation/tervalocam.h"
+#include "animation/tourtransition.h"
 #include "foundation/curves/subobjectid.h"
 #include "panels/uitoggle.h"
 #include "library/tervalocamwin.h"
 #include "library/uitervalocam.h"
+#include "objects/objecttable.h"
 #include "render/device/renderpass.h"
 #include "scene/scene.h"
 #include "view/tools/editviewtool.h"
@@ -37,6 +40,26 @@ EditViewTool* CurrentViewEditTool() {
              : nullptr;
 }
 
+// The strip's pictures of one tour, found again by its handle at every paint (the tour may be
+// gone by then); the targets stay while the strip keeps its size.
+class TourStripPictures final : public TourPictureSource {
+ public:
+  explicit TourStripPictures(const TervaloCam& tour) : tour_(tour.handle) {}
+  platform::Image RenderPicture(int width, int height, int index) override {
+    ObjectTable* table = GetObjectTable();
+    auto* tour = table ? dynamic_cast<TervaloCam*>(table->ResolveObject(tour_)) : nullptr;
+    if (!tour) return {};
+    PanelHost* host = GetPanelHost();
+    Scene* scene = host ? host->GetScene() : nullptr;
+    return tour->RenderPreview(targets_, width, height, index,
+                               scene && scene->GetSubObjectMode());
+  }
+
+ private:
+  ObjectRef tour_;
+  std::unique_ptr<TransitionTargets> targets_;
+};
+
 }  // namespace
 
 std::vector<TervaloCam*> TervaloCamPropDlg::Tours() const {
@@ -65,11 +88,9 @@ void TervaloCamPropDlg::UpdatePreview(const std::vector<TervaloCam*>& tours, boo
   }
   camera.world = camera.view;
   camera.world.Invert();
-  // The picture is drawn again only when the view changed.
-  if (view.HasCamera() && view.index() == frame &&
-      Matrix::Equals(view.camera.view, camera.view, 1e-5f))
-    return;
-  view.SetView(camera, frame);
+  // Drawn again at every refresh: a caption, an hour or the design may have changed while the
+  // camera stayed.
+  view.SetView(std::make_shared<TourStripPictures>(tour), camera, frame);
 }
 
 void TervaloCamPropDlg::UpdateControls() {

@@ -15,6 +15,8 @@
 #include "render/framerender.h"
 #include "render/probemgr.h"
 #include "render/shaders/post/posteffects.h"
+#include "render/textures/imagefiles.h"
+#include "render/textures/texutils.h"
 #include "scene/scene.h"
 #include "view/view.h"
 
@@ -40,6 +42,12 @@ class TervaloCamItems final : public RenderItems {
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr uint32_t kPointViewMask = kRenderCapture;
 constexpr uint32_t kGroundPickMask = 0x10000;
+// The preview strip's pass: the capture mode of the options, the switches it keeps of
+// "RenderToFileType", its near and far planes.
+constexpr int32_t kPreviewViewMode = 4;
+constexpr uint32_t kPreviewSwitchMask = 0x101;
+constexpr float kPreviewNear = 6.0f;
+constexpr float kPreviewFar = 48000.0f;
 
 // A 3D pass of the current pass's projection on `targets`, looking through `view`.
 RenderPassParams FramePass(const RenderPass& current, TransitionTargets& targets,
@@ -192,6 +200,45 @@ bool TervaloCam::RenderPointView(TransitionTargets& targets) {
   TervaloCamItems items(*this, static_cast<int32_t>(point.data[kCaptionSlot]));
   return RenderThrough(FramePass(*current, targets, view, kPointViewMask, options), *current,
                        current->timeOfDay, items, nullptr);
+}
+
+platform::Image TervaloCam::RenderPreview(std::unique_ptr<TransitionTargets>& targets, int width,
+                                          int height, int32_t frame, bool pointEditing) {
+  RenderDevice* device = Device();
+  Settings* settings = Settings::Global();
+  if (!device || !device->IsCreated() || !settings || width < 1 || height < 1) return {};
+  if (targets && (targets->width != std::max(width, 2) || targets->height != std::max(height, 2)))
+    targets.reset();
+  if (!targets) targets = std::make_unique<TransitionTargets>(width, height, nullptr);
+  if (!targets->IsReady()) return {};
+  const float fieldOfView = settings->PerspFov * kDegreesToRadians;
+  RenderPassOptions options;
+  SetHourLight(*settings, settings->HourOfDay, options);
+  options.viewMode = kPreviewViewMode;
+  options.passSwitches = static_cast<uint32_t>(settings->RenderToFileType) & kPreviewSwitchMask;
+  options.whiteBalance = 6500;
+  options.saturation = -20;
+  RenderPassParams params;
+  params.kind = kPassPerspective;
+  params.mask = kRenderCapture;
+  params.targetSet = targets->set;
+  params.projection.SetPerspective(
+      fieldOfView, static_cast<float>(width) / static_cast<float>(height), kPreviewNear,
+      kPreviewFar);
+  params.fieldOfView = fieldOfView;
+  params.nearPlane = kPreviewNear;
+  params.farPlane = kPreviewFar;
+  params.options = &options;
+  RenderPassScope restore;
+  RenderPass pass(params);
+  pass.timeOfDay = settings->HourOfDay;
+  pass.northAngle = -settings->CompassAngle * kDegreesToRadians - std::numbers::pi_v<float> / 2.0f;
+  RenderPass::Apply(&pass);
+  const bool drawn = frame < 1 || pointEditing ? RenderPointView(*targets)
+                                               : RenderFrame(*targets, frame, false, nullptr);
+  if (!drawn) return {};
+  return ImageToBitmapSource(
+      ReadBackTexture(targets->output.shaderResourceView, true, "tour preview"));
 }
 
 void TervaloCam::DrawCaption(int32_t index) {

@@ -1,8 +1,13 @@
 #include "animation/tourplayer.h"
 
+#include <vector>
+
 #include "animation/tervalocam.h"
 #include "animation/tourtransition.h"
+#include "objects/layertable.h"
 #include "objects/objecttable.h"
+#include "panels/panelhost.h"
+#include "scene/scene.h"
 
 namespace caldrix {
 
@@ -14,6 +19,33 @@ constexpr uint32_t kShownFlags = Object::kAdvShowInPlan | Object::kAdvShowInPers
 TervaloCam* ResolveTour(const ObjectRef& ref) {
   ObjectTable* table = GetObjectTable();
   return table ? dynamic_cast<TervaloCam*>(table->ResolveObject(ref)) : nullptr;
+}
+
+// The hidden bit of a kind's entry in the design's per-kind list.
+constexpr uint32_t kKindHidden = 0x10000;
+
+// Tours shown again when the design hides their kind: the hidden bit leaves the tours' entry,
+// and the entry goes when it carries nothing else. True when the list changed.
+bool ShowTourKind(std::vector<uint32_t>& typeFilter) {
+  for (auto entry = typeFilter.begin(); entry != typeFilter.end(); ++entry) {
+    if (static_cast<int32_t>(*entry & 0xFFFF) != TervaloCam::TypeId || !(*entry & kKindHidden))
+      continue;
+    *entry &= ~kKindHidden;
+    if ((*entry & 0xFFFF0000u) == 0) typeFilter.erase(entry);
+    return true;
+  }
+  return false;
+}
+
+// The followed tour's layer made visible and unlocked; true when that changed it.
+bool OpenTourLayer(LayerTable& layers, const TervaloCam& tour) {
+  if (!tour.IsLayered()) return false;
+  if (!layers.IsValidIndex(tour.layer)) return false;
+  Layer& layer = layers.layers[static_cast<size_t>(tour.layer)];
+  if (!layer.hidden && !layer.locked) return false;
+  layer.hidden = false;
+  layer.locked = false;
+  return true;
 }
 
 }  // namespace
@@ -39,6 +71,12 @@ bool CameraTourPlayback::Begin(std::string_view name, RenderTargetSet* targets, 
   const int32_t found = FindCameraTour(tours, name);
   TervaloCam* tour = found >= 0 ? ResolveTour(tours[static_cast<size_t>(found)]) : nullptr;
   if (!tour || tour->BuildFrames() < 1) return false;
+  PanelHost* host = GetPanelHost();
+  Scene* scene = host ? host->GetScene() : nullptr;
+  const bool kindShown = scene && ShowTourKind(scene->Objects().typeFilter);
+  const bool layerOpened = scene && OpenTourLayer(scene->layers, *tour);
+  // The objects take the new kind and layer states at once (the design's layer refresh).
+  if (kindShown || layerOpened) scene->OnNotify(1);
   for (const ObjectRef& ref : tours)
     if (TervaloCam* other = ResolveTour(ref)) other->playing = other == tour;
   tour_ = tour->handle;

@@ -19,11 +19,18 @@ bool IsAuthorSwitch(std::string_view text) {
          platform::EqualsNoCase(text.substr(0, kAuthor.size()), kAuthor);
 }
 
+constexpr std::string_view kExportSamplesFolder = "exportsamples=";
+
+bool IsExportFolderSwitch(std::string_view text) {
+  return text.size() > kExportSamplesFolder.size() &&
+         platform::EqualsNoCase(text.substr(0, kExportSamplesFolder.size()), kExportSamplesFolder);
+}
+
 bool IsKnownSwitch(std::string_view text) {
   for (std::string_view name : {"exportsamples", "testmenu", "autotest", "editdesign",
                                 "importdesign", "devicerecovery", "fps"})
     if (platform::EqualsNoCase(text, name)) return true;
-  return IsAuthorSwitch(text);
+  return IsAuthorSwitch(text) || IsExportFolderSwitch(text);
 }
 
 int32_t ToInt32(int64_t value) {
@@ -61,6 +68,9 @@ void CmdLine::ParseParam(std::string_view text, bool isSwitch, bool /*isLast*/) 
     auto is = [&](std::string_view name) { return platform::EqualsNoCase(text, name); };
     if (is("exportsamples")) {
       options_.ExportSamplesMode = true;
+    } else if (IsExportFolderSwitch(text)) {
+      options_.ExportSamplesMode = true;
+      options_.ExportSamplesFolder = std::string(text.substr(kExportSamplesFolder.size()));
     } else if (is("testmenu")) {
       options_.ShowTestMenu = true;
       options_.DeveloperMode = true;

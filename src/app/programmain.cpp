@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "annotation/registertypes.h"
 #include "app/animloader.h"
@@ -25,6 +26,7 @@
 #include "app/plantloader.h"
 #include "app/previewloader.h"
 #include "app/proppanelframe.h"
+#include "app/sampleexporthost.h"
 #include "app/splash.h"
 #include "app/startupmsg.h"
 #include "app/treeloader.h"
@@ -72,6 +74,7 @@ constexpr const char* kBanner =
     "  -editdesign <temp> <caller> <design>    edit an embedded 3D design and return it\n"
     "  -importdesign <temp> <caller> <design>  import a design of the product family\n"
     "  -exportsamples        render the sample designs to pictures\n"
+    "  -exportsamples=<dir>  the same for the designs of another folder\n"
     "  -autotest             run the automatic interface test\n"
     "  -testmenu             show the developer test tools\n"
     "  -devicerecovery <f>   reopen a recovery copy after a graphics failure\n"
@@ -263,6 +266,21 @@ void AttachWindowedServices(AppEnvironment& environment) {
     auto running = std::make_shared<Running>();
     running->test.Start();
     return [running] { running->test.Step(); };
+  };
+  environment.hooks.startSampleExport = []() -> SubsystemHooks::FrameStep {
+    const std::string& named = GetStartupOptions().ExportSamplesFolder;
+    std::error_code noFolder;
+    const std::string folder = SampleExportFolder(
+        named.empty() ? std::string()
+                      : PortableFromNative(std::filesystem::absolute(named, noFolder)));
+    struct Running {
+      AppSampleExportHost host{*GetApp()};
+      std::unique_ptr<ExportSamples> exporter;
+    };
+    // The frame tick holds the export; the application drops it at exit.
+    auto running = std::make_shared<Running>();
+    running->exporter = std::make_unique<ExportSamples>(running->host, folder);
+    return [running] { running->exporter->Step(); };
   };
   SetMessagePresenter(PresentMessage);
 }

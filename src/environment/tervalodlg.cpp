@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "ui/radiobutton.h"
 #include "ui/uihost.h"
+#include "view/tools/vrheadset.h"
 #include "view/tourplayback.h"
 
 namespace caldrix {
@@ -89,18 +90,19 @@ void TervaloDlg::OnOK() {
     settings_.TWCameraName =
         static_cast<size_t>(tourIndex) < tours.size() ? tours[static_cast<size_t>(tourIndex)] : "";
   }
-  // No headset session can start on this system.
-  if (vrEnabled) {
+  // Without a headset session the option goes off and the dialog stays open.
+  if (vrEnabled && !StartVrSession()) {
     DisableVr();
     return;
   }
+  if (!vrEnabled) EndVrSession();
   BaseDialog::OnOK();
 }
 
 void TervaloDlg::OnVrClicked() {
   UpdateData(true);
-  // Probing finds no headset here.
-  if (vrEnabled) DisableVr();
+  if (vrEnabled && !StartVrSession()) DisableVr();
+  if (!vrEnabled) EndVrSession();
   UpdateData(true);
 }
 

@@ -1,17 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "library/camerawindow.h"
 #include "platform/image.h"
 
 namespace caldrix {
 
-// The camera-view window: the design seen through a camera that the page driving it sets,
-// drawn once at the window's size and kept until the view or the size changes. Without a
-// camera, or with index -1, it shows its background colour. With `border` set (the highlight)
-// a one-pixel frame is drawn in the theme's divider colour. A left click sends the parent
-// OnCommand{id} when the window has an id. UI thread only.
+// What a camera-view window shows: the pictures of one camera tour, drawn by the tour's own
+// family (the tour's still view from a stop, or a frame of its movie).
+class TourPictureSource {
+ public:
+  virtual ~TourPictureSource() = default;
+  // Picture `index` at `width` x `height`; empty when none could be made.
+  virtual platform::Image RenderPicture(int width, int height, int index) = 0;
+};
+
+// The camera-view window: picture `index` of the tour the page driving it sets, drawn at the
+// window's size by the tour's picture source and kept until the view or the size changes.
+// Without a source, or with index -1, it shows its background colour; while the device is
+// inside a render (a paint while a render pumps messages) it paints nothing. With `border`
+// set (the highlight) a one-pixel frame is drawn in the theme's divider colour. A left click
+// sends the parent OnCommand{id} when the window has an id. UI thread only.
 class TervaloCamWin : public CameraWindow {
  public:
   // Opaque black, alpha in the top byte.
@@ -20,8 +31,9 @@ class TervaloCamWin : public CameraWindow {
   TervaloCamWin() = default;
   ~TervaloCamWin() override;
 
-  // Shows the design through `view` as picture `index` of what the page shows (-1: nothing).
-  void SetView(const RenderCamera& view, int index);
+  // Shows picture `index` of `source` (-1: nothing); `view` is the camera it shows, by which
+  // the page tells whether the picture changed.
+  void SetView(std::shared_ptr<TourPictureSource> source, const RenderCamera& view, int index);
   // Back to no camera: the background.
   void ClearView();
   int index() const { return index_; }
@@ -37,6 +49,7 @@ class TervaloCamWin : public CameraWindow {
 
  private:
   int index_ = -1;
+  std::shared_ptr<TourPictureSource> source_;
   platform::Image cached_;
 };
 

@@ -25,6 +25,8 @@ struct StartupOptions {
   std::string EditCallerName;  // edit request: the calling program's name
   std::string EditDesignFile;  // edit request: the design to edit
   std::string RecoveryFile;    // the recovery copy to open after a restart
+  // The samples folder the export switch names ("exportsamples=<folder>"); empty = default.
+  std::string ExportSamplesFolder;
 
   bool operator==(const StartupOptions&) const = default;
 };

@@ -628,12 +628,17 @@ bool IsKeyDown(int vk) {
       return buttons & Qt::RightButton;
     case Vk::kMButton:
       return buttons & Qt::MiddleButton;
+    // The desktop's modifier state, or the key as its own presses and releases left it: an X
+    // server whose keymap names no Alt modifier (Xvfb's) reports Alt as never held.
     case Vk::kShift:
-      return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+      return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) ||
+             state->keysDown[Vk::kShift];
     case Vk::kControl:
-      return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+      return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) ||
+             state->keysDown[Vk::kControl];
     case Vk::kMenu:
-      return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+      return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) ||
+             state->keysDown[Vk::kMenu];
     default:
       return vk > 0 && vk < 256 && state->keysDown[static_cast<size_t>(vk)];
   }

@@ -8,6 +8,7 @@
 
 #include "animation/registertypes.h"
 #include "animation/tervalocamtool.h"
+#include "animation/tourplayer.h"
 #include "foundation/curves/subobjectid.h"
 #include "materials/familyfixture.h"
 #include "materials/materiallibrary.h"
@@ -456,6 +457,30 @@ TEST_F(TervaloCamTest, TheToolMakesATourFromTwoPointsOrMoreOnly) {
   EXPECT_EQ(tool.CreateFromPoints(false), nullptr);
   EXPECT_EQ(tool.GetPointType(), 1);
   EXPECT_EQ(tool.GetCommandId(), 1527);
+}
+
+// Following a tour shows it even where the design hides tours or their layer: the kind's
+// hidden bit goes (the entry with it when nothing else is left), the layer opens.
+TEST_F(TervaloCamTest, FollowingATourShowsItsKindAndOpensItsLayer) {
+  TervaloCam* tour = InDesign(StraightTour(480.0f, 48.0f));
+  tour->name = "Prohlidka";
+  const int32_t second = scene.layers.AddLayer("Kamery");
+  scene.layers.layers[static_cast<size_t>(second)].hidden = true;
+  scene.layers.layers[static_cast<size_t>(second)].locked = true;
+  tour->SetLayer(second);
+  const uint32_t kind = static_cast<uint32_t>(TervaloCam::TypeId);
+  scene.Objects().typeFilter = {kind | 0x10000u, 7u | 0x10000u};
+  CameraTourPlayback playback;
+  ASSERT_TRUE(playback.Begin("prohlidka", nullptr, 32, 32));
+  EXPECT_EQ(scene.Objects().typeFilter, (std::vector<uint32_t>{7u | 0x10000u}));
+  EXPECT_FALSE(scene.layers.layers[static_cast<size_t>(second)].hidden);
+  EXPECT_FALSE(scene.layers.layers[static_cast<size_t>(second)].locked);
+  playback.End();
+  // A locked kind keeps its entry without the hidden bit.
+  scene.Objects().typeFilter = {kind | 0x30000u};
+  ASSERT_TRUE(playback.Begin("Prohlidka", nullptr, 32, 32));
+  EXPECT_EQ(scene.Objects().typeFilter, (std::vector<uint32_t>{kind | 0x20000u}));
+  playback.End();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "materials/familyfixture.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
+#include "render/renderinputs.h"
 #include "platform/testing/testkit.h"
 #include "render/rendertest.h"
 
@@ -139,6 +140,46 @@ TEST_F(TourRenderTest, AFrameQueuesTheCaptionOfItsStop) {
   EXPECT_FALSE(caption->text.HasLayout());
   EXPECT_TRUE(tour->RenderFrame(targets, 0, false, nullptr));
   EXPECT_TRUE(caption->text.HasLayout());
+}
+
+// The caption reaches the picture: a large white caption in the middle of a frame of an empty
+// design lights pixels there that stay dark without it.
+TEST_F(TourRenderTest, TheCaptionShowsInTheFramesPicture) {
+  // The passes carry their pixel size once the design's environment is in place, as in the
+  // program: the caption is placed in pass pixels.
+  GetRenderInputs().environmentReady = true;
+  struct Restore {
+    ~Restore() { GetRenderInputs().environmentReady = false; }
+  } restore;
+  TervaloCam* tour = WipeTour();
+  ASSERT_NE(tour, nullptr);
+  tour->playing = false;
+  TourCaption* caption = tour->CaptionOf(0);
+  ASSERT_NE(caption, nullptr);
+  caption->text.SetPlainText("MMMM", 0, 0, 0, 0xFFFFFFFFu);
+  caption->fontSize = 250;
+  caption->shadow = false;
+  TransitionTargets targets(kSide, kSide, nullptr);
+  ASSERT_TRUE(targets.IsReady());
+  const auto brightPixels = [&] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSide * kSide * 4));
+    EXPECT_TRUE(gpu::ReadPixels(targets.output.renderTargetView, 0, 0, kSide, kSide,
+                                std::as_writable_bytes(std::span(rgba))));
+    int count = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      if (rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200) ++count;
+    return count;
+  };
+  caption->enabled = false;
+  ASSERT_TRUE(tour->RenderFrame(targets, 0, false, nullptr));
+  EXPECT_EQ(brightPixels(), 0);
+  caption->enabled = true;
+  caption->text.ReleaseLayout();
+  ASSERT_TRUE(tour->RenderFrame(targets, 0, false, nullptr));
+  EXPECT_GT(brightPixels(), 20);
+  // The still view from a stop shows it too.
+  ASSERT_TRUE(tour->RenderPointView(targets));
+  EXPECT_GT(brightPixels(), 20);
 }
 
 }  // namespace

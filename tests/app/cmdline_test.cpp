@@ -34,6 +34,11 @@ TEST(CmdLineTest, CommandLinesAndTheirFields) {
          o.ExportSamplesMode = true;
          o.ShowFps = true;
        })},
+      {"-exportsamples=/tmp/vzory", {"-exportsamples=/tmp/vzory"}, with([](auto& o) {
+         o.ExportSamplesMode = true;
+         o.ExportSamplesFolder = "/tmp/vzory";
+       })},
+      {"-exportsamples=", {"-exportsamples="}, {}},
       {"-testmenu", {"-TestMenu"}, with([](auto& o) {
          o.ShowTestMenu = true;
          o.DeveloperMode = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "library/tervalocamwin.h"
@@ -24,6 +25,23 @@ class ViewedObject : public test::PanelTestObject {
     props.push_back(Prop(3, "Kamera 1", Prop::kString, "Jméno"));
     props.push_back(Prop::MakeSimple(kViewRow, UITervaloCam::kType, ""));
   }
+};
+
+// A tour's pictures: one colour throughout, or none; the last index asked for is kept.
+class PlainPictures : public TourPictureSource {
+ public:
+  explicit PlainPictures(bool draws) : draws_(draws) {}
+  platform::Image RenderPicture(int width, int height, int index) override {
+    asked = index;
+    if (!draws_) return {};
+    platform::Image picture(width, height);
+    picture.Fill({0, 200, 0, 255});
+    return picture;
+  }
+  int asked = -2;
+
+ private:
+  bool draws_;
 };
 
 class UITervaloCamTest : public test::PanelTest {
@@ -77,16 +95,27 @@ TEST_F(UITervaloCamTest, WithoutACameraTheViewShowsItsBackground) {
   const platform::Image shown = platform::testkit::Grab(view);
   ASSERT_FALSE(shown.IsEmpty());
   EXPECT_EQ(shown.Pixel(shown.width() / 2, shown.height() / 2), (platform::Color{0, 0, 0, 255}));
-  // A camera with index -1 shows nothing either; without a render device a camera's picture
-  // cannot be drawn and the background stays.
-  view.SetView(RenderCamera{}, -1);
+  // A camera with index -1 shows nothing either; a source that cannot draw its picture leaves
+  // the background.
+  auto none = std::make_shared<PlainPictures>(false);
+  view.SetView(none, RenderCamera{}, -1);
   EXPECT_TRUE(view.HasCamera());
   platform::testkit::Grab(view);
   EXPECT_TRUE(view.cachedPicture().IsEmpty());
-  view.SetView(RenderCamera{}, 3);
+  EXPECT_EQ(none->asked, -2);
+  view.SetView(none, RenderCamera{}, 3);
   EXPECT_EQ(view.index(), 3);
   const platform::Image drawn = platform::testkit::Grab(view);
+  EXPECT_EQ(none->asked, 3);
   EXPECT_EQ(drawn.Pixel(drawn.width() / 2, 2), (platform::Color{0, 0, 0, 255}));
+  // The tour's picture of the window's size fills it.
+  auto green = std::make_shared<PlainPictures>(true);
+  view.SetView(green, RenderCamera{}, 5);
+  const platform::Image painted = platform::testkit::Grab(view);
+  EXPECT_EQ(green->asked, 5);
+  EXPECT_EQ(view.cachedPicture().width(), view.ClientRect().Width());
+  EXPECT_EQ(painted.Pixel(painted.width() / 2, painted.height() / 2),
+            (platform::Color{0, 200, 0, 255}));
   view.ClearView();
   EXPECT_FALSE(view.HasCamera());
   EXPECT_EQ(view.index(), -1);

@@ -20,6 +20,7 @@
 #include "render/shaders/lines/planlinedrawing.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
+#include "scene/scenehost.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
 #include "view/keyviewowner.h"
@@ -224,6 +225,9 @@ void EditViewTool::WriteCameraToKey() {
   key.data[3] = Placed(placement, key.handleIn).y - eye.y;
   key.data[4] = Placed(placement, key.handleOut).y - eye.y;
   owner->WriteKeyView(keyIndex_, key, KeyViewOwner::kLiveViewEdit);
+  // The page shows the key as it moves: the design's own refresh waits for a frame without
+  // changes, which never comes while the camera keeps moving.
+  if (Scene* s = scene()) s->Host().RefreshPropertyPanel();
 }
 
 void EditViewTool::CommitKeyEdit() {

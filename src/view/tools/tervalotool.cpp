@@ -32,6 +32,7 @@
 #include "view/tourplayback.h"
 #include "view/view.h"
 #include "view/viewport.h"
+#include "view/tools/vrheadset.h"
 #include "view/viewhost.h"
 #include "view/viewporthost.h"
 #include "view/viewrecord.h"
@@ -217,11 +218,15 @@ bool TervaloTool::Activate() {
     ui->UpdatePauseButton();
   }
   if (platform::Wnd* main = ui ? ui->MainWindow() : nullptr) main->Enable(false);
+  // A headset that cannot start leaves the walk on the screen (its reason is logged).
+  if (const Settings* settings = v->host().GetSettings(); settings && settings->OculusEnabled)
+    StartVrSession();
   return true;
 }
 
 void TervaloTool::Deactivate() {
   Tool::Deactivate();
+  EndVrSession();
   UiHost* ui = GetUiHost();
   if (platform::Wnd* main = ui ? ui->MainWindow() : nullptr) main->Enable(true);
   // The pause found at the start comes back, whatever the Pause key did meanwhile.

@@ -108,9 +108,12 @@ TEST_F(EditViewToolTest, ShowsTheKeyAndWritesTheCameraBackAsOneUndoStep) {
 
   // Turning writes the key at once; a quarter second of calm makes one step of it.
   const CurvePoint before = tour->GetKeyView(1);
+  const int refreshes = host.panelRefreshes;
   TurnCamera(20.0f);
   Step(0.05f);
   EXPECT_TRUE(tour->writtenBits & KeyViewOwner::kLiveViewEdit);
+  // The page follows the moving key.
+  EXPECT_GT(host.panelRefreshes, refreshes);
   EXPECT_NEAR(tour->GetKeyView(1).data[2], 60.0f, 1e-3f);
   EXPECT_GT(std::fabs(tour->GetKeyView(1).data[0] - before.data[0]), 1.0f);
   EXPECT_EQ(undoHost.undo.Count(), 0);
