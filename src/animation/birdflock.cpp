@@ -146,7 +146,16 @@ void BirdFlock::Draw() {
 }
 
 void BirdFlock::AddPendingPerch(const ObjectRef& host, const Point3& position) {
+  // The candidates a host handed over before its last rebuild are outdated by this one: an
+  // accessory rebuilt again and again outside the walkthrough keeps only its latest perches.
+  ObjectTable* table = GetObjectTable();
+  const Object* object = table ? table->ResolveObject(host) : nullptr;
+  const uint32_t frame = object ? object->lastUpdateFrame : 0;
+  std::erase_if(pending_, [&](const std::unique_ptr<BirdPerch>& candidate) {
+    return candidate->host == host && candidate->candidateFrame != frame;
+  });
   auto perch = std::make_unique<BirdPerch>();
+  perch->candidateFrame = frame;
   perch->host = host;
   perch->position = position;
   perch->heading = kTwoPiF * RandomUnit();

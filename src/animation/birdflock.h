@@ -31,6 +31,8 @@ struct BirdPerch {
   float heading = 0.0f;
   uint32_t directions = kUnknown;
   Bird* occupant = nullptr;
+  // A candidate's host rebuild count when it was handed over (its next rebuild outdates it).
+  uint32_t candidateFrame = 0;
 
   // Sets bit k when three rays (30, 45 and 60 degrees up) along heading + k pi/2 are free.
   void ComputeDirections(const Scene& scene);

@@ -27,7 +27,7 @@ constexpr int32_t kFishFoodRayMask = 0x9000a;
 constexpr float kFishFoodSinkLimit = 12.0f;
 constexpr float kFishFoodRippleSpan = 0.01f;
 constexpr float kFishFoodRippleOffset = 0.1f;
-constexpr float kFishFoodThrowSpeed = 180.0f;
+constexpr float kFishFoodThrowSpeed = 120.0f;
 constexpr float kFishFoodLifetime = 30.0f;
 
 class CreatorFishFood : public ControlCreator {

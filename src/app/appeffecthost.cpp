@@ -4,6 +4,7 @@
 
 #include "animation/birdflock.h"
 #include "animation/butterfly.h"
+#include "animation/fishfood.h"
 #include "animation/pondfish.h"
 #include "app/app.h"
 #include "app/resourceloader.h"
@@ -14,6 +15,7 @@
 #include "scene/sound.h"
 #include "scene/soundeffect.h"
 #include "scene/soundsystem.h"
+#include "view/tools/tervalotool.h"
 #include "view/view.h"
 
 namespace caldrix {
@@ -67,6 +69,13 @@ void AttachWildlife(Scene& scene, const View& view) {
   };
   scene.flock = std::move(flock);
   SetPondFishMaker(&MakePondFish);
+  TervaloTool::SetFoodThrow([](const Point3& eye, const Point3& direction) {
+    // A little upward, so that the pellet flies an arc and lands a few yards ahead.
+    Point3 toss = direction + Point3{0.0f, 0.35f, 0.0f};
+    toss.Normalize();
+    App* app = GetApp();
+    ThrowFishFood(eye + 6.0f * direction, toss, app ? app->FrameClock() : 0.0f);
+  });
 }
 
 void FollowCameraWithListener(const View& view) {

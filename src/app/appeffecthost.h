@@ -21,8 +21,8 @@ class AppEffectHost : public EffectHost {
 
 class Scene;
 class View;
-// Gives the design its birds (looking out for the walker at the eye of `view`) and the ponds
-// their fish.
+// Gives the design its birds (looking out for the walker at the eye of `view`), the ponds
+// their fish and the walkthrough its fish food.
 void AttachWildlife(Scene& scene, const View& view);
 
 // Puts the sound system's listener at the eye of the view's camera (the walkthrough's, each
