@@ -687,9 +687,13 @@ int32_t Accessory::BuildPartWater(int32_t effect, bool allowReflection, bool add
 
 bool Accessory::ClassifyPart(const EffectSetEntry& entry) {
   // Parts read by other features (bird perches, water surfaces, ripples, snap surfaces,
-  // light emitters) make no effect here.
-  for (std::string_view prefix :
-       {"bird", "pool", "ripple", "rip", "snapsurf", "atst", "lt_", "light_"}) {
+  // light emitters) make no effect here; perches go to the birds as candidates.
+  if (NameHasPrefix(entry.name, "bird")) {
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()); scene && scene->flock)
+      scene->flock->AddPendingPerch(handle, entry.anchor);
+    return true;
+  }
+  for (std::string_view prefix : {"pool", "ripple", "rip", "snapsurf", "atst", "lt_", "light_"}) {
     if (NameHasPrefix(entry.name, prefix)) return true;
   }
   Effect* effect = EffectLib::CreateEffect(entry.name, entry.anchor, entry.direction, this);

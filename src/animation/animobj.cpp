@@ -13,6 +13,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
+#include "render/textures/texture.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"

@@ -9,6 +9,7 @@
 
 #include "animation/animobj.h"
 #include "animation/picturepage.h"
+#include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"

@@ -6,8 +6,10 @@
 #include "animation/animobj.h"
 #include "animation/animobjpage.h"
 #include "animation/animobjtool.h"
+#include "animation/butterfly.h"
 #include "animation/character.h"
 #include "animation/characterpage.h"
+#include "animation/fishfood.h"
 #include "animation/charactertool.h"
 #include "animation/picture.h"
 #include "animation/picturepage.h"
@@ -55,6 +57,8 @@ void RegisterAnimation(CreatorRegistry& registry) {
   AttachToolFactory(AddPictureTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPictureTool>(index);
   });
+  registry.AttachFactory(Butterfly::TypeId, &GetCreatorButterfly());
+  registry.AttachFactory(FishFood::TypeId, &GetCreatorFishFood());
 }
 
 }  // namespace caldrix

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "animation/birdflock.h"
+#include "animation/butterfly.h"
+#include "animation/fishfood.h"
+#include "animation/pondfish.h"
 #include "app/app.h"
 #include "app/resourceloader.h"
 #include "app/subsystemhooks.h"
@@ -11,9 +15,19 @@
 #include "scene/sound.h"
 #include "scene/soundeffect.h"
 #include "scene/soundsystem.h"
+#include "view/tools/tervalotool.h"
 #include "view/view.h"
 
 namespace caldrix {
+
+Control* AppEffectHost::CreateButterfly() {
+  App* app = GetApp();
+  auto* butterfly = app ? dynamic_cast<Butterfly*>(app->CreateObject(Butterfly::TypeId)) : nullptr;
+  if (!butterfly) return nullptr;
+  butterfly->Init();
+  butterfly->name = "butterfly";
+  return butterfly;
+}
 
 Control* AppEffectHost::CreateSoundEffect(const std::string& path, int32_t volume) {
   SoundEffect* sound = NewObjectOf<SoundEffect>();
@@ -44,6 +58,24 @@ void AppEffectHost::PauseSceneSounds() {
 
 void AppEffectHost::ResumeSceneSounds() {
   if (SoundSystem* system = SoundSystem::Current()) system->UnmuteAll();
+}
+
+void AttachWildlife(Scene& scene, const View& view) {
+  auto flock = std::make_unique<BirdFlock>(scene);
+  flock->eye = [&view] {
+    // Row vectors: the inverse view's fourth row is the eye.
+    const Matrix& m = view.camera().inverseView;
+    return Point3{m.m[3][0], m.m[3][1], m.m[3][2]};
+  };
+  scene.flock = std::move(flock);
+  SetPondFishMaker(&MakePondFish);
+  TervaloTool::SetFoodThrow([](const Point3& eye, const Point3& direction) {
+    // A little upward, so that the pellet flies an arc and lands a few yards ahead.
+    Point3 toss = direction + Point3{0.0f, 0.35f, 0.0f};
+    toss.Normalize();
+    App* app = GetApp();
+    ThrowFishFood(eye + 6.0f * direction, toss, app ? app->FrameClock() : 0.0f);
+  });
 }
 
 void FollowCameraWithListener(const View& view) {

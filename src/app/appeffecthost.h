@@ -8,6 +8,8 @@ namespace caldrix {
 // the sound system and the effect library, and the mute of the sound effects.
 class AppEffectHost : public EffectHost {
  public:
+  // A butterfly through the object table, initialised and named "butterfly".
+  Control* CreateButterfly() override;
   Control* CreateSoundEffect(const std::string& path, int32_t volume) override;
   Control* CreateEffect(std::string_view name, const Point3& position,
                         const ObjectRef& owner) override;
@@ -17,7 +19,12 @@ class AppEffectHost : public EffectHost {
   void ResumeSceneSounds() override;
 };
 
+class Scene;
 class View;
+// Gives the design its birds (looking out for the walker at the eye of `view`), the ponds
+// their fish and the walkthrough its fish food.
+void AttachWildlife(Scene& scene, const View& view);
+
 // Puts the sound system's listener at the eye of the view's camera (the walkthrough's, each
 // frame), facing where it looks.
 void FollowCameraWithListener(const View& view);

@@ -516,6 +516,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->commandEnv = std::make_unique<AppCommandEnv>(state_->sceneHost);
   SetCommandEnv(state_->commandEnv.get());
   state_->designHost.view = state_->view.get();
+  AttachWildlife(*state_->scene, *state_->view);
   state_->designHost.scene = state_->scene.get();
   state_->designHost.settings = state_->settings.get();
   state_->designHost.backPicture = IsPhotoMode() ? state_->backPicture.get() : nullptr;
@@ -584,6 +585,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->commandEnv.reset();
   SetSettingsDlgHost(nullptr);
   state_->settingsDlgHost.reset();
+  // The birds look at the view's eye.
+  state_->scene->flock.reset();
   state_->view.reset();
   SetToolTipTextLookup({});
   SetCursorTable(nullptr);

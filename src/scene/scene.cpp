@@ -85,6 +85,7 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
 }
 
 Scene::~Scene() {
+  flock.reset();
   subPasses_.reset();
   renderHost_.reset();
   if (host_->scene == this) host_->scene = nullptr;
@@ -512,6 +513,7 @@ void Scene::Tick() {
 
   host_->QueueInactiveEffects();
   StepEffects();
+  if (walkthrough && flock) flock->Update();
   RefreshAfterSelectionChange();
   for (Box2& rect : dirty_) rect = Box2{};
   if (walk.waitCursor) host_->EndWaitCursor();

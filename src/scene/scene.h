@@ -15,6 +15,7 @@
 #include "objects/object.h"
 #include "objects/sceneservices.h"
 #include "objects/updatelist.h"
+#include "scene/sceneflock.h"
 #include "scene/scenehost.h"
 #include "scene/sceneobjectlist.h"
 
@@ -250,6 +251,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool walkthrough = false;
   bool modified = false;
   EffectHandleList effects;
+  // The walkthrough's birds (installed by the application; may be null).
+  std::unique_ptr<SceneFlock> flock;
   // The photograph behind the design, drawn first in the interactive and final passes; null
   // when none is installed. Not owned.
   SceneBackground* background = nullptr;

@@ -95,6 +95,10 @@ void SceneRenderHost::DrawEffects() {
   }
 }
 
+void SceneRenderHost::DrawBirds() {
+  if (scene_.flock) scene_.flock->Draw();
+}
+
 void SceneRenderHost::DrawLensFlare() {
   if (SkySource* sky = GetSkyInputs().sky) sky->DrawLensFlare();
 }

@@ -25,7 +25,7 @@ class SceneRenderHost : public ScenePassHost {
   void DrawEffects() override;
   // The sky's lens flare measures how much of the sun shows.
   void DrawLensFlare() override;
-  void DrawBirds() override {}
+  void DrawBirds() override;
   bool DrawLogo() override { return false; }
   void DrawDebugLines(const DebugLineVertex* vertices, size_t count) override;
   void DrawText(const std::string& text, const std::string& font, float size, float x, float y,

@@ -58,7 +58,7 @@ void Walkthrough::StartWalkthrough(bool creatingMovie) {
   LogMessage(creatingMovie ? "*** Starting Tervalo (creating movie) ***"
                            : "*** Starting Tervalo ***");
   scene_.HighlightObjects({});
-  host_->StartBirds();
+  if (scene_.flock) scene_.flock->Start();
   // "WildlifeAmt" 1, 2 and 3 bring 2, 4 and 6 butterflies.
   const int32_t amount = settings_.WildlifeAmt;
   const int32_t butterflies = amount >= 1 && amount <= 3 ? 2 * amount : 0;
@@ -92,7 +92,7 @@ void Walkthrough::StopWalkthrough() {
   ReleaseEnvironmentProbes();
   host_->PauseSceneSounds();
   waterSounds_.clear();
-  host_->StopBirds();
+  if (scene_.flock) scene_.flock->Clear();
   const std::vector<ObjectRef> effects = scene_.effects;
   for (const ObjectRef& ref : effects) {
     Control* effect = ResolveEffect(ref, kEffectTypeId);

@@ -38,8 +38,6 @@ class EffectHost {
   // The sound system's pause and resume of the scene's sound effects.
   virtual void PauseSceneSounds() {}
   virtual void ResumeSceneSounds() {}
-  virtual void StartBirds() {}
-  virtual void StopBirds() {}
   // One frame on: frame number + 1, animation time + the last frame step.
   virtual void AdvanceFrame() {}
 };

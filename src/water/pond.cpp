@@ -52,6 +52,7 @@ Pond::Pond(const ObjectRef& handle) : Region(handle) {
 }
 
 Pond::~Pond() {
+  fish.reset();
   splashes.clear();
   waters.Clear();
 }

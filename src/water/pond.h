@@ -7,6 +7,7 @@
 
 #include "objects/typeids.h"
 #include "terrain/region.h"
+#include "water/pondfishhost.h"
 #include "water/rockedging.h"
 #include "watersurfaces/waterlist.h"
 #include "watersurfaces/watersplash.h"
@@ -17,8 +18,9 @@ class ControlCreator;
 
 // A garden pond: a ground area whose outline digs the ground by its depth (the bed is the
 // lowered ground painted with the fill material), filled with still water up to a share of
-// the depth, with rocks along the edges flagged for them. Lengths in inches. UI thread only.
-class Pond : public Region {
+// the depth, with rocks along the edges flagged for them; during the walkthrough fish swim in
+// it when "AddFish" is on. Lengths in inches. UI thread only.
+class Pond : public Region, public FishPond {
  public:
   static constexpr int32_t TypeId = kPondTypeId;
   static constexpr int32_t kVersion = 103;
@@ -92,6 +94,19 @@ class Pond : public Region {
   WaterList* GetWaterList() override { return &waters; }
   bool HasWaterReflection() override { return waters.AnyActive(); }
   void DrawReflectionMasks() override { waters.DrawReflectionMasks(); }
+  // New fish (the old ones go) when "AddFish" is on.
+  void OnWalkthroughStart() override;
+
+  // ---- FishPond (pondbuild.cpp) -----------------------------------------------------------
+  bool FishOutlineClosed() const override { return shape.outline.closed; }
+  bool FishOutlineContains(float x, float z) const override;
+  Box3 FishOutlineBounds() const override;
+  Box3 FishPondBox() override { return GetBox3(); }
+  float FishWaterLevel() const override { return waterHeight; }
+  int32_t FishWaterEffect() const override { return waterEffect; }
+  void FishRayTest(PickRecord& pick) const override;
+  void AddFishRipple(const Point3& point, float span, float offset) override;
+  PondFishSchool* FishSchool() override { return fish.get(); }
 
   float Depth() const { return -topologyHeight; }
   float WaterHeight() const { return waterHeight; }
@@ -111,6 +126,7 @@ class Pond : public Region {
   WaterSplashList splashes;
   float waterHeight = 0.0f;
   bool splashesPending = false;
+  std::unique_ptr<PondFishSchool> fish;
 
  private:
   void ApplyPondValues(const std::vector<Prop>& values);

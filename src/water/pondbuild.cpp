@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -15,6 +16,7 @@
 #include "scene/scene.h"
 #include "terrain/terrain.h"
 #include "water/pond.h"
+#include "watersurfaces/ripplebelow.h"
 #include "watersurfaces/water.h"
 #include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterpool.h"
@@ -104,11 +106,46 @@ void Pond::BuildWaterSurface() {
 void Pond::PostUpdate() {
   if (IsInChange()) return;
   waters.UpdateAll();
+  if (fish && GetSceneServices().IsWalkthrough()) fish->Update();
   if (!splashesPending) return;
   splashesPending = false;
   const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices());
   if (waters.Empty() || !scene) return;
   FindEdgeSplashes(*this, shape.outline.points, true, waters.At(0), splashes, *scene);
+}
+
+// ---- Fish -------------------------------------------------------------------------------
+
+namespace {
+PondFishMaker pondFishMaker = nullptr;
+}  // namespace
+
+void SetPondFishMaker(PondFishMaker maker) { pondFishMaker = maker; }
+PondFishMaker GetPondFishMaker() { return pondFishMaker; }
+
+void Pond::OnWalkthroughStart() {
+  Region::OnWalkthroughStart();
+  fish.reset();
+  if (addFish && pondFishMaker) fish = pondFishMaker(*this);
+}
+
+bool Pond::FishOutlineContains(float x, float z) const {
+  return shape.outline.closed && IsPointInPolygonXZ(shape.outline, Point2{x, z});
+}
+
+Box3 Pond::FishOutlineBounds() const {
+  Box3 box;
+  for (const Point3& point : shape.outline.points) box.AddPoint(point);
+  return box;
+}
+
+void Pond::FishRayTest(PickRecord& pick) const {
+  if (const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices())) scene->RayTest(pick);
+}
+
+void Pond::AddFishRipple(const Point3& point, float span, float offset) {
+  if (const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices()))
+    AddRippleBelow(*scene, point, span, offset);
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
@@ -118,6 +155,7 @@ void Pond::Draw() {
   if (rocks.enabled) rocks.model().Draw(this);
   const RenderPass* pass = CurrentPass();
   if (pass && pass->kind != kPassPlan) waters.DrawAll();
+  if (fish && pass && pass->kind != kPassPlan && GetSceneServices().IsWalkthrough()) fish->Draw();
 }
 
 void Pond::DrawSorted() {

@@ -1,9 +1,11 @@
 // Writes the starter character library into the data library: two skinned people (a woman
 // with long hair drawn in two passes and a man whose short hair is fur) with their standing
 // idles and their walk, a seated man without clips among the posed figures, the folders'
-// ".inf" files, and the clip that stands in for any clip that cannot be read. Each figure's
-// bones hang from "root_bone", the pelvis, so that the clip library finds how far a clip
-// carries the figure. Models face -z. Run it again to remake them.
+// ".inf" files, the clip that stands in for any clip that cannot be read, and the
+// walkthrough's wildlife: three birds, eight koi with a pellet of their food and six
+// butterflies, with their clips. Each figure's bones hang from "root_bone", the pelvis, so that
+// the clip library finds how far a clip carries the figure. Figures and birds face -z, fish and
+// butterflies +z. Run it again to remake them.
 // Usage: makecharacters [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <cmath>
@@ -527,6 +529,285 @@ bool WriteInf(const std::string& path, const std::vector<std::string>& lines) {
   return true;
 }
 
+
+// ---- Wildlife of the walkthrough --------------------------------------------------------------
+
+// A flat plate, seen from both sides: the quad a, b, c, d.
+void AddPlate(MeshBuilder& builder, const Point3& a, const Point3& b, const Point3& c,
+              const Point3& d) {
+  const Point3 up{0, 1, 0}, down{0, -1, 0};
+  builder.AddTriangle({a, up}, {b, up}, {c, up});
+  builder.AddTriangle({a, up}, {c, up}, {d, up});
+  builder.AddTriangle({a, down}, {c, down}, {b, down});
+  builder.AddTriangle({a, down}, {d, down}, {c, down});
+}
+
+// The turn `b` followed by the turn `a` (the Hamilton product a b).
+Quaternion Compose(const Quaternion& a, const Quaternion& b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+// The sign of a turn about z that lowers a wing reaching out along -x.
+float WingDownSign() {
+  const Matrix m = QuaternionToMatrix(Turn({0, 0, 1}, 0.5f));
+  Point3 tip;
+  m.TransformCoord(tip, {-1, 0, 0});
+  return tip.y < 0 ? 1.0f : -1.0f;
+}
+
+// A wing joint's pose: raised by `lift` radians (the right wing mirrored), at `at`.
+JointPose WingPose(float side, float lift, const Point3& at) {
+  return {Turn({0, 0, 1}, side * WingDownSign() * lift), at};
+}
+
+// Birds are built 200 units long facing -z, standing on the origin; the flock scales each
+// species down to its size. Every species has the same joints, so clips fit them all.
+struct BirdJoints {
+  static Point3 Head() { return {0, 112, -52}; }
+  static Point3 Wing(float side) { return {side * 26, 100, -12}; }
+  static Point3 Tail() { return {0, 84, 44}; }
+};
+
+struct BirdLook {
+  const char* name;
+  Float4 body;
+  Float4 wings;
+  Float4 breast;
+};
+
+bool WriteBirdModel(const std::string& path, const BirdLook& look) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder body(true), breast(true), head(true), beak(true), wing(true), tail(true), legs(true);
+  AddBall(body, {0, 90, 0}, 30, 30, 52);
+  AddBall(breast, {0, 82, -26}, 24, 24, 22);
+  AddBall(head, {0, 0, 0}, 22, 22, 22);
+  AddBlock(beak, -4, -4, -38, 4, 3, -18);
+  AddBlock(legs, -12, 0, -4, -8, 62, 0);
+  AddBlock(legs, 8, 0, -4, 12, 62, 0);
+  AddBlock(legs, -14, 0, -16, -6, 2, 2);
+  AddBlock(legs, 6, 0, -16, 14, 2, 2);
+  AddPlate(wing, {0, 0, -26}, {-110, 0, -10}, {-100, 0, 30}, {0, 0, 40});
+  AddPlate(tail, {-14, 0, 0}, {14, 0, 0}, {22, -6, 72}, {-22, -6, 72});
+  ModelPart& trunk = AddPart(*root, model, "body", {0, 0, 0},
+                             {{&body, Paint(look.body, "feathers")},
+                              {&breast, Paint(look.breast, "breast")},
+                              {&legs, Paint({0.35f, 0.3f, 0.25f, 1}, "legs")}});
+  AddPart(trunk, model, "head", BirdJoints::Head(),
+          {{&head, Paint(look.body, "feathers")}, {&beak, Paint({0.2f, 0.18f, 0.12f, 1}, "beak")}});
+  AddPart(trunk, model, "tail", BirdJoints::Tail(), {{&tail, Paint(look.wings, "tail")}});
+  for (float side : {-1.0f, 1.0f}) {
+    MeshBuilder own(true);
+    if (side < 0) {
+      own = std::move(wing);
+    } else {
+      AddPlate(own, {0, 0, -26}, {0, 0, 40}, {100, 0, 30}, {110, 0, -10});
+    }
+    ModelPart& joint = AddPart(trunk, model, side < 0 ? "l_wing" : "r_wing",
+                               BirdJoints::Wing(side), {{&own, Paint(look.wings, "wings")}});
+    // Folded along the body at rest.
+    joint.SetLocalTransform(QuaternionToMatrix(WingPose(side, -1.35f, {}).rotation));
+    Matrix local = joint.local;
+    local.Translate(BirdJoints::Wing(side));
+    joint.SetLocalTransform(local);
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+// The bird's joints with the wings at `lift(phase)` (radians up from level), the head turned
+// by `turn` and nodded by `nod`, the tail raised by `tailLift`.
+std::vector<TrackMotion> BirdTracks(std::function<float(float)> lift,
+                                    std::function<float(float)> turn = {},
+                                    std::function<float(float)> nod = {},
+                                    std::function<float(float)> tailLift = {}) {
+  auto zero = [](float) { return 0.0f; };
+  if (!turn) turn = zero;
+  if (!nod) nod = zero;
+  if (!tailLift) tailLift = zero;
+  const float f = ForwardSign();
+  return {
+      {"head",
+       [=](float t) {
+         return JointPose{Compose(Turn({1, 0, 0}, f * nod(t)), Turn({0, 1, 0}, turn(t))),
+                          BirdJoints::Head()};
+       }},
+      {"tail", [=](float t) { return JointPose{Turn({1, 0, 0}, -f * tailLift(t)), BirdJoints::Tail()}; }},
+      {"l_wing", [=](float t) { return WingPose(-1, lift(t), BirdJoints::Wing(-1)); }},
+      {"r_wing", [=](float t) { return WingPose(1, lift(t), BirdJoints::Wing(1)); }},
+  };
+}
+
+int WriteBirds() {
+  int failures = 0;
+  const std::string folder = "data\\wildlife\\bird\\";
+  const std::vector<BirdLook> species = {
+      {"jay", {0.62f, 0.5f, 0.45f, 1}, {0.2f, 0.35f, 0.75f, 1}, {0.78f, 0.68f, 0.62f, 1}},
+      {"robin", {0.45f, 0.38f, 0.3f, 1}, {0.38f, 0.32f, 0.26f, 1}, {0.9f, 0.42f, 0.15f, 1}},
+      {"sparrow", {0.55f, 0.42f, 0.28f, 1}, {0.42f, 0.3f, 0.2f, 1}, {0.8f, 0.75f, 0.66f, 1}},
+  };
+  const float w = 2 * kPi;
+  const float folded = -1.35f;
+  auto still = [=](float) { return folded; };
+  for (const BirdLook& look : species) {
+    if (!WriteBirdModel(folder + look.name + ".cxm", look)) ++failures;
+    const float beat = std::string(look.name) == "jay" ? 0.9f : 1.1f;
+    if (!WriteClip(folder + look.name + "_fly.cxa", 0.25f,
+                   BirdTracks([=](float t) { return beat * std::sin(w * t); })))
+      ++failures;
+    if (!WriteClip(folder + look.name + "_glide.cxa", 1.0f,
+                   BirdTracks([=](float t) { return 0.1f + 0.05f * std::sin(w * t); })))
+      ++failures;
+  }
+  struct Shared {
+    const char* name;
+    float duration;
+    std::vector<TrackMotion> tracks;
+  };
+  const std::vector<Shared> shared = {
+      {"bird_idle0", 2.0f, BirdTracks(still, {}, {}, [=](float t) { return 0.15f * std::sin(w * t); })},
+      {"bird_idle1", 2.0f, BirdTracks(still, [=](float t) { return 0.8f * std::sin(w * t); })},
+      {"bird_idle2", 1.5f, BirdTracks(still, {}, [=](float t) { return 0.9f * std::sin(kPi * t); })},
+      {"bird_idle3", 1.0f, BirdTracks([=](float t) { return folded + 0.5f * std::sin(kPi * t); })},
+      {"bird_idle4", 1.0f, BirdTracks(still, {}, {}, [=](float t) { return 0.5f * std::sin(kPi * t); })},
+      {"bird_idle5", 2.0f, BirdTracks(still, [=](float t) { return -0.6f * std::sin(kPi * t); },
+                                      [=](float t) { return 0.3f * std::sin(kPi * t); })},
+      {"bird_takeoff", 0.6f, BirdTracks([=](float t) { return std::sin(2 * w * t) * (0.4f + t); })},
+      {"bird_prepland", 0.5f, BirdTracks([=](float t) { return 0.6f + 0.4f * std::sin(2 * w * t); })},
+      {"bird_land", 0.6f, BirdTracks([=](float t) { return (1 - t) * std::sin(2 * w * t) + t * folded; })},
+  };
+  for (const Shared& clip : shared)
+    if (!WriteClip(folder + clip.name + ".cxa", clip.duration, clip.tracks)) ++failures;
+  return failures;
+}
+
+struct FishLook {
+  const char* file;
+  Float4 body;
+  Float4 patch;  // the head's colour
+  Float4 fins;
+};
+
+// A koi about 14 inches long facing +z, its back 2 inches above the origin; a hidden box
+// "nocol_BoundBox" is what the other fish feel.
+bool WriteFishModel(const std::string& path, const FishLook& look) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder body(true), head(true), fins(true), bound(true);
+  AddBall(body, {0, 0, -1}, 1.8f, 2.0f, 5.5f);
+  AddBall(head, {0, 0.1f, 4}, 1.6f, 1.7f, 2.4f);
+  AddPlate(fins, {-1.4f, -1, 2}, {-4, -1.6f, 0.5f}, {-3.5f, -1.6f, -0.5f}, {-1.4f, -1, 0.5f});
+  AddPlate(fins, {1.4f, -1, 2}, {1.4f, -1, 0.5f}, {3.5f, -1.6f, -0.5f}, {4, -1.6f, 0.5f});
+  MeshBuilder tailUp(true);
+  AddBlock(tailUp, -0.15f, -2.2f, -4.8f, 0.15f, 2.2f, -0.2f);
+  AddBlock(bound, -2, -2, -7, 2, 2, 7);
+  ModelPart& trunk = AddPart(*root, model, "body", {0, 0, 0},
+                             {{&body, Paint(look.body, "scales")}, {&head, Paint(look.patch, "head")},
+                              {&fins, Paint(look.fins, "fins")}});
+  AddPart(trunk, model, "tail", {0, 0, -6.5f}, {{&tailUp, Paint(look.fins, "fins")}});
+  ModelPart& box = AddPart(*root, model, "nocol_BoundBox", {0, 0, 0},
+                           {{&bound, Paint(look.body, "bound")}});
+  box.SetVisible(false);
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+int WriteFish() {
+  int failures = 0;
+  const std::string folder = "data\\wildlife\\fish\\";
+  const Float4 white{0.93f, 0.92f, 0.88f, 1}, red{0.82f, 0.22f, 0.1f, 1},
+      orange{0.95f, 0.55f, 0.12f, 1}, yellow{0.95f, 0.82f, 0.3f, 1}, black{0.12f, 0.12f, 0.12f, 1};
+  const std::vector<FishLook> koi = {
+      {"fish_gold", orange, orange, yellow},  {"fish_hi", red, red, orange},
+      {"fish_ki", yellow, yellow, white},     {"fish_kohaku", white, red, white},
+      {"fish_shiro", white, black, black},    {"fish_taisho", red, black, white},
+      {"fish_tancho", white, red, white},     {"fish_white", white, white, white},
+  };
+  for (const FishLook& look : koi)
+    if (!WriteFishModel(folder + look.file + ".cxm", look)) ++failures;
+  const float w = 2 * kPi;
+  auto swim = [=](float sway, float body) {
+    return std::vector<TrackMotion>{
+        {"tail", [=](float t) { return JointPose{Turn({0, 1, 0}, sway * std::sin(w * t)), {0, 0, -6.5f}}; }},
+        {"body", [=](float t) { return JointPose{Turn({0, 1, 0}, -body * std::sin(w * t)), {}}; }},
+    };
+  };
+  struct FishClip {
+    const char* name;
+    float duration;
+    std::vector<TrackMotion> tracks;
+  };
+  const std::vector<FishClip> clips = {
+      {"fish_idle", 2.0f, swim(0.15f, 0.02f)},
+      {"fish_swim_slow", 1.0f, swim(0.35f, 0.06f)},
+      {"fish_swim_fast", 0.5f, swim(0.5f, 0.1f)},
+      {"fish_eat", 0.8f,
+       {{"body", [=](float t) { return JointPose{Turn({1, 0, 0}, 0.25f * std::sin(kPi * t)), {}}; }},
+        {"tail", [=](float t) { return JointPose{Turn({0, 1, 0}, 0.2f * std::sin(w * t)), {0, 0, -6.5f}}; }}}},
+  };
+  for (const FishClip& clip : clips)
+    if (!WriteClip(folder + "anim\\" + clip.name + ".cxa", clip.duration, clip.tracks)) ++failures;
+  Model pellet(folder + "fish_food.cxm");
+  auto root = std::make_unique<ModelPart>("", &pellet);
+  MeshBuilder ball(true);
+  AddBall(ball, {0, 0, 0}, 0.35f, 0.25f, 0.35f);
+  AddPart(*root, pellet, "pellet", {}, {{&ball, Paint({0.55f, 0.35f, 0.18f, 1}, "pellet")}});
+  pellet.SetRootPart(std::move(root));
+  if (!pellet.SaveToFile(folder + "fish_food.cxm", nullptr)) ++failures;
+  return failures;
+}
+
+struct ButterflyLook {
+  const char* file;
+  Float4 wings;
+  Float4 edge;
+  float span;  // inches, wing tip to wing tip
+};
+
+// A butterfly facing +z: a slim body and two wings hinged along it.
+bool WriteButterflyModel(const std::string& path, const ButterflyLook& look) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder body(true);
+  AddBall(body, {0, 0, 0}, 0.15f, 0.15f, 0.7f);
+  ModelPart& trunk = AddPart(*root, model, "body", {}, {{&body, Paint({0.1f, 0.08f, 0.06f, 1}, "body")}});
+  const float h = look.span / 2;
+  for (float side : {-1.0f, 1.0f}) {
+    MeshBuilder fore(true), hind(true);
+    const float x = side;
+    AddPlate(fore, {0, 0, 0.6f}, {x * 0.9f * h, 0, 0.9f * h}, {x * h, 0, 0.1f}, {0, 0, -0.1f});
+    AddPlate(hind, {0, 0, -0.1f}, {x * 0.75f * h, 0, -0.15f}, {x * 0.55f * h, 0, -0.7f * h}, {0, 0, -0.6f});
+    AddPart(trunk, model, side < 0 ? "r_wing" : "l_wing", {},
+            {{&fore, Paint(look.wings, "wing")}, {&hind, Paint(look.edge, "hind wing")}});
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+int WriteButterflies() {
+  int failures = 0;
+  const std::string folder = "data\\wildlife\\butterfly\\";
+  const std::vector<ButterflyLook> kinds = {
+      {"charaxes", {0.72f, 0.38f, 0.12f, 1}, {0.35f, 0.2f, 0.1f, 1}, 3.2f},
+      {"ideopsis", {0.85f, 0.88f, 0.92f, 1}, {0.2f, 0.25f, 0.3f, 1}, 3.4f},
+      {"loxolomia", {0.5f, 0.38f, 0.28f, 1}, {0.62f, 0.5f, 0.38f, 1}, 4.0f},
+      {"monarch", {0.95f, 0.5f, 0.08f, 1}, {0.12f, 0.1f, 0.08f, 1}, 3.8f},
+      {"morpho", {0.15f, 0.42f, 0.95f, 1}, {0.1f, 0.2f, 0.55f, 1}, 4.2f},
+      {"tiger", {0.98f, 0.85f, 0.2f, 1}, {0.15f, 0.12f, 0.08f, 1}, 3.6f},
+  };
+  for (const ButterflyLook& look : kinds)
+    if (!WriteButterflyModel(folder + look.file + ".cxm", look)) ++failures;
+  const float w = 2 * kPi;
+  // The hinge lies along z: a turn about z lifts one wing and, mirrored, the other.
+  const float up = WingDownSign();
+  const std::vector<TrackMotion> flap = {
+      {"l_wing", [=](float t) { return JointPose{Turn({0, 0, 1}, up * (0.2f + 0.9f * std::sin(w * t))), {}}; }},
+      {"r_wing", [=](float t) { return JointPose{Turn({0, 0, 1}, -up * (0.2f + 0.9f * std::sin(w * t))), {}}; }},
+  };
+  if (!WriteClip(folder + "butterfly_flying.cxa", 0.3f, flap)) ++failures;
+  return failures;
+}
 }  // namespace
 }  // namespace caldrix
 
@@ -539,7 +820,8 @@ int main(int argc, char** argv) {
   ResourceRegistries registries;
   SetResourceRegistries(&registries);
   RegisterMaterials();
-  for (const char* sub : {"character/anim", "character/posed", "default"})
+  for (const char* sub : {"character/anim", "character/posed", "default", "wildlife/bird",
+                          "wildlife/fish/anim", "wildlife/butterfly"})
     std::filesystem::create_directories(folder / "data" / sub);
   int failures = 0;
   // Nothing to play: every figure keeps its own pose.
@@ -566,5 +848,8 @@ int main(int argc, char** argv) {
   if (!WriteInf("data\\character\\posed\\models.inf",
                 {"Filename\tCategory\tDisplayName", "Man01_Seated.cxm\tLidé\tSedící muž"}))
     ++failures;
+  failures += WriteBirds();
+  failures += WriteFish();
+  failures += WriteButterflies();
   return failures == 0 ? 0 : 1;
 }

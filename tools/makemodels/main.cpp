@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -1078,6 +1079,14 @@ void AddHiddenMarker(ModelPart& root, Model& model, const std::string& name, con
   root.AddChild(std::move(marker));
 }
 
+// Where birds may sit on a model: hidden "fx_bird" markers that the walkthrough's birds take
+// as perches (the bench's back posts, the bird bath's rim).
+std::vector<Point3> BirdPerches(std::string_view file) {
+  if (file == "bird_bath") return {{12.5f, 32, 0}, {-12.5f, 32, 0}};
+  if (file == "bench_wood" || file == "bench_teak") return {{1.25f, 34, 17}, {58.75f, 34, 17}};
+  return {};
+}
+
 // Builds the three levels under one root and writes the file.
 bool WriteModel(const std::string& path, const Entry& entry) {
   const Maker& make = entry.make;
@@ -1112,6 +1121,9 @@ bool WriteModel(const std::string& path, const Entry& entry) {
     part->local.TranslateXYZ(entry.clothAt.x, entry.clothAt.y, entry.clothAt.z);
     root->AddChild(std::move(part));
   }
+  const std::vector<Point3> perches = BirdPerches(entry.file);
+  for (size_t i = 0; i < perches.size(); ++i)
+    AddHiddenMarker(*root, model, "bird" + std::to_string(i + 1), perches[i], 1.0f);
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
 }

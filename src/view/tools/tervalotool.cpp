@@ -380,9 +380,27 @@ bool TervaloTool::OnMouseMove(WindowPoint point) {
   return true;
 }
 
+namespace {
+TervaloTool::FoodThrow foodThrow = nullptr;
+}  // namespace
+
+void TervaloTool::SetFoodThrow(FoodThrow thrower) { foodThrow = thrower; }
+
+void TervaloTool::OnButtonPressed(bool left) {
+  View* v = view();
+  const Settings* settings = v ? v->host().GetSettings() : nullptr;
+  if (!settings || !settings->FishFood || !foodThrow || followingTour_) return;
+  const bool walkButtonIsLeft = settings->TWSwapMouseButtons;
+  if (left == walkButtonIsLeft) return;
+  Point3 look = at_ - eye_;
+  if (look.Normalize() <= 0.0f) return;
+  foodThrow(eye_, look);
+}
+
 bool TervaloTool::OnLButtonDown(WindowPoint point) {
   TrackMouse(point);
   leftButton_ = true;
+  OnButtonPressed(true);
   return true;
 }
 
@@ -395,6 +413,7 @@ bool TervaloTool::OnLButtonUp(WindowPoint point) {
 bool TervaloTool::OnRButtonDown(WindowPoint point) {
   TrackMouse(point);
   rightButton_ = true;
+  OnButtonPressed(false);
   return true;
 }
 

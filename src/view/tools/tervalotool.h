@@ -88,6 +88,10 @@ class TervaloTool : public Tool {
   bool OnMouseWheel(WindowPoint, int) override { return true; }
   bool OnKeyUp(int) override { return true; }
   bool OnKeyDown(int virtualKey) override;
+  // What a click of the mouse button that does not walk throws while "FishFood" is on: fish
+  // food from the eye along the look (installed by the application; nothing without it).
+  using FoodThrow = void (*)(const Point3& eye, const Point3& direction);
+  static void SetFoodThrow(FoodThrow thrower);
   bool CanFinish() override { return false; }
 
   // Places the camera: the walk height becomes the eye's height over the ground, the view
@@ -147,6 +151,8 @@ class TervaloTool : public Tool {
   void SaveViewImage();
   void ShowGraphics();
   void ShowProgramSettings();
+  // A click of a mouse button: the one that does not walk throws fish food.
+  void OnButtonPressed(bool left);
   // The walk's window over WalkWindowRect, shown.
   void PlaceWalkWindow();
   void DrawHint(float now, float scale);
