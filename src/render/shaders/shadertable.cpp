@@ -11,6 +11,7 @@
 #include "render/shaders/gi/gishaders.h"
 #include "render/shaders/interfaceshaders.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/shaders/mesh/facadeshader.h"
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
@@ -691,7 +692,9 @@ constexpr std::string_view kWritten[] = {
     // Water: ripple stamps, the simulation step, pool and stream surfaces, the pools' mask,
     // falling sheets, foam on the water, spa water, curtains, caustics.
     "waterripple", "watersim", "waterpool", "waterstream", "waterpoolmask", "watersheet",
-    "waterdecal", "waterspa", "watercurtain", "caustics"};
+    "waterdecal", "waterspa", "watercurtain", "caustics",
+    // The rooms behind the openings of doors and windows.
+    "facade"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -897,6 +900,11 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader = std::make_unique<HDPlantDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.index == kShaderHDPlantSelGlow) {
     shader = std::make_unique<HDPlantSelGlowShader>();
+  } else if (row.index == kShaderFacade) {
+    MeshShaderConfig config = MeshConfig(row);
+    config.source = PlannedSource(row);
+    config.blend = MeshBlendKind::kOpaque;
+    shader = std::make_unique<FacadeShader>(config);
   } else if (IsMeshDepthEntry(row.index)) {
     shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.kind == RowKind::kMesh) {
