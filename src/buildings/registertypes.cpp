@@ -96,6 +96,7 @@ void RegisterBuildings(CreatorRegistry& registry) {
   AttachToolFactory(MoveBuildingChildTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<MoveBuildingChildTool>(index);
   });
+  RegisterWallObjectFacades();
 }
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
+#include "lights/lightsettings.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -19,6 +20,7 @@
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -286,7 +288,13 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
 }
 
-void WallObject::Draw() { ShownModel().Draw(this); }
+void WallObject::Draw() {
+  // Dusk or dawn switches the room behind the opening without a rebuild of the object.
+  const RenderPass* pass = CurrentPass();
+  if (pass && showInterior && hasClipParts_ && IsLightOn(pass->timeOfDay, lightOnTime) != lightsOn)
+    UpdateInteriorLook(pass->timeOfDay);
+  ShownModel().Draw(this);
+}
 
 void WallObject::DrawSorted() { ShownModel().DrawSorted(this); }
 

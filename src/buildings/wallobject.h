@@ -11,12 +11,15 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "objects/resref.h"
+#include "render/textures/cubetex.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class CubeTexture;
 class Model;
+struct Float4;
 
 // The base of the objects set into a building wall (doors and windows): a width and height,
 // an elevation above the building's base, a covering drawn down over the opening, glass
@@ -102,6 +105,26 @@ class WallObject : public BuildingChild {
   int32_t GetObjectCount() override { return 1; }
   void CollectModels(std::vector<Model*>& models) override;
 
+  // ---- Interior look (wallobjectmodel.cpp) -----------------------------------------------
+  // The opening's colour and render group: with the room shown (the object cuts its wall and
+  // shows its interior) the night tint while lit, else the day tint, in group 8 when that tint
+  // is opaque black and 127 otherwise; without it opaque black in group 8; with a room picture
+  // group 7 whatever the tint.
+  static int32_t OpeningLook(bool showsRoom, bool lit, uint32_t dayTint, uint32_t nightTint,
+                             bool roomPicture, Float4& colour);
+  // The night twin of a facade picture: "night\" in its folder and "_night" after its name.
+  static std::string NightFacadePath(const std::string& path);
+  // Whether the lights are on at `hour`, the room picture of that light and the opening's
+  // colour, group and room mapping from it.
+  void UpdateInteriorLook(float hour);
+  // Glass shown above 1 per cent of reflections, as clear as the reflections are strong.
+  void UpdateGlass();
+
+  bool lightsOn = false;
+  // World to the unit room behind the opening (the facade program's mapping).
+  Matrix interiorXform;
+  ResRef<CubeTexture> interiorTexture;
+
   // --- Saved ---
   std::string modelPath;
   float elevation = 0.0f;
@@ -162,9 +185,14 @@ class WallObject : public BuildingChild {
   ResRef<Model> libraryModel_;
   std::string libraryPath_;
   bool showsLibraryModel_ = false;
+  // The library model has parts that cut the wall ("fx_clip"): only then is a room shown.
+  bool hasClipParts_ = false;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };
+
+// Hands the facade program the rooms behind the openings of doors and windows.
+void RegisterWallObjectFacades();
 
 // The factory of the kind itself: it makes no object (only doors and windows are made).
 ControlCreator& GetCreatorWallObject();

@@ -13,6 +13,7 @@
 #include "buildings/registertypes.h"
 #include "buildings/window.h"
 #include "foundation/math/colorbytes.h"
+#include "lights/lightsettings.h"
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
 #include "materials/material.h"
@@ -470,6 +471,7 @@ class WallObjectModelTest : public WallObjectTest {
       part("glass", {-15, 3, 0.4f, 15, 45, 0.6f}, true);
       part("covering", {-15, 3, -0.5f, 15, 45, -0.3f}, false);
       part("fx_opening", {-15, 3, -0.9f, 15, 45, -0.8f}, false);
+      part("fx_clip", {-16, 2, -6, 16, 46, 1}, false);
       model->SetRootPart(std::move(root));
       models.push_back(std::move(model));
       return models.back().get();
@@ -522,7 +524,8 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   EXPECT_NEAR(trim.x, 0xCC / 255.0f, 1e-4f);
   EXPECT_NEAR(trim.z, 0x33 / 255.0f, 1e-4f);
   EXPECT_FALSE(Part(model, "glass")->IsVisible()) << "reflections 1 hide the glass";
-  EXPECT_TRUE(Part(model, "fx_opening")->IsVisible());
+  ASSERT_NE(Part(model, "opening"), nullptr) << "the opening marker becomes the opening";
+  EXPECT_TRUE(Part(model, "opening")->IsVisible());
   EXPECT_FALSE(Part(model, "covering")->IsVisible()) << "no covering drawn down";
 
   window->reflections = 1.5f;
@@ -530,12 +533,82 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   window->Update();
   ASSERT_TRUE(Part(model, "glass")->IsVisible());
   EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
   ASSERT_TRUE(Part(model, "covering")->IsVisible());
   // Half the blind, hanging from the top of the panes.
   const Box3 blind = PartBox(model, "covering");
   const Box3 glass = PartBox(model, "glass");
   EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
   EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+}
+
+// The opening's colour and group by the room shown, the light and the tints.
+TEST(WallObjectOpening, ColourAndGroupFollowTheRoomTheLightAndTheTints) {
+  constexpr uint32_t kBlack = 0xFF000000u, kWarm = 0xFF4080FFu, kCool = 0xFFFF8040u;
+  const struct {
+    bool showsRoom, lit;
+    uint32_t day, night;
+    bool picture;
+    int32_t group;
+    uint32_t colour;
+  } cases[] = {
+      {false, false, kWarm, kCool, false, 8, kBlack},  // no room: dark, whatever the tints
+      {false, true, kWarm, kCool, true, 7, kBlack},    // a room picture always draws the room
+      {true, false, kWarm, kCool, false, 127, kWarm},  // by day the day tint
+      {true, true, kWarm, kCool, false, 127, kCool},   // lit the night tint
+      {true, true, kWarm, kBlack, false, 8, kBlack},   // an opaque black night tint stays dark
+      {true, true, kWarm, 0x00000000u, false, 127, 0x00000000u},  // a clear black is a tint
+      {true, true, kWarm, kBlack, true, 7, kBlack},
+  };
+  for (const auto& c : cases) {
+    Float4 colour;
+    EXPECT_EQ(WallObject::OpeningLook(c.showsRoom, c.lit, c.day, c.night, c.picture, colour),
+              c.group);
+    EXPECT_NEAR(colour.x, (c.colour & 0xFFu) / 255.0f, 1e-6f);
+    EXPECT_NEAR(colour.z, ((c.colour >> 16) & 0xFFu) / 255.0f, 1e-6f);
+    EXPECT_NEAR(colour.w, (c.colour >> 24) / 255.0f, 1e-6f);
+  }
+  EXPECT_EQ(WallObject::NightFacadePath("data\\building\\window\\facade\\Bathroom1.dds"),
+            "data\\building\\window\\facade\\night\\Bathroom1_night.dds");
+  EXPECT_EQ(WallObject::NightFacadePath("Room"), "night\\Room_night");
+}
+
+// A window with the room shown (without a picture): its opening changes from the day to the
+// night tint as the lights come on, stays dark under an opaque black night tint, and is dark
+// once the room is not shown.
+TEST_F(WallObjectModelTest, TheOpeningTakesTheTintOfTheLight) {
+  Building* house = Square(false);
+  Window* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->showInterior = true;
+  window->addFacade = false;
+  window->lightOnTime = kLightAllNight;
+  window->dayTint = 0xFF102030u;
+  window->nightTint = 0xFF40C0FFu;
+  window->Update();
+  std::vector<Model*> shown;
+  window->CollectModels(shown);
+  ASSERT_EQ(shown.size(), 1u);
+  Model& model = *shown.front();
+  ModelPart* opening = Part(model, "opening");
+  ASSERT_NE(opening, nullptr);
+  window->UpdateInteriorLook(12.0f);
+  EXPECT_FALSE(window->lightsOn);
+  const Material* day = opening->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_EQ(day->shader, 127);
+  EXPECT_NEAR(day->color.x, 0x30 / 255.0f, 1e-6f);
+  window->UpdateInteriorLook(22.0f);
+  EXPECT_TRUE(window->lightsOn);
+  const Material* night = opening->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_NEAR(night->color.x, 1.0f, 1e-6f);
+  window->nightTint = 0xFF000000u;
+  window->UpdateInteriorLook(22.0f);
+  EXPECT_EQ(opening->MutableMeshes().front()->GetMaterial()->shader, 8);
+  window->showInterior = false;
+  window->UpdateInteriorLook(12.0f);
+  EXPECT_EQ(opening->MutableMeshes().front()->GetMaterial()->shader, 8);
+  EXPECT_FALSE(window->interiorTexture);
 }
 
 TEST_F(WallObjectTest, DoorsAndWindowsChooseTheirModelsFromTheirOwnLibraries) {
