@@ -50,6 +50,17 @@ class WallObject : public BuildingChild {
   static constexpr int32_t kLightOnTimeRow = 22;
   static constexpr int32_t kReflectionsRow = 23;
   static constexpr int32_t kCoveringAmtRow = 24;
+  static constexpr int32_t kCoveringColorRow = 25;
+  static constexpr int32_t kInteriorGroupRow = 26;
+  static constexpr int32_t kShowInteriorRow = 27;
+  static constexpr int32_t kDayTintRow = 28;
+  static constexpr int32_t kNightTintRow = 29;
+  static constexpr int32_t kAddFacadeRow = 30;
+  static constexpr int32_t kFacadeRow = 31;
+  static constexpr int32_t kFacadeDefaultsRow = 32;
+  static constexpr int32_t kFacadeWidthRow = 33;
+  static constexpr int32_t kFacadeOffsetXRow = 34;
+  static constexpr int32_t kFacadeOffsetYRow = 35;
 
   WallObject(const ObjectRef& handle, float minSize, float maxSize);
   ~WallObject() override;
@@ -84,6 +95,8 @@ class WallObject : public BuildingChild {
   static void PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
                           uint32_t browserTitleText, int32_t typeId);
   void GetProps(std::vector<Prop>& props) override;
+  // The interior rows: the room shown, its tints and the simulated room's settings.
+  void PutInteriorRows(std::vector<Prop>& props);
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
 

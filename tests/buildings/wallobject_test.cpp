@@ -210,6 +210,38 @@ TEST_F(WallObjectTest, BadValuesAreKeptInRange) {
   EXPECT_FLOAT_EQ(narrow->width, 2.0f);
 }
 
+// The interior rows set what they show and give it back, the limits kept.
+TEST_F(WallObjectTest, InteriorRowsSetAndGiveBackTheirValues) {
+  Window* window = Make<Window>();
+  const struct {
+    int32_t row;
+    const char* set;
+    const char* got;
+  } cases[] = {
+      {WallObject::kShowInteriorRow, "1", "1"},
+      {WallObject::kDayTintRow, "4278190335", "4278190335"},
+      {WallObject::kNightTintRow, "4278190080", "4278190080"},
+      {WallObject::kNightTintRow, "dusk", "4278190080"},  // not a colour: kept
+      {WallObject::kCoveringColorRow, "4294901760", "4294901760"},
+      {WallObject::kAddFacadeRow, "0", "0"},
+      {WallObject::kFacadeDefaultsRow, "0", "0"},
+      {WallObject::kFacadeWidthRow, "1000", "576.000000"},
+      {WallObject::kFacadeOffsetXRow, "-12", "-12.000000"},
+      {WallObject::kFacadeOffsetYRow, "-900", "-576.000000"},
+      {WallObject::kFacadeRow, "", WallObject::kDefaultFacade},
+  };
+  for (const auto& c : cases) {
+    window->SetProp(c.row, c.set, nullptr);
+    std::string got;
+    window->GetProp(c.row, got, nullptr);
+    EXPECT_EQ(got, c.got) << c.row << " " << c.set;
+  }
+  std::vector<Prop> props;
+  window->GetProps(props);
+  for (int32_t row = WallObject::kCoveringColorRow; row <= WallObject::kFacadeOffsetYRow; ++row)
+    EXPECT_GE(FindPropIndex(props, row), 0) << row;
+}
+
 TEST_F(WallObjectTest, OldFilesDropTheGlassSuffixOfTheModelName) {
   Window* window = Make<Window>();
   const std::string saved = Saved(*window);
