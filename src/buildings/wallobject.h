@@ -19,6 +19,7 @@ namespace caldrix {
 class ControlCreator;
 class CubeTexture;
 class Model;
+struct FoundPart;
 struct Float4;
 
 // The base of the objects set into a building wall (doors and windows): a width and height,
@@ -130,6 +131,8 @@ class WallObject : public BuildingChild {
   // Whether the lights are on at `hour`, the room picture of that light and the opening's
   // colour, group and room mapping from it.
   void UpdateInteriorLook(float hour);
+  // The picture of covering `covering` (kept within the five).
+  static std::string CoveringPath(int32_t covering);
   // Glass shown above 1 per cent of reflections, as clear as the reflections are strong.
   void UpdateGlass();
 
@@ -190,6 +193,8 @@ class WallObject : public BuildingChild {
 
  private:
 
+  // The blind in the covering's picture and colour, or hidden when the picture is missing.
+  void UpdateCovering(const std::vector<FoundPart>& coverings);
   // The house re-cuts its walls when the opening moved, grew or went.
   void MarkHostIfOpeningChanged();
 

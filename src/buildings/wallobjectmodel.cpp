@@ -16,6 +16,7 @@
 #include "persist/datapaths.h"
 #include "lights/lightsettings.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/mesh/facadeshader.h"
 #include "render/textures/cubetex.h"
@@ -51,6 +52,7 @@ void PaintLookParts(const std::vector<FoundPart>& parts, const Float4& color) {
 }
 
 constexpr int32_t kRoomGroup = 7;
+constexpr int32_t kCoveringGroup = 14;
 constexpr int32_t kDarkOpeningGroup = 8;
 constexpr int32_t kTintedOpeningGroup = 127;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
@@ -152,6 +154,38 @@ void WallObject::UpdateInteriorLook(float hour) {
   interiorXform.TranslateXYZ(0.0f, 0.0f, -0.5f);
 }
 
+std::string WallObject::CoveringPath(int32_t covering) {
+  return "data\\building\\window\\covering\\covering" + std::to_string(ClampCovering(covering) + 1) +
+         ".dds";
+}
+
+void WallObject::UpdateCovering(const std::vector<FoundPart>& coverings) {
+  const std::string path = CoveringPath(covering);
+  SuperFileMgr* files = GetSuperFileMgr();
+  Texture* texture = files && files->Exists(path) ? GetTexture(path, 0) : nullptr;
+  for (const FoundPart& found : coverings) {
+    // Without its picture the blind is not shown at all.
+    found.part->SetVisible(texture != nullptr);
+    if (!texture) continue;
+    for (auto& mesh : found.part->MutableMeshes()) {
+      float vmin = 0.0f, vmax = 0.0f;
+      const std::vector<MeshVertex>& vertices = mesh->Geometry().vertices;
+      for (size_t i = 0; i < vertices.size(); ++i) {
+        vmin = i == 0 ? vertices[i].v : std::min(vmin, vertices[i].v);
+        vmax = i == 0 ? vertices[i].v : std::max(vmax, vertices[i].v);
+      }
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->shader = kCoveringGroup;
+      if (!material->noPbrTex) std::copy(std::begin(kDefaultPbr), std::end(kDefaultPbr), material->pbr);
+      material->SetColorTexture(texture);
+      material->color = LookColorOf(coveringColor);
+      // How far down the covering program draws the blind, in its texture's V.
+      material->shaderParm = vmin + (vmax - vmin) * std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
+      mesh->SetMaterial(std::move(material));
+    }
+  }
+}
+
 void WallObject::UpdateGlass() {
   if (!showsLibraryModel_) return;
   const float r = std::clamp(reflections, 0.0f, 100.0f);
@@ -217,11 +251,8 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
     hang.TranslateXYZ(0.0f, -blind.maxY, 0.0f);
     hang.ScaleXYZ(1.0f, amount, 1.0f);
     hang.TranslateXYZ(0.0f, blind.maxY, 0.0f);
-    for (const FoundPart& found : coverings) {
-      found.part->SetLocalTransform(hang);
-      found.part->SetVisible(true);
-    }
-    PaintLookParts(coverings, LookColorOf(coveringColor));
+    for (const FoundPart& found : coverings) found.part->SetLocalTransform(hang);
+    UpdateCovering(coverings);
   }
   root->SetLocalTransform(local);
   model.MarkDirty();

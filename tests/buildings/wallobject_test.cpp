@@ -16,6 +16,7 @@
 #include "lights/lightsettings.h"
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
+#include "materials/materiallibrary.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
@@ -32,10 +33,12 @@
 namespace caldrix::test {
 namespace {
 
-class WallObjectTest : public FamilyTest<RegisterBuildings> {
+// `Base` is a plain test, or a program folder with the data files and the texture cache.
+template <class Base = ::testing::Test>
+class WallObjectTestOn : public FamilyTest<RegisterBuildings, Base> {
  protected:
   Building* House(const std::vector<Point3>& corners, float elevation = 0.0f) {
-    auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+    auto* house = dynamic_cast<Building*>(this->table.CreateObject(Building::TypeId));
     EXPECT_NE(house, nullptr);
     if (!house) return nullptr;
     house->SetFromPoints(corners);
@@ -50,7 +53,7 @@ class WallObjectTest : public FamilyTest<RegisterBuildings> {
   }
   template <class T>
   T* Make() {
-    return dynamic_cast<T*>(table.CreateObject(T::TypeId));
+    return dynamic_cast<T*>(this->table.CreateObject(T::TypeId));
   }
   static std::string Saved(Object& object) {
     DynMemStream stream;
@@ -91,6 +94,8 @@ class WallObjectTest : public FamilyTest<RegisterBuildings> {
     return text.substr(0, from) + value + text.substr(text.find_first_of("\r\n", from));
   }
 };
+
+using WallObjectTest = WallObjectTestOn<>;
 
 TEST_F(WallObjectTest, WallPointsRunFromZeroToOneWhateverTheWinding) {
   for (bool clockwise : {false, true}) {
@@ -481,10 +486,13 @@ TEST_F(WallObjectTest, AHouseLightsPageHasNoWindowRowsAndItsLightRows) {
 
 // A window model as the library holds them, 36 x 48 with its parts, handed out by a model
 // cache of the test's own.
-class WallObjectModelTest : public WallObjectTest {
+class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
  protected:
   void SetUp() override {
-    WallObjectTest::SetUp();
+    WallObjectTestOn<MaterialLibrary>::SetUp();
+    // The first covering's picture; the others are missing.
+    PutPicture("data/building/window/covering/covering1.dds");
+    Start();
     ModelCacheHooks hooks;
     hooks.getModelInstance = [](std::string_view path) -> Model* {
       auto model = std::make_unique<Model>(path);
@@ -515,7 +523,7 @@ class WallObjectModelTest : public WallObjectTest {
     for (Control* object : made) table.DiscardNow(object);
     models.clear();
     SetModelCacheHooks({});
-    WallObjectTest::TearDown();
+    WallObjectTestOn<MaterialLibrary>::TearDown();
   }
   Window* MakeWindow() {
     Window* window = Make<Window>();
@@ -572,6 +580,23 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   const Box3 glass = PartBox(model, "glass");
   EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
   EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+  // The blind in its picture and colour, drawn down to half its V range.
+  const Material* cover = Part(model, "covering")->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_EQ(cover->shader, 14);
+  ASSERT_NE(cover->colorTex.get(), nullptr);
+  float vmin = 1e9f, vmax = -1e9f;
+  for (const MeshVertex& v : Part(model, "covering")->MutableMeshes().front()->Geometry().vertices) {
+    vmin = std::min(vmin, v.v);
+    vmax = std::max(vmax, v.v);
+  }
+  EXPECT_NEAR(cover->shaderParm, (vmin + vmax) * 0.5f, 1e-5f);
+  window->coveringAmt = 100.0f;
+  window->Update();
+  EXPECT_NEAR(Part(model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax, 1e-5f);
+  // A covering whose picture is missing is not shown.
+  window->SetProp(WallObject::kCoveringRow, "3", nullptr);
+  window->Update();
+  EXPECT_FALSE(Part(model, "covering")->IsVisible());
 }
 
 // The opening's colour and group by the room shown, the light and the tints.
