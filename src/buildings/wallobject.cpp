@@ -40,6 +40,9 @@ constexpr int32_t kWallLightOnText = 10187;
 constexpr int32_t kWallLightOnItemsText = 10111;
 constexpr int32_t kWallReflectionsText = 10183;
 constexpr int32_t kWallCoveringAmtText = 10181;
+constexpr int32_t kWallMirroredText = 8585;
+constexpr int32_t kWallFlipHorizText = 6692;
+constexpr int32_t kWallFlipVertText = 6693;
 constexpr int32_t kWallCoveringColorText = 10182;
 constexpr int32_t kWallDayTintText = 10184;
 constexpr int32_t kWallNightTintText = 10185;
@@ -171,6 +174,9 @@ void WallObject::InitOnWall(Building& building, const Point3& point,
   height = std::clamp(h.empty() ? DefaultHeight() : WallNumber(h), minSize, maxSize);
   if (!e.empty()) elevation = WallNumber(e);
   elevation = GetElevation();
+  mirrored = WallNumber(GetPropValueText(values, kMirroredRow)) > 0.0f;
+  flipHoriz = WallNumber(GetPropValueText(values, kFlipHorizRow)) > 0.0f;
+  flipVert = WallNumber(GetPropValueText(values, kFlipVertRow)) > 0.0f;
   BuildingAttachment where;
   where.building = building.handle;
   Attach(where);
@@ -365,6 +371,29 @@ void WallObject::GetProps(std::vector<Prop>& props) {
   PutInteriorRows(props);
 }
 
+void WallObject::PutFlipRows(std::vector<Prop>& props, bool symbolFlips) const {
+  std::vector<Prop> rows{Prop::MakeCheck(kMirroredRow, mirrored ? 1 : 0, GetResString(kWallMirroredText))};
+  if (symbolFlips) {
+    rows.push_back(Prop::MakeCheck(kFlipHorizRow, flipHoriz ? 1 : 0, GetResString(kWallFlipHorizText)));
+    rows.push_back(Prop::MakeCheck(kFlipVertRow, flipVert ? 1 : 0, GetResString(kWallFlipVertText)));
+  }
+  int at = FindPropIndex(props, kScaleEvenlyRow);
+  for (const Prop& row : rows) {
+    if (const int old = FindPropIndex(props, row.id); old >= 0) {
+      props[static_cast<size_t>(old)] = row;
+      continue;
+    }
+    props.insert(at < 0 ? props.end() : props.begin() + ++at, row);
+  }
+}
+
+void WallObject::AppendFlipTemplateRows(std::vector<Prop>& props, bool symbolFlips) {
+  props.push_back(Prop::MakeCheck(kMirroredRow, 0, GetResString(kWallMirroredText), "0"));
+  if (!symbolFlips) return;
+  props.push_back(Prop::MakeCheck(kFlipHorizRow, 0, GetResString(kWallFlipHorizText), "0"));
+  props.push_back(Prop::MakeCheck(kFlipVertRow, 0, GetResString(kWallFlipVertText), "0"));
+}
+
 void WallObject::PutInteriorRows(std::vector<Prop>& props) {
   PutProp(props, Prop(kInteriorGroupRow, GetResString(kWallInteriorText), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, Prop::MakeCheck(kShowInteriorRow, showInterior ? 1 : 0, GetResString(kWallShowInteriorText)));
@@ -450,6 +479,15 @@ void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extr
     case kFacadeOffsetYRow:
       facadeOffset[id == kFacadeOffsetXRow ? 0 : 1] = std::clamp(number, -576.0f, 576.0f);
       break;
+    case kMirroredRow:
+      mirrored = number > 0.0f;
+      break;
+    case kFlipHorizRow:
+      flipHoriz = number > 0.0f;
+      break;
+    case kFlipVertRow:
+      flipVert = number > 0.0f;
+      break;
     default:
       return;
   }
@@ -477,6 +515,9 @@ void WallObject::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
     case kFacadeWidthRow: value = FormatFixed(facadeWidth, 6); break;
     case kFacadeOffsetXRow: value = FormatFixed(facadeOffset[0], 6); break;
     case kFacadeOffsetYRow: value = FormatFixed(facadeOffset[1], 6); break;
+    case kMirroredRow: value = mirrored ? "1" : "0"; break;
+    case kFlipHorizRow: value = flipHoriz ? "1" : "0"; break;
+    case kFlipVertRow: value = flipVert ? "1" : "0"; break;
     default: break;
   }
 }

@@ -62,6 +62,9 @@ class WallObject : public BuildingChild {
   static constexpr int32_t kFacadeWidthRow = 33;
   static constexpr int32_t kFacadeOffsetXRow = 34;
   static constexpr int32_t kFacadeOffsetYRow = 35;
+  static constexpr int32_t kMirroredRow = 37;
+  static constexpr int32_t kFlipHorizRow = 38;
+  static constexpr int32_t kFlipVertRow = 39;
 
   WallObject(const ObjectRef& handle, float minSize, float maxSize);
   ~WallObject() override;
@@ -96,6 +99,10 @@ class WallObject : public BuildingChild {
   static void PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
                           uint32_t browserTitleText, int32_t typeId);
   void GetProps(std::vector<Prop>& props) override;
+  // The flip check boxes a kind exposes: the model's mirror (37), with `symbolFlips` also the
+  // plan symbol's horizontal and vertical flips (38, 39), right after "scale evenly".
+  void PutFlipRows(std::vector<Prop>& props, bool symbolFlips) const;
+  static void AppendFlipTemplateRows(std::vector<Prop>& props, bool symbolFlips);
   // The interior rows: the room shown, its tints and the simulated room's settings.
   void PutInteriorRows(std::vector<Prop>& props);
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;

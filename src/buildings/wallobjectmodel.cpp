@@ -239,7 +239,8 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   // The model's bottom middle on the frame's origin; its z = 0 stays on the wall's face.
   Matrix local = Matrix::Identity;
   local.TranslateXYZ(-(native.minX + native.maxX) * 0.5f, -native.minY, 0.0f);
-  local.ScaleXYZ(sx, sy, sz);
+  // A mirrored model is flipped across its own width.
+  local.ScaleXYZ(mirrored ? -sx : sx, sy, sz);
   local.Multiply(frame);
 
   PaintLookParts(LookPartsNamed(model, "trim"), LookColorOf(trimColor));

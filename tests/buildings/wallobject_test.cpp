@@ -247,6 +247,27 @@ TEST_F(WallObjectTest, InteriorRowsSetAndGiveBackTheirValues) {
     EXPECT_GE(FindPropIndex(props, row), 0) << row;
 }
 
+// A window offers the model's mirror, a door also the symbol's flips, right after "scale
+// evenly"; each sets its flag and is saved with it.
+TEST_F(WallObjectTest, FlipRowsFollowTheKind) {
+  Window* window = Make<Window>();
+  Door* door = Make<Door>();
+  for (WallObject* object : {static_cast<WallObject*>(window), static_cast<WallObject*>(door)}) {
+    std::vector<Prop> props;
+    object->GetProps(props);
+    const int even = FindPropIndex(props, WallObject::kScaleEvenlyRow);
+    EXPECT_EQ(FindPropIndex(props, WallObject::kMirroredRow), even + 1);
+    const bool symbolFlips = object == door;
+    EXPECT_EQ(FindPropIndex(props, WallObject::kFlipHorizRow) >= 0, symbolFlips);
+    EXPECT_EQ(FindPropIndex(props, WallObject::kFlipVertRow) >= 0, symbolFlips);
+    object->SetProp(WallObject::kMirroredRow, "1", nullptr);
+    object->SetProp(WallObject::kFlipVertRow, "1", nullptr);
+    EXPECT_TRUE(object->mirrored);
+    EXPECT_TRUE(object->flipVert);
+    EXPECT_EQ(Value(Saved(*object), "Mirrored"), "1");
+  }
+}
+
 TEST_F(WallObjectTest, OldFilesDropTheGlassSuffixOfTheModelName) {
   Window* window = Make<Window>();
   const std::string saved = Saved(*window);
