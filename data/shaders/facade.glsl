@@ -61,11 +61,16 @@ void main() {
   vec3 forward = normalize((vec4(axis, 0.0) * facadeMapping).xyz);
   vec3 d = meshNotPerspective > 0.5 ? forward : normalize(p - eye);
   vec3 room = texture(facadeRoom, RoomExit(clamp(p, -0.999, 0.999), d)).rgb;
+  // The opening's surface faces whoever looks through it, from outside or in.
   vec3 n = normalize(inVertex.normal);
+  if (dot(n, passEye - inVertex.world) < 0.0) n = -n;
   outColour = vec4(room * meshColour.rgb, 1.0);
   outNormal = vec4(n * 0.5 + 0.5, 1.0);
-  // The room is lit by its own lamps: the shader parameter is how much it glows.
-  outMaterial = vec4(meshPbr, max(meshPbr2, meshShaderParm), meshScale);
+  // The picture is of a lit room: it shows as it is, lit by daylight, by its own lamps at night
+  // (the shader parameter) or, at night with the lamps off, hardly at all. The opening lies
+  // deep in the wall, where the scene's light would leave it black.
+  float daylight = clamp(passSunFactor, 0.0, 1.0);
+  outMaterial = vec4(meshPbr, max(max(meshPbr2, meshShaderParm), daylight), meshScale);
   outFlags = vec4(inVertex.info.x, 0.0, 0.0, 1.0);
   outDepth = vec4(inVertex.viewDepth);
 }

@@ -35,6 +35,9 @@ void FacadeItem::Reset() {
 void FacadeItem::Setup(const MeshDrawRequest& request) {
   MeshItem::Setup(request);
   instanceable = false;
+  // The room is seen through the opening from either side, whichever way its surface faces.
+  cullKind = kCullNone;
+  cullMode = kCullNone;
   TransposeInto(request.world, facade.world);
   const FacadeSource* source = InstalledFacadeSource();
   FacadeLook look;

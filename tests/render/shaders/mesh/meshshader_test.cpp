@@ -1,9 +1,12 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/mesh/facadeshader.h"
+#include "render/textures/cubetex.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -506,6 +509,31 @@ TEST_F(MeshShaderTest, FacadeOpeningShowsTheRoomBehindIt) {
   EXPECT_EQ(Pixel(37, 32), kRoomFaces[0]) << "the right wall";
   EXPECT_EQ(Pixel(27, 32), kRoomFaces[1]) << "the left wall";
   EXPECT_EQ(Pixel(8, 32), (MeshRgba{0, 0, 0, 255})) << "beside the opening";
+}
+
+// The library's room picture (block compressed, with its mip levels) shows through an opening.
+TEST_F(MeshShaderTest, FacadeOpeningShowsTheLibraryRoom) {
+  std::string path = CALDRIX_SOURCE_DIR;
+  path += "/data/building/window/facade/Bathroom1.dds";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CubeTexture room("room", 0);
+  ASSERT_TRUE(room.LoadFromMemory(bytes));
+  ASSERT_TRUE(room.CreateView());
+  TestFacades facades;
+  facades.picture = room.view;
+  SetFacadeSource(&facades);
+  test::RenderTestObject window(test::MakeBox3(-0.2f, -0.2f, 0.4f, 0.2f, 0.2f, 0.4f));
+  std::unique_ptr<Mesh> opening = MakeBox({-0.2f, -0.2f, 0.4f}, {0.2f, 0.2f, 0.41f});
+  MeshShading shading = MeshShadingOf(1, 1, 1);
+  shading.renderGroup = kShaderFacade;
+  shading_.table[opening.get()] = shading;
+  DrawMesh(*opening, &window, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
+  GetShader(kShaderFacade)->Draw();
+  SetFacadeSource(nullptr);
+  const MeshRgba centre = Pixel(32, 32);
+  std::printf("room centre %d %d %d\n", centre[0], centre[1], centre[2]);
+  EXPECT_GT(centre[0] + centre[1] + centre[2], 60);
 }
 
 }  // namespace
