@@ -55,6 +55,7 @@ void Door::BuildPropTemplate() {
   Door defaults{ObjectRef{-1, 0}};
   AppendTemplateRows(props, defaults.DefaultWidth(), defaults.DefaultHeight(), kDefaultElevation);
   PutModelRow(props, kDefaultModel, kLibraryFolder, kDoorLibraryTitleText, TypeId);
+  AppendFlipTemplateRows(props, true);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -63,6 +64,7 @@ void Door::GetProps(std::vector<Prop>& props) {
     props.push_back(Prop(kTitleRow, FormatResString(kDoorEditTitleText, kDoorNameText), Prop::kTitle));
   WallObject::GetProps(props);
   PutModelRow(props, modelPath, kLibraryFolder, kDoorLibraryTitleText, TypeId);
+  PutFlipRows(props, true);
 }
 
 PropDlg* Door::CreatePropDlg(const std::vector<Object*>& selection) {

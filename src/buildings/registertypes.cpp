@@ -107,6 +107,7 @@ void RegisterBuildings(CreatorRegistry& registry) {
   AttachCreationPage(BuildingDetail::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BuildingDetailPropDlg(props, typeId);
   });
+  RegisterWallObjectFacades();
 }
 
 }  // namespace caldrix

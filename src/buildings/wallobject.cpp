@@ -1,6 +1,7 @@
 #include "buildings/wallobject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
+#include "lights/lightsettings.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -19,6 +21,7 @@
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -37,6 +40,24 @@ constexpr int32_t kWallLightOnText = 10187;
 constexpr int32_t kWallLightOnItemsText = 10111;
 constexpr int32_t kWallReflectionsText = 10183;
 constexpr int32_t kWallCoveringAmtText = 10181;
+constexpr int32_t kWallMirroredText = 8585;
+constexpr int32_t kWallFlipHorizText = 6692;
+constexpr int32_t kWallFlipVertText = 6693;
+constexpr int32_t kWallCoveringColorText = 10182;
+constexpr int32_t kWallDayTintText = 10184;
+constexpr int32_t kWallNightTintText = 10185;
+constexpr int32_t kWallInteriorText = 10188;
+constexpr int32_t kWallAddFacadeText = 10189;
+constexpr int32_t kWallFacadeText = 10190;
+constexpr int32_t kWallFacadeDefaultsText = 10191;
+constexpr int32_t kWallRoomWidthText = 10192;
+constexpr int32_t kWallRoomShiftXText = 10193;
+constexpr int32_t kWallRoomShiftYText = 10194;
+constexpr int32_t kWallFacadeBrowserText = 10195;
+constexpr int32_t kWallShowInteriorText = 10196;
+constexpr const char* kWallFacadeFolder = "data\\building\\window\\facade\\";
+// The facade chooser's last value: what the texture browser offers (cube pictures).
+constexpr int32_t kWallFacadeChooserKind = 8;
 constexpr int32_t kWallLightModes = 4;
 constexpr int32_t kWallModelChooser = 6;
 constexpr uint32_t kWallModelCaptionText = 6329;
@@ -88,6 +109,13 @@ Prop WallLengthRow(int32_t id, float value, float minimum, float maximum, int32_
 
 Prop WallPercentRow(int32_t id, float value, int32_t text) {
   return Prop::MakeFloat(id, 0, value, 1, 0.0f, 100.0f, GetResString(text));
+}
+
+// A colour row's value: the colour as an unsigned number; anything else keeps `colour`.
+uint32_t WallColorValue(const std::string& text, uint32_t colour) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : colour;
 }
 
 Prop WallListRow(int32_t id, int32_t value, int32_t caption, int32_t items) {
@@ -146,6 +174,9 @@ void WallObject::InitOnWall(Building& building, const Point3& point,
   height = std::clamp(h.empty() ? DefaultHeight() : WallNumber(h), minSize, maxSize);
   if (!e.empty()) elevation = WallNumber(e);
   elevation = GetElevation();
+  mirrored = WallNumber(GetPropValueText(values, kMirroredRow)) > 0.0f;
+  flipHoriz = WallNumber(GetPropValueText(values, kFlipHorizRow)) > 0.0f;
+  flipVert = WallNumber(GetPropValueText(values, kFlipVertRow)) > 0.0f;
   BuildingAttachment where;
   where.building = building.handle;
   Attach(where);
@@ -286,7 +317,13 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
 }
 
-void WallObject::Draw() { ShownModel().Draw(this); }
+void WallObject::Draw() {
+  // Dusk or dawn switches the room behind the opening without a rebuild of the object.
+  const RenderPass* pass = CurrentPass();
+  if (pass && showInterior && hasClipParts_ && IsLightOn(pass->timeOfDay, lightOnTime) != lightsOn)
+    UpdateInteriorLook(pass->timeOfDay);
+  ShownModel().Draw(this);
+}
 
 void WallObject::DrawSorted() { ShownModel().DrawSorted(this); }
 
@@ -330,6 +367,47 @@ void WallObject::GetProps(std::vector<Prop>& props) {
   PutProp(props, WallListRow(kLightOnTimeRow, lightOnTime, kWallLightOnText, kWallLightOnItemsText));
   PutProp(props, WallPercentRow(kReflectionsRow, reflections, kWallReflectionsText));
   PutProp(props, WallPercentRow(kCoveringAmtRow, coveringAmt, kWallCoveringAmtText));
+  PutProp(props, Prop::MakeColor(kCoveringColorRow, coveringColor, GetResString(kWallCoveringColorText)));
+  PutInteriorRows(props);
+}
+
+void WallObject::PutFlipRows(std::vector<Prop>& props, bool symbolFlips) const {
+  std::vector<Prop> rows{Prop::MakeCheck(kMirroredRow, mirrored ? 1 : 0, GetResString(kWallMirroredText))};
+  if (symbolFlips) {
+    rows.push_back(Prop::MakeCheck(kFlipHorizRow, flipHoriz ? 1 : 0, GetResString(kWallFlipHorizText)));
+    rows.push_back(Prop::MakeCheck(kFlipVertRow, flipVert ? 1 : 0, GetResString(kWallFlipVertText)));
+  }
+  int at = FindPropIndex(props, kScaleEvenlyRow);
+  for (const Prop& row : rows) {
+    if (const int old = FindPropIndex(props, row.id); old >= 0) {
+      props[static_cast<size_t>(old)] = row;
+      continue;
+    }
+    props.insert(at < 0 ? props.end() : props.begin() + ++at, row);
+  }
+}
+
+void WallObject::AppendFlipTemplateRows(std::vector<Prop>& props, bool symbolFlips) {
+  props.push_back(Prop::MakeCheck(kMirroredRow, 0, GetResString(kWallMirroredText), "0"));
+  if (!symbolFlips) return;
+  props.push_back(Prop::MakeCheck(kFlipHorizRow, 0, GetResString(kWallFlipHorizText), "0"));
+  props.push_back(Prop::MakeCheck(kFlipVertRow, 0, GetResString(kWallFlipVertText), "0"));
+}
+
+void WallObject::PutInteriorRows(std::vector<Prop>& props) {
+  PutProp(props, Prop(kInteriorGroupRow, GetResString(kWallInteriorText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props, Prop::MakeCheck(kShowInteriorRow, showInterior ? 1 : 0, GetResString(kWallShowInteriorText)));
+  PutProp(props, Prop::MakeColor(kDayTintRow, dayTint, GetResString(kWallDayTintText)));
+  PutProp(props, Prop::MakeColor(kNightTintRow, nightTint, GetResString(kWallNightTintText)));
+  PutProp(props, Prop::MakeCheck(kAddFacadeRow, addFacade ? 1 : 0, GetResString(kWallAddFacadeText)));
+  PutProp(props, Prop(kFacadeRow, facadePath, Prop::kTexture, GetResString(kWallFacadeText), kWallFacadeFolder,
+                      GetResString(kWallFacadeBrowserText), GetTypeId(), kWallFacadeChooserKind));
+  PutProp(props, Prop::MakeCheck(kFacadeDefaultsRow, facadeDefaults ? 1 : 0, GetResString(kWallFacadeDefaultsText)));
+  PutProp(props, WallLengthRow(kFacadeWidthRow, facadeWidth, 72.0f, 576.0f, kWallRoomWidthText, 72.0f, 576.0f));
+  PutProp(props, WallLengthRow(kFacadeOffsetXRow, facadeOffset[0], -576.0f, 576.0f, kWallRoomShiftXText,
+                               -576.0f, 576.0f));
+  PutProp(props, WallLengthRow(kFacadeOffsetYRow, facadeOffset[1], -576.0f, 576.0f, kWallRoomShiftYText,
+                               -576.0f, 576.0f));
 }
 
 void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
@@ -373,6 +451,43 @@ void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extr
     case kCoveringAmtRow:
       coveringAmt = std::clamp(number, 0.0f, 100.0f);
       break;
+    case kCoveringColorRow:
+      coveringColor = WallColorValue(value, coveringColor);
+      break;
+    case kShowInteriorRow:
+      showInterior = number > 0.0f;
+      break;
+    case kDayTintRow:
+      dayTint = WallColorValue(value, dayTint);
+      break;
+    case kNightTintRow:
+      nightTint = WallColorValue(value, nightTint);
+      break;
+    case kAddFacadeRow:
+      addFacade = number > 0.0f;
+      break;
+    case kFacadeRow:
+      facadePath = value.empty() ? std::string(kDefaultFacade) : MakeRelativeDataPath(value);
+      break;
+    case kFacadeDefaultsRow:
+      facadeDefaults = number > 0.0f;
+      break;
+    case kFacadeWidthRow:
+      facadeWidth = std::clamp(number, 72.0f, 576.0f);
+      break;
+    case kFacadeOffsetXRow:
+    case kFacadeOffsetYRow:
+      facadeOffset[id == kFacadeOffsetXRow ? 0 : 1] = std::clamp(number, -576.0f, 576.0f);
+      break;
+    case kMirroredRow:
+      mirrored = number > 0.0f;
+      break;
+    case kFlipHorizRow:
+      flipHoriz = number > 0.0f;
+      break;
+    case kFlipVertRow:
+      flipVert = number > 0.0f;
+      break;
     default:
       return;
   }
@@ -390,6 +505,19 @@ void WallObject::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
     case kLightOnTimeRow: value = std::to_string(lightOnTime); break;
     case kReflectionsRow: value = FormatFixed(reflections, 6); break;
     case kCoveringAmtRow: value = FormatFixed(coveringAmt, 6); break;
+    case kCoveringColorRow: value = std::to_string(coveringColor); break;
+    case kShowInteriorRow: value = showInterior ? "1" : "0"; break;
+    case kDayTintRow: value = std::to_string(dayTint); break;
+    case kNightTintRow: value = std::to_string(nightTint); break;
+    case kAddFacadeRow: value = addFacade ? "1" : "0"; break;
+    case kFacadeRow: value = facadePath; break;
+    case kFacadeDefaultsRow: value = facadeDefaults ? "1" : "0"; break;
+    case kFacadeWidthRow: value = FormatFixed(facadeWidth, 6); break;
+    case kFacadeOffsetXRow: value = FormatFixed(facadeOffset[0], 6); break;
+    case kFacadeOffsetYRow: value = FormatFixed(facadeOffset[1], 6); break;
+    case kMirroredRow: value = mirrored ? "1" : "0"; break;
+    case kFlipHorizRow: value = flipHoriz ? "1" : "0"; break;
+    case kFlipVertRow: value = flipVert ? "1" : "0"; break;
     default: break;
   }
 }

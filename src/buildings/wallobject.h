@@ -11,12 +11,16 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "objects/resref.h"
+#include "render/textures/cubetex.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class CubeTexture;
 class Model;
+struct FoundPart;
+struct Float4;
 
 // The base of the objects set into a building wall (doors and windows): a width and height,
 // an elevation above the building's base, a covering drawn down over the opening, glass
@@ -47,6 +51,20 @@ class WallObject : public BuildingChild {
   static constexpr int32_t kLightOnTimeRow = 22;
   static constexpr int32_t kReflectionsRow = 23;
   static constexpr int32_t kCoveringAmtRow = 24;
+  static constexpr int32_t kCoveringColorRow = 25;
+  static constexpr int32_t kInteriorGroupRow = 26;
+  static constexpr int32_t kShowInteriorRow = 27;
+  static constexpr int32_t kDayTintRow = 28;
+  static constexpr int32_t kNightTintRow = 29;
+  static constexpr int32_t kAddFacadeRow = 30;
+  static constexpr int32_t kFacadeRow = 31;
+  static constexpr int32_t kFacadeDefaultsRow = 32;
+  static constexpr int32_t kFacadeWidthRow = 33;
+  static constexpr int32_t kFacadeOffsetXRow = 34;
+  static constexpr int32_t kFacadeOffsetYRow = 35;
+  static constexpr int32_t kMirroredRow = 37;
+  static constexpr int32_t kFlipHorizRow = 38;
+  static constexpr int32_t kFlipVertRow = 39;
 
   WallObject(const ObjectRef& handle, float minSize, float maxSize);
   ~WallObject() override;
@@ -81,6 +99,12 @@ class WallObject : public BuildingChild {
   static void PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
                           uint32_t browserTitleText, int32_t typeId);
   void GetProps(std::vector<Prop>& props) override;
+  // The flip check boxes a kind exposes: the model's mirror (37), with `symbolFlips` also the
+  // plan symbol's horizontal and vertical flips (38, 39), right after "scale evenly".
+  void PutFlipRows(std::vector<Prop>& props, bool symbolFlips) const;
+  static void AppendFlipTemplateRows(std::vector<Prop>& props, bool symbolFlips);
+  // The interior rows: the room shown, its tints and the simulated room's settings.
+  void PutInteriorRows(std::vector<Prop>& props);
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
 
@@ -101,6 +125,28 @@ class WallObject : public BuildingChild {
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
   void CollectModels(std::vector<Model*>& models) override;
+
+  // ---- Interior look (wallobjectmodel.cpp) -----------------------------------------------
+  // The opening's colour and render group: with the room shown (the object cuts its wall and
+  // shows its interior) the night tint while lit, else the day tint, in group 8 when that tint
+  // is opaque black and 127 otherwise; without it opaque black in group 8; with a room picture
+  // group 7 whatever the tint.
+  static int32_t OpeningLook(bool showsRoom, bool lit, uint32_t dayTint, uint32_t nightTint,
+                             bool roomPicture, Float4& colour);
+  // The night twin of a facade picture: "night\" in its folder and "_night" after its name.
+  static std::string NightFacadePath(const std::string& path);
+  // Whether the lights are on at `hour`, the room picture of that light and the opening's
+  // colour, group and room mapping from it.
+  void UpdateInteriorLook(float hour);
+  // The picture of covering `covering` (kept within the five).
+  static std::string CoveringPath(int32_t covering);
+  // Glass shown above 1 per cent of reflections, as clear as the reflections are strong.
+  void UpdateGlass();
+
+  bool lightsOn = false;
+  // World to the unit room behind the opening (the facade program's mapping).
+  Matrix interiorXform;
+  ResRef<CubeTexture> interiorTexture;
 
   // --- Saved ---
   std::string modelPath;
@@ -154,6 +200,8 @@ class WallObject : public BuildingChild {
 
  private:
 
+  // The blind in the covering's picture and colour, or hidden when the picture is missing.
+  void UpdateCovering(const std::vector<FoundPart>& coverings);
   // The house re-cuts its walls when the opening moved, grew or went.
   void MarkHostIfOpeningChanged();
 
@@ -162,9 +210,14 @@ class WallObject : public BuildingChild {
   ResRef<Model> libraryModel_;
   std::string libraryPath_;
   bool showsLibraryModel_ = false;
+  // The library model has parts that cut the wall ("fx_clip"): only then is a room shown.
+  bool hasClipParts_ = false;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };
+
+// Hands the facade program the rooms behind the openings of doors and windows.
+void RegisterWallObjectFacades();
 
 // The factory of the kind itself: it makes no object (only doors and windows are made).
 ControlCreator& GetCreatorWallObject();

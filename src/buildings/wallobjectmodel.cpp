@@ -14,6 +14,12 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "persist/datapaths.h"
+#include "lights/lightsettings.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/mesh/facadeshader.h"
+#include "render/textures/cubetex.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -45,7 +51,157 @@ void PaintLookParts(const std::vector<FoundPart>& parts, const Float4& color) {
   }
 }
 
+constexpr int32_t kRoomGroup = 7;
+constexpr int32_t kCoveringGroup = 14;
+constexpr int32_t kDarkOpeningGroup = 8;
+constexpr int32_t kTintedOpeningGroup = 127;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+// The width of room a facade picture shows unless the object sets its own.
+constexpr float kDefaultRoomWidth = 144.0f;
+
+// The room behind every wall object's opening, for the facade program.
+class WallObjectFacades : public FacadeSource {
+ public:
+  bool Describe(Object& object, FacadeLook* look) const override {
+    if (!object.IsKindOf(WallObject::TypeId)) return false;
+    auto& wall = static_cast<WallObject&>(object);
+    if (!wall.interiorTexture) return false;
+    look->mapping = wall.interiorXform;
+    look->picture = wall.interiorTexture->view;
+    return true;
+  }
+};
+
 }  // namespace
+
+void RegisterWallObjectFacades() {
+  static const WallObjectFacades facades;
+  SetFacadeSource(&facades);
+}
+
+int32_t WallObject::OpeningLook(bool showsRoom, bool lit, uint32_t day, uint32_t night,
+                                bool roomPicture, Float4& colour) {
+  int32_t group = kDarkOpeningGroup;
+  colour = {0.0f, 0.0f, 0.0f, 1.0f};
+  if (showsRoom) {
+    const uint32_t tint = lit ? night : day;
+    colour = LookColorOf(tint);
+    group = tint == kOpaqueBlack ? kDarkOpeningGroup : kTintedOpeningGroup;
+  }
+  return roomPicture ? kRoomGroup : group;
+}
+
+std::string WallObject::NightFacadePath(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  const size_t nameEnd = dot == std::string::npos || dot < nameStart ? path.size() : dot;
+  return path.substr(0, nameStart) + "night\\" + path.substr(nameStart, nameEnd - nameStart) +
+         "_night" + path.substr(nameEnd);
+}
+
+void WallObject::UpdateInteriorLook(float hour) {
+  if (!showsLibraryModel_) return;
+  Model& model = *libraryModel_;
+  lightsOn = IsLightOn(hour, lightOnTime);
+  const bool showsRoom = showInterior && hasClipParts_;
+  interiorTexture.Set(nullptr);
+  if (showsRoom && addFacade) {
+    const std::string& day = facadePath.empty() ? std::string(kDefaultFacade) : facadePath;
+    interiorTexture.Set(GetCubeTexture(lightsOn ? NightFacadePath(day) : day, 0));
+  }
+  std::vector<FoundPart> openings = LookPartsNamed(model, "fx_opening");
+  for (const FoundPart& found : openings) {
+    found.part->name = "opening";
+    found.part->SetVisible(true);
+  }
+  for (FoundPart& found : LookPartsNamed(model, "opening")) {
+    if (std::find_if(openings.begin(), openings.end(), [&](const FoundPart& f) {
+          return f.part == found.part;
+        }) == openings.end())
+      openings.push_back(found);
+  }
+  Float4 colour;
+  const int32_t group =
+      OpeningLook(showsRoom, lightsOn, dayTint, nightTint, static_cast<bool>(interiorTexture), colour);
+  for (const FoundPart& found : openings) {
+    for (auto& mesh : found.part->MutableMeshes()) {
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->color = colour;
+      material->shader = group;
+      material->SetColorTexture(nullptr);
+      material->pbr[0] = material->pbr[1] = material->pbr[2] = 0.0f;
+      // The room's own lamps light it at night.
+      material->shaderParm = interiorTexture && lightsOn ? 1.0f : 0.0f;
+      mesh->SetMaterial(std::move(material));
+    }
+  }
+  model.MarkDirty();
+  if (!interiorTexture) return;
+  // The room's mapping: looking out of the wall from the model's middle, one room unit to half
+  // the room's width, the opening halfway between the room's middle and its front.
+  const float s = 2.0f / (facadeDefaults ? kDefaultRoomWidth : std::max(facadeWidth, 1.0f));
+  const Box3 box = model.GetBounds();
+  const Point3 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f,
+                 (box.minZ + box.maxZ) * 0.5f};
+  Point3 d{xform.m[2][0], xform.m[2][1], xform.m[2][2]};
+  const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  d = length > 1e-6f ? Point3{d.x / length, d.y / length, d.z / length} : Point3{0.0f, 0.0f, 1.0f};
+  interiorXform.SetLookAt(c, {c.x + d.x, c.y + d.y, c.z + d.z}, {0.0f, 1.0f, 0.0f});
+  if (!facadeDefaults && (facadeOffset[0] != 0.0f || facadeOffset[1] != 0.0f))
+    interiorXform.TranslateXYZ(-facadeOffset[0], -facadeOffset[1], 0.0f);
+  if (s != 1.0f) interiorXform.ScaleXYZ(s, s, s);
+  interiorXform.TranslateXYZ(0.0f, 0.0f, -0.5f);
+}
+
+std::string WallObject::CoveringPath(int32_t covering) {
+  return "data\\building\\window\\covering\\covering" + std::to_string(ClampCovering(covering) + 1) +
+         ".dds";
+}
+
+void WallObject::UpdateCovering(const std::vector<FoundPart>& coverings) {
+  const std::string path = CoveringPath(covering);
+  SuperFileMgr* files = GetSuperFileMgr();
+  Texture* texture = files && files->Exists(path) ? GetTexture(path, 0) : nullptr;
+  for (const FoundPart& found : coverings) {
+    // Without its picture the blind is not shown at all.
+    found.part->SetVisible(texture != nullptr);
+    if (!texture) continue;
+    for (auto& mesh : found.part->MutableMeshes()) {
+      float vmin = 0.0f, vmax = 0.0f;
+      const std::vector<MeshVertex>& vertices = mesh->Geometry().vertices;
+      for (size_t i = 0; i < vertices.size(); ++i) {
+        vmin = i == 0 ? vertices[i].v : std::min(vmin, vertices[i].v);
+        vmax = i == 0 ? vertices[i].v : std::max(vmax, vertices[i].v);
+      }
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->shader = kCoveringGroup;
+      if (!material->noPbrTex) std::copy(std::begin(kDefaultPbr), std::end(kDefaultPbr), material->pbr);
+      material->SetColorTexture(texture);
+      material->color = LookColorOf(coveringColor);
+      // How far down the covering program draws the blind, in its texture's V.
+      material->shaderParm = vmin + (vmax - vmin) * std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
+      mesh->SetMaterial(std::move(material));
+    }
+  }
+}
+
+void WallObject::UpdateGlass() {
+  if (!showsLibraryModel_) return;
+  const float r = std::clamp(reflections, 0.0f, 100.0f);
+  for (const FoundPart& found : LookPartsNamed(*libraryModel_, "glass")) {
+    found.part->SetVisible(r > 1.0f);
+    for (auto& mesh : found.part->MutableMeshes()) {
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->color = {1.0f, 1.0f, 1.0f, r / 100.0f};
+      material->pbr[0] = 0.0f;
+      material->pbr[1] = 0.2f + 0.8f * r / 100.0f;
+      material->pbr[2] = 0.0f;
+      mesh->SetMaterial(std::move(material));
+    }
+  }
+  libraryModel_->MarkDirty();
+}
 
 bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   showsLibraryModel_ = false;
@@ -83,16 +239,12 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   // The model's bottom middle on the frame's origin; its z = 0 stays on the wall's face.
   Matrix local = Matrix::Identity;
   local.TranslateXYZ(-(native.minX + native.maxX) * 0.5f, -native.minY, 0.0f);
-  local.ScaleXYZ(sx, sy, sz);
+  // A mirrored model is flipped across its own width.
+  local.ScaleXYZ(mirrored ? -sx : sx, sy, sz);
   local.Multiply(frame);
 
   PaintLookParts(LookPartsNamed(model, "trim"), LookColorOf(trimColor));
-  const std::vector<FoundPart> glass = LookPartsNamed(model, "glass");
-  for (const FoundPart& found : glass) found.part->SetVisible(reflections > 1.0f);
-  PaintLookParts(glass, {1.0f, 1.0f, 1.0f, std::clamp(reflections, 0.0f, 100.0f) / 100.0f});
-  const std::vector<FoundPart> openings = LookPartsNamed(model, "fx_opening");
-  for (const FoundPart& found : openings) found.part->SetVisible(true);
-  PaintLookParts(openings, {0.0f, 0.0f, 0.0f, 1.0f});
+  hasClipParts_ = CutsWall() && !LookPartsNamed(model, "fx_clip").empty();
   // The blind hangs from its top, drawn down by the covering amount.
   const float amount = std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
   if (amount > 0.005f && !blind.IsEmpty()) {
@@ -100,17 +252,18 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
     hang.TranslateXYZ(0.0f, -blind.maxY, 0.0f);
     hang.ScaleXYZ(1.0f, amount, 1.0f);
     hang.TranslateXYZ(0.0f, blind.maxY, 0.0f);
-    for (const FoundPart& found : coverings) {
-      found.part->SetLocalTransform(hang);
-      found.part->SetVisible(true);
-    }
-    PaintLookParts(coverings, LookColorOf(coveringColor));
+    for (const FoundPart& found : coverings) found.part->SetLocalTransform(hang);
+    UpdateCovering(coverings);
   }
   root->SetLocalTransform(local);
   model.MarkDirty();
   bounds = model.GetBounds();
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
   showsLibraryModel_ = true;
+  const RenderPass* pass = CurrentPass();
+  const Settings* settings = Settings::Global();
+  UpdateInteriorLook(pass ? pass->timeOfDay : settings ? settings->HourOfDay : 9.0f);
+  UpdateGlass();
   return true;
 }
 

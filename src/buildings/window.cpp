@@ -55,6 +55,7 @@ void Window::BuildPropTemplate() {
   Window defaults{ObjectRef{-1, 0}};
   AppendTemplateRows(props, defaults.DefaultWidth(), defaults.DefaultHeight(), kDefaultElevation);
   PutModelRow(props, kDefaultModel, kLibraryFolder, kWindowLibraryTitleText, TypeId);
+  AppendFlipTemplateRows(props, false);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -63,6 +64,7 @@ void Window::GetProps(std::vector<Prop>& props) {
     props.push_back(Prop(kTitleRow, FormatResString(kWindowEditTitleText, kWindowNameText), Prop::kTitle));
   WallObject::GetProps(props);
   PutModelRow(props, modelPath, kLibraryFolder, kWindowLibraryTitleText, TypeId);
+  PutFlipRows(props, false);
 }
 
 PropDlg* Window::CreatePropDlg(const std::vector<Object*>& selection) {

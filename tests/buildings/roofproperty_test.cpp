@@ -157,10 +157,7 @@ void CheckRandomOutlines(bool orthogonal, int chunk) {
       ++problems;
     }
   }
-  // Where several events fall within the weld tolerance of each other, the weld can fold a
-  // sliver a hundredth of an inch across so that an edge next to it finds no partner: no
-  // orthogonal roof and at most two star roofs in a thousand may show one.
-  EXPECT_LE(problems, orthogonal ? 0 : 2) << "first: " << firstProblem;
+  EXPECT_EQ(problems, 0) << "first: " << firstProblem;
   // Failures are allowed (the building retries with a moved outline) but must stay rare.
   std::printf("built %d of %d, %d with a sliver crack\n", built, runs, problems);
   EXPECT_GT(built, runs * 9 / 10);
@@ -221,6 +218,18 @@ TEST(RoofAwkwardInput, EndsWithARoofOrAFailure) {
         {-233.248886f, 48.6295624f}, {-101.597107f, 54.4128761f}, {-85.9947968f, 117.354874f},
         {-47.186451f, 172.053757f}, {-8.99154568f, 104.616119f}, {75.1912079f, 207.218536f},
         {134.809418f, 132.633911f}, {112.010986f, 55.8418465f}, {117.252861f, 25.5941124f}},
+       true},
+      // Two events 0.004 apart in height: the band between them is thinner than the weld
+      // tolerance, and mending its neighbours must not fold it onto itself.
+      {"a band thinner than the weld",
+       {{137.114929f, -15.7631769f}, {90.1134491f, -44.0236549f}, {135.582916f, -104.032417f},
+        {62.0671234f, -104.930519f}, {73.3994751f, -226.031296f}, {1.81644225f, -139.416687f},
+        {-28.9609623f, -161.970917f}, {-53.4902496f, -96.9528046f}, {-102.233368f, -119.751266f},
+        {-188.373749f, -105.968338f}, {-159.049026f, -58.5866127f}, {-197.060364f, -12.6915989f},
+        {-159.317871f, 46.206295f}, {-202.389542f, 128.284225f}, {-152.043625f, 178.234314f},
+        {-65.3546524f, 115.096413f}, {-22.2835445f, 96.3922577f}, {-1.6190269f, 143.51239f},
+        {42.2132874f, 136.617615f}, {81.66996f, 101.2108f}, {85.6687851f, 77.8349686f},
+        {148.44017f, 76.8058243f}, {220.077164f, 37.7180786f}},
        true},
   };
   for (const AwkwardCase& c : cases) {

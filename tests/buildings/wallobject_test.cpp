@@ -13,8 +13,10 @@
 #include "buildings/registertypes.h"
 #include "buildings/window.h"
 #include "foundation/math/colorbytes.h"
+#include "lights/lightsettings.h"
 #include "lights/lightsource.h"
 #include "materials/familyfixture.h"
+#include "materials/materiallibrary.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
@@ -31,10 +33,12 @@
 namespace caldrix::test {
 namespace {
 
-class WallObjectTest : public FamilyTest<RegisterBuildings> {
+// `Base` is a plain test, or a program folder with the data files and the texture cache.
+template <class Base = ::testing::Test>
+class WallObjectTestOn : public FamilyTest<RegisterBuildings, Base> {
  protected:
   Building* House(const std::vector<Point3>& corners, float elevation = 0.0f) {
-    auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+    auto* house = dynamic_cast<Building*>(this->table.CreateObject(Building::TypeId));
     EXPECT_NE(house, nullptr);
     if (!house) return nullptr;
     house->SetFromPoints(corners);
@@ -49,7 +53,7 @@ class WallObjectTest : public FamilyTest<RegisterBuildings> {
   }
   template <class T>
   T* Make() {
-    return dynamic_cast<T*>(table.CreateObject(T::TypeId));
+    return dynamic_cast<T*>(this->table.CreateObject(T::TypeId));
   }
   static std::string Saved(Object& object) {
     DynMemStream stream;
@@ -90,6 +94,8 @@ class WallObjectTest : public FamilyTest<RegisterBuildings> {
     return text.substr(0, from) + value + text.substr(text.find_first_of("\r\n", from));
   }
 };
+
+using WallObjectTest = WallObjectTestOn<>;
 
 TEST_F(WallObjectTest, WallPointsRunFromZeroToOneWhateverTheWinding) {
   for (bool clockwise : {false, true}) {
@@ -207,6 +213,59 @@ TEST_F(WallObjectTest, BadValuesAreKeptInRange) {
   Window* narrow = Make<Window>();
   LoadText(*narrow, noWidth);
   EXPECT_FLOAT_EQ(narrow->width, 2.0f);
+}
+
+// The interior rows set what they show and give it back, the limits kept.
+TEST_F(WallObjectTest, InteriorRowsSetAndGiveBackTheirValues) {
+  Window* window = Make<Window>();
+  const struct {
+    int32_t row;
+    const char* set;
+    const char* got;
+  } cases[] = {
+      {WallObject::kShowInteriorRow, "1", "1"},
+      {WallObject::kDayTintRow, "4278190335", "4278190335"},
+      {WallObject::kNightTintRow, "4278190080", "4278190080"},
+      {WallObject::kNightTintRow, "dusk", "4278190080"},  // not a colour: kept
+      {WallObject::kCoveringColorRow, "4294901760", "4294901760"},
+      {WallObject::kAddFacadeRow, "0", "0"},
+      {WallObject::kFacadeDefaultsRow, "0", "0"},
+      {WallObject::kFacadeWidthRow, "1000", "576.000000"},
+      {WallObject::kFacadeOffsetXRow, "-12", "-12.000000"},
+      {WallObject::kFacadeOffsetYRow, "-900", "-576.000000"},
+      {WallObject::kFacadeRow, "", WallObject::kDefaultFacade},
+  };
+  for (const auto& c : cases) {
+    window->SetProp(c.row, c.set, nullptr);
+    std::string got;
+    window->GetProp(c.row, got, nullptr);
+    EXPECT_EQ(got, c.got) << c.row << " " << c.set;
+  }
+  std::vector<Prop> props;
+  window->GetProps(props);
+  for (int32_t row = WallObject::kCoveringColorRow; row <= WallObject::kFacadeOffsetYRow; ++row)
+    EXPECT_GE(FindPropIndex(props, row), 0) << row;
+}
+
+// A window offers the model's mirror, a door also the symbol's flips, right after "scale
+// evenly"; each sets its flag and is saved with it.
+TEST_F(WallObjectTest, FlipRowsFollowTheKind) {
+  Window* window = Make<Window>();
+  Door* door = Make<Door>();
+  for (WallObject* object : {static_cast<WallObject*>(window), static_cast<WallObject*>(door)}) {
+    std::vector<Prop> props;
+    object->GetProps(props);
+    const int even = FindPropIndex(props, WallObject::kScaleEvenlyRow);
+    EXPECT_EQ(FindPropIndex(props, WallObject::kMirroredRow), even + 1);
+    const bool symbolFlips = object == door;
+    EXPECT_EQ(FindPropIndex(props, WallObject::kFlipHorizRow) >= 0, symbolFlips);
+    EXPECT_EQ(FindPropIndex(props, WallObject::kFlipVertRow) >= 0, symbolFlips);
+    object->SetProp(WallObject::kMirroredRow, "1", nullptr);
+    object->SetProp(WallObject::kFlipVertRow, "1", nullptr);
+    EXPECT_TRUE(object->mirrored);
+    EXPECT_TRUE(object->flipVert);
+    EXPECT_EQ(Value(Saved(*object), "Mirrored"), "1");
+  }
 }
 
 TEST_F(WallObjectTest, OldFilesDropTheGlassSuffixOfTheModelName) {
@@ -448,10 +507,13 @@ TEST_F(WallObjectTest, AHouseLightsPageHasNoWindowRowsAndItsLightRows) {
 
 // A window model as the library holds them, 36 x 48 with its parts, handed out by a model
 // cache of the test's own.
-class WallObjectModelTest : public WallObjectTest {
+class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
  protected:
   void SetUp() override {
-    WallObjectTest::SetUp();
+    WallObjectTestOn<MaterialLibrary>::SetUp();
+    // The first covering's picture; the others are missing.
+    PutPicture("data/building/window/covering/covering1.dds");
+    Start();
     ModelCacheHooks hooks;
     hooks.getModelInstance = [](std::string_view path) -> Model* {
       auto model = std::make_unique<Model>(path);
@@ -470,6 +532,7 @@ class WallObjectModelTest : public WallObjectTest {
       part("glass", {-15, 3, 0.4f, 15, 45, 0.6f}, true);
       part("covering", {-15, 3, -0.5f, 15, 45, -0.3f}, false);
       part("fx_opening", {-15, 3, -0.9f, 15, 45, -0.8f}, false);
+      part("fx_clip", {-16, 2, -6, 16, 46, 1}, false);
       model->SetRootPart(std::move(root));
       models.push_back(std::move(model));
       return models.back().get();
@@ -481,7 +544,7 @@ class WallObjectModelTest : public WallObjectTest {
     for (Control* object : made) table.DiscardNow(object);
     models.clear();
     SetModelCacheHooks({});
-    WallObjectTest::TearDown();
+    WallObjectTestOn<MaterialLibrary>::TearDown();
   }
   Window* MakeWindow() {
     Window* window = Make<Window>();
@@ -522,7 +585,8 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   EXPECT_NEAR(trim.x, 0xCC / 255.0f, 1e-4f);
   EXPECT_NEAR(trim.z, 0x33 / 255.0f, 1e-4f);
   EXPECT_FALSE(Part(model, "glass")->IsVisible()) << "reflections 1 hide the glass";
-  EXPECT_TRUE(Part(model, "fx_opening")->IsVisible());
+  ASSERT_NE(Part(model, "opening"), nullptr) << "the opening marker becomes the opening";
+  EXPECT_TRUE(Part(model, "opening")->IsVisible());
   EXPECT_FALSE(Part(model, "covering")->IsVisible()) << "no covering drawn down";
 
   window->reflections = 1.5f;
@@ -530,12 +594,99 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   window->Update();
   ASSERT_TRUE(Part(model, "glass")->IsVisible());
   EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
   ASSERT_TRUE(Part(model, "covering")->IsVisible());
   // Half the blind, hanging from the top of the panes.
   const Box3 blind = PartBox(model, "covering");
   const Box3 glass = PartBox(model, "glass");
   EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
   EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+  // The blind in its picture and colour, drawn down to half its V range.
+  const Material* cover = Part(model, "covering")->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_EQ(cover->shader, 14);
+  ASSERT_NE(cover->colorTex.get(), nullptr);
+  float vmin = 1e9f, vmax = -1e9f;
+  for (const MeshVertex& v : Part(model, "covering")->MutableMeshes().front()->Geometry().vertices) {
+    vmin = std::min(vmin, v.v);
+    vmax = std::max(vmax, v.v);
+  }
+  EXPECT_NEAR(cover->shaderParm, (vmin + vmax) * 0.5f, 1e-5f);
+  window->coveringAmt = 100.0f;
+  window->Update();
+  EXPECT_NEAR(Part(model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax, 1e-5f);
+  // A covering whose picture is missing is not shown.
+  window->SetProp(WallObject::kCoveringRow, "3", nullptr);
+  window->Update();
+  EXPECT_FALSE(Part(model, "covering")->IsVisible());
+}
+
+// The opening's colour and group by the room shown, the light and the tints.
+TEST(WallObjectOpening, ColourAndGroupFollowTheRoomTheLightAndTheTints) {
+  constexpr uint32_t kBlack = 0xFF000000u, kWarm = 0xFF4080FFu, kCool = 0xFFFF8040u;
+  const struct {
+    bool showsRoom, lit;
+    uint32_t day, night;
+    bool picture;
+    int32_t group;
+    uint32_t colour;
+  } cases[] = {
+      {false, false, kWarm, kCool, false, 8, kBlack},  // no room: dark, whatever the tints
+      {false, true, kWarm, kCool, true, 7, kBlack},    // a room picture always draws the room
+      {true, false, kWarm, kCool, false, 127, kWarm},  // by day the day tint
+      {true, true, kWarm, kCool, false, 127, kCool},   // lit the night tint
+      {true, true, kWarm, kBlack, false, 8, kBlack},   // an opaque black night tint stays dark
+      {true, true, kWarm, 0x00000000u, false, 127, 0x00000000u},  // a clear black is a tint
+      {true, true, kWarm, kBlack, true, 7, kBlack},
+  };
+  for (const auto& c : cases) {
+    Float4 colour;
+    EXPECT_EQ(WallObject::OpeningLook(c.showsRoom, c.lit, c.day, c.night, c.picture, colour),
+              c.group);
+    EXPECT_NEAR(colour.x, (c.colour & 0xFFu) / 255.0f, 1e-6f);
+    EXPECT_NEAR(colour.z, ((c.colour >> 16) & 0xFFu) / 255.0f, 1e-6f);
+    EXPECT_NEAR(colour.w, (c.colour >> 24) / 255.0f, 1e-6f);
+  }
+  EXPECT_EQ(WallObject::NightFacadePath("data\\building\\window\\facade\\Bathroom1.dds"),
+            "data\\building\\window\\facade\\night\\Bathroom1_night.dds");
+  EXPECT_EQ(WallObject::NightFacadePath("Room"), "night\\Room_night");
+}
+
+// A window with the room shown (without a picture): its opening changes from the day to the
+// night tint as the lights come on, stays dark under an opaque black night tint, and is dark
+// once the room is not shown.
+TEST_F(WallObjectModelTest, TheOpeningTakesTheTintOfTheLight) {
+  Building* house = Square(false);
+  Window* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->showInterior = true;
+  window->addFacade = false;
+  window->lightOnTime = kLightAllNight;
+  window->dayTint = 0xFF102030u;
+  window->nightTint = 0xFF40C0FFu;
+  window->Update();
+  std::vector<Model*> shown;
+  window->CollectModels(shown);
+  ASSERT_EQ(shown.size(), 1u);
+  Model& model = *shown.front();
+  ModelPart* opening = Part(model, "opening");
+  ASSERT_NE(opening, nullptr);
+  window->UpdateInteriorLook(12.0f);
+  EXPECT_FALSE(window->lightsOn);
+  const Material* day = opening->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_EQ(day->shader, 127);
+  EXPECT_NEAR(day->color.x, 0x30 / 255.0f, 1e-6f);
+  window->UpdateInteriorLook(22.0f);
+  EXPECT_TRUE(window->lightsOn);
+  const Material* night = opening->MutableMeshes().front()->GetMaterial().get();
+  EXPECT_NEAR(night->color.x, 1.0f, 1e-6f);
+  window->nightTint = 0xFF000000u;
+  window->UpdateInteriorLook(22.0f);
+  EXPECT_EQ(opening->MutableMeshes().front()->GetMaterial()->shader, 8);
+  window->showInterior = false;
+  window->UpdateInteriorLook(12.0f);
+  EXPECT_EQ(opening->MutableMeshes().front()->GetMaterial()->shader, 8);
+  EXPECT_FALSE(window->interiorTexture);
 }
 
 TEST_F(WallObjectTest, DoorsAndWindowsChooseTheirModelsFromTheirOwnLibraries) {

@@ -1095,6 +1095,43 @@ bool WriteAll(const std::filesystem::path& root) {
                        sky = {0.5f, 0.63f, 0.82f, 1};
           return y < 0 ? Mix(side, ground, -y) : Mix(side, sky, y);
         }));
+  // The blinds of doors and windows, near white so that their colour tints them: a woven roller
+  // blind, venetian slats, vertical slats, a pleated blind and a curtain's folds.
+  {
+    const auto weave = ValueNoise(64, 16, 31);
+    const std::function<float(float, float)> shades[5] = {
+        [&](float x, float y) {
+          const float thread = 0.5f + 0.25f * (std::sin(x * kPi / 2) + std::sin(y * kPi / 2));
+          return 0.86f + 0.06f * thread + 0.06f * weave(x, y);
+        },
+        [](float, float y) {
+          const float slat = std::fmod(y, 8.0f) / 8.0f;
+          return slat > 0.88f ? 0.45f : 0.8f + 0.18f * std::sin(slat * kPi);
+        },
+        [](float x, float) {
+          const float slat = std::fmod(x, 12.0f) / 12.0f;
+          return slat > 0.92f ? 0.5f : 0.82f + 0.16f * std::sin(slat * kPi);
+        },
+        [](float, float y) {
+          const float fold = std::fmod(y, 6.0f) / 6.0f;
+          return 0.72f + 0.26f * (fold < 0.5f ? fold * 2 : 2 - fold * 2);
+        },
+        [&](float x, float y) {
+          return 0.74f + 0.2f * (0.5f + 0.5f * std::sin(x / 64.0f * 2 * kPi * 5)) +
+                 0.04f * weave(x, y);
+        },
+    };
+    for (int n = 0; n < 5; ++n) {
+      Canvas blind(64, 64);
+      for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+          const float v = std::clamp(shades[n](static_cast<float>(x), static_cast<float>(y)), 0.0f, 1.0f);
+          blind.At(x, y) = {v, v, v * 0.97f, 1};
+        }
+      write("data\\building\\window\\covering\\covering" + std::to_string(n + 1) + ".dds",
+            blind.ToImage(true));
+    }
+  }
   // The rooms behind house windows, by day and (in "night\\", "_night") by night.
   for (const bool night : {false, true}) {
     const ScratchImage room = Cube(128, [night](float x, float y, float z) {

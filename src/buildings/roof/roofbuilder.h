@@ -118,6 +118,8 @@ class RoofBuilder {
   // Puts the corners of faces lying within `reach` of another face's edge into that edge;
   // `unpairedOnly` looks only at edges no other face runs the other way.
   void MendTJunctions(double reach, bool unpairedOnly);
+  // Drops what mending folded flat: the spikes of faces, and faces left without area.
+  void RemoveFoldedFaces();
   int FindFaceAcrossEdge(int face, const DPoint3& a, const DPoint3& b) const;
 
   // Meshes.

@@ -92,6 +92,28 @@ bool HasPoint(const std::vector<DPoint3>& points, const DPoint3& p) {
   return std::find(points.begin(), points.end(), p) != points.end();
 }
 
+// Takes out the spikes a face got where a band thinner than the weld tolerance had its own
+// upper corners inserted into its lower edge: a corner whose two neighbours are one point goes,
+// with one of the neighbours, until none is left; a face folded flat loses all its corners.
+void RemoveSpikes(RoofFace& face) {
+  std::vector<DPoint3>& pts = face.points;
+  for (size_t i = 0; pts.size() >= 3 && i < pts.size();) {
+    const size_t n = pts.size();
+    const size_t prev = (i + n - 1) % n;
+    const size_t next = (i + 1) % n;
+    if (!(pts[prev] == pts[next])) {
+      ++i;
+      continue;
+    }
+    // Erase the later index first so that the earlier one stays valid.
+    pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(std::max(i, next)));
+    pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(std::min(i, next)));
+    i = 0;
+  }
+  if (pts.size() < 3) pts.clear();
+  face.offsets.assign(pts.size(), DPoint3{});
+}
+
 // Directed face edges by their exact (welded) ends.
 using EdgeKey = std::array<double, 6>;
 EdgeKey KeyOf(const DPoint3& a, const DPoint3& b) { return {a.x, a.y, a.z, b.x, b.y, b.z}; }
@@ -427,9 +449,18 @@ void RoofBuilder::WeldFaces() {
   // A corner of one face lying on another face's edge becomes a corner of that edge too, so
   // that the triangles of neighbouring faces meet without a crack.
   MendTJunctions(kWeldTolerance, false);
+  RemoveFoldedFaces();
   // Where two events fell within the weld tolerance of each other, the weld can leave a corner
   // a little further off the edge it splits: the edges still without a neighbour look further.
   MendTJunctions(kCrackReach, true);
+  RemoveFoldedFaces();
+}
+
+void RoofBuilder::RemoveFoldedFaces() {
+  for (RoofFace& face : faces_) RemoveSpikes(face);
+  faces_.erase(std::remove_if(faces_.begin(), faces_.end(),
+                              [](const RoofFace& f) { return f.points.size() < 3; }),
+               faces_.end());
 }
 
 void RoofBuilder::MendTJunctions(double reach, bool unpairedOnly) {

@@ -12,6 +12,7 @@
 #include "render/shaders/interfaceshaders.h"
 #include "render/shaders/mesh/clothshader.h"
 #include "render/shaders/lights/sunlight.h"
+#include "render/shaders/mesh/facadeshader.h"
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
@@ -700,7 +701,9 @@ constexpr std::string_view kWritten[] = {
     // Cloth flags: scene, depth and selection glow.
     "cloth", "clothdepth", "clothselglow",
     // Planar mirrors: their masks and the masked copy; caustics on pool shells.
-    "mirrormask", "copymask", "causticsmesh"};
+    "mirrormask", "copymask", "causticsmesh",
+    // The rooms behind the openings of doors and windows.
+    "facade"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -908,6 +911,11 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader = std::make_unique<HDPlantSelGlowShader>();
   } else if (std::unique_ptr<Shader> skin = MakeSkinShader(row.index)) {
     shader = std::move(skin);
+  } else if (row.index == kShaderFacade) {
+    MeshShaderConfig config = MeshConfig(row);
+    config.source = PlannedSource(row);
+    config.blend = MeshBlendKind::kOpaque;
+    shader = std::make_unique<FacadeShader>(config);
   } else if (IsMeshDepthEntry(row.index)) {
     shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.kind == RowKind::kMesh) {

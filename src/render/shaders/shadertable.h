@@ -15,6 +15,7 @@ inline constexpr int kShaderCount = 188;
 inline constexpr int kShaderPlanParent = 0;
 inline constexpr int kShaderTileParent = 2;
 inline constexpr int kShaderMesh = 8;
+inline constexpr int kShaderFacade = 7;
 inline constexpr int kShaderMeshLit = 9;
 inline constexpr int kShaderMeshAccent = 10;
 inline constexpr int kShaderAlphaParent = 56;

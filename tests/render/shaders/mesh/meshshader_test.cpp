@@ -1,8 +1,12 @@
 #include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/mesh/facadeshader.h"
+#include "render/textures/cubetex.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -320,7 +324,8 @@ TEST_F(MeshShaderTest, SameMaterialSkipsTheUploadButNotTheTextures) {
   auto texture = [] {
     gpu::TextureDesc desc;
     desc.format = gpu::Format::kR8G8B8A8Unorm;
-    desc.width = desc.height = 1;
+    constexpr uint32_t kSide = 16;
+  desc.width = desc.height = kSide;
     desc.bindings = gpu::kBindShaderResource;
     auto holder = std::make_shared<std::pair<gpu::Texture, gpu::View>>();
     holder->first = gpu::CreateTexture(desc);
@@ -438,6 +443,97 @@ TEST_F(MeshShaderTest, CullKinds) {
     EXPECT_EQ(item.record.info[1], c.cull ? 0.0f : 1.0f);
     EXPECT_EQ(item.flagByte, 0x20) << "no object";
   }
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// Every object is set into a wall whose room is five world units to one room unit, the
+// opening's plane (z = 0.4) halfway between the room's front and its centre.
+class TestFacades : public FacadeSource {
+ public:
+  bool Describe(Object&, FacadeLook* look) const override {
+    look->mapping = Matrix::Identity;
+    look->mapping.TranslateXYZ(0.0f, 0.0f, -0.4f);
+    look->mapping.ScaleXYZ(5.0f, 5.0f, 5.0f);
+    look->mapping.TranslateXYZ(0.0f, 0.0f, -0.5f);
+    look->picture = picture;
+    return true;
+  }
+  TextureRef picture;
+};
+
+// A cube whose six faces have six colours (+X, -X, +Y, -Y, +Z, -Z); big enough that a face's
+// middle is not filtered with its neighbours.
+constexpr MeshRgba kRoomFaces[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                    {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+
+TextureRef MakeRoomCube() {
+  gpu::TextureDesc desc;
+  desc.format = gpu::Format::kR8G8B8A8Unorm;
+  constexpr uint32_t kSide = 16;
+  desc.width = desc.height = kSide;
+  desc.bindings = gpu::kBindShaderResource;
+  desc.arraySize = 6;
+  desc.cube = true;
+  gpu::Texture cube = gpu::CreateTexture(desc);
+  for (uint32_t face = 0; face < 6; ++face) {
+    const std::vector<MeshRgba> texels(kSide * kSide, kRoomFaces[face]);
+    gpu::WriteLevel(cube, 0, face, std::as_bytes(std::span(texels)));
+  }
+  return std::make_shared<gpu::View>(
+      gpu::View::Create(cube, gpu::ViewKind::kShaderResource, desc.format));
+}
+
+// An opening facing the eye shows the room's back wall straight ahead and its side walls near
+// its edges, wherever it stands in the picture.
+TEST_F(MeshShaderTest, FacadeOpeningShowsTheRoomBehindIt) {
+  TestFacades facades;
+  facades.picture = MakeRoomCube();
+  SetFacadeSource(&facades);
+  test::RenderTestObject window(test::MakeBox3(-0.2f, -0.2f, 0.4f, 0.2f, 0.2f, 0.4f));
+  std::unique_ptr<Mesh> opening = MakeBox({-0.2f, -0.2f, 0.4f}, {0.2f, 0.2f, 0.41f});
+  MeshShading shading = MeshShadingOf(1, 1, 1);
+  shading.renderGroup = kShaderFacade;
+  shading_.table[opening.get()] = shading;
+  ASSERT_NE(DrawMesh(*opening, &window, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable),
+            nullptr);
+  // Each opening has its own room: it is never merged into an instanced draw.
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+  GetShader(kShaderFacade)->Draw();
+  SetFacadeSource(nullptr);
+  EXPECT_EQ(Pixel(32, 32), kRoomFaces[4]) << "the back wall";
+  EXPECT_EQ(Pixel(37, 32), kRoomFaces[0]) << "the right wall";
+  EXPECT_EQ(Pixel(27, 32), kRoomFaces[1]) << "the left wall";
+  EXPECT_EQ(Pixel(8, 32), (MeshRgba{0, 0, 0, 255})) << "beside the opening";
+}
+
+// The library's room picture (block compressed, with its mip levels) shows through an opening.
+TEST_F(MeshShaderTest, FacadeOpeningShowsTheLibraryRoom) {
+  std::string path = CALDRIX_SOURCE_DIR;
+  path += "/data/building/window/facade/Bathroom1.dds";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CubeTexture room("room", 0);
+  ASSERT_TRUE(room.LoadFromMemory(bytes));
+  ASSERT_TRUE(room.CreateView());
+  TestFacades facades;
+  facades.picture = room.view;
+  SetFacadeSource(&facades);
+  test::RenderTestObject window(test::MakeBox3(-0.2f, -0.2f, 0.4f, 0.2f, 0.2f, 0.4f));
+  std::unique_ptr<Mesh> opening = MakeBox({-0.2f, -0.2f, 0.4f}, {0.2f, 0.2f, 0.41f});
+  MeshShading shading = MeshShadingOf(1, 1, 1);
+  shading.renderGroup = kShaderFacade;
+  shading_.table[opening.get()] = shading;
+  DrawMesh(*opening, &window, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
+  GetShader(kShaderFacade)->Draw();
+  SetFacadeSource(nullptr);
+  const MeshRgba centre = Pixel(32, 32);
+  std::printf("room centre %d %d %d\n", centre[0], centre[1], centre[2]);
+  EXPECT_GT(centre[0] + centre[1] + centre[2], 60);
 }
 
 }  // namespace
