@@ -47,6 +47,13 @@ struct Look {
   float size = 1.0f;  // the man's proportions times this
 };
 
+// A plain colour material of the rigid wildlife models.
+MaterialRef Paint(const Float4& color, const char* name) {
+  auto material = std::make_shared<Material>(Material::FromColor(color, nullptr, 0, -1, false));
+  material->name = name;
+  return material;
+}
+
 // A rounded lump about `centre`: stacked frustums of a sphere stretched by (rx, ry, rz).
 void AddBall(MeshBuilder& builder, const Point3& centre, float rx, float ry, float rz) {
   constexpr int kSlices = 6;
@@ -74,6 +81,21 @@ void AddLimb(MeshBuilder& builder, float length, float top, float bottom) {
   Matrix m;
   m.TranslateXYZ(0, -length, 0);
   builder.AddCylinder(length, bottom, top, true, 1.0f / 36.0f, 8, true, &m);
+}
+
+// A rigid part of a wildlife model at `at` in its parent, holding one mesh per builder.
+ModelPart& AddPart(ModelPart& parent, Model& model, const std::string& name, const Point3& at,
+                   const std::vector<std::pair<MeshBuilder*, MaterialRef>>& meshes) {
+  auto part = std::make_unique<ModelPart>(name, &model);
+  Matrix local;
+  local.Translate(at);
+  part->SetLocalTransform(local);
+  for (const auto& [builder, material] : meshes) {
+    MeshList list;
+    builder->EmitMesh(list, material, true);
+    for (auto& mesh : list) part->AddMesh(std::move(mesh));
+  }
+  return parent.AddChild(std::move(part));
 }
 
 // A skinned figure: empty bone parts placed at their joints (the clips move these), and one
