@@ -105,11 +105,6 @@ void SetUpMoviePass(RenderPass& pass, RenderPassOptions& options, const RenderPa
   pass.probe = viewPass.probe;
 }
 
-std::function<void()>& WildlifeStep() {
-  static std::function<void()> step;
-  return step;
-}
-
 std::optional<std::filesystem::path> NativeOf(const std::string& path) {
   return path.empty() ? std::nullopt : NativeFromPortable(GetFullDataPath(path));
 }
@@ -162,7 +157,6 @@ std::vector<int16_t> MovieFrameSound(const std::vector<uint8_t>& track, const Wa
 
 int EvenMovieSide(int side) { return std::max(2, side & ~1); }
 
-void SetMovieWildlifeStep(std::function<void()> step) { WildlifeStep() = std::move(step); }
 
 CreateMovie::CreateMovie(Settings& settings, View* view)
     : soundSystemOn(platform::IsAudioOpen()), settings_(settings), view_(view) {}
@@ -295,8 +289,8 @@ void CreateMovie::RecordFrame() {
   }
   if (view_) {
     PanelHost* host = GetPanelHost();
+    // The recording runs in the walkthrough: the scene's pass steps its wildlife too.
     if (Scene* scene = host ? host->GetScene() : nullptr) scene->Tick();
-    if (WildlifeStep()) WildlifeStep()();
     DrawPreview();
     if (movieType == 1) {
       RenderSphericalFrame();

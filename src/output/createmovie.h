@@ -37,9 +37,6 @@ std::vector<int16_t> MovieFrameSound(const std::vector<uint8_t>& track, const Wa
                                      float fps, int frameIndex, float gain);
 // A movie side as 4:2:0 encoders take it: even and at least 2.
 int EvenMovieSide(int side);
-// The wildlife's step of one movie frame (the bird flock), installed by its family; none:
-// nothing moves but the scene.
-void SetMovieWildlifeStep(std::function<void()> step);
 
 // A camera tour recorded frame by frame into an MP4 movie. Begin prepares the recording (the
 // bitrate, the tour's frames at the movie's rate, the soundtrack, the targets, the progress
