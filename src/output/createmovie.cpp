@@ -340,10 +340,10 @@ void CreateMovie::RenderNormalFrame() {
                  projection, kRenderFinal, settings_.RP_Movie, kPurposeMovieFrame);
   RenderPassScope restore;
   RenderPass::Apply(&pass);
-  // One pass a frame, as the walkthrough draws: an accumulated picture per frame would take
-  // the software renderer most of a minute at 1080p.
+  // On the software device one pass a frame, as the walkthrough draws: an accumulated picture
+  // per frame would take it most of a minute at 1080p. A graphics card accumulates as usual.
   std::optional<RenderDeviceStateGuard> state;
-  if (RenderDevice* device = Device()) {
+  if (RenderDevice* device = Device(); device && device->deviceType == kDeviceSoftware) {
     state.emplace(*device);
     device->noAccumulation = true;
   }
