@@ -37,27 +37,12 @@
 namespace caldrix {
 namespace {
 
-// A post the birds sit on: a box the picks meet.
-class BenchPost : public Object {
- public:
-  explicit BenchPost(const ObjectRef& handle) : Object(handle) {}
-  void Update() override {}
-  int32_t GetSurfaceDepth() override { return 3; }
-  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override { return box; }
-  Matrix GetXform() override { return Matrix::Identity; }
-  void Pick(PickRecord& pick) override {
-    Point3 hit;
-    if (!IntersectRayBox(box, pick.start, pick.direction, pick.length, &hit)) return;
-    const Point3 d = hit - pick.start;
-    pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
-  }
-  Box3 box;
-};
-
+// Posts the birds sit on: boxes the picks meet, made as accessories.
 class BenchPostCreator : public ControlCreator {
  public:
-  Control* Create(const ObjectRef& handle) override { return new BenchPost(handle); }
+  Control* Create(const ObjectRef& handle) override {
+    return new bench::BenchBoxObject(Box3{}, 0, handle);
+  }
   int32_t GetTypeId() const override { return kAccessoryTypeId; }
   const char* GetTypeName() const override { return "Accessory"; }
   void BuildPropTemplate() override {}
@@ -161,7 +146,7 @@ struct WildlifeBench {
     flock->wallClock = [this] { return now; };
     // Posts 40 inches tall, 60 apart, around the middle of the lot.
     for (int i = 0; i < 24; ++i) {
-      auto* post = static_cast<BenchPost*>(table->CreateObject(kAccessoryTypeId));
+      auto* post = static_cast<bench::BenchBoxObject*>(table->CreateObject(kAccessoryTypeId));
       const float x = 3000.0f + 60.0f * static_cast<float>(i % 6);
       const float z = 3000.0f + 60.0f * static_cast<float>(i / 6);
       const float y = bench::LotHeightAt(x, z);

@@ -56,7 +56,9 @@ inline LotGround MakeLotGround() {
 // A design object that is its box: picks hit the box where the ray enters it.
 class BenchBoxObject : public Object {
  public:
-  explicit BenchBoxObject(const Box3& box, uint32_t kindFlags = 0) : Object(ObjectRef{}), box(box) {
+  explicit BenchBoxObject(const Box3& box, uint32_t kindFlags = 0,
+                          const ObjectRef& handle = ObjectRef{})
+      : Object(handle), box(box) {
     flags |= kindFlags;
   }
   void Update() override {}

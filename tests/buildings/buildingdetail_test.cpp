@@ -16,6 +16,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/objectkeys.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -116,26 +117,11 @@ class BuildingDetailTest : public FamilyTest<RegisterBuildings> {
     detail->Update();
     return detail;
   }
-  static std::string Saved(Object& object) {
-    DynMemStream stream;
-    {
-      PersistStream persist(&stream, PersistStream::kWrite);
-      object.Save(persist);
-    }
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-  }
   static std::string Keys(const std::string& saved) {
     std::string text;
     for (const char byte : saved)
       if (byte != 0) text.push_back(byte);
     return text;
-  }
-  static void Load(Object& object, const std::string& text) {
-    DynMemStream stream;
-    stream.Write(text.data(), text.size());
-    stream.Seek(0);
-    PersistStream persist(&stream, PersistStream::kRead);
-    object.Load(persist);
   }
 };
 
@@ -172,7 +158,7 @@ TEST_F(BuildingDetailTest, KeysRoundTripByteForByteWithTheTwoOffsetsInOrder) {
   detail->mirror = 5;
   detail->clipToRoof = false;
   detail->angles = {1, 2, 3};
-  const std::string first = Saved(*detail);
+  const std::string first = SavedKeys(*detail);
   const std::string keys = Keys(first);
   ASSERT_NE(keys.find("Offset=5"), std::string::npos);
   ASSERT_NE(keys.find("Offset=3,4"), std::string::npos);
@@ -181,16 +167,16 @@ TEST_F(BuildingDetailTest, KeysRoundTripByteForByteWithTheTwoOffsetsInOrder) {
   EXPECT_EQ(keys.find("CustMats"), std::string::npos);
   BuildingDetail* copy = Detail("");
   ASSERT_NE(copy, nullptr);
-  Load(*copy, first);
+  LoadKeys(*copy, first);
   EXPECT_FLOAT_EQ(copy->offset, 5.0f);
   EXPECT_FLOAT_EQ(copy->attachment.offset[0], 3.0f);
   EXPECT_FLOAT_EQ(copy->attachment.offset[1], 4.0f);
   EXPECT_EQ(copy->mirror, 5u);
   EXPECT_FALSE(copy->clipToRoof);
-  EXPECT_EQ(Saved(*copy), first);
+  EXPECT_EQ(SavedKeys(*copy), first);
   // An old design without these keys: clipping on, proportional sizing off.
   BuildingDetail* bare = Detail("");
-  Load(*bare, "");
+  LoadKeys(*bare, "");
   EXPECT_TRUE(bare->clipToRoof);
   EXPECT_FALSE(bare->scaleEvenly);
 }
