@@ -207,6 +207,29 @@ void CadAnnotation::AddPiece(const LineStyle& style, const Point3& a, const Poin
   pieces_.push_back(std::move(piece));
 }
 
+void CadAnnotation::AddLinePieces(const LineStyle& style, const std::vector<Point3>& line) {
+  for (size_t k = 0; k + 1 < line.size(); ++k) AddPiece(style, line[k], line[k + 1]);
+}
+
+void CadAnnotation::SetLeaderPoints(const std::vector<Point3>& points,
+                                    const std::vector<int32_t>& types) {
+  std::vector<Point3> leader = points;
+  std::vector<int32_t> kinds = types;
+  kinds.resize(leader.size(), 0);
+  if (leader.size() == 1) {
+    leader.push_back(leader.front());
+    kinds.push_back(kinds.front());
+  }
+  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+}
+
+void CadAnnotation::AddLeaderBounds() {
+  const Box3 leaderBounds = outline.outline.GetBounds();
+  if (leaderBounds.IsEmpty()) return;
+  Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
+  Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
+}
+
 std::vector<Point3> CadAnnotation::ThinLeader(const std::vector<Point3>& raw,
                                               const Point3& fallback) {
   constexpr float kLeaderSpacing = 0.005f;
@@ -272,8 +295,7 @@ void CadAnnotation::DrawPiecesAndText(const LineStyle& style, RichText& text,
   DrawPlanText(text, position, angle, size);
 }
 
-void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle,
-                                 float size) {
+void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle, float size) {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan || text.empty()) return;
   const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,

@@ -84,6 +84,8 @@ class CadAnnotation : public CadObject {
   // The straight lines the update builds: emptied at its start, each grows the bounds.
   void ClearPieces();
   void AddPiece(const LineStyle& style, const Point3& a, const Point3& b);
+  // A piece for each segment of the open `line`.
+  void AddLinePieces(const LineStyle& style, const std::vector<Point3>& line);
   const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
   // Queues the pieces, then `text` with the top left of its box at `position` (ground), turned
   // by `angle` about the vertical, `size` inches a text unit; a text under 2 pixels or behind
@@ -118,6 +120,12 @@ class CadAnnotation : public CadObject {
   void BuildLeaderLine(const std::vector<Point3>& raw, const std::vector<Point3>& frame,
                        int arrowIndex, float arrowSize, std::vector<Point3>& leader,
                        Matrix& arrowXform);
+
+  // The outline's first curve as the open leader through `points` (a missing type reads 0); a
+  // single point stands for a leader of two equal points.
+  void SetLeaderPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types);
+  // Grows the bounds by the box of the outline's tessellated leader, when it has points.
+  void AddLeaderBounds();
 
   // The arrow-head width of the drawing: none without a line, else the line's width but at
   // least a pixel.
