@@ -22,6 +22,7 @@
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "plan/richtext.h"
+#include "plan/uirtext.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/planlinedrawing.h"
 #include "render/shaders/lines/wideline.h"
@@ -484,6 +485,32 @@ bool DimensionLook::GetLookRow(const DimensionRowIds& ids, int32_t id, std::stri
     return false;
   }
   return true;
+}
+
+void DimensionLook::PutMeasureTextRows(std::vector<Prop>& props, const DimensionRowIds& ids,
+                                       int32_t groupId, const char* owner,
+                                       const std::string& textValue, uint32_t alignCaption,
+                                       uint32_t alignItems, bool objectRows) const {
+  constexpr uint32_t kMeasureTextGroupText = 6676;
+  constexpr uint32_t kMeasureTextCaption = 6398;
+  constexpr uint32_t kMeasureUnitsCaption = 9969;
+  constexpr uint32_t kMeasureUnitsItems = 9970;
+  constexpr uint32_t kMeasureSizeCaption = 6372;
+  constexpr int32_t kMeasureLengthUnit = 1;
+  PutProp(props, Prop(groupId, GetResString(kMeasureTextGroupText), Prop::kGroup, "1", owner));
+  PutProp(props,
+          Prop(ids.text, textValue, UIRText::kType, GetResString(kMeasureTextCaption), "1", "1"));
+  PutProp(props, Prop(ids.align, std::to_string(textAlign), Prop::kListBox,
+                      GetResString(alignCaption) + "," + GetResString(alignItems), {}, "0"));
+  PutProp(props, Prop(ids.units, std::to_string(units), Prop::kListBox,
+                      GetResString(kMeasureUnitsCaption) + "," + GetResString(kMeasureUnitsItems),
+                      {}, "0"));
+  if (objectRows) {
+    PutProp(props, CadAnnotation::MakeTextFormatRow(ids.font, text, CadAnnotation::kTextFont));
+    PutProp(props, CadAnnotation::MakeTextFormatRow(ids.style, text, CadAnnotation::kTextStyle));
+  }
+  PutProp(props, Prop::MakeFloat(ids.textHeight, kMeasureLengthUnit, textHeight, 0, 1.0f, 720.0f,
+                                 GetResString(kMeasureSizeCaption), 1.0f, 720.0f));
 }
 
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {

@@ -159,6 +159,12 @@ struct DimensionLook {
   // The look from a tool's values: a missing row gives 0, a missing line style the default;
   // the text becomes one plain run in the Arial face.
   void SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values);
+  // The rows of a measuring dimension's text group (named by `owner`), from its heading
+  // `groupId` to the text size: the text `textValue`, the alignment list (`alignCaption` and
+  // `alignItems`), the units list, on an object's page the font and style, and the size.
+  void PutMeasureTextRows(std::vector<Prop>& props, const DimensionRowIds& ids, int32_t groupId,
+                          const char* owner, const std::string& textValue, uint32_t alignCaption,
+                          uint32_t alignItems, bool objectRows) const;
 
   int arrowIndex = 1;
   float arrowSize = 24.0f;
