@@ -33,6 +33,18 @@ struct TimedLightFields {
   float& effectOffset;
 };
 
+// The light of an object whose fields carry TimedLight's names, its hours in `onTime`.
+template <class Kind>
+TimedLight TimedLightOf(const Kind& object, int32_t onTime) {
+  return {onTime,        object.color,       object.brightness,  object.temperature,
+          object.effect, object.effectSpeed, object.effectOffset};
+}
+template <class Kind>
+TimedLightFields TimedLightFieldsOf(Kind& object, int32_t& onTime) {
+  return {onTime,        object.color,       object.brightness,  object.temperature,
+          object.effect, object.effectSpeed, object.effectOffset};
+}
+
 // A kind's row ids of its light group, in page order.
 struct TimedLightRowIds {
   int32_t group;

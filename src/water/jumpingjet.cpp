@@ -63,16 +63,6 @@ const TimedLightLook kJetLight{
     true,
     false};
 
-TimedLight JetLightOf(const JumpingJet& j) {
-  return {j.lightOnTime, j.color,       j.brightness,  j.temperature,
-          j.effect,      j.effectSpeed, j.effectOffset};
-}
-
-TimedLightFields JetLightFields(JumpingJet& j) {
-  return {j.lightOnTime, j.color,       j.brightness,  j.temperature,
-          j.effect,      j.effectSpeed, j.effectOffset};
-}
-
 // The jet's own rows, from the angle on; `object` null for the template.
 void PutJetRows(std::vector<Prop>& props, const JumpingJet& j, const JumpingJet* object) {
   using J = JumpingJet;
@@ -91,7 +81,7 @@ void PutJetRows(std::vector<Prop>& props, const JumpingJet& j, const JumpingJet*
     PutProp(props, Prop(J::kTravelTimeRow, FormatUnitValue(5, j.travelTime, 2), Prop::kStatic,
                         GetResString(6410)));
   PutProp(props, Prop::MakeCheck(J::kShowFixtureRow, j.showFixture ? 1 : 0, GetResString(6546)));
-  PutTimedLightRows(props, kJetLight, JetLightOf(j));
+  PutTimedLightRows(props, kJetLight, TimedLightOf(j, j.lightOnTime));
 }
 
 // The accessory rows a jet does not offer: the model, surface snapping, terrain alignment and
@@ -147,7 +137,7 @@ void JumpingJet::TakeTemplate(const std::vector<Prop>& props) {
   offTime = std::clamp(number(kOffTimeRow, 1.0f), 0.0f, 60.0f);
   startDelay = std::clamp(number(kStartDelayRow, 0.0f), 0.0f, 60.0f);
   flowRate = std::clamp(number(kFlowRateRow, 50.0f), kMinFlowRate, kMaxFlowRate);
-  TakeTimedLightTemplate(props, kJetLight, JetLightFields(*this));
+  TakeTimedLightTemplate(props, kJetLight, TimedLightFieldsOf(*this, lightOnTime));
   showFixture = number(kShowFixtureRow, 1.0f) > 0.0f;
 }
 
@@ -189,7 +179,7 @@ void JumpingJet::Save(PersistStream& stream) {
   stream.WriteFloat("StartDelay", startDelay);
   stream.WriteFloat("FlowRate", flowRate);
   stream.WriteUInt("Color", SwapRedBlue(color));
-  SaveTimedLight(stream, "LightOnTime", JetLightOf(*this));
+  SaveTimedLight(stream, "LightOnTime", TimedLightOf(*this, lightOnTime));
   stream.WriteInt("ShowFixture", showFixture ? 1 : 0);
 }
 
@@ -209,7 +199,7 @@ void JumpingJet::Load(PersistStream& stream) {
   flowRate = std::clamp(number("FlowRate", 0.0f), 0.0f, kMaxFlowRate);
   if (stream.ReadValue("Color"))
     color = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())));
-  LoadTimedLight(stream, "LightOnTime", JetLightFields(*this));
+  LoadTimedLight(stream, "LightOnTime", TimedLightFieldsOf(*this, lightOnTime));
   showFixture = integer("ShowFixture", 1) > 0;
   // The fixture is always at the model's own size.
   size = nativeSize;
@@ -258,7 +248,7 @@ void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       showFixture = PathLightInt(value) > 0;
       break;
     default:
-      if (SetTimedLightProp(kJetLight, JetLightFields(*this), id, value)) break;
+      if (SetTimedLightProp(kJetLight, TimedLightFieldsOf(*this, lightOnTime), id, value)) break;
       Accessory::SetProp(id, value, extra);
       return;
   }
@@ -295,7 +285,7 @@ void JumpingJet::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = showFixture ? "1" : "0";
       break;
     default:
-      if (!GetTimedLightProp(kJetLight, JetLightOf(*this), id, value))
+      if (!GetTimedLightProp(kJetLight, TimedLightOf(*this, lightOnTime), id, value))
         Accessory::GetProp(id, value, extra);
       break;
   }

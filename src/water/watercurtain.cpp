@@ -67,14 +67,6 @@ const TimedLightLook kCurtainLight{
     true,
     false};
 
-TimedLight CurtainLightOf(const WaterCurtain& c) {
-  return {c.onTime, c.color, c.brightness, c.temperature, c.effect, c.effectSpeed, c.effectOffset};
-}
-
-TimedLightFields CurtainLightFields(WaterCurtain& c) {
-  return {c.onTime, c.color, c.brightness, c.temperature, c.effect, c.effectSpeed, c.effectOffset};
-}
-
 // The rows the page and the template share, from the options group on; `object` null for the
 // template (its values are the kind's defaults, and the rows a new curtain cannot have yet are
 // left out).
@@ -110,7 +102,7 @@ void PutCurtainRows(std::vector<Prop>& props, const WaterCurtain& c, const Water
     c.outline.GetPointDataText(0, height.value, list);
   }
   PutProp(props, height);
-  PutTimedLightRows(props, kCurtainLight, CurtainLightOf(c));
+  PutTimedLightRows(props, kCurtainLight, TimedLightOf(c, c.onTime));
 }
 
 // The pipe's cross-section: a heptagon 1 inch across standing across the path, made once.
@@ -183,7 +175,7 @@ void WaterCurtain::TakeTemplate(const std::vector<Prop>& props) {
   spacing = number(kSpacingRow, 2.0f);
   flowRate = number(kFlowRateRow, 1.0f);
   pattern = static_cast<int32_t>(number(kPatternRow, 0.0f));
-  TakeTimedLightTemplate(props, kCurtainLight, CurtainLightFields(*this));
+  TakeTimedLightTemplate(props, kCurtainLight, TimedLightFieldsOf(*this, onTime));
   const Prop* style = FindPathLightRow(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
@@ -223,7 +215,7 @@ void WaterCurtain::Save(PersistStream& stream) {
   stream.WriteFloat("Spacing", spacing);
   stream.WriteFloat("FlowRate", flowRate);
   stream.WriteInt("Pattern", pattern);
-  SaveTimedLight(stream, "OnTime", CurtainLightOf(*this));
+  SaveTimedLight(stream, "OnTime", TimedLightOf(*this, onTime));
   stream.WriteString("LineStyle", LineStyleToText(lineStyle));
   outline.SaveCurves(stream);
 }
@@ -248,7 +240,7 @@ void WaterCurtain::Load(PersistStream& stream) {
   if (spacing > 0.0f) spacing = std::clamp(spacing, 1.0f, 48.0f);
   flowRate = std::min(number("FlowRate", 0.0f), 100.0f);
   pattern = integer("Pattern", 0);
-  LoadTimedLight(stream, "OnTime", CurtainLightFields(*this));
+  LoadTimedLight(stream, "OnTime", TimedLightFieldsOf(*this, onTime));
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, stream.ReadValue("LineStyle") ? stream.value() : std::string());
   outline.LoadCurves(stream);
@@ -299,7 +291,7 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       outline.GetPointDataText(0, value, extra ? *extra : list);
       break;
     default:
-      GetTimedLightProp(kCurtainLight, CurtainLightOf(*this), id, value);
+      GetTimedLightProp(kCurtainLight, TimedLightOf(*this, onTime), id, value);
       break;
   }
 }
@@ -344,7 +336,7 @@ void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extr
       if (!outline.SetPointDataFromText(0, value, extra)) return;
       break;
     default:
-      if (!SetTimedLightProp(kCurtainLight, CurtainLightFields(*this), id, value)) return;
+      if (!SetTimedLightProp(kCurtainLight, TimedLightFieldsOf(*this, onTime), id, value)) return;
       break;
   }
   MarkDirty(kDirtyFull);

@@ -67,14 +67,6 @@ const TimedLightLook kWaterfallLight{
     false,
     true};
 
-TimedLight LightOf(const Waterfall& w) {
-  return {w.onTime, w.color, w.brightness, w.temperature, w.effect, w.effectSpeed, w.effectOffset};
-}
-
-TimedLightFields LightFieldsOf(Waterfall& w) {
-  return {w.onTime, w.color, w.brightness, w.temperature, w.effect, w.effectSpeed, w.effectOffset};
-}
-
 class CreatorWaterfall : public ControlCreator {
  public:
   Control* Create(const ObjectRef& handle) override { return new Waterfall(handle); }
@@ -133,7 +125,7 @@ const std::vector<Prop>& Waterfall::KindTemplate() const {
 void Waterfall::Setup(std::string_view path, const Point3& point, float height) {
   const Point3 zero{0.0f, 0.0f, 0.0f};
   Accessory::Setup(path, point, zero, zero, height, false, false, true);
-  TakeTimedLightTemplate(KindTemplate(), kWaterfallLight, LightFieldsOf(*this));
+  TakeTimedLightTemplate(KindTemplate(), kWaterfallLight, TimedLightFieldsOf(*this, onTime));
   MarkDirty(kDirtyFull);
 }
 
@@ -341,7 +333,7 @@ void Waterfall::Save(PersistStream& stream) {
   Accessory::Save(stream);
   stream.WriteInt("OnTime", onTime);
   stream.WriteUInt("Color", SwapRedBlue(color));
-  SaveTimedLightShine(stream, LightOf(*this));
+  SaveTimedLightShine(stream, TimedLightOf(*this, onTime));
   stream.WriteInt("AddFlowingWater", addFlowingWater ? 1 : 0);
 }
 
@@ -393,13 +385,13 @@ void Waterfall::GetProps(std::vector<Prop>& props) {
     PutProp(props,
             Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0, Text(kFlowingWaterText)));
   }
-  PutTimedLightRows(props, kWaterfallLight, LightOf(*this));
+  PutTimedLightRows(props, kWaterfallLight, TimedLightOf(*this, onTime));
 }
 
 void Waterfall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == kFlowingWaterRow) {
     addFlowingWater = static_cast<int32_t>(ParseCInteger(value)) > 0;
-  } else if (!SetTimedLightProp(kWaterfallLight, LightFieldsOf(*this), id, value)) {
+  } else if (!SetTimedLightProp(kWaterfallLight, TimedLightFieldsOf(*this, onTime), id, value)) {
     Accessory::SetProp(id, value, extra);
     return;
   }
@@ -409,7 +401,7 @@ void Waterfall::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
 void Waterfall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (id == kFlowingWaterRow) {
     value = std::to_string(addFlowingWater ? 1 : 0);
-  } else if (!GetTimedLightProp(kWaterfallLight, LightOf(*this), id, value)) {
+  } else if (!GetTimedLightProp(kWaterfallLight, TimedLightOf(*this, onTime), id, value)) {
     Accessory::GetProp(id, value, extra);
   }
 }

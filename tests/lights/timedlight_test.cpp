@@ -16,9 +16,7 @@ constexpr TimedLightRowIds kTimedIds{40, 41, 42, 43, 44, 45, 46, 47};
 const TimedLightLook kStrictLook{kTimedIds, "", "Owner", 0, 0, 0, false, true};
 const TimedLightLook kLooseLook{kTimedIds, "Owner", "", 6, 18, 5, true, false};
 
-TimedLightFields FieldsOf(TimedLight& l) {
-  return {l.onTime, l.color, l.brightness, l.temperature, l.effect, l.effectSpeed, l.effectOffset};
-}
+TimedLightFields FieldsOf(TimedLight& light) { return TimedLightFieldsOf(light, light.onTime); }
 
 const Prop& RowOf(const std::vector<Prop>& props, int32_t id) {
   return props[static_cast<size_t>(FindPropIndex(props, id))];
