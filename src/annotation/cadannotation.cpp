@@ -513,6 +513,27 @@ void DimensionLook::PutMeasureTextRows(std::vector<Prop>& props, const Dimension
                                  GetResString(kMeasureSizeCaption), 1.0f, 720.0f));
 }
 
+void DimensionLook::SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
+                                   const std::string& shown, int paragraphAlign) {
+  const std::string* arrow = FindRowValue(values, ids.arrowStyle);
+  const std::string* size = FindRowValue(values, ids.arrowSize);
+  const std::string* height = FindRowValue(values, ids.textHeight);
+  const std::string* line = FindRowValue(values, ids.lineStyle);
+  const std::string* font = FindRowValue(values, ids.font);
+  const std::string* style = FindRowValue(values, ids.style);
+  const std::string* colour = FindRowValue(values, ids.color);
+  arrowIndex = arrow ? RowWhole(*arrow) : 0;
+  arrowSize = size ? RowNumber(*size) : 0.0f;
+  textHeight = height ? RowNumber(*height) : 0.0f;
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  if (line) LineStyleFromText(lineStyle, *line);
+  // The colour row carries blue in the low byte, the text red.
+  text.SetPlainText(
+      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, paragraphAlign,
+      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
+  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+}
+
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {
   auto number = [&values](int32_t id) {
     const std::string* value = FindRowValue(values, id);

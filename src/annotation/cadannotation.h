@@ -159,6 +159,11 @@ struct DimensionLook {
   // The look from a tool's values: a missing row gives 0, a missing line style the default;
   // the text becomes one plain run in the Arial face.
   void SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values);
+  // A label's look from a tool's values: a missing row gives 0, a missing line style none; the
+  // text `shown` becomes one run of the font, colour (else white) and, for a plain text, the
+  // style of the rows, aligned by `paragraphAlign`.
+  void SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
+                      const std::string& shown, int paragraphAlign);
   // The rows of a measuring dimension's text group (named by `owner`), from its heading
   // `groupId` to the text size: the text `textValue`, the alignment list (`alignCaption` and
   // `alignItems`), the units list, on an object's page the font and style, and the size.

@@ -135,30 +135,12 @@ void CadLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
 
 void CadLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                              const std::string* plain, const std::vector<Prop>& values) {
-  auto number = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowNumber(*v) : 0.0f;
-  };
-  auto whole = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowWhole(*v) : 0;
-  };
-  arrowIndex = whole(kArrowStyleProp);
-  arrowSize = number(kArrowSizeProp);
-  textAngle = number(kAngleProp);
-  textHeight = number(kTextHeightProp);
+  const std::string* angle = FindRowValue(values, kAngleProp);
+  const std::string* align = FindRowValue(values, kAlignProp);
+  textAngle = angle ? RowNumber(*angle) : 0.0f;
   SetupFrame(kLeaderLabelFrame, values);
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
-  const std::string* font = FindRowValue(values, kFontProp);
-  const std::string* style = FindRowValue(values, kStyleProp);
-  const std::string* colour = FindRowValue(values, kColorProp);
-  const std::string shown = plain ? *plain : GetResString(kLeaderLabelDefaultText);
-  // The colour row carries blue in the low byte, the text red.
-  text.SetPlainText(
-      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, whole(kAlignProp),
-      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
-  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+  SetupLabelLook(kLeaderLabelRows, values, plain ? *plain : GetResString(kLeaderLabelDefaultText),
+                 align ? RowWhole(*align) : 0);
   SetLeaderPoints(points, types);
   MarkDirty(kDirtyFull);
 }

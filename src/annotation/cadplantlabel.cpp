@@ -175,28 +175,13 @@ void CadPlantLabel::SetupFromTool(const std::vector<Point3>& points,
     const std::string* v = FindRowValue(values, id);
     return v ? RowNumber(*v) : 0.0f;
   };
-  auto whole = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowWhole(*v) : 0;
-  };
   const std::string* plantPath = FindRowValue(values, kPathProp);
+  const std::string* align = FindRowValue(values, kAlignProp);
   size = number(kSizeProp);
   angle = number(kAngleProp);
+  textAlign = align ? RowWhole(*align) : 0;
   SetupFrame(kPlantLabelFrame, values);
-  arrowIndex = whole(kArrowStyleProp);
-  arrowSize = number(kArrowSizeProp);
-  textAlign = whole(kAlignProp);
-  textHeight = number(kTextHeightProp);
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
-  const std::string* font = FindRowValue(values, kFontProp);
-  const std::string* style = FindRowValue(values, kStyleProp);
-  const std::string* colour = FindRowValue(values, kColorProp);
-  const std::string shown = plain && !plain->empty() ? *plain : TwoNamesText();
-  text.SetPlainText(
-      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, 0,
-      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
-  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+  SetupLabelLook(kPlantLabelRows, values, plain && !plain->empty() ? *plain : TwoNamesText(), 0);
   SetLeaderPoints(points, types);
   SetPath(plantPath ? *plantPath : std::string{});
 }
