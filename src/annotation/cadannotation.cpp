@@ -534,6 +534,23 @@ void DimensionLook::SetupLabelLook(const DimensionRowIds& ids, const std::vector
   if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
 }
 
+uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphAlign) {
+  uint32_t style = 0;
+  uint32_t align = 0;
+  CadAnnotation::ReadEarlyText(stream, text, [&] {
+    stream.ReadUInt("TextStyle", style);
+    stream.ReadUInt("TextAlign", align);
+    stream.ReadFloat("TextHeight", textHeight);
+  });
+  const std::string plain = text.GetPlainText();
+  const int32_t font = text.GetCommonFont();
+  const uint32_t colour = text.GetColor();
+  text.SetPlainText(plain, font < 0 ? 0 : font, CadAnnotation::EarlyTextStyle(style),
+                    paragraphAlign < 0 ? static_cast<int32_t>(align) : paragraphAlign, colour,
+                    true);
+  return align;
+}
+
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {
   auto number = [&values](int32_t id) {
     const std::string* value = FindRowValue(values, id);

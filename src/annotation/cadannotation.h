@@ -164,6 +164,10 @@ struct DimensionLook {
   // style of the rows, aligned by `paragraphAlign`.
   void SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
                       const std::string& shown, int paragraphAlign);
+  // An early label record's text ("Text", "Font", "TextStyle", "TextAlign", "TextHeight",
+  // "TextColor") as one plain run of its style, aligned by `paragraphAlign` (below 0: the
+  // record's alignment); answers the record's alignment.
+  uint32_t LoadEarlyLabelText(PersistStream& stream, int paragraphAlign);
   // The rows of a measuring dimension's text group (named by `owner`), from its heading
   // `groupId` to the text size: the text `textValue`, the alignment list (`alignCaption` and
   // `alignItems`), the units list, on an object's page the font and style, and the size.

@@ -258,21 +258,6 @@ void CadLabel::Save(PersistStream& stream) {
   stream.WriteText("Text", StoredPlainText(text));
 }
 
-void CadLabel::LoadEarlyText(PersistStream& stream) {
-  uint32_t style = 0;
-  uint32_t align = 0;
-  ReadEarlyText(stream, text, [&] {
-    stream.ReadUInt("TextStyle", style);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextHeight", textHeight);
-  });
-  const std::string plain = text.GetPlainText();
-  const int32_t font = text.GetCommonFont();
-  const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), static_cast<int32_t>(align),
-                    colour, true);
-}
-
 void CadLabel::Load(PersistStream& stream) {
   CadObject::Load(stream);
   int32_t version = 0;
@@ -287,7 +272,7 @@ void CadLabel::Load(PersistStream& stream) {
     stream.ReadFloat("TextHeight", textHeight);
     text.ReadFromStream(stream);
   } else {
-    LoadEarlyText(stream);
+    LoadEarlyLabelText(stream, -1);
   }
   textAngle = 0.0f;
   stream.ReadFloat("TextAngle", textAngle);

@@ -106,7 +106,6 @@ class CadLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
  private:
   void BuildOutline(const Point3& c, float tw, float th);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-  void LoadEarlyText(PersistStream& stream);
 
   OutlineLook look_;
   // The fill's plain white picture, tinted by the fill colour.

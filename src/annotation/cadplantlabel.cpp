@@ -376,21 +376,6 @@ void CadPlantLabel::Save(PersistStream& stream) {
   outline.SaveCurves(stream);
 }
 
-void CadPlantLabel::LoadEarlyText(PersistStream& stream) {
-  uint32_t style = 0;
-  uint32_t align = 0;
-  ReadEarlyText(stream, text, [&] {
-    stream.ReadUInt("TextStyle", style);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextHeight", textHeight);
-  });
-  textAlign = static_cast<int>(align);
-  const std::string plain = text.GetPlainText();
-  const int32_t font = text.GetCommonFont();
-  const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), 1, colour, true);
-}
-
 void CadPlantLabel::Load(PersistStream& stream) {
   CadObject::Load(stream);
   int32_t version = 0;
@@ -410,7 +395,7 @@ void CadPlantLabel::Load(PersistStream& stream) {
     stream.ReadFloat("TextHeight", textHeight);
     text.ReadFromStream(stream);
   } else {
-    LoadEarlyText(stream);
+    textAlign = static_cast<int>(LoadEarlyLabelText(stream, 1));
   }
   LoadFill(stream);
   size = 0.0f;

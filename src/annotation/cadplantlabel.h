@@ -126,7 +126,6 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFr
   void BuildOutline(const Point3& c, float w, float& width, float& depth, Point3& centre);
   void PlaceText(const Point3& c, float w, float d, const Matrix& turn);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-  void LoadEarlyText(PersistStream& stream);
 
   CadSymbol* picture_ = nullptr;
   ObjectRef pictureRef_{-1, 0};
