@@ -18,12 +18,12 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "models/model.h"
 #include "objects/controlcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
-#include "models/model.h"
 #include "render/device/renderpass.h"
 #include "scene/groundheight.h"
 #include "scene/planshadows.h"
@@ -372,8 +372,7 @@ void Cad3DLabel::Update() {
   Bounds.AddPoint(cameraPosition);
   BuildLeaderLine(raw, outlineLine, arrowIndex, arrowSize, leaderLine, arrowXform);
   PlaceText(frameTurn);
-  for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
-    AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);
+  AddLinePieces(lineStyle, leaderLine);
   for (size_t k = 0; k < outlineLine.size() && outlineLine.size() >= 3; ++k)
     AddPiece(lineStyle, outlineLine[k], outlineLine[(k + 1) % outlineLine.size()]);
 }

@@ -22,6 +22,7 @@
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "plan/richtext.h"
+#include "plan/uirtext.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/planlinedrawing.h"
 #include "render/shaders/lines/wideline.h"
@@ -207,6 +208,29 @@ void CadAnnotation::AddPiece(const LineStyle& style, const Point3& a, const Poin
   pieces_.push_back(std::move(piece));
 }
 
+void CadAnnotation::AddLinePieces(const LineStyle& style, const std::vector<Point3>& line) {
+  for (size_t k = 0; k + 1 < line.size(); ++k) AddPiece(style, line[k], line[k + 1]);
+}
+
+void CadAnnotation::SetLeaderPoints(const std::vector<Point3>& points,
+                                    const std::vector<int32_t>& types) {
+  std::vector<Point3> leader = points;
+  std::vector<int32_t> kinds = types;
+  kinds.resize(leader.size(), 0);
+  if (leader.size() == 1) {
+    leader.push_back(leader.front());
+    kinds.push_back(kinds.front());
+  }
+  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+}
+
+void CadAnnotation::AddLeaderBounds() {
+  const Box3 leaderBounds = outline.outline.GetBounds();
+  if (leaderBounds.IsEmpty()) return;
+  Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
+  Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
+}
+
 std::vector<Point3> CadAnnotation::ThinLeader(const std::vector<Point3>& raw,
                                               const Point3& fallback) {
   constexpr float kLeaderSpacing = 0.005f;
@@ -272,8 +296,7 @@ void CadAnnotation::DrawPiecesAndText(const LineStyle& style, RichText& text,
   DrawPlanText(text, position, angle, size);
 }
 
-void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle,
-                                 float size) {
+void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle, float size) {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan || text.empty()) return;
   const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
@@ -462,6 +485,70 @@ bool DimensionLook::GetLookRow(const DimensionRowIds& ids, int32_t id, std::stri
     return false;
   }
   return true;
+}
+
+void DimensionLook::PutMeasureTextRows(std::vector<Prop>& props, const DimensionRowIds& ids,
+                                       int32_t groupId, const char* owner,
+                                       const std::string& textValue, uint32_t alignCaption,
+                                       uint32_t alignItems, bool objectRows) const {
+  constexpr uint32_t kMeasureTextGroupText = 6676;
+  constexpr uint32_t kMeasureTextCaption = 6398;
+  constexpr uint32_t kMeasureUnitsCaption = 9969;
+  constexpr uint32_t kMeasureUnitsItems = 9970;
+  constexpr uint32_t kMeasureSizeCaption = 6372;
+  constexpr int32_t kMeasureLengthUnit = 1;
+  PutProp(props, Prop(groupId, GetResString(kMeasureTextGroupText), Prop::kGroup, "1", owner));
+  PutProp(props,
+          Prop(ids.text, textValue, UIRText::kType, GetResString(kMeasureTextCaption), "1", "1"));
+  PutProp(props, Prop(ids.align, std::to_string(textAlign), Prop::kListBox,
+                      GetResString(alignCaption) + "," + GetResString(alignItems), {}, "0"));
+  PutProp(props, Prop(ids.units, std::to_string(units), Prop::kListBox,
+                      GetResString(kMeasureUnitsCaption) + "," + GetResString(kMeasureUnitsItems),
+                      {}, "0"));
+  if (objectRows) {
+    PutProp(props, CadAnnotation::MakeTextFormatRow(ids.font, text, CadAnnotation::kTextFont));
+    PutProp(props, CadAnnotation::MakeTextFormatRow(ids.style, text, CadAnnotation::kTextStyle));
+  }
+  PutProp(props, Prop::MakeFloat(ids.textHeight, kMeasureLengthUnit, textHeight, 0, 1.0f, 720.0f,
+                                 GetResString(kMeasureSizeCaption), 1.0f, 720.0f));
+}
+
+void DimensionLook::SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
+                                   const std::string& shown, int paragraphAlign) {
+  const std::string* arrow = FindRowValue(values, ids.arrowStyle);
+  const std::string* size = FindRowValue(values, ids.arrowSize);
+  const std::string* height = FindRowValue(values, ids.textHeight);
+  const std::string* line = FindRowValue(values, ids.lineStyle);
+  const std::string* font = FindRowValue(values, ids.font);
+  const std::string* style = FindRowValue(values, ids.style);
+  const std::string* colour = FindRowValue(values, ids.color);
+  arrowIndex = arrow ? RowWhole(*arrow) : 0;
+  arrowSize = size ? RowNumber(*size) : 0.0f;
+  textHeight = height ? RowNumber(*height) : 0.0f;
+  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
+  if (line) LineStyleFromText(lineStyle, *line);
+  // The colour row carries blue in the low byte, the text red.
+  text.SetPlainText(
+      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, paragraphAlign,
+      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
+  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
+}
+
+uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphAlign) {
+  uint32_t style = 0;
+  uint32_t align = 0;
+  CadAnnotation::ReadEarlyText(stream, text, [&] {
+    stream.ReadUInt("TextStyle", style);
+    stream.ReadUInt("TextAlign", align);
+    stream.ReadFloat("TextHeight", textHeight);
+  });
+  const std::string plain = text.GetPlainText();
+  const int32_t font = text.GetCommonFont();
+  const uint32_t colour = text.GetColor();
+  text.SetPlainText(plain, font < 0 ? 0 : font, CadAnnotation::EarlyTextStyle(style),
+                    paragraphAlign < 0 ? static_cast<int32_t>(align) : paragraphAlign, colour,
+                    true);
+  return align;
 }
 
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {

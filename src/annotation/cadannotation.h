@@ -84,6 +84,8 @@ class CadAnnotation : public CadObject {
   // The straight lines the update builds: emptied at its start, each grows the bounds.
   void ClearPieces();
   void AddPiece(const LineStyle& style, const Point3& a, const Point3& b);
+  // A piece for each segment of the open `line`.
+  void AddLinePieces(const LineStyle& style, const std::vector<Point3>& line);
   const std::vector<std::unique_ptr<WideLine>>& Pieces() const { return pieces_; }
   // Queues the pieces, then `text` with the top left of its box at `position` (ground), turned
   // by `angle` about the vertical, `size` inches a text unit; a text under 2 pixels or behind
@@ -119,6 +121,12 @@ class CadAnnotation : public CadObject {
                        int arrowIndex, float arrowSize, std::vector<Point3>& leader,
                        Matrix& arrowXform);
 
+  // The outline's first curve as the open leader through `points` (a missing type reads 0); a
+  // single point stands for a leader of two equal points.
+  void SetLeaderPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types);
+  // Grows the bounds by the box of the outline's tessellated leader, when it has points.
+  void AddLeaderBounds();
+
   // The arrow-head width of the drawing: none without a line, else the line's width but at
   // least a pixel.
   static float ArrowWidth(const LineStyle& style, float pixelSize);
@@ -151,6 +159,21 @@ struct DimensionLook {
   // The look from a tool's values: a missing row gives 0, a missing line style the default;
   // the text becomes one plain run in the Arial face.
   void SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values);
+  // A label's look from a tool's values: a missing row gives 0, a missing line style none; the
+  // text `shown` becomes one run of the font, colour (else white) and, for a plain text, the
+  // style of the rows, aligned by `paragraphAlign`.
+  void SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
+                      const std::string& shown, int paragraphAlign);
+  // An early label record's text ("Text", "Font", "TextStyle", "TextAlign", "TextHeight",
+  // "TextColor") as one plain run of its style, aligned by `paragraphAlign` (below 0: the
+  // record's alignment); answers the record's alignment.
+  uint32_t LoadEarlyLabelText(PersistStream& stream, int paragraphAlign);
+  // The rows of a measuring dimension's text group (named by `owner`), from its heading
+  // `groupId` to the text size: the text `textValue`, the alignment list (`alignCaption` and
+  // `alignItems`), the units list, on an object's page the font and style, and the size.
+  void PutMeasureTextRows(std::vector<Prop>& props, const DimensionRowIds& ids, int32_t groupId,
+                          const char* owner, const std::string& textValue, uint32_t alignCaption,
+                          uint32_t alignItems, bool objectRows) const;
 
   int arrowIndex = 1;
   float arrowSize = 24.0f;

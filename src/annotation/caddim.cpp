@@ -23,7 +23,6 @@
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
-#include "plan/uirtext.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "view/outlinedrawing.h"
@@ -40,13 +39,8 @@ constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kArrowSizeCaption = 6584;
 constexpr uint32_t kEditPointsText = 6286;
-constexpr uint32_t kTextGroupText = 6676;
-constexpr uint32_t kTextCaption = 6398;
 constexpr uint32_t kAlignCaption = 6580;
 constexpr uint32_t kAlignItems = 6581;
-constexpr uint32_t kUnitsCaption = 9969;
-constexpr uint32_t kUnitsItems = 9970;
-constexpr uint32_t kSizeCaption = 6372;
 constexpr uint32_t kOffsetCaption = 6677;
 constexpr int32_t kLengthUnit = 1;
 
@@ -59,10 +53,9 @@ class CreatorCadDim : public ControlCreator {
 };
 
 constexpr DimensionRowIds kDimRows = {
-    CadDim::kArrowStyleProp, CadDim::kArrowSizeProp, CadDim::kLineStyleProp,
-    CadDim::kTextProp,       CadDim::kUnitsProp,     CadDim::kFontProp,
-    CadDim::kStyleProp,      CadDim::kAlignProp,     CadDim::kTextHeightProp,
-    CadDim::kColorProp};
+    CadDim::kArrowStyleProp, CadDim::kArrowSizeProp, CadDim::kLineStyleProp, CadDim::kTextProp,
+    CadDim::kUnitsProp,      CadDim::kFontProp,      CadDim::kStyleProp,     CadDim::kAlignProp,
+    CadDim::kTextHeightProp, CadDim::kColorProp};
 
 float Length(const Point3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Point3 UnitOf(const Point3& v) {
@@ -132,18 +125,8 @@ void CadDim::PutRows(std::vector<Prop>& props, const std::string& textValue, boo
                                  GetResString(kArrowSizeCaption), 1.0f, 120.0f));
   PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle, "1"));
   PutProp(props, Prop::MakeSimple(kEditPointsProp, Prop::kToggle, GetResString(kEditPointsText)));
-  PutProp(props, Prop(kTextGroupProp, GetResString(kTextGroupText), Prop::kGroup, "1", "CadDim"));
-  PutProp(props, Prop(kTextProp, textValue, UIRText::kType, GetResString(kTextCaption), "1", "1"));
-  PutProp(props, Prop(kAlignProp, std::to_string(textAlign), Prop::kListBox,
-                      GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
-  PutProp(props, Prop(kUnitsProp, std::to_string(units), Prop::kListBox,
-                      GetResString(kUnitsCaption) + "," + GetResString(kUnitsItems), {}, "0"));
-  if (objectRows) {
-    PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
-    PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
-  }
-  PutProp(props, Prop::MakeFloat(kTextHeightProp, kLengthUnit, textHeight, 0, 1.0f, 720.0f,
-                                 GetResString(kSizeCaption), 1.0f, 720.0f));
+  PutMeasureTextRows(props, kDimRows, kTextGroupProp, "CadDim", textValue, kAlignCaption,
+                     kAlignItems, objectRows);
   PutProp(props, Prop::MakeFloat(kTextOffsetProp, 0, textOffset, 0, -100.0f, 100.0f,
                                  GetResString(kOffsetCaption), -100.0f, 100.0f));
   if (objectRows) PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));

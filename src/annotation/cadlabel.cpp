@@ -36,18 +36,11 @@ constexpr uint32_t kLeaderLabelEditPointsText = 6286;
 constexpr uint32_t kLeaderLabelPointTypeItems = 6121;
 constexpr uint32_t kLeaderLabelTextGroupText = 6676;
 constexpr uint32_t kLeaderLabelTextCaption = 6398;
-constexpr uint32_t kLeaderLabelOutlineCaption = 6585;
-constexpr uint32_t kLeaderLabelOutlineItems = 6586;
 constexpr uint32_t kLeaderLabelAlignCaption = 6399;
 constexpr uint32_t kLeaderLabelAlignItems = 6400;
 constexpr uint32_t kLeaderLabelSizeCaption = 6372;
 constexpr uint32_t kLeaderLabelAngleCaption = 6244;
-constexpr uint32_t kLeaderLabelPaddingCaption = 10148;
-constexpr uint32_t kLeaderLabelFillGroupText = 6223;
-constexpr uint32_t kLeaderLabelFillColorCaption = 6266;
-constexpr uint32_t kLeaderLabelTranspCaption = 6409;
 constexpr uint32_t kLeaderLabelDefaultText = 10142;
-constexpr float kLeaderLabelCornerShare = 0.15f;
 // Stored strings are cut here, as the design file's reader expects.
 constexpr size_t kLeaderLabelLongestString = 32668;
 
@@ -61,6 +54,9 @@ constexpr DimensionRowIds kLeaderLabelRows = {CadLabel::kArrowStyleProp,
                                               -1,
                                               CadLabel::kTextHeightProp,
                                               CadLabel::kColorProp};
+constexpr LabelFrameRowIds kLeaderLabelFrame = {CadLabel::kOutlineProp, CadLabel::kPaddingProp,
+                                                CadLabel::kFillGroupProp, CadLabel::kFillColorProp,
+                                                CadLabel::kFillTranspProp};
 
 class CreatorCadLabel : public ControlCreator {
  public:
@@ -80,7 +76,8 @@ std::string StoredPlainText(const RichText& text) {
 
 }  // namespace
 
-CadLabel::CadLabel(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(0) {
+CadLabel::CadLabel(const ObjectRef& handle)
+    : CadAnnotation(handle), DimensionLook(0), LabelFrame(kNoOutline, 100.0f) {
   // An opaque fill under the text shades the plan like any drawn face.
   flags |= kCapPlanShadow;
   outlineLine.closed = true;
@@ -118,9 +115,7 @@ void CadLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
                       "CadLabel"));
   PutProp(props, Prop(kTextProp, objectRows ? text.SaveToHex() : text.GetPlainText(),
                       UIRText::kType, GetResString(kLeaderLabelTextCaption), "1", "1"));
-  PutProp(props, Prop::MakeInt(kOutlineProp, textOutline, Prop::kListBox,
-                               GetResString(kLeaderLabelOutlineCaption) + "," +
-                                   GetResString(kLeaderLabelOutlineItems)));
+  PutProp(props, OutlineRow(kLeaderLabelFrame));
   PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
   PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
   PutProp(props,
@@ -131,58 +126,22 @@ void CadLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
                                  GetResString(kLeaderLabelSizeCaption), 1.0f, 720.0f));
   PutProp(props, Prop::MakeFloat(kAngleProp, kUnitAngle, textAngle, 0, 0.0f, 360.0f,
                                  GetResString(kLeaderLabelAngleCaption), 0.0f, 360.0f));
-  PutProp(props, Prop::MakeFloat(kPaddingProp, kUnitNumber, textPadding, 0, 0.0f, 100.0f,
-                                 GetResString(kLeaderLabelPaddingCaption), 0.0f, 100.0f));
+  PutProp(props, PaddingRow(kLeaderLabelFrame));
   PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
-  PutProp(props, Prop(kFillGroupProp, GetResString(kLeaderLabelFillGroupText), Prop::kGroup, "0",
-                      "CadLabel"));
-  PutProp(props, Prop::MakeColor(kFillColorProp, SwapRedBlue(fillColor),
-                                 GetResString(kLeaderLabelFillColorCaption)));
-  PutProp(props, Prop::MakeFloat(kFillTranspProp, kUnitNumber, fillTransp, 0, 0.0f, 100.0f,
-                                 GetResString(kLeaderLabelTranspCaption), 0.0f, 100.0f));
+  PutFillRows(props, kLeaderLabelFrame, "CadLabel");
 }
 
 // ---- Placement ----------------------------------------------------------------------------
 
 void CadLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                              const std::string* plain, const std::vector<Prop>& values) {
-  auto number = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowNumber(*v) : 0.0f;
-  };
-  auto whole = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowWhole(*v) : 0;
-  };
-  arrowIndex = whole(kArrowStyleProp);
-  arrowSize = number(kArrowSizeProp);
-  textAngle = number(kAngleProp);
-  textPadding = number(kPaddingProp);
-  textHeight = number(kTextHeightProp);
-  textOutline = whole(kOutlineProp);
-  const std::string* fill = FindRowValue(values, kFillColorProp);
-  fillColor = fill ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*fill))) : 0xFFFFFFFFu;
-  fillTransp = number(kFillTranspProp);
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
-  const std::string* font = FindRowValue(values, kFontProp);
-  const std::string* style = FindRowValue(values, kStyleProp);
-  const std::string* colour = FindRowValue(values, kColorProp);
-  const std::string shown = plain ? *plain : GetResString(kLeaderLabelDefaultText);
-  // The colour row carries blue in the low byte, the text red.
-  text.SetPlainText(
-      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, whole(kAlignProp),
-      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
-  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
-  // A single point stands for a leader of two equal points.
-  std::vector<Point3> leader = points;
-  std::vector<int32_t> kinds = types;
-  kinds.resize(leader.size(), 0);
-  if (leader.size() == 1) {
-    leader.push_back(leader.front());
-    kinds.push_back(kinds.front());
-  }
-  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+  const std::string* angle = FindRowValue(values, kAngleProp);
+  const std::string* align = FindRowValue(values, kAlignProp);
+  textAngle = angle ? RowNumber(*angle) : 0.0f;
+  SetupFrame(kLeaderLabelFrame, values);
+  SetupLabelLook(kLeaderLabelRows, values, plain ? *plain : GetResString(kLeaderLabelDefaultText),
+                 align ? RowWhole(*align) : 0);
+  SetLeaderPoints(points, types);
   MarkDirty(kDirtyFull);
 }
 
@@ -196,45 +155,10 @@ void CadLabel::BuildOutline(const Point3& c, float tw, float th) {
   const float top = c.z + th / 2.0f + p;
   const float cx = (left + right) / 2.0f;
   const float cz = (bottom + top) / 2.0f;
-  Curve curve;
-  curve.closed = true;
-  Box3 box;
-  box.AddPoint({left, 0.0f, bottom});
-  box.AddPoint({right, 0.0f, top});
-  switch (textOutline) {
-    case kNoOutline:
-    case kRectangle:
-      // "None" builds the rectangle too: it cuts the leader, carries the fill and is picked.
-      curve.SetPoints(
-          {{left, 0.0f, bottom}, {left, 0.0f, top}, {right, 0.0f, top}, {right, 0.0f, bottom}},
-          nullptr, true);
-      for (CurvePoint& q : curve.points) q.type = 0;
-      curve.UpdateAutoTangents();
-      break;
-    case kRoundRect:
-      BuildRoundRectCurve(box, kLeaderLabelCornerShare * std::min(right - left, top - bottom),
-                          curve.points);
-      break;
-    case kCircle: {
-      const float r = std::hypot(cx - left, cz - bottom);
-      Box3 square;
-      square.AddPoint({cx - r, 0.0f, cz - r});
-      square.AddPoint({cx + r, 0.0f, cz + r});
-      BuildEllipseCurve(square, curve.points);
-      break;
-    }
-    default:
-      break;
-  }
-  if (curve.points.size() < 2) return;
-  curve.RenumberIds(Curve::kFirstId);
-  curve.SetWinding(1);
-  curve.Tessellate(outlineLine.points);
-  Matrix turn;
-  turn.Translate({-cx, 0.0f, -cz});
-  turn.RotateY(-textAngle * kDegreesToRadians);
-  if (cx != 0.0f || cz != 0.0f) turn.Translate({cx, 0.0f, cz});
-  turn.TransformPoints(outlineLine.points.data(), static_cast<int>(outlineLine.points.size()));
+  const float r = std::hypot(cx - left, cz - bottom);
+  TessellateFrame(FramePoints(textOutline, left, bottom, right, top, r),
+                  textOutline == kNoOutline || textOutline == kRectangle,
+                  TurnAbout(cx, cz, textAngle), outlineLine);
   for (const Point3& q : outlineLine.points) Bounds.AddPoint(q);
 }
 
@@ -249,13 +173,7 @@ void CadLabel::Update() {
   // A record whose leader holds no point is treated as the single point at the origin.
   const std::vector<Point3> raw = ThinLeader(outline.outline.points, Point3{});
   const Point3 c = raw.back();
-  if (lineStyle.style != 0 || text.empty()) {
-    const Box3 leaderBounds = outline.outline.GetBounds();
-    if (!leaderBounds.IsEmpty()) {
-      Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
-      Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
-    }
-  }
+  if (lineStyle.style != 0 || text.empty()) AddLeaderBounds();
   if (!text.HasLayout()) text.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
   const float tw = text.width * textHeight;
   const float th = text.height * textHeight;
@@ -266,13 +184,8 @@ void CadLabel::Update() {
   place.TransformPoints(&textAnchor, 1);
   if (!text.empty()) BuildOutline(c, tw, th);
   BuildLeaderLine(raw, outlineLine.points, arrowIndex, arrowSize, leaderLine, arrowXform);
-  if (lineStyle.style != 0)
-    for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
-      AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);
-  look_.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
-                static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
-                static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
-  look_.Rebuild(outlineLine, !outlineLine.points.empty(), fillTransp, fillMaterial_, Bounds);
+  if (lineStyle.style != 0) AddLinePieces(lineStyle, leaderLine);
+  RebuildFill(look_, outlineLine, fillMaterial_, Bounds);
 }
 
 // ---- Drawing and picking ------------------------------------------------------------------
@@ -339,27 +252,10 @@ void CadLabel::Save(PersistStream& stream) {
   stream.WriteFloat("TextHeight", textHeight);
   text.WriteToStream(stream);
   stream.WriteFloat("TextAngle", textAngle);
-  stream.WriteUInt("TextOutline", static_cast<uint32_t>(textOutline));
-  stream.WriteUInt("FillColor", SwapRedBlue(fillColor));
-  stream.WriteFloat("FillTransp", fillTransp);
+  SaveFill(stream);
   stream.WriteFloat("TextPadding", textPadding);
   outline.SaveCurves(stream);
   stream.WriteText("Text", StoredPlainText(text));
-}
-
-void CadLabel::LoadEarlyText(PersistStream& stream) {
-  uint32_t style = 0;
-  uint32_t align = 0;
-  ReadEarlyText(stream, text, [&] {
-    stream.ReadUInt("TextStyle", style);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextHeight", textHeight);
-  });
-  const std::string plain = text.GetPlainText();
-  const int32_t font = text.GetCommonFont();
-  const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), static_cast<int32_t>(align),
-                    colour, true);
 }
 
 void CadLabel::Load(PersistStream& stream) {
@@ -376,17 +272,11 @@ void CadLabel::Load(PersistStream& stream) {
     stream.ReadFloat("TextHeight", textHeight);
     text.ReadFromStream(stream);
   } else {
-    LoadEarlyText(stream);
+    LoadEarlyLabelText(stream, -1);
   }
   textAngle = 0.0f;
   stream.ReadFloat("TextAngle", textAngle);
-  uint32_t outlineKind = 0;
-  stream.ReadUInt("TextOutline", outlineKind);
-  uint32_t fill = 0xFFFFFFFFu;
-  stream.ReadUInt("FillColor", fill);
-  fillColor = SwapRedBlue(fill);
-  fillTransp = 100.0f;
-  stream.ReadFloat("FillTransp", fillTransp);
+  LoadFill(stream);
   textPadding = 20.0f;
   stream.ReadFloat("TextPadding", textPadding);
   outline.LoadCurves(stream);
@@ -397,7 +287,6 @@ void CadLabel::Load(PersistStream& stream) {
   }
   lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
   LineStyleFromText(lineStyle, lineText);
-  textOutline = static_cast<int>(outlineKind);
   for (float* v : {&arrowSize, &textHeight, &textAngle, &fillTransp, &textPadding})
     if (!std::isfinite(*v)) *v = 0.0f;
   MarkDirty(kDirtyFull);
@@ -414,7 +303,7 @@ void CadLabel::GetProps(std::vector<Prop>& props) {
 
 void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const float number = RowNumber(value);
-  if (SetLookRow(kLeaderLabelRows, id, value, extra)) {
+  if (SetLookRow(kLeaderLabelRows, id, value, extra) || SetFrameRow(kLeaderLabelFrame, id, value)) {
     MarkDirty(kDirtyFull);
     return;
   }
@@ -428,18 +317,6 @@ void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     case kAngleProp:
       textAngle = number;
       break;
-    case kPaddingProp:
-      textPadding = number;
-      break;
-    case kOutlineProp:
-      textOutline = RowWhole(value);
-      break;
-    case kFillColorProp:
-      fillColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      break;
-    case kFillTranspProp:
-      fillTransp = number;
-      break;
     default:
       return;
   }
@@ -447,16 +324,11 @@ void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 }
 
 void CadLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (GetLookRow(kLeaderLabelRows, id, value, extra)) return;
+  if (GetLookRow(kLeaderLabelRows, id, value, extra) || GetFrameRow(kLeaderLabelFrame, id, value))
+    return;
   switch (id) {
     case kAngleProp:
       value = FormatFixed(textAngle, 6);
-      break;
-    case kPaddingProp:
-      value = FormatFixed(textPadding, 6);
-      break;
-    case kFillTranspProp:
-      value = FormatFixed(fillTransp, 6);
       break;
     case kPointTypeProp: {
       PropExtra list;
@@ -465,12 +337,6 @@ void CadLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     }
     case kAlignProp:
       value = std::to_string(text.alignment);
-      break;
-    case kOutlineProp:
-      value = std::to_string(textOutline);
-      break;
-    case kFillColorProp:
-      value = std::to_string(SwapRedBlue(fillColor));
       break;
     default:
       break;

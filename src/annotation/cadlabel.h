@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/labelframe.h"
 #include "drawing/outlinelook.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
@@ -23,7 +24,7 @@ class ControlCreator;
 // may surround the padded text and a colour may fill it; the leader stops where it meets that
 // outline, drawn or not. Drawn in plan passes only; a fill less than 30 % see-through casts a
 // plan shadow. UI thread only.
-class CadLabel : public CadAnnotation, public DimensionLook {
+class CadLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
  public:
   static constexpr int32_t TypeId = kCadLabelTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -49,8 +50,6 @@ class CadLabel : public CadAnnotation, public DimensionLook {
   static constexpr int32_t kFillGroupProp = 28;
   static constexpr int32_t kFillColorProp = 29;
   static constexpr int32_t kFillTranspProp = 30;
-
-  enum TextOutline { kNoOutline = 0, kRectangle = 1, kRoundRect = 2, kCircle = 3 };
 
   explicit CadLabel(const ObjectRef& handle);
   ~CadLabel() override;
@@ -94,12 +93,9 @@ class CadLabel : public CadAnnotation, public DimensionLook {
   static constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
   // The arrow, line, text and text height are the look's; its own alignment and units are
-  // not used (the text's paragraph alignment is the label's).
+  // not used (the text's paragraph alignment is the label's). The outline, padding and fill
+  // are the frame's.
   float textAngle = 0.0f;
-  int textOutline = kNoOutline;
-  float textPadding = 20.0f;
-  uint32_t fillColor = 0xFFFFFFFFu;  // red in the low byte
-  float fillTransp = 100.0f;
 
   // Derived by the update.
   Point3 textAnchor;
@@ -110,7 +106,6 @@ class CadLabel : public CadAnnotation, public DimensionLook {
  private:
   void BuildOutline(const Point3& c, float tw, float th);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-  void LoadEarlyText(PersistStream& stream);
 
   OutlineLook look_;
   // The fill's plain white picture, tinted by the fill colour.

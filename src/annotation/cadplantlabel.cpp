@@ -41,8 +41,6 @@ constexpr uint32_t kPlantLabelBrowserTitle = 5328;
 constexpr uint32_t kPlantLabelSizeCaption = 6372;
 constexpr uint32_t kPlantLabelAngleCaption = 6244;
 constexpr uint32_t kPlantLabelMoreGroupText = 6229;
-constexpr uint32_t kPlantLabelOutlineCaption = 6585;
-constexpr uint32_t kPlantLabelOutlineItems = 6586;
 constexpr uint32_t kPlantLabelArrowSizeCaption = 6584;
 constexpr uint32_t kPlantLabelEditPointsText = 6286;
 constexpr uint32_t kPlantLabelPointTypeItems = 6121;
@@ -50,15 +48,10 @@ constexpr uint32_t kPlantLabelTextGroupText = 6676;
 constexpr uint32_t kPlantLabelTextCaption = 6398;
 constexpr uint32_t kPlantLabelAlignCaption = 6705;
 constexpr uint32_t kPlantLabelAlignItems = 6706;
-constexpr uint32_t kPlantLabelPaddingCaption = 10148;
-constexpr uint32_t kPlantLabelFillGroupText = 6223;
-constexpr uint32_t kPlantLabelFillColorCaption = 6266;
-constexpr uint32_t kPlantLabelTranspCaption = 6409;
 constexpr uint32_t kPlantLabelCommonToken = 10176;
 constexpr uint32_t kPlantLabelBotanicalToken = 10177;
 // The plant chooser of the panel (the library browser over the plant folders).
 constexpr int32_t kPlantLabelChooserType = 7;
-constexpr float kPlantLabelCornerShare = 0.15f;
 constexpr float kPlantLabelBoxGrowth = 0.05f;
 
 constexpr DimensionRowIds kPlantLabelRows = {CadPlantLabel::kArrowStyleProp,
@@ -71,6 +64,9 @@ constexpr DimensionRowIds kPlantLabelRows = {CadPlantLabel::kArrowStyleProp,
                                              CadPlantLabel::kAlignProp,
                                              CadPlantLabel::kTextHeightProp,
                                              CadPlantLabel::kColorProp};
+constexpr LabelFrameRowIds kPlantLabelFrame = {
+    CadPlantLabel::kOutlineProp, CadPlantLabel::kPaddingProp, CadPlantLabel::kFillGroupProp,
+    CadPlantLabel::kFillColorProp, CadPlantLabel::kFillTranspProp};
 
 class CreatorCadPlantLabel : public ControlCreator {
  public:
@@ -85,36 +81,10 @@ std::string TwoNamesText() {
   return GetResString(kPlantLabelCommonToken) + "\n" + GetResString(kPlantLabelBotanicalToken);
 }
 
-// A closed curve of `points` tessellated and turned by `turn`.
-void TessellateTurned(std::vector<CurvePoint>& points, bool cornerPoints, const Matrix& turn,
-                      Polyline& line) {
-  line.points.clear();
-  line.closed = true;
-  if (points.size() < 2) return;
-  Curve curve;
-  curve.closed = true;
-  curve.points.assign(points.begin(), points.end());
-  if (cornerPoints) {
-    for (CurvePoint& q : curve.points) q.type = 0;
-    curve.UpdateAutoTangents();
-  }
-  curve.RenumberIds(Curve::kFirstId);
-  curve.SetWinding(1);
-  curve.Tessellate(line.points);
-  turn.TransformPoints(line.points.data(), static_cast<int>(line.points.size()));
-}
-
-std::vector<CurvePoint> CornerPoints(float left, float bottom, float right, float top) {
-  Curve curve;
-  curve.SetPoints(
-      {{left, 0.0f, bottom}, {left, 0.0f, top}, {right, 0.0f, top}, {right, 0.0f, bottom}},
-      nullptr, true);
-  return {curve.points.begin(), curve.points.end()};
-}
-
 }  // namespace
 
-CadPlantLabel::CadPlantLabel(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(kAuto) {
+CadPlantLabel::CadPlantLabel(const ObjectRef& handle)
+    : CadAnnotation(handle), DimensionLook(kAuto), LabelFrame(kCircle, 0.0f) {
   flags |= kCapPlanShadow;
   outlineLine.closed = true;
   textFrame.closed = true;
@@ -149,17 +119,16 @@ void CadPlantLabel::BuildPropTemplate() {
 void CadPlantLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
   PutProp(props, Prop(kPlantGroupProp, GetResString(kPlantLabelPlantGroupText), Prop::kGroup, "1",
                       "CadPlantLabel"));
-  PutProp(props, Prop(kPathProp, path, kPlantLabelChooserType, GetResString(kPlantLabelPlantCaption),
-                      kFolders, GetResString(kPlantLabelBrowserTitle), TypeId, 0));
+  PutProp(props,
+          Prop(kPathProp, path, kPlantLabelChooserType, GetResString(kPlantLabelPlantCaption),
+               kFolders, GetResString(kPlantLabelBrowserTitle), TypeId, 0));
   PutProp(props, Prop::MakeFloat(kSizeProp, kUnitLength, size, 0, 1.0f, 720.0f,
                                  GetResString(kPlantLabelSizeCaption), 1.0f, 720.0f));
   PutProp(props, Prop::MakeFloat(kAngleProp, kUnitAngle, angle, 0, 0.0f, 360.0f,
                                  GetResString(kPlantLabelAngleCaption), 0.0f, 360.0f));
   PutProp(props, Prop(kMoreGroupProp, GetResString(kPlantLabelMoreGroupText), Prop::kGroup, "1",
                       "CadPlantLabel"));
-  PutProp(props, Prop::MakeInt(kOutlineProp, textOutline, Prop::kListBox,
-                               GetResString(kPlantLabelOutlineCaption) + "," +
-                                   GetResString(kPlantLabelOutlineItems)));
+  PutProp(props, OutlineRow(kPlantLabelFrame));
   PutProp(props, MakeArrowStyleRow(kArrowStyleProp, arrowIndex));
   PutProp(props, Prop::MakeFloat(kArrowSizeProp, kUnitLength, arrowSize, 1, 0.1f, 120.0f,
                                  GetResString(kPlantLabelArrowSizeCaption), 0.1f, 120.0f));
@@ -178,15 +147,9 @@ void CadPlantLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
   PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
   PutProp(props, Prop::MakeFloat(kTextHeightProp, kUnitLength, textHeight, 0, 1.0f, 720.0f,
                                  GetResString(kPlantLabelSizeCaption), 1.0f, 720.0f));
-  PutProp(props, Prop::MakeFloat(kPaddingProp, kUnitNumber, textPadding, 0, 0.0f, 100.0f,
-                                 GetResString(kPlantLabelPaddingCaption), 0.0f, 100.0f));
+  PutProp(props, PaddingRow(kPlantLabelFrame));
   PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
-  PutProp(props, Prop(kFillGroupProp, GetResString(kPlantLabelFillGroupText), Prop::kGroup, "0",
-                      "CadPlantLabel"));
-  PutProp(props, Prop::MakeColor(kFillColorProp, SwapRedBlue(fillColor),
-                                 GetResString(kPlantLabelFillColorCaption)));
-  PutProp(props, Prop::MakeFloat(kFillTranspProp, kUnitNumber, fillTransp, 0, 0.0f, 100.0f,
-                                 GetResString(kPlantLabelTranspCaption), 0.0f, 100.0f));
+  PutFillRows(props, kPlantLabelFrame, "CadPlantLabel");
 }
 
 // ---- Plant and placement ------------------------------------------------------------------
@@ -212,40 +175,14 @@ void CadPlantLabel::SetupFromTool(const std::vector<Point3>& points,
     const std::string* v = FindRowValue(values, id);
     return v ? RowNumber(*v) : 0.0f;
   };
-  auto whole = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowWhole(*v) : 0;
-  };
   const std::string* plantPath = FindRowValue(values, kPathProp);
+  const std::string* align = FindRowValue(values, kAlignProp);
   size = number(kSizeProp);
   angle = number(kAngleProp);
-  textOutline = whole(kOutlineProp);
-  textPadding = number(kPaddingProp);
-  arrowIndex = whole(kArrowStyleProp);
-  arrowSize = number(kArrowSizeProp);
-  textAlign = whole(kAlignProp);
-  textHeight = number(kTextHeightProp);
-  const std::string* fill = FindRowValue(values, kFillColorProp);
-  fillColor = fill ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*fill))) : 0xFFFFFFFFu;
-  fillTransp = number(kFillTranspProp);
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
-  const std::string* font = FindRowValue(values, kFontProp);
-  const std::string* style = FindRowValue(values, kStyleProp);
-  const std::string* colour = FindRowValue(values, kColorProp);
-  const std::string shown = plain && !plain->empty() ? *plain : TwoNamesText();
-  text.SetPlainText(
-      shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, 0,
-      colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*colour))) : 0xFFFFFFFFu, true);
-  if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
-  std::vector<Point3> leader = points;
-  std::vector<int32_t> kinds = types;
-  kinds.resize(leader.size(), 0);
-  if (leader.size() == 1) {
-    leader.push_back(leader.front());
-    kinds.push_back(kinds.front());
-  }
-  outline.SetFromPoints(Matrix::Identity, leader, kinds, false);
+  textAlign = align ? RowWhole(*align) : 0;
+  SetupFrame(kPlantLabelFrame, values);
+  SetupLabelLook(kPlantLabelRows, values, plain && !plain->empty() ? *plain : TwoNamesText(), 0);
+  SetLeaderPoints(points, types);
   SetPath(plantPath ? *plantPath : std::string{});
 }
 
@@ -266,32 +203,8 @@ void CadPlantLabel::BuildOutline(const Point3& c, float w, float& width, float& 
     left -= grow, right += grow, bottom -= grow, top += grow;
   }
   centre = {cx, 0.0f, cz};
-  Matrix turn;
-  turn.Translate({-cx, 0.0f, -cz});
-  turn.RotateY(-angle * kDegreesToRadians);
-  if (cx != 0.0f || cz != 0.0f) turn.Translate(centre);
-  std::vector<CurvePoint> points;
-  Box3 box;
-  switch (textOutline) {
-    case kNoOutline:
-    case kRectangle:
-      // "None" builds the rectangle too: it cuts the leader, places the text, carries the fill.
-      points = CornerPoints(left, bottom, right, top);
-      break;
-    case kRoundRect:
-      box.AddPoint({left, 0.0f, bottom});
-      box.AddPoint({right, 0.0f, top});
-      BuildRoundRectCurve(box, kPlantLabelCornerShare * std::min(right - left, top - bottom),
-                          points);
-      break;
-    case kCircle:
-      box.AddPoint({cx - r, 0.0f, cz - r});
-      box.AddPoint({cx + r, 0.0f, cz + r});
-      BuildEllipseCurve(box, points);
-      break;
-    default:
-      break;
-  }
+  // "None" builds the rectangle too: it cuts the leader, places the text, carries the fill.
+  const std::vector<CurvePoint> points = FramePoints(textOutline, left, bottom, right, top, r);
   width = depth = 0.0f;
   if (!points.empty()) {
     float x0 = points.front().position.x, x1 = x0;
@@ -303,8 +216,8 @@ void CadPlantLabel::BuildOutline(const Point3& c, float w, float& width, float& 
     width = x1 - x0;
     depth = z1 - z0;
   }
-  TessellateTurned(points, textOutline == kNoOutline || textOutline == kRectangle, turn,
-                   outlineLine);
+  TessellateFrame(points, textOutline == kNoOutline || textOutline == kRectangle,
+                  TurnAbout(cx, cz, angle), outlineLine);
   for (const Point3& q : outlineLine.points) Bounds.AddPoint(q);
 }
 
@@ -333,8 +246,8 @@ void CadPlantLabel::PlaceText(const Point3& c, float w, float d, const Matrix& t
     displayText.SetAlignment(paragraph);
     displayText.ReleaseLayout();
   }
-  std::vector<CurvePoint> corners = CornerPoints(anchor.x, anchor.z - th, anchor.x + tw, anchor.z);
-  TessellateTurned(corners, true, turn, textFrame);
+  TessellateFrame(FramePoints(kRectangle, anchor.x, anchor.z - th, anchor.x + tw, anchor.z, 0.0f),
+                  true, turn, textFrame);
   for (const Point3& q : textFrame.points) Bounds.AddPoint(q);
   textAnchor = anchor;
   turn.TransformPoints(&textAnchor, 1);
@@ -353,13 +266,7 @@ void CadPlantLabel::Update() {
   outline.UpdatePolyline(0, 0.0f);
   const std::vector<Point3> raw = ThinLeader(outline.outline.points, Point3{});
   const Point3 c = raw.back();
-  if (lineStyle.style != 0) {
-    const Box3 leaderBounds = outline.outline.GetBounds();
-    if (!leaderBounds.IsEmpty()) {
-      Bounds.AddPoint({leaderBounds.minX, leaderBounds.minY, leaderBounds.minZ});
-      Bounds.AddPoint({leaderBounds.maxX, leaderBounds.maxY, leaderBounds.maxZ});
-    }
-  }
+  if (lineStyle.style != 0) AddLeaderBounds();
   // The picture fits a Size x Size square: a taller one is narrower.
   float aspect = 1.0f;
   if (picture_) aspect = picture_->NativeWidth / std::max(picture_->NativeDepth, 1.0f);
@@ -383,18 +290,9 @@ void CadPlantLabel::Update() {
     const Point3 end = leaderLine.empty() ? c : leaderLine.back();
     effectiveAlign_ = end.z - 1.0f > c.z ? kBottom : kTop;
   }
-  Matrix turn;
-  turn.Translate({-centre.x, 0.0f, -centre.z});
-  turn.RotateY(-angle * kDegreesToRadians);
-  if (centre.x != 0.0f || centre.z != 0.0f) turn.Translate(centre);
-  PlaceText(c, width, depth, turn);
-  if (lineStyle.style != 0)
-    for (size_t k = 0; k + 1 < leaderLine.size(); ++k)
-      AddPiece(lineStyle, leaderLine[k], leaderLine[k + 1]);
-  look_.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
-                static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
-                static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
-  look_.Rebuild(outlineLine, !outlineLine.points.empty(), fillTransp, fillMaterial_, Bounds);
+  PlaceText(c, width, depth, TurnAbout(centre.x, centre.z, angle));
+  if (lineStyle.style != 0) AddLinePieces(lineStyle, leaderLine);
+  RebuildFill(look_, outlineLine, fillMaterial_, Bounds);
 }
 
 // ---- Drawing and picking ------------------------------------------------------------------
@@ -471,28 +369,11 @@ void CadPlantLabel::Save(PersistStream& stream) {
   stream.WriteUInt("TextAlign", static_cast<uint32_t>(textAlign));
   stream.WriteFloat("TextHeight", textHeight);
   text.WriteToStream(stream);
-  stream.WriteUInt("TextOutline", static_cast<uint32_t>(textOutline));
-  stream.WriteUInt("FillColor", SwapRedBlue(fillColor));
-  stream.WriteFloat("FillTransp", fillTransp);
+  SaveFill(stream);
   stream.WriteFloat("Size", size);
   stream.WriteFloat("Angle", angle);
   stream.WriteFloat("TextPadding", textPadding);
   outline.SaveCurves(stream);
-}
-
-void CadPlantLabel::LoadEarlyText(PersistStream& stream) {
-  uint32_t style = 0;
-  uint32_t align = 0;
-  ReadEarlyText(stream, text, [&] {
-    stream.ReadUInt("TextStyle", style);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextHeight", textHeight);
-  });
-  textAlign = static_cast<int>(align);
-  const std::string plain = text.GetPlainText();
-  const int32_t font = text.GetCommonFont();
-  const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), 1, colour, true);
 }
 
 void CadPlantLabel::Load(PersistStream& stream) {
@@ -514,15 +395,9 @@ void CadPlantLabel::Load(PersistStream& stream) {
     stream.ReadFloat("TextHeight", textHeight);
     text.ReadFromStream(stream);
   } else {
-    LoadEarlyText(stream);
+    textAlign = static_cast<int>(LoadEarlyLabelText(stream, 1));
   }
-  uint32_t outlineKind = 0;
-  stream.ReadUInt("TextOutline", outlineKind);
-  uint32_t fill = 0xFFFFFFFFu;
-  stream.ReadUInt("FillColor", fill);
-  fillColor = SwapRedBlue(fill);
-  fillTransp = 100.0f;
-  stream.ReadFloat("FillTransp", fillTransp);
+  LoadFill(stream);
   size = 0.0f;
   stream.ReadFloat("Size", size);
   angle = 0.0f;
@@ -532,7 +407,6 @@ void CadPlantLabel::Load(PersistStream& stream) {
   outline.LoadCurves(stream);
   lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
   LineStyleFromText(lineStyle, lineText);
-  textOutline = static_cast<int>(outlineKind);
   for (float* v : {&arrowSize, &textHeight, &size, &angle, &fillTransp, &textPadding})
     if (!std::isfinite(*v)) *v = 0.0f;
   SetPath(plantPath);
@@ -549,7 +423,7 @@ void CadPlantLabel::GetProps(std::vector<Prop>& props) {
 
 void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const float number = RowNumber(value);
-  if (SetLookRow(kPlantLabelRows, id, value, extra)) {
+  if (SetLookRow(kPlantLabelRows, id, value, extra) || SetFrameRow(kPlantLabelFrame, id, value)) {
     MarkDirty(kDirtyFull);
     return;
   }
@@ -566,18 +440,6 @@ void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* ext
     case kAngleProp:
       angle = number;
       break;
-    case kPaddingProp:
-      textPadding = number;
-      break;
-    case kOutlineProp:
-      textOutline = RowWhole(value);
-      break;
-    case kFillColorProp:
-      fillColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      break;
-    case kFillTranspProp:
-      fillTransp = number;
-      break;
     default:
       return;
   }
@@ -585,7 +447,8 @@ void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* ext
 }
 
 void CadPlantLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (GetLookRow(kPlantLabelRows, id, value, extra)) return;
+  if (GetLookRow(kPlantLabelRows, id, value, extra) || GetFrameRow(kPlantLabelFrame, id, value))
+    return;
   switch (id) {
     case kPathProp:
       value = path;
@@ -596,23 +459,11 @@ void CadPlantLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kAngleProp:
       value = FormatFixed(angle, 6);
       break;
-    case kPaddingProp:
-      value = FormatFixed(textPadding, 6);
-      break;
-    case kFillTranspProp:
-      value = FormatFixed(fillTransp, 6);
-      break;
     case kPointTypeProp: {
       PropExtra list;
       outline.GetPointTypeText(value, extra ? *extra : list);
       break;
     }
-    case kOutlineProp:
-      value = std::to_string(textOutline);
-      break;
-    case kFillColorProp:
-      value = std::to_string(SwapRedBlue(fillColor));
-      break;
     default:
       break;
   }

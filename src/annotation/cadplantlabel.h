@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/labelframe.h"
 #include "drawing/outlinelook.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
@@ -24,7 +25,7 @@ class ControlCreator;
 // which "<COM>" and "<BOT>" show the plant's common and botanical names. Models and seeds show
 // a picture rendered once and kept on disk; picture files are shown as they are. Drawn in plan
 // passes only. UI thread only.
-class CadPlantLabel : public CadAnnotation, public DimensionLook {
+class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
  public:
   static constexpr int32_t TypeId = kCadPlantLabelTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -59,7 +60,6 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook {
   static constexpr int32_t kFillColorProp = 32;
   static constexpr int32_t kFillTranspProp = 33;
 
-  enum Outline { kNoOutline = 0, kRectangle = 1, kRoundRect = 2, kCircle = 3 };
   enum Side { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3, kAuto = 4 };
 
   explicit CadPlantLabel(const ObjectRef& handle);
@@ -106,14 +106,11 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook {
   // ---- Fields ---------------------------------------------------------------------------
   static constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
-  // The arrow, line, text, text height and side (textAlign) are the look's.
+  // The arrow, line, text, text height and side (textAlign) are the look's; the outline,
+  // padding and fill the frame's.
   std::string path;
   float size = 60.0f;
   float angle = 0.0f;
-  int textOutline = kCircle;
-  float textPadding = 20.0f;
-  uint32_t fillColor = 0xFFFFFFFFu;  // red in the low byte
-  float fillTransp = 0.0f;
   std::string commonName;
   std::string botanicalName;
 
@@ -129,7 +126,6 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook {
   void BuildOutline(const Point3& c, float w, float& width, float& depth, Point3& centre);
   void PlaceText(const Point3& c, float w, float d, const Matrix& turn);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-  void LoadEarlyText(PersistStream& stream);
 
   CadSymbol* picture_ = nullptr;
   ObjectRef pictureRef_{-1, 0};

@@ -20,7 +20,6 @@
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
-#include "plan/uirtext.h"
 #include "render/device/renderpass.h"
 #include "view/outlinedrawing.h"
 #include "view/snap/lengthlabels.h"
@@ -38,13 +37,8 @@ constexpr uint32_t kRadialArrowSizeCaption = 6584;
 constexpr uint32_t kCenterMarkCaption = 9753;
 constexpr uint32_t kRadiusLineCaption = 9754;
 constexpr uint32_t kRadialEditPointsText = 6286;
-constexpr uint32_t kRadialTextGroupText = 6676;
-constexpr uint32_t kRadialTextCaption = 6398;
 constexpr uint32_t kRadialAlignCaption = 6580;
 constexpr uint32_t kRadialAlignItems = 8336;
-constexpr uint32_t kRadialUnitsCaption = 9969;
-constexpr uint32_t kRadialUnitsItems = 9970;
-constexpr uint32_t kRadialSizeCaption = 6372;
 constexpr uint32_t kRadialDefaultText = 10144;
 constexpr int32_t kRadialLengthUnit = 1;
 // The point-editing guides: white 2-pixel bands of the highlight texture.
@@ -108,22 +102,8 @@ void CadRadialDim::PutRows(std::vector<Prop>& props, const std::string& textValu
   PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle, "1"));
   PutProp(props,
           Prop::MakeSimple(kEditPointsProp, Prop::kToggle, GetResString(kRadialEditPointsText)));
-  PutProp(props, Prop(kTextGroupProp, GetResString(kRadialTextGroupText), Prop::kGroup, "1",
-                      "CadRadialDim"));
-  PutProp(props,
-          Prop(kTextProp, textValue, UIRText::kType, GetResString(kRadialTextCaption), "1", "1"));
-  PutProp(props,
-          Prop(kAlignProp, std::to_string(textAlign), Prop::kListBox,
-               GetResString(kRadialAlignCaption) + "," + GetResString(kRadialAlignItems), {}, "0"));
-  PutProp(props,
-          Prop(kUnitsProp, std::to_string(units), Prop::kListBox,
-               GetResString(kRadialUnitsCaption) + "," + GetResString(kRadialUnitsItems), {}, "0"));
-  if (objectRows) {
-    PutProp(props, MakeTextFormatRow(kFontProp, text, kTextFont));
-    PutProp(props, MakeTextFormatRow(kStyleProp, text, kTextStyle));
-  }
-  PutProp(props, Prop::MakeFloat(kTextHeightProp, kRadialLengthUnit, textHeight, 0, 1.0f, 720.0f,
-                                 GetResString(kRadialSizeCaption), 1.0f, 720.0f));
+  PutMeasureTextRows(props, kRadialRows, kTextGroupProp, "CadRadialDim", textValue,
+                     kRadialAlignCaption, kRadialAlignItems, objectRows);
   if (objectRows) PutProp(props, MakeTextFormatRow(kColorProp, text, kTextColor));
 }
 

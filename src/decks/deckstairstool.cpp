@@ -36,20 +36,8 @@ bool AddDeckStairsTool::Activate() {
   return CreateTool::Activate();
 }
 
-void AddDeckStairsTool::SetCursor() {
-  SetCursorEntry(ReadyToPlace() ? kAttachedCursor : kDetachedCursor);
-}
-
-void AddDeckStairsTool::UpdatePreview() {
-  if (!armed()) return;
-  if (!preview_) {
-    auto* stairs = dynamic_cast<DeckStairs*>(NewPreviewObject(preview_, DeckStairs::TypeId));
-    if (!stairs) return;
-    ShowPreview(*stairs);
-  }
-  preview()->ApplyTemplateValues();
-  PlaceAtCursor();
-  SetCursor();
+void AddDeckStairsTool::ApplySettings(Object& preview) {
+  static_cast<DeckStairs&>(preview).ApplyTemplateValues();
 }
 
 void AddDeckStairsTool::PlaceAtCursor() {
@@ -75,16 +63,6 @@ void AddDeckStairsTool::PlaceAtCursor() {
   s->RayTest(ground);
   if (!ground.hit) return;
   stairs->AttachToNearestDeck(ground.hitPoint, &snap_, 9999999.0f, nullptr);
-}
-
-void AddDeckStairsTool::OnTick() {
-  CreateTool::OnTick();
-  if (ReadyToPlace()) preview()->Update();
-}
-
-void AddDeckStairsTool::Render() {
-  if (ReadyToPlace()) preview()->Draw();
-  CreateTool::Render();
 }
 
 }  // namespace caldrix

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "decks/hostedpreviewtool.h"
 #include "objects/prop.h"
-#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -14,25 +14,20 @@ class DeckStairs;
 // moves, a preview stairs object (made from the tool's settings) hangs on the deck edge
 // under or nearest the cursor, and a click adds it to the design as one undoable creation.
 // UI thread only.
-class AddDeckStairsTool : public AddPreviewTool {
+class AddDeckStairsTool : public AddHostedPreviewTool {
  public:
   static constexpr int kToolIndex = 34;
   static constexpr int32_t kCommandText = 1506;
   static constexpr uint32_t kDeckNameText = 6439;
-  static constexpr int kAttachedCursor = 19;
-  static constexpr int kDetachedCursor = 93;
   static constexpr int32_t kDeckPickMask = 0x70010;
   static constexpr int32_t kGroundPickMask = 0x70000;
 
-  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : AddPreviewTool(toolIndex) {}
+  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : AddHostedPreviewTool(toolIndex) {}
   ~AddDeckStairsTool() override;
 
-  // Makes the preview when there is none, gives it the tool's settings and hangs it at the
-  // cursor.
-  void UpdatePreview();
   // Hangs the preview on the deck under the cursor, or else on the deck nearest the ground
   // point under it; without a hit it stays where it is.
-  void PlaceAtCursor();
+  void PlaceAtCursor() override;
   DeckStairs* preview() const;
 
   // ---- CreateTool -------------------------------------------------------------------------
@@ -42,13 +37,9 @@ class AddDeckStairsTool : public AddPreviewTool {
   // ---- Tool -------------------------------------------------------------------------------
   bool Activate() override;
   int GetCommandId() override { return kCommandText; }
-  void SetCursor() override;
-  // The attached preview follows the cursor: updated every tick, drawn with the tool.
-  void OnTick() override;
-  void Render() override;
 
  protected:
-  void FollowCursor() override { UpdatePreview(); }
+  void ApplySettings(Object& preview) override;
   // Only stairs hung on a deck are added.
   bool ReadyToPlace() override;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/polylines/wideoutline.h"
 #include "foundation/text/numbertext.h"
 #include "hardscape/path.h"
 #include "objects/objecttable.h"
@@ -12,7 +11,7 @@
 
 namespace caldrix {
 
-AddPathTool::AddPathTool(int toolIndex) : AddShapeTool(toolIndex) {}
+AddPathTool::AddPathTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
 
 int32_t AddPathTool::GetObjectTypeId() { return Path::TypeId; }
 
@@ -38,29 +37,10 @@ float AddPathTool::GetPathWidth() {
   return std::isfinite(width) && width > 0.0 ? static_cast<float>(width) : 0.0f;
 }
 
-void AddPathTool::BuildOutline(const std::vector<Point3>& points,
-                               const std::vector<int32_t>& types) {
-  const std::vector<float> widths(points.size(), GetPathWidth());
-  BuildEdgesFromCenterline(points, types, outlinePoints_, outlineTypes_, widths);
-}
-
-void AddPathTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                                    const std::vector<int32_t>& types) {
-  BuildOutline(points, types);
-  shape.SetFromPoints(Matrix::Identity, outlinePoints_, outlineTypes_, true);
-  shape.UpdatePolyline(1, 0.0f);
-}
-
 Path* AddPathTool::BuildObject(bool closed) {
-  std::vector<Point3> centre = points_;
-  std::vector<int32_t> types = pointTypes_;
-  types.resize(centre.size(), 0);
-  if (centre.size() < kMinPoints) return nullptr;
-  if (closed) {
-    centre.push_back(centre.front());
-    types.push_back(types.front());
-  }
-  BuildOutline(centre, types);
+  std::vector<Point3> centre;
+  std::vector<int32_t> types;
+  if (!TakeCentreline(closed, centre, types)) return nullptr;
   auto* path = NewObjectOf<Path>();
   if (!path) return nullptr;
   path->dirShape.SetFromPoints(Matrix::Identity, centre, types, false);
@@ -82,13 +62,6 @@ Path* AddPathTool::BuildObject(bool closed) {
   return path;
 }
 
-void AddPathTool::Finish(bool closed) {
-  if (points_.size() < kMinPoints) return;
-  Path* path = BuildObject(closed);
-  ClearPoints();
-  outlinePoints_.clear();
-  outlineTypes_.clear();
-  if (path) Commit(path, kCommandText);
-}
+Object* AddPathTool::MakeCentrelineObject(bool closed) { return BuildObject(closed); }
 
 }  // namespace caldrix

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "hardscape/centrelinetool.h"
 
 namespace caldrix {
 
@@ -12,12 +12,11 @@ class Path;
 // Draws a new path along its centre line: each click adds a point, a right click ends it (two
 // points at least); the outline is the line widened by the settings' path width, and the drawn
 // line becomes the path's direction curve. UI thread only.
-class AddPathTool : public AddShapeTool {
+class AddPathTool : public AddCentrelineTool {
  public:
   static constexpr int kToolIndex = 39;
   static constexpr int32_t kCommandText = 1520;
   static constexpr int kCursorEntry = 36;
-  static constexpr size_t kMinPoints = 2;
 
   explicit AddPathTool(int toolIndex = kToolIndex);
 
@@ -28,9 +27,6 @@ class AddPathTool : public AddShapeTool {
   int32_t GetPointType() override;
   // Paths are drawn on the ground only.
   uint32_t GetPickMask() override { return 0; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
 
   // The width of a new path from the settings (0 without the row).
   float GetPathWidth();
@@ -38,11 +34,9 @@ class AddPathTool : public AddShapeTool {
   // null with fewer than two points.
   Path* BuildObject(bool closed);
 
- private:
-  void BuildOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types);
-
-  std::vector<Point3> outlinePoints_;
-  std::vector<int32_t> outlineTypes_;
+ protected:
+  float CentrelineWidth() override { return GetPathWidth(); }
+  Object* MakeCentrelineObject(bool closed) override;
 };
 
 }  // namespace caldrix

@@ -18,7 +18,7 @@
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
-#include "plan/uirtext.h"
+#include "plan/richtextrows.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/planlinedrawing.h"
@@ -29,12 +29,9 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kEditTitleText = 6445;
-constexpr uint32_t kGroupText = 6229;
-constexpr uint32_t kTextCaption = 6398;
-constexpr uint32_t kStyleCaption = 6403;
-constexpr uint32_t kStyleItems = 10145;
-constexpr uint32_t kAlignCaption = 6399;
-constexpr uint32_t kAlignItems = 6400;
+constexpr RichTextRowIds kCadTextRows{CadText::kGroupProp, CadText::kTextProp,
+                                      CadText::kFontProp,  CadText::kStyleProp,
+                                      CadText::kAlignProp, CadText::kColorProp};
 constexpr uint32_t kSizeCaption = 6372;
 constexpr uint32_t kAngleCaption = 6244;
 constexpr uint32_t kSpacingCaption = 10146;
@@ -115,14 +112,7 @@ void CadText::BuildPropTemplate() {
 }
 
 void CadText::PutTextRows(std::vector<Prop>& props, const std::string& textValue) {
-  PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", GetTypeName()));
-  // The editor may align the text ("1") and refuses an empty one ("0").
-  PutProp(props, Prop(kTextProp, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
-  PutProp(props, Prop(kFontProp, text.GetCommonFontName(), Prop::kFontList));
-  PutProp(props, Prop(kStyleProp, text.GetCommonStyleText(), Prop::kFontStyle,
-                      GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
-  PutProp(props, Prop(kAlignProp, std::to_string(text.alignment), Prop::kTextAlign,
-                      GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
+  PutRichTextRows(props, kCadTextRows, text, textValue, GetTypeName());
   PutProp(props, Prop::MakeFloat(kHeightProp, kLengthUnit, Height, 0, kMinHeight, kMaxHeight,
                                  GetResString(kSizeCaption), kMinHeight, kSizeSliderMax));
   PutProp(props, Prop::MakeFloat(kAngleProp, kAngleUnit, Angle, 2, 0.0f, 360.0f,
@@ -420,18 +410,14 @@ void CadText::GetProps(std::vector<Prop>& props) {
 }
 
 void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetRichTextRow(text, kCadTextRows, id, value, extra)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
-    case kTextProp:
-      text.LoadFromHex(value);
-      break;
-    case kFontProp:
-      text.SetFont(GetFontList().FindFontWithFallback(value));
-      break;
     case kAlignProp:
       text.SetAlignment(static_cast<int32_t>(ParseCInteger(value)));
-      break;
-    case kStyleProp:
-      text.SetStyleFromText(value);
+      RestoreWholeTextFormat(text, extra);
       break;
     case kHeightProp:
       Height = std::clamp(FiniteOr(Number(value), Height), kMinHeight, kMaxHeight);
@@ -445,38 +431,15 @@ void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     case kTransparencyProp:
       Transparency = std::clamp(FiniteOr(Number(value), Transparency), 0.0f, kMaxTransparency);
       break;
-    case kColorProp:
-      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
-      break;
     default:
       return;
-  }
-  // Undoing a whole-text format brings every run's own format back.
-  const bool wholeTextFormat =
-      id == kFontProp || id == kAlignProp || id == kStyleProp || id == kColorProp;
-  if (wholeTextFormat) {
-    if (extra) {
-      const std::string saved = extra->GetText(0);
-      if (!saved.empty()) text.LoadFromHex(saved);
-    }
   }
   MarkDirty(kDirtyFull);
 }
 
 void CadText::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetRichTextRow(text, kCadTextRows, id, value, extra)) return;
   switch (id) {
-    case kTextProp:
-      value = text.SaveToHex();
-      break;
-    case kFontProp:
-      value = text.GetCommonFontName();
-      break;
-    case kAlignProp:
-      value = std::to_string(text.alignment);
-      break;
-    case kStyleProp:
-      value = text.GetCommonStyleText();
-      break;
     case kHeightProp:
       value = FormatFixed(Height, 6);
       break;
@@ -489,14 +452,9 @@ void CadText::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kTransparencyProp:
       value = FormatFixed(Transparency, 6);
       break;
-    case kColorProp:
-      value = std::to_string(SwapRedBlue(text.GetColor()));
-      break;
     default:
-      return;
+      break;
   }
-  if (extra && (id == kFontProp || id == kAlignProp || id == kStyleProp || id == kColorProp))
-    extra->SetText(text.SaveToHex(), 0);
 }
 
 PropDlg* CadText::CreatePropDlg(const std::vector<Object*>& selection) {

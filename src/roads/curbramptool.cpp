@@ -39,20 +39,9 @@ bool AddCurbRampTool::Activate() {
   return CreateTool::Activate();
 }
 
-void AddCurbRampTool::SetCursor() {
-  SetCursorEntry(ReadyToPlace() ? kAttachedCursor : kDetachedCursor);
-}
-
-void AddCurbRampTool::UpdatePreview() {
-  if (!armed()) return;
-  if (!preview_) {
-    auto* ramp = dynamic_cast<CurbRamp*>(NewPreviewObject(preview_, CurbRamp::TypeId));
-    if (!ramp) return;
-    ShowPreview(*ramp);
-  }
-  preview()->width = GetPropValueFloat(GetDefaultProps(), CurbRamp::kWidthRow, 0.0f);
-  PlaceAtCursor();
-  SetCursor();
+void AddCurbRampTool::ApplySettings(Object& preview) {
+  static_cast<CurbRamp&>(preview).width =
+      GetPropValueFloat(GetDefaultProps(), CurbRamp::kWidthRow, 0.0f);
 }
 
 void AddCurbRampTool::PlaceAtCursor() {
@@ -69,23 +58,12 @@ void AddCurbRampTool::PlaceAtCursor() {
   if (!pick.hit) return;
   if (CurbRampMgrBase* manager = GetRampManagerOf(pick.hitObject)) {
     EdgeAttachment where;
-    manager->ProjectOntoEdge(pick.hitPoint, ramp->width, &where, &snap_, nullptr,
-                             kRampToolNoLimit);
+    manager->ProjectOntoEdge(pick.hitPoint, ramp->width, &where, &snap_, nullptr, kRampToolNoLimit);
     // A cleared attachment (an outline without segments) is not taken.
     if (!where.host.IsNone()) ramp->Attach(where);
     return;
   }
   ramp->AttachNearest(pick.hitPoint, &snap_, kRampToolNoLimit, nullptr);
-}
-
-void AddCurbRampTool::OnTick() {
-  CreateTool::OnTick();
-  if (ReadyToPlace()) preview()->Update();
-}
-
-void AddCurbRampTool::Render() {
-  if (ReadyToPlace()) preview()->Draw();
-  CreateTool::Render();
 }
 
 }  // namespace caldrix

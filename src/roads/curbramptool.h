@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "decks/hostedpreviewtool.h"
 #include "objects/prop.h"
-#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -14,23 +14,18 @@ class CurbRamp;
 // visible: as the cursor moves, a preview ramp (as wide as the tool's settings say) slides
 // along the host edge under or nearest the cursor, and a click adds it to the design as one
 // undoable creation; with Ctrl held the tool stays for more. UI thread only.
-class AddCurbRampTool : public AddPreviewTool {
+class AddCurbRampTool : public AddHostedPreviewTool {
  public:
   static constexpr int kToolIndex = 92;
   static constexpr int32_t kCommandText = 1568;
-  static constexpr int kAttachedCursor = 19;
-  static constexpr int kDetachedCursor = 93;
   static constexpr int32_t kHostPickMask = 0x30010;
 
-  explicit AddCurbRampTool(int toolIndex = kToolIndex) : AddPreviewTool(toolIndex) {}
+  explicit AddCurbRampTool(int toolIndex = kToolIndex) : AddHostedPreviewTool(toolIndex) {}
   ~AddCurbRampTool() override;
 
-  // Makes the preview when there is none, gives it the settings' width and places it at the
-  // cursor.
-  void UpdatePreview();
   // Onto the host under the cursor, else onto the host nearest the point hit; without a hit it
   // stays where it is.
-  void PlaceAtCursor();
+  void PlaceAtCursor() override;
   CurbRamp* preview() const;
 
   // ---- CreateTool -------------------------------------------------------------------------
@@ -40,12 +35,10 @@ class AddCurbRampTool : public AddPreviewTool {
   // ---- Tool -------------------------------------------------------------------------------
   bool Activate() override;
   int GetCommandId() override { return kCommandText; }
-  void SetCursor() override;
-  void OnTick() override;
-  void Render() override;
 
  protected:
-  void FollowCursor() override { UpdatePreview(); }
+  // The preview takes the settings' width.
+  void ApplySettings(Object& preview) override;
   // Only a ramp on a host is added.
   bool ReadyToPlace() override;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/polylines/wideoutline.h"
 #include "foundation/text/numbertext.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
@@ -11,7 +10,7 @@
 
 namespace caldrix {
 
-AddRoadTool::AddRoadTool(int toolIndex) : AddShapeTool(toolIndex) {}
+AddRoadTool::AddRoadTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
 
 int32_t AddRoadTool::GetObjectTypeId() { return Road::TypeId; }
 
@@ -30,42 +29,16 @@ float AddRoadTool::GetRoadWidth() {
   return std::isfinite(width) && width > 0.0f ? width : 0.0f;
 }
 
-void AddRoadTool::BuildOutline(const std::vector<Point3>& points,
-                               const std::vector<int32_t>& types) {
-  const std::vector<float> widths(points.size(), GetRoadWidth());
-  BuildEdgesFromCenterline(points, types, outlinePoints_, outlineTypes_, widths);
-}
-
-void AddRoadTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                                    const std::vector<int32_t>& types) {
-  BuildOutline(points, types);
-  shape.SetFromPoints(Matrix::Identity, outlinePoints_, outlineTypes_, true);
-  shape.UpdatePolyline(1, 0.0f);
-}
-
 Road* AddRoadTool::CreateRoad(bool closed) {
-  std::vector<Point3> centre = points_;
-  std::vector<int32_t> types = pointTypes_;
-  types.resize(centre.size(), 0);
-  if (centre.size() < kMinPoints) return nullptr;
-  if (closed) {
-    centre.push_back(centre.front());
-    types.push_back(types.front());
-  }
-  BuildOutline(centre, types);
+  std::vector<Point3> centre;
+  std::vector<int32_t> types;
+  if (!TakeCentreline(closed, centre, types)) return nullptr;
   auto* road = NewObjectOf<Road>();
   if (!road) return nullptr;
   road->InitFromOutline(outlinePoints_, outlineTypes_, GetDefaultProps());
   return road;
 }
 
-void AddRoadTool::Finish(bool closed) {
-  if (points_.size() < kMinPoints) return;
-  Road* road = CreateRoad(closed);
-  ClearPoints();
-  outlinePoints_.clear();
-  outlineTypes_.clear();
-  if (road) Commit(road, kCommandText);
-}
+Object* AddRoadTool::MakeCentrelineObject(bool closed) { return CreateRoad(closed); }
 
 }  // namespace caldrix

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "hardscape/centrelinetool.h"
 
 namespace caldrix {
 
@@ -12,12 +12,11 @@ class Road;
 // Draws a new road along its centre line: each click adds a point, a right click ends it (two
 // points at least), a click on the first point of three or more closes it; the outline is the
 // line widened by the settings' road width. UI thread only.
-class AddRoadTool : public AddShapeTool {
+class AddRoadTool : public AddCentrelineTool {
  public:
   static constexpr int kToolIndex = 90;
   static constexpr int32_t kCommandText = 1569;
   static constexpr int kCursorEntry = 94;
-  static constexpr size_t kMinPoints = 2;
 
   explicit AddRoadTool(int toolIndex = kToolIndex);
 
@@ -27,9 +26,6 @@ class AddRoadTool : public AddShapeTool {
   void SetCursor() override { SetCursorEntry(kCursorEntry); }
   int32_t GetPointType() override;
   uint32_t GetPickMask() override { return 0x10000u; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
 
   // The width of a new road from the settings (0 without the row).
   float GetRoadWidth();
@@ -39,11 +35,9 @@ class AddRoadTool : public AddShapeTool {
 
   const std::vector<Point3>& outlinePoints() const { return outlinePoints_; }
 
- private:
-  void BuildOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types);
-
-  std::vector<Point3> outlinePoints_;
-  std::vector<int32_t> outlineTypes_;
+ protected:
+  float CentrelineWidth() override { return GetRoadWidth(); }
+  Object* MakeCentrelineObject(bool closed) override;
 };
 
 }  // namespace caldrix

@@ -16,7 +16,7 @@
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
-#include "plan/uirtext.h"
+#include "plan/richtextrows.h"
 #include "platform/font.h"
 #include "platform/glyphoutline.h"
 #include "render/device/renderpass.h"
@@ -30,12 +30,8 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kTextEditTitleText = 6445;
-constexpr uint32_t kGroupText = 6229;
-constexpr uint32_t kTextCaption = 6398;
-constexpr uint32_t kStyleCaption = 6403;
-constexpr uint32_t kStyleItems = 10145;
-constexpr uint32_t kAlignCaption = 6399;
-constexpr uint32_t kAlignItems = 6400;
+constexpr RichTextRowIds kTextRows{Text::kGroupRow, Text::kTextRow,  Text::kFontRow,
+                                   Text::kStyleRow, Text::kAlignRow, Text::kColorRow};
 constexpr uint32_t kSizeCaption = 6372;
 constexpr uint32_t kDepthCaption = 6515;
 constexpr uint32_t kAngleCaption = 6244;
@@ -64,15 +60,7 @@ uint32_t CommonColorArgb(const RichText& text) { return SwapRedBlue(text.GetColo
 // The rows of the text kind, with the values of `text` (the defaults for the template);
 // `textValue` is the text row's value: a plain text in the template, the hex form otherwise.
 void PutTextRows(std::vector<Prop>& props, const Text& text, const std::string& textValue) {
-  PutProp(props, Prop(Text::kGroupRow, GetResString(kGroupText), Prop::kGroup, "1", "Text"));
-  // The editor may align the text ("1") and refuses an empty one ("0").
-  PutProp(props,
-          Prop(Text::kTextRow, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
-  PutProp(props, Prop(Text::kFontRow, text.text.GetCommonFontName(), Prop::kFontList));
-  PutProp(props, Prop(Text::kStyleRow, text.text.GetCommonStyleText(), Prop::kFontStyle,
-                      GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
-  PutProp(props, Prop(Text::kAlignRow, std::to_string(text.text.alignment), Prop::kTextAlign,
-                      GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
+  PutRichTextRows(props, kTextRows, text.text, textValue, "Text");
   PutProp(props, Prop::MakeFloat(Text::kHeightRow, kTextLengthUnit, text.Height, 0,
                                  Text::kMinHeight, Text::kMaxHeight, GetResString(kSizeCaption)));
   PutProp(props, Prop::MakeFloat(Text::kDepthRow, kTextLengthUnit, text.Depth, 0, 1.0f, 48.0f,
@@ -273,18 +261,14 @@ void Text::GetProps(std::vector<Prop>& props) {
 }
 
 void Text::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetRichTextRow(text, kTextRows, id, value, extra)) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
-    case kTextRow:
-      text.LoadFromHex(value);
-      break;
-    case kFontRow:
-      text.SetFont(GetFontList().FindFontWithFallback(value));
-      break;
     case kAlignRow:
       text.alignment = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kStyleRow:
-      text.SetStyleFromText(value);
+      RestoreWholeTextFormat(text, extra);
       break;
     case kHeightRow:
       Height = TextNumber(value);
@@ -307,39 +291,18 @@ void Text::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       Elevation = TextNumber(value);
       UpdateTransform();
       return;
-    case kColorRow:
-      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
-      break;
     case kShowRow:
       ShowTervalo = ParseCInteger(value) > 0;
       break;
     default:
       return;
   }
-  // Undoing a whole-text format brings every run's own format back.
-  const bool wholeTextFormat =
-      id == kFontRow || id == kAlignRow || id == kStyleRow || id == kColorRow;
-  if (wholeTextFormat && extra) {
-    const std::string saved = extra->GetText(0);
-    if (!saved.empty()) text.LoadFromHex(saved);
-  }
   MarkDirty(kDirtyFull);
 }
 
 void Text::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetRichTextRow(text, kTextRows, id, value, extra)) return;
   switch (id) {
-    case kTextRow:
-      value = text.SaveToHex();
-      break;
-    case kFontRow:
-      value = text.GetCommonFontName();
-      break;
-    case kAlignRow:
-      value = std::to_string(text.alignment);
-      break;
-    case kStyleRow:
-      value = text.GetCommonStyleText();
-      break;
     case kHeightRow:
       value = TextValueText(Height);
       break;
@@ -358,17 +321,12 @@ void Text::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kElevationRow:
       value = TextValueText(Elevation);
       break;
-    case kColorRow:
-      value = std::to_string(CommonColorArgb(text));
-      break;
     case kShowRow:
       value = ShowTervalo ? "1" : "0";
       break;
     default:
       break;
   }
-  if (extra && (id == kFontRow || id == kAlignRow || id == kStyleRow || id == kColorRow))
-    extra->SetText(text.SaveToHex(), 0);
 }
 
 PropDlg* Text::CreatePropDlg(const std::vector<Object*>& selection) {

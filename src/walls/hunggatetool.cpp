@@ -21,22 +21,6 @@ bool AddHungGateTool::Activate() {
   return CreateTool::Activate();
 }
 
-void AddHungGateTool::SetCursor() {
-  SetCursorEntry(ReadyToPlace() ? kAttachedCursor : kDetachedCursor);
-}
-
-void AddHungGateTool::UpdatePreview() {
-  if (!armed()) return;
-  if (!preview_) {
-    Object* gate = NewPreviewObject(preview_, GetObjectTypeId());
-    if (!gate) return;
-    ShowPreview(*gate);
-  }
-  ApplySettings(*preview_);
-  PlaceAtCursor();
-  SetCursor();
-}
-
 void AddHungGateTool::PlaceAtCursor() {
   View* v = view();
   Scene* s = scene();
@@ -59,16 +43,6 @@ void AddHungGateTool::PlaceAtCursor() {
   s->RayTest(ground);
   if (!ground.hit) return;
   HangNearest(*preview_, ground.hitPoint);
-}
-
-void AddHungGateTool::OnTick() {
-  CreateTool::OnTick();
-  if (ReadyToPlace()) preview_->Update();
-}
-
-void AddHungGateTool::Render() {
-  if (ReadyToPlace()) preview_->Draw();
-  CreateTool::Render();
 }
 
 }  // namespace caldrix

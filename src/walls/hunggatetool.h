@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "decks/hostedpreviewtool.h"
 #include "foundation/math/point3.h"
-#include "view/tools/previewtool.h"
 
 namespace caldrix {
 
@@ -14,41 +14,30 @@ class Object;
 // hangs on the fence under or nearest the cursor, and a click adds it to the design as one
 // undoable creation; with Ctrl held the tool stays for more. The kind says what its fences and
 // gates are. UI thread only.
-class AddHungGateTool : public AddPreviewTool {
+class AddHungGateTool : public AddHostedPreviewTool {
  public:
-  static constexpr int kAttachedCursor = 19;
-  static constexpr int kDetachedCursor = 93;
   static constexpr int32_t kFencePickMask = 0x30010;
   static constexpr int32_t kGroundPickMask = 0x30000;
 
-  explicit AddHungGateTool(int toolIndex) : AddPreviewTool(toolIndex) {}
+  explicit AddHungGateTool(int toolIndex) : AddHostedPreviewTool(toolIndex) {}
 
-  // Makes the preview when there is none, gives it the tool's settings and hangs it at the
-  // cursor.
-  void UpdatePreview();
   // Hangs the preview on the fence under the cursor, or else on the fence nearest the ground
   // point under it; without a hit it stays where it is.
-  void PlaceAtCursor();
+  void PlaceAtCursor() override;
 
   // ---- Tool -------------------------------------------------------------------------------
   bool Activate() override;
-  void SetCursor() override;
-  void OnTick() override;
-  void Render() override;
 
  protected:
   // The fence kind and its name's text (for the refusal when none is visible).
   virtual int32_t HostTypeId() = 0;
   virtual uint32_t HostNameText() = 0;
-  // The preview takes the tool's settings.
-  virtual void ApplySettings(Object& gate) = 0;
   // Hangs the preview on `fence` at `point`, or on the visible fence nearest `point`.
   virtual void HangOn(Object& gate, Object& fence, const Point3& point) = 0;
   virtual void HangNearest(Object& gate, const Point3& point) = 0;
   // Whether the preview hangs in a fence.
   virtual bool IsHung(Object& gate) = 0;
 
-  void FollowCursor() override { UpdatePreview(); }
   // Only a gate hung on a fence is added.
   bool ReadyToPlace() override { return preview_ && IsHung(*preview_); }
 };

@@ -14,6 +14,7 @@
 #include "foundation/text/unitformat.h"
 #include "lights/lightsettings.h"
 #include "lights/pathlight.h"
+#include "lights/timedlight.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshattributes.h"
@@ -48,6 +49,20 @@ class CreatorJumpingJet : public ControlCreator {
   void BuildPropTemplate() override { JumpingJet::BuildPropTemplate(); }
 };
 
+// A jet's light rows show the colour with red and blue exchanged and take any list number;
+// its hours row is apart from the pulse's on time.
+const TimedLightLook kJetLight{
+    {JumpingJet::kLightGroupRow, JumpingJet::kLightOnTimeRow, JumpingJet::kColorRow,
+     JumpingJet::kBrightnessRow, JumpingJet::kTemperatureRow, JumpingJet::kEffectRow,
+     JumpingJet::kEffectSpeedRow, JumpingJet::kEffectOffsetRow},
+    "JumpingJet",
+    "",
+    6,
+    18,
+    5,
+    true,
+    false};
+
 // The jet's own rows, from the angle on; `object` null for the template.
 void PutJetRows(std::vector<Prop>& props, const JumpingJet& j, const JumpingJet* object) {
   using J = JumpingJet;
@@ -66,20 +81,7 @@ void PutJetRows(std::vector<Prop>& props, const JumpingJet& j, const JumpingJet*
     PutProp(props, Prop(J::kTravelTimeRow, FormatUnitValue(5, j.travelTime, 2), Prop::kStatic,
                         GetResString(6410)));
   PutProp(props, Prop::MakeCheck(J::kShowFixtureRow, j.showFixture ? 1 : 0, GetResString(6546)));
-  PutProp(props, Prop(J::kLightGroupRow, GetResString(10482), Prop::kGroup, "1", "JumpingJet"));
-  PutProp(props, Prop::MakeInt(J::kLightOnTimeRow, j.lightOnTime, Prop::kListBox,
-                               PathLightListCaption(10110, 10111)));
-  PutProp(props, Prop::MakeColor(J::kColorRow, SwapRedBlue(j.color), GetResString(6313)));
-  PutProp(props,
-          Prop::MakeFloat(J::kBrightnessRow, 6, j.brightness, 0, 1, 100, GetResString(6548)));
-  PutProp(props, Prop::MakeFloat(J::kTemperatureRow, 18, j.temperature, 0, 1000, 10000,
-                                 GetResString(10108)));
-  PutProp(props, Prop::MakeInt(J::kEffectRow, j.effect, Prop::kListBox,
-                               PathLightListCaption(10112, 10113)));
-  PutProp(props,
-          Prop::MakeFloat(J::kEffectSpeedRow, 6, j.effectSpeed, 0, 10, 1000, GetResString(10114)));
-  PutProp(props,
-          Prop::MakeFloat(J::kEffectOffsetRow, 5, j.effectOffset, 2, 0, 120, GetResString(10115)));
+  PutTimedLightRows(props, kJetLight, TimedLightOf(j, j.lightOnTime));
 }
 
 // The accessory rows a jet does not offer: the model, surface snapping, terrain alignment and
@@ -135,14 +137,7 @@ void JumpingJet::TakeTemplate(const std::vector<Prop>& props) {
   offTime = std::clamp(number(kOffTimeRow, 1.0f), 0.0f, 60.0f);
   startDelay = std::clamp(number(kStartDelayRow, 0.0f), 0.0f, 60.0f);
   flowRate = std::clamp(number(kFlowRateRow, 50.0f), kMinFlowRate, kMaxFlowRate);
-  lightOnTime = static_cast<int32_t>(number(kLightOnTimeRow, 0.0f));
-  const Prop* colour = FindPathLightRow(props, kColorRow);
-  color = colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
-  brightness = number(kBrightnessRow, 100.0f);
-  temperature = number(kTemperatureRow, 6500.0f);
-  effect = static_cast<int32_t>(number(kEffectRow, 0.0f));
-  effectSpeed = number(kEffectSpeedRow, 100.0f);
-  effectOffset = number(kEffectOffsetRow, 0.0f);
+  TakeTimedLightTemplate(props, kJetLight, TimedLightFieldsOf(*this, lightOnTime));
   showFixture = number(kShowFixtureRow, 1.0f) > 0.0f;
 }
 
@@ -184,12 +179,7 @@ void JumpingJet::Save(PersistStream& stream) {
   stream.WriteFloat("StartDelay", startDelay);
   stream.WriteFloat("FlowRate", flowRate);
   stream.WriteUInt("Color", SwapRedBlue(color));
-  stream.WriteInt("LightOnTime", lightOnTime);
-  stream.WriteFloat("Brightness", brightness);
-  stream.WriteFloat("Temperature", temperature);
-  stream.WriteInt("Effect", effect);
-  stream.WriteFloat("EffectSpeed", effectSpeed);
-  stream.WriteFloat("EffectOffset", effectOffset);
+  SaveTimedLight(stream, "LightOnTime", TimedLightOf(*this, lightOnTime));
   stream.WriteInt("ShowFixture", showFixture ? 1 : 0);
 }
 
@@ -209,12 +199,7 @@ void JumpingJet::Load(PersistStream& stream) {
   flowRate = std::clamp(number("FlowRate", 0.0f), 0.0f, kMaxFlowRate);
   if (stream.ReadValue("Color"))
     color = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())));
-  lightOnTime = integer("LightOnTime", lightOnTime);
-  brightness = number("Brightness", brightness);
-  temperature = number("Temperature", temperature);
-  effect = integer("Effect", effect);
-  effectSpeed = number("EffectSpeed", effectSpeed);
-  effectOffset = number("EffectOffset", effectOffset);
+  LoadTimedLight(stream, "LightOnTime", TimedLightFieldsOf(*this, lightOnTime));
   showFixture = integer("ShowFixture", 1) > 0;
   // The fixture is always at the model's own size.
   size = nativeSize;
@@ -259,31 +244,11 @@ void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     case kFlowRateRow:
       take(flowRate, kMinFlowRate, kMaxFlowRate);
       break;
-    case kBrightnessRow:
-      take(brightness, 1.0f, 100.0f);
-      break;
-    case kTemperatureRow:
-      take(temperature, 1000.0f, 10000.0f);
-      break;
-    case kEffectSpeedRow:
-      take(effectSpeed, 10.0f, 1000.0f);
-      break;
-    case kEffectOffsetRow:
-      take(effectOffset, 0.0f, 120.0f);
-      break;
     case kShowFixtureRow:
       showFixture = PathLightInt(value) > 0;
       break;
-    case kLightOnTimeRow:
-      lightOnTime = PathLightInt(value);
-      break;
-    case kEffectRow:
-      effect = PathLightInt(value);
-      break;
-    case kColorRow:
-      color = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      break;
     default:
+      if (SetTimedLightProp(kJetLight, TimedLightFieldsOf(*this, lightOnTime), id, value)) break;
       Accessory::SetProp(id, value, extra);
       return;
   }
@@ -316,32 +281,12 @@ void JumpingJet::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kTravelTimeRow:
       value = FormatFixed(travelTime, 6);
       break;
-    case kBrightnessRow:
-      value = FormatFixed(brightness, 6);
-      break;
-    case kTemperatureRow:
-      value = FormatFixed(temperature, 6);
-      break;
-    case kEffectSpeedRow:
-      value = FormatFixed(effectSpeed, 6);
-      break;
-    case kEffectOffsetRow:
-      value = FormatFixed(effectOffset, 6);
-      break;
     case kShowFixtureRow:
       value = showFixture ? "1" : "0";
       break;
-    case kLightOnTimeRow:
-      value = std::to_string(lightOnTime);
-      break;
-    case kEffectRow:
-      value = std::to_string(effect);
-      break;
-    case kColorRow:
-      value = std::to_string(SwapRedBlue(color));
-      break;
     default:
-      Accessory::GetProp(id, value, extra);
+      if (!GetTimedLightProp(kJetLight, TimedLightOf(*this, lightOnTime), id, value))
+        Accessory::GetProp(id, value, extra);
       break;
   }
 }

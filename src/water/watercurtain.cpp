@@ -16,6 +16,7 @@
 #include "foundation/text/unitformat.h"
 #include "lights/lightsettings.h"
 #include "lights/pathlight.h"
+#include "lights/timedlight.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
@@ -53,6 +54,19 @@ class CreatorWaterCurtain : public ControlCreator {
   void BuildPropTemplate() override { WaterCurtain::BuildPropTemplate(); }
 };
 
+// A curtain's light rows show the colour with red and blue exchanged and take any list number.
+const TimedLightLook kCurtainLight{
+    {WaterCurtain::kLightGroupRow, WaterCurtain::kOnTimeRow, WaterCurtain::kColorRow,
+     WaterCurtain::kBrightnessRow, WaterCurtain::kTemperatureRow, WaterCurtain::kEffectRow,
+     WaterCurtain::kEffectSpeedRow, WaterCurtain::kEffectOffsetRow},
+    "WaterCurtain",
+    "",
+    6,
+    18,
+    5,
+    true,
+    false};
+
 // The rows the page and the template share, from the options group on; `object` null for the
 // template (its values are the kind's defaults, and the rows a new curtain cannot have yet are
 // left out).
@@ -88,20 +102,7 @@ void PutCurtainRows(std::vector<Prop>& props, const WaterCurtain& c, const Water
     c.outline.GetPointDataText(0, height.value, list);
   }
   PutProp(props, height);
-  PutProp(props, Prop(W::kLightGroupRow, GetResString(10482), Prop::kGroup, "1", "WaterCurtain"));
-  PutProp(props, Prop::MakeInt(W::kOnTimeRow, c.onTime, Prop::kListBox,
-                               PathLightListCaption(10110, 10111)));
-  PutProp(props, Prop::MakeColor(W::kColorRow, SwapRedBlue(c.color), GetResString(6313)));
-  PutProp(props,
-          Prop::MakeFloat(W::kBrightnessRow, 6, c.brightness, 0, 1, 100, GetResString(6548)));
-  PutProp(props, Prop::MakeFloat(W::kTemperatureRow, 18, c.temperature, 0, 1000, 10000,
-                                 GetResString(10108)));
-  PutProp(props, Prop::MakeInt(W::kEffectRow, c.effect, Prop::kListBox,
-                               PathLightListCaption(10112, 10113)));
-  PutProp(props,
-          Prop::MakeFloat(W::kEffectSpeedRow, 6, c.effectSpeed, 0, 10, 1000, GetResString(10114)));
-  PutProp(props,
-          Prop::MakeFloat(W::kEffectOffsetRow, 5, c.effectOffset, 2, 0, 120, GetResString(10115)));
+  PutTimedLightRows(props, kCurtainLight, TimedLightOf(c, c.onTime));
 }
 
 // The pipe's cross-section: a heptagon 1 inch across standing across the path, made once.
@@ -174,14 +175,7 @@ void WaterCurtain::TakeTemplate(const std::vector<Prop>& props) {
   spacing = number(kSpacingRow, 2.0f);
   flowRate = number(kFlowRateRow, 1.0f);
   pattern = static_cast<int32_t>(number(kPatternRow, 0.0f));
-  const Prop* colour = FindPathLightRow(props, kColorRow);
-  color = colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
-  brightness = number(kBrightnessRow, 100.0f);
-  temperature = number(kTemperatureRow, 6500.0f);
-  onTime = static_cast<int32_t>(number(kOnTimeRow, 0.0f));
-  effect = static_cast<int32_t>(number(kEffectRow, 0.0f));
-  effectOffset = number(kEffectOffsetRow, 0.0f);
-  effectSpeed = number(kEffectSpeedRow, 100.0f);
+  TakeTimedLightTemplate(props, kCurtainLight, TimedLightFieldsOf(*this, onTime));
   const Prop* style = FindPathLightRow(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
@@ -221,12 +215,7 @@ void WaterCurtain::Save(PersistStream& stream) {
   stream.WriteFloat("Spacing", spacing);
   stream.WriteFloat("FlowRate", flowRate);
   stream.WriteInt("Pattern", pattern);
-  stream.WriteInt("OnTime", onTime);
-  stream.WriteFloat("Brightness", brightness);
-  stream.WriteFloat("Temperature", temperature);
-  stream.WriteInt("Effect", effect);
-  stream.WriteFloat("EffectSpeed", effectSpeed);
-  stream.WriteFloat("EffectOffset", effectOffset);
+  SaveTimedLight(stream, "OnTime", TimedLightOf(*this, onTime));
   stream.WriteString("LineStyle", LineStyleToText(lineStyle));
   outline.SaveCurves(stream);
 }
@@ -251,12 +240,7 @@ void WaterCurtain::Load(PersistStream& stream) {
   if (spacing > 0.0f) spacing = std::clamp(spacing, 1.0f, 48.0f);
   flowRate = std::min(number("FlowRate", 0.0f), 100.0f);
   pattern = integer("Pattern", 0);
-  onTime = integer("OnTime", onTime);
-  brightness = number("Brightness", brightness);
-  temperature = number("Temperature", temperature);
-  effect = integer("Effect", effect);
-  effectSpeed = number("EffectSpeed", effectSpeed);
-  effectOffset = number("EffectOffset", effectOffset);
+  LoadTimedLight(stream, "OnTime", TimedLightFieldsOf(*this, onTime));
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, stream.ReadValue("LineStyle") ? stream.value() : std::string());
   outline.LoadCurves(stream);
@@ -285,15 +269,6 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kClosedRow:
       value = IsClosed() ? "1" : "0";
       break;
-    case kOnTimeRow:
-      value = std::to_string(onTime);
-      break;
-    case kEffectRow:
-      value = std::to_string(effect);
-      break;
-    case kColorRow:
-      value = std::to_string(SwapRedBlue(color));
-      break;
     case kDirRow:
       value = FormatFixed(dir, 6);
       break;
@@ -306,18 +281,6 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kElevationRow:
       value = FormatFixed(elevation, 6);
       break;
-    case kBrightnessRow:
-      value = FormatFixed(brightness, 6);
-      break;
-    case kTemperatureRow:
-      value = FormatFixed(temperature, 6);
-      break;
-    case kEffectSpeedRow:
-      value = FormatFixed(effectSpeed, 6);
-      break;
-    case kEffectOffsetRow:
-      value = FormatFixed(effectOffset, 6);
-      break;
     case kLineStyleRow:
       value = LineStyleToText(lineStyle);
       break;
@@ -328,6 +291,7 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       outline.GetPointDataText(0, value, extra ? *extra : list);
       break;
     default:
+      GetTimedLightProp(kCurtainLight, TimedLightOf(*this, onTime), id, value);
       break;
   }
 }
@@ -371,29 +335,9 @@ void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extr
     case kHeightRow:
       if (!outline.SetPointDataFromText(0, value, extra)) return;
       break;
-    case kOnTimeRow:
-      onTime = PathLightInt(value);
-      break;
-    case kColorRow:
-      color = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
-      break;
-    case kBrightnessRow:
-      take(brightness, 1.0f, 100.0f);
-      break;
-    case kTemperatureRow:
-      take(temperature, 1000.0f, 10000.0f);
-      break;
-    case kEffectRow:
-      effect = PathLightInt(value);
-      break;
-    case kEffectSpeedRow:
-      take(effectSpeed, 10.0f, 1000.0f);
-      break;
-    case kEffectOffsetRow:
-      take(effectOffset, 0.0f, 120.0f);
-      break;
     default:
-      return;
+      if (!SetTimedLightProp(kCurtainLight, TimedLightFieldsOf(*this, onTime), id, value)) return;
+      break;
   }
   MarkDirty(kDirtyFull);
 }

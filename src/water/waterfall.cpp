@@ -13,6 +13,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "lights/lightsettings.h"
+#include "lights/timedlight.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
@@ -20,8 +21,8 @@
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
-#include "scene/scene.h"
 #include "scene/materialslist.h"
+#include "scene/scene.h"
 #include "water/waterfalllip.h"
 #include "water/waterfallpage.h"
 #include "watersurfaces/water.h"
@@ -34,25 +35,10 @@ constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kModelCaptionText = 6329;
 constexpr uint32_t kFlowingWaterText = 10761;
-constexpr uint32_t kLightGroupText = 10482;
-constexpr uint32_t kOnTimeText = 10110;
-constexpr uint32_t kOnTimeItemsText = 10111;
-constexpr uint32_t kColorText = 6313;
-constexpr uint32_t kBrightnessText = 6548;
-constexpr uint32_t kTemperatureText = 10108;
-constexpr uint32_t kEffectText = 10112;
-constexpr uint32_t kEffectItemsText = 10113;
-constexpr uint32_t kEffectSpeedText = 10114;
-constexpr uint32_t kEffectOffsetText = 10115;
 constexpr int32_t kMaterialsGroupText = 6069;
 constexpr int32_t kMaterialsItemText = 6065;
 constexpr int32_t kModelChooserType = 6;
-constexpr int32_t kPercentUnit = 0;
 constexpr int32_t kCountUnit = 0;
-// Kelvin and seconds have no unit kind of their own: plain numbers.
-constexpr int32_t kPlainUnit = 0;
-constexpr float kSliderToLimits = -9999999.0f;
-constexpr float kSliderToMaximum = 9999999.0f;
 // Old designs placed these two models at a size of their own; it is refitted on load.
 constexpr int32_t kLastUnfittedRevision = 14;
 constexpr const char* kRefittedModels[] = {"data\\waterfall\\flowing water.cxm",
@@ -67,47 +53,19 @@ uint32_t DesignRevision(uint32_t version) {
   return version % 100;
 }
 
-float Clamped(float value, float low, float high, float fallback) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
-}
-
-Prop ListRow(int32_t id, int32_t value, uint32_t caption, uint32_t items) {
-  return Prop::MakeInt(id, value, Prop::kListBox, Text(caption) + "," + Text(items));
-}
-
-Prop NumberRow(int32_t id, int32_t unit, float value, int32_t decimals, float low, float high,
-               uint32_t caption) {
-  return Prop::MakeFloat(id, unit, value, decimals, low, high, Text(caption), kSliderToLimits,
-                         kSliderToMaximum);
-}
-
-// The light values a page shows: the kind's defaults, or one waterfall's.
-struct LightValues {
-  int32_t onTime = 0;
-  uint32_t color = 0xFFFFFFFFu;
-  float brightness = 100.0f;
-  float temperature = 6500.0f;
-  int32_t effect = 0;
-  float effectSpeed = 100.0f;
-  float effectOffset = 0.0f;
-};
-
-// The light rows, from the group heading on.
-void AppendLightRows(std::vector<Prop>& props, const LightValues& v) {
-  props.emplace_back(Waterfall::kLightGroupRow, Text(kLightGroupText), Prop::kGroup, "1", "",
-                     "Waterfall");
-  props.push_back(ListRow(Waterfall::kOnTimeRow, v.onTime, kOnTimeText, kOnTimeItemsText));
-  props.push_back(Prop::MakeColor(Waterfall::kColorRow, v.color, Text(kColorText)));
-  props.push_back(
-      NumberRow(Waterfall::kBrightnessRow, kPercentUnit, v.brightness, 0, 1, 100, kBrightnessText));
-  props.push_back(NumberRow(Waterfall::kTemperatureRow, kPlainUnit, v.temperature, 0, 1000, 10000,
-                            kTemperatureText));
-  props.push_back(ListRow(Waterfall::kEffectRow, v.effect, kEffectText, kEffectItemsText));
-  props.push_back(NumberRow(Waterfall::kEffectSpeedRow, kPercentUnit, v.effectSpeed, 0, 10, 1000,
-                            kEffectSpeedText));
-  props.push_back(NumberRow(Waterfall::kEffectOffsetRow, kPlainUnit, v.effectOffset, 2, 0, 120,
-                            kEffectOffsetText));
-}
+// A waterfall's light rows show the colour as it is held, all numbers without a unit, and
+// hold typed list choices to their items.
+const TimedLightLook kWaterfallLight{
+    {Waterfall::kLightGroupRow, Waterfall::kOnTimeRow, Waterfall::kColorRow,
+     Waterfall::kBrightnessRow, Waterfall::kTemperatureRow, Waterfall::kEffectRow,
+     Waterfall::kEffectSpeedRow, Waterfall::kEffectOffsetRow},
+    "",
+    "Waterfall",
+    0,
+    0,
+    0,
+    false,
+    true};
 
 class CreatorWaterfall : public ControlCreator {
  public:
@@ -117,14 +75,14 @@ class CreatorWaterfall : public ControlCreator {
   void BuildPropTemplate() override {
     std::vector<Prop>& props = GetPropTemplate(Waterfall::TypeId);
     if (!props.empty()) return;
-    props.emplace_back(Waterfall::kTitleRow,
-                       FormatResString(kAddTitleText, Waterfall::kNameText), Prop::kTitle);
+    props.emplace_back(Waterfall::kTitleRow, FormatResString(kAddTitleText, Waterfall::kNameText),
+                       Prop::kTitle);
     GetCreatorAccessory().BuildPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
     std::erase_if(props, [](const Prop& row) { return row.id == Accessory::kAlignPropId; });
     PutProp(props, MakeWaterModelRow(Waterfall::kModelPath, Waterfall::kLibraryFolder,
                                      Waterfall::kLibraryTitleText, Waterfall::TypeId));
-    AppendLightRows(props, LightValues{});
+    PutTimedLightRows(props, kWaterfallLight, TimedLight{});
     RegisterPropTemplate(Waterfall::TypeId, &props);
   }
 };
@@ -167,22 +125,7 @@ const std::vector<Prop>& Waterfall::KindTemplate() const {
 void Waterfall::Setup(std::string_view path, const Point3& point, float height) {
   const Point3 zero{0.0f, 0.0f, 0.0f};
   Accessory::Setup(path, point, zero, zero, height, false, false, true);
-  const std::vector<Prop>& values = KindTemplate();
-  auto number = [&values](int32_t id, float fallback) {
-    const int index = FindPropIndex(values, id);
-    return index < 0 ? fallback
-                     : static_cast<float>(ParseCDouble(values[static_cast<size_t>(index)].value));
-  };
-  const int colorIndex = FindPropIndex(values, kColorRow);
-  color = colorIndex < 0 ? 0xFFFFFFFFu
-                         : static_cast<uint32_t>(
-                               ParseCInteger(values[static_cast<size_t>(colorIndex)].value));
-  brightness = Clamped(number(kBrightnessRow, 100.0f), 1.0f, 100.0f, 100.0f);
-  temperature = Clamped(number(kTemperatureRow, 6500.0f), 1000.0f, 10000.0f, 6500.0f);
-  onTime = std::clamp(static_cast<int32_t>(number(kOnTimeRow, 0.0f)), 0, 3);
-  effect = std::clamp(static_cast<int32_t>(number(kEffectRow, 0.0f)), 0, 4);
-  effectOffset = Clamped(number(kEffectOffsetRow, 0.0f), 0.0f, 120.0f, 0.0f);
-  effectSpeed = Clamped(number(kEffectSpeedRow, 100.0f), 10.0f, 1000.0f, 100.0f);
+  TakeTimedLightTemplate(KindTemplate(), kWaterfallLight, TimedLightFieldsOf(*this, onTime));
   MarkDirty(kDirtyFull);
 }
 
@@ -313,8 +256,8 @@ Point3 Waterfall::WaterLightColour() const {
   Point3 light;
   Point3 display;
   constexpr float kFullSphere = 4.0f * 3.14159265f;
-  ComputeLightColor(light, display, color, brightness / 100.0f * kFullSphere, temperature,
-                    effect, effectSpeed, effectOffset, IsInChange());
+  ComputeLightColor(light, display, color, brightness / 100.0f * kFullSphere, temperature, effect,
+                    effectSpeed, effectOffset, IsInChange());
   return light;
 }
 
@@ -353,8 +296,7 @@ void Waterfall::OnNotify(uint32_t code) {
   const Box3& area = scene->Extents();
   const Box3& box = renderBox;
   if (area.IsEmpty() || box.IsEmpty()) return;
-  if (box.minX > area.maxX || area.minX > box.maxX || box.minZ > area.maxZ ||
-      area.minZ > box.maxZ)
+  if (box.minX > area.maxX || area.minX > box.maxX || box.minZ > area.maxZ || area.minZ > box.maxZ)
     return;
   rebuildPending = true;
 }
@@ -391,11 +333,7 @@ void Waterfall::Save(PersistStream& stream) {
   Accessory::Save(stream);
   stream.WriteInt("OnTime", onTime);
   stream.WriteUInt("Color", SwapRedBlue(color));
-  stream.WriteFloat("Brightness", brightness);
-  stream.WriteFloat("Temperature", temperature);
-  stream.WriteInt("Effect", effect);
-  stream.WriteFloat("EffectSpeed", effectSpeed);
-  stream.WriteFloat("EffectOffset", effectOffset);
+  SaveTimedLightShine(stream, TimedLightOf(*this, onTime));
   stream.WriteInt("AddFlowingWater", addFlowingWater ? 1 : 0);
 }
 
@@ -435,89 +373,36 @@ void Waterfall::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kNameText), Prop::kTitle);
   Accessory::GetProps(props);
-  std::erase_if(props, [](const Prop& row) {
-    return row.id == kAlignPropId || row.id == kSnapPropId;
-  });
+  std::erase_if(props,
+                [](const Prop& row) { return row.id == kAlignPropId || row.id == kSnapPropId; });
   PutProp(props, MakeWaterModelRow(GetModelPath(), kLibraryFolder, kLibraryTitleText, TypeId));
   if (FindPropIndex(props, kFlowingWaterRow) < 0) {
     const int elevation = FindPropIndex(props, kElevationPropId);
     const auto at = elevation < 0 ? props.end() : props.begin() + elevation + 1;
-    props.insert(at, Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0,
-                                     Text(kFlowingWaterText)));
+    props.insert(
+        at, Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0, Text(kFlowingWaterText)));
   } else {
     PutProp(props,
             Prop::MakeCheck(kFlowingWaterRow, addFlowingWater ? 1 : 0, Text(kFlowingWaterText)));
   }
-  std::vector<Prop> light;
-  AppendLightRows(light, {onTime, color, brightness, temperature, effect, effectSpeed,
-                          effectOffset});
-  for (Prop& row : light) PutProp(props, std::move(row));
+  PutTimedLightRows(props, kWaterfallLight, TimedLightOf(*this, onTime));
 }
 
 void Waterfall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = static_cast<float>(ParseCDouble(value));
-  const auto whole = static_cast<int32_t>(ParseCInteger(value));
-  switch (id) {
-    case kFlowingWaterRow:
-      addFlowingWater = whole > 0;
-      break;
-    case kOnTimeRow:
-      onTime = std::clamp(whole, 0, 3);
-      break;
-    case kColorRow:
-      color = static_cast<uint32_t>(ParseCInteger(value));
-      break;
-    case kBrightnessRow:
-      brightness = Clamped(number, 1.0f, 100.0f, brightness);
-      break;
-    case kTemperatureRow:
-      temperature = Clamped(number, 1000.0f, 10000.0f, temperature);
-      break;
-    case kEffectRow:
-      effect = std::clamp(whole, 0, 4);
-      break;
-    case kEffectSpeedRow:
-      effectSpeed = Clamped(number, 10.0f, 1000.0f, effectSpeed);
-      break;
-    case kEffectOffsetRow:
-      effectOffset = Clamped(number, 0.0f, 120.0f, effectOffset);
-      break;
-    default:
-      Accessory::SetProp(id, value, extra);
-      return;
+  if (id == kFlowingWaterRow) {
+    addFlowingWater = static_cast<int32_t>(ParseCInteger(value)) > 0;
+  } else if (!SetTimedLightProp(kWaterfallLight, TimedLightFieldsOf(*this, onTime), id, value)) {
+    Accessory::SetProp(id, value, extra);
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void Waterfall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kFlowingWaterRow:
-      value = std::to_string(addFlowingWater ? 1 : 0);
-      break;
-    case kOnTimeRow:
-      value = std::to_string(onTime);
-      break;
-    case kEffectRow:
-      value = std::to_string(effect);
-      break;
-    case kColorRow:
-      value = std::to_string(color);
-      break;
-    case kBrightnessRow:
-      value = FormatFixed(brightness, 6);
-      break;
-    case kTemperatureRow:
-      value = FormatFixed(temperature, 6);
-      break;
-    case kEffectSpeedRow:
-      value = FormatFixed(effectSpeed, 6);
-      break;
-    case kEffectOffsetRow:
-      value = FormatFixed(effectOffset, 6);
-      break;
-    default:
-      Accessory::GetProp(id, value, extra);
-      break;
+  if (id == kFlowingWaterRow) {
+    value = std::to_string(addFlowingWater ? 1 : 0);
+  } else if (!GetTimedLightProp(kWaterfallLight, TimedLightOf(*this, onTime), id, value)) {
+    Accessory::GetProp(id, value, extra);
   }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "view/tools/previewtool.h"
+
+namespace caldrix {
+
+class Object;
+
+// The base of the tools that hang a new object on an existing host (stairs on a deck edge, a
+// ramp in a sidewalk, a gate in a fence): as the cursor moves, a preview made from the tool's
+// settings hangs on the host under or nearest the cursor; the cursor shows whether it hangs,
+// and only a hung preview is updated, drawn with the tool and added by a click. The kind says
+// how its preview takes the settings and where it hangs (PlaceAtCursor), and when it is ready
+// (ReadyToPlace). UI thread only.
+class AddHostedPreviewTool : public AddPreviewTool {
+ public:
+  static constexpr int kAttachedCursor = 19;
+  static constexpr int kDetachedCursor = 93;
+
+  explicit AddHostedPreviewTool(int toolIndex) : AddPreviewTool(toolIndex) {}
+
+  // Makes the preview when there is none, gives it the tool's settings and hangs it at the
+  // cursor.
+  void UpdatePreview();
+  // Hangs the preview on the host under the cursor, or else on the host nearest the point
+  // under it; without a hit it stays where it is.
+  virtual void PlaceAtCursor() = 0;
+
+  // ---- Tool -------------------------------------------------------------------------------
+  void SetCursor() override;
+  // The hung preview follows the cursor: updated every tick, drawn with the tool.
+  void OnTick() override;
+  void Render() override;
+
+ protected:
+  // The preview takes the tool's settings.
+  virtual void ApplySettings(Object& preview) = 0;
+
+  void FollowCursor() override { UpdatePreview(); }
+};
+
+}  // namespace caldrix
