@@ -1,7 +1,9 @@
-// A picture of the sample design written to a file as the user exports it: the program
+// A picture of the garden sample written to a file as the user exports it: the program
 // started with its main window, the sample opened, and the perspective view exported at 2048
 // pixels wide (2048 x 1152) with the real-time renderer, then as a 2048 x 1024 panorama. The
-// time per megapixel is the figure to watch (the goal: the 2048-pixel picture in under 30 s).
+// time per megapixel is the figure to watch (the goal: the 2048-pixel picture in under 10 s).
+// On the software device nearly all of it is the device's own threads drawing the 32
+// accumulated samples, so the figure follows the machine's load, printed with it.
 // Then the path-traced screenshot the automatic test saves: 1920 x 1080 at 16 samples from a
 // camera at the walkthrough test's eye height, timed whole and by the tracer's stages (scene
 // build, passes, denoise; the rest is the rasteriser's samples, the read-back and the file).
@@ -48,7 +50,7 @@ struct Program {
     if (!frame) return;
     frame->Move({0, 0, 1400, 900});
     frame->Show(platform::ShowCommand::kNormal, std::nullopt);
-    if (!app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"))) return;
+    if (!app->OpenDocumentFile(GetFullDataPath("data\\samples\\zahrada.oyp"))) return;
     View& view = app->session().view();
     view.SetViewKind(View::kPerspective, true);
     // A few frames, so that the design's pictures and models are loaded and drawn once.
@@ -172,4 +174,10 @@ BENCHMARK(BM_ExportSampleTraced1080)
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }
+int main(int argc, char** argv) {
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

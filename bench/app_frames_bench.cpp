@@ -7,7 +7,9 @@
 // - close: the sample design open (in the smoke run a small design of its own), from the close
 //   request until ExitInstance has run (the program then ends its process without freeing
 //   memory piece by piece);
-// - the switch from plan to perspective with the sample design open, the first time and after;
+// - the switch from plan to perspective with the sample design open, the first time (after the
+//   idle plan's off-screen perspective frame, timed too; CALDRIX_BENCH_NO_WARM=1 leaves it out,
+//   the first switch as it was without it) and after;
 // - one frame of the view in the main window at its maximized full-HD size, plan and
 //   perspective, of a new design with 0, 1,000 and 10,000 boxes spread over the lot (each its
 //   own object and mesh);
@@ -298,8 +300,13 @@ void BM_SwitchToPerspective(benchmark::State& state) {
     view.SetViewKind(View::kPerspective, false);
     program->DrawFrame();
   };
-  // The first switch of the run, timed on its own: it makes what later switches find made.
+  // The first switch of the run, timed on its own: it makes what later switches find made,
+  // less what the program's idle loop made before it in plan (the perspective drawn off
+  // screen once, the warm_ms counter).
   toPlan();
+  const Clock::time_point warm = Clock::now();
+  if (!std::getenv("CALDRIX_BENCH_NO_WARM")) view.WarmPerspective();
+  state.counters["warm_ms"] = 1e3 * SecondsSince(warm);
   const Clock::time_point first = Clock::now();
   toPerspective();
   state.counters["first_switch_ms"] = 1e3 * SecondsSince(first);

@@ -378,7 +378,10 @@ void AppWin::ShowToolHelp() {
   if (helpbar_) helpbar_->ShowToolHelp();
 }
 
-void AppWin::Idle(int /*count*/) {}
+void AppWin::Idle(int count) {
+  // After the first picture, with nothing else waiting: the view's first perspective frame.
+  if (count == 1 && firstFrameLogged_ && HasView()) view().WarmPerspective();
+}
 
 void AppWin::PostCommand(int32_t id) { platform::Wnd::PostCommand(id); }
 

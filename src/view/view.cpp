@@ -385,6 +385,26 @@ void View::Draw() {
   coarse_.Drawn(shot, coarse != nullptr, platform::TimerClockMilliseconds(), wallMs);
 }
 
+void View::WarmPerspective() {
+  if (perspectiveWarmed_ || kind_ != kPlan || !viewport_) return;
+  RenderDevice* device = Device();
+  Scene* scene = host_->GetScene();
+  if (!device || !device->IsCreated() || host_->IsShuttingDown() || host_->IsDeviceResetting() ||
+      !scene || scene->LiveChange())
+    return;
+  perspectiveWarmed_ = true;
+  RenderTargetSet* targets = viewport_->CoarseTargetSet(CoarseFrames::kScale);
+  if (!targets || targets->width < kMinSide || targets->height < kMinSide) return;
+  PrepareViewportOn(kPerspective, targets);
+  {
+    RenderPassScope restore;
+    RenderPass::Apply(&record(kPerspective).pass);
+    device->RenderFrame(nullptr, kClearColour, nullptr);
+  }
+  // The perspective's pass measures the screen again, as after a frame of its own.
+  PrepareViewportOn(kPerspective, nullptr);
+}
+
 bool View::FullFrameDue() const {
   return coarse_.RefineDue(platform::TimerClockMilliseconds());
 }

@@ -114,6 +114,11 @@ class View : public platform::Wnd {
   // The last frame was a coarse one of a moving camera that has come to rest: the full picture
   // is owed (the application draws a frame).
   bool FullFrameDue() const;
+  // Once a session, while the plan is shown: the perspective drawn off screen at the coarse
+  // size and not shown. Its first frame on the software device compiles the programs of every
+  // perspective pass and captures the environment probe, most of a second that the first
+  // switch to the perspective would otherwise wait for.
+  void WarmPerspective();
   // The last frame drawn was coarse.
   bool LastFrameCoarse() const { return coarse_.LastCoarse(); }
   CoarseFrames& coarseFrames() { return coarse_; }
@@ -255,6 +260,7 @@ class View : public platform::Wnd {
   int layoutSerial_ = 0;
   float lastLayoutTime_ = 0.0f;
   CoarseFrames coarse_;
+  bool perspectiveWarmed_ = false;
 };
 
 // The settings of the design the program's view shows (its host's); null without a view.
