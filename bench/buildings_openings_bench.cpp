@@ -4,7 +4,9 @@
 // 16 ms). Then the wall cut alone: the 12 wall faces split round the 20 openings by our cut,
 // beside CGAL's Polygon_mesh_processing::clip of the same faces by the openings' boxes (when it
 // is linked in); the face area our cut keeps and the area CGAL keeps inside the boxes add up
-// to the whole walls' area within 1e-3, checked once before timing.
+// to the whole walls' area within 1e-3, checked once before timing. Both again with the
+// openings' clip solids (the boxes door and window models give, 9 inches through the wall)
+// cutting the walls instead of their rectangles.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,8 @@
 #include "buildings/veneerbuilder.h"
 #include "buildings/wallopenings.h"
 #include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
 #include "mesh_ratio.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -63,6 +67,30 @@ std::vector<WallOpening> Windows() {
   return out;
 }
 
+// The opening's box from 6 inside the wall to 3 outside (the walls here run along x or z).
+void GiveClipSolid(WallOpening& o) {
+  const float dx = o.end.x - o.start.x, dz = o.end.z - o.start.z;
+  const float length = std::hypot(dx, dz);
+  const float nx = -dz / length, nz = dx / length;
+  Box3 box;
+  for (float depth : {-6.0f, 3.0f}) {
+    box.AddPoint({o.start.x + nx * depth, o.bottom, o.start.z + nz * depth});
+    box.AddPoint({o.end.x + nx * depth, o.top, o.end.z + nz * depth});
+  }
+  MeshBuilder builder(true);
+  builder.AddBox(box, Matrix::Identity, 1.0f, true, 0.0f, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, nullptr, true);
+  o.clip = {std::move(meshes.front())};
+  o.clipBox = box;
+}
+
+std::vector<WallOpening> WindowsWithSolids() {
+  std::vector<WallOpening> out = Windows();
+  for (WallOpening& o : out) GiveClipSolid(o);
+  return out;
+}
+
 std::unique_ptr<Building> VeneeredHouse() {
   auto house = std::make_unique<Building>(ObjectRef{});
   house->outline.SetFromPoints(Matrix::Identity, CrossCorners(), std::vector<int32_t>(12, 0), true);
@@ -73,8 +101,9 @@ std::unique_ptr<Building> VeneeredHouse() {
   return house;
 }
 
-void MoveOneWindow(benchmark::State& state) {
+void MoveOneWindow(benchmark::State& state, bool solids) {
   std::unique_ptr<Building> house = VeneeredHouse();
+  if (solids) house->openings = WindowsWithSolids();
   const MaterialRef stone =
       std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, nullptr, Building::kVeneerTag, -1, false));
   ModelPart veneer("Veneer", &house->model());
@@ -93,6 +122,8 @@ void MoveOneWindow(benchmark::State& state) {
     step = -step;
     house->openings[0].start.x += step;
     house->openings[0].end.x += step;
+    // The window's model gives its solid anew where it now stands.
+    if (solids) GiveClipSolid(house->openings[0]);
     house->outline.UpdatePolyline(0, 0.0f);
     BuildingBuilder builder(*house);
     ok = builder.Build() && ok;
@@ -106,7 +137,12 @@ void MoveOneWindow(benchmark::State& state) {
   state.counters["wall triangles"] = house->model().Root()->FindByName("Walls")->CountTriangles();
   state.counters["veneer triangles"] = veneer.CountTriangles();
 }
-BENCHMARK(MoveOneWindow)->Name("MoveOneWindow/Caldrix/20")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MoveOneWindow, rectangles, false)
+    ->Name("MoveOneWindow/Caldrix/20")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MoveOneWindow, solids, true)
+    ->Name("MoveOneWindowSolids/Caldrix/20")
+    ->Unit(benchmark::kMillisecond);
 
 // ---- The wall cut -------------------------------------------------------------------------
 
@@ -131,6 +167,25 @@ double CutOurs(const std::vector<WallOpening>& openings) {
   return kept;
 }
 
+// The walls' faces cut by the openings' clip solids, the area kept.
+double CutOursBySolids(const std::vector<WallOpening>& openings) {
+  const std::vector<Point3> c = CrossCorners();
+  std::vector<WallFace> faces;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Point3& a = c[i];
+    const Point3& b = c[(i + 1) % c.size()];
+    const DPoint3 n{0, 0, 0};
+    faces.push_back({{{a.x, 0, a.z}, n, 0, 0}, {{b.x, 0, b.z}, n, 0, 0},
+                     {{b.x, kWallTop, b.z}, n, 0, 0}, {{a.x, kWallTop, a.z}, n, 0, 0}});
+  }
+  CutFacesByOpeningSolids(faces, openings);
+  double kept = 0.0;
+  for (const WallFace& f : faces)
+    for (size_t i = 1; i + 1 < f.size(); ++i)
+      kept += Cross(f[i].position - f[0].position, f[i + 1].position - f[0].position).Normalize() * 0.5;
+  return kept;
+}
+
 double g_keptWall = -1.0;
 
 void WallCutCaldrix(benchmark::State& state) {
@@ -145,6 +200,18 @@ void WallCutCaldrix(benchmark::State& state) {
   state.counters["kept %"] = 100.0 * g_keptWall / WallArea();
 }
 BENCHMARK(WallCutCaldrix)->Name("WallCut/Caldrix/20")->Unit(benchmark::kMicrosecond);
+
+void WallCutSolidsCaldrix(benchmark::State& state) {
+  const std::vector<WallOpening> openings = WindowsWithSolids();
+  const double kept = CutOursBySolids(openings);
+  if (std::fabs(kept - CutOurs(openings)) > 1e-3 * WallArea()) {
+    state.SkipWithError("the solids did not cut what the rectangles cut");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(CutOursBySolids(openings));
+  state.counters["kept %"] = 100.0 * kept / WallArea();
+}
+BENCHMARK(WallCutSolidsCaldrix)->Name("WallCutSolids/Caldrix/20")->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -210,6 +277,7 @@ void WallCutCgal(benchmark::State& state) {
   }
 }
 BENCHMARK(WallCutCgal)->Name("WallCut/CGAL/20")->Unit(benchmark::kMicrosecond);
+BENCHMARK(WallCutCgal)->Name("WallCutSolids/CGAL/20")->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -472,27 +472,50 @@ void BuildingBuilder::BuildWalls(const std::vector<Point2>& source) {
 
 // A wall with doors or windows on it: its two faces as rectangles round the openings, with the
 // texture running as on the whole wall (u along each face from its own start, v the height).
+// Openings whose models give clip solids are cut from the faces by those solids instead.
 bool BuildingBuilder::AddWallAroundOpenings(MeshBuilder& inner, MeshBuilder& outer, const Point3& p,
                                             const Point3& q, float bottom, float top) {
   const Point3 shift{minX_, 0.0f, minZ_};
-  const std::vector<WallCell> holes = OpeningsOnWall(building_.openings, p + shift, q + shift);
-  if (holes.empty()) return false;
+  std::vector<WallOpening> rectangles;
+  for (const WallOpening& opening : building_.openings)
+    if (opening.clip.empty()) rectangles.push_back(opening);
+  const std::vector<WallCell> holes = OpeningsOnWall(rectangles, p + shift, q + shift);
+  Box3 face;
+  face.AddPoint({p.x + shift.x, bottom, p.z + shift.z});
+  face.AddPoint({q.x + shift.x, top, q.z + shift.z});
+  const bool solids = OpeningSolidsMeet(building_.openings, face);
+  if (holes.empty() && !solids) return false;
   const float length = std::hypot(q.x - p.x, q.z - p.z);
   if (length < 0.01f) return false;
   const Point3 d{(q.x - p.x) / length, 0.0f, (q.z - p.z) / length};
   const Point3 out{-d.z, 0.0f, d.x};
   const Point3 in{d.z, 0.0f, -d.x};
-  const float scale = 1.0f / kTextureRepeat;
+  const double scale = 1.0 / kTextureRepeat;
+  // Corners in the world, so that the clip solids meet them where they stand.
   auto at = [&](float u, float y, const Point3& normal, bool fromEnd) {
-    const float along = fromEnd ? length - u : u;
-    return MeshVertex{{p.x + d.x * u, y, p.z + d.z * u}, normal, along * scale, y * scale};
+    const double along = fromEnd ? length - u : u;
+    return DMeshVertex{{p.x + shift.x + d.x * u, y, p.z + shift.z + d.z * u},
+                       ToDPoint3(normal), along * scale, y * scale};
   };
+  std::vector<WallFace> inside, outside;
   for (const WallCell& c : SplitAroundOpenings(length, bottom, top, holes)) {
-    inner.AddQuad(at(c.u0, c.y1, in, false), at(c.u1, c.y1, in, false), at(c.u1, c.y0, in, false),
-                  at(c.u0, c.y0, in, false));
-    outer.AddQuad(at(c.u1, c.y1, out, true), at(c.u0, c.y1, out, true), at(c.u0, c.y0, out, true),
-                  at(c.u1, c.y0, out, true));
+    inside.push_back({at(c.u0, c.y1, in, false), at(c.u1, c.y1, in, false), at(c.u1, c.y0, in, false),
+                      at(c.u0, c.y0, in, false)});
+    outside.push_back({at(c.u1, c.y1, out, true), at(c.u0, c.y1, out, true), at(c.u0, c.y0, out, true),
+                       at(c.u1, c.y0, out, true)});
   }
+  if (solids) {
+    CutFacesByOpeningSolids(inside, building_.openings);
+    CutFacesByOpeningSolids(outside, building_.openings);
+  }
+  const auto add = [&](MeshBuilder& builder, std::vector<WallFace>& faces) {
+    for (WallFace& f : faces) {
+      for (DMeshVertex& v : f) v.position = v.position - ToDPoint3(shift);
+      builder.AddConvexPolygon(f);
+    }
+  };
+  add(inner, inside);
+  add(outer, outside);
   return true;
 }
 

@@ -241,6 +241,8 @@ bool WallObject::GetOpening(WallOpening& opening) const {
   opening.end = {at.x + ux * half, 0.0f, at.z + uz * half};
   opening.bottom = at.y + GetElevation();
   opening.top = opening.bottom + std::clamp(height, minSize, maxSize);
+  opening.clip = clipMeshes_;
+  opening.clipBox = clipBox_;
   return true;
 }
 
@@ -249,7 +251,9 @@ void WallObject::MarkHostIfOpeningChanged() {
   if (!CutsWall() || !(flags & kInScene) || !GetOpening(now)) now = {{}, {}, 1.0f, 0.0f};
   const auto same = [](const WallOpening& x, const WallOpening& y) {
     return Point3::IsNear(x.start, y.start, 1e-3f) && Point3::IsNear(x.end, y.end, 1e-3f) &&
-           std::fabs(x.bottom - y.bottom) < 1e-3f && std::fabs(x.top - y.top) < 1e-3f;
+           std::fabs(x.bottom - y.bottom) < 1e-3f && std::fabs(x.top - y.top) < 1e-3f &&
+           x.clip.size() == y.clip.size() && Point3::IsNear(x.clipBox.Min(), y.clipBox.Min(), 1e-3f) &&
+           Point3::IsNear(x.clipBox.Max(), y.clipBox.Max(), 1e-3f);
   };
   if (same(now, cut_)) return;
   cut_ = now;
@@ -261,6 +265,17 @@ void WallObject::OnRemovedFromScene() {
   cut_ = {{}, {}, 1.0f, 0.0f};
   if (Building* building = attachment.GetBuilding(); building && cut) building->MarkDirty(kDirtyFull);
   BuildingChild::OnRemovedFromScene();
+}
+
+void WallObject::OnHostTransformed(const Matrix& matrix) {
+  const float turn = matrix.m[0][0] * matrix.m[2][2] - matrix.m[0][2] * matrix.m[2][0];
+  if (turn >= 0.0f) return;
+  // The mirrored outline runs the other way round, so the place along the wall is counted from
+  // its other end.
+  attachment.dist = 1.0f - attachment.dist;
+  flipHoriz = !flipHoriz;
+  mirrored = !mirrored;
+  MarkDirty(kDirtyFull);
 }
 
 void WallObject::SetXform(const Matrix& m) {

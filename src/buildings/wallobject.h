@@ -18,6 +18,7 @@ namespace caldrix {
 
 class ControlCreator;
 class CubeTexture;
+class Mesh;
 class Model;
 struct FoundPart;
 struct Float4;
@@ -89,6 +90,10 @@ class WallObject : public BuildingChild {
   bool GetOpening(WallOpening& opening) const;
   // Leaving the design re-closes the wall it cut.
   void OnRemovedFromScene() override;
+  // The house was mirrored (a transform that turns the plan over): the object keeps its place
+  // on the mirrored wall, and the model and its plan symbol turn over with it (the flips are
+  // inverted).
+  void OnHostTransformed(const Matrix& matrix) override;
 
   // ---- Properties (wallobject.cpp) -------------------------------------------------------
   // The rows every wall object shares, after `title`.
@@ -202,6 +207,8 @@ class WallObject : public BuildingChild {
 
   // The blind in the covering's picture and colour, or hidden when the picture is missing.
   void UpdateCovering(const std::vector<FoundPart>& coverings);
+  // The wall cut's solids from the "fx_clip" parts of the fitted model.
+  void BuildClipVolumes(Model& model);
   // The house re-cuts its walls when the opening moved, grew or went.
   void MarkHostIfOpeningChanged();
 
@@ -212,6 +219,9 @@ class WallObject : public BuildingChild {
   bool showsLibraryModel_ = false;
   // The library model has parts that cut the wall ("fx_clip"): only then is a room shown.
   bool hasClipParts_ = false;
+  // Those parts' meshes in the world where the object stands now, and their box.
+  std::vector<std::shared_ptr<const Mesh>> clipMeshes_;
+  Box3 clipBox_;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
 };

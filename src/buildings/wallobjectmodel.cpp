@@ -205,6 +205,9 @@ void WallObject::UpdateGlass() {
 
 bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   showsLibraryModel_ = false;
+  // Without the model the rectangle of the opening is cut.
+  clipMeshes_.clear();
+  clipBox_ = Box3{};
   if (modelPath.empty()) return false;
   const std::string path = MakeRelativeDataPath(modelPath);
   if (!libraryModel_ || libraryPath_ != path) {
@@ -257,6 +260,7 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   }
   root->SetLocalTransform(local);
   model.MarkDirty();
+  BuildClipVolumes(model);
   bounds = model.GetBounds();
   if (bounds.IsEmpty()) bounds.AddPoint({frame.m[3][0], frame.m[3][1], frame.m[3][2]});
   showsLibraryModel_ = true;
@@ -265,6 +269,24 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   UpdateInteriorLook(pass ? pass->timeOfDay : settings ? settings->HourOfDay : 9.0f);
   UpdateGlass();
   return true;
+}
+
+void WallObject::BuildClipVolumes(Model& model) {
+  clipMeshes_.clear();
+  clipBox_ = Box3{};
+  if (!hasClipParts_) return;
+  // The parts' world matrices give the placement on the wall.
+  model.RefreshTransforms();
+  for (const FoundPart& found : LookPartsNamed(model, "fx_clip")) {
+    Matrix m = found.part->local;
+    m.Multiply(found.parentWorld);
+    MeshList copies;
+    Mesh::CloneAllTransformed(copies, found.part->Meshes(), m, false);
+    for (auto& copy : copies) {
+      copy->ExtendBounds(Matrix::Identity, clipBox_, nullptr);
+      clipMeshes_.push_back(std::move(copy));
+    }
+  }
 }
 
 }  // namespace caldrix

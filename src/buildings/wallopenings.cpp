@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mesh/csgsolid.h"
+#include "mesh/mesh.h"
+
 namespace caldrix {
 
 namespace {
@@ -69,6 +72,54 @@ std::vector<WallCell> SplitAroundOpenings(float length, float bottom, float top,
     }
   }
   return cells;
+}
+
+namespace {
+
+bool BoxesMeet(const Box3& a, const Box3& b) {
+  return !a.IsEmpty() && !b.IsEmpty() && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY &&
+         b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+}
+
+Box3 FaceBox(const WallFace& face) {
+  Box3 box;
+  for (const DMeshVertex& v : face) box.AddPoint(ToPoint3(v.position));
+  return box;
+}
+
+}  // namespace
+
+bool OpeningSolidsMeet(const std::vector<WallOpening>& openings, const Box3& box) {
+  return std::any_of(openings.begin(), openings.end(), [&](const WallOpening& opening) {
+    return !opening.clip.empty() && BoxesMeet(opening.clipBox, box);
+  });
+}
+
+void CutFacesByOpeningSolids(std::vector<WallFace>& faces, const std::vector<WallOpening>& openings) {
+  for (const WallOpening& opening : openings) {
+    if (opening.clip.empty()) continue;
+    std::vector<WallFace> kept;
+    CsgSolid csg;
+    bool cutting = false;
+    for (WallFace& face : faces) {
+      if (!BoxesMeet(FaceBox(face), opening.clipBox)) {
+        kept.push_back(std::move(face));
+        continue;
+      }
+      if (!cutting) {
+        std::vector<const Mesh*> solids;
+        for (const auto& mesh : opening.clip) solids.push_back(mesh.get());
+        csg.SetSecondOperand(solids);
+        cutting = true;
+      }
+      csg.ListA().AddPolygon(std::move(face), -1);
+    }
+    if (cutting) {
+      csg.Run(CsgOperation::CsgClip);
+      for (const auto& piece : csg.ListA().Polygons()) kept.push_back(piece->corners);
+    }
+    faces = std::move(kept);
+  }
 }
 
 }  // namespace caldrix

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/geometryservices.h"
 #include "objects/objecttable.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -533,6 +536,20 @@ class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
       part("covering", {-15, 3, -0.5f, 15, 45, -0.3f}, false);
       part("fx_opening", {-15, 3, -0.9f, 15, 45, -0.8f}, false);
       part("fx_clip", {-16, 2, -6, 16, 46, 1}, false);
+      if (roundClip) {
+        // A round window: a twelve-sided prism of radius 16 round (0, 24) through the wall.
+        ModelPart* clip = root->FindByName("fx_clip");
+        clip->MutableMeshes().clear();
+        MeshBuilder builder(true);
+        Matrix m = Matrix::Identity;
+        m.TranslateXYZ(0.0f, -6.0f, 0.0f);
+        m.RotateX(-std::numbers::pi_v<float> * 0.5f);
+        m.TranslateXYZ(0.0f, 24.0f, 0.0f);
+        builder.AddCylinder(7.0f, 16.0f, 16.0f, true, 1.0f, 12, false, &m);
+        MeshList meshes;
+        builder.EmitMesh(meshes, std::make_shared<Material>(), true);
+        clip->AddMesh(std::move(meshes.front()));
+      }
       model->SetRootPart(std::move(root));
       models.push_back(std::move(model));
       return models.back().get();
@@ -558,7 +575,21 @@ class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
     Part(model, name)->ExtendBounds(box);
     return box;
   }
+  static double WallArea(Building& house) {
+    double area = 0.0;
+    for (const auto& mesh : house.model().Root()->FindByName("Walls")->Meshes()) {
+      const MeshGeometry& g = mesh->Geometry();
+      for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const DPoint3 a = ToDPoint3(g.vertices[g.indices[i]].position);
+        const DPoint3 b = ToDPoint3(g.vertices[g.indices[i + 1]].position);
+        const DPoint3 c = ToDPoint3(g.vertices[g.indices[i + 2]].position);
+        area += Cross(b - a, c - a).Normalize() * 0.5;
+      }
+    }
+    return area;
+  }
   static inline std::vector<std::unique_ptr<Model>> models;
+  static inline bool roundClip = false;
   std::vector<Control*> made;
 };
 
@@ -776,6 +807,76 @@ TEST_F(WallObjectTest, LibraryDoorsAndWindowsHoldThePartsTheirLookUses) {
   UnregisterMaterials();
   SetSuperFileMgr(nullptr);
   platform::SetProgramFolder({});
+}
+
+// The wall loses what the model's clip solids hold, not the model's box: here a box smaller
+// than the model, or a round window's prism.
+TEST_F(WallObjectModelTest, TheModelsClipSolidsCutTheWall) {
+  struct Case {
+    const char* what;
+    bool round;
+    float width;
+    double lost;  // from each face of the wall
+  };
+  const Case cases[] = {
+      {"the clip box inside the frame", false, 36, 32.0 * 44.0},
+      {"the clip box of a window twice as wide", false, 72, 64.0 * 44.0},
+      {"a round clip", true, 36, 3.0 * 16.0 * 16.0},
+  };
+  for (const Case& c : cases) {
+    roundClip = c.round;
+    Building* house = Square(false);
+    const double whole = WallArea(*house);
+    Window* window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+    window->width = c.width;
+    window->height = 48;
+    window->scaleEvenly = false;
+    window->flags |= Object::kInScene;
+    window->Update();
+    house->Update();
+    ASSERT_EQ(house->openings.size(), 1u) << c.what;
+    EXPECT_FALSE(house->openings.front().clip.empty()) << c.what;
+    EXPECT_NEAR((whole - WallArea(*house)) * 0.5, c.lost, 0.5) << c.what;
+  }
+  roundClip = false;
+}
+
+// Mirroring the design turns the house over and its windows with it, once each time.
+TEST_F(WallObjectTest, MirroringTheHouseTurnsItsWindowsOver) {
+  OutlineGeometryServices geometry;
+  SetGeometryServices(&geometry);
+  struct Uninstall {
+    ~Uninstall() { SetGeometryServices(nullptr); }
+  } uninstall;
+  Building* house = Square(false);
+  Window* window = Make<Window>();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {60, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->flags |= Object::kInScene;
+  window->Update();
+  const float x = window->xform.m[3][0], z = window->xform.m[3][2];
+  Matrix mirror = Matrix::Identity;
+  mirror.ScaleXYZ(-1, 1, 1);
+  house->TransformShape(mirror);
+  house->Update();
+  window->Update();
+  EXPECT_TRUE(window->flipHoriz);
+  EXPECT_TRUE(window->mirrored);
+  EXPECT_NEAR(window->xform.m[3][0], -x, 0.01f) << "the window stays where the mirror puts it";
+  EXPECT_NEAR(window->xform.m[3][2], z, 0.01f);
+  house->TransformShape(mirror);
+  house->Update();
+  window->Update();
+  EXPECT_FALSE(window->flipHoriz);
+  EXPECT_FALSE(window->mirrored);
+  EXPECT_NEAR(window->xform.m[3][0], x, 0.01f);
+  // A turn is no mirror.
+  Matrix turn = Matrix::Identity;
+  turn.RotateY(0.5f);
+  house->TransformShape(turn);
+  EXPECT_FALSE(window->flipHoriz);
 }
 
 }  // namespace
