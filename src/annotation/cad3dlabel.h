@@ -14,6 +14,7 @@
 #include "materials/objectmaterial.h"
 #include "objects/resref.h"
 #include "plan/richtext.h"
+#include "render/textures/scratchimage.h"
 #include "view/keyviewowner.h"
 
 namespace caldrix {
@@ -125,6 +126,9 @@ class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
   // Whether the frame shows the rendered view (else the placeholder and its caption).
   bool ShowsPicture() const { return rendered_; }
   const Texture* picture() const { return picture_.get(); }
+  // The design seen through the camera at `width` x `height` pixels, as the picture is
+  // rendered; empty without a device or current pass, or when the render fails.
+  ScratchImage RenderCameraView(int width, int height) const;
 
   // Whether point `id` of the outline is a leader point (neither frame centre nor camera).
   bool IsLeaderPoint(int32_t id) const;

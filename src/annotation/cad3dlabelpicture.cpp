@@ -12,6 +12,7 @@
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "view/camera.h"
 #include "view/view.h"
@@ -58,8 +59,22 @@ class SettingScope {
 bool Cad3DLabel::RenderPicture() {
   RenderDevice* device = Device();
   if (!device || !device->IsCreated() || !CurrentPass()) return false;
+  const auto [width, height] = PictureSize(frameWidth, frameDepth, device->highQualityMode);
+  ScratchImage image = RenderCameraView(width, height);
+  if (image.IsEmpty()) {
+    LogWarning("3D label: the view through its camera could not be rendered");
+    return false;
+  }
+  Texture* texture = CreateTempTexture(std::move(image), kTexUncompressed | kTexAsLoaded);
+  if (!texture) return false;
+  picture_.Set(texture);
+  return true;
+}
+
+ScratchImage Cad3DLabel::RenderCameraView(int width, int height) const {
+  RenderDevice* device = Device();
+  if (!device || !device->IsCreated() || !CurrentPass() || width < 1 || height < 1) return {};
   const bool output = device->highQualityMode;
-  const auto [width, height] = PictureSize(frameWidth, frameDepth, output);
   View* view = View::Global();
   if (view) view->PrepareViewport(View::kPerspective);
   Camera camera;
@@ -87,16 +102,7 @@ bool Cad3DLabel::RenderPicture() {
   SettingScope<float> dofStartScope(settings ? &settings->DofStart : nullptr, dofStart);
   SettingScope<float> dofRangeScope(settings ? &settings->DofRange : nullptr, dofRange);
   SettingScope<float> dofBlurScope(settings ? &settings->DofBlur : nullptr, dofBlur);
-  ScratchImage image =
-      RenderOffscreen(params, width, height, nullptr, 0xFF000000u, {}, {}, printStyle);
-  if (image.IsEmpty()) {
-    LogWarning("3D label: the view through its camera could not be rendered");
-    return false;
-  }
-  Texture* texture = CreateTempTexture(std::move(image), kTexUncompressed | kTexAsLoaded);
-  if (!texture) return false;
-  picture_.Set(texture);
-  return true;
+  return RenderOffscreen(params, width, height, nullptr, 0xFF000000u, {}, {}, printStyle);
 }
 
 void Cad3DLabel::UpdatePicture(const Matrix& frameTurn, const Point3& centre) {

@@ -33,6 +33,7 @@ class Helpbar;
 class MainTools;
 class NavWheel;
 class NavWheelSprites;
+class RenderToFileDlg;
 class RenderAppDevice;
 class Tabbar;
 class Toolbar;
@@ -348,10 +349,16 @@ class AppWin final : public platform::FrameWnd,
   void GetLotSize(float& width, float& depth);
   void ViewCommand(int id);
   void ShowHelp();
-  // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture
-  // of the chosen size, kind and style written to the chosen file and opened. 1049 keeps the
-  // view's shape; 1050 (`freeShape`) offers every size, 360-degree panoramas among them.
-  void SaveViewImageToFile(bool freeShape = false);
+  // Command 1050 and the walkthrough's picture: the render-to-file dialog for the current
+  // view, any shape, then the picture of the chosen size, kind and style written to the
+  // chosen file (and opened when `openWhenWritten`).
+  void SaveViewImageToFile(bool openWhenWritten);
+  // Command 1049: the drawing frame (a photo design's photograph) seen straight down in the
+  // plan, in the frame's shape, to a picture file that is opened when written. The plan's
+  // camera and the view kind found are given back afterwards.
+  void RenderPhotoToFile();
+  // The picture of the current view that `dialog` chose; false when it was not written.
+  bool WriteViewImage(const RenderToFileDlg& dialog, bool openWhenWritten);
   // Command 1046: the current view rendered 4096 pixels on its longer side and printed on one
   // page; without a printer the page goes into a PDF document the user names.
   void PrintCurrentView();

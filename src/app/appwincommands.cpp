@@ -280,7 +280,7 @@ void AppWin::BuildHandlers() {
   handlers_[kSavedViewsCommand] = [this] {
     if (HasView()) EditViewsDlg::Run(view(), this);
   };
-  handlers_[kViewImageCommand] = [this] { SaveViewImageToFile(); };
+  handlers_[kViewImageCommand] = [this] { RenderPhotoToFile(); };
   handlers_[kRenderViewToFileCommand] = [this] { SaveViewImageToFile(true); };
   handlers_[kHelpCommand] = [this] { ShowHelp(); };
   handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
@@ -507,7 +507,8 @@ void AppWin::ToggleAnimationPause() {
 
 void AppWin::ShowEnvironmentSettings(platform::Wnd* parent) { RunEnvSettings(parent); }
 
-void AppWin::SaveViewImage(platform::Wnd* /*parent*/) { SaveViewImageToFile(); }
+// The walkthrough's picture stays on its screen: the viewer would cover the walk.
+void AppWin::SaveViewImage(platform::Wnd* /*parent*/) { SaveViewImageToFile(false); }
 
 void AppWin::RebuildToolbars() {
   const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;
@@ -542,32 +543,35 @@ void AppWin::RebuildToolbars() {
   }
 }
 
-void AppWin::SaveViewImageToFile(bool freeShape) {
+void AppWin::SaveViewImageToFile(bool openWhenWritten) {
   if (!HasView()) return;
   ProgramSession& session = app_.session();
-  // The picture keeps the shape of the view it shows, unless any shape may be chosen (0).
-  const float aspect = freeShape ? 0.0f : std::max(view().CurrentRecord().pass.aspect, 1e-3f);
-  RenderToFileDlg dialog(session.settings(), view().ViewKind(), aspect);
+  // Any shape may be chosen (aspect 0), 360-degree panoramas among them.
+  RenderToFileDlg dialog(session.settings(), view().ViewKind(), 0.0f);
   dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
   dialog.pathTracerAvailable = PtTracerAvailable();
   if (dialog.Run() != platform::kIdOk || dialog.fileName.empty()) return;
   GetCmdServices().NoteChange();
+  // A picture of the plan or the top view chosen for its own sake shows the grid as the view
+  // does.
+  ImageExportScope exportFlag(caldrix::Device(), view().ViewKind() == View::kPerspective);
+  WriteViewImage(dialog, openWhenWritten);
+}
+
+bool AppWin::WriteViewImage(const RenderToFileDlg& dialog, bool openWhenWritten) {
   const int width = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);
   const int height = std::clamp(dialog.size[1], kRenderToFileMinSide, kRenderToFileMaxSide);
   const std::optional<std::filesystem::path> native = NativeFromPortable(dialog.fileName);
-  // A picture of the plan or the top view chosen for its own sake shows the grid as the view
-  // does.
-  ImageExportScope exportFlag(freeShape ? caldrix::Device() : nullptr,
-                              view().ViewKind() == View::kPerspective);
   if (!view().SaveViewImage(dialog.fileName, width, height, dialog.pictureKind == 1,
                             dialog.style)) {
     // The picture was rendered but the place refused it (the old file, if any, is intact).
     if (native && !platform::CanWriteFile(*native))
       ShowErrorById(kFileWriteErrorString, native->string());
-    return;
+    return false;
   }
   const DesktopHandlers desktop = GetDesktopHandlers();
-  if (native && desktop.openFile) desktop.openFile(native->string());
+  if (openWhenWritten && native && desktop.openFile) desktop.openFile(native->string());
+  return true;
 }
 
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {

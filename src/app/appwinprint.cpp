@@ -23,6 +23,7 @@
 #include "environment/rendertofiledlg.h"
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/cmd.h"
@@ -45,10 +46,12 @@
 #include "platform/text.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "scene/compassplacement.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "view/view.h"
+#include "view/viewrecord.h"
 
 namespace caldrix {
 
@@ -276,6 +279,50 @@ void AppWin::PrintPlanToFileOrPdf() {
   if (!written || !native) return;
   const DesktopHandlers desktop = GetDesktopHandlers();
   if (desktop.openFile) desktop.openFile(native->string());
+}
+
+void AppWin::RenderPhotoToFile() {
+  if (!HasView()) return;
+  ProgramSession& session = app_.session();
+  Settings& settings = session.settings();
+  View& shown = view();
+  const std::optional<LotSize> frame = PhotoFrame(session);
+  const float width = frame ? frame->width : settings.DrawingSize[0];
+  const float depth = frame ? frame->depth : settings.DrawingSize[1];
+  struct Camera {
+    Point3 eye, target;
+  };
+  const auto differs = [](const Camera& a, const Camera& b) {
+    constexpr float kSameCamera = 1e-5f;
+    return !Point3::IsNear(a.eye, b.eye, kSameCamera) ||
+           !Point3::IsNear(a.target, b.target, kSameCamera);
+  };
+  const auto planCamera = [&shown] {
+    const ViewRecord& plan = shown.record(View::kPlan);
+    return Camera{plan.eye, plan.target};
+  };
+  const auto showInPlan = [&shown](const Camera& camera) {
+    ViewRecord& plan = shown.record(View::kPlan);
+    plan.eye = camera.eye;
+    plan.target = camera.target;
+    shown.SetViewKind(View::kPlan, true);
+  };
+  // The plan's own camera and the kind found come back afterwards, so that a perspective view
+  // keeps its camera and the plan does not take the perspective eye.
+  const Camera remembered = planCamera();
+  const int kindFound = shown.ViewKind();
+  const Camera framing{{width / 2.0f, depth / 2.0f, depth / 2.0f},
+                       {width / 2.0f, 0.0f, depth / 2.0f}};
+  if (differs(remembered, framing) || kindFound != View::kPlan) showInPlan(framing);
+  RenderToFileDlg dialog(settings, View::kTopDown, depth > 0.0f ? width / depth : 1.0f);
+  dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
+  dialog.pathTracerAvailable = PtTracerAvailable();
+  if (dialog.Run() == platform::kIdOk && !dialog.fileName.empty()) {
+    GetCmdServices().NoteChange();
+    WriteViewImage(dialog, true);
+  }
+  if (differs(planCamera(), remembered) || shown.ViewKind() != View::kPlan) showInPlan(remembered);
+  if (kindFound != View::kPlan) shown.SetViewKind(kindFound, false);
 }
 
 void AppWin::RunPageSetup(platform::Wnd* parent) {

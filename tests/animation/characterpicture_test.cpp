@@ -87,5 +87,29 @@ TEST_F(CharacterPictureTest, AStandingAndAWalkingPerson) {
   EXPECT_GT(fur->skinDraws, draws[2]);
 }
 
+// The woman's hair has soft strand ends: the blended pass adds them over the cut-outs, so
+// the picture without it differs around her head.
+TEST_F(CharacterPictureTest, TheBlendedHairPassAddsTheSoftEnds) {
+  AddPerson("data\\character\\Woman12.cxm", "Standing", {0, 0, 0}, {0, 0, 120});
+  auto* blended = dynamic_cast<SkinShaderBase*>(GetShader(kShaderHair1));
+  ASSERT_NE(blended, nullptr);
+  const uint64_t draws = blended->skinDraws;
+  // From behind and close: her long hair fills much of the picture.
+  SetCamera({0, 64, -26}, {0, 60, 0}, test::SunOptions(10.0f));
+  RenderFrame();
+  const platform::Image both = Picture();
+  EXPECT_GT(blended->skinDraws, draws);
+  const uint32_t mask = blended->renderModeMask;
+  blended->renderModeMask = 0;
+  RenderFrame();
+  const platform::Image cutOutsOnly = Picture();
+  blended->renderModeMask = mask;
+  ASSERT_EQ(both.size(), cutOutsOnly.size());
+  int changed = 0;
+  for (int y = 0; y < both.height(); ++y)
+    for (int x = 0; x < both.width(); ++x) changed += !(both.Pixel(x, y) == cutOutsOnly.Pixel(x, y));
+  EXPECT_GT(changed, both.width() * both.height() / 200);
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -2426,5 +2426,65 @@ TEST_F(AppWinTest, ThePlanExportChoosesItsWriterByTheExtension) {
   EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
 }
 
+// "Záznam do souboru..." shows the photograph's frame straight down in the plan while its
+// dialog is open, then gives back the plan's camera and the view kind found; a plan already
+// showing the frame is not laid out again.
+TEST_F(AppWinTest, RecordToFileFramesTheDrawingInThePlanAndGivesTheViewBack) {
+  test::TempDir dir;
+  // The program's design is a photograph's: its frame is the drawing.
+  ASSERT_TRUE(ProgramSession::IsPhotoMode());
+  const float width = app->session().backPicture().FrameWidth();
+  const float depth = BackPicture::kFrameDepth;
+  View& view = frame->view();
+  const Point3 framingEye{width / 2, depth / 2, depth / 2};
+  const Point3 framingTarget{width / 2, 0, depth / 2};
+  const Point3 perspEye{0, 600, 0};
+  const Point3 perspTarget{0, 0, 3000};
+  const struct {
+    const char* what;
+    int kind;
+    Point3 planEye, planTarget;
+  } kCases[] = {
+      {"the plan shows the frame", View::kPlan, framingEye, framingTarget},
+      {"the plan shows elsewhere", View::kPlan, {120, 200, 90}, {120, 0, 90}},
+      {"in perspective", View::kPerspective, {120, 200, 90}, {120, 0, 90}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    view.SetCamera(View::kPerspective, perspEye, perspTarget);
+    view.record(View::kPlan).eye = c.planEye;
+    view.record(View::kPlan).target = c.planTarget;
+    frame->SetViewKind(c.kind);
+    view.SetViewKind(c.kind, true);
+    const int serial = view.layoutSerial();
+    int kindSeen = -1;
+    Point3 eyeSeen, targetSeen;
+    int serialSeen = -1;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      kindSeen = view.ViewKind();
+      eyeSeen = view.record(View::kPlan).eye;
+      targetSeen = view.record(View::kPlan).target;
+      serialSeen = view.layoutSerial();
+      d.SendCommand(platform::kIdCancel);
+    });
+    kit::Script script;
+    script.File({true, dir.path() / "frame.png", 0});
+    frame->DispatchCommand(1049);
+    EXPECT_EQ(kindSeen, View::kPlan);
+    EXPECT_TRUE(Point3::IsNear(eyeSeen, framingEye, 1e-3f));
+    EXPECT_TRUE(Point3::IsNear(targetSeen, framingTarget, 1e-3f));
+    const bool framed = c.kind == View::kPlan && Point3::IsNear(c.planEye, framingEye, 1e-3f);
+    if (framed) {
+      EXPECT_EQ(serialSeen, serial);
+      EXPECT_EQ(view.layoutSerial(), serial);
+    }
+    EXPECT_EQ(view.ViewKind(), c.kind);
+    EXPECT_TRUE(Point3::IsNear(view.record(View::kPlan).eye, c.planEye, 1e-3f));
+    EXPECT_TRUE(Point3::IsNear(view.record(View::kPlan).target, c.planTarget, 1e-3f));
+    EXPECT_TRUE(Point3::IsNear(view.record(View::kPerspective).eye, perspEye, 1e-3f));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "frame.png"));
+  }
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -9,11 +9,13 @@
 // Usage: makecharacters [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@
 #include "persist/filestream.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
+#include "render/textures/imagefiles.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -223,18 +227,50 @@ struct Wardrobe {
   MaterialRef skin, hair, top, legs, shoes, pelvis;
 };
 
-MaterialRef SkinPaint(const Float4& color, const char* name, int group = kSkinnedGroup) {
+MaterialRef SkinPaint(const Float4& color, const char* name, int group = kSkinnedGroup,
+                      Texture* texture = nullptr) {
   auto material =
-      std::make_shared<Material>(Material::FromColor(color, nullptr, 0, group, false));
+      std::make_shared<Material>(Material::FromColor(color, texture, 0, group, false));
   material->name = name;
   return material;
+}
+
+// Long hair's strands in the hair's colour (a textured material is not tinted) with soft
+// edges, 128 x 128 and tiling.
+// Across u each strand is solid in its middle (the cut-out pass) and fades towards its
+// neighbours (the blended pass); along v the strands thin out a little, so that every strand
+// has its soft ends.
+constexpr const char* kHairStrandsPath = "data\\character\\texture\\Hair_Strands.dds";
+
+bool WriteHairStrands(const Float4& colour) {
+  constexpr uint32_t kSide = 128;
+  constexpr float kStrands = 16.0f;
+  ScratchImage picture;
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, kSide, kSide)) return false;
+  std::span<uint8_t> pixels = picture.Level(0);
+  for (uint32_t y = 0; y < kSide; ++y) {
+    const float along = 0.85f + 0.15f * std::cos(2.0f * kPi * static_cast<float>(y) / kSide);
+    for (uint32_t x = 0; x < kSide; ++x) {
+      // 1 in a strand's middle, 0 halfway to the next.
+      const float phase = static_cast<float>(x) * kStrands / kSide;
+      const float across = std::fabs(std::cos(kPi * phase));
+      const float alpha = std::clamp(0.12f + 0.88f * across * along, 0.0f, 1.0f);
+      uint8_t* p = &pixels[(y * kSide + x) * 4];
+      const float rgb[3] = {colour.x, colour.y, colour.z};
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
+      p[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+    }
+  }
+  return SaveImageByExtension(kHairStrandsPath, picture);
 }
 
 Wardrobe Dress(const Look& look) {
   Wardrobe w;
   w.skin = SkinPaint(look.skin, "skin");
   // The material's name carries its shader through the model file.
-  w.hair = look.skirt ? SkinPaint(look.hair, "hair_shader_hair", kHairShader)
+  w.hair = look.skirt ? SkinPaint(look.hair, "hair_shader_hair", kHairShader,
+                                  GetTexture(kHairStrandsPath, 0))
                       : SkinPaint(look.hair, "hair_shader_fur", kFurShader);
   w.top = SkinPaint(look.top, "top");
   w.legs = SkinPaint(look.skirt ? look.skin : look.legs, "legs");
@@ -842,7 +878,7 @@ int main(int argc, char** argv) {
   ResourceRegistries registries;
   SetResourceRegistries(&registries);
   RegisterMaterials();
-  for (const char* sub : {"character/anim", "character/posed", "default", "wildlife/bird",
+  for (const char* sub : {"character/anim", "character/posed", "character/texture", "default", "wildlife/bird",
                           "wildlife/fish/anim", "wildlife/butterfly"})
     std::filesystem::create_directories(folder / "data" / sub);
   int failures = 0;
@@ -855,6 +891,10 @@ int main(int argc, char** argv) {
                    {0.20f, 0.22f, 0.35f, 1}, {0.15f, 0.12f, 0.10f, 1}, true, 0.94f};
   const Look man{{0.76f, 0.57f, 0.44f, 1}, {0.12f, 0.10f, 0.08f, 1}, {0.25f, 0.45f, 0.62f, 1},
                  {0.30f, 0.28f, 0.24f, 1}, {0.10f, 0.10f, 0.10f, 1}, false, 1.0f};
+  if (!WriteHairStrands(woman.hair)) {
+    std::fprintf(stderr, "error: the hair's strands could not be written\n");
+    ++failures;
+  }
   const std::vector<Person> people = {{"Woman12", "Žena", woman}, {"Man01", "Muž", man}};
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
   for (const Person& person : people) {
