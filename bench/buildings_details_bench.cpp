@@ -1,7 +1,7 @@
 // A house with its trimmings rebuilt after a change of roof pitch: a 20 × 30 ft house with 8
 // downspouts and 20 details (12 wall pieces, 4 corner boards, 2 gable ornaments and 2
 // cupolas cut to the roof), the pitch stepping between 30 and 40 degrees; the house and
-// every child rebuilt each step (goal: under 30 ms). The counters give the pipe pieces
+// every child rebuilt each step (goal: under 30 ms). The counters give the pipes, their fittings
 // and the details the roof cut.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include "buildings/building.h"
 #include "buildings/buildingdetail.h"
 #include "buildings/downspout.h"
+#include "buildings/downspoutelbow.h"
 #include "buildings/registertypes.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
@@ -26,6 +27,8 @@
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -34,10 +37,14 @@ namespace {
 std::map<std::string, std::unique_ptr<Model>> gSources;
 std::vector<std::unique_ptr<Model>> gInstances;
 
-// A wall piece 8 × 12 × 6, a corner board and a cupola block reaching 30 into the roof.
+// A wall piece 8 × 12 × 6, a corner board and a cupola block reaching 30 into the roof; the
+// pipe fittings from the library.
 Model* DetailModel(std::string_view path) {
   auto& slot = gSources[std::string(path)];
-  if (!slot) {
+  if (!slot && path.find("downspout") != std::string_view::npos) {
+    slot = std::make_unique<Model>(path);
+    slot->Load();
+  } else if (!slot) {
     slot = std::make_unique<Model>(path);
     auto root = std::make_unique<ModelPart>("", slot.get());
     MeshBuilder builder(true);
@@ -62,6 +69,9 @@ Model* DetailModel(std::string_view path) {
 }
 
 void RebuildHouseWithTrimmings(benchmark::State& state) {
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
   RegisterMaterials();
   CreatorRegistry registry;
   RegisterObjectTypes(registry);
@@ -124,11 +134,13 @@ void RebuildHouseWithTrimmings(benchmark::State& state) {
     benchmark::DoNotOptimize(house->model().Root());
   }
   int pieces = 0;
+  int elbows = 0;
   int clipped = 0;
   int triangles = 0;
   for (Object* child : children) {
     if (auto* pipe = dynamic_cast<Downspout*>(child)) {
       pieces += pipe->totalLength > 0.0f ? 1 : 0;
+      elbows += pipe->pieceCount;
     } else if (auto* detail = dynamic_cast<BuildingDetail*>(child); detail && detail->model()) {
       const ModelPart* root = detail->model()->Root();
       triangles += root ? root->CountTriangles() : 0;
@@ -136,11 +148,13 @@ void RebuildHouseWithTrimmings(benchmark::State& state) {
     }
   }
   state.counters["downspouts built"] = pieces;
+  state.counters["elbow pieces"] = elbows;
   state.counters["details"] = static_cast<double>(places.size());
   state.counters["clipped details"] = clipped;
   state.counters["detail triangles"] = triangles;
   for (Object* child : children) table.DiscardNow(child);
   table.DiscardNow(house);
+  ReleaseDownspoutPartList();
   gInstances.clear();
   gSources.clear();
   SetModelCacheHooks({});
@@ -148,6 +162,8 @@ void RebuildHouseWithTrimmings(benchmark::State& state) {
   SetObjectTable(nullptr);
   ClearPropTemplates();
   UnregisterMaterials();
+  SetSuperFileMgr(nullptr);
+  platform::SetProgramFolder({});
 }
 BENCHMARK(RebuildHouseWithTrimmings)->Unit(benchmark::kMillisecond);
 

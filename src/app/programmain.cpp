@@ -32,6 +32,7 @@
 #include "app/treeloader.h"
 #include "app/updatecheck.h"
 #include "app/version.h"
+#include "buildings/downspoutelbow.h"
 #include "foundation/log.h"
 #include "foundation/text/unitformat.h"
 #include "objects/opaqueobject.h"
@@ -296,6 +297,7 @@ void AttachFamilyServices(SubsystemHooks& hooks) {
   hooks.createArrowShapes = &CreateArrowShapes;
   hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
     ReleaseArrowShapes();
+    ReleaseDownspoutPartList();
     if (before) before();
   };
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "buildings/building.h"
+#include "buildings/downspoutelbow.h"
 #include "buildings/downspoutpage.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
@@ -13,6 +14,7 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "materials/material.h"
+#include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -88,28 +90,20 @@ void AppendSettingRows(std::vector<Prop>& props, const Downspout& d) {
   PutProp(props, Prop::MakeCheck(Downspout::kAdjacentRow, d.adjacent ? 1 : 0, GetResString(kAdjacentText)));
 }
 
-// A square pipe of `size` from `a` to `b` (child-frame points), placed by `frame`.
-float AddPipe(MeshBuilder& builder, const Point3& a, const Point3& b, float size, const Matrix& frame) {
-  const Point3 along{b.x - a.x, b.y - a.y, b.z - a.z};
-  const float length = std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
-  if (length < 1e-4f) return 0.0f;
-  const Point3 y{along.x / length, along.y / length, along.z / length};
-  // A side axis across the pipe: along the wall unless the pipe itself runs along it.
-  Point3 x = std::fabs(y.x) > 0.9f ? Point3{0.0f, 0.0f, 1.0f} : Point3{1.0f, 0.0f, 0.0f};
-  const float dot = x.x * y.x + x.y * y.y + x.z * y.z;
-  x = {x.x - y.x * dot, x.y - y.y * dot, x.z - y.z * dot};
-  const float xl = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
-  x = {x.x / xl, x.y / xl, x.z / xl};
-  const Point3 z{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
-  Matrix local = Matrix::Identity;
-  local.m[0][0] = x.x, local.m[0][1] = x.y, local.m[0][2] = x.z;
-  local.m[1][0] = y.x, local.m[1][1] = y.y, local.m[1][2] = y.z;
-  local.m[2][0] = z.x, local.m[2][1] = z.y, local.m[2][2] = z.z;
-  local.m[3][0] = a.x, local.m[3][1] = a.y, local.m[3][2] = a.z;
-  local.Multiply(frame);
-  const float h = size * 0.5f;
-  builder.AddBox({-h, 0.0f, -h, h, length, h}, local, 1.0f / 36.0f, true, 0.0f, false);
-  return length;
+// The data path of the fittings of gutter style `style`, without its bend and variant.
+const char* ElbowBase(int32_t style) {
+  return style == 0 ? "data\\building\\gutter\\downspout1" : "data\\building\\gutter\\downspout2";
+}
+
+// Adds a builder's triangles to `part` as one welded mesh of `material`.
+void EmitPipe(MeshBuilder& builder, ModelPart& part, const MaterialRef& material) {
+  if (builder.ActiveList().empty() || builder.indices.size() < 3) {
+    builder.Clear();
+    return;
+  }
+  MeshList meshes;
+  builder.EmitMesh(meshes, material, true);
+  part.AppendMeshes(std::move(meshes));
 }
 
 }  // namespace
@@ -143,6 +137,38 @@ GutterOutlet Downspout::GetGutterOutlet(const Building& building, float gap) {
   return outlet;
 }
 
+GutterOutlet Downspout::GetGutterOutlet(const Building& building, int32_t id, int32_t side, float gap) {
+  GutterOutlet outlet = GetGutterOutlet(building, gap);
+  if (side == 0 || building.outline.curves.empty() || !building.outline.curves[0]) return outlet;
+  const auto& points = building.outline.curves[0]->points;
+  const size_t n = points.size();
+  size_t at = n;
+  for (size_t i = 0; i < n; ++i)
+    if (points[i].id == id) at = i;
+  Point3 a, b, c, e;
+  if (at == n || n < 3 || !building.GetWallSegment(id, a, b)) return outlet;
+  const size_t other = side < 0 ? (at + n - 1) % n : (at + 1) % n;
+  if (!building.GetWallSegment(points[other].id, c, e)) return outlet;
+  const float ux = b.x - a.x, uz = b.z - a.z, vx = e.x - c.x, vz = e.z - c.z;
+  const float lu = std::hypot(ux, uz), lv = std::hypot(vx, vz);
+  // A neighbour in line with this wall carries its gutter straight on: the plain outlet.
+  if (lu < 1e-4f || lv < 1e-4f || std::fabs(ux * vz - uz * vx) < 1e-3f * lu * lv) return outlet;
+  outlet.turn = static_cast<float>(side) * kPiF * 0.5f;
+  outlet.variant = "b";
+  return outlet;
+}
+
+const DownspoutElbow* Downspout::GetElbow(int32_t style, int32_t angle, const std::string& variant) {
+  static constexpr int32_t kDegrees[4] = {30, 45, 75, 90};
+  const int32_t degrees = angle < 0 ? 0 : kDegrees[std::clamp(angle, 0, 3)];
+  return DownspoutPartList().Get(ElbowBase(style), degrees, variant);
+}
+
+int32_t Downspout::AdjacentSide(bool adjacent, float dist) {
+  if (!adjacent) return 0;
+  return dist < 0.5f ? -1 : 1;
+}
+
 void Downspout::ApplyValues(const std::vector<Prop>& values) {
   for (int32_t id = kElbowAngleRow; id <= kAdjacentRow; ++id) {
     const int at = FindPropIndex(values, id);
@@ -164,68 +190,164 @@ bool Downspout::PlaceNear(const Point3& point) {
 
 // ---- Geometry ---------------------------------------------------------------------------
 
+// The quarter turn that lays a fitting's sideways axis (x) out of the wall, the child frame's
+// +z.
+constexpr float kOutOfWall = -kPiF * 0.5f;
+
+void Downspout::PlacePiece(const DownspoutElbow& elbow, const Point3& at, float a, float b, const Matrix& q,
+                           MeshBuilder& builder, Point3& k) {
+  Matrix t = Matrix::Identity;
+  t.RotateY(a);
+  t.RotateZ(b);
+  t.Translate(at);
+  Point3 outlet = elbow.OutletCenter;
+  t.TransformPoints(&outlet, 1);
+  std::vector<MeshVertex> vertices = elbow.vertices;
+  for (MeshVertex& v : vertices) {
+    t.TransformPoints(&v.position, 1);
+    t.TransformNormal(v.normal, true);
+  }
+  // The inlet ring reaches up to the previous outlet: the fitting's upper end is the pipe
+  // from the piece before.
+  const Point3 pull{k.x - at.x, k.y - at.y, k.z - at.z};
+  for (const uint32_t i : elbow.TopRing)
+    if (i < vertices.size()) {
+      vertices[i].position.x += pull.x;
+      vertices[i].position.y += pull.y;
+      vertices[i].position.z += pull.z;
+    }
+  builder.AddMesh(vertices.data(), static_cast<int>(vertices.size()), elbow.indices.data(),
+                  static_cast<int>(elbow.indices.size()), &q, nullptr);
+  totalLength += std::hypot(pull.x, pull.y, pull.z) + std::hypot(outlet.x - at.x, outlet.y - at.y, outlet.z - at.z);
+  k = outlet;
+  ++pieceCount;
+}
+
 bool Downspout::Build(Building& building) {
   ModelPart* root = model_->Root();
   root->MutableMeshes().clear();
+  model_->MarkDirty();
   totalLength = 0.0f;
+  pieceCount = 0;
   bounds = Box3{};
+  float h = drop;
   Point3 at;
   float angle = 0.0f;
-  if (!building.GetChildFrame(attachment.id, attachment.dist, &at, &angle)) {
-    model_->MarkDirty();
-    return false;
-  }
+  if (!building.GetChildFrame(attachment.id, attachment.dist, &at, &angle)) return false;
   pos = at;
   Matrix frame = Matrix::Identity;
   frame.RotateY(angle);
   frame.TranslateXYZ(at.x, at.y, at.z);
-  const GutterOutlet outlet = GetGutterOutlet(building, offset);
-  const float half = kPipeSize * 0.5f;
-  // The run's distance out of the wall: the gap, over the veneer on this wall.
-  float veneer = 0.0f;
-  Point3 a, b;
-  if (building.addVeneer && building.veneerThickness > kThinVeneer && building.GetWallSegment(attachment.id, a, b)) {
+  int32_t side = AdjacentSide(adjacent, attachment.dist);
+  GutterOutlet outlet = GetGutterOutlet(building, attachment.id, side, offset);
+  const DownspoutElbow* e1 = GetElbow(gutterStyle, elbowAngle, outlet.variant);
+  const DownspoutElbow* e = e1 ? e1 : GetElbow(gutterStyle, -1, outlet.variant);
+  // Without its fittings the pipe cannot be put together: the placeholder shows instead.
+  if (!e) return false;
+  float d = outlet.outward + (outlet.turn != 0.0f ? e->InletSize.x * 0.5f : 0.0f);
+  float D = std::min(outlet.along - d, 0.0f);
+  float vOut = 0.0f, vTop = 0.0f;
+  if (building.addVeneer && !building.outline.curves.empty() && building.outline.curves[0])
     for (const auto& p : building.outline.curves[0]->points)
-      if (p.id == attachment.id && p.data[Building::kVeneerSlot] > 0.0f)
-        veneer = building.veneerThickness + (building.veneerCapType != 0 ? building.veneerCapOverhang : 0.0f);
+      if (p.id == attachment.id && p.data[Building::kVeneerSlot] > 0.0f) {
+        vOut = building.veneerThickness + (building.veneerCapType != 0 ? building.veneerCapOverhang : 0.0f);
+        vTop = std::min(building.veneerHeight, building.wallHeight);
+      }
+  float f = -outlet.height;
+  if (!autoHeight) {
+    h = std::min(h, maxHeight);
+    f = -maxHeight;
   }
-  const float runZ = std::min(std::max(outlet.along, veneer) + half, std::max(outlet.outward, half));
-  const float top = outlet.height;
-  const float lowest = autoHeight ? 0.0f : std::max(top - std::max(maxHeight, 4.0f), 0.0f);
-  const float bottomLift = bottomElbow != 0 ? kPipeSize + 0.2f : 0.0f;
-  // The straight drop, then the offset pair when the run is far enough from the outlet.
-  const float bend = BendDegrees(elbowAngle) * kPiF / 180.0f;
-  const float run = outlet.outward - runZ;
-  const bool pair = run >= kPipeSize;
-  const float dropLength = pair ? std::clamp(drop, 0.0f, autoHeight ? top : std::min(top, maxHeight)) : 0.0f;
-  const float fall = pair ? run / std::max(std::tan(bend), 1e-3f) : 0.0f;
-  MeshBuilder pipe(true);
-  Point3 k{0.0f, top, outlet.outward};
-  const Point3 below{0.0f, std::max(top - dropLength, lowest + bottomLift), outlet.outward};
-  totalLength += AddPipe(pipe, k, below, kPipeSize, frame);
-  k = below;
-  if (pair) {
-    const Point3 in{0.0f, std::max(k.y - fall, lowest + bottomLift), runZ};
-    totalLength += AddPipe(pipe, k, in, kPipeSize, frame);
-    k = in;
+  if (!e1 || -D < e1->PairReach) {
+    // No room for the offset pair: a straight drop under this wall's own outlet.
+    if (outlet.turn != 0.0f) {
+      outlet = GetGutterOutlet(building, attachment.id, 0, offset);
+      side = 0;
+      d = outlet.outward;
+    }
+    e = GetElbow(gutterStyle, -1, outlet.variant);
+    if (!e) return false;
+    D = 0.0f;
+    h = 0.0f;
   }
-  const Point3 end{0.0f, lowest + bottomLift, k.z};
-  totalLength += AddPipe(pipe, k, end, kPipeSize, frame);
-  if (bottomElbow != 0) {
-    static constexpr float kTurns[4] = {0.0f, 0.0f, -1.0f, 1.0f};
-    const float side = kTurns[std::clamp(bottomElbow, 0, 3)];
-    const Point3 from{end.x, end.y - half, end.z};
-    const Point3 out{from.x + side * kBottomReach, from.y, from.z + (side == 0.0f ? kBottomReach : 0.0f)};
-    totalLength += AddPipe(pipe, from, out, kPipeSize, frame);
+  const float o = outlet.along, F = outlet.height, X = vOut - d, Yv = vTop - F;
+  const DownspoutElbow* bottom = bottomElbow != 0 ? GetElbow(gutterStyle, 3, bottomElbow == 1 ? "a" : "b") : nullptr;
+  if (bottom) f += bottom->height + 0.2f;
+  // The drop lowers the offset pair no further than the pipe's lowest point (the base, or
+  // `MaxHeight` below the outlet), so that the pair never reaches through the ground.
+  const float pairFall = e->PairHeight + (-D - e->PairReach) * e->DropPerRun;
+  h = std::clamp(h, 0.0f, std::max(-f - pairFall, 0.0f));
+  float H = -h - pairFall;
+  float low = std::min(f, H);
+  const Jog jog = FindJog(vOut, X, Yv, D, low, H);
+  if (!jog.elbow && jog.moveOut && side == 0) {
+    D = X;
+    H = (-h - e->PairHeight) - (-D - e->PairReach) * e->DropPerRun;
+  }
+  Matrix j = Matrix::Identity;
+  j.TranslateXYZ(e->InletSize.x * 0.5f + d, F, 0.0f);
+  j.RotateY(kOutOfWall);
+  j.Multiply(frame);
+  Matrix u = j;
+  if (outlet.turn != 0.0f) {
+    const float s = outlet.turn < -1e-5f ? -1.0f : (outlet.turn > 1e-5f ? 1.0f : 0.0f);
+    u = Matrix::Identity;
+    u.TranslateXYZ(d - o, 0.0f, s * e->InletSize.x * 0.5f);
+    u.RotateY(outlet.turn);
+    u.TranslateXYZ(o - d, 0.0f, 0.0f);
+    u.TranslateXYZ(d, F, 0.0f);
+    u.RotateY(kOutOfWall);
+    u.Multiply(frame);
+  }
+  MeshBuilder upper(true), lower(true);
+  Point3 k{0.0f, 0.0f, 0.0f};
+  PlacePiece(*e, {0.0f, -h, 0.0f}, 0.0f, 0.0f, u, upper, k);
+  if (k.y >= low) {
+    PlacePiece(*e, {e->PairReach * 0.5f + D, e->PairHeight * 0.5f + H, 0.0f}, kPiF, -e->BendAngle, u, upper, k);
+    if (jog.elbow) {
+      const DownspoutElbow& p = *jog.elbow;
+      PlacePiece(p, {D, jog.height, 0.0f}, kPiF, 0.0f, j, upper, k);
+      PlacePiece(p, {X - p.PairReach * 0.5f, p.PairHeight * 0.5f + Yv, 0.0f}, 0.0f, p.BendAngle, j, upper, k);
+      D = X;
+    }
+  }
+  low = std::min(low, k.y);
+  if (bottom) {
+    const float turn = bottomElbow == 1 ? kPiF : (bottomElbow == 2 ? -kPiF * 0.5f : kPiF * 0.5f);
+    PlacePiece(*bottom, {k.x, low, k.z}, turn, 0.0f, j, lower, k);
+  } else if (const DownspoutElbow* end = GetElbow(gutterStyle, -1, "a")) {
+    PlacePiece(*end, {D, end->PairHeight * 0.5f + low, 0.0f}, 0.0f, 0.0f, j, upper, k);
   }
   auto material = std::make_shared<Material>();
   building.GetGutterMaterial(*material);
-  MeshList meshes;
-  pipe.EmitMesh(meshes, material, true);
-  root->AppendMeshes(std::move(meshes));
+  EmitPipe(upper, *root, material);
+  EmitPipe(lower, *root, material);
   model_->MarkDirty();
+  if (root->Meshes().empty()) return false;
   bounds = model_->GetBounds();
   return true;
+}
+
+// The jog of a run `D` that steps out over a veneer `vOut` thick (to `X`, its top `Yv` below
+// the outlet): none when the veneer is thin, when the run already ends above the veneer's top,
+// or when the veneer reaches above the offset pair (`moveOut`: the whole run stands out).
+Downspout::Jog Downspout::FindJog(float vOut, float X, float Yv, float D, float low, float H) const {
+  Jog jog;
+  if (vOut <= kThinVeneer) return jog;
+  const DownspoutElbow* small = GetElbow(gutterStyle, 0, "a");
+  const float g = X - D;
+  if (!small || g <= small->PairReach) return jog;
+  const DownspoutElbow* square = GetElbow(gutterStyle, 3, "a");
+  const DownspoutElbow* p = square && g > square->PairReach ? square : small;
+  const float i = (g - p->PairReach) * p->DropPerRun + Yv + p->PairHeight;
+  if (low > i) return jog;
+  if (i > H) {
+    jog.moveOut = true;
+    return jog;
+  }
+  jog.elbow = p;
+  jog.height = i;
+  return jog;
 }
 
 void Downspout::Update() {
@@ -260,6 +382,27 @@ Matrix Downspout::GetXform() {
 // A house whose outline changed hands its children their old place: the nearest wall point.
 void Downspout::SetXform(const Matrix& m) {
   if (!PlaceNear({m.m[3][0], pos.y, m.m[3][2]})) MarkDirty(kDirtyFull);
+}
+
+void Downspout::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta, bool flag,
+                              bool snap) {
+  Building* building = attachment.GetBuilding();
+  if ((building && building->IsSelected()) || (delta.x == 0.0f && delta.z == 0.0f)) return;
+  Object::TranslateFrom(start, startPosition, delta, flag, snap);
+}
+
+void Downspout::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                            float deltaAngle) {
+  Building* building = attachment.GetBuilding();
+  if (building && building->IsSelected()) return;
+  Object::RotateAbout(start, center, pivot, baseAngle, deltaAngle);
+}
+
+void Downspout::ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot, const Point3& baseScale,
+                           const Point3& deltaScale) {
+  Building* building = attachment.GetBuilding();
+  if (building && building->IsSelected()) return;
+  Object::ScaleAbout(start, center, pivot, baseScale, deltaScale);
 }
 
 void Downspout::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }

@@ -13,7 +13,10 @@ namespace caldrix {
 
 class ControlCreator;
 class MaterialList;
+class MeshBuilder;
 class Model;
+struct DownspoutElbow;
+struct Matrix;
 
 // Where the water leaves the gutter above a wall point, in the child frame of that point
 // (x along the wall, y up from the building's base, z out of the house).
@@ -24,6 +27,10 @@ struct GutterOutlet {
   float outward = 0.0f;
   // The outlet's height above the building's base.
   float height = 0.0f;
+  // The turn about the vertical where the water comes round the corner from the neighbouring
+  // wall's gutter (0 from this wall's own), and the fitting variant it takes.
+  float turn = 0.0f;
+  std::string variant = "a";
 };
 
 // A rain pipe on a house wall: it drops from the gutter outlet above its attachment, bends in
@@ -46,9 +53,6 @@ class Downspout : public BuildingChild {
   static constexpr int32_t kAdjacentRow = 19;
   static constexpr int32_t kInfoGroupRow = 20;
   static constexpr int32_t kTotalLengthRow = 21;
-  // The pipe's square section and the reach of a bottom fitting, inches.
-  static constexpr float kPipeSize = 3.0f;
-  static constexpr float kBottomReach = 8.0f;
 
   explicit Downspout(const ObjectRef& handle);
   ~Downspout() override;
@@ -57,6 +61,15 @@ class Downspout : public BuildingChild {
   static float BendDegrees(int32_t elbowAngle);
   // The outlet of `building`'s gutter for a downspout `gap` off the wall.
   static GutterOutlet GetGutterOutlet(const Building& building, float gap);
+  // The same at the end `side` (-1 start, +1 end, 0 none) of wall `id`: from the neighbouring
+  // wall's gutter when that one meets this wall at an angle.
+  static GutterOutlet GetGutterOutlet(const Building& building, int32_t id, int32_t side, float gap);
+  // The fitting of gutter style `style`, bend index `angle` (-1 straight, else as
+  // `ElbowAngle`) and `variant`; none when its file is missing.
+  static const DownspoutElbow* GetElbow(int32_t style, int32_t angle, const std::string& variant);
+  // The end of its wall whose neighbouring gutter feeds the pipe: 0 without `adjacent`, -1
+  // for the start half of the wall, +1 from its middle on.
+  static int32_t AdjacentSide(bool adjacent, float dist);
   // Takes template rows 13 to 19 (the creation tool's settings).
   void ApplyValues(const std::vector<Prop>& values);
   bool PlaceNear(const Point3& point) override;
@@ -86,6 +99,14 @@ class Downspout : public BuildingChild {
   int32_t GetObjectCount() override { return 1; }
   uint32_t GetRenderPriority() override { return kChildPriority; }
   void SetXform(const Matrix& xform) override;
+  // Moves slide the pipe along the walls; while its house is selected too the house carries
+  // it, and a move straight up or down does nothing.
+  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta, bool flag,
+                     bool snap) override;
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
+  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot, const Point3& baseScale,
+                  const Point3& deltaScale) override;
   void CollectModels(std::vector<Model*>& models) override;
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Downspout"; }
@@ -106,10 +127,21 @@ class Downspout : public BuildingChild {
   // --- Derived by the last build ---
   int32_t gutterStyle = 0;
   float totalLength = 0.0f;
+  // The fittings the last build placed.
+  int32_t pieceCount = 0;
   Box3 bounds;
 
  private:
   static constexpr uint32_t kChildPriority = 0x0F000000u;
+  // The run's jog out over a veneer.
+  struct Jog {
+    const DownspoutElbow* elbow = nullptr;
+    float height = 0.0f;
+    bool moveOut = false;
+  };
+  Jog FindJog(float vOut, float X, float Yv, float D, float low, float H) const;
+  void PlacePiece(const DownspoutElbow& elbow, const Point3& at, float a, float b, const Matrix& q,
+                  MeshBuilder& builder, Point3& k);
   std::unique_ptr<Model> model_;
 };
 

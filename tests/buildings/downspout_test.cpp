@@ -6,18 +6,68 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/downspoutelbow.h"
 #include "buildings/registertypes.h"
+#include "foundation/log.h"
+#include "foundation/math/angles.h"
 #include "materials/familyfixture.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "mesh/meshgeometry.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 
 namespace caldrix::test {
 namespace {
 
+// The pipes are put together from the library's fittings, read from the source tree.
 class DownspoutTest : public FamilyTest<RegisterBuildings> {
  protected:
+  void SetUp() override {
+    FamilyTest::SetUp();
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    SetSuperFileMgr(&files);
+    RegisterMaterials();
+    ReleaseDownspoutPartList();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      auto model = std::make_unique<Model>(path);
+      model->Load();
+      Instances().push_back(std::move(model));
+      return Instances().back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  void TearDown() override {
+    ReleaseDownspoutPartList();
+    Instances().clear();
+    SetModelCacheHooks({});
+    UnregisterMaterials();
+    SetSuperFileMgr(nullptr);
+    platform::SetProgramFolder({});
+    FamilyTest::TearDown();
+  }
+  static std::vector<std::unique_ptr<Model>>& Instances() {
+    static std::vector<std::unique_ptr<Model>> models;
+    return models;
+  }
+  // The pipe's vertices as built.
+  static std::vector<Point3> Shape(Downspout& pipe) {
+    std::vector<Model*> models;
+    pipe.CollectModels(models);
+    std::vector<Point3> points;
+    for (const auto& mesh : models.at(0)->Root()->Meshes())
+      for (const MeshVertex& v : mesh->Geometry().vertices) points.push_back(v.position);
+    return points;
+  }
+  SuperFileMgr files;
   Building* Square() {
     auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
     EXPECT_NE(house, nullptr);
@@ -92,7 +142,52 @@ TEST_F(DownspoutTest, KeysRoundTripAndTheTwoOffsetsAreReadInOrder) {
   EXPECT_EQ(Saved(*copy), first);
 }
 
-TEST_F(DownspoutTest, TheGapIsLimitedToTheOverhangAndLeavesOutTheOffsetPair) {
+TEST_F(DownspoutTest, LibraryFittingsBendByTheirNamedAngle) {
+  for (const int32_t style : {0, 1})
+    for (const int32_t angle : {-1, 0, 1, 2, 3})
+      for (const char* variant : {"a", "b"}) {
+        SCOPED_TRACE(std::to_string(style) + " " + std::to_string(angle) + variant);
+        const DownspoutElbow* elbow = Downspout::GetElbow(style, angle, variant);
+        ASSERT_NE(elbow, nullptr);
+        EXPECT_EQ(elbow, Downspout::GetElbow(style, angle, variant));
+        const float degrees = angle < 0 ? 0.0f : Downspout::BendDegrees(angle);
+        EXPECT_NEAR(elbow->BendAngle * 180.0f / kPiF, degrees, 0.5f);
+        EXPECT_FALSE(elbow->TopRing.empty());
+        EXPECT_GT(elbow->PairHeight, 0.0f);
+        if (angle < 0) {
+          EXPECT_NEAR(elbow->PairReach, 0.0f, 1e-4f);
+          EXPECT_FLOAT_EQ(elbow->DropPerRun, 0.0f);
+        } else {
+          EXPECT_GT(elbow->PairReach, 1.0f);
+          EXPECT_NEAR(elbow->DropPerRun, std::tan(kPiF * 0.5f - elbow->BendAngle), 1e-3f);
+        }
+      }
+}
+
+TEST_F(DownspoutTest, AMissingFittingIsLoggedAndLeavesThePlaceholder) {
+  std::vector<std::string> lines;
+  SetLogSink([&lines](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  EXPECT_EQ(DownspoutPartList().Get("data\\building\\gutter\\nosuch", 30, "a"), nullptr);
+  SetLogSink({});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("Elbow data\\building\\gutter\\nosuch_30.cxm not found"), std::string::npos);
+  Building* house = Square();
+  ASSERT_NE(house, nullptr);
+  Downspout* pipe = OnWall(*house, {120, 0, -10});
+  ASSERT_NE(pipe, nullptr);
+  // A program folder without the fittings.
+  ReleaseDownspoutPartList();
+  platform::SetProgramFolder(testing::TempDir());
+  SetLogSink([](LogLevel, std::string_view) {});
+  pipe->Update();
+  SetLogSink({});
+  EXPECT_TRUE(Shape(*pipe).empty());
+  EXPECT_FLOAT_EQ(pipe->totalLength, 0.0f);
+}
+
+// The gap is held to the roof's overhang; the offset pair of fittings is used only when the
+// outlet stands at least one pair's reach out from the run, and then the drop moves it.
+TEST_F(DownspoutTest, TheOffsetPairNeedsAPairsReachAndTheGapStopsAtTheOverhang) {
   Building* house = Square();
   ASSERT_NE(house, nullptr);
   house->roofOverhang = 12.0f;
@@ -101,15 +196,38 @@ TEST_F(DownspoutTest, TheGapIsLimitedToTheOverhangAndLeavesOutTheOffsetPair) {
   Downspout* pipe = OnWall(*house, {120, 0, -10});
   ASSERT_NE(pipe, nullptr);
   pipe->bottomElbow = 0;
-  pipe->drop = 30.0f;
-  pipe->Update();
-  const float withPair = pipe->totalLength;
-  // At the overhang the run stands under the outlet: one straight pipe, the drop unused.
-  pipe->offset = 12.0f;
-  pipe->Update();
-  const GutterOutlet outlet = Downspout::GetGutterOutlet(*house, 12.0f);
-  EXPECT_NEAR(pipe->totalLength, outlet.height, 1e-3f);
-  EXPECT_GT(withPair, pipe->totalLength);
+  const struct {
+    const char* name;
+    float overhang, gap;
+    bool pair;
+  } cases[] = {
+      {"room for the pair", 12.0f, 0.0f, true},
+      {"the gap at the overhang", 12.0f, 12.0f, false},
+      {"a gap beyond the overhang", 12.0f, 60.0f, false},
+      {"less than one pair's reach", 8.0f, 0.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    house->roofOverhang = c.overhang;
+    pipe->offset = c.gap;
+    pipe->drop = 0.0f;
+    pipe->Update();
+    const std::vector<Point3> low = Shape(*pipe);
+    const float length = pipe->totalLength;
+    pipe->drop = 30.0f;
+    pipe->Update();
+    EXPECT_EQ(Shape(*pipe) != low, c.pair);
+    const GutterOutlet outlet = Downspout::GetGutterOutlet(*house, c.gap);
+    // A straight drop is as long as the outlet is high.
+    if (!c.pair) {
+      EXPECT_NEAR(length, outlet.height, 1e-2f);
+    }
+    EXPECT_NEAR(pipe->bounds.minY, house->baseHeight, 1e-2f);
+    // The run stands the gap off the front wall (z = 0); the top reaches the outlet.
+    EXPECT_LT(pipe->bounds.maxZ, 1e-3f);
+    EXPECT_NEAR(pipe->bounds.maxZ, c.pair ? -outlet.along : -outlet.outward, 0.6f);
+    EXPECT_NEAR(pipe->bounds.maxY, house->baseHeight + outlet.height, 1e-2f);
+  }
 }
 
 TEST_F(DownspoutTest, WithoutAutoHeightThePipeEndsMaxHeightBelowTheOutlet) {
@@ -117,18 +235,90 @@ TEST_F(DownspoutTest, WithoutAutoHeightThePipeEndsMaxHeightBelowTheOutlet) {
   ASSERT_NE(house, nullptr);
   Downspout* pipe = OnWall(*house, {120, 0, -10});
   ASSERT_NE(pipe, nullptr);
-  pipe->bottomElbow = 0;
-  pipe->Update();
-  EXPECT_NEAR(pipe->bounds.minY, house->baseHeight, 1e-3f);
-  pipe->autoHeight = false;
-  pipe->maxHeight = 40.0f;
-  pipe->Update();
   const float outlet = Downspout::GetGutterOutlet(*house, 0.0f).height;
-  EXPECT_NEAR(pipe->bounds.minY, house->baseHeight + outlet - 40.0f, 1e-3f);
-  // The pipe hangs on the front wall (z = 0), standing out of it.
-  EXPECT_LT(pipe->bounds.maxZ, 1e-3f);
-  EXPECT_LT(pipe->bounds.minZ, -Downspout::kPipeSize + 1e-3f);
-  EXPECT_GT(pipe->totalLength, 40.0f);
+  // The bottom fitting stands its own height and 0.2 above that end.
+  for (const auto& [bottom, lift] : {std::pair{0, 0.0f}, std::pair{1, 0.2f}, std::pair{3, 0.2f}}) {
+    SCOPED_TRACE(bottom);
+    pipe->bottomElbow = bottom;
+    pipe->autoHeight = true;
+    pipe->drop = 1.0f;
+    pipe->Update();
+    EXPECT_NEAR(pipe->bounds.minY, house->baseHeight + lift, 1e-2f);
+    pipe->autoHeight = false;
+    pipe->maxHeight = 40.0f;
+    pipe->drop = 2.0f;
+    pipe->Update();
+    EXPECT_NEAR(pipe->bounds.minY, house->baseHeight + outlet - 40.0f + lift, 1e-2f);
+    EXPECT_GT(pipe->totalLength, 40.0f - 1e-2f);
+    EXPECT_GT(pipe->pieceCount, 1);
+    // The drop reaches no further than the pipe does.
+    pipe->drop = 40.0f;
+    pipe->Update();
+    const std::vector<Point3> limited = Shape(*pipe);
+    pipe->drop = 200.0f;
+    pipe->Update();
+    EXPECT_EQ(Shape(*pipe), limited);
+    // (a bend may reach a fraction below its own outlet)
+    EXPECT_GE(pipe->bounds.minY, house->baseHeight + outlet - 40.0f - 0.25f);
+    // Nor through the ground.
+    pipe->autoHeight = true;
+    pipe->Update();
+    EXPECT_GE(pipe->bounds.minY, house->baseHeight - 0.25f);
+  }
+}
+
+// Fed from the neighbouring wall's gutter: the nearer end of the wall, its middle counting as
+// the end; a neighbour in line with the wall gives the plain outlet.
+TEST_F(DownspoutTest, AdjacentTakesTheNearerEndsGutterRoundTheCorner) {
+  const struct {
+    bool adjacent;
+    float dist;
+    int32_t side;
+  } sides[] = {{false, 0.2f, 0}, {false, 0.8f, 0}, {true, 0.0f, -1}, {true, 0.49f, -1}, {true, 0.5f, 1}, {true, 1.0f, 1}};
+  for (const auto& c : sides) EXPECT_EQ(Downspout::AdjacentSide(c.adjacent, c.dist), c.side) << c.dist;
+  auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+  ASSERT_NE(house, nullptr);
+  house->SetFromPoints({{0, 0, 0}, {120, 0, 0}, {240, 0, 0}, {240, 0, 240}, {0, 0, 240}});
+  house->Update();
+  Downspout* pipe = OnWall(*house, {60, 0, -10});
+  ASSERT_NE(pipe, nullptr);
+  const int32_t id = pipe->attachment.id;
+  Point3 start, end;
+  ASSERT_TRUE(house->GetWallSegment(id, start, end));
+  // The wall's end at the house's corner (x = 0) and the one in line with the next wall.
+  const int32_t atCorner = start.x < 1.0f ? -1 : 1;
+  const GutterOutlet corner = Downspout::GetGutterOutlet(*house, id, atCorner, 0.0f);
+  EXPECT_NEAR(std::fabs(corner.turn), kPiF * 0.5f, 1e-5f);
+  EXPECT_EQ(corner.variant, "b");
+  const GutterOutlet inLine = Downspout::GetGutterOutlet(*house, id, -atCorner, 0.0f);
+  EXPECT_FLOAT_EQ(inLine.turn, 0.0f);
+  EXPECT_EQ(inLine.variant, "a");
+  EXPECT_FLOAT_EQ(Downspout::GetGutterOutlet(*house, id, 0, 0.0f).turn, 0.0f);
+  pipe->adjacent = true;
+  for (const float dist : {0.2f, 0.5f}) {
+    pipe->attachment.dist = dist;
+    pipe->Update();
+    EXPECT_FALSE(Shape(*pipe).empty()) << dist;
+  }
+}
+
+TEST_F(DownspoutTest, MovedWithItsSelectedHouseItIsNotMovedTwice) {
+  Building* house = Square();
+  ASSERT_NE(house, nullptr);
+  Downspout* pipe = OnWall(*house, {120, 0, -10});
+  ASSERT_NE(pipe, nullptr);
+  pipe->Update();
+  const Matrix start = pipe->GetXform();
+  const float dist = pipe->attachment.dist;
+  house->flags |= Object::kSelected;
+  pipe->TranslateFrom(start, pipe->pos, {48, 0, 0}, false, false);
+  pipe->RotateAbout(start, pipe->pos, pipe->pos, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(pipe->attachment.dist, dist);
+  house->flags &= ~Object::kSelected;
+  pipe->TranslateFrom(start, pipe->pos, {0, 30, 0}, false, false);
+  EXPECT_FLOAT_EQ(pipe->attachment.dist, dist);
+  pipe->TranslateFrom(start, pipe->pos, {48, 0, 0}, false, false);
+  EXPECT_NEAR(std::fabs(pipe->attachment.dist - dist), 48.0f / 240.0f, 1e-3f);
 }
 
 TEST_F(DownspoutTest, RowsParseFormatAndClamp) {

@@ -2096,6 +2096,165 @@ int WriteDetailLibrary(const std::filesystem::path& folder) {
   return failures;
 }
 
+// The downspout fittings ("data\building\gutter\downspout1_<bend><variant>.cxm" rectangular,
+// "downspout2_..." round): the inlet centred on the origin facing up, the pipe dropping from
+// it and bending towards -x by the fitting's angle (a straight length for 0), parts
+// "nocol_downspout" (the pipe), "nocol_cap0" and "nocol_cap1" closing inlet and outlet, and a
+// hidden "preview" stub of the pipe above the inlet. Variant "b" turns the rectangular
+// section a quarter, for fittings that leave the wall sideways.
+struct ElbowSection {
+  std::vector<Point2> points;   // across the pipe: x in the bend's plane, y along z
+  std::vector<Point2> normals;
+};
+
+ElbowSection RectangleSection(float w, float d) {
+  ElbowSection s;
+  const Point2 c[4] = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, d / 2}, {-w / 2, d / 2}};
+  const Point2 n[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int k = 0; k < 4; ++k) {
+    s.points.push_back(c[k]);
+    s.points.push_back(c[(k + 1) % 4]);
+    s.normals.push_back(n[k]);
+    s.normals.push_back(n[k]);
+  }
+  return s;
+}
+
+ElbowSection RoundSection(float radius, int steps) {
+  ElbowSection s;
+  for (int k = 0; k < steps; ++k) {
+    const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(steps);
+    s.points.push_back({radius * std::cos(a), radius * std::sin(a)});
+    s.normals.push_back({std::cos(a), std::sin(a)});
+  }
+  return s;
+}
+
+float Span(const Point3& a) { return std::sqrt(Dot(a, a)); }
+
+// A triangle of `builder` wound to face `facing`.
+void FacingTriangle(MeshBuilder& builder, MeshVertex a, MeshVertex b, MeshVertex c, const Point3& facing) {
+  const Point3 n = Cross(b.position - a.position, c.position - a.position);
+  if (Dot(n, facing) < 0.0f) std::swap(b, c);
+  builder.AddTriangle(a, b, c);
+}
+
+// The pipe's centre line at `t` (0 inlet, 1 outlet) with its direction of flow.
+void ElbowCentre(float bend, float t, Point3& at, Point3& flow) {
+  constexpr float kTop = 1.0f, kRadius = 2.5f, kTail = 1.5f, kStraight = 6.0f;
+  if (bend <= 0.0f) {
+    at = {0, -kStraight * t, 0};
+    flow = {0, -1, 0};
+    return;
+  }
+  const float arc = kRadius * bend, total = kTop + arc + kTail, s = total * t;
+  const float phi = std::clamp((s - kTop) / kRadius, 0.0f, bend);
+  flow = {-std::sin(phi), -std::cos(phi), 0};
+  at = {-kRadius + kRadius * std::cos(phi), -kTop - kRadius * std::sin(phi), 0};
+  if (s < kTop) at = {0, -s, 0};
+  if (s > kTop + arc) at = at + flow * (s - kTop - arc);
+}
+
+std::vector<Point3> ElbowRing(const ElbowSection& section, const Point3& at, const Point3& flow,
+                              std::vector<Point3>* normals) {
+  const Point3 side{-flow.y, flow.x, 0};  // across the flow in the bend's plane
+  std::vector<Point3> ring;
+  for (size_t k = 0; k < section.points.size(); ++k) {
+    ring.push_back(at + side * section.points[k].x + Point3{0, 0, section.points[k].y});
+    if (normals) normals->push_back(side * section.normals[k].x + Point3{0, 0, section.normals[k].y});
+  }
+  return ring;
+}
+
+// Closes a ring with a fan facing `facing` (each corner once).
+std::unique_ptr<ModelPart> ElbowCap(Model& model, const std::string& name, std::vector<Point3> ring,
+                                    const Point3& centre, const Point3& facing) {
+  ring.erase(std::unique(ring.begin(), ring.end(),
+                         [](const Point3& a, const Point3& b) { return Span(a - b) < 1e-4f; }),
+             ring.end());
+  if (ring.size() > 1 && Span(ring.front() - ring.back()) < 1e-4f) ring.pop_back();
+  MeshBuilder builder(true);
+  const MeshVertex c{centre, facing, 0.5f, 0.5f};
+  for (size_t k = 0; k < ring.size(); ++k)
+    FacingTriangle(builder, c, {ring[k], facing, 0, 0}, {ring[(k + 1) % ring.size()], facing, 1, 0}, facing);
+  auto part = std::make_unique<ModelPart>(name, &model);
+  MeshList meshes;
+  builder.EmitMesh(meshes, MakeSurface(kSteel), true);
+  for (auto& mesh : meshes) part->AddMesh(std::move(mesh));
+  return part;
+}
+
+// The pipe between `from` and `to` along the centre line, `steps` rings.
+void ElbowPipe(MeshBuilder& builder, const ElbowSection& section, float bend, float from, float to, int steps) {
+  std::vector<std::vector<Point3>> rings, normals;
+  for (int i = 0; i <= steps; ++i) {
+    Point3 at, flow;
+    ElbowCentre(bend, from + (to - from) * static_cast<float>(i) / static_cast<float>(steps), at, flow);
+    normals.emplace_back();
+    rings.push_back(ElbowRing(section, at, flow, &normals.back()));
+  }
+  const size_t m = section.points.size();
+  for (size_t i = 0; i + 1 < rings.size(); ++i)
+    for (size_t k = 0; k < m; ++k) {
+      const size_t l = (k + 1) % m;
+      const float u0 = static_cast<float>(k) / m, u1 = static_cast<float>(k + 1) / m;
+      const float v0 = static_cast<float>(i) / steps, v1 = static_cast<float>(i + 1) / steps;
+      const MeshVertex a{rings[i][k], normals[i][k], u0, v0}, b{rings[i][l], normals[i][l], u1, v0};
+      const MeshVertex c{rings[i + 1][l], normals[i + 1][l], u1, v1}, d{rings[i + 1][k], normals[i + 1][k], u0, v1};
+      const Point3 out = normals[i][k] + normals[i][l];
+      if (Span(a.position - b.position) < 1e-5f) continue;
+      FacingTriangle(builder, a, b, c, out);
+      FacingTriangle(builder, a, c, d, out);
+    }
+}
+
+bool WriteElbowModel(const std::string& path, const ElbowSection& section, float bend) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const int steps = bend <= 0.0f ? 1 : std::max(3, static_cast<int>(bend / (kPi / 12.0f)) + 2);
+  MeshBuilder pipe(true);
+  ElbowPipe(pipe, section, bend, 0.0f, 1.0f, steps);
+  auto body = std::make_unique<ModelPart>("nocol_downspout", &model);
+  MeshList meshes;
+  pipe.EmitMesh(meshes, MakeSurface(kSteel), true);
+  for (auto& mesh : meshes) body->AddMesh(std::move(mesh));
+  root->AddChild(std::move(body));
+  Point3 inlet, inFlow, outlet, outFlow;
+  ElbowCentre(bend, 0.0f, inlet, inFlow);
+  ElbowCentre(bend, 1.0f, outlet, outFlow);
+  root->AddChild(ElbowCap(model, "nocol_cap0", ElbowRing(section, inlet, inFlow, nullptr), inlet, {0, 1, 0}));
+  root->AddChild(ElbowCap(model, "nocol_cap1", ElbowRing(section, outlet, outFlow, nullptr), outlet, outFlow));
+  // The pipe that would lead into the fitting, for a picture of it on its own.
+  MeshBuilder stub(true);
+  ElbowPipe(stub, section, 0.0f, -0.5f, 0.0f, 1);
+  auto preview = std::make_unique<ModelPart>("preview", &model);
+  MeshList stubMeshes;
+  stub.EmitMesh(stubMeshes, MakeSurface(kSteel), true);
+  for (auto& mesh : stubMeshes) preview->AddMesh(std::move(mesh));
+  preview->SetVisible(false);
+  root->AddChild(std::move(preview));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+int WriteDownspoutElbows() {
+  int failures = 0;
+  for (const int style : {1, 2})
+    for (const int degrees : {0, 30, 45, 75, 90})
+      for (const char* variant : {"a", "b"}) {
+        const bool turned = variant[0] == 'b';
+        const ElbowSection section = style == 1 ? RectangleSection(turned ? 3.0f : 2.0f, turned ? 2.0f : 3.0f)
+                                                : RoundSection(1.5f, 16);
+        const std::string path = "data\\building\\gutter\\downspout" + std::to_string(style) + "_" +
+                                 std::to_string(degrees) + variant + ".cxm";
+        if (!WriteElbowModel(path, section, static_cast<float>(degrees) * kPi / 180.0f)) {
+          std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+          ++failures;
+        }
+      }
+  return failures;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -2341,6 +2500,7 @@ int main(int argc, char** argv) {
   }
   failures += WriteWallModelLibrary(folder);
   failures += WriteDetailLibrary(folder);
+  failures += WriteDownspoutElbows();
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();
