@@ -75,17 +75,7 @@ class MirrorShaderTest : public test::ShaderDeviceTest {
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = set_.get();
-    params.fieldOfView = 1.0f;
-    params.camera.view.SetLookAt({0.0f, 300.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(params.fieldOfView, 1.0f, params.nearPlane, params.farPlane);
-    params.options = &options_;
-    pass_.Setup(params);
+    pass_.Setup(test::LookAtPassParams(set_.get(), {0.0f, 300.0f, -1.0f}, {}, 1.0f, &options_));
     RenderPass::Apply(&pass_);
   }
   void TearDown() override {

@@ -82,17 +82,7 @@ class WaterSurfaceTest : public test::ShaderDeviceTest {
     // The pass builds its camera block only once the environment is there.
     GetRenderInputs().environmentReady = true;
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = set_.get();
-    params.fieldOfView = 1.0f;
-    params.camera.view.SetLookAt({0.0f, 200.0f, -300.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(params.fieldOfView, 1.0f, params.nearPlane, params.farPlane);
-    params.options = &options_;
-    pass_.Setup(params);
+    pass_.Setup(test::LookAtPassParams(set_.get(), {0.0f, 200.0f, -300.0f}, {}, 1.0f, &options_));
     RenderPass::Apply(&pass_);
     const float scene[4] = {0.2f, 0.4f, 0.6f, 1.0f};
     gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, scene);
