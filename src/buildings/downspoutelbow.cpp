@@ -39,13 +39,15 @@ std::vector<Point3> CapRim(Model& model, int32_t index) {
   std::vector<std::pair<Point3, Point3>> edges;
   for (size_t t = 0; t + 2 < g.indices.size(); t += 3)
     for (int e = 0; e < 3; ++e)
-      edges.push_back({g.vertices[g.indices[t + e]].position, g.vertices[g.indices[t + (e + 1) % 3]].position});
+      edges.push_back({g.vertices[g.indices[t + e]].position,
+                       g.vertices[g.indices[t + (e + 1) % 3]].position});
   std::vector<std::pair<Point3, Point3>> rim;
-  for (const auto& [a, b] : edges) {
+  for (const std::pair<Point3, Point3>& edge : edges) {
     const bool shared = std::any_of(edges.begin(), edges.end(), [&](const auto& other) {
-      return Point3::IsNear(other.first, b, 1e-4f) && Point3::IsNear(other.second, a, 1e-4f);
+      return Point3::IsNear(other.first, edge.second, 1e-4f) &&
+             Point3::IsNear(other.second, edge.first, 1e-4f);
     });
-    if (!shared) rim.push_back({a, b});
+    if (!shared) rim.push_back(edge);
   }
   std::vector<Point3> loop;
   if (rim.empty()) return loop;
