@@ -65,7 +65,10 @@ bool Cad3DLabel::RenderPicture() {
     LogWarning("3D label: the view through its camera could not be rendered");
     return false;
   }
-  Texture* texture = CreateTempTexture(std::move(image), kTexUncompressed | kTexAsLoaded);
+  // The off-screen render leaves linear colour in its bytes: sampled as sRGB it would be
+  // darkened a second time and the frame would show the design darker than its export.
+  Texture* texture =
+      CreateTempTexture(std::move(image), kTexUncompressed | kTexAsLoaded | kTexLinear);
   if (!texture) return false;
   picture_.Set(texture);
   return true;
