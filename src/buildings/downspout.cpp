@@ -9,6 +9,7 @@
 #include "buildings/downspoutpage.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
+#include "foundation/math/screenrect.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -22,6 +23,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
 #include "scene/materialslist.h"
 
 namespace caldrix {
@@ -371,7 +373,15 @@ void Downspout::Draw() { model_->Draw(this); }
 
 void Downspout::Pick(PickRecord& pick) { model_->Pick(pick, this); }
 
-Box2 Downspout::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+// Measured afresh for every pass: a view that turns from plan to perspective keeps its pass
+// number, and the model's rectangle kept under that number would frame the pipe where the
+// plan camera saw it.
+Box2 Downspout::GetPlanBounds(RenderPass& pass) {
+  const ScreenView screen{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return model_->GetPlanBounds(screen, 0, 1.0f);
+}
 
 Matrix Downspout::GetXform() {
   Matrix m = Matrix::Identity;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "buildings/registertypes.h"
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/screenrect.h"
 #include "materials/familyfixture.h"
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
@@ -22,6 +26,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
+#include "render/device/renderpass.h"
 #include "platform/folders.h"
 
 namespace caldrix::test {
@@ -352,6 +357,80 @@ TEST_F(DownspoutTest, RowsParseFormatAndClamp) {
   std::vector<Prop> props;
   pipe->GetProps(props);
   EXPECT_GE(FindPropIndex(props, Downspout::kTotalLengthRow), 0);
+}
+
+// The selection frame and the view culling use the pipe's box: it holds the built pipe where
+// it stands, on a house away from the origin and on walls of every direction.
+TEST_F(DownspoutTest, ThePipesBoxHoldsItsBuiltGeometryInWorldCoordinates) {
+  auto* house = dynamic_cast<Building*>(table.CreateObject(Building::TypeId));
+  ASSERT_NE(house, nullptr);
+  house->SetFromPoints({{1000, 0, 500}, {1300, 0, 560}, {1260, 0, 800}, {980, 0, 760}});
+  house->Update();
+  const Point3 nearWalls[] = {{1150, 0, 520}, {1290, 0, 680}, {1120, 0, 790}, {985, 0, 630}};
+  for (const Point3& near : nearWalls) {
+    SCOPED_TRACE(near.x);
+    Downspout* pipe = OnWall(*house, near);
+    ASSERT_NE(pipe, nullptr);
+    pipe->Update();
+    std::vector<Model*> models;
+    pipe->CollectModels(models);
+    ASSERT_EQ(models.size(), 1u);
+    const Matrix world = models[0]->Root()->world;
+    const std::vector<Point3> shape = Shape(*pipe);
+    ASSERT_FALSE(shape.empty());
+    const Box3 boxes[] = {pipe->GetBox3(), pipe->GetRenderBox(), pipe->GetSelectionBox()};
+    for (const Box3& box : boxes) {
+      for (Point3 p : shape) {
+        world.TransformPoints(&p, 1);
+        EXPECT_GE(p.x, box.minX - 1e-2f);
+        EXPECT_LE(p.x, box.maxX + 1e-2f);
+        EXPECT_GE(p.y, box.minY - 1e-2f);
+        EXPECT_LE(p.y, box.maxY + 1e-2f);
+        EXPECT_GE(p.z, box.minZ - 1e-2f);
+        EXPECT_LE(p.z, box.maxZ + 1e-2f);
+      }
+      // The pipe hangs at its wall: its box lies close to where it was put.
+      EXPECT_LT(std::hypot(near.x - std::clamp(near.x, box.minX, box.maxX),
+                           near.z - std::clamp(near.z, box.minZ, box.maxZ)),
+                30.0f);
+    }
+    const Matrix xform = pipe->GetXform();
+    EXPECT_NEAR(xform.m[3][0], pipe->pos.x, 1e-3f);
+    EXPECT_NEAR(xform.m[3][2], pipe->pos.z, 1e-3f);
+  }
+}
+
+// A view keeps its pass number when it turns from plan to perspective: the selection frame
+// of the second camera is measured with that camera.
+TEST_F(DownspoutTest, TheFrameFollowsTheCameraOfAPassThatKeepsItsNumber) {
+  Building* house = Square();
+  ASSERT_NE(house, nullptr);
+  Downspout* pipe = OnWall(*house, {120, 0, -10});
+  ASSERT_NE(pipe, nullptr);
+  pipe->Update();
+  RenderPass plan;
+  plan.viewport = {0.0f, 0.0f, 800.0f, 600.0f};
+  plan.passNumber = 1;
+  plan.viewProjection = Matrix::Identity;
+  plan.viewProjection.m[0][0] = plan.viewProjection.m[1][1] = 1.0f / 400.0f;
+  plan.viewProjection.m[2][2] = 1.0f / 4000.0f;
+  plan.viewProjection.m[3][2] = 0.5f;
+  RenderPass turned = plan;
+  turned.viewProjection.m[3][0] = -0.5f;
+  turned.viewProjection.m[3][1] = 0.25f;
+  std::vector<Model*> models;
+  pipe->CollectModels(models);
+  ASSERT_EQ(models.size(), 1u);
+  const Box2 first = pipe->GetPlanBounds(plan);
+  const Box2 second = pipe->GetPlanBounds(turned);
+  const ScreenView screen{{0.0f, 0.0f, 800.0f, 600.0f}, turned.viewProjection};
+  const Box2 expected = models[0]->GetPlanBounds(screen, 0, 1.0f);
+  ASSERT_FALSE(expected.IsEmpty());
+  EXPECT_NE(first.minX, expected.minX);
+  EXPECT_FLOAT_EQ(second.minX, expected.minX);
+  EXPECT_FLOAT_EQ(second.minY, expected.minY);
+  EXPECT_FLOAT_EQ(second.maxX, expected.maxX);
+  EXPECT_FLOAT_EQ(second.maxY, expected.maxY);
 }
 
 TEST_F(DownspoutTest, WithoutItsHouseItShowsNothing) {
