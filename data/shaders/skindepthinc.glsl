@@ -15,16 +15,4 @@ void main() {
 }
 #endif
 
-#ifdef STAGE_PS
-layout(location = 0) in vec2 depthUv;
-layout(binding = 0) uniform sampler2D meshTexture;
-#ifdef GLOW_SILHOUETTE
-layout(location = 0) out vec4 outGlow;
-#endif
-void main() {
-  if (texture(meshTexture, depthUv).a * meshColour.a < 0.5) discard;
-#ifdef GLOW_SILHOUETTE
-  outGlow = IsSelectedFlag(meshFlags) ? vec4(1.0, 0.0, 0.0, 0.0) : vec4(0.0, 1.0, 0.0, 0.0);
-#endif
-}
-#endif
+#include "depthcutoutps.glsl"

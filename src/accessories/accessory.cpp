@@ -294,20 +294,7 @@ void Accessory::BuildLocalMatrix(Matrix& m) {
 }
 
 void Accessory::FitSizeToAspect() {
-  if (aspect) {
-    size.x = std::min(size.x, maxSize);
-    const float k = size.x / nativeSize.x;
-    size.y = k * nativeSize.y;
-    size.z = k * nativeSize.z;
-    if (size.y > maxSize) {
-      const float f = maxSize / nativeSize.y;
-      size = {f * nativeSize.x, maxSize, f * nativeSize.z};
-    }
-    if (size.z > maxSize) {
-      const float f = maxSize / nativeSize.z;
-      size = {f * nativeSize.x, f * nativeSize.y, maxSize};
-    }
-  }
+  if (aspect) size = FitInProportion(size, nativeSize, maxSize);
   MarkDirty(kDirtyFull);
 }
 

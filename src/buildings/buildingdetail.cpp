@@ -18,6 +18,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "models/modelplacement.h"
 #include "objects/controlcreator.h"
 #include "objects/sceneservices.h"
 #include "objects/prop.h"
@@ -269,22 +270,7 @@ void BuildingDetail::ApplyTemplate(const std::vector<Prop>& props) {
 }
 
 void BuildingDetail::ApplyScaleEvenly() {
-  if (scaleEvenly) {
-    size.x = std::min(size.x, kMaxSize);
-    const float r = size.x / naturalSize.x;
-    size.y = r * naturalSize.y;
-    size.z = r * naturalSize.z;
-    if (size.y > kMaxSize) {
-      size.y = kMaxSize;
-      size.z = kMaxSize / naturalSize.y * naturalSize.z;
-      size.x = kMaxSize / naturalSize.y * naturalSize.x;
-    }
-    if (size.z > kMaxSize) {
-      size.z = kMaxSize;
-      size.y = kMaxSize / naturalSize.z * naturalSize.y;
-      size.x = kMaxSize / naturalSize.z * naturalSize.x;
-    }
-  }
+  if (scaleEvenly) size = FitInProportion(size, naturalSize, kMaxSize);
   MarkDirty(kDirtyFull);
 }
 

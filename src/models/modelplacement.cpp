@@ -1,5 +1,7 @@
 #include "models/modelplacement.h"
 
+#include <algorithm>
+
 #include "models/model.h"
 #include "models/modelpart.h"
 
@@ -15,6 +17,21 @@ void SetModelRootMatrix(Model& model, const Matrix& start, const Matrix& move) {
   if (!root) return;
   root->local = move == Matrix::Identity ? start : MatrixProduct(start, move);
   model.MarkDirty();
+}
+
+Point3 FitInProportion(const Point3& size, const Point3& natural, float maxSize) {
+  const float width = std::min(size.x, maxSize);
+  const float k = width / natural.x;
+  Point3 fitted{width, k * natural.y, k * natural.z};
+  if (fitted.y > maxSize) {
+    const float f = maxSize / natural.y;
+    fitted = {f * natural.x, maxSize, f * natural.z};
+  }
+  if (fitted.z > maxSize) {
+    const float f = maxSize / natural.z;
+    fitted = {f * natural.x, f * natural.y, maxSize};
+  }
+  return fitted;
 }
 
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 
@@ -13,5 +14,10 @@ class Model;
 // UI thread only.
 void GetModelRootMatrix(const Model& model, Matrix& out);
 void SetModelRootMatrix(Model& model, const Matrix& start, const Matrix& move);
+
+// A model's size kept in the proportions of its `natural` size: the width of `size` (at most
+// `maxSize`) decides, unless the height or then the depth would pass `maxSize`, which then
+// decides instead.
+Point3 FitInProportion(const Point3& size, const Point3& natural, float maxSize);
 
 }  // namespace caldrix
