@@ -139,9 +139,12 @@ const Box3& Model::GetBounds() {
 const Box2& Model::GetPlanBounds(const ScreenView& view, uint32_t passStamp, float dpiScale) {
   RefreshTransforms();
   const Box3& box = GetBounds();
-  if (passStamp != screenRectStamp_ || passStamp == 0) {
+  const bool sameView = view.viewRect == screenRectView_.viewRect &&
+                        view.viewProjection == screenRectView_.viewProjection;
+  if (passStamp != screenRectStamp_ || passStamp == 0 || !sameView) {
     screenRect_ = Box2{};
     screenRectStamp_ = passStamp;
+    screenRectView_ = view;
     if (!box.IsEmpty() && root_) root_->ExtendScreenRect(screenRect_, view);
     if (!screenRect_.IsEmpty()) {
       const float grow = 4.0f * std::max(dpiScale, 1.0f);

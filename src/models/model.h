@@ -9,6 +9,7 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
+#include "foundation/math/screenrect.h"
 #include "mesh/modelsource.h"
 #include "models/modelpart.h"
 #include "objects/resource.h"
@@ -75,7 +76,8 @@ class Model final : public Resource, public ModelSource {
   // Bounds of the visible meshes in model space (empty box when none).
   const Box3& GetBounds();
   // Screen rectangle of the visible meshes in `view`, grown by 4 × `dpiScale`; cached for the
-  // pass numbered `passStamp` (non-zero).
+  // pass numbered `passStamp` (non-zero) while the pass keeps its viewport and camera (a view
+  // keeps its pass number when it turns from plan to perspective).
   const Box2& GetPlanBounds(const ScreenView& view, uint32_t passStamp, float dpiScale);
   // The same in the pass's viewport and camera, at scale 1: what an object that shows its
   // model answers for its plan bounds.
@@ -128,6 +130,7 @@ class Model final : public Resource, public ModelSource {
   Box3 bounds_;
   Box2 screenRect_{9999999.0f, 9999999.0f, -9999999.0f, -9999999.0f};
   uint32_t screenRectStamp_ = 0;
+  ScreenView screenRectView_;
   std::unique_ptr<ModelLodSet> lodSet_;
 };
 

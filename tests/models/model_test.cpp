@@ -195,12 +195,25 @@ TEST_F(ModelTest, PlanBoundsAreCachedPerPass) {
   view.viewProjection.ScaleXYZ(0.05f, 0.05f, 0.05f);
   const Box2 first = model.GetPlanBounds(view, 7, 1.0f);
   ASSERT_FALSE(first.IsEmpty());
-  // Another view under the same pass number: the cached rectangle.
-  ScreenView other = view;
-  other.viewProjection.ScaleXYZ(2, 2, 2);
-  const Box2 cached = model.GetPlanBounds(other, 7, 1.0f);
+  // The same view under the same pass number: the cached rectangle.
+  const Box2& cached = model.GetPlanBounds(view, 7, 1.0f);
   EXPECT_EQ(cached.minX, first.minX);
   EXPECT_EQ(cached.maxY, first.maxY);
+  // Another camera or viewport under the same number (a view keeps its number when it turns to
+  // perspective or draws a coarse frame): measured again for that view.
+  ScreenView other = view;
+  other.viewProjection.ScaleXYZ(2, 2, 2);
+  const Box2 turned = model.GetPlanBounds(other, 7, 1.0f);
+  ScreenView smaller = other;
+  smaller.viewRect = {0, 0, 100, 50};
+  const Box2 coarse = model.GetPlanBounds(smaller, 7, 1.0f);
+  Model fresh("f");
+  BuildSource(fresh);
+  const Box2 expected = fresh.GetPlanBounds(other, 0, 1.0f);
+  EXPECT_NE(turned.maxX, first.maxX);
+  EXPECT_EQ(turned.minX, expected.minX);
+  EXPECT_EQ(turned.maxY, expected.maxY);
+  EXPECT_NE(coarse.maxX, turned.maxX);
   // A new pass: made again, wider; grown by 4 pixels times the scale on every side.
   const Box2 wider = model.GetPlanBounds(other, 8, 2.0f);
   EXPECT_GT(wider.maxX - wider.minX, first.maxX - first.minX);
