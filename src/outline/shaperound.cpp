@@ -150,181 +150,217 @@ bool Shape::IsFilletCorner(const CurvePoint& a, const CurvePoint& b, const Curve
   return true;
 }
 
-void Shape::RoundCorners(float value, bool relative, bool setback) {
-  if (!std::isfinite(value)) return;
-  const Matrix placed = matrix;
-  Matrix back = matrix;
-  back.Invert();
-  for (Curve* curve : curves.curves) {
-    curve->Transform(matrix);
-    for (CurvePoint& p : curve->points) p.position.y = p.handleIn.y = p.handleOut.y = 0.0f;
-  }
-  matrix = Matrix::Identity;
-  const float size = std::fabs(value);
-  const bool heights = heightSlot >= 0 && heightSlot + 2 < CurvePoint::kDataCount;
+namespace {
 
-  for (size_t ci = 0; ci < curves.size(); ++ci) {
-    Curve& curve = *curves[ci];
-    const int c = static_cast<int>(ci);
-    // Which points are selected, kept beside the points as they are removed (the selection
-    // follows them), so that no corner searches the selection.
+// Rounds (or cuts back) the chosen corners of one curve of a flattened shape.
+class CornerRounder {
+ public:
+  CornerRounder(Shape& shape, size_t curveIndex, float value, bool relative, bool setback)
+      : shape_(shape),
+        curve_(*shape.curves[curveIndex]),
+        ci_(curveIndex),
+        c_(static_cast<int>(curveIndex)),
+        value_(value),
+        size_(std::fabs(value)),
+        relative_(relative),
+        setback_(setback),
+        heights_(shape.heightSlot >= 0 && shape.heightSlot + 2 < CurvePoint::kDataCount) {}
+
+  void Run() {
+    MarkChosen();
+    Point3 circleCentre, circleFirst;
+    float circleRadius = 0.0f;
+    wasCircle_ = !setback_ && curve_.IsCircle(circleCentre, circleFirst, circleRadius);
+    if (!setback_ && !wasCircle_ && curve_.points.size() >= 3) UndoFillets();
+    n_ = static_cast<int>(curve_.points.size());
+    if (n_ < 3) return;
+    AddSharpCorners();
+    if (wasCircle_) corners_.clear();
+    FitCorners();
+    ShareEdges();
+    const std::vector<int32_t> selectionBefore = shape_.selection;
+    std::vector<std::pair<size_t, size_t>> newRanges;
+    CurvePointList result = BuildPoints(newRanges);
+    if (!setback_ && (wasCircle_ || RoundsToCircle(result))) MakeCircle(result, newRanges);
+    Commit(std::move(result), newRanges, selectionBefore);
+  }
+
+ private:
+  // Which points are selected, kept beside the points as they are removed (the selection
+  // follows them), so that no corner searches the selection.
+  void MarkChosen() {
+    const std::vector<int32_t>& selection = shape_.selection;
     std::vector<int32_t> sorted;
     if (!std::is_sorted(selection.begin(), selection.end())) {
       sorted = selection;
       std::sort(sorted.begin(), sorted.end());
     }
     const std::vector<int32_t>& ascending = sorted.empty() ? selection : sorted;
-    std::vector<char> chosen(curve.points.size());
-    for (size_t k = 0; k < chosen.size(); ++k) {
-      chosen[k] = std::binary_search(ascending.begin(), ascending.end(),
-                                     SubObjectId::Make(static_cast<int>(k), c, shapeIndex));
+    chosen_.assign(curve_.points.size(), 0);
+    for (size_t k = 0; k < chosen_.size(); ++k) {
+      chosen_[k] = std::binary_search(ascending.begin(), ascending.end(),
+                                      SubObjectId::Make(static_cast<int>(k), c_, shape_.shapeIndex));
     }
-    auto selected = [&](int k) { return chosen[static_cast<size_t>(k)] != 0; };
-    std::vector<Corner> corners;
-    Point3 circleCentre, circleFirst;
-    float circleRadius = 0.0f;
-    const bool wasCircle = !setback && curve.IsCircle(circleCentre, circleFirst, circleRadius);
+  }
 
-    // Existing fillets become sharp corners again, to be rounded anew. The fillet ends that go
-    // with them are only marked while the points are walked (a list linked through the
-    // points), and dropped together afterwards.
-    if (!setback && !wasCircle && curve.points.size() >= 3) {
-      const int total = static_cast<int>(curve.points.size());
-      std::vector<int> after(static_cast<size_t>(total));
-      std::vector<int> prior(static_cast<size_t>(total));
-      for (int i = 0; i < total; ++i) {
-        after[static_cast<size_t>(i)] = i + 1 < total ? i + 1 : -1;
-        prior[static_cast<size_t>(i)] = i - 1;
-      }
-      std::vector<char> gone(static_cast<size_t>(total));
-      int first = 0;
-      int last = total - 1;
-      int count = total;
-      auto next = [&](int i) {
-        return after[static_cast<size_t>(i)] >= 0 ? after[static_cast<size_t>(i)] : first;
-      };
-      auto previous = [&](int i) {
-        return prior[static_cast<size_t>(i)] >= 0 ? prior[static_cast<size_t>(i)] : last;
-      };
-      auto isChosen = [&](int i) { return chosen[static_cast<size_t>(i)] != 0; };
-      // Corners hold the point they were found at until the removals are done.
-      for (int k = first; k >= 0; k = after[static_cast<size_t>(k)]) {
-        if (count < 3 || !isChosen(k) || (!curve.closed && (k == first || k == last))) continue;
-        const int ia = previous(k);
-        const int ic = next(k);
-        if (isChosen(ia) != isChosen(ic)) continue;
-        CurvePoint& a = curve.points[static_cast<size_t>(ia)];
-        CurvePoint& b = curve.points[static_cast<size_t>(k)];
-        CurvePoint& cp = curve.points[static_cast<size_t>(ic)];
-        Point3 centre, corner;
-        float radius, start, end;
-        if (!IsFilletCorner(a, b, cp, centre, corner, radius, start, end)) continue;
-        DPoint3 onA, onC;
-        if (!ClosestPointsOfLinesDouble(ToDPoint3(a.position), ToDPoint3(a.handleOut),
-                                        ToDPoint3(cp.handleIn), ToDPoint3(cp.position), onA, onC,
-                                        nullptr, nullptr, false)) {
-          continue;
-        }
-        const DPoint3 gap = onA - onC;
-        if (!(std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) < 0.1)) continue;
-        const Point3 sharp{static_cast<float>((onA.x + onC.x) * 0.5), 0.0f,
-                           static_cast<float>((onA.z + onC.z) * 0.5)};
-        b.position = b.handleIn = b.handleOut = sharp;
-        b.type = CurvePoint::kCorner;
-        corners.push_back({k, relative ? std::max(radius + value, 0.0f) : size, radius, 0.0f});
-        // A fillet end on a straight edge goes with the fillet.
-        auto removeIfStraight = [&](int index, bool before) {
-          if (count <= 3) return;
-          const CurvePoint& p = curve.points[static_cast<size_t>(index)];
-          const Point3 away = before ? p.position - p.handleIn : p.handleOut - p.position;
-          Point3 along = GroundUnit(away);
-          if (GroundLength(away) < 1e-4f) {
-            const CurvePoint& other =
-                curve.points[static_cast<size_t>(before ? previous(index) : next(index))];
-            along = GroundUnit(before ? p.position - other.position : other.position - p.position);
-          }
-          const Point3 towards = GroundUnit(before ? sharp - p.position : p.position - sharp);
-          if (AngleBetween(along, towards) >= kCollinear) return;
-          const int up = prior[static_cast<size_t>(index)];
-          const int down = after[static_cast<size_t>(index)];
-          (up >= 0 ? after[static_cast<size_t>(up)] : first) = down;
-          (down >= 0 ? prior[static_cast<size_t>(down)] : last) = up;
-          gone[static_cast<size_t>(index)] = 1;
-          --count;
-        };
-        removeIfStraight(ic, false);
-        removeIfStraight(previous(k), true);
-      }
-      if (count < total) {
-        // Each removal moved the selection, and the corners, after the point down by one; a
-        // corner at the point removed stayed at its index, so it names the next point kept.
-        // Either way a corner ends at the number of points kept before its own.
-        std::vector<int> keptBefore(static_cast<size_t>(total));
-        std::vector<int> removedIndices;  // as if removed first to last, each as it then stood
-        size_t kept = 0;
-        for (int i = 0; i < total; ++i) {
-          keptBefore[static_cast<size_t>(i)] = static_cast<int>(kept);
-          if (gone[static_cast<size_t>(i)]) {
-            removedIndices.push_back(static_cast<int>(kept));
-            continue;
-          }
-          curve.points[kept] = curve.points[static_cast<size_t>(i)];
-          chosen[kept] = chosen[static_cast<size_t>(i)];
-          ++kept;
-        }
-        for (Corner& r : corners) r.index = keptBefore[static_cast<size_t>(r.index)];
-        curve.points.resize(kept);
-        chosen.resize(kept);
-        OnPointsRemoved(c, removedIndices);
-      }
+  // Existing fillets become sharp corners again, to be rounded anew. The fillet ends that go
+  // with them are only marked while the points are walked (a list linked through the points),
+  // and dropped together afterwards.
+  void UndoFillets() {
+    const int total = static_cast<int>(curve_.points.size());
+    after_.resize(static_cast<size_t>(total));
+    prior_.resize(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i) {
+      after_[static_cast<size_t>(i)] = i + 1 < total ? i + 1 : -1;
+      prior_[static_cast<size_t>(i)] = i - 1;
     }
-    const int n = static_cast<int>(curve.points.size());
-    if (n < 3) continue;
-    std::vector<char> hasCorner(static_cast<size_t>(n));
-    for (const Corner& r : corners) {
-      if (r.index >= 0 && r.index < n) hasCorner[static_cast<size_t>(r.index)] = 1;
+    gone_.assign(static_cast<size_t>(total), 0);
+    first_ = 0;
+    last_ = total - 1;
+    count_ = total;
+    auto isChosen = [&](int i) { return chosen_[static_cast<size_t>(i)] != 0; };
+    // Corners hold the point they were found at until the removals are done.
+    for (int k = first_; k >= 0; k = after_[static_cast<size_t>(k)]) {
+      if (count_ < 3 || !isChosen(k) || (!curve_.closed && (k == first_ || k == last_))) continue;
+      const int ia = Previous(k);
+      const int ic = Next(k);
+      if (isChosen(ia) != isChosen(ic)) continue;
+      Point3 sharp;
+      float radius = 0.0f;
+      if (!SharpenFillet(ia, k, ic, sharp, radius)) continue;
+      corners_.push_back({k, relative_ ? std::max(radius + value_, 0.0f) : size_, radius, 0.0f});
+      RemoveIfStraight(ic, false, sharp);
+      RemoveIfStraight(Previous(k), true, sharp);
     }
-    for (int k = 0; k < n; ++k) {
-      if (!selected(k) || hasCorner[static_cast<size_t>(k)]) continue;
-      if (!curve.closed && (k == 0 || k == n - 1)) {
-        SelectPoint(SubObjectId::Make(k, c, shapeIndex), false);
-        chosen[static_cast<size_t>(k)] = 0;
+    if (count_ < total) DropRemoved(total);
+  }
+
+  int Next(int i) const {
+    return after_[static_cast<size_t>(i)] >= 0 ? after_[static_cast<size_t>(i)] : first_;
+  }
+  int Previous(int i) const {
+    return prior_[static_cast<size_t>(i)] >= 0 ? prior_[static_cast<size_t>(i)] : last_;
+  }
+
+  // Turns the fillet at k back into the sharp corner its end tangents meet at.
+  bool SharpenFillet(int ia, int k, int ic, Point3& sharp, float& radius) {
+    CurvePoint& a = curve_.points[static_cast<size_t>(ia)];
+    CurvePoint& b = curve_.points[static_cast<size_t>(k)];
+    CurvePoint& cp = curve_.points[static_cast<size_t>(ic)];
+    Point3 centre, corner;
+    float start, end;
+    if (!Shape::IsFilletCorner(a, b, cp, centre, corner, radius, start, end)) return false;
+    DPoint3 onA, onC;
+    if (!ClosestPointsOfLinesDouble(ToDPoint3(a.position), ToDPoint3(a.handleOut),
+                                    ToDPoint3(cp.handleIn), ToDPoint3(cp.position), onA, onC,
+                                    nullptr, nullptr, false)) {
+      return false;
+    }
+    const DPoint3 gap = onA - onC;
+    if (!(std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) < 0.1)) return false;
+    sharp = {static_cast<float>((onA.x + onC.x) * 0.5), 0.0f,
+             static_cast<float>((onA.z + onC.z) * 0.5)};
+    b.position = b.handleIn = b.handleOut = sharp;
+    b.type = CurvePoint::kCorner;
+    return true;
+  }
+
+  // A fillet end on a straight edge goes with the fillet.
+  void RemoveIfStraight(int index, bool before, const Point3& sharp) {
+    if (count_ <= 3) return;
+    const CurvePoint& p = curve_.points[static_cast<size_t>(index)];
+    const Point3 away = before ? p.position - p.handleIn : p.handleOut - p.position;
+    Point3 along = GroundUnit(away);
+    if (GroundLength(away) < 1e-4f) {
+      const CurvePoint& other =
+          curve_.points[static_cast<size_t>(before ? Previous(index) : Next(index))];
+      along = GroundUnit(before ? p.position - other.position : other.position - p.position);
+    }
+    const Point3 towards = GroundUnit(before ? sharp - p.position : p.position - sharp);
+    if (AngleBetween(along, towards) >= kCollinear) return;
+    const int up = prior_[static_cast<size_t>(index)];
+    const int down = after_[static_cast<size_t>(index)];
+    (up >= 0 ? after_[static_cast<size_t>(up)] : first_) = down;
+    (down >= 0 ? prior_[static_cast<size_t>(down)] : last_) = up;
+    gone_[static_cast<size_t>(index)] = 1;
+    --count_;
+  }
+
+  // Each removal moved the selection, and the corners, after the point down by one; a corner
+  // at the point removed stayed at its index, so it names the next point kept. Either way a
+  // corner ends at the number of points kept before its own.
+  void DropRemoved(int total) {
+    std::vector<int> keptBefore(static_cast<size_t>(total));
+    std::vector<int> removedIndices;  // as if removed first to last, each as it then stood
+    size_t kept = 0;
+    for (int i = 0; i < total; ++i) {
+      keptBefore[static_cast<size_t>(i)] = static_cast<int>(kept);
+      if (gone_[static_cast<size_t>(i)]) {
+        removedIndices.push_back(static_cast<int>(kept));
         continue;
       }
-      corners.push_back({k, size, 0.0f, 0.0f});
+      curve_.points[kept] = curve_.points[static_cast<size_t>(i)];
+      chosen_[kept] = chosen_[static_cast<size_t>(i)];
+      ++kept;
     }
-    if (wasCircle) corners.clear();
+    for (Corner& r : corners_) r.index = keptBefore[static_cast<size_t>(r.index)];
+    curve_.points.resize(kept);
+    chosen_.resize(kept);
+    shape_.OnPointsRemoved(c_, removedIndices);
+  }
 
-    // Fit each rounding to its edges, then share the edges between neighbours.
-    auto at = [&](int k) { return curve.points[static_cast<size_t>((k + n) % n)].position; };
-    std::vector<Corner> fitted;
-    for (Corner r : corners) {
-      const Point3 p = at(r.index);
-      const Point3 toPrevious = at(r.index - 1) - p;
-      const Point3 toNext = at(r.index + 1) - p;
+  // The selected points that are not undone fillets; an open curve's ends are unselected.
+  void AddSharpCorners() {
+    std::vector<char> hasCorner(static_cast<size_t>(n_));
+    for (const Corner& r : corners_) {
+      if (r.index >= 0 && r.index < n_) hasCorner[static_cast<size_t>(r.index)] = 1;
+    }
+    for (int k = 0; k < n_; ++k) {
+      if (!chosen_[static_cast<size_t>(k)] || hasCorner[static_cast<size_t>(k)]) continue;
+      if (!curve_.closed && (k == 0 || k == n_ - 1)) {
+        shape_.SelectPoint(SubObjectId::Make(k, c_, shape_.shapeIndex), false);
+        chosen_[static_cast<size_t>(k)] = 0;
+        continue;
+      }
+      corners_.push_back({k, size_, 0.0f, 0.0f});
+    }
+  }
+
+  Point3 At(int k) const { return curve_.points[static_cast<size_t>((k + n_) % n_)].position; }
+
+  // Fits each rounding to its edges.
+  void FitCorners() {
+    for (Corner r : corners_) {
+      const Point3 p = At(r.index);
+      const Point3 toPrevious = At(r.index - 1) - p;
+      const Point3 toNext = At(r.index + 1) - p;
       const float theta = AngleBetween(GroundUnit(toPrevious), GroundUnit(toNext));
       if (theta * 0.5f > kMaxHalfAngle) continue;
       r.t = std::max(std::tan(theta * 0.5f), 1e-5f);
       const float shorter = std::min(GroundLength(toPrevious), GroundLength(toNext));
-      r.radius = setback ? r.t * std::min(value, shorter) : std::min(r.radius, r.t * shorter);
-      fitted.push_back(r);
+      r.radius = setback_ ? r.t * std::min(value_, shorter) : std::min(r.radius, r.t * shorter);
+      fitted_.push_back(r);
     }
+  }
+
+  // Shares each edge between the roundings at its ends.
+  void ShareEdges() {
     // The first fitted corner at each point, for finding a corner's next neighbour.
-    std::vector<int> fittedAt(static_cast<size_t>(n), -1);
-    for (size_t i = fitted.size(); i-- > 0;) {
-      const int index = fitted[i].index;
-      if (index >= 0 && index < n) fittedAt[static_cast<size_t>(index)] = static_cast<int>(i);
+    std::vector<int> fittedAt(static_cast<size_t>(n_), -1);
+    for (size_t i = fitted_.size(); i-- > 0;) {
+      const int index = fitted_[i].index;
+      if (index >= 0 && index < n_) fittedAt[static_cast<size_t>(index)] = static_cast<int>(i);
     }
     for (int pass = 0; pass < 3; ++pass) {
       bool changed = false;
-      for (Corner& r : fitted) {
-        const int next = (r.index + 1) % n;
+      for (Corner& r : fitted_) {
+        const int next = (r.index + 1) % n_;
         const int found = next >= 0 ? fittedAt[static_cast<size_t>(next)] : -1;
-        if (found < 0 || (!curve.closed && r.index == n - 1)) continue;
-        Corner* other = &fitted[static_cast<size_t>(found)];
-        const float d = std::max(GroundLength(at(next) - at(r.index)), 1e-5f);
+        if (found < 0 || (!curve_.closed && r.index == n_ - 1)) continue;
+        Corner* other = &fitted_[static_cast<size_t>(found)];
+        const float d = std::max(GroundLength(At(next) - At(r.index)), 1e-5f);
         float mine, theirs;
-        if (setback) {
+        if (setback_) {
           mine = std::min(r.radius, r.t * d / 2);
           theirs = std::min(other->radius, other->t * d / 2);
         } else {
@@ -339,46 +375,54 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
       }
       if (!changed) break;
     }
+  }
 
-    // Build the new point list.
-    const CurvePointList& before = curve.points;  // unchanged until the result replaces it
-    const std::vector<int32_t> selectionBefore = selection;
-    std::vector<std::vector<CurvePoint>> replacement(static_cast<size_t>(n));
-    std::vector<bool> replaced(static_cast<size_t>(n), false);
-    for (const Corner& r : fitted) {
-      const Point3 previous = at(r.index - 1);
-      const Point3 next = at(r.index + 1);
+  // The points that replace the corner at r.index; false when it cannot be rounded.
+  bool CornerPoints(const Corner& r, std::vector<CurvePoint>& points) {
+    const Point3 previous = At(r.index - 1);
+    const Point3 next = At(r.index + 1);
+    if (!FilletCorner(previous, At(r.index), next, r.radius, points, setback_)) return false;
+    if (!setback_) {
+      Point3 centre, corner;
+      float radius, start, end;
+      if (points.size() < 3 ||
+          !Shape::IsFilletCorner(points[0], points[1], points[2], centre, corner, radius, start,
+                                 end)) {
+        return false;
+      }
+      auto sideHandle = [](const Point3& from, const Point3& to) {
+        const float distance = GroundLength(to - from);
+        const float length = distance > 1.0f ? std::min(distance - 1.0f, 12.0f) : 0.0f;
+        return from + GroundUnit(to - from) * length;
+      };
+      points.front().handleIn = sideHandle(points.front().position, previous);
+      points.back().handleOut = sideHandle(points.back().position, next);
+    }
+    const CurvePointList& before = curve_.points;
+    const CurvePoint& source = before[static_cast<size_t>((r.index + n_ - 1) % n_)];
+    for (size_t i = 0; i < points.size(); ++i) {
+      CurvePoint& p = points[i];
+      p.id = i == 0 ? before[static_cast<size_t>(r.index)].id : curve_.nextId++;
+      std::copy(std::begin(source.data), std::end(source.data), std::begin(p.data));
+      if (heights_) p.data[shape_.heightSlot + 1] = p.data[shape_.heightSlot + 2] = 0.0f;
+      p.type = setback_ ? CurvePoint::kCorner : CurvePoint::kFreeCubic;
+    }
+    return true;
+  }
+
+  // The new point list; `newRanges` are the runs of new points.
+  CurvePointList BuildPoints(std::vector<std::pair<size_t, size_t>>& newRanges) {
+    const CurvePointList& before = curve_.points;  // unchanged until the result replaces it
+    std::vector<std::vector<CurvePoint>> replacement(static_cast<size_t>(n_));
+    std::vector<bool> replaced(static_cast<size_t>(n_), false);
+    for (const Corner& r : fitted_) {
       std::vector<CurvePoint> points;
-      if (!FilletCorner(previous, at(r.index), next, r.radius, points, setback)) continue;
-      if (!setback) {
-        Point3 centre, corner;
-        float radius, start, end;
-        if (points.size() < 3 ||
-            !IsFilletCorner(points[0], points[1], points[2], centre, corner, radius, start, end)) {
-          continue;
-        }
-        auto sideHandle = [](const Point3& from, const Point3& to) {
-          const float distance = GroundLength(to - from);
-          const float length = distance > 1.0f ? std::min(distance - 1.0f, 12.0f) : 0.0f;
-          return from + GroundUnit(to - from) * length;
-        };
-        points.front().handleIn = sideHandle(points.front().position, previous);
-        points.back().handleOut = sideHandle(points.back().position, next);
-      }
-      const CurvePoint& source = before[static_cast<size_t>((r.index + n - 1) % n)];
-      for (size_t i = 0; i < points.size(); ++i) {
-        CurvePoint& p = points[i];
-        p.id = i == 0 ? before[static_cast<size_t>(r.index)].id : curve.nextId++;
-        std::copy(std::begin(source.data), std::end(source.data), std::begin(p.data));
-        if (heights) p.data[heightSlot + 1] = p.data[heightSlot + 2] = 0.0f;
-        p.type = setback ? CurvePoint::kCorner : CurvePoint::kFreeCubic;
-      }
+      if (!CornerPoints(r, points)) continue;
       replacement[static_cast<size_t>(r.index)] = std::move(points);
       replaced[static_cast<size_t>(r.index)] = true;
     }
     CurvePointList result;
-    std::vector<std::pair<size_t, size_t>> newRanges;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n_; ++k) {
       if (replaced[static_cast<size_t>(k)]) {
         const size_t first = result.size();
         for (const CurvePoint& p : replacement[static_cast<size_t>(k)]) result.push_back(p);
@@ -387,72 +431,117 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
       }
       CurvePoint p = before[static_cast<size_t>(k)];
       const bool nextReplaced =
-          (curve.closed || k + 1 < n) && replaced[static_cast<size_t>((k + 1) % n)];
+          (curve_.closed || k + 1 < n_) && replaced[static_cast<size_t>((k + 1) % n_)];
       const bool previousReplaced =
-          (curve.closed || k > 0) && replaced[static_cast<size_t>((k + n - 1) % n)];
+          (curve_.closed || k > 0) && replaced[static_cast<size_t>((k + n_ - 1) % n_)];
       if (nextReplaced) p.handleOut = p.position;
       if (previousReplaced) p.handleIn = p.position;
       if (nextReplaced || previousReplaced) {
-        if (heights) p.data[heightSlot + 1] = p.data[heightSlot + 2] = 0.0f;
-        if (!(setback && p.type == CurvePoint::kCorner)) p.type = CurvePoint::kFreeCubic;
+        if (heights_) p.data[shape_.heightSlot + 1] = p.data[shape_.heightSlot + 2] = 0.0f;
+        if (!(setback_ && p.type == CurvePoint::kCorner)) p.type = CurvePoint::kFreeCubic;
       }
       result.push_back(p);
     }
+    return result;
+  }
 
-    // Only four or twelve points can make a circle: longer results are not copied to ask.
-    auto roundsToCircle = [&] {
-      if (result.size() != 4 && result.size() != 12) return false;
-      Curve probe;
-      probe.points = result;
-      probe.closed = curve.closed;
-      Point3 unusedCentre, unusedFirst;
-      float unusedRadius;
-      return probe.IsCircle(unusedCentre, unusedFirst, unusedRadius);
-    };
-    if (!setback && (wasCircle || roundsToCircle())) {
-      Box3 box;
-      for (const CurvePoint& p : result) box.AddPoint(p.position);
-      float r = (box.maxX - box.minX) * 0.5f;
-      if (fitted.empty()) r = relative ? r + value : size;
-      r = std::max(r, 1.0f);
-      const float cx = (box.minX + box.maxX) * 0.5f;
-      const float cz = (box.minZ + box.maxZ) * 0.5f;
-      Box3 square;
-      square.AddPoint({cx - r, 0.0f, cz - r});
-      square.AddPoint({cx + r, 0.0f, cz + r});
-      std::vector<CurvePoint> circle;
-      BuildEllipseCurve(square, circle);
-      result.assign(circle.begin(), circle.end());
-      if (ci > 0) result.Reverse();
-      for (CurvePoint& p : result) p.id = curve.nextId++;
-      newRanges = {{0, result.size()}};
-    }
+  // Only four or twelve points can make a circle: longer results are not copied to ask.
+  bool RoundsToCircle(const CurvePointList& result) const {
+    if (result.size() != 4 && result.size() != 12) return false;
+    Curve probe;
+    probe.points = result;
+    probe.closed = curve_.closed;
+    Point3 unusedCentre, unusedFirst;
+    float unusedRadius;
+    return probe.IsCircle(unusedCentre, unusedFirst, unusedRadius);
+  }
 
-    // The new points are the selection of this curve.
+  void MakeCircle(CurvePointList& result, std::vector<std::pair<size_t, size_t>>& newRanges) {
+    Box3 box;
+    for (const CurvePoint& p : result) box.AddPoint(p.position);
+    float r = (box.maxX - box.minX) * 0.5f;
+    if (fitted_.empty()) r = relative_ ? r + value_ : size_;
+    r = std::max(r, 1.0f);
+    const float cx = (box.minX + box.maxX) * 0.5f;
+    const float cz = (box.minZ + box.maxZ) * 0.5f;
+    Box3 square;
+    square.AddPoint({cx - r, 0.0f, cz - r});
+    square.AddPoint({cx + r, 0.0f, cz + r});
+    std::vector<CurvePoint> circle;
+    BuildEllipseCurve(square, circle);
+    result.assign(circle.begin(), circle.end());
+    if (ci_ > 0) result.Reverse();
+    for (CurvePoint& p : result) p.id = curve_.nextId++;
+    newRanges = {{0, result.size()}};
+  }
+
+  // The new points replace the curve's and are its selection.
+  void Commit(CurvePointList result, const std::vector<std::pair<size_t, size_t>>& newRanges,
+              const std::vector<int32_t>& selectionBefore) {
+    std::vector<int32_t>& selection = shape_.selection;
+    const int32_t shapeIndex = shape_.shapeIndex;
     selection.erase(std::remove_if(selection.begin(), selection.end(),
                                    [&](int32_t id) {
                                      return SubObjectId::ShapeIndex(id) == shapeIndex &&
-                                            SubObjectId::CurveIndex(id) == c;
+                                            SubObjectId::CurveIndex(id) == c_;
                                    }),
                     selection.end());
     CurvePointList original;  // for going back when too few points are left
-    original.swap(curve.points);
-    curve.points = std::move(result);
-    SelectNewPoints(*this, c, newRanges);
+    original.swap(curve_.points);
+    curve_.points = std::move(result);
+    SelectNewPoints(shape_, c_, newRanges);
     for (int slot = 0; slot < CurvePoint::kDataCount; ++slot) {
-      if (dataModes[slot] != 3) continue;
-      for (CurvePoint& p : curve.points) p.data[slot] = 0.0f;
+      if (shape_.dataModes[slot] != 3) continue;
+      for (CurvePoint& p : curve_.points) p.data[slot] = 0.0f;
     }
     std::vector<int> removed;
-    curve.MergeClosePoints(0.01f, &removed);
-    OnPointsRemoved(c, removed);
-    curve.UpdateTypesFromHandles();
-    if (curve.points.size() < 2) {
-      curve.points = std::move(original);
+    curve_.MergeClosePoints(0.01f, &removed);
+    shape_.OnPointsRemoved(c_, removed);
+    curve_.UpdateTypesFromHandles();
+    if (curve_.points.size() < 2) {
+      curve_.points = std::move(original);
       selection = selectionBefore;
     }
   }
 
+  Shape& shape_;
+  Curve& curve_;
+  size_t ci_;
+  int c_;
+  float value_;
+  float size_;
+  bool relative_;
+  bool setback_;
+  bool heights_;
+  bool wasCircle_ = false;
+  int n_ = 0;
+  std::vector<char> chosen_;
+  std::vector<Corner> corners_;
+  std::vector<Corner> fitted_;
+  // The points still in the curve while fillets are undone, as a list linked both ways.
+  std::vector<int> after_;
+  std::vector<int> prior_;
+  std::vector<char> gone_;
+  int first_ = 0;
+  int last_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace
+
+void Shape::RoundCorners(float value, bool relative, bool setback) {
+  if (!std::isfinite(value)) return;
+  const Matrix placed = matrix;
+  Matrix back = matrix;
+  back.Invert();
+  for (Curve* curve : curves.curves) {
+    curve->Transform(matrix);
+    for (CurvePoint& p : curve->points) p.position.y = p.handleIn.y = p.handleOut.y = 0.0f;
+  }
+  matrix = Matrix::Identity;
+  for (size_t ci = 0; ci < curves.size(); ++ci) {
+    CornerRounder(*this, ci, value, relative, setback).Run();
+  }
   for (Curve* curve : curves.curves) curve->Transform(back);
   matrix = placed;
 }
