@@ -480,51 +480,60 @@ float RailOpenEndOffset(float width, float postSize, bool capped) {
   return capped ? -postSize / 2.0f : postSize / 2.0f + 0.1f;
 }
 
-float DeckBuilder::BuildRailings(size_t curve) {
-  Deck& deck = *deck_;
-  const Shape& shape = deck.outline;
-  if (curve >= shape.curves.size()) return 0.0f;
+namespace {
 
-  // 1-2. The edge at the deck top, with one railing flag per edge and the control points.
+// A railing edge at the deck top: its points, one railing flag per edge (the edge from the
+// point on) and the corner flags the posts stand at.
+struct RailEdge {
   std::vector<Point3> points;
+  std::vector<uint8_t> rail;
+  std::vector<uint8_t> corner;
+};
+
+// The edge of outline curve `curve` at height `top`, counter-clockwise seen from above
+// (holes the other way); false when fewer than three points remain.
+bool ReadRailEdge(Deck& deck, size_t curve, float top, RailEdge& edge) {
+  const Shape& shape = deck.outline;
+  std::vector<Point3>& points = edge.points;
   std::vector<PolylineVertexInfo> infos;
   if (curve == 0) {
-    const Polyline& edge = deck.GetEdgeOutline();
-    points = edge.points;
-    infos = edge.vertexInfo;
+    const Polyline& outline = deck.GetEdgeOutline();
+    points = outline.points;
+    infos = outline.vertexInfo;
   } else {
     Curve copy(*shape.curves[curve]);
     copy.Transform(shape.matrix);
     for (CurvePoint& p : copy.points) {
-      p.position.y = topY_;
-      p.handleIn.y = topY_;
-      p.handleOut.y = topY_;
+      p.position.y = top;
+      p.handleIn.y = top;
+      p.handleOut.y = top;
     }
     copy.Tessellate(points, false, &infos);
   }
   if (infos.size() != points.size()) infos.assign(points.size(), PolylineVertexInfo{});
   const std::vector<CurvePoint>& controls = shape.curves[curve]->points;
-  std::vector<uint8_t> rail(points.size(), 0);
-  std::vector<uint8_t> corner(points.size(), 0);
+  std::vector<uint8_t>& rail = edge.rail;
+  std::vector<uint8_t>& corner = edge.corner;
+  rail.assign(points.size(), 0);
+  corner.assign(points.size(), 0);
   for (size_t i = 0; i < points.size(); ++i) {
-    points[i].y = topY_;
+    points[i].y = top;
     const int32_t source = infos[i].sourceId;
     if (source >= 0 && static_cast<size_t>(source) < controls.size())
       rail[i] = controls[static_cast<size_t>(source)].data[0] > 0.0f ? 1 : 0;
     corner[i] = infos[i].t == 0.0f ? 1 : 0;
   }
 
-  // 3. Near-duplicate points go with their flags.
+  // Near-duplicate points go with their flags.
   std::vector<int32_t> removed;
   RemoveNearDuplicatePoints(points, true, &removed, corner.data(), 1.0f);
   for (int32_t index : removed) {
     rail.erase(rail.begin() + index);
     corner.erase(corner.begin() + index);
   }
-  if (points.size() < 3) return 0.0f;
+  if (points.size() < 3) return false;
 
-  // 4. Counter-clockwise seen from above (holes the other way); a railing flag belongs to an
-  // edge, so after reversing it moves with its edge.
+  // A railing flag belongs to an edge, so after reversing it moves with its edge.
   Plane plane;
   ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
   const float up = curve > 0 ? -plane.b : plane.b;
@@ -534,61 +543,56 @@ float DeckBuilder::BuildRailings(size_t curve) {
     std::reverse(corner.begin(), corner.end());
     std::rotate(rail.begin(), rail.begin() + 1, rail.end());
   }
+  return true;
+}
 
-  // 5. No railing across a stair opening.
-  if (curve == 0) {
-    std::vector<int32_t> starts;
-    std::vector<int32_t> ends;
-    bool whole = false;
-    for (Object* object : deck.LiveStairs()) {
-      auto* stairs = dynamic_cast<DeckStairs*>(object);
-      if (stairs && stairs->SplitDeckOutline(points, rail, corner, starts, ends)) whole = true;
-    }
-    if (whole) {
-      rail.assign(points.size(), 0);
-      corner.assign(points.size(), 0);
-    }
-    const size_t count = points.size();
-    for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) {
-      size_t at = static_cast<size_t>(std::max(starts[k], 0)) % count;
-      const size_t end = static_cast<size_t>(std::max(ends[k], 0)) % count;
-      for (size_t step = 0; step < count && at != end; ++step, at = (at + 1) % count) rail[at] = 0;
-    }
+// No railing across a stair opening.
+void OpenForStairs(Deck& deck, RailEdge& edge) {
+  std::vector<int32_t> starts;
+  std::vector<int32_t> ends;
+  bool whole = false;
+  for (Object* object : deck.LiveStairs()) {
+    auto* stairs = dynamic_cast<DeckStairs*>(object);
+    if (stairs && stairs->SplitDeckOutline(edge.points, edge.rail, edge.corner, starts, ends))
+      whole = true;
   }
-
-  const bool inside = !deck.DefaultRailPosts && deck.RailPostInside;
-  const float postSize = deck.DefaultRailPosts ? 3.5f : deck.RailPostSize;
-  // The loader keeps the spacing within its row; a value set by other means still may not
-  // stop the halving below.
-  const float spacing =
-      std::max(deck.DefaultRailPosts ? 96.0f : deck.RailPostSpacing, Deck::kMinPostSpacing);
-
-  // 6. Posts inside the edge.
-  if (inside) {
-    PolylineOffset offset(32.0);
-    offset.Compute(points, -(postSize / 2.0f + 1.5f), true);
-    std::vector<Point3> moved;
-    offset.GetOffsetPoints(moved);
-    if (moved.size() == points.size()) {
-      for (Point3& p : moved) p.y = topY_;
-      points = std::move(moved);
-    }
+  if (whole) {
+    edge.rail.assign(edge.points.size(), 0);
+    edge.corner.assign(edge.points.size(), 0);
   }
+  const size_t count = edge.points.size();
+  for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) {
+    size_t at = static_cast<size_t>(std::max(starts[k], 0)) % count;
+    const size_t end = static_cast<size_t>(std::max(ends[k], 0)) % count;
+    for (size_t step = 0; step < count && at != end; ++step, at = (at + 1) % count)
+      edge.rail[at] = 0;
+  }
+}
 
-  // 7. No post interval longer than the spacing: halve the runs until they fit. An edge
-  // that would need more posts than any real deck has (a malformed or absurdly large
-  // outline) gets no railing at all rather than endless work.
-  bool split = true;
+// The closed edge moved out (positive) or in by `distance`, at height `top`; the edge itself
+// when the offset loses or gains points.
+std::vector<Point3> OffsetRailEdge(const std::vector<Point3>& points, float distance, float top) {
+  PolylineOffset offset(32.0);
+  offset.Compute(points, distance, true);
+  std::vector<Point3> moved;
+  offset.GetOffsetPoints(moved);
+  if (moved.size() != points.size()) return points;
+  for (Point3& p : moved) p.y = top;
+  return moved;
+}
+
+// No post interval longer than the spacing: halves the runs until they fit. An edge that
+// would need more posts than any real deck has (a malformed or absurdly large outline) is
+// refused (false) rather than endless work.
+bool SplitLongRuns(RailEdge& edge, float spacing) {
+  std::vector<Point3>& points = edge.points;
   for (size_t i = 0; i < points.size();) {
-    if (points.size() >= static_cast<size_t>(kMaxRailPoints)) {
-      split = false;
-      break;
-    }
-    if (!rail[i]) {
+    if (points.size() >= static_cast<size_t>(DeckBuilder::kMaxRailPoints)) return false;
+    if (!edge.rail[i]) {
       ++i;
       continue;
     }
-    const size_t end = NextCorner(corner, i);
+    const size_t end = NextCorner(edge.corner, i);
     const std::vector<Point3> run = RunPoints(points, i, end);
     const float length = GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
     if (!(length > spacing)) {
@@ -613,156 +617,199 @@ float DeckBuilder::BuildRailings(size_t curve) {
     }
     const size_t at = i + segment + 1;
     points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), half);
-    rail.insert(rail.begin() + static_cast<std::ptrdiff_t>(at), 1);
-    corner.insert(corner.begin() + static_cast<std::ptrdiff_t>(at), 1);
+    edge.rail.insert(edge.rail.begin() + static_cast<std::ptrdiff_t>(at), 1);
+    edge.corner.insert(edge.corner.begin() + static_cast<std::ptrdiff_t>(at), 1);
   }
+  return true;
+}
 
-  // 8. The skirting's battens follow the deck edge, whatever the posts do.
-  if (deck.AddSkirting && deck.AddSkirtingTrim) {
-    std::vector<Point3> trimEdge = points;
-    if (inside) {
-      PolylineOffset offset(32.0);
-      offset.Compute(points, postSize / 2.0f + 1.5f, true);
-      std::vector<Point3> moved;
-      offset.GetOffsetPoints(moved);
-      if (moved.size() == points.size()) trimEdge = std::move(moved);
-      for (Point3& p : trimEdge) p.y = topY_;
+// The run of posts from corner n to corner e, with its normals. A neighbour point at each end
+// where the railing goes on only shapes the end normals.
+void RailRunWithNormals(const RailEdge& edge, size_t n, size_t e, bool prevRail, bool nextRail,
+                        std::vector<Point3>& run, std::vector<Point3>& normals) {
+  const std::vector<Point3>& points = edge.points;
+  const size_t count = points.size();
+  std::vector<int> extra;
+  if (prevRail) {
+    run.push_back(points[(n + count - 1) % count]);
+    extra.push_back(-1);
+  }
+  for (const Point3& p : RunPoints(points, n, e)) {
+    run.push_back(p);
+    extra.push_back(0);
+  }
+  if (nextRail) {
+    run.push_back(points[(e + 1) % count]);
+    extra.push_back(1);
+  }
+  for (size_t k = 1; k < run.size() && run.size() > 2;) {
+    const Point3 d = run[k] - run[k - 1];
+    if (Dot(d, d) < 0.01f) {
+      const size_t drop = k + 1 == run.size() ? k - 1 : k;
+      run.erase(run.begin() + static_cast<std::ptrdiff_t>(drop));
+      extra.erase(extra.begin() + static_cast<std::ptrdiff_t>(drop));
+      continue;
     }
-    AddSkirtingTrim(trimEdge, corner);
+    ++k;
   }
+  ComputePolylineNormalsXZ(run, nullptr, normals, nullptr, false);
+  if (normals.size() != run.size()) return;
+  if (!extra.empty() && extra.back() == 1) {
+    run.pop_back();
+    normals.pop_back();
+    extra.pop_back();
+  }
+  if (!extra.empty() && extra.front() == -1) {
+    run.erase(run.begin());
+    normals.erase(normals.begin());
+    extra.erase(extra.begin());
+  }
+}
 
+// The post trim model of a deck whose posts stand inside its edge; none when not chosen.
+const Model* PostTrimModel(const Deck& deck, bool inside) {
+  if (!inside || deck.PostTrimStyle == 0) return nullptr;
+  ModelListMgr& trims = GetPostTrimList();
+  trims.Load();
+  if (trims.models().empty()) return nullptr;
+  const size_t index =
+      deck.PostTrimStyle > 0 && static_cast<size_t>(deck.PostTrimStyle) < trims.models().size()
+          ? static_cast<size_t>(deck.PostTrimStyle)
+          : 0;
+  return trims.models()[index];
+}
+
+}  // namespace
+
+// What every run of one deck's railings shares.
+struct DeckBuilder::RailStyle {
+  RailProfileList* tops = nullptr;
+  RailProfileList* bottoms = nullptr;
+  int topIndex = -1;
+  int bottomIndex = -1;
+  float topWidth = 0.0f;
+  float bottomWidth = 0.0f;
+  float postSize = 0.0f;
+  bool capped = false;
+  float base = 0.0f;
+  const Model* balusterModel = nullptr;
+  const Model* capModel = nullptr;
+  const Model* trimModel = nullptr;
+};
+
+float DeckBuilder::BuildRailings(size_t curve) {
+  Deck& deck = *deck_;
+  if (curve >= deck.outline.curves.size()) return 0.0f;
+  RailEdge edge;
+  if (!ReadRailEdge(deck, curve, topY_, edge)) return 0.0f;
+  if (curve == 0) OpenForStairs(deck, edge);
+
+  const bool inside = !deck.DefaultRailPosts && deck.RailPostInside;
+  const float postSize = deck.DefaultRailPosts ? 3.5f : deck.RailPostSize;
+  // The loader keeps the spacing within its row; a value set by other means still may not
+  // stop the halving below.
+  const float spacing =
+      std::max(deck.DefaultRailPosts ? 96.0f : deck.RailPostSpacing, Deck::kMinPostSpacing);
+  // Posts inside the edge.
+  if (inside) edge.points = OffsetRailEdge(edge.points, -(postSize / 2.0f + 1.5f), topY_);
+  const bool split = SplitLongRuns(edge, spacing);
+
+  // The skirting's battens follow the deck edge, whatever the posts do.
+  if (deck.AddSkirting && deck.AddSkirtingTrim) {
+    const std::vector<Point3> trimEdge =
+        inside ? OffsetRailEdge(edge.points, postSize / 2.0f + 1.5f, topY_) : edge.points;
+    AddSkirtingTrim(trimEdge, edge.corner);
+  }
   if (!split) {
     LogMessage("Deck railing left out: more than %d posts", kMaxRailPoints);
     return 0.0f;
   }
 
-  // Railing runs.
-  RailProfileList& tops = RailProfileList::GetTop();
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  tops.Load();
-  bottoms.Load();
-  const int topIndex = !deck.AddTopRail ? -1 : (deck.DefaultTopRail ? 0 : deck.TopRailIndex);
-  const int bottomIndex =
+  RailStyle style;
+  style.tops = &RailProfileList::GetTop();
+  style.bottoms = &RailProfileList::GetBottom();
+  style.tops->Load();
+  style.bottoms->Load();
+  style.topIndex = !deck.AddTopRail ? -1 : (deck.DefaultTopRail ? 0 : deck.TopRailIndex);
+  style.bottomIndex =
       !deck.AddBottomRail ? -1 : (deck.DefaultBottomRail ? 0 : deck.BottomRailIndex);
-  const RailProfile* topProfile = tops.Get(topIndex);
-  const RailProfile* bottomProfile = bottoms.Get(bottomIndex);
-  const float wT = topProfile ? topProfile->width : 0.0f;
-  const float wB = bottomProfile ? bottomProfile->width : 0.0f;
-  const bool capped = deck.DefaultRailPosts || deck.CapStyle != 0;
-  const float base = inside ? topY_ : topY_ - fasciaDepth_;
-  const Model* balusterModel = deck.GetBalusterModel();
-  const Model* capModel = deck.GetPostCapModel();
-  const Model* trimModel = nullptr;
-  if (inside && deck.PostTrimStyle != 0) {
-    ModelListMgr& trims = GetPostTrimList();
-    trims.Load();
-    if (!trims.models().empty()) {
-      const size_t index =
-          deck.PostTrimStyle > 0 && static_cast<size_t>(deck.PostTrimStyle) < trims.models().size()
-              ? static_cast<size_t>(deck.PostTrimStyle)
-              : 0;
-      trimModel = trims.models()[index];
-    }
-  }
+  const RailProfile* topProfile = style.tops->Get(style.topIndex);
+  const RailProfile* bottomProfile = style.bottoms->Get(style.bottomIndex);
+  style.topWidth = topProfile ? topProfile->width : 0.0f;
+  style.bottomWidth = bottomProfile ? bottomProfile->width : 0.0f;
+  style.postSize = postSize;
+  style.capped = deck.DefaultRailPosts || deck.CapStyle != 0;
+  style.base = inside ? topY_ : topY_ - fasciaDepth_;
+  style.balusterModel = deck.GetBalusterModel();
+  style.capModel = deck.GetPostCapModel();
+  style.trimModel = PostTrimModel(deck, inside);
 
   float total = 0.0f;
-  const size_t count = points.size();
+  const size_t count = edge.points.size();
   for (size_t n = 0; n < count;) {
-    if (!rail[n]) {
+    if (!edge.rail[n]) {
       ++n;
       continue;
     }
-    const size_t e = NextCorner(corner, n);
-    const bool prevRail = rail[(n + count - 1) % count] != 0;
-    const bool nextRail = rail[e] != 0;
-
-    // The run with one neighbour point at each end where the railing goes on, which only
-    // shapes the end normals.
+    const size_t e = NextCorner(edge.corner, n);
+    const bool prevRail = edge.rail[(n + count - 1) % count] != 0;
+    const bool nextRail = edge.rail[e] != 0;
     std::vector<Point3> run;
-    std::vector<int> extra;
-    if (prevRail) {
-      run.push_back(points[(n + count - 1) % count]);
-      extra.push_back(-1);
-    }
-    for (const Point3& p : RunPoints(points, n, e)) {
-      run.push_back(p);
-      extra.push_back(0);
-    }
-    if (nextRail) {
-      run.push_back(points[(e + 1) % count]);
-      extra.push_back(1);
-    }
-    for (size_t k = 1; k < run.size() && run.size() > 2;) {
-      const Point3 d = run[k] - run[k - 1];
-      if (Dot(d, d) < 0.01f) {
-        const size_t drop = k + 1 == run.size() ? k - 1 : k;
-        run.erase(run.begin() + static_cast<std::ptrdiff_t>(drop));
-        extra.erase(extra.begin() + static_cast<std::ptrdiff_t>(drop));
-        continue;
-      }
-      ++k;
-    }
     std::vector<Point3> normals;
-    ComputePolylineNormalsXZ(run, nullptr, normals, nullptr, false);
-    if (normals.size() == run.size()) {
-      if (!extra.empty() && extra.back() == 1) {
-        run.pop_back();
-        normals.pop_back();
-        extra.pop_back();
-      }
-      if (!extra.empty() && extra.front() == -1) {
-        run.erase(run.begin());
-        normals.erase(normals.begin());
-        extra.erase(extra.begin());
-      }
-    }
-
-    if (run.size() >= 2 && normals.size() == run.size()) {
-      const float groundLength =
-          GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
-      const bool postsOnly = groundLength < 2.0f * std::max({wT, wB, postSize});
-      PostRunParams params;
-      params.postMaterial = materials_[3];
-      params.topRailMaterial = materials_[4];
-      params.bottomRailMaterial = materials_[5];
-      params.boxBalusterMaterial = materials_[2];
-      params.balusterModel = postsOnly ? nullptr : balusterModel;
-      params.capModel = capModel;
-      params.trimModel = trimModel;
-      params.topRails = &tops;
-      params.bottomRails = &bottoms;
-      params.topRailIndex = postsOnly ? -1 : topIndex;
-      params.bottomRailIndex = postsOnly ? -1 : bottomIndex;
-      params.topRailHeight = deck.DefaultTopRail ? 36.0f : deck.TopRailHeight;
-      params.bottomRailOffset = std::min(deck.TopRailHeight, deck.BottomRailOffset);
-      params.postSize = postSize;
-      params.balusterSpacing =
-          postsOnly ? 0.0f : (deck.DefaultBalusters ? 4.0f : deck.BalusterSpacing);
-      params.balusterSize[0] =
-          postsOnly ? 0.0f : (deck.DefaultBalusters ? 1.5f : deck.BalusterWidth);
-      params.balusterSize[1] = deck.GetBalusterDepth();
-      params.addSupportBlocks = deck.AddSupportBlocks && deck.AddBottomRail && !postsOnly;
-      params.startPost = true;
-      params.endPost = !nextRail;
-      params.topRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wT, postSize, capped);
-      params.topRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wT, postSize, capped);
-      params.bottomRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
-      params.bottomRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
-      params.postsUnderTopRail = !deck.DefaultRailPosts && deck.CapStyle == 0;
-      params.startPostBottom = base;
-      params.endPostBottom = base;
-      PostBuilder builder;
-      total +=
-          builder.Build(run, normals, *framePart_, params, deck.railingHighlightModel().Root());
-      ++counts_.railRuns;
-      counts_.railPosts += params.endPost ? 2 : 1;
-      const float pitch = params.balusterSpacing + params.balusterSize[0];
-      if (pitch > 0.0f) counts_.balusters += static_cast<int>(groundLength / pitch);
-    }
+    RailRunWithNormals(edge, n, e, prevRail, nextRail, run, normals);
+    if (run.size() >= 2 && normals.size() == run.size())
+      total += BuildRailRun(style, run, normals, prevRail, nextRail);
     if (e == 0) break;
     n = e;
   }
   return total;
+}
+
+float DeckBuilder::BuildRailRun(const RailStyle& style, const std::vector<Point3>& run,
+                                const std::vector<Point3>& normals, bool prevRail,
+                                bool nextRail) {
+  const Deck& deck = *deck_;
+  const float wT = style.topWidth;
+  const float wB = style.bottomWidth;
+  const float postSize = style.postSize;
+  const float groundLength = GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
+  const bool postsOnly = groundLength < 2.0f * std::max({wT, wB, postSize});
+  PostRunParams params;
+  params.postMaterial = materials_[3];
+  params.topRailMaterial = materials_[4];
+  params.bottomRailMaterial = materials_[5];
+  params.boxBalusterMaterial = materials_[2];
+  params.balusterModel = postsOnly ? nullptr : style.balusterModel;
+  params.capModel = style.capModel;
+  params.trimModel = style.trimModel;
+  params.topRails = style.tops;
+  params.bottomRails = style.bottoms;
+  params.topRailIndex = postsOnly ? -1 : style.topIndex;
+  params.bottomRailIndex = postsOnly ? -1 : style.bottomIndex;
+  params.topRailHeight = deck.DefaultTopRail ? 36.0f : deck.TopRailHeight;
+  params.bottomRailOffset = std::min(deck.TopRailHeight, deck.BottomRailOffset);
+  params.postSize = postSize;
+  params.balusterSpacing = postsOnly ? 0.0f : (deck.DefaultBalusters ? 4.0f : deck.BalusterSpacing);
+  params.balusterSize[0] = postsOnly ? 0.0f : (deck.DefaultBalusters ? 1.5f : deck.BalusterWidth);
+  params.balusterSize[1] = deck.GetBalusterDepth();
+  params.addSupportBlocks = deck.AddSupportBlocks && deck.AddBottomRail && !postsOnly;
+  params.startPost = true;
+  params.endPost = !nextRail;
+  params.topRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wT, postSize, style.capped);
+  params.topRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wT, postSize, style.capped);
+  params.bottomRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
+  params.bottomRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
+  params.postsUnderTopRail = !deck.DefaultRailPosts && deck.CapStyle == 0;
+  params.startPostBottom = style.base;
+  params.endPostBottom = style.base;
+  PostBuilder builder;
+  const float length =
+      builder.Build(run, normals, *framePart_, params, deck_->railingHighlightModel().Root());
+  ++counts_.railRuns;
+  counts_.railPosts += params.endPost ? 2 : 1;
+  const float pitch = params.balusterSpacing + params.balusterSize[0];
+  if (pitch > 0.0f) counts_.balusters += static_cast<int>(groundLength / pitch);
+  return length;
 }
 
 void DeckBuilder::AddSkirtingTrim(const std::vector<Point3>& edge,

@@ -72,6 +72,10 @@ class DeckBuilder {
   void AddPost(float x, float top, float z);
   // The railings of outline curve `curve`; their summed length.
   float BuildRailings(size_t curve);
+  struct RailStyle;
+  // One run of posts and rails along `run`; its length.
+  float BuildRailRun(const RailStyle& style, const std::vector<Point3>& run,
+                     const std::vector<Point3>& normals, bool prevRail, bool nextRail);
   // The skirting's corner battens at the corner points of the closed `edge`.
   void AddSkirtingTrim(const std::vector<Point3>& edge, const std::vector<uint8_t>& corners);
 
