@@ -74,30 +74,13 @@ void RailingTrimBuilder::Init(Railing& railing) {
   railing.totalLength = Build();
 }
 
-void RailingTrimBuilder::SplitIntoSegments(std::vector<RailSegment>& segments) {
-  segments.clear();
-  Railing& r = *railing_;
-  if (r.outline.curves.empty()) return;
-  const bool closed = r.outline.curves[0]->closed;
-  std::vector<Point3> points = r.outline.outline.points;
-  const std::vector<PolylineVertexInfo>& infos = r.outline.outline.vertexInfo;
-  std::vector<uint8_t> corner(points.size(), 1);
-  for (size_t i = 0; i < points.size() && i < infos.size(); ++i)
-    corner[i] = infos[i].t == 0.0f ? 1 : 0;
-  std::vector<int32_t> removed;
-  RemoveNearDuplicatePoints(points, closed, &removed, corner.data(), 1.0f);
-  for (int32_t index : removed) corner.erase(corner.begin() + index);
-  if (points.size() < 2) return;
-  if (r.SwitchSides) {
-    std::reverse(points.begin(), points.end());
-    std::reverse(corner.begin(), corner.end());
-  }
-  if (!closed) corner.front() = corner.back() = 1;
-  if (closed) corner.front() = 1;
+namespace {
 
-  // Equal intervals between the control points, none longer than the spacing (with a
-  // hundredth of an inch of grace, so 192.005 inches at 96 stays two intervals).
-  const float spacing = std::max(r.RailPostSpacing, Railing::kMinPostSpacing);
+// Equal intervals between the corner points, none longer than the spacing (with a hundredth
+// of an inch of grace, so 192.005 inches at 96 stays two intervals): new corner points are
+// inserted. False when the railing would need more posts than any real one has.
+bool DivideIntoIntervals(std::vector<Point3>& points, std::vector<uint8_t>& corner, bool closed,
+                         float spacing) {
   auto nextCorner = [&](size_t from) {
     for (size_t k = from + 1; k < points.size(); ++k)
       if (corner[k]) return k;
@@ -117,10 +100,8 @@ void RailingTrimBuilder::SplitIntoSegments(std::vector<RailSegment>& segments) {
       const int n = static_cast<int>(length / spacing);
       int intervals = length - static_cast<float>(n - 1) * spacing <= spacing + 0.01f ? n : n + 1;
       intervals = std::max(intervals, 2);
-      if (static_cast<int>(points.size()) + intervals > kMaxSegments) {
-        LogMessage("Railing left out: more than %d posts", kMaxSegments);
-        return;
-      }
+      if (static_cast<int>(points.size()) + intervals > RailingTrimBuilder::kMaxSegments)
+        return false;
       // The new points, walking the stretch; inserted after their segments, last first.
       std::vector<std::pair<size_t, Point3>> inserts;
       size_t segment = 0;
@@ -145,6 +126,37 @@ void RailingTrimBuilder::SplitIntoSegments(std::vector<RailSegment>& segments) {
     const size_t end = nextCorner(i);
     if (end == 0 || end <= i) break;
     i = end;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RailingTrimBuilder::SplitIntoSegments(std::vector<RailSegment>& segments) {
+  segments.clear();
+  Railing& r = *railing_;
+  if (r.outline.curves.empty()) return;
+  const bool closed = r.outline.curves[0]->closed;
+  std::vector<Point3> points = r.outline.outline.points;
+  const std::vector<PolylineVertexInfo>& infos = r.outline.outline.vertexInfo;
+  std::vector<uint8_t> corner(points.size(), 1);
+  for (size_t i = 0; i < points.size() && i < infos.size(); ++i)
+    corner[i] = infos[i].t == 0.0f ? 1 : 0;
+  std::vector<int32_t> removed;
+  RemoveNearDuplicatePoints(points, closed, &removed, corner.data(), 1.0f);
+  for (int32_t index : removed) corner.erase(corner.begin() + index);
+  if (points.size() < 2) return;
+  if (r.SwitchSides) {
+    std::reverse(points.begin(), points.end());
+    std::reverse(corner.begin(), corner.end());
+  }
+  if (!closed) corner.front() = corner.back() = 1;
+  if (closed) corner.front() = 1;
+
+  const float spacing = std::max(r.RailPostSpacing, Railing::kMinPostSpacing);
+  if (!DivideIntoIntervals(points, corner, closed, spacing)) {
+    LogMessage("Railing left out: more than %d posts", kMaxSegments);
+    return;
   }
 
   // One segment per interval.
@@ -232,7 +244,13 @@ void RailingTrimBuilder::SplitIntoSegments(std::vector<RailSegment>& segments) {
       if (static_cast<size_t>(index) < s.normals.size()) s.normals.erase(s.normals.begin() + index);
   }
 
-  // Posts and their feet.
+  PlacePosts(segments);
+}
+
+// Posts and their feet: stepped segments stand on the lower of their neighbours' feet, and
+// a post stands where a segment meets a lower one.
+void RailingTrimBuilder::PlacePosts(std::vector<RailSegment>& segments) const {
+  const Railing& r = *railing_;
   const size_t n = segments.size();
   for (size_t k = 0; k < n; ++k) {
     RailSegment& s = segments[k];

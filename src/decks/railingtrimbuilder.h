@@ -41,6 +41,7 @@ class RailingTrimBuilder {
   void Init(Railing& railing);
   // The intervals of the railing's outline.
   void SplitIntoSegments(std::vector<RailSegment>& segments);
+  void PlacePosts(std::vector<RailSegment>& segments) const;
   int posts() const { return posts_; }
 
  private:
