@@ -36,6 +36,37 @@ void TurnNormal(MeshVertex& vertex, const Matrix& m) {
   vertex.normal.Normalize();
 }
 
+// Where smooth quads fold onto themselves (rails meeting in a point) the vertices at the fold
+// share one normal: each span's vertices since `starts` at its poles.
+void SharePoleNormals(const std::vector<ProfileSpan>& spans, const std::vector<size_t>& starts,
+                      const std::vector<std::vector<Point3>>& poles) {
+  for (size_t s = 0; s < spans.size(); ++s) {
+    if (poles[s].empty()) continue;
+    MeshBuilder& builder = *spans[s].builder;
+    std::vector<MeshVertex> copy = builder.weldList;
+    for (const Point3& pole : poles[s]) {
+      Point3 sum;
+      std::vector<size_t> matches;
+      for (size_t v = starts[s]; v < copy.size(); ++v) {
+        if (!Point3::IsNear(copy[v].position, pole, kPoleMatch)) continue;
+        sum = sum + copy[v].normal;
+        matches.push_back(v);
+      }
+      sum.Normalize();
+      for (size_t v : matches) copy[v].normal = sum;
+    }
+    if (builder.weldList.empty()) continue;
+    std::vector<MeshVertex> expanded;
+    expanded.reserve(builder.indices.size());
+    for (int32_t& index : builder.indices) {
+      expanded.push_back(copy[static_cast<size_t>(index)]);
+      index = static_cast<int32_t>(expanded.size() - 1);
+    }
+    builder.weldList = std::move(expanded);
+    builder.welded = false;
+  }
+}
+
 }  // namespace
 
 void Lofter::SweepProfileAlongPath(const std::vector<ProfileSpan>& spans,
@@ -169,33 +200,7 @@ void Lofter::SweepProfileAlongPath(const std::vector<ProfileSpan>& spans,
     previousHeading = heading;
   }
 
-  // Where smooth quads fold onto themselves (rails meeting in a point) the vertices at the
-  // fold share one normal.
-  for (size_t s = 0; s < spans.size(); ++s) {
-    if (poles[s].empty()) continue;
-    MeshBuilder& builder = *spans[s].builder;
-    std::vector<MeshVertex> copy = builder.weldList;
-    for (const Point3& pole : poles[s]) {
-      Point3 sum;
-      std::vector<size_t> matches;
-      for (size_t v = starts[s]; v < copy.size(); ++v) {
-        if (!Point3::IsNear(copy[v].position, pole, kPoleMatch)) continue;
-        sum = sum + copy[v].normal;
-        matches.push_back(v);
-      }
-      sum.Normalize();
-      for (size_t v : matches) copy[v].normal = sum;
-    }
-    if (builder.weldList.empty()) continue;
-    std::vector<MeshVertex> expanded;
-    expanded.reserve(builder.indices.size());
-    for (int32_t& index : builder.indices) {
-      expanded.push_back(copy[static_cast<size_t>(index)]);
-      index = static_cast<int32_t>(expanded.size() - 1);
-    }
-    builder.weldList = std::move(expanded);
-    builder.welded = false;
-  }
+  SharePoleNormals(spans, starts, poles);
 
   if (lengths) {
     *lengths = {static_cast<float>(lenA), static_cast<float>(lenB), static_cast<float>(lenMean)};
