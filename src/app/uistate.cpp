@@ -91,18 +91,9 @@ std::string Title(const UiStateInputs& in) {
   return in.appFull + " - " + name + suffix;
 }
 
-}  // namespace
-
-UiState ComputeUiState(const UiStateInputs& in) {
-  UiState s;
-  if (!in.hasScene || !in.hasView || in.walkthrough) return s;
-  s.refreshed = true;
-  const std::vector<UiSelectedObject>& sel = in.selection;
-  const int n = static_cast<int>(sel.size());
-  const bool point = in.pointMode;
+// The tool, toggle, undo and redo states of the two bars and the menus.
+void SetBarStates(UiState& s, const UiStateInputs& in) {
   const int t = in.toolIndex;
-  s.title = Title(in);
-
   // Every button of the two bars starts normal; the rules below set the exceptions.
   const bool editingView = t == kEditViewTool;
   for (int id : {1703, 1712, 1904}) {
@@ -156,49 +147,13 @@ UiState ComputeUiState(const UiStateInputs& in) {
   s.checked[1242] = in.showRulers;
   for (int p = 0; p < kNavWheelPositions; ++p)
     s.checked[kFirstNavWheelCommand + p] = in.navWheelPos == p;
+}
 
-  bool grouped = false;
-  for (const UiSelectedObject& object : sel)
-    grouped = grouped || object.inGroup || KindOf(object, kGroupTypeId);
-  SetItem(s, 1064, n > 0 && !point && !grouped,
-          n == 0 || point ? SelectionReason(point) : kGroupedText);
-  for (int id = 7500; id <= 7613; ++id) SetItem(s, id, !point, kPointEditingText);
-  SetItem(s, 1065, !point, kPointEditingText);
-  SetItem(s, 1007, point ? in.selectedSubObjects > 0 : in.selectedAll > 0,
-          point ? kNoPointSelectedText : kNoObjectSelectedText);
-
-  const bool clip = n > 0 && !point;
-  SetItemAndPalette(s, 57635, clip, SelectionReason(point));
-  SetItemAndPalette(s, 57634, clip, SelectionReason(point));
-  const bool paste = in.clipboardHasObjects && !point;
-  SetItemAndPalette(s, 57637, paste, point ? kPointEditingText : kClipboardEmptyText);
-  SetItem(s, 1072, paste, point ? kPointEditingText : kClipboardEmptyText);
-
-  if (n == 0 || point) {
-    SetItemAndPalette(s, 1715, false, SelectionReason(point));
-  } else {
-    s.enabled[1715] = true;
-    s.paletteStates[1715] = t == 14 ? 1 : 0;
-  }
-
-  bool round = point && n > 0;
-  bool bevel = point && n > 0;
-  bool offset = !point && n > 0;
-  for (const UiSelectedObject& object : sel) {
-    round = round && object.canRoundCorners;
-    bevel = bevel && object.canBevelCorners;
-    offset = offset && object.canOffset;
-  }
-  const int cornersWhy = !point   ? kCornersInPointEditingText
-                         : n == 0 ? kNothingSelectedText
-                                  : kNoCornersText;
-  SetItem(s, 1710, round, cornersWhy);
-  SetItem(s, 1711, bevel, cornersWhy);
-  SetItem(s, 9967, n > 0 && in.panelHasEditPoints, n == 0 ? kNothingSelectedText : kNoPointsText);
-  s.enabled[1714] = offset;
-  s.editToolbarStates[1714] = offset ? (t == 13 ? 1 : 0) : -1;
-  if (!offset) s.grayedWhy[1714] = n == 0 || point ? SelectionReason(point) : kCannotOffsetText;
-
+// The order, group and symbol commands of the selection.
+void SetOrderAndGroupItems(UiState& s, const UiStateInputs& in) {
+  const std::vector<UiSelectedObject>& sel = in.selection;
+  const int n = static_cast<int>(sel.size());
+  const bool point = in.pointMode;
   // The order commands act within one family of flat objects.
   int families[4] = {0, 0, 0, 0};
   int others = 0;
@@ -248,6 +203,65 @@ UiState ComputeUiState(const UiStateInputs& in) {
   }
   SetItem(s, 1053, symbolWizard, point ? kPointEditingText : kSymbolPartsText);
   SetItem(s, 1052, explode, kSelectSymbolText);
+}
+
+}  // namespace
+
+UiState ComputeUiState(const UiStateInputs& in) {
+  UiState s;
+  if (!in.hasScene || !in.hasView || in.walkthrough) return s;
+  s.refreshed = true;
+  const std::vector<UiSelectedObject>& sel = in.selection;
+  const int n = static_cast<int>(sel.size());
+  const bool point = in.pointMode;
+  const int t = in.toolIndex;
+  s.title = Title(in);
+
+  SetBarStates(s, in);
+
+  bool grouped = false;
+  for (const UiSelectedObject& object : sel)
+    grouped = grouped || object.inGroup || KindOf(object, kGroupTypeId);
+  SetItem(s, 1064, n > 0 && !point && !grouped,
+          n == 0 || point ? SelectionReason(point) : kGroupedText);
+  for (int id = 7500; id <= 7613; ++id) SetItem(s, id, !point, kPointEditingText);
+  SetItem(s, 1065, !point, kPointEditingText);
+  SetItem(s, 1007, point ? in.selectedSubObjects > 0 : in.selectedAll > 0,
+          point ? kNoPointSelectedText : kNoObjectSelectedText);
+
+  const bool clip = n > 0 && !point;
+  SetItemAndPalette(s, 57635, clip, SelectionReason(point));
+  SetItemAndPalette(s, 57634, clip, SelectionReason(point));
+  const bool paste = in.clipboardHasObjects && !point;
+  SetItemAndPalette(s, 57637, paste, point ? kPointEditingText : kClipboardEmptyText);
+  SetItem(s, 1072, paste, point ? kPointEditingText : kClipboardEmptyText);
+
+  if (n == 0 || point) {
+    SetItemAndPalette(s, 1715, false, SelectionReason(point));
+  } else {
+    s.enabled[1715] = true;
+    s.paletteStates[1715] = t == 14 ? 1 : 0;
+  }
+
+  bool round = point && n > 0;
+  bool bevel = point && n > 0;
+  bool offset = !point && n > 0;
+  for (const UiSelectedObject& object : sel) {
+    round = round && object.canRoundCorners;
+    bevel = bevel && object.canBevelCorners;
+    offset = offset && object.canOffset;
+  }
+  const int cornersWhy = !point   ? kCornersInPointEditingText
+                         : n == 0 ? kNothingSelectedText
+                                  : kNoCornersText;
+  SetItem(s, 1710, round, cornersWhy);
+  SetItem(s, 1711, bevel, cornersWhy);
+  SetItem(s, 9967, n > 0 && in.panelHasEditPoints, n == 0 ? kNothingSelectedText : kNoPointsText);
+  s.enabled[1714] = offset;
+  s.editToolbarStates[1714] = offset ? (t == 13 ? 1 : 0) : -1;
+  if (!offset) s.grayedWhy[1714] = n == 0 || point ? SelectionReason(point) : kCannotOffsetText;
+
+  SetOrderAndGroupItems(s, in);
 
   SetItem(s, 1066, n == 1 && KindOf(sel.front(), kPhotoPlantTypeId), kSelectPhotoPlantText);
   for (int id : in.unavailable) SetItemAndPalette(s, id, false, kNotInThisBuildText);
