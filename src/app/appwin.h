@@ -386,6 +386,8 @@ class AppWin final : public platform::FrameWnd,
   void PlacePerspToolbar(bool shown);
   // Command 1024: the welcome screen until one of its choices is carried out or it closes.
   void RunWelcome();
+  void BuildSettingsHandlers();
+  void BuildWizardHandlers();
   void BuildFileHandlers();
   void BuildViewHandlers();
   void BuildHelpHandlers();

@@ -152,6 +152,56 @@ void AppWin::BuildHandlers() {
     handlers_[id] = [this, id] { ViewCommand(id); };
   for (int id : kEmptyCommands) handlers_[id] = [] {};
   for (int id : kPalettePageCommands) handlers_[id] = [this, id] { SelectPalettePage(id); };
+  BuildSettingsHandlers();
+  BuildWizardHandlers();
+  handlers_[kShowHideCommand] = [this] {
+    if (RunShowHideDlg(app_.session().scene())) UpdateUI();
+  };
+  handlers_[kFieldOfViewCommand] = [] { FovDlg::Run(); };
+  handlers_[kSavedViewsCommand] = [this] {
+    if (HasView()) EditViewsDlg::Run(view(), this);
+  };
+  handlers_[kViewImageCommand] = [this] { RenderPhotoToFile(); };
+  handlers_[kRenderViewToFileCommand] = [this] { SaveViewImageToFile(true); };
+  handlers_[kHelpCommand] = [this] { ShowHelp(); };
+  handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
+  handlers_[kCheckUpdatesCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    if (parts_.checkForUpdates)
+      parts_.checkForUpdates(false);
+    else
+      LogMessageOnce("Update check: not in this build");
+  };
+  handlers_[kExitCommand] = [this] { PostClose(); };
+  for (int k = 0; k < RecentFileList::kSize; ++k) {
+    handlers_[kFirstRecentFile + k] = [this, k] {
+      const std::string path = GetRecentFileList().GetRecentFileName(k);
+      if (path.empty()) return;
+      // After the save question, with the import notice; a file that cannot be read is
+      // reported and stays in the list.
+      app_.OpenDocumentFile(path);
+      UpdateUI();
+    };
+  }
+  handlers_[kZoomToSelectionCommand] = [this] {
+    if (!HasView()) return;
+    if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
+    Scene& scene = app_.session().scene();
+    if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
+  };
+  BuildFileHandlers();
+  BuildPrintHandlers();
+  BuildViewHandlers();
+  BuildHelpHandlers();
+  BuildDeveloperHandlers();
+  BuildHouseWizardHandlers();
+  BuildPondWizardHandlers();
+  BuildMovieHandlers();
+  BuildAccentWizardHandlers();
+}
+
+// The settings dialogs of the program and the design.
+void AppWin::BuildSettingsHandlers() {
   // The settings dialogs; what they changed shows once they close with OK.
   handlers_[kProgramSettingsCommand] = [this] {
     if (!RunPhotoProgramSettings()) return;
@@ -218,6 +268,10 @@ void AppWin::BuildHandlers() {
     UpdateUI();
   };
   availability_.Provide(TerrainDlg::kCommandId);
+}
+
+// The wizards and the garden's plant dialogs.
+void AppWin::BuildWizardHandlers() {
   handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
   availability_.Provide(DeckWizard::kCommandId);
   handlers_[PoolWizard::kCommandId] = [this] { RunPoolWizard(); };
@@ -273,50 +327,6 @@ void AppWin::BuildHandlers() {
   // The selected photo plant becomes a plant of the user's library.
   handlers_[PlantCreationWizard::kCommandId] = [this] { RunPlantCreationWizard(); };
   availability_.Provide(PlantCreationWizard::kCommandId);
-  handlers_[kShowHideCommand] = [this] {
-    if (RunShowHideDlg(app_.session().scene())) UpdateUI();
-  };
-  handlers_[kFieldOfViewCommand] = [] { FovDlg::Run(); };
-  handlers_[kSavedViewsCommand] = [this] {
-    if (HasView()) EditViewsDlg::Run(view(), this);
-  };
-  handlers_[kViewImageCommand] = [this] { RenderPhotoToFile(); };
-  handlers_[kRenderViewToFileCommand] = [this] { SaveViewImageToFile(true); };
-  handlers_[kHelpCommand] = [this] { ShowHelp(); };
-  handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
-  handlers_[kCheckUpdatesCommand] = [this] {
-    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
-    if (parts_.checkForUpdates)
-      parts_.checkForUpdates(false);
-    else
-      LogMessageOnce("Update check: not in this build");
-  };
-  handlers_[kExitCommand] = [this] { PostClose(); };
-  for (int k = 0; k < RecentFileList::kSize; ++k) {
-    handlers_[kFirstRecentFile + k] = [this, k] {
-      const std::string path = GetRecentFileList().GetRecentFileName(k);
-      if (path.empty()) return;
-      // After the save question, with the import notice; a file that cannot be read is
-      // reported and stays in the list.
-      app_.OpenDocumentFile(path);
-      UpdateUI();
-    };
-  }
-  handlers_[kZoomToSelectionCommand] = [this] {
-    if (!HasView()) return;
-    if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
-    Scene& scene = app_.session().scene();
-    if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
-  };
-  BuildFileHandlers();
-  BuildPrintHandlers();
-  BuildViewHandlers();
-  BuildHelpHandlers();
-  BuildDeveloperHandlers();
-  BuildHouseWizardHandlers();
-  BuildPondWizardHandlers();
-  BuildMovieHandlers();
-  BuildAccentWizardHandlers();
 }
 
 void AppWin::BuildFileHandlers() {

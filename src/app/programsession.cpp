@@ -454,6 +454,15 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   ArtBrowser::SetUsedPlantPicturesSource(
       [scene = state_->scene.get()] { return UsedPlantPictures(scene->Objects()); });
   SetGeometryServices(&state_->geometry);
+  InstallInterface(installation);
+  CreateDesign(installation);
+  running_ = true;
+  return true;
+}
+
+// The display scale, the colour theme with its icons and cursors, the interface hosts and the
+// desktop's handlers of documents and help pages.
+void ProgramSession::InstallInterface(const InstallationConstants& installation) {
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
   // Interface lengths and the small icon table in pixels, and the stored colour theme,
@@ -503,6 +512,11 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
          [](const std::string& file) { return platform::OpenFileWithDesktop(file); }});
     state_->desktopHandlers = true;
   }
+}
+
+// The settings, the view, the design with its commands and walkthrough, and the recovery of
+// what earlier runs left.
+void ProgramSession::CreateDesign(const InstallationConstants& installation) {
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation, state_->files));
   // The windows made from here on (the main window and its views) keep pictures in step with
   // the screen when "Vsync" asks for it.
@@ -557,8 +571,6 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     return written;
   });
   SetDeviceErrorHandler([this](DeviceFailure failure) { SaveRecoveryAndRestart(*this, failure); });
-  running_ = true;
-  return true;
 }
 
 void ProgramSession::Stop(const std::function<void()>& lastWords) {

@@ -23,6 +23,7 @@ class Settings;
 class SuperFileMgr;
 class UndoList;
 class View;
+struct InstallationConstants;
 
 // Attaches every object creator, tool and command of the libraries above the object model,
 // in one fixed order. The one list of what the running program registers; start-up calls it
@@ -130,6 +131,8 @@ class ProgramSession {
 
  private:
   struct State;
+  void InstallInterface(const InstallationConstants& installation);
+  void CreateDesign(const InstallationConstants& installation);
   std::unique_ptr<State> state_;
   bool running_ = false;
 };
