@@ -258,8 +258,8 @@ void Settings::ResetPhotoCamera() {
   PhotoFieldOfView = kDefaultPhotoFieldOfView;
 }
 
-void Settings::SetDefaults() {
-  constexpr float kPi = std::numbers::pi_v<float>;
+// Movies, pictures and the walkthrough.
+void Settings::SetOutputDefaults() {
   MovieRes = {1920, 1080};
   MovieFps = 30.0f;
   MovieSoundFade = 2.0f;
@@ -283,6 +283,11 @@ void Settings::SetDefaults() {
   TWViewAutoLevel = false;
   TWViewStrafe = false;
   TWType = 0;
+}
+
+// Length labels, the grid and snapping.
+void Settings::SetEditingDefaults() {
+  constexpr float kPi = std::numbers::pi_v<float>;
   AutoDim = true;
   AutoDimMode = 2;
   AutoDimFontName = "Segoe UI";
@@ -306,6 +311,63 @@ void Settings::SetDefaults() {
   SnapTypes = 0xFFFFFCFF;
   ShowSnapTips = true;
   ShowSnapAids = true;
+}
+
+// The picture's colour settings, render passes and effects.
+void Settings::SetRenderingDefaults() {
+  CS_Exp = 0;
+  CS_Con = 0;
+  CS_Sat = -20;
+  CS_Blm = 0;
+  CS_Amb = 0;
+  CS_Ton = 0;
+  CS_Cbr = 0;
+  CS_Cbg = 0;
+  CS_Cbb = 0;
+  CS_Wba = 6500;
+  NudgeDistance = -1.0f;
+  TerrainWallColor = 0xFF004000;
+  PreviewSize = 1;
+  PlantMassBlend = 3;
+  const std::array<uint32_t, 4> masks = DefaultRenderMasks(softwareDevice);
+  RP_Design = masks[0];
+  RP_Tervalo = masks[1];
+  RP_Movie = masks[2];
+  RP_Screenshot = masks[3];
+  PreviewRenderOption = 256;
+  Vig = true;
+  VigSize = 50.0f;
+  VigColor = 0xFF000000;
+  VigIntens = 50.0f;
+  Fog = true;
+  FogStart = 4800.0f;
+  FogHeight = 600.0f;
+  FogAmt = 20.0f;
+  UseCustomFogColor = false;
+  CustomFogColor = 0xFFD1C090;
+  Dof = false;
+  DofStart = 0.0f;
+  DofRange = 240.0f;
+  DofBlur = 50.0f;
+  ShadowQual = 1;
+  GIQual = 1;
+  ShowMoveTool = true;
+  AutoExp = false;
+  AutoExpDec = 10;
+  AutoExpInc = 10;
+  AddSnow = false;
+  SnowLevel = 100;
+  SnowPatchDensity = 50;
+  SnowPatchSize = 0;
+  Snowfall = 1;
+  Vsync = false;
+  AA = true;
+}
+
+void Settings::SetDefaults() {
+  SetOutputDefaults();
+  SetEditingDefaults();
+  SetRenderingDefaults();
   AmbientSound = "Default";
   SoundVolume = 10;
   Metric = true;
@@ -386,53 +448,6 @@ void Settings::SetDefaults() {
   ML_Options = 39;
   PasteToCurLayer = false;
   OculusEnabled = false;
-  CS_Exp = 0;
-  CS_Con = 0;
-  CS_Sat = -20;
-  CS_Blm = 0;
-  CS_Amb = 0;
-  CS_Ton = 0;
-  CS_Cbr = 0;
-  CS_Cbg = 0;
-  CS_Cbb = 0;
-  CS_Wba = 6500;
-  NudgeDistance = -1.0f;
-  TerrainWallColor = 0xFF004000;
-  PreviewSize = 1;
-  PlantMassBlend = 3;
-  const std::array<uint32_t, 4> masks = DefaultRenderMasks(softwareDevice);
-  RP_Design = masks[0];
-  RP_Tervalo = masks[1];
-  RP_Movie = masks[2];
-  RP_Screenshot = masks[3];
-  PreviewRenderOption = 256;
-  Vig = true;
-  VigSize = 50.0f;
-  VigColor = 0xFF000000;
-  VigIntens = 50.0f;
-  Fog = true;
-  FogStart = 4800.0f;
-  FogHeight = 600.0f;
-  FogAmt = 20.0f;
-  UseCustomFogColor = false;
-  CustomFogColor = 0xFFD1C090;
-  Dof = false;
-  DofStart = 0.0f;
-  DofRange = 240.0f;
-  DofBlur = 50.0f;
-  ShadowQual = 1;
-  GIQual = 1;
-  ShowMoveTool = true;
-  AutoExp = false;
-  AutoExpDec = 10;
-  AutoExpInc = 10;
-  AddSnow = false;
-  SnowLevel = 100;
-  SnowPatchDensity = 50;
-  SnowPatchSize = 0;
-  Snowfall = 1;
-  Vsync = false;
-  AA = true;
   PhotoAmbientColor0 = 0xFFFFFFFF;
   PhotoLights0 = false;
   PhotoShadows0 = true;

@@ -366,6 +366,9 @@ class Settings {
 
  private:
   void SetDefaults();
+  void SetOutputDefaults();
+  void SetEditingDefaults();
+  void SetRenderingDefaults();
   void ReadProfile();
   void ApplyForcedValues();
   SettingsServices services_;
