@@ -573,12 +573,13 @@ Colour BathroomColour(float x, float y, float z, bool night) {
   return {c.r * warm.r * light, c.g * warm.g * light, c.b * warm.b * light, 1};
 }
 
-bool WriteAll(const std::filesystem::path& root) {
+// The fallback and default pictures of materials, the back picture and the photo pictures.
+bool WriteMaterialDefaults(const std::filesystem::path& root) {
   bool ok = true;
   auto write = [&](const std::string& path, const ScratchImage& image) {
     ok = Write(root, path, image) && ok;
   };
-  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1}, dark = {0.1f, 0.1f, 0.1f, 1};
+  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1};
 
   // The fallback of every failed load: a neutral grey checker that shows it is no material.
   Canvas fallback(64, 64);
@@ -808,6 +809,16 @@ bool WriteAll(const std::filesystem::path& root) {
     write("data\\default\\default_style_preview.dds", swatch.ToImage());
   }
 
+  return ok;
+}
+
+// Lines, markers, icons, masks and strips of the interface.
+bool WriteInterfacePictures(const std::filesystem::path& root) {
+  bool ok = true;
+  auto write = [&](const std::string& path, const ScratchImage& image) {
+    ok = Write(root, path, image) && ok;
+  };
+  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1}, dark = {0.1f, 0.1f, 0.1f, 1};
   // Lines and markers of the interface.
   // The highlight line is white: the caller's colour tints it.
   write("data\\ui\\litline.dds", LineStrip({1, 1, 1, 1}, false));
@@ -1046,6 +1057,15 @@ bool WriteAll(const std::filesystem::path& root) {
   write("data\\default\\renderstyle_painting.dds", PaintingMedium());
   write("data\\default\\renderstyle_watercolor.dds", WatercolourMedium());
 
+  return ok;
+}
+
+// Default cube maps and environments, the blinds and the rooms behind windows.
+bool WriteEnvironmentPictures(const std::filesystem::path& root) {
+  bool ok = true;
+  auto write = [&](const std::string& path, const ScratchImage& image) {
+    ok = Write(root, path, image) && ok;
+  };
   // Default cube maps: an open sky over ground, black, and a soft studio for previews.
   write("data\\default\\default_cube.dds", Cube(16, [](float, float y, float) {
           const Colour ground = {0.33f, 0.3f, 0.26f, 1}, horizon = {0.78f, 0.82f, 0.88f, 1},
@@ -1143,6 +1163,13 @@ bool WriteAll(const std::filesystem::path& root) {
                 : "data\\building\\window\\facade\\Bathroom1.dds",
           compressed);
   }
+  return ok;
+}
+
+bool WriteAll(const std::filesystem::path& root) {
+  bool ok = WriteMaterialDefaults(root);
+  ok = WriteInterfacePictures(root) && ok;
+  ok = WriteEnvironmentPictures(root) && ok;
   return ok;
 }
 
