@@ -433,15 +433,28 @@ struct MaterialDef {
   Surface surface;
 };
 
-std::vector<MaterialDef> Library() {
-  std::vector<MaterialDef> list;
-  auto add = [&list](std::string folder, std::string title, std::string name, std::string category,
-                     std::string size, bool normal, bool pbr, Surface surface) {
+// The library's folders under "data\\".
+struct MaterialFolders {
+  std::string terrain, region, board, rock, metal, bark;
+};
+const MaterialFolders kFolders = {"terrain/",           "region/",
+                                  "deck_fence/board/",  "rock/",
+                                  "accessory/texture/", "hdplant/bark/"};
+
+// Appends one material to the library.
+struct MaterialAdder {
+  std::vector<MaterialDef>& list;
+  void operator()(std::string folder, std::string title, std::string name, std::string category,
+                  std::string size, bool normal, bool pbr, Surface surface) const {
     list.push_back({std::move(folder), std::move(title), std::move(name), std::move(category),
                     std::move(size), normal, pbr, std::move(surface)});
-  };
-  const std::string terrain = "terrain/", region = "region/", board = "deck_fence/board/",
-                    rock = "rock/", metal = "accessory/texture/", bark = "hdplant/bark/";
+  }
+};
+
+// Grass, soil, mulch, gravel, pavers, brick, flagstone and concrete.
+void AddGroundMaterials(std::vector<MaterialDef>& list) {
+  const MaterialAdder add{list};
+  const auto& [terrain, region, board, rock, metal, bark] = kFolders;
 
   // Grass and soil.
   add(terrain, "grass_lawn", "Trávník", "Tráva", "72", true, false, [](float u, float v) {
@@ -597,6 +610,13 @@ std::vector<MaterialDef> Library() {
         return s;
       });
 
+}
+
+// Water and its beds, wood, lattice, stone, metal, glass and the trees' bark.
+void AddBuiltMaterials(std::vector<MaterialDef>& list) {
+  const MaterialAdder add{list};
+  const auto& [terrain, region, board, rock, metal, bark] = kFolders;
+
   // Water.
   add(region, "water_pond", "Voda v jezírku", "Voda", "120", true, true,
       [](float u, float v) { return Water(u, v, Hex(0x1E3A32), Hex(0x4E7A6A), 70); });
@@ -730,6 +750,12 @@ std::vector<MaterialDef> Library() {
     s.height *= 1.0f - 0.5f * ring;
     return s;
   });
+}
+
+std::vector<MaterialDef> Library() {
+  std::vector<MaterialDef> list;
+  AddGroundMaterials(list);
+  AddBuiltMaterials(list);
   return list;
 }
 
