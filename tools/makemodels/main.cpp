@@ -1544,18 +1544,20 @@ const std::vector<StoneEntry>& RoadAccessoryCatalogue() {
   return entries;
 }
 
-// Writes every model of `catalogue` into the data folder `dataFolder` ("rock\model") and its
-// description file; the count of models that could not be written.
-int WriteModelLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
-                      const std::vector<StoneEntry>& catalogue) {
+// Writes every model of `catalogue` with `write` into the data folder `dataFolder`
+// ("rock\model") and its description file; the count of models that could not be written.
+template <typename EntryType>
+int WriteLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
+                 const std::vector<EntryType>& catalogue,
+                 bool (*write)(const std::string&, const EntryType&)) {
   std::string nativeFolder = dataFolder;
   std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
   std::filesystem::create_directories(folder / "data" / nativeFolder);
   int failures = 0;
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
-  for (const StoneEntry& entry : catalogue) {
+  for (const EntryType& entry : catalogue) {
     const std::string path = "data\\" + dataFolder + "\\" + entry.file + ".cxm";
-    if (!WriteStoneModel(path, entry)) {
+    if (!write(path, entry)) {
       std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
       ++failures;
     }
@@ -1563,6 +1565,11 @@ int WriteModelLibrary(const std::filesystem::path& folder, const std::string& da
   }
   WriteInf(folder / "data" / nativeFolder / "models.inf", inf);
   return failures;
+}
+
+int WriteModelLibrary(const std::filesystem::path& folder, const std::string& dataFolder,
+                      const std::vector<StoneEntry>& catalogue) {
+  return WriteLibrary(folder, dataFolder, catalogue, &WriteStoneModel);
 }
 
 // The boulders of the rock tool ("rock\model\"), lumps of granite and sandstone the rock
@@ -2255,6 +2262,64 @@ int WriteDownspoutElbows() {
   return failures;
 }
 
+// The light libraries, each folder with its description file and light defaults; the count of
+// models that could not be written.
+int WriteLightLibraries(const std::filesystem::path& folder) {
+  int failures = 0;
+  std::vector<std::pair<std::string, std::vector<std::string>>> lightInfs;
+  for (const LightEntry& entry : LightCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    std::string nativeFolder = entry.folder;
+    std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
+    std::filesystem::create_directories(folder / "data" / nativeFolder);
+    if (!WriteLightModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    auto found = std::find_if(lightInfs.begin(), lightInfs.end(),
+                              [&](const auto& e) { return e.first == nativeFolder; });
+    if (found == lightInfs.end()) {
+      std::string header =
+          "Filename\tCategory\tDisplayName\t_Color\t_Range\t_Angle\t_FixtureShadows";
+      if (entry.snap) header += "\t_SnapToSurface";
+      lightInfs.push_back({nativeFolder, {header}});
+      found = lightInfs.end() - 1;
+    }
+    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                            entry.displayName + "\t" + entry.defaults +
+                            (entry.snap ? std::string("\t") + entry.snap : std::string()));
+  }
+  for (const auto& [nativeFolder, lines] : lightInfs)
+    WriteInf(folder / "data" / nativeFolder / "models.inf", lines);
+  return failures;
+}
+
+// The stone libraries, each folder with its description file; the count of models that could
+// not be written.
+int WriteStoneLibraries(const std::filesystem::path& folder) {
+  int failures = 0;
+  std::vector<std::pair<std::string, std::vector<std::string>>> stoneInfs;
+  for (const StoneEntry& entry : StoneCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    std::filesystem::create_directories(folder / "data" / entry.folder);
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    auto found = std::find_if(stoneInfs.begin(), stoneInfs.end(),
+                              [&](const auto& e) { return e.first == entry.folder; });
+    if (found == stoneInfs.end()) {
+      stoneInfs.push_back({entry.folder, {"Filename\tCategory\tDisplayName"}});
+      found = stoneInfs.end() - 1;
+    }
+    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                            entry.displayName);
+  }
+  for (const auto& [stoneFolder, lines] : stoneInfs)
+    WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
+  return failures;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -2319,93 +2384,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: the tour camera could not be written\n");
     ++failures;
   }
-  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
-  for (const Entry& entry : Catalogue()) {
-    const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
-  }
-  WriteInf(folder / "data" / "accessory" / "garden" / "models.inf", inf);
-  std::filesystem::create_directories(folder / "data" / "part");
-  std::vector<std::string> partInf = {"Filename\tCategory\tDisplayName"};
-  for (const Entry& entry : PartCatalogue()) {
-    const std::string path = std::string("data\\part\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    partInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                      entry.displayName);
-  }
-  WriteInf(folder / "data" / "part" / "models.inf", partInf);
-  std::filesystem::create_directories(folder / "data" / "pool" / "accessory");
-  std::vector<std::string> poolInf = {"Filename\tCategory\tDisplayName"};
-  for (const Entry& entry : PoolAccessoryCatalogue()) {
-    const std::string path = std::string("data\\pool\\accessory\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    poolInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                      entry.displayName);
-  }
-  WriteInf(folder / "data" / "pool" / "accessory" / "models.inf", poolInf);
-  // The light libraries, each folder with its description file and light defaults.
-  std::vector<std::pair<std::string, std::vector<std::string>>> lightInfs;
-  for (const LightEntry& entry : LightCatalogue()) {
-    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
-    std::string nativeFolder = entry.folder;
-    std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
-    std::filesystem::create_directories(folder / "data" / nativeFolder);
-    if (!WriteLightModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    auto found = std::find_if(lightInfs.begin(), lightInfs.end(),
-                              [&](const auto& e) { return e.first == nativeFolder; });
-    if (found == lightInfs.end()) {
-      std::string header =
-          "Filename\tCategory\tDisplayName\t_Color\t_Range\t_Angle\t_FixtureShadows";
-      if (entry.snap) header += "\t_SnapToSurface";
-      lightInfs.push_back({nativeFolder, {header}});
-      found = lightInfs.end() - 1;
-    }
-    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                            entry.displayName + "\t" + entry.defaults +
-                            (entry.snap ? std::string("\t") + entry.snap : std::string()));
-  }
-  std::vector<std::pair<std::string, std::vector<std::string>>> stoneInfs;
-  for (const StoneEntry& entry : StoneCatalogue()) {
-    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
-    std::filesystem::create_directories(folder / "data" / entry.folder);
-    if (!WriteStoneModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    auto found = std::find_if(stoneInfs.begin(), stoneInfs.end(),
-                              [&](const auto& e) { return e.first == entry.folder; });
-    if (found == stoneInfs.end()) {
-      stoneInfs.push_back({entry.folder, {"Filename\tCategory\tDisplayName"}});
-      found = stoneInfs.end() - 1;
-    }
-    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                            entry.displayName);
-  }
-  std::vector<std::string> balusterInf = {"Filename\tCategory\tDisplayName"};
-  std::filesystem::create_directories(folder / "data" / "deck_fence" / "baluster");
-  for (const StoneEntry& entry : BalusterCatalogue()) {
-    const std::string path = std::string("data\\deck_fence\\baluster\\") + entry.file + ".cxm";
-    if (!WriteStoneModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    balusterInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                          entry.displayName);
-  }
-  WriteInf(folder / "data" / "deck_fence" / "baluster" / "models.inf", balusterInf);
+  failures += WriteLibrary(folder, "accessory\\garden", Catalogue(), &WriteModel);
+  failures += WriteLibrary(folder, "part", PartCatalogue(), &WriteModel);
+  failures += WriteLibrary(folder, "pool\\accessory", PoolAccessoryCatalogue(), &WriteModel);
+  failures += WriteLightLibraries(folder);
+  failures += WriteStoneLibraries(folder);
+  failures += WriteModelLibrary(folder, "deck_fence\\baluster", BalusterCatalogue());
   std::filesystem::create_directories(folder / "data" / "deck_fence" / "fence_model");
   for (const StoneEntry& entry : FencePartCatalogue()) {
     const std::string path = std::string("data\\deck_fence\\fence_model\\") + entry.file + ".cxm";
@@ -2414,30 +2398,8 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  std::vector<std::string> capInf = {"Filename\tCategory\tDisplayName"};
-  std::filesystem::create_directories(folder / "data" / "deck_fence" / "postcap");
-  for (const StoneEntry& entry : PostCapCatalogue()) {
-    const std::string path = std::string("data\\deck_fence\\postcap\\") + entry.file + ".cxm";
-    if (!WriteStoneModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    capInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                     entry.displayName);
-  }
-  WriteInf(folder / "data" / "deck_fence" / "postcap" / "models.inf", capInf);
-  std::vector<std::string> gateInf = {"Filename\tCategory\tDisplayName"};
-  std::filesystem::create_directories(folder / "data" / "deck_fence" / "gate");
-  for (const StoneEntry& entry : GateCatalogue()) {
-    const std::string path = std::string("data\\deck_fence\\gate\\") + entry.file + ".cxm";
-    if (!WriteStoneModel(path, entry)) {
-      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
-      ++failures;
-    }
-    gateInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
-                      entry.displayName);
-  }
-  WriteInf(folder / "data" / "deck_fence" / "gate" / "models.inf", gateInf);
+  failures += WriteModelLibrary(folder, "deck_fence\\postcap", PostCapCatalogue());
+  failures += WriteModelLibrary(folder, "deck_fence\\gate", GateCatalogue());
   for (const auto& [sub, catalogue] :
        {std::pair{"", &PanelFenceCatalogue()}, std::pair{"gate", &PanelGateCatalogue()}}) {
     const std::string native =
@@ -2456,10 +2418,6 @@ int main(int argc, char** argv) {
     }
     WriteInf(dir / "models.inf", inf);
   }
-  for (const auto& [stoneFolder, lines] : stoneInfs)
-    WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
-  for (const auto& [nativeFolder, lines] : lightInfs)
-    WriteInf(folder / "data" / nativeFolder / "models.inf", lines);
   std::filesystem::create_directories(folder / "data" / "light" / "profile");
   std::ofstream(folder / "data" / "light" / "profile" / "Wall Wash1.ies", std::ios::binary)
       << WallWashProfile();
