@@ -244,8 +244,8 @@ TreeDef Broadleaf(const char* file, float height, float spread, const char* leaf
   return d;
 }
 
-std::vector<TreeDef> Catalogue() {
-  std::vector<TreeDef> list;
+// Deciduous, weeping, columnar and flowering trees.
+void AddBroadleafTrees(std::vector<TreeDef>& list) {
   // Deciduous shade trees.
   list.push_back(Broadleaf("oak", 360, 180, "leaf_oak", 5, "bark_oak"));
   list.push_back(Broadleaf("maple", 330, 150, "leaf_maple", 6, "default_bark"));
@@ -315,6 +315,10 @@ std::vector<TreeDef> Catalogue() {
     d.trunkPitch = 15;
     list.push_back(d);
   }
+}
+
+// Conifers, palms and shrubs.
+void AddOtherTrees(std::vector<TreeDef>& list) {
   // Conifers: many short, level boughs and needles; evergreen.
   auto conifer = [](const char* file, float height, float spread, const char* needles,
                     const char* bark) {
@@ -431,6 +435,12 @@ std::vector<TreeDef> Catalogue() {
     d.autumn = "leaf_yellow";
     list.push_back(d);
   }
+}
+
+std::vector<TreeDef> Catalogue() {
+  std::vector<TreeDef> list;
+  AddBroadleafTrees(list);
+  AddOtherTrees(list);
   return list;
 }
 
