@@ -574,13 +574,18 @@ Colour BathroomColour(float x, float y, float z, bool night) {
 }
 
 // The fallback and default pictures of materials, the back picture and the photo pictures.
-bool WriteMaterialDefaults(const std::filesystem::path& root) {
+// Writes pictures into the library under `root`; `ok` stays false once one failed.
+struct PictureWriter {
+  const std::filesystem::path& root;
   bool ok = true;
-  auto write = [&](const std::string& path, const ScratchImage& image) {
+  void operator()(const std::string& path, const ScratchImage& image) {
     ok = Write(root, path, image) && ok;
-  };
-  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1};
+  }
+};
 
+// The fallback and default pictures of materials, the back picture and the photo pictures.
+void WriteMaterialDefaults(PictureWriter& write) {
+  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1};
   // The fallback of every failed load: a neutral grey checker that shows it is no material.
   Canvas fallback(64, 64);
   for (uint32_t y = 0; y < 64; ++y)
@@ -588,8 +593,8 @@ bool WriteMaterialDefaults(const std::filesystem::path& root) {
       fallback.At(x, y) =
           ((x / 8 + y / 8) % 2) ? Colour{0.55f, 0.55f, 0.55f, 1} : Colour{0.8f, 0.8f, 0.8f, 1};
   write("data\\default\\default.dds", fallback.ToImage());
-  ok = WriteDefaultBackPicture(root) && ok;
-  ok = WritePhotoPictures(root) && ok;
+  write.ok = WriteDefaultBackPicture(write.root) && write.ok;
+  write.ok = WritePhotoPictures(write.root) && write.ok;
 
   write("data\\default\\default_empty.dds", Solid(4, {0, 0, 0, 0}).ToImage());
   write("data\\default\\default_black.dds", Solid(4, black).ToImage());
@@ -605,6 +610,80 @@ bool WriteMaterialDefaults(const std::filesystem::path& root) {
           NormalMap(
               64, [&](float x, float y) { return grain(x, y) * 3 + speck(x, y) * 1.5f; }, 1.0f));
   }
+
+  {
+    Random random(21);
+    Canvas noise(64, 64), raw(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        noise.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
+        raw.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
+      }
+    write("data\\default\\noise.dds", noise.ToImage());
+    write("data\\default\\noise_raw.dds", raw.ToImage());
+  }
+  {
+    // Ordered dither thresholds (4x4) and the 8x8 Bayer matrix, both in 0..1.
+    const int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    Canvas dither(4, 4);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 4; ++x) {
+        const float t = (static_cast<float>(bayer4[y][x]) + 0.5f) / 16.0f;
+        dither.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\dither.dds", dither.ToImage());
+    Canvas bayer(8, 8);
+    for (uint32_t y = 0; y < 8; ++y)
+      for (uint32_t x = 0; x < 8; ++x) {
+        const int bayer2[2][2] = {{0, 2}, {3, 1}};
+        const int value = 4 * bayer4[y % 4][x % 4] + bayer2[y / 4][x / 4];
+        const float t = (static_cast<float>(value) + 0.5f) / 64.0f;
+        bayer.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\bayerfilter.dds", bayer.ToImage());
+    // Interleaved gradient noise: a cheap, evenly spread threshold per pixel.
+    Canvas dithernoise(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float value = 52.9829189f * std::fmod(0.06711056f * static_cast<float>(x) +
+                                                        0.00583715f * static_cast<float>(y),
+                                                    1.0f);
+        const float t = value - std::floor(value);
+        dithernoise.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\dithernoise.dds", dithernoise.ToImage());
+  }
+  {
+    Canvas back(32, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+        back.At(x, y) =
+            Mix({0.93f, 0.94f, 0.96f, 1}, {0.72f, 0.74f, 0.78f, 1}, static_cast<float>(y) / 31.0f);
+    write("data\\default\\previewback.dds", back.ToImage());
+  }
+  {
+    // What a style without a preview of its own shows in the library: three sample bands of
+    // a swatch on the preview background, in no style's colours.
+    Canvas swatch(200, 200);
+    for (uint32_t y = 0; y < 200; ++y)
+      for (uint32_t x = 0; x < 200; ++x)
+        swatch.At(x, y) =
+            Mix({0.93f, 0.94f, 0.96f, 1}, {0.78f, 0.8f, 0.84f, 1}, static_cast<float>(y) / 199.0f);
+    const Colour bands[3] = {
+        {0.55f, 0.6f, 0.66f, 1}, {0.68f, 0.72f, 0.77f, 1}, {0.8f, 0.83f, 0.87f, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const float top = 44.0f + 38.0f * static_cast<float>(i);
+      swatch.Paint(bands[i], [top](float x, float y) {
+        return std::max({44.0f - x, x - 156.0f, top - y, y - (top + 34.0f)});
+      });
+    }
+    write("data\\default\\default_style_preview.dds", swatch.ToImage());
+  }
+
+}
+
+// The effects' sprites and water pictures.
+void WriteEffectPictures(PictureWriter& write) {
   write("data\\default\\brdf.dds", BrdfTable(32));
   {
     // The glow a lit photo light throws on the photograph: white, fading from the middle to
@@ -740,85 +819,11 @@ bool WriteMaterialDefaults(const std::filesystem::path& root) {
                      0.6f * std::sin(5 * u + 2 * v + 0.4f) + 0.4f * std::sin(7 * v + 3 * u + 2.1f);
             },
             1.0f));
-  {
-    Random random(21);
-    Canvas noise(64, 64), raw(64, 64);
-    for (uint32_t y = 0; y < 64; ++y)
-      for (uint32_t x = 0; x < 64; ++x) {
-        noise.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
-        raw.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
-      }
-    write("data\\default\\noise.dds", noise.ToImage());
-    write("data\\default\\noise_raw.dds", raw.ToImage());
-  }
-  {
-    // Ordered dither thresholds (4x4) and the 8x8 Bayer matrix, both in 0..1.
-    const int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    Canvas dither(4, 4);
-    for (uint32_t y = 0; y < 4; ++y)
-      for (uint32_t x = 0; x < 4; ++x) {
-        const float t = (static_cast<float>(bayer4[y][x]) + 0.5f) / 16.0f;
-        dither.At(x, y) = {t, t, t, 1};
-      }
-    write("data\\default\\dither.dds", dither.ToImage());
-    Canvas bayer(8, 8);
-    for (uint32_t y = 0; y < 8; ++y)
-      for (uint32_t x = 0; x < 8; ++x) {
-        const int bayer2[2][2] = {{0, 2}, {3, 1}};
-        const int value = 4 * bayer4[y % 4][x % 4] + bayer2[y / 4][x / 4];
-        const float t = (static_cast<float>(value) + 0.5f) / 64.0f;
-        bayer.At(x, y) = {t, t, t, 1};
-      }
-    write("data\\default\\bayerfilter.dds", bayer.ToImage());
-    // Interleaved gradient noise: a cheap, evenly spread threshold per pixel.
-    Canvas dithernoise(64, 64);
-    for (uint32_t y = 0; y < 64; ++y)
-      for (uint32_t x = 0; x < 64; ++x) {
-        const float value = 52.9829189f * std::fmod(0.06711056f * static_cast<float>(x) +
-                                                        0.00583715f * static_cast<float>(y),
-                                                    1.0f);
-        const float t = value - std::floor(value);
-        dithernoise.At(x, y) = {t, t, t, 1};
-      }
-    write("data\\default\\dithernoise.dds", dithernoise.ToImage());
-  }
-  {
-    Canvas back(32, 32);
-    for (uint32_t y = 0; y < 32; ++y)
-      for (uint32_t x = 0; x < 32; ++x)
-        back.At(x, y) =
-            Mix({0.93f, 0.94f, 0.96f, 1}, {0.72f, 0.74f, 0.78f, 1}, static_cast<float>(y) / 31.0f);
-    write("data\\default\\previewback.dds", back.ToImage());
-  }
-  {
-    // What a style without a preview of its own shows in the library: three sample bands of
-    // a swatch on the preview background, in no style's colours.
-    Canvas swatch(200, 200);
-    for (uint32_t y = 0; y < 200; ++y)
-      for (uint32_t x = 0; x < 200; ++x)
-        swatch.At(x, y) =
-            Mix({0.93f, 0.94f, 0.96f, 1}, {0.78f, 0.8f, 0.84f, 1}, static_cast<float>(y) / 199.0f);
-    const Colour bands[3] = {
-        {0.55f, 0.6f, 0.66f, 1}, {0.68f, 0.72f, 0.77f, 1}, {0.8f, 0.83f, 0.87f, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const float top = 44.0f + 38.0f * static_cast<float>(i);
-      swatch.Paint(bands[i], [top](float x, float y) {
-        return std::max({44.0f - x, x - 156.0f, top - y, y - (top + 34.0f)});
-      });
-    }
-    write("data\\default\\default_style_preview.dds", swatch.ToImage());
-  }
-
-  return ok;
 }
 
-// Lines, markers, icons, masks and strips of the interface.
-bool WriteInterfacePictures(const std::filesystem::path& root) {
-  bool ok = true;
-  auto write = [&](const std::string& path, const ScratchImage& image) {
-    ok = Write(root, path, image) && ok;
-  };
-  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1}, dark = {0.1f, 0.1f, 0.1f, 1};
+// Lines, markers and the camera-tour icons of the interface.
+void WriteInterfaceMarks(PictureWriter& write) {
+  const Colour white = {1, 1, 1, 1}, dark = {0.1f, 0.1f, 0.1f, 1};
   // Lines and markers of the interface.
   // The highlight line is white: the caller's colour tints it.
   write("data\\ui\\litline.dds", LineStrip({1, 1, 1, 1}, false));
@@ -930,6 +935,11 @@ bool WriteInterfacePictures(const std::filesystem::path& root) {
     write("data\\ui\\tervalocam\\icon_text.dds", text.ToImage());
   }
 
+}
+
+// The camera-tour masks, the navigation wheel, bulbs, dash strips and the filters' media.
+void WriteInterfaceWheels(PictureWriter& write) {
+  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1};
   // Camera-tour transition masks: white is the new picture's share. The wipes' soft edges run
   // from white on the side already covered to black; the shapes fill their square.
   {
@@ -1057,15 +1067,10 @@ bool WriteInterfacePictures(const std::filesystem::path& root) {
   write("data\\default\\renderstyle_painting.dds", PaintingMedium());
   write("data\\default\\renderstyle_watercolor.dds", WatercolourMedium());
 
-  return ok;
 }
 
 // Default cube maps and environments, the blinds and the rooms behind windows.
-bool WriteEnvironmentPictures(const std::filesystem::path& root) {
-  bool ok = true;
-  auto write = [&](const std::string& path, const ScratchImage& image) {
-    ok = Write(root, path, image) && ok;
-  };
+void WriteEnvironmentPictures(PictureWriter& write) {
   // Default cube maps: an open sky over ground, black, and a soft studio for previews.
   write("data\\default\\default_cube.dds", Cube(16, [](float, float y, float) {
           const Colour ground = {0.33f, 0.3f, 0.26f, 1}, horizon = {0.78f, 0.82f, 0.88f, 1},
@@ -1097,7 +1102,7 @@ bool WriteEnvironmentPictures(const std::filesystem::path& root) {
       return Mix(sky, glow, std::min(1.0f, halo * (y < 0 ? 0.2f : 1.0f)));
     });
     ScratchImage compressed;
-    ok = CompressPicture(cube, pf::kBC1Unorm, &compressed) && ok;
+    write.ok = CompressPicture(cube, pf::kBC1Unorm, &compressed) && write.ok;
     write(path, compressed);
   };
   environment("data\\sky\\default_env_day.dds", {0.28f, 0.47f, 0.82f, 1}, {0.78f, 0.84f, 0.92f, 1},
@@ -1158,19 +1163,21 @@ bool WriteEnvironmentPictures(const std::filesystem::path& root) {
       return BathroomColour(x, y, z, night);
     });
     ScratchImage compressed;
-    ok = CompressPicture(room, pf::kBC1Unorm, &compressed) && ok;
+    write.ok = CompressPicture(room, pf::kBC1Unorm, &compressed) && write.ok;
     write(night ? "data\\building\\window\\facade\\night\\Bathroom1_night.dds"
                 : "data\\building\\window\\facade\\Bathroom1.dds",
           compressed);
   }
-  return ok;
 }
 
 bool WriteAll(const std::filesystem::path& root) {
-  bool ok = WriteMaterialDefaults(root);
-  ok = WriteInterfacePictures(root) && ok;
-  ok = WriteEnvironmentPictures(root) && ok;
-  return ok;
+  PictureWriter write{root};
+  WriteMaterialDefaults(write);
+  WriteEffectPictures(write);
+  WriteInterfaceMarks(write);
+  WriteInterfaceWheels(write);
+  WriteEnvironmentPictures(write);
+  return write.ok;
 }
 
 }  // namespace
