@@ -451,7 +451,7 @@ struct MaterialAdder {
   }
 };
 
-// Grass, soil, mulch, gravel, pavers, brick, flagstone and concrete.
+// Grass, soil, mulch and gravel.
 void AddGroundMaterials(std::vector<MaterialDef>& list) {
   const MaterialAdder add{list};
   const auto& [terrain, region, board, rock, metal, bark] = kFolders;
@@ -517,6 +517,13 @@ void AddGroundMaterials(std::vector<MaterialDef>& list) {
     s.colour = Scale(s.colour, 0.85f + 0.3f * Smooth(0.0f, 0.2f, grit.f2 - grit.f1));
     return s;
   });
+
+}
+
+// Pavers, brick, flagstone and concrete.
+void AddPavingMaterials(std::vector<MaterialDef>& list) {
+  const MaterialAdder add{list};
+  const auto& [terrain, region, board, rock, metal, bark] = kFolders;
 
   // Pavers.
   add(region, "paver_square", "Betonová dlažba čtvercová", "Dlažba", "48", true, false,
@@ -755,6 +762,7 @@ void AddBuiltMaterials(std::vector<MaterialDef>& list) {
 std::vector<MaterialDef> Library() {
   std::vector<MaterialDef> list;
   AddGroundMaterials(list);
+  AddPavingMaterials(list);
   AddBuiltMaterials(list);
   return list;
 }
