@@ -28,10 +28,28 @@ struct CameraCase {
   std::function<void(ViewTest& t, View& view, const Point3& eye0, const Point3& target0)> run;
 };
 
-TEST_F(ViewTest, CameraOperations) {
-  // The view ranges over the terrain's lot, which covers the drawing (3000 x 3000 inches).
-  terrain->tileSize = 300.0f;
-  scene->BuildGrid();
+// Runs each case from its own camera over the terrain's lot, which covers the drawing
+// (3000 x 3000 inches).
+class ViewCameraTest : public ViewTest {
+ protected:
+  void RunCases(const CameraCase* cases, size_t count) {
+    terrain->tileSize = 300.0f;
+    scene->BuildGrid();
+    for (size_t i = 0; i < count; ++i) {
+      const CameraCase& c = cases[i];
+      SCOPED_TRACE(c.name);
+      settings.ZoomIntoPersp = false;
+      viewport.jump = {};
+      view.SetCamera(c.kind, c.eye, c.target);
+      view.UpdateLayout();
+      const Point3 eye0 = view.CurrentRecord().eye;
+      const Point3 target0 = view.CurrentRecord().target;
+      c.run(*this, view, eye0, target0);
+    }
+  }
+};
+
+TEST_F(ViewCameraTest, Drags) {
   const CameraCase cases[] = {
       {"a 100-pixel plan pan moves the camera 100 * eye.y / H * 2 against the drag",
        View::kPlan,
@@ -95,6 +113,12 @@ TEST_F(ViewTest, CameraOperations) {
          EXPECT_EQ(view.CurrentRecord().eye, eye0);
          EXPECT_EQ(view.CurrentRecord().target, target0);
        }},
+  };
+  RunCases(cases, std::size(cases));
+}
+
+TEST_F(ViewCameraTest, Zooms) {
+  const CameraCase cases[] = {
       {"zooming past the target puts it 120 beyond the new eye",
        View::kPerspective,
        {1500, 100, 0},
@@ -160,6 +184,12 @@ TEST_F(ViewTest, CameraOperations) {
          view.ZoomToBox(MakeBox(300, -80, 300, 400, -40, 400));
          EXPECT_NEAR(view.CurrentRecord().target.y, 0.0f, 0.5f);
        }},
+  };
+  RunCases(cases, std::size(cases));
+}
+
+TEST_F(ViewCameraTest, LimitsAndPicks) {
+  const CameraCase cases[] = {
       {"the plan target stops at 4W",
        View::kPlan,
        {1500, 400, 1500},
@@ -220,16 +250,7 @@ TEST_F(ViewTest, CameraOperations) {
          EXPECT_NEAR(out.y, 0.0f, 0.01f);
        }},
   };
-  for (const CameraCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    settings.ZoomIntoPersp = false;
-    viewport.jump = {};
-    view.SetCamera(c.kind, c.eye, c.target);
-    view.UpdateLayout();
-    const Point3 eye0 = view.CurrentRecord().eye;
-    const Point3 target0 = view.CurrentRecord().target;
-    c.run(*this, view, eye0, target0);
-  }
+  RunCases(cases, std::size(cases));
 }
 
 TEST_F(ViewTest, SettingTheCurrentCameraAgainDoesNothing) {
