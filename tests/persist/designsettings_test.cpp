@@ -208,22 +208,10 @@ void SetDesignFields(Settings& s) {
   s.Location.sunset = 20.75f;
 }
 
-TEST_F(DesignSettingsTest, RoundTripIsExact) {
-  SetDesignFields(s());
-  paused_ = true;
-  const std::vector<std::string> lines = Save();
-  EXPECT_EQ(lines.front(), "[Settings]=606");
-  EXPECT_EQ(lines[1], "MovieRes=640,480");
-  EXPECT_EQ(lines.back(), "Sunset=20.75");
-  paused_ = false;
-  orientation_ = -1;
-  Settings& expected = *new Settings;  // owned below; holds the same values set directly
-  std::unique_ptr<Settings> keep(&expected);
-  SetDesignFields(expected);
-  LogCapture log;
-  EXPECT_EQ(Load(lines), "");
-  Settings& r = s();
 #define EXPECT_SAME(field) EXPECT_EQ(r.field, expected.field) << #field
+
+// The walkthrough, snapping, sound, compass, print, photo-light and plan-shadow fields.
+void ExpectSameCameraAndPrintFields(const Settings& r, const Settings& expected) {
   EXPECT_SAME(MovieRes);
   EXPECT_SAME(TWViewFactors);
   EXPECT_SAME(TWViewWalkHeight);
@@ -287,6 +275,10 @@ TEST_F(DesignSettingsTest, RoundTripIsExact) {
   EXPECT_SAME(AddSkyline);
   EXPECT_SAME(SkylineSize);
   EXPECT_SAME(SkylineAngle);
+}
+
+// The sky, movie, render-pass, effect, snow, colour, drawing-export and location fields.
+void ExpectSameLookFields(const Settings& r, const Settings& expected) {
   EXPECT_SAME(TWWalkSpeed);
   EXPECT_SAME(TWRunSpeed);
   EXPECT_SAME(HourOfDay);
@@ -354,7 +346,27 @@ TEST_F(DesignSettingsTest, RoundTripIsExact) {
   EXPECT_SAME(Location.tzName);
   EXPECT_SAME(Location.sunrise);
   EXPECT_SAME(Location.sunset);
+}
+
 #undef EXPECT_SAME
+
+TEST_F(DesignSettingsTest, RoundTripIsExact) {
+  SetDesignFields(s());
+  paused_ = true;
+  const std::vector<std::string> lines = Save();
+  EXPECT_EQ(lines.front(), "[Settings]=606");
+  EXPECT_EQ(lines[1], "MovieRes=640,480");
+  EXPECT_EQ(lines.back(), "Sunset=20.75");
+  paused_ = false;
+  orientation_ = -1;
+  Settings& expected = *new Settings;  // owned below; holds the same values set directly
+  std::unique_ptr<Settings> keep(&expected);
+  SetDesignFields(expected);
+  LogCapture log;
+  EXPECT_EQ(Load(lines), "");
+  Settings& r = s();
+  ExpectSameCameraAndPrintFields(r, expected);
+  ExpectSameLookFields(r, expected);
   EXPECT_EQ(log.Count(), 0u);
   // Forced values, and the alpha of the grid colours.
   EXPECT_FALSE(r.SnapEnabled);
