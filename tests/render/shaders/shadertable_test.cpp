@@ -260,59 +260,101 @@ TEST_F(ShaderTableTest, ProgramsPresentAndRebuildReplaces) {
   EXPECT_EQ(GetShader(0)->children.size(), 25u);
 }
 
-// Entries draw with the depth, stencil, blend and rasterizer states the table gives them: a
-// probe program (a triangle over the whole target, its colour, depth and winding from a
-// block) drawn through each entry's pipeline over a known background, depth and stencil.
-TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
-  namespace gpu = platform::gpu;
-  const char* block =
-      "#version 450 core\n"
-      "layout(std140, binding = 7) uniform Probe { vec4 colour; vec4 shape; };\n";
-  const std::string vertex = std::string(block) +
-                             "void main() {\n"
-                             "  vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0,"
-                             " gl_VertexID == 1 ? 3.0 : -1.0);\n"
-                             "  if (shape.y > 0.5) p.x = -p.x;\n"
-                             "  gl_Position = vec4(p, shape.x, 1.0);\n"
-                             "}\n";
-  const std::string fragment =
-      std::string(block) + "out vec4 outColour;\nvoid main() { outColour = colour; }\n";
-  std::string log;
-  gpu::Program probe = gpu::CreateProgram(vertex, fragment, &log);
-  ASSERT_TRUE(probe) << log;
-  gpu::Buffer probeBlock = gpu::CreateBuffer(32, gpu::BufferUsage::kDefault, nullptr);
-  gpu::Texture colourTexture =
-      gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget});
-  gpu::Texture depthTexture = gpu::CreateTexture(
-      {gpu::Format::kR24G8Typeless, 4, 4, gpu::kBindDepthStencil | gpu::kBindShaderResource});
-  gpu::View colour =
-      gpu::View::Create(colourTexture, gpu::ViewKind::kRenderTarget, gpu::Format::kR8G8B8A8Unorm);
-  gpu::View depth =
-      gpu::View::Create(depthTexture, gpu::ViewKind::kDepthStencil, gpu::Format::kD24UnormS8Uint);
-  ASSERT_TRUE(probeBlock && colour && depth);
-  const gpu::View* colours[] = {&colour};
-  ASSERT_EQ(gpu::SetRenderTargets(colours, &depth), gpu::Status::kOk);
-  gpu::SetViewport(0, 0, 4, 4, 0, 1);
+namespace gpu = platform::gpu;
 
-  using Colour = std::array<float, 4>;
-  struct Draw {
-    int entry;
-    uint32_t reference;
-    Colour colour;
-    float depth;
-    bool reversed;  // counter-clockwise on screen
-  };
-  struct Case {
-    const char* what;
-    Colour background;
-    float depth;
-    uint8_t stencil;
-    std::vector<Draw> draws;
-    std::array<int, 4> expected;
-  };
-  const Colour red = {1, 0, 0, 1}, green = {0, 1, 0, 1}, blue = {0, 0, 1, 1};
-  const Colour halfRed = {1, 0, 0, 0.5f}, yellowClear = {1, 1, 0, 0};
-  const Case cases[] = {
+using ProbeColour = std::array<float, 4>;
+struct ProbeDraw {
+  int entry;
+  uint32_t reference;
+  ProbeColour colour;
+  float depth;
+  bool reversed;  // counter-clockwise on screen
+};
+struct ProbeCase {
+  const char* what;
+  ProbeColour background;
+  float depth;
+  uint8_t stencil;
+  std::vector<ProbeDraw> draws;
+  std::array<int, 4> expected;
+};
+const ProbeColour red = {1, 0, 0, 1}, green = {0, 1, 0, 1}, blue = {0, 0, 1, 1};
+const ProbeColour halfRed = {1, 0, 0, 0.5f}, yellowClear = {1, 1, 0, 0};
+
+// A probe program (a triangle over the whole target, its colour, depth and winding from a
+// block) drawn through each entry's pipeline over a known background, depth and stencil of a
+// 4 x 4 target.
+class ShaderStateTest : public ShaderTableTest {
+ protected:
+  void SetUp() override {
+    ShaderTableTest::SetUp();
+    const char* block =
+        "#version 450 core\n"
+        "layout(std140, binding = 7) uniform Probe { vec4 colour; vec4 shape; };\n";
+    const std::string vertex = std::string(block) +
+                               "void main() {\n"
+                               "  vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0,"
+                               " gl_VertexID == 1 ? 3.0 : -1.0);\n"
+                               "  if (shape.y > 0.5) p.x = -p.x;\n"
+                               "  gl_Position = vec4(p, shape.x, 1.0);\n"
+                               "}\n";
+    const std::string fragment =
+        std::string(block) + "out vec4 outColour;\nvoid main() { outColour = colour; }\n";
+    std::string log;
+    probe_ = gpu::CreateProgram(vertex, fragment, &log);
+    ASSERT_TRUE(probe_) << log;
+    probeBlock_ = gpu::CreateBuffer(32, gpu::BufferUsage::kDefault, nullptr);
+    colourTexture_ = gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget});
+    depthTexture_ = gpu::CreateTexture(
+        {gpu::Format::kR24G8Typeless, 4, 4, gpu::kBindDepthStencil | gpu::kBindShaderResource});
+    colour_ = gpu::View::Create(colourTexture_, gpu::ViewKind::kRenderTarget,
+                                gpu::Format::kR8G8B8A8Unorm);
+    depth_ = gpu::View::Create(depthTexture_, gpu::ViewKind::kDepthStencil,
+                               gpu::Format::kD24UnormS8Uint);
+    ASSERT_TRUE(probeBlock_ && colour_ && depth_);
+    const gpu::View* colours[] = {&colour_};
+    ASSERT_EQ(gpu::SetRenderTargets(colours, &depth_), gpu::Status::kOk);
+    gpu::SetViewport(0, 0, 4, 4, 0, 1);
+  }
+
+  void TearDown() override {
+    gpu::SetRenderTargets({}, nullptr);
+    RenderPass::Apply(&device().DefaultPass());
+    ShaderTableTest::TearDown();
+  }
+
+  void Run(const ProbeCase* cases, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+      const ProbeCase& c = cases[k];
+      SCOPED_TRACE(c.what);
+      gpu::ClearRenderTarget(colour_, c.background.data());
+      gpu::ClearDepthStencil(depth_, c.depth, c.stencil);
+      for (const ProbeDraw& draw : c.draws) {
+        const float values[8] = {draw.colour[0], draw.colour[1], draw.colour[2],
+                                 draw.colour[3], draw.depth,     draw.reversed ? 1.0f : 0.0f};
+        gpu::UpdateBuffer(probeBlock_, 0, values, sizeof(values));
+        GetShader(draw.entry)->BindPipeline(draw.reference);
+        gpu::UseProgram(probe_);
+        gpu::BindUniformBuffer(7, probeBlock_, 0, sizeof(values));
+        gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+      }
+      std::array<uint8_t, 4> pixel{};
+      ASSERT_TRUE(gpu::ReadPixels(colour_, 2, 2, 1, 1, std::as_writable_bytes(std::span(pixel))));
+      for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pixel[i], c.expected[i], 1) << "channel " << i;
+    }
+  }
+
+  gpu::Program probe_;
+  gpu::Buffer probeBlock_;
+  gpu::Texture colourTexture_;
+  gpu::Texture depthTexture_;
+  gpu::View colour_;
+  gpu::View depth_;
+};
+
+// Entries draw with the blend states and colour masks the table gives them.
+TEST_F(ShaderStateTest, EntriesBlendAndMaskAsTheTableSays) {
+  const ProbeCase cases[] = {
       {"opaque", blue, 1, 0, {{141, 0, halfRed, 0.5f, false}}, {255, 0, 0, 128}},
       {"alpha blending", blue, 1, 0, {{156, 0, halfRed, 0.5f, false}}, {128, 0, 128, 191}},
       {"colour blended, destination alpha kept",
@@ -349,6 +391,13 @@ TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
       {"alpha only", blue, 1, 0, {{153, 0, yellowClear, 0.5f, false}}, {0, 0, 255, 0}},
       {"green and alpha only", blue, 1, 0, {{154, 0, yellowClear, 0.5f, false}}, {0, 255, 255, 0}},
       {"no colour writes", blue, 1, 0, {{164, 0, red, 0.5f, false}}, {0, 0, 255, 255}},
+  };
+  Run(cases, std::size(cases));
+}
+
+// Entries draw with the depth, stencil and rasterizer states the table gives them.
+TEST_F(ShaderStateTest, EntriesTestDepthStencilAndWindingAsTheTableSays) {
+  const ProbeCase cases[] = {
       {"no depth test", blue, 0, 0, {{141, 0, red, 0.5f, false}}, {255, 0, 0, 255}},
       {"depth tested without writes",
        blue,
@@ -397,25 +446,7 @@ TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
        {255, 0, 0, 255}},
       {"mesh programs cull back faces", blue, 1, 0, {{92, 0, red, 0.5f, true}}, {0, 0, 255, 255}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    gpu::ClearRenderTarget(colour, c.background.data());
-    gpu::ClearDepthStencil(depth, c.depth, c.stencil);
-    for (const Draw& draw : c.draws) {
-      const float values[8] = {draw.colour[0], draw.colour[1], draw.colour[2],
-                               draw.colour[3], draw.depth,     draw.reversed ? 1.0f : 0.0f};
-      gpu::UpdateBuffer(probeBlock, 0, values, sizeof(values));
-      GetShader(draw.entry)->BindPipeline(draw.reference);
-      gpu::UseProgram(probe);
-      gpu::BindUniformBuffer(7, probeBlock, 0, sizeof(values));
-      gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
-    }
-    std::array<uint8_t, 4> pixel{};
-    ASSERT_TRUE(gpu::ReadPixels(colour, 2, 2, 1, 1, std::as_writable_bytes(std::span(pixel))));
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pixel[i], c.expected[i], 1) << "channel " << i;
-  }
-  gpu::SetRenderTargets({}, nullptr);
-  RenderPass::Apply(&device().DefaultPass());
+  Run(cases, std::size(cases));
 }
 
 }  // namespace
