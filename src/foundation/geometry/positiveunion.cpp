@@ -540,123 +540,124 @@ struct TracedRegion {
 };
 constexpr size_t kMaxRegions = 2;
 
-// The sweep shared by the union and the clips: the boundaries of up to two regions from one
-// sweep. With `heightAt`, the points of set 1 and every crossing take their y from it. On
-// failure every result is left untouched.
-bool SweepRegion(std::initializer_list<ContourSet> sets,
-                 std::initializer_list<TracedRegion> regions,
-                 const std::function<float(float, float)>* heightAt) {
-  if (regions.size() > kMaxRegions) return false;
-  auto clearResults = [&] {
-    for (const TracedRegion& region : regions) region.result->clear();
-  };
-  thread_local SweepScratch scratch;
-  struct Release {
-    ~Release() {
-      if (scratch.Bytes() > kKeptScratchBytes) scratch = SweepScratch{};
+// One sweep over the contours of up to two winding sets: the edges snapped to the grid, split
+// where they cross, ordered and merged, then swept so that each edge knows the winding above it
+// and the vertices at its ends. Works in the thread's scratch lists.
+class RegionSweep {
+ public:
+  enum class Input { kBad, kEmpty, kEdges };
+
+  RegionSweep(SweepScratch& scratch, const std::function<float(float, float)>* heightAt)
+      : s_(scratch), heightAt_(heightAt) {}
+
+  // The input points in one list, reversed sets reversed, snapped into edges.
+  Input Read(std::initializer_list<ContourSet> sets) {
+    s_.points.clear();
+    s_.pointSet.clear();
+    contours_.clear();
+    constexpr double kHuge = std::numeric_limits<double>::infinity();
+    double minX = kHuge, maxX = -kHuge, minZ = kHuge, maxZ = -kHuge;
+    for (const ContourSet& input : sets) {
+      const bool reversed = input.reversed;
+      for (const std::vector<Point3>& contour : *input.contours) {
+        const size_t first = s_.points.size();
+        for (size_t i = 0; i < contour.size(); ++i) {
+          const Point3& p = reversed ? contour[contour.size() - 1 - i] : contour[i];
+          if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return Input::kBad;
+          minX = std::min<double>(minX, p.x);
+          maxX = std::max<double>(maxX, p.x);
+          minZ = std::min<double>(minZ, p.z);
+          maxZ = std::max<double>(maxZ, p.z);
+          s_.points.push_back(&p);
+          s_.pointSet.push_back(static_cast<uint8_t>(input.set));
+        }
+        contours_.push_back({first, s_.points.size(), input.set});
+      }
     }
-  } release;
-  // The input points in one list, reversed sets reversed, and the box around them.
-  std::vector<const Point3*>& points = scratch.points;
-  std::vector<uint8_t>& pointSet = scratch.pointSet;
-  points.clear();
-  pointSet.clear();
+    const double extent = std::max(maxX - minX, maxZ - minZ) / 2;
+    if (s_.points.empty() || !(extent > 0)) return Input::kEmpty;
+    // u along x, v against z: positive winding about +Y is then anticlockwise in (u, v). A
+    // scale by a power of two about the origin keeps input points that lie on a common line or
+    // lattice exactly so on the grid (every float but the tiniest maps without rounding).
+    const double reach = std::max({-minX, maxX, -minZ, maxZ});
+    scale_ = std::ldexp(1.0, static_cast<int>(std::floor(std::log2(kGridHalfRange / reach))));
+    MakeEdges();
+    return s_.edges.empty() ? Input::kEmpty : Input::kEdges;
+  }
+
+  // Splits the edges where they cross, orders and merges them, and sweeps; false when the
+  // splitting does not settle or the sweep line cannot order its edges.
+  bool Sweep() {
+    std::vector<uint8_t>& fresh = s_.fresh;
+    fresh.assign(s_.edges.size(), 1);
+    s_.split.pieces.clear();
+    int pass = 0;
+    while (SplitPass(s_.edges, fresh, s_.split)) {
+      if (++pass == kMaxPasses) return false;
+    }
+    OrderAndMerge();
+    return SweepLine();
+  }
+
+  bool Trace(bool (*inside)(const Winding&), std::vector<std::vector<Point3>>& out);
+
+ private:
   struct Contour {
     size_t first;
     size_t last;
     int set;
   };
-  std::vector<Contour> contours;
-  constexpr double kHuge = std::numeric_limits<double>::infinity();
-  double minX = kHuge, maxX = -kHuge, minZ = kHuge, maxZ = -kHuge;
-  for (const ContourSet& input : sets) {
-    const bool reversed = input.reversed;
-    for (const std::vector<Point3>& contour : *input.contours) {
-      const size_t first = points.size();
-      for (size_t i = 0; i < contour.size(); ++i) {
-        const Point3& p = reversed ? contour[contour.size() - 1 - i] : contour[i];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-        minX = std::min<double>(minX, p.x);
-        maxX = std::max<double>(maxX, p.x);
-        minZ = std::min<double>(minZ, p.z);
-        maxZ = std::max<double>(maxZ, p.z);
-        points.push_back(&p);
-        pointSet.push_back(static_cast<uint8_t>(input.set));
+
+  End ToEnd(size_t i) const {
+    const Point3& p = *s_.points[i];
+    // 0.0 - z: a zero z stays +0 on the grid.
+    return End{{RoundToGrid(p.x * scale_), RoundToGrid((0.0 - p.z) * scale_)},
+               static_cast<int32_t>(i), p.y};
+  }
+
+  void MakeEdges() {
+    std::vector<Edge>& edges = s_.edges;
+    edges.clear();
+    edges.reserve(s_.points.size());
+    for (const Contour& c : contours_) {
+      if (c.last - c.first < 2) continue;
+      Winding one;
+      one.of[c.set] = 1;
+      // Each point snapped once, as the end of one edge and the start of the next.
+      const End first = ToEnd(c.first);
+      End from = first;
+      for (size_t i = c.first + 1; i <= c.last; ++i) {
+        const End to = i < c.last ? ToEnd(i) : first;
+        PushEdge(from, to, one, edges);
+        from = to;
       }
-      contours.push_back({first, points.size(), input.set});
     }
   }
-  const double extent = std::max(maxX - minX, maxZ - minZ) / 2;
-  if (points.empty() || !(extent > 0)) {
-    clearResults();
-    return true;
-  }
-  // u along x, v against z: positive winding about +Y is then anticlockwise in (u, v). A scale
-  // by a power of two about the origin keeps input points that lie on a common line or lattice
-  // exactly so on the grid (every float but the tiniest maps without rounding).
-  const double reach = std::max({-minX, maxX, -minZ, maxZ});
-  const double scale =
-      std::ldexp(1.0, static_cast<int>(std::floor(std::log2(kGridHalfRange / reach))));
-  const double centreX = 0, centreZ = 0;
-  auto toEnd = [&](size_t i) {
-    const Point3& p = *points[i];
-    return End{{RoundToGrid((p.x - centreX) * scale), RoundToGrid((centreZ - p.z) * scale)},
-               static_cast<int32_t>(i),
-               p.y};
-  };
 
-  std::vector<Edge>& edges = scratch.edges;
-  edges.clear();
-  edges.reserve(points.size());
-  for (const Contour& c : contours) {
-    if (c.last - c.first < 2) continue;
-    Winding one;
-    one.of[c.set] = 1;
-    // Each point snapped once, as the end of one edge and the start of the next.
-    const End first = toEnd(c.first);
-    End from = first;
-    for (size_t i = c.first + 1; i <= c.last; ++i) {
-      const End to = i < c.last ? toEnd(i) : first;
-      PushEdge(from, to, one, edges);
-      from = to;
-    }
-  }
-  if (edges.empty()) {
-    clearResults();
-    return true;
-  }
-
-  std::vector<uint8_t>& fresh = scratch.fresh;
-  fresh.assign(edges.size(), 1);
-  scratch.split.pieces.clear();
-  int pass = 0;
-  while (SplitPass(edges, fresh, scratch.split)) {
-    if (++pass == kMaxPasses) return false;
-  }
   // The edges in the order the sweep meets them (by lower end, then lowest first, so that equal
   // edges come together), equal ones merged: sorting numbers moves less than sorting edges.
-  std::vector<uint32_t>& starts = scratch.starts;
-  std::vector<uint32_t>& ends = scratch.ends;
-  std::vector<Keyed>& keyed = scratch.keyed;
-  keyed.resize(edges.size());
-  for (uint32_t i = 0; i < edges.size(); ++i) keyed[i] = {OrderKey(edges[i].a.g), i};
-  SortByKey(keyed, scratch.keyedSpare, scratch.bucketEnds, starts);
-  // Edges from one point: the lowest first, then the shorter.
-  for (size_t k = 1; k < starts.size(); ++k) {
-    if (keyed[k].key != keyed[k - 1].key) continue;
-    const uint32_t i = starts[k];
-    size_t m = k;
-    for (; m > 0 && keyed[m - 1].key == keyed[k].key; --m) {
-      const Edge& e = edges[i];
-      const Edge& f = edges[starts[m - 1]];
-      const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
-      if (!(o > 0 || (o == 0 && e.b.g < f.b.g))) break;
-      starts[m] = starts[m - 1];
+  void OrderAndMerge() {
+    std::vector<Edge>& edges = s_.edges;
+    std::vector<uint32_t>& starts = s_.starts;
+    std::vector<Keyed>& keyed = s_.keyed;
+    keyed.resize(edges.size());
+    for (uint32_t i = 0; i < edges.size(); ++i) keyed[i] = {OrderKey(edges[i].a.g), i};
+    SortByKey(keyed, s_.keyedSpare, s_.bucketEnds, starts);
+    // Edges from one point: the lowest first, then the shorter.
+    for (size_t k = 1; k < starts.size(); ++k) {
+      if (keyed[k].key != keyed[k - 1].key) continue;
+      const uint32_t i = starts[k];
+      size_t m = k;
+      for (; m > 0 && keyed[m - 1].key == keyed[k].key; --m) {
+        const Edge& e = edges[i];
+        const Edge& f = edges[starts[m - 1]];
+        const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
+        if (!(o > 0 || (o == 0 && e.b.g < f.b.g))) break;
+        starts[m] = starts[m - 1];
+      }
+      starts[m] = i;
     }
-    starts[m] = i;
-  }
-  {
-    std::vector<Edge>& merged = scratch.split.next;
+    std::vector<Edge>& merged = s_.split.next;
     merged.clear();
     for (size_t k = 0; k < starts.size();) {
       Edge e = edges[starts[k]];
@@ -671,154 +672,207 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
     edges.swap(merged);
   }
 
-  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
-  // starting there join it, lowest first, each with the winding above the edge below it.
-  const size_t n = edges.size();
-  starts.resize(n);
-  for (uint32_t i = 0; i < n; ++i) starts[i] = i;
-  keyed.resize(n);
-  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(edges[i].b.g), i};
-  SortByKey(keyed, scratch.keyedSpare, scratch.bucketEnds, ends);
+  // At each vertex in (u, v) order the edges ending there leave the line and those starting
+  // there join it, lowest first, each with the winding above the edge below it.
+  bool SweepLine() {
+    const std::vector<Edge>& edges = s_.edges;
+    std::vector<uint32_t>& starts = s_.starts;
+    std::vector<uint32_t>& ends = s_.ends;
+    n_ = edges.size();
+    const size_t n = n_;
+    starts.resize(n);
+    for (uint32_t i = 0; i < n; ++i) starts[i] = i;
+    s_.keyed.resize(n);
+    for (uint32_t i = 0; i < n; ++i) s_.keyed[i] = {OrderKey(edges[i].b.g), i};
+    SortByKey(s_.keyed, s_.keyedSpare, s_.bucketEnds, ends);
 
-  // The line holds few edges at a time for outlines (a line across one meets it a few times):
-  // then a sorted array, searched by halves and moved whole on each change, costs less than a
-  // tree. Past kArrayLine edges the line moves into the tree for good.
-  std::vector<uint32_t>& array = scratch.lineArray;
-  array.clear();
-  bool inTree = false;
-  const BelowInSweep below{edges.data()};
-  std::pmr::monotonic_buffer_resource arena;
-  Line line(below, &arena);
-  std::vector<Line::iterator>& place = scratch.place;
-  std::vector<Winding>& windAbove = scratch.windAbove;
-  std::vector<uint32_t>& startVertex = scratch.startVertex;
-  std::vector<uint32_t>& endVertex = scratch.endVertex;
-  windAbove.resize(n);
-  startVertex.resize(n);
-  endVertex.resize(n);
-  uint32_t vertex = 0;
-  for (size_t s = 0, e = 0; s < n || e < n; ++vertex) {
-    const GridPoint at = (e < n && (s == n || edges[ends[e]].b.g < edges[starts[s]].a.g))
-                             ? edges[ends[e]].b.g
-                             : edges[starts[s]].a.g;
-    for (; e < n && edges[ends[e]].b.g == at; ++e) {
-      endVertex[ends[e]] = vertex;
-      if (inTree) {
-        line.erase(place[ends[e]]);
-      } else {
-        const auto it = std::find(array.begin(), array.end(), ends[e]);
-        if (it == array.end()) return false;
-        array.erase(it);
-      }
-    }
-    for (; s < n && edges[starts[s]].a.g == at; ++s) {
-      const uint32_t i = starts[s];
-      startVertex[i] = vertex;
-      if (!inTree && array.size() >= kArrayLine) {
-        place.resize(n);
-        for (const uint32_t k : array) place[k] = line.insert(line.end(), k);
-        inTree = true;
-      }
-      uint32_t under = kNoEdge;
-      if (inTree) {
-        const auto [it, inserted] = line.insert(i);
-        if (!inserted) return false;
-        place[i] = it;
-        if (it != line.begin()) under = *std::prev(it);
-      } else {
-        const auto it = std::lower_bound(array.begin(), array.end(), i, below);
-        // An edge the order cannot tell from one already there (as the tree refuses it).
-        if (it != array.end() && !below(i, *it)) return false;
-        if (it != array.begin()) under = *std::prev(it);
-        array.insert(it, i);
-      }
-      windAbove[i] = (under == kNoEdge ? Winding{} : windAbove[under]) + edges[i].wind;
-    }
-  }
-
-  // Boundary edges run with the region on their left: along the edge when it lies above. The
-  // winding below an edge is what lies above it less what the edge adds.
-  auto trace = [&](bool (*inside)(const Winding&), std::vector<std::vector<Point3>>& out) {
-    std::vector<BoundaryEdge>& kept = scratch.kept;
-    kept.clear();
-    for (uint32_t i = 0; i < n; ++i) {
-      const bool above = inside(windAbove[i]);
-      if (above == inside(windAbove[i] + -edges[i].wind)) continue;
-      if (above) {
-        kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
-      } else {
-        kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
-      }
-    }
-    std::vector<uint32_t>& outStart = scratch.outStart;
-    std::vector<uint32_t>& outs = scratch.outs;
-    outStart.assign(vertex + 1, 0);
-    outs.resize(kept.size());
-    for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
-    for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
-    {
-      std::vector<uint32_t>& fill = scratch.fill;
-      fill.assign(outStart.begin(), outStart.end() - 1);
-      for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
-    }
-    std::vector<GridPoint>& vertexPoint = scratch.vertexPoint;
-    vertexPoint.resize(vertex);
-    for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
-
-    // Each contour follows its edges; where several leave one vertex (outlines touching there)
-    // it takes the sharpest left turn, so that touching regions stay separate contours.
-    auto nextEdge = [&](uint32_t k) {
-      const uint32_t v = kept[k].toVertex;
-      const uint32_t first = outStart[v], last = outStart[v + 1];
-      if (last == first) return kNoEdge;
-      if (last - first == 1) return outs[first];
-      const GridPoint here = vertexPoint[v];
-      auto direction = [&](const GridPoint& p) { return GridPoint{p.u - here.u, p.v - here.v}; };
-      const GridPoint back = direction(kept[k].from.g);
-      uint32_t best = outs[first];
-      for (uint32_t x = first + 1; x < last; ++x) {
-        const uint32_t c = outs[x];
-        if (TurnsBefore(back, direction(vertexPoint[kept[best].toVertex]),
-                        direction(vertexPoint[kept[c].toVertex])))
-          best = c;
-      }
-      return best;
-    };
-
-    out.clear();
-    std::vector<uint8_t>& used = scratch.used;
-    used.assign(kept.size(), 0);
-    for (uint32_t start = 0; start < kept.size(); ++start) {
-      if (used[start]) continue;
-      std::vector<Point3>& contour = out.emplace_back();
-      uint32_t k = start;
-      do {
-        if (used[k]) return false;
-        used[k] = 1;
-        const End& from = kept[k].from;
-        if (from.source >= 0) {
-          const size_t source = static_cast<size_t>(from.source);
-          contour.push_back(*points[source]);
-          if (heightAt != nullptr && pointSet[source] == 1) {
-            contour.back().y = (*heightAt)(contour.back().x, contour.back().z);
-          }
+    // The line holds few edges at a time for outlines (a line across one meets it a few
+    // times): then a sorted array, searched by halves and moved whole on each change, costs
+    // less than a tree. Past kArrayLine edges the line moves into the tree for good.
+    std::vector<uint32_t>& array = s_.lineArray;
+    array.clear();
+    bool inTree = false;
+    const BelowInSweep below{edges.data()};
+    std::pmr::monotonic_buffer_resource arena;
+    Line line(below, &arena);
+    std::vector<Line::iterator>& place = s_.place;
+    std::vector<Winding>& windAbove = s_.windAbove;
+    std::vector<uint32_t>& startVertex = s_.startVertex;
+    std::vector<uint32_t>& endVertex = s_.endVertex;
+    windAbove.resize(n);
+    startVertex.resize(n);
+    endVertex.resize(n);
+    vertex_ = 0;
+    for (size_t s = 0, e = 0; s < n || e < n; ++vertex_) {
+      const GridPoint at = (e < n && (s == n || edges[ends[e]].b.g < edges[starts[s]].a.g))
+                               ? edges[ends[e]].b.g
+                               : edges[starts[s]].a.g;
+      for (; e < n && edges[ends[e]].b.g == at; ++e) {
+        endVertex[ends[e]] = vertex_;
+        if (inTree) {
+          line.erase(place[ends[e]]);
         } else {
-          const float x = static_cast<float>(centreX + static_cast<double>(from.g.u) / scale);
-          const float z = static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale);
-          contour.push_back({x, heightAt != nullptr ? (*heightAt)(x, z) : from.y, z});
+          const auto it = std::find(array.begin(), array.end(), ends[e]);
+          if (it == array.end()) return false;
+          array.erase(it);
         }
-        k = nextEdge(k);
-        if (k == kNoEdge) return false;
-      } while (k != start);
+      }
+      for (; s < n && edges[starts[s]].a.g == at; ++s) {
+        const uint32_t i = starts[s];
+        startVertex[i] = vertex_;
+        if (!inTree && array.size() >= kArrayLine) {
+          place.resize(n);
+          for (const uint32_t k : array) place[k] = line.insert(line.end(), k);
+          inTree = true;
+        }
+        uint32_t under = kNoEdge;
+        if (inTree) {
+          const auto [it, inserted] = line.insert(i);
+          if (!inserted) return false;
+          place[i] = it;
+          if (it != line.begin()) under = *std::prev(it);
+        } else {
+          const auto it = std::lower_bound(array.begin(), array.end(), i, below);
+          // An edge the order cannot tell from one already there (as the tree refuses it).
+          if (it != array.end() && !below(i, *it)) return false;
+          if (it != array.begin()) under = *std::prev(it);
+          array.insert(it, i);
+        }
+        windAbove[i] = (under == kNoEdge ? Winding{} : windAbove[under]) + edges[i].wind;
+      }
     }
     return true;
-  };
+  }
 
+  // The boundary edges of the region, with the edges leaving each vertex.
+  void KeepBoundary(bool (*inside)(const Winding&));
+  // Where several edges leave one vertex (outlines touching there) the contour takes the
+  // sharpest left turn, so that touching regions stay separate contours.
+  uint32_t NextEdge(uint32_t k) const;
+  // The point a contour takes for the start of kept edge k.
+  Point3 StartPoint(uint32_t k) const;
+
+  SweepScratch& s_;
+  const std::function<float(float, float)>* heightAt_;
+  std::vector<Contour> contours_;
+  double scale_ = 1;
+  size_t n_ = 0;
+  uint32_t vertex_ = 0;
+};
+
+// Boundary edges run with the region on their left: along the edge when it lies above. The
+// winding below an edge is what lies above it less what the edge adds.
+void RegionSweep::KeepBoundary(bool (*inside)(const Winding&)) {
+  const std::vector<Edge>& edges = s_.edges;
+  const std::vector<Winding>& windAbove = s_.windAbove;
+  const std::vector<uint32_t>& startVertex = s_.startVertex;
+  const std::vector<uint32_t>& endVertex = s_.endVertex;
+  std::vector<BoundaryEdge>& kept = s_.kept;
+  kept.clear();
+  for (uint32_t i = 0; i < n_; ++i) {
+    const bool above = inside(windAbove[i]);
+    if (above == inside(windAbove[i] + -edges[i].wind)) continue;
+    if (above) {
+      kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
+    } else {
+      kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
+    }
+  }
+  std::vector<uint32_t>& outStart = s_.outStart;
+  std::vector<uint32_t>& outs = s_.outs;
+  outStart.assign(vertex_ + 1, 0);
+  outs.resize(kept.size());
+  for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
+  for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
+  std::vector<uint32_t>& fill = s_.fill;
+  fill.assign(outStart.begin(), outStart.end() - 1);
+  for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
+  std::vector<GridPoint>& vertexPoint = s_.vertexPoint;
+  vertexPoint.resize(vertex_);
+  for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
+}
+
+uint32_t RegionSweep::NextEdge(uint32_t k) const {
+  const std::vector<BoundaryEdge>& kept = s_.kept;
+  const uint32_t v = kept[k].toVertex;
+  const uint32_t first = s_.outStart[v], last = s_.outStart[v + 1];
+  if (last == first) return kNoEdge;
+  if (last - first == 1) return s_.outs[first];
+  const GridPoint here = s_.vertexPoint[v];
+  auto direction = [&](const GridPoint& p) { return GridPoint{p.u - here.u, p.v - here.v}; };
+  const GridPoint back = direction(kept[k].from.g);
+  uint32_t best = s_.outs[first];
+  for (uint32_t x = first + 1; x < last; ++x) {
+    const uint32_t c = s_.outs[x];
+    if (TurnsBefore(back, direction(s_.vertexPoint[kept[best].toVertex]),
+                    direction(s_.vertexPoint[kept[c].toVertex])))
+      best = c;
+  }
+  return best;
+}
+
+Point3 RegionSweep::StartPoint(uint32_t k) const {
+  const End& from = s_.kept[k].from;
+  if (from.source >= 0) {
+    const size_t source = static_cast<size_t>(from.source);
+    Point3 p = *s_.points[source];
+    if (heightAt_ != nullptr && s_.pointSet[source] == 1) p.y = (*heightAt_)(p.x, p.z);
+    return p;
+  }
+  const float x = static_cast<float>(static_cast<double>(from.g.u) / scale_);
+  const float z = static_cast<float>(0.0 - static_cast<double>(from.g.v) / scale_);
+  return {x, heightAt_ != nullptr ? (*heightAt_)(x, z) : from.y, z};
+}
+
+// Each contour follows its edges from a boundary edge not yet used; false when a contour does
+// not close.
+bool RegionSweep::Trace(bool (*inside)(const Winding&), std::vector<std::vector<Point3>>& out) {
+  KeepBoundary(inside);
+  const size_t count = s_.kept.size();
+  out.clear();
+  std::vector<uint8_t>& used = s_.used;
+  used.assign(count, 0);
+  for (uint32_t start = 0; start < count; ++start) {
+    if (used[start]) continue;
+    std::vector<Point3>& contour = out.emplace_back();
+    uint32_t k = start;
+    do {
+      if (used[k]) return false;
+      used[k] = 1;
+      contour.push_back(StartPoint(k));
+      k = NextEdge(k);
+      if (k == kNoEdge) return false;
+    } while (k != start);
+  }
+  return true;
+}
+
+// The sweep shared by the union and the clips: the boundaries of up to two regions from one
+// sweep. With `heightAt`, the points of set 1 and every crossing take their y from it. On
+// failure every result is left untouched.
+bool SweepRegion(std::initializer_list<ContourSet> sets,
+                 std::initializer_list<TracedRegion> regions,
+                 const std::function<float(float, float)>* heightAt) {
+  if (regions.size() > kMaxRegions) return false;
+  thread_local SweepScratch scratch;
+  struct Release {
+    ~Release() {
+      if (scratch.Bytes() > kKeptScratchBytes) scratch = SweepScratch{};
+    }
+  } release;
+  RegionSweep sweep(scratch, heightAt);
+  const RegionSweep::Input input = sweep.Read(sets);
+  if (input == RegionSweep::Input::kBad) return false;
+  if (input == RegionSweep::Input::kEmpty) {
+    for (const TracedRegion& region : regions) region.result->clear();
+    return true;
+  }
+  if (!sweep.Sweep()) return false;
   // Each region is traced from the same sweep; only which edges bound it differs.
   std::vector<std::vector<Point3>> traced[kMaxRegions];
   size_t r = 0;
   for (const TracedRegion& region : regions) {
-    if (!trace(region.inside, traced[r++])) return false;
+    if (!sweep.Trace(region.inside, traced[r++])) return false;
   }
   r = 0;
   for (const TracedRegion& region : regions) *region.result = std::move(traced[r++]);
