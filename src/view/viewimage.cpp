@@ -101,6 +101,117 @@ class TileProgress : public RenderProgress {
   int count_;
 };
 
+// Drops the path tracer the picture started, however the picture ends.
+struct TracerScope {
+  RenderDevice* device;
+  bool owned;
+  ~TracerScope() {
+    if (owned) device->pathTracer.reset();
+  }
+};
+
+// Whether the render may be written; says why not otherwise.
+bool Rendered(RenderDevice& device, bool pathTraced, bool finished, const char* file) {
+  if (pathTraced && device.pathTracer && device.pathTracer->failed) {
+    // The tracer could not run (its error is logged): the render is abandoned, not shown as
+    // cancelled and never written half made.
+    LogError("View image %s: path tracing failed; nothing was written", file);
+    ShowMessageById(kStrPathTracingFailed, MessageKind::kError);
+    return false;
+  }
+  if (!finished) {
+    LogMessage("View image %s: cancelled", file);
+    ShowMessageById(kStrCancelled, MessageKind::kWarning);
+    return false;
+  }
+  return true;
+}
+
+// The six views around the camera, unfolded into the picture.
+bool RenderPanorama(RenderPass& pass, RenderProgress& report, Settings* settings,
+                    const gpu::View& outputTarget, int width, int height, const bool& cancelled) {
+  SceneCubeRenderer cube(PanoramaFaceSize());
+  Resolve360Shader* resolve = GetResolve360Shader();
+  RenderPass::Apply(&pass);
+  const bool rendered = resolve && cube.Render(pass, &report, settings);
+  if (rendered && !cancelled) {
+    RenderPass::Apply(&pass);
+    resolve->Resolve(outputTarget, width, height, cube.CubeView());
+  }
+  return rendered;
+}
+
+// Copies a drawn tile into its place in the picture, texel for texel, as the whole picture's
+// own output copy is made.
+void CopyTile(CopyShader& copy, RenderPass& place, int kind, const PassRect& tile,
+              const gpu::View& outputTarget, const RenderTargetSet& targets) {
+  RenderPassParams at;
+  at.kind = kind;
+  at.rect = &tile;
+  place.Setup(at);
+  RenderPass::Apply(&place);
+  copy.Copy(outputTarget, targets.sceneColour.shaderResourceView, place.width, place.height);
+}
+
+// Filters, reads back, sharpens and writes the rendered picture; a panorama says what it is.
+bool WriteViewPicture(RenderDevice& device, const std::string& path, const gpu::View& outputTarget,
+                      const gpu::View& outputPicture, int width, int height, bool panorama,
+                      int filterType) {
+  const char* file = path.c_str();
+  FilterPictureInPlace(filterType, outputTarget, outputPicture, static_cast<uint32_t>(width),
+                       static_cast<uint32_t>(height), gpu::Format::kR8G8B8A8UnormSrgb);
+
+  device.WaitForGpu();
+  if (device.DeviceRemoved()) {
+    // What the target holds now is not the picture: nothing is written.
+    LogError("View image %s: the graphics device was lost while rendering; nothing was written",
+             file);
+    return false;
+  }
+  // The picture is opaque as the screen shows it: some passes leave the colour target's alpha
+  // at 0 (the plan shadows multiply the colour and write alpha 0), which a file would keep as
+  // a transparent, empty-looking picture.
+  ScratchImage image = ReadBackTexture(outputPicture, true, "View image " + path);
+  if (image.IsEmpty()) return false;
+  SharpenViewImage(image);
+  if (!SaveImageByExtension(path, image)) {
+    LogWarning("View image %s: the file could not be written", file);
+    return false;
+  }
+  if (panorama) {
+    // Photo viewers show the picture as a sphere around the viewer when it says what it is.
+    const PanoramaContainer container = PanoramaContainerForExtension(path);
+    if (container == PanoramaContainer::kNone)
+      LogMessage("Not injecting panorama data to %s -- unsupported format", file);
+    else
+      WritePanoramaMetadata(path, container);
+  }
+  return true;
+}
+
+// The screen's camera with the picture's aspect: the perspective keeps its vertical field of
+// view, the plan its zoom (the visible height stays twice the eye height).
+Matrix PictureProjection(bool perspective, const ViewRecord& rec, float aspect) {
+  Matrix projection;
+  if (perspective) {
+    projection.SetPerspective(rec.pass.fieldOfView, aspect, rec.pass.nearPlane, rec.pass.farPlane);
+  } else {
+    projection.SetOrthographic(rec.eye.y * aspect, rec.eye.y, rec.pass.nearPlane,
+                               rec.pass.farPlane);
+  }
+  return projection;
+}
+
+// A path tracer for the device's final render, with as many passes as the settings' samples.
+void StartPathTracer(RenderDevice& device, const Settings& settings) {
+  device.pathTracer = std::make_unique<PtTracer>(settings.RenderToFilePtSamples);
+  // The instruction set Embree is asked for is a property of this machine, so it lives in the
+  // program's profile, not in the design ("PathTracerIsa"; empty: the best there is).
+  if (const platform::Profile* profile = GetAppProfile())
+    device.pathTracer->embreeIsa =
+        profile->GetString(detail::kSettingsSection, "PathTracerIsa", "");
+}
+
 }  // namespace
 
 int PanoramaFaceSize() { return FaceSize(); }
@@ -138,21 +249,8 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   // goes after the frame.
   const bool pathTraced = kind_ == kPerspective && settings && settings->RenderToFilePt &&
                           !GetSceneServices().IsWalkthrough() && !device->pathTracer;
-  struct TracerScope {
-    RenderDevice* device;
-    bool owned;
-    ~TracerScope() {
-      if (owned) device->pathTracer.reset();
-    }
-  } tracerScope{device, pathTraced};
-  if (pathTraced) {
-    device->pathTracer = std::make_unique<PtTracer>(settings->RenderToFilePtSamples);
-    // The instruction set Embree is asked for is a property of this machine, so it lives in
-    // the program's profile, not in the design ("PathTracerIsa"; empty: the best there is).
-    if (const platform::Profile* profile = GetAppProfile())
-      device->pathTracer->embreeIsa =
-          profile->GetString(detail::kSettingsSection, "PathTracerIsa", "");
-  }
+  const TracerScope tracerScope{device, pathTraced};
+  if (pathTraced) StartPathTracer(*device, *settings);
   BusyScope busy(*host_);
 
   // The picture: a target set of the requested size whose output goes to a texture of its own.
@@ -182,20 +280,10 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   };
   std::unique_ptr<RenderTargetSet> targets = makeTargets();
 
-  // The screen's camera with the picture's aspect: the perspective keeps its vertical field of
-  // view, the plan its zoom (the visible height stays twice the eye height).
   PrepareViewport(kind_);
   const ViewRecord& rec = CurrentRecord();
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const float fieldOfView = rec.pass.fieldOfView;
-  const float nearPlane = rec.pass.nearPlane;
-  const float farPlane = rec.pass.farPlane;
-  Matrix projection;
-  if (kind_ == kPerspective) {
-    projection.SetPerspective(fieldOfView, aspect, nearPlane, farPlane);
-  } else {
-    projection.SetOrthographic(rec.eye.y * aspect, rec.eye.y, nearPlane, farPlane);
-  }
+  const Matrix projection = PictureProjection(
+      kind_ == kPerspective, rec, static_cast<float>(width) / static_cast<float>(height));
   RenderPassOptions options = rec.pass.options;
   options.viewMode = kPictureFileMode;
   if (settings) options.passSwitches = settings->RP_Screenshot;
@@ -205,9 +293,9 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   params.targetSet = targets.get();
   params.camera = {camera_.view, camera_.inverseView};
   params.projection = tiled ? TileProjection(projection, width, height, tiles[0]) : projection;
-  params.fieldOfView = fieldOfView;
-  params.nearPlane = nearPlane;
-  params.farPlane = farPlane;
+  params.fieldOfView = rec.pass.fieldOfView;
+  params.nearPlane = rec.pass.nearPlane;
+  params.farPlane = rec.pass.farPlane;
   params.options = &options;
   RenderPass pass(params);
   auto finishPass = [&] {
@@ -228,7 +316,7 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   // pass over one tile's place in it that its copy is drawn in.
   RenderPass whole;
   RenderPass::InitDefault(whole, params.kind, width, height);
-  RenderPass place;
+  RenderPass place;  // over one tile's place in the picture, for its copy
 
   bool cancelled = false;
   bool rendered = true;
@@ -246,15 +334,8 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     CopyShader* copy = GetCopyShader();
     if (tiled && !copy) rendered = false;
     if (panorama) {
-      // The six views around the camera, unfolded into the picture.
-      SceneCubeRenderer cube(PanoramaFaceSize());
-      Resolve360Shader* resolve = GetResolve360Shader();
-      RenderPass::Apply(&pass);
-      rendered = resolve && cube.Render(pass, &report, host_->GetSettings());
-      if (rendered && !cancelled) {
-        RenderPass::Apply(&pass);
-        resolve->Resolve(outputTarget, width, height, cube.CubeView());
-      }
+      rendered = RenderPanorama(pass, report, host_->GetSettings(), outputTarget, width, height,
+                                cancelled);
       tiles.clear();
     }
     bool animated = false;
@@ -269,16 +350,8 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
       RenderProgress* reportTo = tiled ? static_cast<RenderProgress*>(&tileReport) : &report;
       rendered = device->RenderFrame(nullptr, kExportClear, reportTo);
       animated = animated || device->pictureAnimated;
-      if (rendered && tiled) {
-        // Texel for texel, as the whole picture's own output copy is made.
-        RenderPassParams at;
-        at.kind = params.kind;
-        at.rect = &tiles[i];
-        place.Setup(at);
-        RenderPass::Apply(&place);
-        copy->Copy(outputTarget, targets->sceneColour.shaderResourceView, place.width,
-                   place.height);
-      }
+      if (rendered && tiled)
+        CopyTile(*copy, place, params.kind, tiles[i], outputTarget, *targets);
     }
     if (rendered && !cancelled && tiled && animated) {
       tiles = {wholeRect};
@@ -295,48 +368,10 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     if (tiled) RenderPass::Apply(&whole);
     if (progress.IsWindow()) progress.Destroy();
   }
-  if (pathTraced && device->pathTracer && device->pathTracer->failed) {
-    // The tracer could not run (its error is logged): the render is abandoned, not shown as
-    // cancelled and never written half made.
-    LogError("View image %s: path tracing failed; nothing was written", file);
-    ShowMessageById(kStrPathTracingFailed, MessageKind::kError);
-    return false;
-  }
-  if (!rendered || cancelled) {
-    LogMessage("View image %s: cancelled", file);
-    ShowMessageById(kStrCancelled, MessageKind::kWarning);
-    return false;
-  }
+  if (!Rendered(*device, pathTraced, rendered && !cancelled, file)) return false;
 
-  FilterPictureInPlace(filterType, outputTarget, outputPicture, static_cast<uint32_t>(width),
-                       static_cast<uint32_t>(height), gpu::Format::kR8G8B8A8UnormSrgb);
-
-  device->WaitForGpu();
-  if (device->DeviceRemoved()) {
-    // What the target holds now is not the picture: nothing is written.
-    LogError("View image %s: the graphics device was lost while rendering; nothing was written",
-             file);
-    return false;
-  }
-  // The picture is opaque as the screen shows it: some passes leave the colour target's alpha
-  // at 0 (the plan shadows multiply the colour and write alpha 0), which a file would keep as
-  // a transparent, empty-looking picture.
-  ScratchImage image = ReadBackTexture(outputPicture, true, "View image " + path);
-  if (image.IsEmpty()) return false;
-  SharpenViewImage(image);
-  if (!SaveImageByExtension(path, image)) {
-    LogWarning("View image %s: the file could not be written", file);
-    return false;
-  }
-  if (panorama) {
-    // Photo viewers show the picture as a sphere around the viewer when it says what it is.
-    const PanoramaContainer container = PanoramaContainerForExtension(path);
-    if (container == PanoramaContainer::kNone)
-      LogMessage("Not injecting panorama data to %s -- unsupported format", file);
-    else
-      WritePanoramaMetadata(path, container);
-  }
-  return true;
+  return WriteViewPicture(*device, path, outputTarget, outputPicture, width, height, panorama,
+                          filterType);
 }
 
 }  // namespace caldrix
