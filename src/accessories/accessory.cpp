@@ -32,8 +32,10 @@
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "scene/modelutilities.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
 #include "scene/walkthrough.h"
@@ -587,6 +589,7 @@ void Accessory::Pick(PickRecord& pick) {
 void Accessory::Update() {
   if (!model_ || !model_->Root()) {
     modelBox = renderBox = Box3{};
+    mirrorMasks.clear();
     return;
   }
   for (PartEntry& entry : markerParts) {
@@ -607,6 +610,7 @@ void Accessory::Update() {
   if (t.x != 0 || t.y != 0 || t.z != 0) m.Translate(t);
   model_->Root()->SetLocalTransform(m);
   model_->MarkDirty();
+  BuildMirrorMasks();
   modelBox = renderBox = model_->GetBounds();
   restElevation = position.y + elevation - modelBox.minY;
   RebuildCloths();
@@ -650,6 +654,28 @@ void Accessory::PostUpdate() {
 
 void Accessory::OnNotify(uint32_t code) {
   if (code == EffectLib::kNotifyFiresOn && waitsForFire) MarkDirty(kDirtyFull);
+}
+
+void Accessory::BuildMirrorMasks() {
+  mirrorMasks.clear();
+  if (!model_ || !model_->Root()) return;
+  model_->RefreshTransforms();
+  std::vector<MeshInstance> instances;
+  model_->Root()->CollectMeshInstances(instances, PartFilter::kAll);
+  std::vector<PartMesh> meshes;
+  meshes.reserve(instances.size());
+  for (const MeshInstance& instance : instances) meshes.push_back({instance.mesh, instance.world});
+  std::vector<std::unique_ptr<MeshMaskRecord>> records;
+  CollectDetailItems(meshes, records);
+  for (std::unique_ptr<MeshMaskRecord>& record : records)
+    mirrorMasks.push_back({std::move(record), nullptr});
+}
+
+bool Accessory::HasWaterReflection() { return water.AnyActive() || !mirrorMasks.empty(); }
+
+void Accessory::DrawReflectionMasks() {
+  water.DrawReflectionMasks();
+  QueueFadedMirrorMasks(mirrorMasks, GetMovePoint(), modelBox);
 }
 
 void Accessory::RebuildWater() {

@@ -22,6 +22,7 @@ namespace caldrix {
 class Cloth;
 class ControlCreator;
 struct EffectSetEntry;
+struct FadedMirrorMask;
 
 // A design object that places one library model: a bench, a lamp, a rock, a bridge. It holds
 // its own instance of the model and turns a few user values (model path, ground position,
@@ -121,6 +122,8 @@ class Accessory : public Object {
   virtual bool ClassifyPart(const EffectSetEntry& entry);
   // Builds the water of the model's "pool" parts anew and grows the render box by it.
   virtual void RebuildWater();
+  // One mirror per mirroring mesh of the model as it now stands, hidden parts included.
+  void BuildMirrorMasks();
   // Fires turned on (EffectLib::kNotifyFiresOn): an accessory whose fire parts made nothing
   // while fires were off is rebuilt, which makes them.
   void OnNotify(uint32_t code) override;
@@ -137,8 +140,11 @@ class Accessory : public Object {
   Box3 GetRenderBox() override { return renderBox; }
   // The still water of the model's "pool" parts; null when it has none.
   WaterList* GetWaterList() override { return water.Empty() ? nullptr : &water; }
-  bool HasWaterReflection() override { return water.AnyActive(); }
-  void DrawReflectionMasks() override { water.DrawReflectionMasks(); }
+  // Reflecting water or mirroring meshes ("shader_mirror", "shader_window" materials).
+  bool HasWaterReflection() override;
+  // The water's reflection masks, then the mirrors faded by the camera's distance to the
+  // placement point.
+  void DrawReflectionMasks() override;
   Matrix GetXform() override;
   // An animated object carries the model's root transform; the boxes follow it.
   void GetModelMatrix(Matrix& out) override;
@@ -246,6 +252,8 @@ class Accessory : public Object {
   // The water surfaces of the model's flat "pool" parts, rebuilt with the placement (never
   // saved).
   WaterList water;
+  // The model's mirroring meshes in the world, rebuilt with the placement (never saved).
+  std::vector<FadedMirrorMask> mirrorMasks;
   // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
   int32_t wind = 0;
   // The flags of the model's "nocol_clothflag" parts, rebuilt with the placement (never saved).

@@ -107,11 +107,11 @@
 #include "ui/tooltip.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
-#include "view/snap/snapgeometryservices.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 #include "walls/registertypes.h"
+#include "watersurfaces/watergeometryservices.h"
 
 namespace caldrix {
 
@@ -380,7 +380,7 @@ struct ProgramSession::State {
   std::unique_ptr<SceneCmdServices> cmdServices;
   std::unique_ptr<Walkthrough> walkthrough;
   AppEffectHost effectHost;
-  SnapGeometryServices geometry;
+  WaterGeometryServices geometry;
   bool desktopHandlers = false;
 };
 

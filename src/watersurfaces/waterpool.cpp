@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/rays.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "mesh/meshcollector.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
-#include "render/renderinputs.h"
 #include "render/shaders/water/mirrorshaders.h"
 #include "watersurfaces/watereffects.h"
 #include "watersurfaces/watersim.h"
@@ -30,6 +36,8 @@ constexpr float kFadeDistance = 120.0f;
 constexpr float kWaterPreference = 6.0f;
 // How far above and below a point a ripple looks for the surface.
 constexpr float kRippleProbe = 7200.0f;
+// The material type of water handed out as a plain mesh.
+constexpr int32_t kWaterMeshMaterialType = 5;
 
 float PointDistance(const Point3& a, const Point3& b) {
   const Point3 d = a - b;
@@ -149,15 +157,33 @@ void WaterPool::DrawPlan() {
   // Still water's vertices are the plan fills' 20-byte {x, y, z, u, v} records.
   static_assert(sizeof(WaterPoolVertex) == 20);
   if (!planFill_) {
-    planFill_ = std::make_shared<PlanShapeRenderGeom>(
-        vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-        static_cast<int>(indices_.size()));
+    planFill_ =
+        std::make_shared<PlanShapeRenderGeom>(vertices_.data(), static_cast<int>(vertices_.size()),
+                                              indices_.data(), static_cast<int>(indices_.size()));
   }
   const bool untinted = colour_.r >= 1.0f && colour_.g >= 1.0f && colour_.b >= 1.0f;
   WaterColour fill = untinted ? UnpackWaterColour(kUntintedPlanColour) : colour_;
   if (!untinted) fill.a = 200.0f / 255.0f;
   const Float4 tint{fill.r, fill.g, fill.b, fill.a};
   shapes->AddItem(planFill_, nullptr, tint, Matrix::Identity, kPlanDepthTest, box_.maxY);
+}
+
+void WaterPool::CollectMeshes(MeshCollector& collector) { collector.AddWaterMesh(PlainMesh()); }
+
+std::unique_ptr<Mesh> WaterPool::PlainMesh() const {
+  if (indices_.size() < 3) return nullptr;
+  MeshBuilder builder(false);
+  builder.rawList.reserve(vertices_.size());
+  for (const WaterPoolVertex& v : vertices_)
+    builder.rawList.push_back({{v.x, v.y, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
+  builder.indices.assign(indices_.begin(), indices_.end());
+  builder.RemoveDegenerateTriangles();
+  const Float4 colour{colour_.r, colour_.g, colour_.b, colour_.a};
+  auto material = std::make_shared<const Material>(
+      Material::FromColor(colour, nullptr, kWaterMeshMaterialType, kPhotoWaterShader, false));
+  MeshList made;
+  builder.EmitMesh(made, std::move(material), false);
+  return made.empty() ? nullptr : std::move(made.front());
 }
 
 void WaterPool::DrawSnowDepth() { GetWaterFrameQueue().snowDepth.push_back(geometry_); }

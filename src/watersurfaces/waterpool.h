@@ -13,6 +13,7 @@
 
 namespace caldrix {
 
+class Mesh;
 class RenderGeom;
 class WaterSim;
 
@@ -41,6 +42,12 @@ class WaterPool : public Water {
   void HitTest(PickRecord& pick, Object* owner) override;
   // A flat fill of the water's colour (a light water blue for untinted water) at its height.
   void DrawPlan() override;
+  // Adds PlainMesh's result (null included) to the collector's water meshes.
+  void CollectMeshes(MeshCollector& collector) override;
+  // The surface as an ordinary mesh for whoever takes the design's geometry: its triangles
+  // without the degenerate ones, facing up, in the water's colour (material type 5, render
+  // group 102, no texture). Null with fewer than 3 indices or when no triangle has area.
+  std::unique_ptr<Mesh> PlainMesh() const;
 
   // The strength of the reflection mask seen from `distance` to the centre: 1 up to
   // radius + reflectRange, falling to 0 over the next 120 units.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -10,10 +11,13 @@
 
 #include "accessories/cloth.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/random.h"
 #include "foundation/text/stringtable.h"
+#include "mesh/meshcollector.h"
 #include "models/modelcache.h"
 #include "models/modeltest.h"
 #include "objects/controlcreator.h"
+#include "objects/geometryservices.h"
 #include "objects/objectsfixture.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -21,6 +25,12 @@
 #include "persist/datapaths.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/water/mirrorshaders.h"
+#include "watersurfaces/watergeometryservices.h"
 
 namespace caldrix {
 namespace {
@@ -30,6 +40,7 @@ constexpr const char* kRock = "data\\accessory\\rock.cxm";
 constexpr const char* kScreen = "data\\accessory\\screen.cxm";
 constexpr const char* kBasin = "data\\accessory\\basin.cxm";
 constexpr const char* kFlag = "data\\accessory\\flag.cxm";
+constexpr const char* kMirror = "data\\accessory\\mirror.cxm";
 
 // Accessories over a small model cache in the test's program folder, as the application keeps
 // one: a 40 × 20 × 10 "bench" and a "rock" with a surface-snapping part.
@@ -52,6 +63,7 @@ class AccessoryTest : public test::ModelLibrary {
     SaveBox(kScreen, {60, 40, 4}, "nocol_moviescreen1");
     SaveBox(kBasin, {48, 30, 48}, "pool_water");
     SaveBox(kFlag, {4, 120, 4}, "nocol_clothflag");
+    SaveBox(kMirror, {30, 60, 4}, "glass", "shader_mirror");
   }
   void TearDown() override {
     SetModelCacheHooks({});
@@ -71,8 +83,10 @@ class AccessoryTest : public test::ModelLibrary {
     }
     return slot.get();
   }
-  // A model whose box spans (0, 0, 0) to `extent`, with an empty child part `extraPart`.
-  void SaveBox(const std::string& path, const Point3& extent, const std::string& extraPart) {
+  // A model whose box spans (0, 0, 0) to `extent`, with a child part `extraPart` holding a
+  // unit quad of the material `extraMaterial`.
+  void SaveBox(const std::string& path, const Point3& extent, const std::string& extraPart,
+               const std::string& extraMaterial = "marker") {
     Model model(path);
     auto root = Part("", &model);
     auto body = Part("body", &model);
@@ -82,7 +96,7 @@ class AccessoryTest : public test::ModelLibrary {
     root->AddChild(std::move(body));
     if (!extraPart.empty()) {
       auto part = Part(extraPart, &model);
-      part->AddMesh(Quad(NamedMaterial("marker"), 0));
+      part->AddMesh(Quad(NamedMaterial(extraMaterial), 0));
       root->AddChild(std::move(part));
     }
     model.SetRootPart(std::move(root));
@@ -471,6 +485,126 @@ TEST_F(AccessoryTest, PoolPartsBecomeWaterRebuiltWithThePlacement) {
   basin.Update();
   ASSERT_EQ(basin.GetWaterList()->Size(), 1u);
   EXPECT_NEAR(basin.GetWaterList()->At(0)->box().minY, 20, 1e-3);
+}
+
+// What the design's mesh collection takes of a basin: its drawn model meshes are lent by the
+// model, and its water comes as one plain mesh the size of the "pool" part.
+TEST_F(AccessoryTest, TheBasinsWaterJoinsTheMeshCollection) {
+  WaterGeometryServices services;
+  SetGeometryServices(&services);
+  Accessory& basin = Make();
+  basin.Setup(kBasin, {100, 0, 50}, {0, 0, 0}, {0, 0, 0}, 10, false, false, false);
+  basin.Update();
+  MeshCollector collector;
+  basin.CollectMeshes(collector, 0, 0);
+  SetGeometryServices(nullptr);
+  ASSERT_EQ(collector.WaterMeshes().size(), 1u);
+  const Mesh* water = collector.WaterMeshes().front().get();
+  ASSERT_NE(water, nullptr);
+  const MeshGeometry& g = water->Geometry();
+  ASSERT_EQ(g.IndexCount(), 6);
+  Box3 bounds;
+  for (const MeshVertex& v : g.vertices) bounds.AddPoint(v.position);
+  // The unit "pool" quad where the basin stands: one square inch at the elevation.
+  EXPECT_NEAR(bounds.minX, 100, 1e-3);
+  EXPECT_NEAR(bounds.maxX, 101, 1e-3);
+  EXPECT_NEAR(bounds.maxZ - bounds.minZ, 1, 1e-3);
+  EXPECT_NEAR(bounds.minY, 10, 1e-3);
+  EXPECT_NEAR(bounds.maxY, 10, 1e-3);
+}
+
+// A pass over a headless device with the shader table, for what accessories queue.
+class AccessoryMirrorTest : public AccessoryTest {
+ protected:
+  static void SetUpTestSuite() {
+    // The other suites of this program step their designs without a device and count on
+    // the random draws they make: they get the frame inputs and the generator back as they were.
+    savedInputs_ = new RenderInputs(GetRenderInputs());
+    savedRandom_ = RandomState;
+    GetRenderInputs() = RenderInputs();
+    device_ = new RenderDevice();
+    device_->Create(nullptr, 64, 64);
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    delete device_;
+    device_ = nullptr;
+    GetRenderInputs() = *savedInputs_;
+    delete savedInputs_;
+    savedInputs_ = nullptr;
+    RandomState = savedRandom_;
+  }
+  void TearDown() override {
+    EndShaderFrame();
+    AccessoryTest::TearDown();
+  }
+  static inline RenderDevice* device_ = nullptr;
+  static inline RenderInputs* savedInputs_ = nullptr;
+  static inline uint32_t savedRandom_ = 0;
+};
+
+// A model's "shader_mirror" part becomes a mirror where the accessory stands, queued for the
+// reflection pass with a fade by the camera's distance; models without one queue nothing.
+TEST_F(AccessoryMirrorTest, MirrorPartsAreQueuedFadedByDistance) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  bench.Update();
+  EXPECT_TRUE(bench.mirrorMasks.empty());
+  EXPECT_FALSE(bench.HasWaterReflection());
+
+  Accessory& mirror = Make();
+  mirror.Setup(kMirror, {100, 0, 50}, {0, 0, 0}, {0, 0, 0}, 10, false, false, false);
+  mirror.Update();
+  ASSERT_EQ(mirror.mirrorMasks.size(), 1u);
+  EXPECT_TRUE(mirror.HasWaterReflection());
+  const MeshMaskRecord& record = *mirror.mirrorMasks.front().record;
+  EXPECT_NEAR(record.bounds.minX, 100, 1e-3);
+  EXPECT_NEAR(record.bounds.minY, 10, 1e-3);
+  // The test quads face down: the mirror is seen from below.
+  EXPECT_NEAR(record.normal.y, -1, 1e-5);
+
+  MirrorMaskShader* mirrors = GetMirrorMaskShader();
+  ASSERT_NE(mirrors, nullptr);
+  const Point3 size = mirror.modelBox.Max() - mirror.modelBox.Min();
+  const float radius = 0.5f * std::sqrt(Dot(size, size));
+  struct Case {
+    float beyondRadius;  // camera distance to the placement point less the radius
+    uint32_t mask;
+    float fade;  // 0: nothing queued
+  };
+  const Case cases[] = {{192, kRenderInteractive, 1.0f},
+                        {240, kRenderInteractive, 0.5f},
+                        {288, kRenderInteractive, 0.0f},
+                        {240, kRenderFinal, 1.0f},
+                        {840, kRenderFinal, 0.5f}};
+  for (const Case& c : cases) {
+    RenderPass pass;
+    pass.mask = c.mask;
+    pass.eye = mirror.GetMovePoint() - Point3{0, c.beyondRadius + radius, 0};
+    {
+      CurrentPassForReading current(&pass);
+      mirror.DrawReflectionMasks();
+    }
+    if (c.fade == 0.0f) {
+      EXPECT_TRUE(mirrors->Queue().Empty()) << c.beyondRadius;
+      continue;
+    }
+    ASSERT_EQ(mirrors->Queue().Count(), 1u) << c.beyondRadius;
+    const auto* item = static_cast<const MirrorMaskItem*>(mirrors->Queue().Head());
+    EXPECT_NEAR(item->fade, c.fade, 1e-5) << c.beyondRadius;
+    EXPECT_EQ(item->indexCount, 6);
+    EXPECT_EQ(item->geometry, mirror.mirrorMasks.front().geometry.get());
+    EndShaderFrame();
+  }
+  // From above, the back of the mirror reflects nothing.
+  RenderPass above;
+  above.eye = mirror.GetMovePoint() + Point3{0, 50, 0};
+  {
+    CurrentPassForReading current(&above);
+    mirror.DrawReflectionMasks();
+  }
+  EXPECT_TRUE(mirrors->Queue().Empty());
 }
 
 // Transforming by the identity keeps the placement; moving it up keeps the elevation; a

@@ -287,6 +287,44 @@ void CausticsMeshShader::Draw() {
   gpu::SetRenderTargets({}, nullptr);
 }
 
+float MirrorMaskFade(float distance, float radius, bool finalRender) {
+  // Mirrors are small details: the editing views drop them sooner than full-quality outputs.
+  const float nearDistance = finalRender ? 720.0f : 192.0f;
+  const float farDistance = finalRender ? 960.0f : 288.0f;
+  return std::clamp((farDistance - (distance - radius)) / (farDistance - nearDistance), 0.0f, 1.0f);
+}
+
+int QueueFadedMirrorMasks(std::vector<FadedMirrorMask>& masks, const Point3& position,
+                          const Box3& box) {
+  const RenderPass* pass = CurrentPass();
+  MirrorMaskShader* mirrors = GetMirrorMaskShader();
+  if (masks.empty() || !pass || !mirrors) return 0;
+  const Point3 half = box.IsEmpty() ? Point3{} : (box.Max() - box.Min()) * 0.5f;
+  const Point3 toEye = pass->eye - position;
+  const float fade = MirrorMaskFade(std::sqrt(Dot(toEye, toEye)), std::sqrt(Dot(half, half)),
+                                    (pass->mask & kRenderFinal) != 0);
+  if (!(fade > 0.0f)) return 0;
+  int queued = 0;
+  for (FadedMirrorMask& mask : masks) {
+    MeshMaskRecord* record = mask.record.get();
+    if (!record) continue;
+    if (!mask.geometry && Device() && !record->indices.empty()) {
+      static_assert(sizeof(Point3) == 12);
+      mask.geometry = std::make_unique<MaskRenderGeom>(
+          record->positions.data(), static_cast<int>(record->positions.size()),
+          record->indices.data(), static_cast<int>(record->indices.size()));
+    }
+    record->weight = fade;
+    MirrorDescription mirror;
+    mirror.normal = record->normal;
+    mirror.box = record->bounds;
+    mirror.fade = fade;
+    mirror.mask = mask.geometry.get();
+    if (mirrors->QueueMirror(mirror)) ++queued;
+  }
+  return queued;
+}
+
 MirrorMaskShader* GetMirrorMaskShader() { return MirrorEntry<MirrorMaskShader>(kShaderMirrorMask); }
 
 CausticsMeshShader* GetCausticsMeshShader() {

@@ -6,7 +6,9 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/math/plane.h"
+#include "mesh/meshattributes.h"
 #include "platform/gpu.h"
+#include "render/device/geom.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shader.h"
 #include "render/subpasses.h"
@@ -17,7 +19,6 @@ inline constexpr int kShaderCausticsMesh = 54;
 inline constexpr int kShaderCopyMask = 151;
 inline constexpr int kShaderMirrorMask = 153;
 
-class MaskRenderGeom;
 class Mesh;
 class MeshRenderGeom;
 
@@ -86,7 +87,7 @@ class MirrorMaskShader : public Shader, public MirrorRenderer {
   // Writes each item's fade into the alpha of the sun-shadow target where its mask covers.
   void DrawMasks(const std::vector<const MirrorMaskItem*>& items);
 
-  Matrix viewRows;        // the pass's view while mirrors render
+  Matrix viewRows;         // the pass's view while mirrors render
   int groupsRendered = 0;  // groups whose reflection was copied by the last RenderMirrors
 };
 
@@ -109,6 +110,25 @@ class CausticsMeshShader : public Shader {
   int GetKind() const override { return kShaderCausticsMesh; }
   int drawn = 0;  // meshes drawn by the last draw (for tests)
 };
+
+// A mirroring mesh of an object (render group 126) as the mirror shader takes it: the mask
+// record in world space and the GPU geometry of its mask, made when it is first queued.
+struct FadedMirrorMask {
+  std::unique_ptr<MeshMaskRecord> record;
+  std::unique_ptr<MaskRenderGeom> geometry;
+};
+
+// How strongly an object's mirrors reflect seen from `distance` to the object's position: 1 up
+// to near + `radius`, none from far + `radius`, linear between. Near and far are 192 and 288
+// inches; full-quality outputs keep mirrors out to 720 and 960.
+float MirrorMaskFade(float distance, float radius, bool finalRender);
+
+// Queues the mirrors of an object at `position` with bounds `box` (radius: half its diagonal)
+// with the fade seen from the current pass's eye; nothing when fully faded. Each record's
+// weight takes the fade. Answers how many mirrors the shader took (a mirror seen from behind
+// is refused).
+int QueueFadedMirrorMasks(std::vector<FadedMirrorMask>& masks, const Point3& position,
+                          const Box3& box);
 
 MirrorMaskShader* GetMirrorMaskShader();
 CausticsMeshShader* GetCausticsMeshShader();
