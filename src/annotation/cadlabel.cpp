@@ -16,7 +16,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
@@ -57,14 +57,6 @@ constexpr DimensionRowIds kLeaderLabelRows = {CadLabel::kArrowStyleProp,
 constexpr LabelFrameRowIds kLeaderLabelFrame = {CadLabel::kOutlineProp, CadLabel::kPaddingProp,
                                                 CadLabel::kFillGroupProp, CadLabel::kFillColorProp,
                                                 CadLabel::kFillTranspProp};
-
-class CreatorCadLabel : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadLabel(handle); }
-  int32_t GetTypeId() const override { return CadLabel::TypeId; }
-  const char* GetTypeName() const override { return "CadLabel"; }
-  void BuildPropTemplate() override { CadLabel::BuildPropTemplate(); }
-};
 
 // The plain characters as the "Text" key holds them: cut, each line break as character 8.
 std::string StoredPlainText(const RichText& text) {
@@ -348,7 +340,7 @@ PropDlg* CadLabel::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadLabel() {
-  static CreatorCadLabel creator;
+  static KindCreator<CadLabel> creator("CadLabel");
   return creator;
 }
 

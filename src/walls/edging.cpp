@@ -12,7 +12,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -36,14 +36,6 @@ constexpr float kEdgingNoGround = 9999999.0f;
 constexpr uint32_t kEdgingGroundMask = 0x30000u;
 // Height of the points of an edging made from another kind's outline.
 constexpr float kEdgingTakenHeight = 8.0f;
-
-class CreatorEdging : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Edging(handle); }
-  int32_t GetTypeId() const override { return Edging::TypeId; }
-  const char* GetTypeName() const override { return "Edging"; }
-  void BuildPropTemplate() override { Edging::BuildPropTemplate(); }
-};
 
 void SetUpEdgingSlot(ObjectMaterial& slot, int32_t id, int32_t chooserKind, int32_t rowFlags) {
   slot.basePropId = id;
@@ -283,7 +275,7 @@ void Edging::TransformShape(const Matrix& matrix) {
 }
 
 ControlCreator& GetCreatorEdging() {
-  static CreatorEdging creator;
+  static KindCreator<Edging> creator("Edging");
   return creator;
 }
 

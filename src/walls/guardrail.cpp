@@ -12,7 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -33,14 +33,6 @@ constexpr int32_t kGuardrailListLengthUnit = 1;
 constexpr int kGuardrailProfileHeightMode = 5;
 // The rail is this tall whatever the size of the drawn profile.
 constexpr float kGuardrailProfileHeight = 12.0f;
-
-class CreatorGuardrail : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Guardrail(handle); }
-  int32_t GetTypeId() const override { return Guardrail::TypeId; }
-  const char* GetTypeName() const override { return "Guardrail"; }
-  void BuildPropTemplate() override { Guardrail::BuildPropTemplate(); }
-};
 
 GuardrailProfile& SharedGuardrailProfile() {
   static GuardrailProfile profile;
@@ -260,7 +252,7 @@ bool Guardrail::RefreshTexture(std::string_view textureName) {
 }
 
 ControlCreator& GetCreatorGuardrail() {
-  static CreatorGuardrail creator;
+  static KindCreator<Guardrail> creator("Guardrail");
   return creator;
 }
 

@@ -12,7 +12,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -34,14 +34,6 @@ constexpr int32_t kBorderVolumeUnit = 10;
 // The material type the stone meshes carry, so that a material change finds them.
 constexpr int32_t kBorderStoneMaterialType = 46;
 constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
-
-class CreatorRockBorder : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RockBorder(handle); }
-  int32_t GetTypeId() const override { return RockBorder::TypeId; }
-  const char* GetTypeName() const override { return "RockBorder"; }
-  void BuildPropTemplate() override { RockBorder::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -240,7 +232,7 @@ void RockBorder::TranslateFrom(const Matrix& start, const Point3& startPosition,
 }
 
 ControlCreator& GetCreatorRockBorder() {
-  static CreatorRockBorder creator;
+  static KindCreator<RockBorder> creator("RockBorder");
   return creator;
 }
 
