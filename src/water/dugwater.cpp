@@ -4,6 +4,7 @@
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
+#include "foundation/text/numbertext.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "persist/persiststream.h"
@@ -19,22 +20,53 @@ constexpr uint32_t kGroundPickBit = 0x10000u;
 
 }  // namespace
 
-DugWater::DugWater(const ObjectRef& handle, int32_t typeId, const RockEdgingRows& rockRows,
-                   float rockSize, uint32_t priority, int32_t fillCaptionText,
-                   int32_t fillChooserText, float level)
-    : Region(handle), rocks(typeId, rockRows, rockSize), waterLevel(level) {
-  updatePriority = priority;
+DugWater::DugWater(const ObjectRef& handle, const DugWaterKind& kind)
+    : Region(handle),
+      rocks(kind.typeId, kind.rockRows, kind.rockSize),
+      waterLevel(kind.waterLevel),
+      depthRow_(kind.depthRow),
+      waterLevelRow_(kind.waterLevelRow) {
+  updatePriority = kind.updatePriority;
   topologyHeight = -kDefaultDepth;
   // The ground area's border strip would lie along the very edges the rocks take.
   addBorder = false;
   addGrass = false;
-  SetUpWaterBedMaterial(areaMaterial, typeId, fillCaptionText, fillChooserText);
+  SetUpWaterBedMaterial(areaMaterial, kind.typeId, kind.fillCaptionText, kind.fillChooserText);
   waters.SetOwner(handle);
 }
 
 DugWater::~DugWater() {
   splashes.clear();
   waters.Clear();
+}
+
+bool DugWater::SetDugWaterRow(int32_t id, const std::string& value, PropExtra* extra) {
+  if (rocks.SetProp(id, value, extra)) {
+    MarkDirty(kDirtyFull);
+    return true;
+  }
+  if (id != depthRow_ && id != waterLevelRow_) return false;
+  const double number = ParseCDouble(value);
+  if (!std::isfinite(number)) return true;
+  if (id == depthRow_) {
+    if (std::fabs(number - Depth()) <= 1e-5) return true;
+    topologyHeight = -static_cast<float>(number);
+  } else {
+    waterLevel = static_cast<float>(number);
+  }
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+bool DugWater::GetDugWaterRow(int32_t id, std::string& value, PropExtra* extra) {
+  if (rocks.GetProp(id, value, extra)) return true;
+  if (id == depthRow_)
+    value = FormatFixed(Depth(), 6);
+  else if (id == waterLevelRow_)
+    value = FormatFixed(waterLevel, 6);
+  else
+    return false;
+  return true;
 }
 
 void DugWater::DrawSorted() {

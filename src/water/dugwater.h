@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,21 @@ namespace caldrix {
 
 class PersistStream;
 
+// What a dug water kind gives its area: its type and rock-border rows and size, its update
+// priority, the bed material's caption and chooser texts, its starting fill level in percent
+// and the ids of its depth and water-level rows.
+struct DugWaterKind {
+  int32_t typeId;
+  RockEdgingRows rockRows;
+  float rockSize;
+  uint32_t updatePriority;
+  int32_t fillCaptionText;
+  int32_t fillChooserText;
+  float waterLevel;
+  int32_t depthRow;
+  int32_t waterLevelRow;
+};
+
 // A water area dug into the ground (ponds, streams): the ground area that lowers the ground
 // by its depth, the water filled into it up to a share of the depth, and the rocks along the
 // edges flagged for them. The kind builds its own water and keeps its own keys around
@@ -22,12 +38,16 @@ class DugWater : public Region {
   // How deep a new area digs, in inches.
   static constexpr float kDefaultDepth = 24.0f;
 
-  // The rock border of kind `typeId` with its rows and size; the bed material with its
-  // caption and chooser texts; `waterLevel` the kind's starting fill level in percent.
-  DugWater(const ObjectRef& handle, int32_t typeId, const RockEdgingRows& rockRows, float rockSize,
-           uint32_t updatePriority, int32_t fillCaptionText, int32_t fillChooserText,
-           float waterLevel);
+  DugWater(const ObjectRef& handle, const DugWaterKind& kind);
   ~DugWater() override;
+
+  float Depth() const { return -topologyHeight; }
+
+  // The rock rows, the depth and the water level; false for any other row. A changed value
+  // marks the area for a full rebuild; a depth within 1e-5 of the current one, or a number
+  // that is not finite, changes nothing.
+  bool SetDugWaterRow(int32_t id, const std::string& value, PropExtra* extra);
+  bool GetDugWaterRow(int32_t id, std::string& value, PropExtra* extra);
 
   void DrawSorted() override;
   // No grass grows under the rocks.
@@ -58,6 +78,9 @@ class DugWater : public Region {
   WaterSplashList splashes;
 
  protected:
+  const int32_t depthRow_;
+  const int32_t waterLevelRow_;
+
   // The water under the ray of a pick that is no ground pick.
   virtual void PickWater(PickRecord& pick) = 0;
 };

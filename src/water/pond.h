@@ -96,7 +96,6 @@ class Pond : public DugWater, public FishPond {
   void AddFishRipple(const Point3& point, float span, float offset) override;
   PondFishSchool* FishSchool() override { return fish.get(); }
 
-  float Depth() const { return -topologyHeight; }
   float WaterHeight() const { return waterHeight; }
   // The outline's ground-plane area and Depth x area x 0.75.
   float Area() const;

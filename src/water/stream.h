@@ -103,7 +103,6 @@ class Stream : public DugWater {
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void SetUpdatePriority(uint32_t /*priority*/) override { updatePriority = kStreamUpdatePriority; }
 
-  float Depth() const { return -topologyHeight; }
   // The flow rate handed to the water: 1 slow, 2 medium, 3 fast.
   int32_t WaterFlowRate() const;
 
