@@ -1,5 +1,8 @@
 #include "walls/linerows.h"
 
+#include <cmath>
+
+#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
 #include "outline/shape.h"
@@ -15,6 +18,11 @@ constexpr int32_t kLineRowsLengthText = 6310;
 constexpr int32_t kLineRowsLengthUnit = 1;
 
 }  // namespace
+
+float LineRowNumber(const std::string& text) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+}
 
 void AppendPointEditRows(std::vector<Prop>& props, int32_t editPointsRow, int32_t shapeOptionsRow,
                          int32_t pointTypeRow, int32_t pointType) {

@@ -10,6 +10,9 @@ namespace caldrix {
 
 class Shape;
 
+// The number a row's text holds; 0 for text that is none or not finite.
+float LineRowNumber(const std::string& text);
+
 // The point-editing rows the kinds drawn as a line (edgings, rock borders, guardrails) list
 // after their own: the edit-points toggle, the shape options and the curve kind with the
 // points' common type `pointType`.

@@ -74,11 +74,6 @@ Prop CopingKinds(int32_t value) {
                        GetResString(kTypeText) + "," + GetResString(kCopingKindsText));
 }
 
-float Number(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 }  // namespace
 
 void RetWall::BuildPropTemplate() {
@@ -182,7 +177,7 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     case PointRowSet::kOtherRow:
       break;
   }
-  const float number = Number(value);
+  const float number = LineRowNumber(value);
   const bool flag = number > 0.0f;
   switch (id) {
     case kClosedRow:
