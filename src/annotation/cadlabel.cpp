@@ -237,10 +237,7 @@ int32_t CadLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra
 
 void CadLabel::Save(PersistStream& stream) {
   CadObject::Save(stream);
-  stream.WriteInt("Version", kFileVersion);
-  SaveArrowName(stream, arrowIndex);
-  stream.WriteFloat("ArrowSize", arrowSize);
-  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  SaveDimensionHead(stream, kFileVersion, arrowIndex, arrowSize, lineStyle);
   stream.WriteFloat("TextHeight", textHeight);
   text.WriteToStream(stream);
   stream.WriteFloat("TextAngle", textAngle);
@@ -252,13 +249,8 @@ void CadLabel::Save(PersistStream& stream) {
 
 void CadLabel::Load(PersistStream& stream) {
   CadObject::Load(stream);
-  int32_t version = 0;
-  stream.ReadInt("Version", version);
-  arrowIndex = LoadArrowName(stream);
-  arrowSize = 0.0f;
-  stream.ReadFloat("ArrowSize", arrowSize);
-  std::string lineText;
-  stream.ReadString("LineStyle", lineText);
+  const int32_t version =
+      LoadDimensionHead(stream, arrowIndex, arrowSize, lineStyle, LineStyle{0, 0.0f, 0, 0, 0});
   textHeight = 0.0f;
   if (version >= kFileVersion) {
     stream.ReadFloat("TextHeight", textHeight);
@@ -277,8 +269,6 @@ void CadLabel::Load(PersistStream& stream) {
     std::string plain;
     stream.ReadText("Text", plain);
   }
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  LineStyleFromText(lineStyle, lineText);
   for (float* v : {&arrowSize, &textHeight, &textAngle, &fillTransp, &textPadding})
     if (!std::isfinite(*v)) *v = 0.0f;
   MarkDirty(kDirtyFull);
