@@ -186,14 +186,10 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  switch (SetWallPointRow(kWallPointRows, outline, id, value, extra)) {
-    case PointRowSet::kChanged:
-      MarkDirty(kDirtyFull);
-      return;
-    case PointRowSet::kUnchanged:
-      return;
-    case PointRowSet::kOtherRow:
-      break;
+  if (const PointRowSet set = SetWallPointRow(kWallPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kChanged) MarkDirty(kDirtyFull);
+    return;
   }
   const float number = PoolRowNumber(value);
   const bool flag = number > 0.0f;

@@ -167,15 +167,13 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  switch (SetWallPointRow(kRetWallPointRows, outline, id, value, extra)) {
-    case PointRowSet::kChanged:
+  if (const PointRowSet set = SetWallPointRow(kRetWallPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kChanged) {
       ClampValues();
       MarkDirty(kDirtyFull);
-      return;
-    case PointRowSet::kUnchanged:
-      return;
-    case PointRowSet::kOtherRow:
-      break;
+    }
+    return;
   }
   const float number = LineRowNumber(value);
   const bool flag = number > 0.0f;
