@@ -19,7 +19,7 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "models/model.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -67,14 +67,6 @@ constexpr uint32_t kLabelCaptionColour = 0xFF787878u;
 constexpr int32_t kLabelItalic = 2;
 constexpr float kLabelCaptionUnits = 24.0f;
 constexpr float kLabelCornerShare = 0.15f;
-
-class CreatorCad3DLabel : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Cad3DLabel(handle); }
-  int32_t GetTypeId() const override { return Cad3DLabel::TypeId; }
-  const char* GetTypeName() const override { return "Cad3DLabel"; }
-  void BuildPropTemplate() override { Cad3DLabel::BuildPropTemplate(); }
-};
 
 Point3 LabelTurnedBy(const Matrix& m, Point3 p) {
   m.TransformPoints(&p, 1);
@@ -789,7 +781,7 @@ PropDlg* Cad3DLabel::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCad3DLabel() {
-  static CreatorCad3DLabel creator;
+  static KindCreator<Cad3DLabel> creator("Cad3DLabel");
   return creator;
 }
 

@@ -19,7 +19,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -43,14 +43,6 @@ constexpr uint32_t kAlignCaption = 6580;
 constexpr uint32_t kAlignItems = 6581;
 constexpr uint32_t kOffsetCaption = 6677;
 constexpr int32_t kLengthUnit = 1;
-
-class CreatorCadDim : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadDim(handle); }
-  int32_t GetTypeId() const override { return CadDim::TypeId; }
-  const char* GetTypeName() const override { return "CadDim"; }
-  void BuildPropTemplate() override { CadDim::BuildPropTemplate(); }
-};
 
 constexpr DimensionRowIds kDimRows = {
     CadDim::kArrowStyleProp, CadDim::kArrowSizeProp, CadDim::kLineStyleProp, CadDim::kTextProp,
@@ -500,7 +492,7 @@ PropDlg* CadDim::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadDim() {
-  static CreatorCadDim creator;
+  static KindCreator<CadDim> creator("CadDim");
   return creator;
 }
 

@@ -16,7 +16,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
@@ -57,14 +57,6 @@ constexpr DimensionRowIds kLeaderLabelRows = {CadLabel::kArrowStyleProp,
 constexpr LabelFrameRowIds kLeaderLabelFrame = {CadLabel::kOutlineProp, CadLabel::kPaddingProp,
                                                 CadLabel::kFillGroupProp, CadLabel::kFillColorProp,
                                                 CadLabel::kFillTranspProp};
-
-class CreatorCadLabel : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadLabel(handle); }
-  int32_t GetTypeId() const override { return CadLabel::TypeId; }
-  const char* GetTypeName() const override { return "CadLabel"; }
-  void BuildPropTemplate() override { CadLabel::BuildPropTemplate(); }
-};
 
 // The plain characters as the "Text" key holds them: cut, each line break as character 8.
 std::string StoredPlainText(const RichText& text) {
@@ -245,10 +237,7 @@ int32_t CadLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra
 
 void CadLabel::Save(PersistStream& stream) {
   CadObject::Save(stream);
-  stream.WriteInt("Version", kFileVersion);
-  SaveArrowName(stream, arrowIndex);
-  stream.WriteFloat("ArrowSize", arrowSize);
-  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  SaveDimensionHead(stream, kFileVersion, arrowIndex, arrowSize, lineStyle);
   stream.WriteFloat("TextHeight", textHeight);
   text.WriteToStream(stream);
   stream.WriteFloat("TextAngle", textAngle);
@@ -260,13 +249,8 @@ void CadLabel::Save(PersistStream& stream) {
 
 void CadLabel::Load(PersistStream& stream) {
   CadObject::Load(stream);
-  int32_t version = 0;
-  stream.ReadInt("Version", version);
-  arrowIndex = LoadArrowName(stream);
-  arrowSize = 0.0f;
-  stream.ReadFloat("ArrowSize", arrowSize);
-  std::string lineText;
-  stream.ReadString("LineStyle", lineText);
+  const int32_t version =
+      LoadDimensionHead(stream, arrowIndex, arrowSize, lineStyle, LineStyle{0, 0.0f, 0, 0, 0});
   textHeight = 0.0f;
   if (version >= kFileVersion) {
     stream.ReadFloat("TextHeight", textHeight);
@@ -285,8 +269,6 @@ void CadLabel::Load(PersistStream& stream) {
     std::string plain;
     stream.ReadText("Text", plain);
   }
-  lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
-  LineStyleFromText(lineStyle, lineText);
   for (float* v : {&arrowSize, &textHeight, &textAngle, &fillTransp, &textPadding})
     if (!std::isfinite(*v)) *v = 0.0f;
   MarkDirty(kDirtyFull);
@@ -348,7 +330,7 @@ PropDlg* CadLabel::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadLabel() {
-  static CreatorCadLabel creator;
+  static KindCreator<CadLabel> creator("CadLabel");
   return creator;
 }
 

@@ -17,7 +17,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
@@ -67,14 +67,6 @@ constexpr DimensionRowIds kPlantLabelRows = {CadPlantLabel::kArrowStyleProp,
 constexpr LabelFrameRowIds kPlantLabelFrame = {
     CadPlantLabel::kOutlineProp, CadPlantLabel::kPaddingProp, CadPlantLabel::kFillGroupProp,
     CadPlantLabel::kFillColorProp, CadPlantLabel::kFillTranspProp};
-
-class CreatorCadPlantLabel : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadPlantLabel(handle); }
-  int32_t GetTypeId() const override { return CadPlantLabel::TypeId; }
-  const char* GetTypeName() const override { return "CadPlantLabel"; }
-  void BuildPropTemplate() override { CadPlantLabel::BuildPropTemplate(); }
-};
 
 // The text a new label shows: both names on two lines.
 std::string TwoNamesText() {
@@ -474,7 +466,7 @@ PropDlg* CadPlantLabel::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadPlantLabel() {
-  static CreatorCadPlantLabel creator;
+  static KindCreator<CadPlantLabel> creator("CadPlantLabel");
   return creator;
 }
 

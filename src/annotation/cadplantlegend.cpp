@@ -12,7 +12,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/fontlist.h"
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
@@ -33,14 +33,6 @@ constexpr float kPLPi = 3.14159265358979323846f;
 // The object flags a legend clears besides the plan object's.
 constexpr uint32_t kPLLegendClearedFlags = 0x20006;
 constexpr float kPLTableMaxSize = 36000.0f;
-
-class CreatorCadPlantLegend : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadPlantLegend(handle); }
-  int32_t GetTypeId() const override { return CadPlantLegend::TypeId; }
-  const char* GetTypeName() const override { return "CadPlantLegend"; }
-  void BuildPropTemplate() override { CadPlantLegend::BuildPropTemplate(); }
-};
 
 // Style texts travel in files as their bits; files before version 101 numbered them apart.
 uint32_t LegendEarlyStyleBits(uint32_t saved) {
@@ -463,7 +455,7 @@ void CadPlantLegend::Pick(PickRecord& pick) {
 }
 
 ControlCreator& GetCreatorCadPlantLegend() {
-  static CreatorCadPlantLegend creator;
+  static KindCreator<CadPlantLegend> creator("CadPlantLegend");
   return creator;
 }
 

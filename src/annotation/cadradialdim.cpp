@@ -15,7 +15,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
@@ -48,14 +48,6 @@ constexpr uint32_t kEditLineColour = 0xFFFFFFFFu;
 constexpr int kEditCircleSamples = 8;
 // Texts turned past this (91 degrees) are turned half round to read from left to right.
 constexpr float kUpsideDownAngle = 1.5882497f;
-
-class CreatorCadRadialDim : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadRadialDim(handle); }
-  int32_t GetTypeId() const override { return CadRadialDim::TypeId; }
-  const char* GetTypeName() const override { return "CadRadialDim"; }
-  void BuildPropTemplate() override { CadRadialDim::BuildPropTemplate(); }
-};
 
 constexpr DimensionRowIds kRadialRows = {
     CadRadialDim::kArrowStyleProp, CadRadialDim::kArrowSizeProp, CadRadialDim::kLineStyleProp,
@@ -392,7 +384,7 @@ PropDlg* CadRadialDim::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadRadialDim() {
-  static CreatorCadRadialDim creator;
+  static KindCreator<CadRadialDim> creator("CadRadialDim");
   return creator;
 }
 

@@ -14,7 +14,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
@@ -55,14 +55,6 @@ uint32_t PropColor(const std::vector<Prop>& props, int32_t id, uint32_t fallback
   return SwapRedBlue(static_cast<uint32_t>(ParseCInteger(GetPropValueText(props, id))));
 }
 
-class CreatorDimension : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Dimension(handle); }
-  int32_t GetTypeId() const override { return Dimension::TypeId; }
-  const char* GetTypeName() const override { return "Dimension"; }
-  void BuildPropTemplate() override { Dimension::BuildPropTemplate(); }
-};
-
 // The rows that the template and the selection's list share.
 void AddDimensionRows(std::vector<Prop>& props, const Dimension& d) {
   PutProp(props, Prop(Dimension::kGroupRow, GetResString(6229), Prop::kGroup, "1", "Dimension"));
@@ -83,7 +75,7 @@ void AddDimensionRows(std::vector<Prop>& props, const Dimension& d) {
 }  // namespace
 
 ControlCreator& GetCreatorDimension() {
-  static CreatorDimension creator;
+  static KindCreator<Dimension> creator("Dimension");
   return creator;
 }
 

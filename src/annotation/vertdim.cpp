@@ -15,7 +15,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -38,14 +38,6 @@ constexpr int32_t kVertLengthUnit = 1;
 constexpr float kMostArrow = 6.0f;
 constexpr size_t kVertMaxSavedText = 32667;
 constexpr float kPickTolerance = 0.01f;
-
-class CreatorVertDim : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new VertDim(handle); }
-  int32_t GetTypeId() const override { return VertDim::TypeId; }
-  const char* GetTypeName() const override { return "VertDim"; }
-  void BuildPropTemplate() override { VertDim::BuildPropTemplate(); }
-};
 
 void AddVertDimRows(std::vector<Prop>& props, const VertDim& d) {
   PutProp(props, Prop(VertDim::kGroupRow, GetResString(6229), Prop::kGroup, "1", "VertDim"));
@@ -72,7 +64,7 @@ uint32_t RowColor(const std::vector<Prop>& props, int32_t id) {
 }  // namespace
 
 ControlCreator& GetCreatorVertDim() {
-  static CreatorVertDim creator;
+  static KindCreator<VertDim> creator("VertDim");
   return creator;
 }
 

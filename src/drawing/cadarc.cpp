@@ -1,21 +1,9 @@
 #include "drawing/cadarc.h"
 
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 
 namespace caldrix {
-
-namespace {
-
-class CreatorCadArc : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadArc(handle); }
-  int32_t GetTypeId() const override { return CadArc::TypeId; }
-  const char* GetTypeName() const override { return "CadArc"; }
-  void BuildPropTemplate() override { CadArc::BuildPropTemplate(); }
-};
-
-}  // namespace
 
 void CadArc::BuildPropTemplate() {
   CadShapeKind kind;
@@ -23,19 +11,17 @@ void CadArc::BuildPropTemplate() {
   kind.typeName = "CadArc";
   kind.titleText = 6458;
   kind.creationOptions = {
-      Prop(35, "1", Prop::kCheck, GetResString(6487), "", "0"),
-      Prop(36, "0", Prop::kCheck, GetResString(6490), "", "0"),
+      CadShapeOption(35, true, 6487),
+      CadShapeOption(36, false, 6490),
   };
   kind.material = false;
   kind.transparency = false;
-  kind.transparencyDefault = 0.0f;
   kind.noLineFlag = "0";
-  kind.curveType = false;
   BuildKindTemplate(kind);
 }
 
 ControlCreator& GetCreatorCadArc() {
-  static CreatorCadArc creator;
+  static KindCreator<CadArc> creator("CadArc");
   return creator;
 }
 

@@ -18,7 +18,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -50,14 +50,6 @@ constexpr int32_t kCloudPercentUnit = 6;
 constexpr float kSpacingSliderMax = 240.0f;
 // A scallop bulges this share of its chord, give or take the variation's fifth.
 constexpr float kBulge = 0.3f;
-
-class CreatorCadCloud : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadCloud(handle); }
-  int32_t GetTypeId() const override { return CadCloud::TypeId; }
-  const char* GetTypeName() const override { return "CadCloud"; }
-  void BuildPropTemplate() override { CadCloud::BuildPropTemplate(); }
-};
 
 Prop SpacingRow(float spacing) {
   return Prop::MakeFloat(CadCloud::kSpacingProp, kCloudLengthUnit, spacing, 2,
@@ -313,11 +305,7 @@ void CadCloud::GetProps(std::vector<Prop>& props) {
     PutProp(props, Prop::MakeSimple(kTitleProp, Prop::kTitle,
                                     FormatResString(kCloudEditTitleText, kNameText)));
   PutProp(props, CloudGroupRow(kGroupProp, kCloudGroupText));
-  std::vector<Prop> materialRows;
-  material.GetProps(materialRows);
-  for (Prop& row : materialRows) PutProp(props, std::move(row));
-  PutProp(props, MakeTransparencyRow(kTransparencyProp, Transparency));
-  PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle));
+  FillRows().PutFillRows(props);
   PutProp(props, CloudGroupRow(kOutlineGroupProp, kCloudOutlineGroupText));
   PutProp(props, SpacingRow(Spacing));
   PutProp(props, VariationRow(Variation));
@@ -333,29 +321,24 @@ void CadCloud::GetProps(std::vector<Prop>& props) {
                                GetResString(kCloudCurveTypeItems), "1"));
 }
 
+static_assert(CadCloud::kTransparencyProp == FilledOutlineRows::kTransparencyRow &&
+              CadCloud::kLineStyleProp == FilledOutlineRows::kLineStyleRow);
+
+FilledOutlineRows CadCloud::FillRows() {
+  return {material, Transparency, lineStyle, outline, kClosedProp, kCurveTypeProp};
+}
+
 void CadCloud::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (material.GetProp(id, value, extra)) return;
+  if (FillRows().Get(id, value, extra)) return;
   switch (id) {
-    case kTransparencyProp:
-      value = FormatFixed(Transparency, 6);
-      break;
     case kSpacingProp:
       value = FormatFixed(Spacing, 6);
       break;
     case kVariationProp:
       value = FormatFixed(Variation, 6);
       break;
-    case kLineStyleProp:
-      value = LineStyleToText(lineStyle);
-      break;
     case kReverseProp:
       value = Reverse ? "1" : "0";
-      break;
-    case kClosedProp:
-      GetClosedText(outline, value, extra);
-      break;
-    case kCurveTypeProp:
-      GetCurveTypeText(outline, value, extra);
       break;
     default:
       break;
@@ -363,18 +346,8 @@ void CadCloud::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void CadCloud::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (material.SetProp(id, value, extra)) {
-    material.UpdateUVTransform();
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (FillRows().Set(*this, id, value, extra)) return;
   switch (id) {
-    case kTransparencyProp:
-      if (!SetTransparencyText(Transparency, value)) return;
-      break;
-    case kLineStyleProp:
-      if (!SetLineStyleText(lineStyle, value)) return;
-      break;
     case kSpacingProp:
       Spacing = ReadRowNumber(value);
       ClampSettings();
@@ -385,12 +358,6 @@ void CadCloud::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       break;
     case kReverseProp:
       Reverse = ParseCInteger(value) > 0;
-      break;
-    case kClosedProp:
-      SetClosedText(outline, value, extra);
-      break;
-    case kCurveTypeProp:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
       break;
     default:
       return;
@@ -447,7 +414,7 @@ void CadCloud::Pick(PickRecord& pick) {
 }
 
 ControlCreator& GetCreatorCadCloud() {
-  static CreatorCadCloud creator;
+  static KindCreator<CadCloud> creator("CadCloud");
   return creator;
 }
 

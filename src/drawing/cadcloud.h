@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/outlinelook.h"
+#include "drawing/outlinerows.h"
 #include "foundation/polylines/linestyle.h"
 #include "materials/objectmaterial.h"
 #include "outline/shape.h"
@@ -104,6 +105,9 @@ class CadCloud : public CadObject {
   float Variation = 50.0f;  // percent
   bool Reverse = false;
   OutlineLook look;
+
+  // The fill, line, closed and curve-type rows over this object's fields.
+  FilledOutlineRows FillRows();
 
  private:
   // Holds spacing and variation inside the ranges that let the generator end.

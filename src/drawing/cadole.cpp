@@ -16,7 +16,7 @@
 #include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "mesh/meshbuilder.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -51,14 +51,6 @@ constexpr float kOleClearBackground = 2.996f;
 constexpr float kOleSolidBackground = 10.0f;
 constexpr double kOleDegreesPerRadian = 180.0 / 3.14159265358979323846;
 constexpr float kOleTurn = 2.0f * 3.14159265358979323846f;
-
-class CreatorCadOle : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadOle(handle); }
-  int32_t GetTypeId() const override { return CadOle::TypeId; }
-  const char* GetTypeName() const override { return "CadOle"; }
-  void BuildPropTemplate() override { CadOle::BuildPropTemplate(); }
-};
 
 float OleRadians(float degrees) { return static_cast<float>(degrees / kOleDegreesPerRadian); }
 float OleDegrees(float radians) { return static_cast<float>(radians * kOleDegreesPerRadian); }
@@ -126,7 +118,7 @@ const ObjectMaterial& NoFill() {
 }  // namespace
 
 ControlCreator& GetCreatorCadOle() {
-  static CreatorCadOle creator;
+  static KindCreator<CadOle> creator("CadOle");
   return creator;
 }
 

@@ -13,7 +13,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -42,14 +42,6 @@ constexpr uint32_t kCreationGroupText = 6271;
 constexpr int32_t kChooserKind = 3;
 constexpr int32_t kAreaUnit = 9;
 constexpr int32_t kLengthUnit = 1;
-
-class CreatorCadShape : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadShape(handle); }
-  int32_t GetTypeId() const override { return CadShape::TypeId; }
-  const char* GetTypeName() const override { return "CadShape"; }
-  void BuildPropTemplate() override { CadShape::BuildPropTemplate(); }
-};
 
 const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
@@ -105,6 +97,10 @@ void CadShape::BuildPropTemplate() {
   PutProp(props,
           Prop(kCurveTypeProp, "1", Prop::kCurveType, GetResString(kCurveTypeItems), "", "0"));
   RegisterPropTemplate(TypeId, &props);
+}
+
+Prop CadShapeOption(int32_t id, bool ticked, uint32_t captionText) {
+  return Prop(id, ticked ? "1" : "0", Prop::kCheck, GetResString(captionText), "", "0");
 }
 
 void CadShape::BuildKindTemplate(const CadShapeKind& kind) {
@@ -203,11 +199,7 @@ void CadShape::GetProps(std::vector<Prop>& props) {
     PutProp(props,
             Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kEditTitleText, kNameText)));
   PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", "CadShape"));
-  std::vector<Prop> materialRows;
-  material.GetProps(materialRows);
-  for (Prop& row : materialRows) PutProp(props, std::move(row));
-  PutProp(props, MakeTransparencyRow(kTransparencyProp, Transparency));
-  PutProp(props, MakeLineStyleRow(kLineStyleProp, lineStyle));
+  FillRows().PutFillRows(props);
   PutProp(props,
           Prop(kOutlineGroupProp, GetResString(kOutlineGroupText), Prop::kGroup, "1", "CadShape"));
   PutProp(props,
@@ -226,49 +218,19 @@ void CadShape::GetProps(std::vector<Prop>& props) {
                Prop::kStatic, GetResString(kPerimeterCaption)));
 }
 
+static_assert(CadShape::kTransparencyProp == FilledOutlineRows::kTransparencyRow &&
+              CadShape::kLineStyleProp == FilledOutlineRows::kLineStyleRow);
+
+FilledOutlineRows CadShape::FillRows() {
+  return {material, Transparency, lineStyle, outline, kClosedProp, kCurveTypeProp};
+}
+
 void CadShape::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (material.GetProp(id, value, extra)) return;
-  switch (id) {
-    case kTransparencyProp:
-      value = FormatFixed(Transparency, 6);
-      break;
-    case kLineStyleProp:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kClosedProp:
-      GetClosedText(outline, value, extra);
-      break;
-    case kCurveTypeProp:
-      GetCurveTypeText(outline, value, extra);
-      break;
-    default:
-      break;
-  }
+  FillRows().Get(id, value, extra);
 }
 
 void CadShape::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (material.SetProp(id, value, extra)) {
-    material.UpdateUVTransform();
-    MarkDirty(kDirtyFull);
-    return;
-  }
-  switch (id) {
-    case kTransparencyProp:
-      if (!SetTransparencyText(Transparency, value)) return;
-      break;
-    case kLineStyleProp:
-      if (!SetLineStyleText(lineStyle, value)) return;
-      break;
-    case kClosedProp:
-      SetClosedText(outline, value, extra);
-      break;
-    case kCurveTypeProp:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
-  }
-  MarkDirty(kDirtyFull);
+  FillRows().Set(*this, id, value, extra);
 }
 
 PropDlg* CadShape::CreatePropDlg(const std::vector<Object*>& selection) {
@@ -320,7 +282,7 @@ void CadShape::Pick(PickRecord& pick) {
 }
 
 ControlCreator& GetCreatorCadShape() {
-  static CreatorCadShape creator;
+  static KindCreator<CadShape> creator("CadShape");
   return creator;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/outlinelook.h"
+#include "drawing/outlinerows.h"
 #include "foundation/curves/curvepoint.h"
 #include "foundation/polylines/linestyle.h"
 #include "materials/objectmaterial.h"
@@ -30,6 +31,9 @@ struct CadShapeKind {
   bool curveType = false;
   const char* outlineGroupUnit = nullptr;  // the unit of group row 25; null: the type name
 };
+
+// A creation-option check box of a named kind, ticked or not at first.
+Prop CadShapeOption(int32_t id, bool ticked, uint32_t captionText);
 
 // A drawn outline of the plan: a line, curve, arc or free outline with holes, stroked in a
 // LineStyle and, when closed, filled with a material at a chosen transparency. The first curve
@@ -126,6 +130,9 @@ class CadShape : public CadObject {
   float Transparency = 0.0f;  // percent; 100 and above: no fill
   LineStyle lineStyle = kDefaultLineStyle;
   OutlineLook look;
+
+  // The fill, line, closed and curve-type rows over this object's fields.
+  FilledOutlineRows FillRows();
 };
 
 // The factory of the generic outline.

@@ -18,7 +18,7 @@
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/plangeometry.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
@@ -67,14 +67,6 @@ constexpr float kSymPictureWidth = 120.0f;
 constexpr int kSymPlanShapeShader = 95;
 constexpr int32_t kSymPictureRenderGroup = 109;
 constexpr uint32_t kSymPictureLoadFlags = 2;
-
-class CreatorCadSymbol : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadSymbol(handle); }
-  int32_t GetTypeId() const override { return CadSymbol::TypeId; }
-  const char* GetTypeName() const override { return "CadSymbol"; }
-  void BuildPropTemplate() override { CadSymbol::BuildPropTemplate(); }
-};
 
 float SymbolFinite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -142,7 +134,7 @@ void PutSymbolRows(std::vector<Prop>& props, const std::string& path, float widt
 }  // namespace
 
 ControlCreator& GetCreatorCadSymbol() {
-  static CreatorCadSymbol creator;
+  static KindCreator<CadSymbol> creator("CadSymbol");
   return creator;
 }
 

@@ -16,7 +16,7 @@
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/plangeometry.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/settings.h"
@@ -49,14 +49,6 @@ constexpr float kCompassRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 constexpr int kCompassPlanShapeShader = 95;
 // Let the material decide how the picture sorts.
 constexpr float kMaterialSort = 9999998.0f;
-
-class CreatorCompass : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Compass(handle); }
-  int32_t GetTypeId() const override { return Compass::TypeId; }
-  const char* GetTypeName() const override { return "Compass"; }
-  void BuildPropTemplate() override { Compass::BuildPropTemplate(); }
-};
 
 bool ReadCompassNumber(const std::string& text, float& value) {
   size_t consumed = 0;
@@ -339,7 +331,7 @@ bool Compass::AcceptsPick(PickRecord& pick) { return pick.mode == 1; }
 void Compass::Pick(PickRecord& pick) { OutlineLook::Pick(pick, *this, outline_, bounds_, true); }
 
 ControlCreator& GetCreatorCompass() {
-  static CreatorCompass creator;
+  static KindCreator<Compass> creator("Compass");
   return creator;
 }
 

@@ -17,7 +17,7 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "mesh/plangeometry.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "outline/shapecanvas.h"
@@ -63,14 +63,6 @@ constexpr int32_t kLotLengthUnit = 1;
 constexpr float kLotMinHeight = 1.0f;
 constexpr float kLotMaxHeight = 720.0f;
 constexpr const char* kLotDefaultFont = "Arial";
-
-class CreatorLotBoundary : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new LotBoundary(handle); }
-  int32_t GetTypeId() const override { return LotBoundary::TypeId; }
-  const char* GetTypeName() const override { return "LotBoundary"; }
-  void BuildPropTemplate() override { LotBoundary::BuildPropTemplate(); }
-};
 
 const std::string* FindLotRow(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
@@ -448,7 +440,7 @@ void LotBoundary::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorLotBoundary() {
-  static CreatorLotBoundary creator;
+  static KindCreator<LotBoundary> creator("LotBoundary");
   return creator;
 }
 

@@ -1,9 +1,12 @@
 #include "drawing/outlinerows.h"
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "materials/objectmaterial.h"
+#include "objects/object.h"
 #include "outline/shape.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -83,6 +86,50 @@ bool LoadCurvesText(Shape& shape, const std::string& bytes) {
   stream.Seek(0);
   PersistStream in(&stream, PersistStream::kRead);
   return shape.LoadCurves(in);
+}
+
+void FilledOutlineRows::PutFillRows(std::vector<Prop>& props) const {
+  std::vector<Prop> materialRows;
+  material.GetProps(materialRows);
+  for (Prop& row : materialRows) PutProp(props, std::move(row));
+  PutProp(props, MakeTransparencyRow(kTransparencyRow, transparency));
+  PutProp(props, MakeLineStyleRow(kLineStyleRow, lineStyle));
+}
+
+bool FilledOutlineRows::Get(int32_t id, std::string& value, PropExtra* extra) const {
+  if (material.GetProp(id, value, extra)) return true;
+  if (id == kTransparencyRow) {
+    value = FormatFixed(transparency, 6);
+  } else if (id == kLineStyleRow) {
+    value = LineStyleToText(lineStyle);
+  } else if (id == closedRow) {
+    GetClosedText(outline, value, extra);
+  } else if (id == curveTypeRow) {
+    GetCurveTypeText(outline, value, extra);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool FilledOutlineRows::Set(Object& owner, int32_t id, const std::string& value,
+                            PropExtra* extra) const {
+  bool changed = true;
+  if (material.SetProp(id, value, extra)) {
+    material.UpdateUVTransform();
+  } else if (id == kTransparencyRow) {
+    changed = SetTransparencyText(transparency, value);
+  } else if (id == kLineStyleRow) {
+    changed = SetLineStyleText(lineStyle, value);
+  } else if (id == closedRow) {
+    SetClosedText(outline, value, extra);
+  } else if (id == curveTypeRow) {
+    changed = outline.SetPointTypeFromText(value, extra);
+  } else {
+    return false;
+  }
+  if (changed) owner.MarkDirty(Object::kDirtyFull);
+  return true;
 }
 
 }  // namespace caldrix

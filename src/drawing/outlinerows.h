@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/polylines/linestyle.h"
 #include "objects/prop.h"
 
 namespace caldrix {
 
+class Object;
+class ObjectMaterial;
 class Shape;
 
 // The property rows that plan outlines and revision clouds share: transparency, line style,
@@ -37,5 +40,28 @@ void GetCurveTypeText(const Shape& shape, std::string& value, PropExtra* extra);
 // back from them (false, nothing changed, when they are refused).
 std::string SaveCurvesText(const Shape& shape);
 bool LoadCurvesText(Shape& shape, const std::string& bytes);
+
+// The rows a filled plan drawing (an outline or a cloud) answers alike, over its own fields:
+// the fill material's rows, transparency (row 23), line style (row 24), the closed check box
+// and the curve type (rows the kind numbers).
+struct FilledOutlineRows {
+  static constexpr int32_t kTransparencyRow = 23;
+  static constexpr int32_t kLineStyleRow = 24;
+
+  ObjectMaterial& material;
+  float& transparency;
+  LineStyle& lineStyle;
+  Shape& outline;
+  int32_t closedRow;
+  int32_t curveTypeRow;
+
+  // The material's rows, then transparency and line style, into `props`.
+  void PutFillRows(std::vector<Prop>& props) const;
+  // False when the row is none of these.
+  bool Get(int32_t id, std::string& value, PropExtra* extra) const;
+  // False when the row is none of these; a change marks `owner` fully dirty (a material change
+  // also renews its texture mapping), a value that changes nothing leaves it alone.
+  bool Set(Object& owner, int32_t id, const std::string& value, PropExtra* extra) const;
+};
 
 }  // namespace caldrix

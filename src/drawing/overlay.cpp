@@ -10,7 +10,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -58,14 +58,6 @@ constexpr int32_t kOptionsGroupRow = 37;
 constexpr int kEmbedShaderIndex = 116;
 // The region's rows an overlay does without.
 constexpr int32_t kDroppedRows[] = {38, 40, 41, 42, 43, 44, 39, 79, 80, 81};
-
-class CreatorOverlay : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Overlay(handle); }
-  int32_t GetTypeId() const override { return Overlay::TypeId; }
-  const char* GetTypeName() const override { return "Overlay"; }
-  void BuildPropTemplate() override { Overlay::BuildPropTemplate(); }
-};
 
 Prop PictureRow(int32_t id, const std::string& texture) {
   std::vector<Prop> rows;
@@ -647,7 +639,7 @@ void Overlay::TransformShape(const Matrix& matrix) {
 }
 
 ControlCreator& GetCreatorOverlay() {
-  static CreatorOverlay creator;
+  static KindCreator<Overlay> creator("Overlay");
   return creator;
 }
 

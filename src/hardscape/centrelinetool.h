@@ -33,12 +33,12 @@ class AddCentrelineTool : public AddShapeTool {
   // The drawn centre line (closed: back to its start) with every point typed, and its outline
   // built; false with fewer than kMinPoints points.
   bool TakeCentreline(bool closed, std::vector<Point3>& centre, std::vector<int32_t>& types);
+  // The outline of a centre line into outlinePoints_ and outlineTypes_: by default the line
+  // widened by CentrelineWidth along its whole length.
+  virtual void BuildOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types);
 
   std::vector<Point3> outlinePoints_;
   std::vector<int32_t> outlineTypes_;
-
- private:
-  void BuildOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types);
 };
 
 }  // namespace caldrix

@@ -12,7 +12,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "outline/bsp2d.h"
@@ -35,14 +35,6 @@ constexpr float kNoHit = 9999999.0f;
 constexpr float kNewDepth = 36.0f;
 constexpr uint32_t kPoolFlags = 0x2105400u;
 constexpr uint32_t kWaterPickBit = 0x8;
-
-class CreatorPool : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Pool(handle); }
-  int32_t GetTypeId() const override { return Pool::TypeId; }
-  const char* GetTypeName() const override { return "Pool"; }
-  void BuildPropTemplate() override { Pool::BuildPropTemplate(); }
-};
 
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -410,7 +402,7 @@ void Pool::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
 void Pool::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPool() {
-  static CreatorPool creator;
+  static KindCreator<Pool> creator("Pool");
   return creator;
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "panels/uicontrol.h"
@@ -39,14 +39,6 @@ void RemoveRow(std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);
   if (index >= 0) props.erase(props.begin() + index);
 }
-
-class CreatorPoolAccessory : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolAccessory(handle); }
-  int32_t GetTypeId() const override { return PoolAccessory::TypeId; }
-  const char* GetTypeName() const override { return "PoolAccessory"; }
-  void BuildPropTemplate() override { PoolAccessory::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -167,7 +159,7 @@ void PoolAccessoryPropDlg::UpdateControls() {
 }
 
 ControlCreator& GetCreatorPoolAccessory() {
-  static CreatorPoolAccessory creator;
+  static KindCreator<PoolAccessory> creator("PoolAccessory");
   return creator;
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "pools/poolslots.h"
@@ -28,14 +28,6 @@ constexpr int32_t kDeckMaterialCaptionText = 6321;
 // offer, and an outline pick kept to the pick's distance.
 constexpr uint32_t kDeckingFlags = 0x904C06u;
 constexpr float kDeckGrassElevation = 1.0f;
-
-class CreatorPoolDecking : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolDecking(handle); }
-  int32_t GetTypeId() const override { return PoolDecking::TypeId; }
-  const char* GetTypeName() const override { return "PoolDecking"; }
-  void BuildPropTemplate() override { PoolDecking::BuildPropTemplate(); }
-};
 
 float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
   float value = fallback;
@@ -300,7 +292,7 @@ void PoolDecking::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& 
 void PoolDecking::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPoolDecking() {
-  static CreatorPoolDecking creator;
+  static KindCreator<PoolDecking> creator("PoolDecking");
   return creator;
 }
 

@@ -1,7 +1,7 @@
 #include "pools/poollight.h"
 
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 
@@ -20,14 +20,6 @@ Prop MakePoolLightModelRow(const std::string& path, int32_t optionsButton) {
               GetResString(kLightModelCaptionText), PoolLight::kLibraryFolder, kLightLibraryTitle,
               PoolLight::TypeId, optionsButton);
 }
-
-class CreatorPoolLight : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolLight(handle); }
-  int32_t GetTypeId() const override { return PoolLight::TypeId; }
-  const char* GetTypeName() const override { return "PoolLight"; }
-  void BuildPropTemplate() override { PoolLight::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -88,7 +80,7 @@ void PoolLight::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorPoolLight() {
-  static CreatorPoolLight creator;
+  static KindCreator<PoolLight> creator("PoolLight");
   return creator;
 }
 

@@ -4,7 +4,7 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
@@ -15,14 +15,6 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kSeatDepthText = 6375;
-
-class CreatorPoolSeat : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolSeat(handle); }
-  int32_t GetTypeId() const override { return PoolSeat::TypeId; }
-  const char* GetTypeName() const override { return "PoolSeat"; }
-  void BuildPropTemplate() override { PoolSeat::BuildPropTemplate(); }
-};
 
 Prop SeatDepthRow(float value) {
   return Prop::MakeFloat(PoolSeat::kDepthRow, 1, value, 0, 0.0f, PoolPart::kMaxDepth,
@@ -87,7 +79,7 @@ void PoolSeat::LoadValues(PersistStream& stream) {
 }
 
 ControlCreator& GetCreatorPoolSeat() {
-  static CreatorPoolSeat creator;
+  static KindCreator<PoolSeat> creator("PoolSeat");
   return creator;
 }
 

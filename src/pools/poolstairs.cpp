@@ -5,7 +5,7 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
@@ -19,14 +19,6 @@ constexpr int32_t kStairsRiseText = 30502;
 constexpr int32_t kStairsRunText = 30503;
 constexpr int32_t kStairsDepthText = 6375;
 constexpr int32_t kStairsCountText = 6507;
-
-class CreatorPoolStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolStairs(handle); }
-  int32_t GetTypeId() const override { return PoolStairs::TypeId; }
-  const char* GetTypeName() const override { return "PoolStairs"; }
-  void BuildPropTemplate() override { PoolStairs::BuildPropTemplate(); }
-};
 
 Prop StairsLength(int32_t id, float value, float low, float high, int32_t text, float sliderHigh) {
   return Prop::MakeFloat(id, 1, value, id == PoolStairs::kDepthRow ? 0 : 1, low, high,
@@ -142,7 +134,7 @@ void PoolStairs::LoadValues(PersistStream& stream) {
 }
 
 ControlCreator& GetCreatorPoolStairs() {
-  static CreatorPoolStairs creator;
+  static KindCreator<PoolStairs> creator("PoolStairs");
   return creator;
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -29,14 +29,6 @@ constexpr uint32_t kWallFlags = 0x2u | 0x4u | 0x4000u | 0x800000u;
 // Height of the points of a wall made from another kind's outline.
 constexpr float kWallTakenPointHeight = 36.0f;
 constexpr float kWallMitreCorner = 1.0f;
-
-class CreatorPoolWall : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolWall(handle); }
-  int32_t GetTypeId() const override { return PoolWall::TypeId; }
-  const char* GetTypeName() const override { return "PoolWall"; }
-  void BuildPropTemplate() override { PoolWall::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -216,7 +208,7 @@ void PoolWall::TransformShape(const Matrix& matrix) {
 }
 
 ControlCreator& GetCreatorPoolWall() {
-  static CreatorPoolWall creator;
+  static KindCreator<PoolWall> creator("PoolWall");
   return creator;
 }
 

@@ -15,6 +15,7 @@
 #include "pools/poolpartkit.h"
 #include "pools/poolwall.h"
 #include "pools/poolwallpage.h"
+#include "walls/linerows.h"
 #include "walls/wallsegmentbuilder.h"
 
 namespace caldrix {
@@ -30,8 +31,6 @@ constexpr int32_t kWallRowElevationText = 6289;
 constexpr int32_t kWallRowWidthText = 6425;
 constexpr int32_t kWallRowClosedText = 6265;
 constexpr int32_t kWallRowSwitchSidesText = 6395;
-constexpr int32_t kWallRowEditPointsText = 6286;
-constexpr int32_t kWallRowCurveTypeText = 6121;
 constexpr int32_t kWallRowCornerTypeText = 9311;
 constexpr int32_t kWallRowHeightText = 6303;
 constexpr int32_t kWallRowCopingGroupText = 6282;
@@ -48,6 +47,9 @@ constexpr int32_t kWallRowInfoText = 1928;
 constexpr int32_t kWallRowLengthText = 6310;
 constexpr int32_t kWallRowLengthUnit = 1;
 constexpr const char* kWallRowGroupName = "PoolWall";
+constexpr WallPointRows kWallPointRows{PoolWall::kPointTypeRow, PoolWall::kCornerTypeRow,
+                                       PoolWall::kPointHeightRow, PoolWall::kCornerSlot,
+                                       PoolWall::kHeightSlot};
 
 Prop WallRowGroup(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", kWallRowGroupName);
@@ -83,10 +85,7 @@ void PoolWall::BuildPropTemplate() {
   props.push_back(WallRowLength(kElevationRow, 0.0f, 0, -kMaxElevation, kMaxElevation,
                                 kWallRowElevationText, 0.0f, 360.0f));
   props.push_back(WallRowLength(kWidthRow, 9.0f, 0, 1.0f, 36.0f, kWallRowWidthText, 1.0f, 36.0f));
-  props.push_back(Prop(kEditPointsRow, GetResString(kWallRowEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(
-      Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, GetResString(kWallRowCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow, 1);
   props.push_back(WallRowLength(kPointHeightRow, 36.0f, 0, kMinPointHeight, kMaxPointHeight,
                                 kWallRowHeightText, 1.0f, 240.0f));
   props.push_back(WallRowGroup(kCopingGroupRow, kWallRowCopingGroupText, false));
@@ -126,16 +125,9 @@ void PoolWall::GetProps(std::vector<Prop>& props) {
       Prop::MakeCheck(kClosedRow, IsClosed() ? 1 : 0, GetResString(kWallRowClosedText)));
   props.push_back(
       Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, GetResString(kWallRowSwitchSidesText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kWallRowEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                                GetResString(kWallRowCurveTypeText)));
-  const float corner = outline.GetCommonPointData(kCornerSlot);
-  props.push_back(Prop::MakeInt(kCornerTypeRow,
-                                corner == Shape::kMixedValue || corner == Shape::kNoPointValue
-                                    ? Prop::kIntNoSelection
-                                    : static_cast<int32_t>(corner),
-                                Prop::kCornerType, GetResString(kWallRowCornerTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
+                      outline.GetCommonPointType());
+  props.push_back(WallCornerRow(kWallPointRows, outline, kWallRowCornerTypeText));
   const float height = outline.GetCommonPointData(kHeightSlot);
   props.push_back(WallRowLength(kPointHeightRow,
                                 height == Shape::kMixedValue     ? Prop::kNoValue
@@ -194,6 +186,11 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
+  if (const PointRowSet set = SetWallPointRow(kWallPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kChanged) MarkDirty(kDirtyFull);
+    return;
+  }
   const float number = PoolRowNumber(value);
   const bool flag = number > 0.0f;
   switch (id) {
@@ -210,15 +207,6 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       break;
     case kSwitchSidesRow:
       switchSides = flag;
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kCornerTypeRow:
-      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
-      break;
-    case kPointHeightRow:
-      if (!outline.SetPointDataFromText(kHeightSlot, value, extra)) return;
       break;
     case kCopingTypeRow:
       copingType = static_cast<int32_t>(number);
@@ -246,7 +234,8 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 
 void PoolWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (coping.GetProp(id, value, extra) || wallMaterial.GetProp(id, value, extra) ||
-      tileMaterial.GetProp(id, value, extra))
+      tileMaterial.GetProp(id, value, extra) ||
+      GetWallPointRow(kWallPointRows, outline, id, value, extra))
     return;
   switch (id) {
     case kClosedRow:
@@ -279,18 +268,6 @@ void PoolWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kSingleTileRow:
       value = singleTile ? "1" : "0";
       return;
-    case kPointTypeRow:
-    case kCornerTypeRow:
-    case kPointHeightRow: {
-      PropExtra scratch;
-      PropExtra& side = extra ? *extra : scratch;
-      if (id == kPointTypeRow) {
-        outline.GetPointTypeText(value, side);
-      } else {
-        outline.GetPointDataText(id == kCornerTypeRow ? kCornerSlot : kHeightSlot, value, side);
-      }
-      return;
-    }
     default:
       return;
   }

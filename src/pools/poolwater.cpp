@@ -12,7 +12,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "mesh/meshbuilder.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -23,8 +23,8 @@
 #include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "view/outlinedrawing.h"
-#include "watersurfaces/water.h"
 #include "watersurfaces/spasteam.h"
+#include "watersurfaces/water.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {
@@ -39,14 +39,6 @@ constexpr uint32_t kWaterPickBit = 0x8u;
 constexpr float kWaterNoGround = 9999999.0f;
 constexpr int kWaterPlanShapeShader = 95;
 constexpr uint32_t kWaterUntintedPlanColor = 0xC8FFDC8Cu;
-
-class CreatorPoolWater : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PoolWater(handle); }
-  int32_t GetTypeId() const override { return PoolWater::TypeId; }
-  const char* GetTypeName() const override { return "PoolWater"; }
-  void BuildPropTemplate() override { PoolWater::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -260,7 +252,7 @@ void PoolWater::TranslateFrom(const Matrix& start, const Point3& startPosition, 
 }
 
 ControlCreator& GetCreatorPoolWater() {
-  static CreatorPoolWater creator;
+  static KindCreator<PoolWater> creator("PoolWater");
   return creator;
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "roads/sidewalkpage.h"
@@ -25,14 +25,6 @@ constexpr int32_t kCurbTypesText = 8439;
 constexpr int32_t kCurbWidthText = 6425;
 constexpr int32_t kCurbListGroupText = 7238;
 constexpr int32_t kCurbListNameText = 8203;
-
-class CreatorCurb : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Curb(handle); }
-  int32_t GetTypeId() const override { return Curb::TypeId; }
-  const char* GetTypeName() const override { return "Curb"; }
-  void BuildPropTemplate() override { Curb::BuildPropTemplate(); }
-};
 
 void RemoveCurbRows(std::vector<Prop>& props, int32_t first, int32_t last) {
   std::erase_if(props, [&](const Prop& prop) { return prop.id >= first && prop.id <= last; });
@@ -106,7 +98,7 @@ void Curb::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorCurb() {
-  static CreatorCurb creator;
+  static KindCreator<Curb> creator("Curb");
   return creator;
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -32,14 +32,6 @@ constexpr float kRampNoLimit = 9999999.0f;
 // The placing feedback: the covered stretch of the host's edge in orange, 6 pixels wide.
 constexpr uint32_t kRampEdgeColour = 0xFF288CFFu;
 constexpr float kRampEdgeWidth = 6.0f;
-
-class CreatorCurbRamp : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CurbRamp(handle); }
-  int32_t GetTypeId() const override { return CurbRamp::TypeId; }
-  const char* GetTypeName() const override { return "CurbRamp"; }
-  void BuildPropTemplate() override { CurbRamp::BuildPropTemplate(); }
-};
 
 Prop RampWidthRow(float value) {
   return Prop::MakeFloat(CurbRamp::kWidthRow, kRampLengthUnit, value, 0, CurbRamp::kMinWidth,
@@ -325,7 +317,7 @@ void CurbRamp::OnHostTransformed(const Matrix& /*matrix*/) {
 }
 
 ControlCreator& GetCreatorCurbRamp() {
-  static CreatorCurbRamp creator;
+  static KindCreator<CurbRamp> creator("CurbRamp");
   return creator;
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/stringtable.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
@@ -27,14 +27,6 @@ constexpr uint32_t kRoadFlags = 0x800u | 0x1000u;
 constexpr int32_t kRoadListGroupText = 7238;
 constexpr int32_t kRoadListSurfaceText = 8200;
 constexpr int32_t kRoadListAreaUnit = 9;
-
-class CreatorRoad : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Road(handle); }
-  int32_t GetTypeId() const override { return Road::TypeId; }
-  const char* GetTypeName() const override { return "Road"; }
-  void BuildPropTemplate() override { Road::BuildPropTemplate(); }
-};
 
 void SetUpRoadMaterial(ViewMaterial& material, int32_t baseId, const char* folders,
                        int32_t chooserText, const char* texture) {
@@ -158,7 +150,7 @@ std::vector<SidewalkRunPoints> FindSidewalkRuns(const std::vector<bool>& flags) 
 
 // ---- Road -------------------------------------------------------------------------------------
 
-Road::Road(const ObjectRef& handle) : Region(handle) {
+Road::Road(const ObjectRef& handle) : RampedOutline(handle) {
   flags |= kRoadFlags;
   edgeStyle = 2;
   addBorder = false;
@@ -465,35 +457,8 @@ bool Road::RefreshTexture(std::string_view textureName) {
   return area || band;
 }
 
-void Road::AfterPointEdit() {
-  rampMgr.ResetRampEdges();
-  MarkDirty(kDirtyFull);
-}
-
-int32_t Road::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  const int32_t made = Region::InsertShapePoint(position, id, undo);
-  AfterPointEdit();
-  return made;
-}
-
-void Road::UndoInsertShapePoint(const PropExtra& undo) {
-  Region::UndoInsertShapePoint(undo);
-  AfterPointEdit();
-}
-
-void Road::DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
-                             std::vector<PropExtra>& undo) {
-  Region::DeleteShapePoints(entries, undo);
-  AfterPointEdit();
-}
-
-void Road::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
-  Region::UndoDeleteShapePoints(undo);
-  AfterPointEdit();
-}
-
 ControlCreator& GetCreatorRoad() {
-  static CreatorRoad creator;
+  static KindCreator<Road> creator("Road");
   return creator;
 }
 

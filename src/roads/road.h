@@ -11,6 +11,7 @@
 #include "materials/viewmaterial.h"
 #include "objects/typeids.h"
 #include "roads/curbrampmgr.h"
+#include "roads/rampedoutline.h"
 #include "terrain/region.h"
 
 namespace caldrix {
@@ -54,7 +55,7 @@ std::vector<SidewalkRunPoints> FindSidewalkRuns(const std::vector<bool>& flags);
 // (data slot 0 of the point that starts it), the sidewalks it builds along the runs of flagged
 // edges (owned, never in the design's lists, never saved) and the curb ramps on its edges.
 // Lengths in inches. UI thread only.
-class Road : public Region, public CurbRampHost {
+class Road : public RampedOutline<Region> {
  public:
   static constexpr int32_t TypeId = kRoadTypeId;
   static constexpr int32_t kNameText = 8300;
@@ -151,11 +152,6 @@ class Road : public Region, public CurbRampHost {
   void CollectModels(std::vector<Model*>& models) override;
   // "Road Surface": the ground area of the outline.
   void AddToMaterialList(MaterialList& list) override;
-  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
-  void UndoInsertShapePoint(const PropExtra& undo) override;
-  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
-                         std::vector<PropExtra>& undo) override;
-  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
 
   // ---- CurbRampHost -----------------------------------------------------------------------
   CurbRampMgrBase& RampManager() override { return rampMgr; }
@@ -176,7 +172,6 @@ class Road : public Region, public CurbRampHost {
 
  private:
   void TakeValues(const std::vector<Prop>& values);
-  void AfterPointEdit();
   // A sidewalk along `curve`'s points `run` (all of it, closed, when `closed`).
   void AddSidewalk(const Curve& curve, const SidewalkRunPoints& run, bool closed);
 

@@ -2,7 +2,7 @@
 
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "roads/roadaccessorypage.h"
 #include "scene/materialslist.h"
@@ -17,14 +17,6 @@ constexpr uint32_t kAccessoryChooserTitleText = 8106;
 constexpr int32_t kAccessoryModelChooserType = 6;
 constexpr int32_t kAccessoryListGroupText = 7238;
 constexpr int32_t kAccessoryListItemText = 8207;
-
-class CreatorRoadAccessory : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RoadAccessory(handle); }
-  int32_t GetTypeId() const override { return RoadAccessory::TypeId; }
-  const char* GetTypeName() const override { return "RoadAccessory"; }
-  void BuildPropTemplate() override { RoadAccessory::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -65,7 +57,7 @@ void RoadAccessory::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorRoadAccessory() {
-  static CreatorRoadAccessory creator;
+  static KindCreator<RoadAccessory> creator("RoadAccessory");
   return creator;
 }
 

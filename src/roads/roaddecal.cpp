@@ -4,7 +4,7 @@
 
 #include "foundation/text/stringtable.h"
 #include "materials/objectmaterial.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "render/textures/texture.h"
 #include "roads/roaddecalpage.h"
@@ -25,14 +25,6 @@ constexpr float kDecalSliderMin = 6.0f;
 constexpr float kDecalSliderMax = 600.0f;
 constexpr int32_t kDecalListGroupText = 7238;
 constexpr int32_t kDecalListItemText = 8202;
-
-class CreatorRoadDecal : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RoadDecal(handle); }
-  int32_t GetTypeId() const override { return RoadDecal::TypeId; }
-  const char* GetTypeName() const override { return "RoadDecal"; }
-  void BuildPropTemplate() override { RoadDecal::BuildPropTemplate(); }
-};
 
 Prop DecalPictureRow(int32_t id, const std::string& texture) {
   std::vector<Prop> rows;
@@ -119,7 +111,7 @@ void RoadDecal::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorRoadDecal() {
-  static CreatorRoadDecal creator;
+  static KindCreator<RoadDecal> creator("RoadDecal");
   return creator;
 }
 

@@ -11,12 +11,12 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "mesh/mesh.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
@@ -46,14 +46,6 @@ constexpr int32_t kStripeDefaultPointType = 1;
 // Object flags: the stripe is on, not of the kinds 0x4 and 0x40000.
 constexpr uint32_t kStripeSetFlags = 0x2u;
 constexpr uint32_t kStripeClearedFlags = 0x4u | 0x40000u;
-
-class CreatorRoadStripe : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RoadStripe(handle); }
-  int32_t GetTypeId() const override { return RoadStripe::TypeId; }
-  const char* GetTypeName() const override { return "RoadStripe"; }
-  void BuildPropTemplate() override { RoadStripe::BuildPropTemplate(); }
-};
 
 // Colours are stored with red in bits 16..23 (the top byte kept).
 uint32_t SwapRedBlue(uint32_t color) {
@@ -303,7 +295,7 @@ void RoadStripe::SetXform(const Matrix& xform) {
 }
 
 ControlCreator& GetCreatorRoadStripe() {
-  static CreatorRoadStripe creator;
+  static KindCreator<RoadStripe> creator("RoadStripe");
   return creator;
 }
 

@@ -12,7 +12,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -36,14 +36,6 @@ constexpr int32_t kSidewalkCurbCaption = 8103;
 constexpr int32_t kSidewalkMaterialText = 6321;
 // Joint decals lie on the surface they copy: in plan they sort just above it.
 constexpr float kSidewalkDecalLift = 0.5f;
-
-class CreatorSidewalk : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Sidewalk(handle); }
-  int32_t GetTypeId() const override { return Sidewalk::TypeId; }
-  const char* GetTypeName() const override { return "Sidewalk"; }
-  void BuildPropTemplate() override { Sidewalk::BuildPropTemplate(); }
-};
 
 void SetUpSidewalkSlot(ObjectMaterial& slot, int32_t id, const char* folders, int32_t caption,
                        const char* texture, int32_t chooserKind) {
@@ -97,7 +89,7 @@ bool CurbRampMgr::IsSideSwitched() { return sidewalk_ && sidewalk_->switchSides;
 // ---- Sidewalk ---------------------------------------------------------------------------------
 
 Sidewalk::Sidewalk(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("Sidewalk")) {
+    : RampedOutline(handle), model_(std::make_unique<Model>("Sidewalk")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("mesh", model_.get()));
   // A ground object: what is placed or drawn on the ground stands on it.
@@ -411,35 +403,8 @@ void Sidewalk::TransformShape(const Matrix& matrix) {
 
 void Sidewalk::ListAttached(std::vector<Object*>& out, int32_t id) { rampMgr.CollectRamps(out, id); }
 
-void Sidewalk::AfterPointEdit() {
-  rampMgr.ResetRampEdges();
-  MarkDirty(kDirtyFull);
-}
-
-int32_t Sidewalk::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  const int32_t made = Object::InsertShapePoint(position, id, undo);
-  AfterPointEdit();
-  return made;
-}
-
-void Sidewalk::UndoInsertShapePoint(const PropExtra& undo) {
-  Object::UndoInsertShapePoint(undo);
-  AfterPointEdit();
-}
-
-void Sidewalk::DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
-                                 std::vector<PropExtra>& undo) {
-  Object::DeleteShapePoints(entries, undo);
-  AfterPointEdit();
-}
-
-void Sidewalk::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
-  Object::UndoDeleteShapePoints(undo);
-  AfterPointEdit();
-}
-
 ControlCreator& GetCreatorSidewalk() {
-  static CreatorSidewalk creator;
+  static KindCreator<Sidewalk> creator("Sidewalk");
   return creator;
 }
 

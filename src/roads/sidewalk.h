@@ -10,14 +10,15 @@
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
+#include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/meshmaterial.h"
-#include "materials/viewmaterial.h"
 #include "objects/object.h"
 #include "objects/resref.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "roads/curbrampmgr.h"
+#include "roads/rampedoutline.h"
 
 namespace caldrix {
 
@@ -67,7 +68,7 @@ class CurbRampMgr : public CurbRampMgrBase {
 // and laid on the ground. The band lies towards (-dz, 0, dx) of the line's direction, or on the
 // other side with SwitchSides; the drawn line is the curb side. A road makes its own through
 // SetupFromRoad; Curb builds the curb band alone. Lengths in inches. UI thread only.
-class Sidewalk : public Object, public CurbRampHost {
+class Sidewalk : public RampedOutline<Object> {
  public:
   static constexpr int32_t TypeId = kSidewalkTypeId;
   static constexpr int32_t kNameText = 8304;
@@ -187,11 +188,6 @@ class Sidewalk : public Object, public CurbRampHost {
   void SetXform(const Matrix& xform) override;
   void TransformShape(const Matrix& matrix) override;
   void ListAttached(std::vector<Object*>& out, int32_t id) override;
-  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
-  void UndoInsertShapePoint(const PropExtra& undo) override;
-  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
-                         std::vector<PropExtra>& undo) override;
-  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   float GetTopHeight() const { return topHeight; }
 
@@ -258,7 +254,6 @@ class Sidewalk : public Object, public CurbRampHost {
                       MeshBuilder& falseDecals, MeshBuilder& curbDecals) const;
 
  private:
-  void AfterPointEdit();
   void TakeCreationValues(const std::vector<Prop>& values);
 
   std::unique_ptr<Model> model_;

@@ -8,7 +8,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "mesh/meshbuilder.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "scene/scene.h"
@@ -19,14 +19,6 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kShapeEditTitleText = 6445;
-
-class CreatorAccentShape : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new AccentShape(handle); }
-  int32_t GetTypeId() const override { return AccentShape::TypeId; }
-  const char* GetTypeName() const override { return "AccentShape"; }
-  void BuildPropTemplate() override { AccentShape::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -119,7 +111,7 @@ void AccentShape::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
 }
 
 ControlCreator& GetCreatorAccentShape() {
-  static CreatorAccentShape creator;
+  static KindCreator<AccentShape> creator("AccentShape");
   return creator;
 }
 

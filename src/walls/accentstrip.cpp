@@ -14,7 +14,7 @@
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/stripbuilder.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -34,14 +34,6 @@ constexpr uint32_t kCornerStyleText = 9311;
 constexpr uint32_t kLengthText = 6310;
 constexpr int32_t kStripLengthUnit = 1;  // lengths in the user's units
 constexpr int32_t kRenderGroup = 10;
-
-class CreatorAccentStrip : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new AccentStrip(handle); }
-  int32_t GetTypeId() const override { return AccentStrip::TypeId; }
-  const char* GetTypeName() const override { return "AccentStrip"; }
-  void BuildPropTemplate() override { AccentStrip::BuildPropTemplate(); }
-};
 
 // Puts `row` right after the row `after` (at the end when that row is missing).
 void InsertAfter(std::vector<Prop>& props, int32_t after, Prop row) {
@@ -327,7 +319,7 @@ void AccentStrip::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
 }
 
 ControlCreator& GetCreatorAccentStrip() {
-  static CreatorAccentStrip creator;
+  static KindCreator<AccentStrip> creator("AccentStrip");
   return creator;
 }
 

@@ -12,7 +12,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -37,14 +37,6 @@ constexpr uint32_t kEdgingGroundMask = 0x30000u;
 // Height of the points of an edging made from another kind's outline.
 constexpr float kEdgingTakenHeight = 8.0f;
 
-class CreatorEdging : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Edging(handle); }
-  int32_t GetTypeId() const override { return Edging::TypeId; }
-  const char* GetTypeName() const override { return "Edging"; }
-  void BuildPropTemplate() override { Edging::BuildPropTemplate(); }
-};
-
 void SetUpEdgingSlot(ObjectMaterial& slot, int32_t id, int32_t chooserKind, int32_t rowFlags) {
   slot.basePropId = id;
   slot.ownerTypeId = Edging::TypeId;
@@ -61,10 +53,7 @@ float EdgingFinite(float value, float fallback) { return std::isfinite(value) ? 
 
 }  // namespace
 
-Edging::Edging(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("edging")) {
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+Edging::Edging(const ObjectRef& handle) : ModelLine(handle, "edging") {
   material.basePropId = kMaterialRow;
   SetUpEdgingSlot(material.perspective, kMaterialRow + ViewMaterial::kPerspectiveBase, 2, 3);
   SetUpEdgingSlot(material.plan, kMaterialRow + ViewMaterial::kPlanBase, 3, 1);
@@ -235,25 +224,7 @@ void Edging::DrawPlanView() {
   if (custom && outlineLine) outlineLine->Draw(material.planLineStyle, -(topHeight + 1.0f));
 }
 
-void Edging::DrawSorted() { model_->DrawSorted(this); }
-
-void Edging::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
 void Edging::QueueGrassBlocker() { model_->Draw(this); }
-
-Box2 Edging::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// Hit on its line as well as on its body.
-void Edging::Pick(PickRecord& pick) {
-  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
-  model_->Pick(pick, this);
-}
-
-void Edging::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Edging::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
 
 void Edging::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
@@ -266,24 +237,13 @@ void Edging::AddToMaterialList(MaterialList& list) {
       GetPolylineLength(outline.outline.points, IsClosed()), kEdgingListLengthUnit, 0.0f);
 }
 
-Box3 Edging::GetBox3() {
-  Box3 box = model_->GetBounds();
-  if (box.IsEmpty()) box = outline.outline.GetBounds();
-  return box;
-}
-
-void Edging::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
 void Edging::TransformShape(const Matrix& matrix) {
   if (!IsClosed() && !outline.curves.empty()) switchSides = !switchSides;
   Object::TransformShape(matrix);
 }
 
 ControlCreator& GetCreatorEdging() {
-  static CreatorEdging creator;
+  static KindCreator<Edging> creator("Edging");
   return creator;
 }
 

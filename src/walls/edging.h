@@ -8,9 +8,8 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
 #include "materials/viewmaterial.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
+#include "walls/modelline.h"
 
 namespace caldrix {
 
@@ -23,7 +22,7 @@ class WideLine;
 // one width and one material, and its whole bottom lies at the lowest ground under its points.
 // The drawn line is one face; the wall stands towards (-dz, 0, dx) of the line's direction,
 // or on the other side with switchSides. Lengths in inches. UI thread only.
-class Edging : public Object {
+class Edging : public ModelLine {
  public:
   static constexpr int32_t TypeId = kEdgingTypeId;
   static constexpr int32_t kVersion = 101;
@@ -83,29 +82,18 @@ class Edging : public Object {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void DrawSorted() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
   void QueueGrassBlocker() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
   bool HasPointHeights() override { return true; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
   // A mirrored open edging keeps its wall on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;
   virtual float GetTopHeight() { return topHeight; }
 
   // --- Settings (saved) ---
   ViewMaterial material;
-  Shape outline{0};
   float width = 4.0f;
   bool switchSides = false;
 
@@ -116,13 +104,9 @@ class Edging : public Object {
   float topHeight = 0.0f;
   std::unique_ptr<WideLine> outlineLine;
 
-  Model& model() { return *model_; }
-
  private:
   void SetUpOutline();
   void DrawPlanView();
-
-  std::unique_ptr<Model> model_;
 };
 
 // The factory of Edging, for the family's registration.

@@ -44,11 +44,6 @@ Prop EdgingHeightRow(float value) {
                          GetResString(kEdgingHeightText), Edging::kMinPointHeight, 36.0f);
 }
 
-float EdgingNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 }  // namespace
 
 void Edging::BuildPropTemplate() {
@@ -94,7 +89,7 @@ void Edging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = EdgingNumber(value);
+  const float number = LineRowNumber(value);
   switch (id) {
     case kWidthRow:
       width = number;

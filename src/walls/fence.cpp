@@ -14,7 +14,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -40,14 +40,6 @@ constexpr int32_t kFenceListGroupText = 6064;
 constexpr int32_t kFenceListText = 6080;
 constexpr int32_t kFenceWrongFolderText = 6570;
 constexpr int32_t kFenceListLengthUnit = 1;
-
-class CreatorFence : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Fence(handle); }
-  int32_t GetTypeId() const override { return Fence::TypeId; }
-  const char* GetTypeName() const override { return "Fence"; }
-  void BuildPropTemplate() override { Fence::BuildPropTemplate(); }
-};
 
 // A library part with its part transforms baked into its meshes, kept for the program's life
 // (the model cache owns the instance).
@@ -308,7 +300,7 @@ void Fence::TransformShape(const Matrix& matrix) {
 }
 
 ControlCreator& GetCreatorFence() {
-  static CreatorFence creator;
+  static KindCreator<Fence> creator("Fence");
   return creator;
 }
 

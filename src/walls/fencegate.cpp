@@ -15,7 +15,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -44,14 +44,6 @@ constexpr int32_t kGateListText = 6081;
 constexpr float kGateFar = 9999999.0f;
 constexpr float kDegrees = 0.017453292519943295f;
 constexpr const char* kGateRootPart = "$GateRootPart";
-
-class CreatorFenceGate : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new FenceGate(handle); }
-  int32_t GetTypeId() const override { return FenceGate::TypeId; }
-  const char* GetTypeName() const override { return "FenceGate"; }
-  void BuildPropTemplate() override { FenceGate::BuildPropTemplate(); }
-};
 
 // Rotation about the vertical line at local x = `hinge`.
 Matrix SwingAbout(const Matrix& rest, float scaleX, float hinge, float angle) {
@@ -347,7 +339,7 @@ PropDlg* FenceGate::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorFenceGate() {
-  static CreatorFenceGate creator;
+  static KindCreator<FenceGate> creator("FenceGate");
   return creator;
 }
 

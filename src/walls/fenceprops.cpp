@@ -15,6 +15,7 @@
 #include "objects/proptemplates.h"
 #include "walls/fence.h"
 #include "walls/fencepage.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -78,11 +79,6 @@ std::string FenceCapItems() {
   for (size_t i = 1; i < names.size(); ++i)
     items += "," + (i < choices.size() ? choices[i] : names[i]);
   return items;
-}
-
-float FenceNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 int32_t FenceWhole(const std::string& text) {
@@ -157,7 +153,7 @@ void Fence::GetProps(std::vector<Prop>& props) {
 }
 
 void Fence::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = FenceNumber(value);
+  const float number = LineRowNumber(value);
   const int32_t whole = FenceWhole(value);
   switch (id) {
     case kStyleRow:

@@ -12,7 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -33,14 +33,6 @@ constexpr int32_t kGuardrailListLengthUnit = 1;
 constexpr int kGuardrailProfileHeightMode = 5;
 // The rail is this tall whatever the size of the drawn profile.
 constexpr float kGuardrailProfileHeight = 12.0f;
-
-class CreatorGuardrail : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Guardrail(handle); }
-  int32_t GetTypeId() const override { return Guardrail::TypeId; }
-  const char* GetTypeName() const override { return "Guardrail"; }
-  void BuildPropTemplate() override { Guardrail::BuildPropTemplate(); }
-};
 
 GuardrailProfile& SharedGuardrailProfile() {
   static GuardrailProfile profile;
@@ -69,10 +61,7 @@ void SetUpGuardrailSlot(ObjectMaterial& slot, const GuardrailSlotDefaults& defau
 
 }  // namespace
 
-Guardrail::Guardrail(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("Guardrail")) {
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail") {
   SetUpGuardrailSlot(railMaterial, kGuardrailRailDefaults);
   SetUpGuardrailSlot(postMaterial, kGuardrailPostDefaults);
   if (SharedGuardrailProfile().points.empty()) LoadProfile();
@@ -202,24 +191,6 @@ void Guardrail::Draw() {
   model_->Draw(this);
 }
 
-void Guardrail::DrawSorted() { model_->DrawSorted(this); }
-
-void Guardrail::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
-Box2 Guardrail::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// Hit on its line as well as on its rail and posts.
-void Guardrail::Pick(PickRecord& pick) {
-  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
-  model_->Pick(pick, this);
-}
-
-void Guardrail::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Guardrail::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
-
 void Guardrail::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
   name = GetResString(kNameText);
@@ -229,17 +200,6 @@ void Guardrail::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kGuardrailListGroupText, kGuardrailListNameText, "",
                            GetPolylineLength(outline.outline.points, false),
                            kGuardrailListLengthUnit, 0.0f);
-}
-
-Box3 Guardrail::GetBox3() {
-  Box3 box = model_->GetBounds();
-  if (box.IsEmpty()) box = outline.outline.GetBounds();
-  return box;
-}
-
-void Guardrail::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
 }
 
 void Guardrail::TransformShape(const Matrix& matrix) {
@@ -260,7 +220,7 @@ bool Guardrail::RefreshTexture(std::string_view textureName) {
 }
 
 ControlCreator& GetCreatorGuardrail() {
-  static CreatorGuardrail creator;
+  static KindCreator<Guardrail> creator("Guardrail");
   return creator;
 }
 

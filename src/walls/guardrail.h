@@ -11,9 +11,8 @@
 #include "foundation/math/point3.h"
 #include "foundation/polylines/polylinevertexinfo.h"
 #include "materials/objectmaterial.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
+#include "walls/modelline.h"
 
 namespace caldrix {
 
@@ -50,7 +49,7 @@ enum class GuardrailProfileStatus { kLoaded, kMissing, kTooFewPoints };
 // swept along the line at a height, carried on wooden posts with spacer blocks and bolt
 // heads. Posts stand at both ends, at every corner point and in between no farther apart
 // than the spacing. Lengths in inches. UI thread only.
-class Guardrail : public Object {
+class Guardrail : public ModelLine {
  public:
   static constexpr int32_t TypeId = kGuardrailTypeId;
   static constexpr const char* kProfilePath = "data\\road\\data\\guardrail.shp";
@@ -127,20 +126,10 @@ class Guardrail : public Object {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void DrawSorted() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
   // A mirrored guardrail keeps its rail on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;
 
@@ -155,7 +144,6 @@ class Guardrail : public Object {
   // --- Settings (saved) ---
   ObjectMaterial railMaterial;
   ObjectMaterial postMaterial;
-  Shape outline{0};
   float height = 29.0f;
   float postSpacing = 75.0f;
   bool switchSides = false;
@@ -167,8 +155,6 @@ class Guardrail : public Object {
   // Triangles of the last build.
   size_t triangleCount = 0;
 
-  Model& model() { return *model_; }
-
  private:
   void BuildPosts(const std::vector<Point3>& line, const std::vector<PolylineVertexInfo>& info,
                   float length);
@@ -176,8 +162,6 @@ class Guardrail : public Object {
   // The ground distances of the corner points of the line (its ends left out).
   std::vector<float> CornerDistances(const std::vector<Point3>& line,
                                      const std::vector<PolylineVertexInfo>& info) const;
-
-  std::unique_ptr<Model> model_;
 };
 
 // The factory of Guardrail, for the family's registration.

@@ -52,11 +52,6 @@ void AddTemplateSlot(std::vector<Prop>& props, const GuardrailSlotDefaults& slot
                   GetResString(slot.listName), props, Guardrail::TypeId, 2);
 }
 
-float GuardrailNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 }  // namespace
 
 void Guardrail::BuildPropTemplate() {
@@ -103,7 +98,7 @@ void Guardrail::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = GuardrailNumber(value);
+  const float number = LineRowNumber(value);
   switch (id) {
     case kSwitchSidesRow:
       switchSides = number > 0.0f;

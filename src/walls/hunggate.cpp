@@ -14,6 +14,7 @@
 #include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -36,11 +37,6 @@ Prop HungLength(int32_t id, float value, int32_t text) {
 Prop HungAngle(float value) {
   return Prop::MakeFloat(HungGate::kOpenAngleRow, kUnitAngle, value, 1, -kHungMaxAngle,
                          kHungMaxAngle, GetResString(kHungAngleText));
-}
-
-float HungNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ void HungGate::PutSizeRows(std::vector<Prop>& props) const {
 }
 
 bool HungGate::SetSizeRow(int32_t id, const std::string& value) {
-  const float number = HungNumber(value);
+  const float number = LineRowNumber(value);
   switch (id) {
     case kWidthRow:
       width = std::clamp(number, kMinSize, kMaxSize);

@@ -14,7 +14,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
@@ -36,14 +36,6 @@ constexpr int32_t kPanelListLengthUnit = 1;
 // The post is measured in a slice this thick at its mid-height, so that caps and bases do
 // not widen it.
 constexpr float kPanelPostSlice = 0.5f;
-
-class CreatorPanelFence : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PanelFence(handle); }
-  int32_t GetTypeId() const override { return PanelFence::TypeId; }
-  const char* GetTypeName() const override { return "PanelFence"; }
-  void BuildPropTemplate() override { PanelFence::BuildPropTemplate(); }
-};
 
 ModelPart* PanelFindPartNoCase(ModelPart& root, std::string_view name) {
   if (platform::EqualsNoCase(root.name, name)) return &root;
@@ -308,7 +300,7 @@ void PanelFence::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorPanelFence() {
-  static CreatorPanelFence creator;
+  static KindCreator<PanelFence> creator("PanelFence");
   return creator;
 }
 

@@ -13,7 +13,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -42,14 +42,6 @@ constexpr float kPanelGateGateFar = 9999999.0f;
 constexpr float kPanelGateDegrees = 0.017453292519943295f;
 // A gate's centre keeps half its width and this much more from its segment's ends.
 constexpr float kPanelGateGateEndClearance = 2.0f;
-
-class CreatorPanelFenceGate : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PanelFenceGate(handle); }
-  int32_t GetTypeId() const override { return PanelFenceGate::TypeId; }
-  const char* GetTypeName() const override { return "PanelFenceGate"; }
-  void BuildPropTemplate() override { PanelFenceGate::BuildPropTemplate(); }
-};
 
 // What a panel gate stands on: the ground and the objects on it, but no panel fence or gate.
 bool PanelGateGroundFilter(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
@@ -449,7 +441,7 @@ PropDlg* PanelFenceGate::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorPanelFenceGate() {
-  static CreatorPanelFenceGate creator;
+  static KindCreator<PanelFenceGate> creator("PanelFenceGate");
   return creator;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "walls/linerows.h"
 #include "walls/panelfence.h"
 #include "walls/panelfencepage.h"
 
@@ -46,11 +47,6 @@ Prop PanelRowLength(int32_t id, float value, float low, float high, int32_t text
                     float sliderLow = Prop::kNoSelection, float sliderHigh = Prop::kNoValue) {
   return Prop::MakeFloat(id, kPanelRowLengthUnit, value, 2, low, high, GetResString(text),
                          sliderLow, sliderHigh);
-}
-
-float PanelRowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ void PanelFence::GetProps(std::vector<Prop>& props) {
 }
 
 void PanelFence::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PanelRowNumber(value);
+  const float number = LineRowNumber(value);
   switch (id) {
     case kModelRow: {
       width = 0.0f;

@@ -10,7 +10,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -39,14 +39,6 @@ constexpr float kElevationSnap = 6.0f;
 constexpr int32_t kMitreCorner = 1;
 // Height of the points of a wall made from another kind's outline.
 constexpr float kTakenPointHeight = 60.0f;
-
-class CreatorRetWall : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RetWall(handle); }
-  int32_t GetTypeId() const override { return RetWall::TypeId; }
-  const char* GetTypeName() const override { return "RetWall"; }
-  void BuildPropTemplate() override { RetWall::BuildPropTemplate(); }
-};
 
 Scene* OpenDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 
@@ -339,7 +331,7 @@ void RetWall::TransformShape(const Matrix& matrix) {
 bool RetWall::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 ControlCreator& GetCreatorRetWall() {
-  static CreatorRetWall creator;
+  static KindCreator<RetWall> creator("RetWall");
   return creator;
 }
 

@@ -10,6 +10,7 @@
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "render/textures/texture.h"
+#include "walls/linerows.h"
 #include "walls/retwall.h"
 #include "walls/retwallpage.h"
 
@@ -34,8 +35,6 @@ constexpr int32_t kClosedText = 6265;
 constexpr int32_t kSwitchSidesText = 6395;
 constexpr int32_t kSteppedText = 6393;
 constexpr int32_t kAutoHeightText = 6250;
-constexpr int32_t kEditPointsText = 6286;
-constexpr int32_t kCurveTypeText = 6121;
 constexpr int32_t kCornerTypeText = 9311;
 constexpr int32_t kWallHeightText = 6420;
 constexpr int32_t kCutGroupText = 9931;
@@ -56,6 +55,9 @@ constexpr const char* kWallLibraryFolders =
 constexpr const char* kCopingLibraryFolders =
     "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
     "data\\washes\\,data\\hatch\\";
+constexpr WallPointRows kRetWallPointRows{RetWall::kPointTypeRow, RetWall::kCornerTypeRow,
+                                          RetWall::kPointHeightRow, RetWall::kCornerSlot,
+                                          RetWall::kHeightSlot};
 
 Prop Group(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "RetWall");
@@ -70,11 +72,6 @@ Prop Length(int32_t id, float value, float low, float high, int32_t text, float 
 Prop CopingKinds(int32_t value) {
   return Prop::MakeInt(RetWall::kCopingTypeRow, value, Prop::kListBox,
                        GetResString(kTypeText) + "," + GetResString(kCopingKindsText));
-}
-
-float Number(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace
@@ -105,9 +102,7 @@ void RetWall::BuildPropTemplate() {
   props.push_back(Length(kWidthRow, 12.0f, kMinWidth, kMaxWidth, kNewWidthText, 1.0f, 36.0f));
   props.push_back(Prop::MakeCheck(kSteppedRow, 0, GetResString(kSteppedText)));
   props.push_back(Prop::MakeCheck(kAutoHeightRow, 0, GetResString(kAutoHeightText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, GetResString(kCurveTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow, 1);
   props.push_back(Length(kPointHeightRow, 60.0f, kMinPointHeight, kMaxPointHeight, kWallHeightText,
                          1.0f, 600.0f));
   props.push_back(Group(kCutGroupRow, kCutGroupText, false));
@@ -141,16 +136,9 @@ void RetWall::GetProps(std::vector<Prop>& props) {
   props.push_back(Prop::MakeCheck(kSteppedRow, stepped ? 1 : 0, GetResString(kSteppedText)));
   props.push_back(
       Prop::MakeCheck(kAutoHeightRow, autoWallHeight ? 1 : 0, GetResString(kAutoHeightText)));
-  props.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
-                                GetResString(kCurveTypeText)));
-  const float corner = outline.GetCommonPointData(kCornerSlot);
-  props.push_back(Prop::MakeInt(kCornerTypeRow,
-                                corner == Shape::kMixedValue || corner == Shape::kNoPointValue
-                                    ? Prop::kIntNoSelection
-                                    : static_cast<int32_t>(corner),
-                                Prop::kCornerType, GetResString(kCornerTypeText)));
+  AppendPointEditRows(props, kEditPointsRow, kShapeOptionsRow, kPointTypeRow,
+                      outline.GetCommonPointType());
+  props.push_back(WallCornerRow(kRetWallPointRows, outline, kCornerTypeText));
   const float height = outline.GetCommonPointData(kHeightSlot);
   props.push_back(Length(kPointHeightRow,
                          height == Shape::kMixedValue     ? Prop::kNoSelection
@@ -179,7 +167,15 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = Number(value);
+  if (const PointRowSet set = SetWallPointRow(kRetWallPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kChanged) {
+      ClampValues();
+      MarkDirty(kDirtyFull);
+    }
+    return;
+  }
+  const float number = LineRowNumber(value);
   const bool flag = number > 0.0f;
   switch (id) {
     case kClosedRow:
@@ -217,15 +213,6 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     case kReverseCutRow:
       reverseCutDir = flag;
       break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kCornerTypeRow:
-      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
-      break;
-    case kPointHeightRow:
-      if (!outline.SetPointDataFromText(kHeightSlot, value, extra)) return;
-      break;
     case kCopingTypeRow:
       copingType = static_cast<int32_t>(number);
       break;
@@ -243,7 +230,8 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 
 void RetWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (viewMaterial.GetProp(id, value, extra) || wallMaterial.GetProp(id, value, extra) ||
-      accentRows[static_cast<size_t>(curAccentRow)].material.GetProp(id, value, extra))
+      accentRows[static_cast<size_t>(curAccentRow)].material.GetProp(id, value, extra) ||
+      GetWallPointRow(kRetWallPointRows, outline, id, value, extra))
     return;
   switch (id) {
     case kClosedRow:
@@ -285,18 +273,6 @@ void RetWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kReverseCutRow:
       value = reverseCutDir ? "1" : "0";
       return;
-    case kPointTypeRow:
-    case kCornerTypeRow:
-    case kPointHeightRow: {
-      PropExtra scratch;
-      PropExtra& side = extra ? *extra : scratch;
-      if (id == kPointTypeRow) {
-        outline.GetPointTypeText(value, side);
-      } else {
-        outline.GetPointDataText(id == kCornerTypeRow ? kCornerSlot : kHeightSlot, value, side);
-      }
-      return;
-    }
     default:
       return;
   }

@@ -9,7 +9,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -32,14 +32,6 @@ constexpr int32_t kRockListItemText = 6101;
 constexpr int32_t kRockModelChooserType = 6;
 constexpr int32_t kRockVolumeUnit = 10;
 constexpr float kRockSliderMaxSize = 120.0f;
-
-class CreatorRock : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Rock(handle); }
-  int32_t GetTypeId() const override { return Rock::TypeId; }
-  const char* GetTypeName() const override { return "Rock"; }
-  void BuildPropTemplate() override { Rock::BuildPropTemplate(); }
-};
 
 Prop RockModelRow(const std::string& path) {
   return Prop(Accessory::kModelPropId, path, kRockModelChooserType,
@@ -193,7 +185,7 @@ bool Rock::RefreshTexture(std::string_view textureName) {
 }
 
 ControlCreator& GetCreatorRock() {
-  static CreatorRock creator;
+  static KindCreator<Rock> creator("Rock");
   return creator;
 }
 

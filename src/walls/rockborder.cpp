@@ -12,7 +12,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -35,20 +35,9 @@ constexpr int32_t kBorderVolumeUnit = 10;
 constexpr int32_t kBorderStoneMaterialType = 46;
 constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
 
-class CreatorRockBorder : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new RockBorder(handle); }
-  int32_t GetTypeId() const override { return RockBorder::TypeId; }
-  const char* GetTypeName() const override { return "RockBorder"; }
-  void BuildPropTemplate() override { RockBorder::BuildPropTemplate(); }
-};
-
 }  // namespace
 
-RockBorder::RockBorder(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("RockBorder")) {
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+RockBorder::RockBorder(const ObjectRef& handle) : ModelLine(handle, "RockBorder") {
   flags |= kBorderAddedFlags;
   material.basePropId = kMaterialRow;
   material.ownerTypeId = TypeId;
@@ -186,24 +175,6 @@ void RockBorder::Draw() {
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
 }
 
-void RockBorder::DrawSorted() { model_->DrawSorted(this); }
-
-void RockBorder::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
-Box2 RockBorder::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// Hit on its line as well as on its stones.
-void RockBorder::Pick(PickRecord& pick) {
-  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
-  model_->Pick(pick, this);
-}
-
-void RockBorder::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void RockBorder::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
-
 void RockBorder::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
   name = GetResString(kNameText);
@@ -215,17 +186,6 @@ void RockBorder::AddToMaterialList(MaterialList& list) {
                            length, kBorderLengthUnit, 0.0f);
   list.AddMaterialListItem(*this, kBorderListGroupText, kBorderListNameText, material.TextureName(),
                            rockVolume, kBorderVolumeUnit, 0.0f);
-}
-
-Box3 RockBorder::GetBox3() {
-  Box3 box = model_->GetBounds();
-  if (box.IsEmpty()) box = outline.outline.GetBounds();
-  return box;
-}
-
-void RockBorder::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
 }
 
 void RockBorder::TranslateFrom(const Matrix& start, const Point3& startPosition,
@@ -240,7 +200,7 @@ void RockBorder::TranslateFrom(const Matrix& start, const Point3& startPosition,
 }
 
 ControlCreator& GetCreatorRockBorder() {
-  static CreatorRockBorder creator;
+  static KindCreator<RockBorder> creator("RockBorder");
   return creator;
 }
 

@@ -9,9 +9,8 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point3.h"
 #include "materials/objectmaterial.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
+#include "walls/modelline.h"
 
 namespace caldrix {
 
@@ -23,7 +22,7 @@ class ModelProvider;
 // bed. The stones come from one of two library rows (made for 12-inch stones, scaled to the
 // stone size), at an elevation above the ground, in one rock material. A rebuild lays the
 // same stones. Lengths in inches. UI thread only.
-class RockBorder : public Object {
+class RockBorder : public ModelLine {
  public:
   static constexpr int32_t TypeId = kRockBorderTypeId;
   static constexpr int32_t kVersion = 100;
@@ -86,26 +85,15 @@ class RockBorder : public Object {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void DrawSorted() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
   bool HasElevation() override { return IsAbsoluteHeight(); }
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool vertical, bool snap) override;
 
   // --- Settings (saved) ---
-  Shape outline{0};
   float size = 21.0f;
   bool smooth = false;
   ObjectMaterial material;
@@ -115,11 +103,6 @@ class RockBorder : public Object {
   float rockVolume = 0.0f;
   // The library rows the build reads; the program's model cache when null.
   ModelProvider* models = nullptr;
-
-  Model& model() { return *model_; }
-
- private:
-  std::unique_ptr<Model> model_;
 };
 
 // The factory of RockBorder, for the family's registration.

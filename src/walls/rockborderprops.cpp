@@ -42,11 +42,6 @@ Prop BorderSizeRow(float value) {
                          RockBorder::kMaxSize, GetResString(kBorderSizeText));
 }
 
-float BorderNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 }  // namespace
 
 void RockBorder::BuildPropTemplate() {
@@ -90,7 +85,7 @@ void RockBorder::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = BorderNumber(value);
+  const float number = LineRowNumber(value);
   switch (id) {
     case kElevationRow:
       elevation = std::clamp(number, -kMaxElevation, kMaxElevation);

@@ -20,8 +20,8 @@
 #include "mesh/meshattributes.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
 #include "objects/effect.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -40,14 +40,6 @@ namespace {
 
 constexpr uint32_t kJetAddTitle = 6438;
 constexpr uint32_t kJetEditTitle = 6445;
-
-class CreatorJumpingJet : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new JumpingJet(handle); }
-  int32_t GetTypeId() const override { return JumpingJet::TypeId; }
-  const char* GetTypeName() const override { return "JumpingJet"; }
-  void BuildPropTemplate() override { JumpingJet::BuildPropTemplate(); }
-};
 
 // A jet's light rows show the colour with red and blue exchanged and take any list number;
 // its hours row is apart from the pulse's on time.
@@ -97,7 +89,7 @@ void DropAccessoryRows(std::vector<Prop>& props, bool objectPage) {
 }  // namespace
 
 ControlCreator& GetCreatorJumpingJet() {
-  static CreatorJumpingJet creator;
+  static KindCreator<JumpingJet> creator("JumpingJet");
   return creator;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/polylines/polylinemeasure.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -16,46 +16,18 @@ namespace {
 
 constexpr int32_t kPondFillCaptionText = 5329;
 constexpr int32_t kPondFillChooserText = 6343;
-constexpr float kPondDefaultDepth = 24.0f;
+constexpr float kPondDefaultWaterLevel = 85.0f;
 // "AddFish" was added in a later version; it is looked up beyond the usual window.
 constexpr uint32_t kPondAddFishReadLevel = 102;
 
-class CreatorPond : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Pond(handle); }
-  int32_t GetTypeId() const override { return Pond::TypeId; }
-  const char* GetTypeName() const override { return "Pond"; }
-  void BuildPropTemplate() override { Pond::BuildPropTemplate(); }
-};
-
-bool PondReadFlag(PersistStream& stream, const char* key, bool current, uint32_t level = 0) {
-  int32_t value = current ? 1 : 0;
-  if (!stream.ReadInt(key, value, level)) return current;
-  return value > 0;
-}
-
-float PondReadFinite(PersistStream& stream, const char* key, float current) {
-  float value = current;
-  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) return current;
-  return value;
-}
-
 }  // namespace
 
-Pond::Pond(const ObjectRef& handle) : Region(handle) {
-  updatePriority = kPondUpdatePriority;
-  topologyHeight = -kPondDefaultDepth;
-  addBorder = false;
-  addGrass = false;
-  SetUpWaterBedMaterial(areaMaterial, TypeId, kPondFillCaptionText, kPondFillChooserText);
-  waters.SetOwner(handle);
-}
+Pond::Pond(const ObjectRef& handle)
+    : DugWater(handle, {TypeId, kRockRows, kDefaultRockSize, kPondUpdatePriority, kPondFillCaptionText,
+                        kPondFillChooserText, kPondDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
 
-Pond::~Pond() {
-  fish.reset();
-  splashes.clear();
-  waters.Clear();
-}
+// The fish go before the water they swim in.
+Pond::~Pond() { fish.reset(); }
 
 // ---- Creation ---------------------------------------------------------------------------
 
@@ -73,11 +45,7 @@ void Pond::InitFromOutline(const std::vector<Point3>& points,
 }
 
 void Pond::TakeShape(const Shape& source, int32_t sourceTypeId, const std::vector<Prop>& values) {
-  shape.CopyFrom(source, 0);
-  shape.allowHoles = true;
-  shape.segmentData = true;
-  if (!shape.curves.empty()) shape.curves[0]->SetClosed(true, false);
-  if (sourceTypeId != TypeId) shape.SetPointData(RockEdging::kFlagSlot, 1.0f, true);
+  TakeOutline(source, sourceTypeId);
   if (!values.empty()) {
     areaMaterial.ApplyPropValues(values);
     // The border switch keeps its value: only the look and the sizes come along.
@@ -92,7 +60,7 @@ void Pond::TakeShape(const Shape& source, int32_t sourceTypeId, const std::vecto
 // value).
 void Pond::ApplyPondValues(const std::vector<Prop>& values) {
   const auto has = [&values](int32_t id) { return FindPropIndex(values, id) >= 0; };
-  if (has(kDepthRow)) topologyHeight = -GetPropValueFloat(values, kDepthRow, kPondDefaultDepth);
+  if (has(kDepthRow)) topologyHeight = -GetPropValueFloat(values, kDepthRow, kDefaultDepth);
   if (has(kWaterLevelRow)) waterLevel = GetPropValueFloat(values, kWaterLevelRow, waterLevel);
   if (has(kWaterEffectRow)) {
     waterEffect = WaterEffectFromListIndex(
@@ -106,11 +74,7 @@ void Pond::ApplyPondValues(const std::vector<Prop>& values) {
 
 void Pond::Save(PersistStream& stream) {
   stream.WriteInt("PondFileVersion", kVersion);
-  rocks.SaveMaterial(stream);
-  stream.WriteFloat("RockSize", rocks.size);
-  stream.WriteInt("RockSmooth", rocks.smooth ? 1 : 0);
-  stream.WriteFloat("WaterLevel", waterLevel);
-  stream.WriteInt("RockBorder", rocks.enabled ? 1 : 0);
+  SaveRocksAndLevel(stream);
   stream.WriteInt("WaterEffect", waterEffect);
   stream.WriteInt("AddFish", addFish ? 1 : 0);
   stream.WriteInt("AddSteam", addSteam ? 1 : 0);
@@ -120,17 +84,13 @@ void Pond::Save(PersistStream& stream) {
 void Pond::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("PondFileVersion", version);
-  rocks.LoadMaterial(stream);
-  rocks.size = PondReadFinite(stream, "RockSize", rocks.size);
-  rocks.smooth = PondReadFlag(stream, "RockSmooth", rocks.smooth);
-  waterLevel = PondReadFinite(stream, "WaterLevel", waterLevel);
-  rocks.enabled = PondReadFlag(stream, "RockBorder", rocks.enabled);
+  LoadRocksAndLevel(stream, rocks.enabled);
   // Older files without the key have no water look.
   waterEffect = 0;
   stream.ReadInt("WaterEffect", waterEffect);
   if (waterEffect < 0 || waterEffect > 5) waterEffect = 0;
-  addFish = PondReadFlag(stream, "AddFish", addFish, kPondAddFishReadLevel);
-  addSteam = PondReadFlag(stream, "AddSteam", addSteam);
+  addFish = ReadWaterFlag(stream, "AddFish", addFish, kPondAddFishReadLevel);
+  addSteam = ReadWaterFlag(stream, "AddSteam", addSteam);
   // Written by older versions: read and dropped.
   std::string ignored;
   stream.ReadString("AdvRefl", ignored);
@@ -152,7 +112,7 @@ float Pond::Area() const { return GetPolygonAreaXZ(shape.outline.points); }
 float Pond::Volume() const { return Depth() * Area() * 0.75f; }
 
 ControlCreator& GetCreatorPond() {
-  static CreatorPond creator;
+  static KindCreator<Pond> creator("Pond");
   return creator;
 }
 

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "objects/typeids.h"
-#include "terrain/region.h"
+#include "water/dugwater.h"
 #include "water/pondfishhost.h"
-#include "water/rockedging.h"
-#include "watersurfaces/waterlist.h"
-#include "watersurfaces/watersplash.h"
 
 namespace caldrix {
 
@@ -20,7 +17,7 @@ class ControlCreator;
 // lowered ground painted with the fill material), filled with still water up to a share of
 // the depth, with rocks along the edges flagged for them; during the walkthrough fish swim in
 // it when "AddFish" is on. Lengths in inches. UI thread only.
-class Pond : public Region, public FishPond {
+class Pond : public DugWater, public FishPond {
  public:
   static constexpr int32_t TypeId = kPondTypeId;
   static constexpr int32_t kVersion = 103;
@@ -75,14 +72,6 @@ class Pond : public Region, public FishPond {
   // The flat water at the fill level (none at level 0 or on flat ground), with its height.
   void BuildWaterSurface();
   void Draw() override;
-  void DrawSorted() override;
-  void QueueGrassBlocker() override;
-  bool AcceptsPick(PickRecord& pick) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
-  // A library texture changed on disk.
-  bool RefreshTexture(std::string_view textureName);
 
   // ---- Object -----------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -91,7 +80,6 @@ class Pond : public Region, public FishPond {
   void Save(PersistStream& stream) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void SetUpdatePriority(uint32_t /*priority*/) override { updatePriority = kPondUpdatePriority; }
-  WaterList* GetWaterList() override { return &waters; }
   bool HasWaterReflection() override { return waters.AnyActive(); }
   void DrawReflectionMasks() override { waters.DrawReflectionMasks(); }
   // New fish (the old ones go) when "AddFish" is on.
@@ -108,25 +96,23 @@ class Pond : public Region, public FishPond {
   void AddFishRipple(const Point3& point, float span, float offset) override;
   PondFishSchool* FishSchool() override { return fish.get(); }
 
-  float Depth() const { return -topologyHeight; }
   float WaterHeight() const { return waterHeight; }
   // The outline's ground-plane area and Depth x area x 0.75.
   float Area() const;
   float Volume() const;
 
   // --- Settings (saved) ---
-  RockEdging rocks{TypeId, kRockRows, kDefaultRockSize};
-  float waterLevel = 85.0f;
   int32_t waterEffect = 2;
   bool addSteam = false;
   bool addFish = true;
 
   // --- Derived by the last build ---
-  WaterList waters;
-  WaterSplashList splashes;
   float waterHeight = 0.0f;
   bool splashesPending = false;
   std::unique_ptr<PondFishSchool> fish;
+
+ protected:
+  void PickWater(PickRecord& pick) override;
 
  private:
   void ApplyPondValues(const std::vector<Prop>& values);

@@ -25,9 +25,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kPondBuildWaterPickBit = 0x8u;
-constexpr uint32_t kPondBuildModelPickBit = 0x80000u;
-constexpr uint32_t kPondBuildGroundPickBit = 0x10000u;
 // The water stands this much above the lowest rim point when the pond is full.
 constexpr float kPondBuildFullRise = 2.0f;
 constexpr float kPondBuildTextureTile = 36.0f;
@@ -158,61 +155,21 @@ void Pond::Draw() {
   if (fish && pass && pass->kind != kPassPlan && GetSceneServices().IsWalkthrough()) fish->Draw();
 }
 
-void Pond::DrawSorted() {
-  if (rocks.enabled) rocks.model().DrawSorted(this);
-}
-
-// No grass grows under the rocks.
-void Pond::QueueGrassBlocker() {
-  if (rocks.enabled) rocks.model().Draw(this);
-}
-
-void Pond::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
-  if (rocks.enabled) rocks.model().Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Pond::CollectModels(std::vector<Model*>& models) {
-  if (rocks.enabled) models.push_back(&rocks.model());
-}
-
-bool Pond::RefreshTexture(std::string_view textureName) {
-  const bool bed = areaMaterial.RefreshTexture(textureName);
-  const bool stone = rocks.RefreshTexture(textureName);
-  if (bed || stone) MarkDirty(kDirtyFull);
-  return bed || stone;
-}
-
 // ---- Picking ----------------------------------------------------------------------------
 
-bool Pond::AcceptsPick(PickRecord& pick) {
-  if (pick.flags & kPondBuildWaterPickBit) return true;
-  if (pick.mode == 1 || pick.mode == 5) return true;
-  return pick.mode == 8 && rocks.enabled;
-}
-
-void Pond::Pick(PickRecord& pick) {
-  if (bounds.IsEmpty() ||
-      !IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))
-    return;
-  if (rocks.enabled && (pick.flags & kPondBuildModelPickBit) &&
-      (pick.mode == 1 || pick.mode == 4 || pick.mode == 5))
-    rocks.model().Pick(pick, this);
-  if ((pick.flags & kPondBuildWaterPickBit) && pick.mode != 1 && !waters.Empty()) {
-    const Point3 d = pick.end - pick.start;
-    // Never from below the water.
-    if (d.y != 0.0f && pick.start.y - waterHeight > -1e-5f) {
-      const float t = (waterHeight - pick.start.y) / d.y;
-      const Point3 hit = pick.start + d * t;
-      if (t >= 0.0f && t <= 1.0f && shape.outline.points.size() >= 3 &&
-          IsPointInPolygonXZ(shape.outline, {hit.x, hit.z})) {
-        const Point3 ray = hit - pick.start;
-        if (pick.AddHit(this, hit, {0.0f, 1.0f, 0.0f}, std::sqrt(Dot(ray, ray)), -1,
-                        kWaterHitValue))
-          pick.hitExtra = waters.At(0);
-      }
-    }
+void Pond::PickWater(PickRecord& pick) {
+  if (waters.Empty()) return;
+  const Point3 d = pick.end - pick.start;
+  // Never from below the water.
+  if (!(d.y != 0.0f && pick.start.y - waterHeight > -1e-5f)) return;
+  const float t = (waterHeight - pick.start.y) / d.y;
+  const Point3 hit = pick.start + d * t;
+  if (t >= 0.0f && t <= 1.0f && shape.outline.points.size() >= 3 &&
+      IsPointInPolygonXZ(shape.outline, {hit.x, hit.z})) {
+    const Point3 ray = hit - pick.start;
+    if (pick.AddHit(this, hit, {0.0f, 1.0f, 0.0f}, std::sqrt(Dot(ray, ray)), -1, kWaterHitValue))
+      pick.hitExtra = waters.At(0);
   }
-  if ((pick.flags & kPondBuildGroundPickBit) && pick.mode == 1) Region::Pick(pick);
 }
 
 }  // namespace caldrix

@@ -91,21 +91,9 @@ void Pond::GetProps(std::vector<Prop>& props) {
 }
 
 void Pond::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (rocks.SetProp(id, value, extra)) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (SetDugWaterRow(id, value, extra)) return;
   const double number = ParseCDouble(value);
-  const bool finite = std::isfinite(number);
   switch (id) {
-    case kDepthRow:
-      if (!finite || std::fabs(number - Depth()) <= 1e-5) return;
-      topologyHeight = -static_cast<float>(number);
-      break;
-    case kWaterLevelRow:
-      if (!finite) return;
-      waterLevel = static_cast<float>(number);
-      break;
     case kWaterEffectRow:
       waterEffect = WaterEffectFromListIndex(static_cast<int32_t>(number));
       break;
@@ -123,14 +111,8 @@ void Pond::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 }
 
 void Pond::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (rocks.GetProp(id, value, extra)) return;
+  if (GetDugWaterRow(id, value, extra)) return;
   switch (id) {
-    case kDepthRow:
-      value = FormatFixed(Depth(), 6);
-      return;
-    case kWaterLevelRow:
-      value = FormatFixed(waterLevel, 6);
-      return;
     case kWaterEffectRow:
       value = std::to_string(WaterEffectListIndex(waterEffect));
       return;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "objects/controlcreator.h"
+#include "foundation/curves/subobjectid.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "foundation/curves/subobjectid.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "water/waterfill.h"
@@ -16,44 +16,15 @@ namespace {
 
 constexpr int32_t kStreamFillCaptionText = 5338;
 constexpr int32_t kStreamFillChooserText = 6321;
-constexpr float kStreamDefaultDepth = 24.0f;
-
-class CreatorStream : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Stream(handle); }
-  int32_t GetTypeId() const override { return Stream::TypeId; }
-  const char* GetTypeName() const override { return "Stream"; }
-  void BuildPropTemplate() override { Stream::BuildPropTemplate(); }
-};
-
-bool StreamReadFlag(PersistStream& stream, const char* key, bool current) {
-  int32_t value = current ? 1 : 0;
-  if (!stream.ReadInt(key, value)) return current;
-  return value > 0;
-}
-
-float StreamReadFinite(PersistStream& stream, const char* key, float current) {
-  float value = current;
-  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) return current;
-  return value;
-}
+constexpr float kStreamDefaultWaterLevel = 80.0f;
 
 }  // namespace
 
-Stream::Stream(const ObjectRef& handle) : Region(handle) {
-  updatePriority = kStreamUpdatePriority;
-  topologyHeight = -kStreamDefaultDepth;
-  // The ground area's border strip would lie along the very edges the rocks take.
-  addBorder = false;
-  addGrass = false;
-  SetUpWaterBedMaterial(areaMaterial, TypeId, kStreamFillCaptionText, kStreamFillChooserText);
-  waters.SetOwner(handle);
-}
+Stream::Stream(const ObjectRef& handle)
+    : DugWater(handle, {TypeId, kRockRows, kDefaultRockSize, kStreamUpdatePriority, kStreamFillCaptionText,
+                        kStreamFillChooserText, kStreamDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
 
-Stream::~Stream() {
-  splashes.clear();
-  waters.Clear();
-}
+Stream::~Stream() = default;
 
 // ---- Creation ---------------------------------------------------------------------------
 
@@ -80,11 +51,7 @@ void Stream::InitFromCenterline(const std::vector<Point3>& outline,
 
 void Stream::TakeShape(const Shape& source, int32_t sourceTypeId,
                        const std::vector<Prop>& values) {
-  shape.CopyFrom(source, 0);
-  shape.allowHoles = true;
-  shape.segmentData = true;
-  if (!shape.curves.empty()) shape.curves[0]->SetClosed(true, false);
-  if (sourceTypeId != TypeId) shape.SetPointData(RockEdging::kFlagSlot, 1.0f, true);
+  TakeOutline(source, sourceTypeId);
   if (!values.empty()) {
     areaMaterial.ApplyPropValues(values);
     rocks.material.ApplyPropValues(values);
@@ -107,11 +74,7 @@ void Stream::TakeShape(const Shape& source, int32_t sourceTypeId,
 
 void Stream::Save(PersistStream& stream) {
   stream.WriteInt("Version", kVersion);
-  rocks.SaveMaterial(stream);
-  stream.WriteFloat("RockSize", rocks.size);
-  stream.WriteInt("RockSmooth", rocks.smooth ? 1 : 0);
-  stream.WriteFloat("WaterLevel", waterLevel);
-  stream.WriteInt("RockBorder", rocks.enabled ? 1 : 0);
+  SaveRocksAndLevel(stream);
   stream.WriteInt("FlowRate", flowRate);
   stream.WriteInt("RevFlowDir", reverseFlow ? 1 : 0);
   flowPath.SaveCurves(stream);
@@ -121,13 +84,9 @@ void Stream::Save(PersistStream& stream) {
 void Stream::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("Version", version);
-  rocks.LoadMaterial(stream);
-  rocks.size = StreamReadFinite(stream, "RockSize", rocks.size);
-  rocks.smooth = StreamReadFlag(stream, "RockSmooth", rocks.smooth);
-  waterLevel = StreamReadFinite(stream, "WaterLevel", waterLevel);
-  rocks.enabled = StreamReadFlag(stream, "RockBorder", true);
+  LoadRocksAndLevel(stream, true);
   stream.ReadInt("FlowRate", flowRate);
-  reverseFlow = StreamReadFlag(stream, "RevFlowDir", reverseFlow);
+  reverseFlow = ReadWaterFlag(stream, "RevFlowDir", reverseFlow);
   flowPath.curves.Clear();
   flowPath.LoadCurves(stream);
   Region::Load(stream);
@@ -201,7 +160,7 @@ int32_t Stream::WaterFlowRate() const {
 }
 
 ControlCreator& GetCreatorStream() {
-  static CreatorStream creator;
+  static KindCreator<Stream> creator("Stream");
   return creator;
 }
 

@@ -7,11 +7,8 @@
 
 #include "foundation/math/point2.h"
 #include "objects/typeids.h"
-#include "terrain/region.h"
-#include "water/rockedging.h"
-#include "watersurfaces/waterlist.h"
+#include "water/dugwater.h"
 #include "watersurfaces/watervertex.h"
-#include "watersurfaces/watersplash.h"
 
 namespace caldrix {
 
@@ -21,7 +18,7 @@ class ControlCreator;
 // depth, with a second editable line inside it (the flow path) along which its water runs
 // over the dug bed, at a rate and in a direction of the user's choosing, and rocks along the
 // edges flagged for them. Lengths in inches. UI thread only.
-class Stream : public Region {
+class Stream : public DugWater {
  public:
   static constexpr int32_t TypeId = kStreamTypeId;
   static constexpr int32_t kVersion = 302;
@@ -82,15 +79,8 @@ class Stream : public Region {
   // coordinates along the flow path; none at level 0, on flat ground or off the lot.
   void BuildWaterSurface();
   void Draw() override;
-  void DrawSorted() override;
-  void QueueGrassBlocker() override;
   // The arrows along the flow path, one a segment, pointing the way the water runs.
   void DrawFlowArrows();
-  bool AcceptsPick(PickRecord& pick) override;
-  void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
-  bool RefreshTexture(std::string_view textureName);
 
   // ---- Two outlines: the area and the flow path (stream.cpp) ------------------------------
   Shape* GetShape() override;
@@ -111,12 +101,8 @@ class Stream : public Region {
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  void SetUpdatePriority(uint32_t /*priority*/) override {
-    updatePriority = kStreamUpdatePriority;
-  }
-  WaterList* GetWaterList() override { return &waters; }
+  void SetUpdatePriority(uint32_t /*priority*/) override { updatePriority = kStreamUpdatePriority; }
 
-  float Depth() const { return -topologyHeight; }
   // The flow rate handed to the water: 1 slow, 2 medium, 3 fast.
   int32_t WaterFlowRate() const;
 
@@ -124,17 +110,16 @@ class Stream : public Region {
   Shape flowPath{kFlowShapeIndex};
   int32_t flowRate = 1;
   bool reverseFlow = false;
-  float waterLevel = 80.0f;
-  RockEdging rocks{TypeId, kRockRows, kDefaultRockSize};
 
   // --- Derived by the last build ---
-  WaterList waters;
-  WaterSplashList splashes;
   bool flowPathPending = false;
   bool splashesPending = false;
   // The water's vertices as last built (x, y, z, u across, v along the flow).
   std::vector<WaterPoolVertex> waterVertices;
   std::vector<uint32_t> waterIndices;
+
+ protected:
+  void PickWater(PickRecord& pick) override;
 };
 
 // The lot rectangle (0, 0)-(width, depth) cut out of a closed polygon, one side at a time;

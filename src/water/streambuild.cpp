@@ -28,9 +28,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kStreamWaterPickBit = 0x8u;
-constexpr uint32_t kStreamModelPickBit = 0x80000u;
-constexpr uint32_t kStreamGroundPickBit = 0x10000u;
 constexpr float kStreamFlowUnit = 36.0f;
 constexpr float kStreamRimStep = 12.0f;
 constexpr int kStreamMaxPoints = 10000;
@@ -411,47 +408,8 @@ void Stream::DrawFlowArrows() {
   }
 }
 
-void Stream::DrawSorted() {
-  if (rocks.enabled) rocks.model().DrawSorted(this);
-}
-
-// No grass grows under the rocks.
-void Stream::QueueGrassBlocker() {
-  if (rocks.enabled) rocks.model().Draw(this);
-}
-
-void Stream::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
-  if (rocks.enabled) rocks.model().Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Stream::CollectModels(std::vector<Model*>& models) {
-  if (rocks.enabled) models.push_back(&rocks.model());
-}
-
-bool Stream::RefreshTexture(std::string_view textureName) {
-  const bool bed = areaMaterial.RefreshTexture(textureName);
-  const bool stone = rocks.RefreshTexture(textureName);
-  if (bed || stone) MarkDirty(kDirtyFull);
-  return bed || stone;
-}
-
 // ---- Picking ----------------------------------------------------------------------------
 
-bool Stream::AcceptsPick(PickRecord& pick) {
-  if (pick.flags & kStreamWaterPickBit) return true;
-  if (pick.mode == 1 || pick.mode == 5) return true;
-  return pick.mode == 8 && rocks.enabled;
-}
-
-void Stream::Pick(PickRecord& pick) {
-  if (bounds.IsEmpty() ||
-      !IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))
-    return;
-  if (rocks.enabled && (pick.flags & kStreamModelPickBit) &&
-      (pick.mode == 1 || pick.mode == 4 || pick.mode == 5))
-    rocks.model().Pick(pick, this);
-  if ((pick.flags & kStreamWaterPickBit) && pick.mode != 1) waters.HitTest(pick, this);
-  if ((pick.flags & kStreamGroundPickBit) && pick.mode == 1) Region::Pick(pick);
-}
+void Stream::PickWater(PickRecord& pick) { waters.HitTest(pick, this); }
 
 }  // namespace caldrix

@@ -108,21 +108,9 @@ void Stream::GetProps(std::vector<Prop>& props) {
 }
 
 void Stream::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (rocks.SetProp(id, value, extra)) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (SetDugWaterRow(id, value, extra)) return;
   const double number = ParseCDouble(value);
-  const bool finite = std::isfinite(number);
   switch (id) {
-    case kDepthRow:
-      if (!finite || std::fabs(number - Depth()) <= 1e-5) return;
-      topologyHeight = -static_cast<float>(number);
-      break;
-    case kWaterLevelRow:
-      if (!finite) return;
-      waterLevel = static_cast<float>(number);
-      break;
     case kFlowRateRow:
       flowRate = static_cast<int32_t>(number);
       break;
@@ -140,14 +128,8 @@ void Stream::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 }
 
 void Stream::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (rocks.GetProp(id, value, extra)) return;
+  if (GetDugWaterRow(id, value, extra)) return;
   switch (id) {
-    case kDepthRow:
-      value = FormatFixed(Depth(), 6);
-      return;
-    case kWaterLevelRow:
-      value = FormatFixed(waterLevel, 6);
-      return;
     case kFlowRateRow:
       value = std::to_string(flowRate);
       return;

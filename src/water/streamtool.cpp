@@ -10,7 +10,7 @@
 
 namespace caldrix {
 
-AddStreamTool::AddStreamTool(int toolIndex) : AddShapeTool(toolIndex) {}
+AddStreamTool::AddStreamTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
 
 int32_t AddStreamTool::GetObjectTypeId() { return Stream::TypeId; }
 
@@ -50,40 +50,27 @@ void AddStreamTool::BuildStreamOutline(const std::vector<Point3>& centre,
   }
 }
 
-void AddStreamTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                                      const std::vector<int32_t>& types) {
-  BuildStreamOutline(points, types, GetPropValueFloat(GetDefaultProps(), Stream::kWidthRow, 0.0f),
-                     outlinePoints_, outlineTypes_);
-  shape.SetFromPoints(Matrix::Identity, outlinePoints_, outlineTypes_, true);
-  shape.UpdatePolyline(1, 0.0f);
+float AddStreamTool::CentrelineWidth() {
+  return GetPropValueFloat(GetDefaultProps(), Stream::kWidthRow, 0.0f);
 }
 
+void AddStreamTool::BuildOutline(const std::vector<Point3>& points,
+                                 const std::vector<int32_t>& types) {
+  BuildStreamOutline(points, types, CentrelineWidth(), outlinePoints_, outlineTypes_);
+}
+
+Object* AddStreamTool::MakeCentrelineObject(bool closed) { return CreateStream(closed); }
+
 Stream* AddStreamTool::CreateStream(bool closed) {
-  std::vector<Point3> centre = points_;
-  std::vector<int32_t> types = pointTypes_;
-  types.resize(centre.size(), 0);
-  if (centre.size() < kMinPoints) return nullptr;
-  if (closed) {
-    centre.push_back(centre.front());
-    types.push_back(types.front());
-  }
-  BuildStreamOutline(centre, types, GetPropValueFloat(GetDefaultProps(), Stream::kWidthRow, 0.0f),
-                     outlinePoints_, outlineTypes_);
+  std::vector<Point3> centre;
+  std::vector<int32_t> types;
+  if (!TakeCentreline(closed, centre, types)) return nullptr;
   auto* stream = NewObjectOf<Stream>();
   if (!stream) return nullptr;
   Scene* design = scene();
   stream->InitFromCenterline(outlinePoints_, outlineTypes_, centre, types, GetDefaultProps(),
                              design ? &design->Objects() : nullptr);
   return stream;
-}
-
-void AddStreamTool::Finish(bool closed) {
-  if (points_.size() < kMinPoints) return;
-  Stream* stream = CreateStream(closed);
-  ClearPoints();
-  outlinePoints_.clear();
-  outlineTypes_.clear();
-  if (stream) Commit(stream, kCommandText);
 }
 
 }  // namespace caldrix

@@ -21,7 +21,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -45,14 +45,6 @@ constexpr int32_t kCurtainLengthUnit = 1;
 constexpr float kCurtainNoValue = 9999999.0f;
 constexpr float kCurtainTemplateHeight = 96.0f;
 int g_waterCurtainModels = 0;
-
-class CreatorWaterCurtain : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new WaterCurtain(handle); }
-  int32_t GetTypeId() const override { return WaterCurtain::TypeId; }
-  const char* GetTypeName() const override { return "WaterCurtain"; }
-  void BuildPropTemplate() override { WaterCurtain::BuildPropTemplate(); }
-};
 
 // A curtain's light rows show the colour with red and blue exchanged and take any list number.
 const TimedLightLook kCurtainLight{
@@ -131,7 +123,7 @@ std::shared_ptr<Material> CurtainPipeMaterial() {
 }  // namespace
 
 ControlCreator& GetCreatorWaterCurtain() {
-  static CreatorWaterCurtain creator;
+  static KindCreator<WaterCurtain> creator("WaterCurtain");
   return creator;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hardscape/centrelinetool.h"
 #include "view/tools/addshapetool.h"
 
 namespace caldrix {
@@ -42,13 +43,12 @@ class AddPondTool : public AddShapeTool {
 // (two points at least; a click on the first point of three or more closes it). The outline
 // is the line widened by the settings' width at its inner points, pointed at both ends; the
 // clicked line becomes the stream's flow path. UI thread only.
-class AddStreamTool : public AddShapeTool {
+class AddStreamTool : public AddCentrelineTool {
  public:
   static constexpr int kToolIndex = 61;
   static constexpr int32_t kCommandText = 1536;
   static constexpr int kCursorEntry = 46;
   static constexpr int kHelpTopic = 93;
-  static constexpr size_t kMinPoints = 2;
 
   explicit AddStreamTool(int toolIndex = kToolIndex);
 
@@ -59,9 +59,6 @@ class AddStreamTool : public AddShapeTool {
   void SetCursor() override { SetCursorEntry(kCursorEntry); }
   int32_t GetPointType() override;
   uint32_t GetPickMask() override { return 0x10000u; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
 
   // The stream of the drawn centre line (closed: back to its start), not yet in the design;
   // null with fewer than two points.
@@ -72,9 +69,11 @@ class AddStreamTool : public AddShapeTool {
                                  const std::vector<int32_t>& types, float width,
                                  std::vector<Point3>& outline, std::vector<int32_t>& outlineTypes);
 
- private:
-  std::vector<Point3> outlinePoints_;
-  std::vector<int32_t> outlineTypes_;
+ protected:
+  float CentrelineWidth() override;
+  Object* MakeCentrelineObject(bool closed) override;
+  // Pointed at both ends (BuildStreamOutline) rather than widened along the whole line.
+  void BuildOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types) override;
 };
 
 }  // namespace caldrix

@@ -1,0 +1,47 @@
+#include "walls/modelline.h"
+
+#include "foundation/math/pickrecord.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "render/device/renderpass.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+ModelLine::ModelLine(const ObjectRef& handle, const char* modelName)
+    : Object(handle), model_(std::make_unique<Model>(modelName)) {
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+}
+
+ModelLine::~ModelLine() = default;
+
+void ModelLine::DrawSorted() { model_->DrawSorted(this); }
+
+void ModelLine::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
+
+Box2 ModelLine::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+void ModelLine::Pick(PickRecord& pick) {
+  if (pick.mode == 1 && CurrentPass()) PickNearOutline(pick, *this, outline.outline);
+  model_->Pick(pick, this);
+}
+
+void ModelLine::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void ModelLine::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
+Box3 ModelLine::GetBox3() {
+  Box3 box = model_->GetBounds();
+  if (box.IsEmpty()) box = outline.outline.GetBounds();
+  return box;
+}
+
+void ModelLine::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "objects/object.h"
+#include "outline/shape.h"
+
+namespace caldrix {
+
+class Model;
+
+// A kind drawn as a line whose look is one model it builds (edgings, rock borders,
+// guardrails): the drawn line, placed by its matrix, and the model with its drawing passes,
+// meshes, plan bounds and box; picks hit the line as well as the model. UI thread only.
+class ModelLine : public Object {
+ public:
+  // `modelName` names the built model.
+  ModelLine(const ObjectRef& handle, const char* modelName);
+  ~ModelLine() override;
+
+  void DrawSorted() override;
+  void QueuePlanShadows(PlanShadows& shadows) override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  void Pick(PickRecord& pick) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void CollectModels(std::vector<Model*>& models) override;
+  Shape* GetShape() override { return &outline; }
+  // The model's box, or the line's while the model is empty.
+  Box3 GetBox3() override;
+  Matrix GetXform() override { return outline.matrix; }
+  void SetXform(const Matrix& xform) override;
+
+  Model& model() { return *model_; }
+
+  // --- Settings (saved) ---
+  Shape outline{0};
+
+ protected:
+  std::unique_ptr<Model> model_;
+};
+
+}  // namespace caldrix
