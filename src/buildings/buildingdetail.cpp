@@ -336,8 +336,6 @@ bool BuildingDetail::PlaceNear(const Point3& point) {
   return true;
 }
 
-void BuildingDetail::SetXform(const Matrix& m) { ReattachAt({m.m[3][0], pos.y + elevation, m.m[3][2]}); }
-
 // ---- Drawing ----------------------------------------------------------------------------
 
 void BuildingDetail::Draw() {
@@ -362,11 +360,6 @@ Box3 BuildingDetail::GetBox3() {
   Box3 box = m ? m->GetBounds() : Box3{};
   if (box.IsEmpty()) box.AddPoint(pos);
   return box;
-}
-
-Matrix BuildingDetail::GetXform() {
-  Model* m = shown();
-  return m && m->Root() ? m->Root()->local : Matrix::Identity;
 }
 
 void BuildingDetail::CollectModels(std::vector<Model*>& models) {

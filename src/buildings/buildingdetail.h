@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,12 @@ int32_t GetDetailKind(std::string_view path, int32_t* attach, float* elevation);
 int32_t DetailKindOfType(std::string_view type, int32_t* attach, float* elevation);
 // Library "trim" parts get a low second PBR value, as the house's own trim.
 void PrepareTrimParts(Model& model);
+
+// A roof detail's plan offset from its wall point is kept in the house's own axes, so that it
+// turns and scales with the house: the world plan vector of a kept offset, and the kept offset
+// of a world plan vector.
+Point3 RoofOffsetInWorld(const Building& building, const std::array<float, 2>& offset);
+std::array<float, 2> RoofOffsetOfWorld(const Building& building, const Point3& v);
 
 // The frames a detail sits in (rows: x, y, z axes, then the origin). A wall frame stands on
 // the wall point of `where` at `elevation` above the house's base, x along the wall back
@@ -134,8 +141,38 @@ class BuildingDetail : public BuildingChild {
   Box2 GetPlanBounds(RenderPass& pass) override;
   Box3 GetBox3() override;
   Box3 GetRenderBox() override { return GetBox3(); }
+  // The placed model's matrix with the detail's place on its house as the translation, so
+  // that a move, turn or scale from it re-attaches where the detail is.
   Matrix GetXform() override;
   void SetXform(const Matrix& xform) override;
+  // The place on the house at the detail's elevation: where a move starts from.
+  Point3 GetPivot() override { return {pos.x, elevation, pos.z}; }
+  Point3 GetScale() override;
+  // Only a gable ornament cannot be lifted.
+  bool HasElevation() override { return attach != kAttachGable; }
+  // The scale handle always; a turn handle never (the house decides which way it faces).
+  bool AllowsHandle(int32_t handleKind) override;
+  // While the house is selected too, the detail goes with the house and these do nothing.
+  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                     bool vertical, bool snap) override;
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
+  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot, const Point3& baseScale,
+                  const Point3& deltaScale) override;
+  RotateObj* NewRotateObj() override;
+  ScaleObj* NewScaleObj() override;
+  void ApplyTranslate(TranslateObj& record) override;
+  void RevertTranslate(TranslateObj& record) override;
+  void RevertRotate(RotateObj& record) override;
+  void RevertScale(ScaleObj& record) override;
+  // The detail moved (or mirrored) on its own, its house staying.
+  void TransformShape(const Matrix& matrix) override;
+  // The house was transformed with `matrix`: a mirror counts the wall from its other end and
+  // turns a wall detail over; a roof detail's plan offset goes with the roof.
+  void OnHostTransformed(const Matrix& matrix) override;
+  // The nearest wall point (wall, corner and gable details) at the point's own height; a roof
+  // detail stays over the point.
+  Point3 SnapPoint(const Point3& point, SnapEngine* snap) override;
   int32_t GetSurfaceDepth() override { return 3; }
   int32_t GetObjectCount() override { return 1; }
   uint32_t GetRenderPriority() override { return kChildPriority; }
@@ -173,6 +210,8 @@ class BuildingDetail : public BuildingChild {
 
  private:
   static constexpr uint32_t kChildPriority = 0x0F000000u;
+  // The house is selected too: the detail goes with it.
+  bool MovesWithHouse() const;
   bool BuildWallOrRoof(Building& building, const Point3& s);
   void BuildGable(Building& building, const Point3& s);
 
@@ -184,6 +223,29 @@ class BuildingDetail : public BuildingChild {
   bool showMarker_ = false;
   // The path of the model, kept while the marker stands in for it.
   std::string path_;
+};
+
+// Where a detail was when a turn or scale of it began, so that undo puts it back on the very
+// wall point (a corner is as near the neighbouring wall) at its very size.
+struct BuildingDetailStart {
+  explicit BuildingDetailStart(const BuildingDetail& detail)
+      : attachment(detail.attachment), size(detail.size) {}
+  void Restore(BuildingDetail& detail) const;
+
+  BuildingAttachment attachment;
+  Point3 size;
+};
+
+class RotateBuildingDetail : public RotateObj {
+ public:
+  explicit RotateBuildingDetail(BuildingDetail& detail) : RotateObj(detail), start(detail) {}
+  BuildingDetailStart start;
+};
+
+class ScaleBuildingDetail : public ScaleObj {
+ public:
+  explicit ScaleBuildingDetail(BuildingDetail& detail) : ScaleObj(detail), start(detail) {}
+  BuildingDetailStart start;
 };
 
 // The factory of BuildingDetail, for the family's registration.

@@ -184,6 +184,20 @@ bool GetWallFrame(const Building& building, const BuildingAttachment& where, flo
   return true;
 }
 
+Point3 RoofOffsetInWorld(const Building& building, const std::array<float, 2>& offset) {
+  Point3 v{offset[0], 0.0f, offset[1]};
+  building.outline.matrix.TransformNormal(v, false);
+  return {v.x, 0.0f, v.z};
+}
+
+std::array<float, 2> RoofOffsetOfWorld(const Building& building, const Point3& v) {
+  Matrix inverse = building.outline.matrix;
+  if (inverse.Invert() == 0.0f) return {v.x, v.z};
+  Point3 local{v.x, 0.0f, v.z};
+  inverse.TransformNormal(local, false);
+  return {local.x, local.z};
+}
+
 bool FindWallAttachment(const Building& building, const Point3& point, BuildingAttachment& where,
                         float* distance) {
   float d = 0.0f;
@@ -200,7 +214,7 @@ bool FindRoofAttachment(Building& building, const Point3& point, BuildingAttachm
   Point3 at;
   if (!building.GetChildFrame(where.id, where.dist, &at, nullptr)) return false;
   where.building = building.handle;
-  where.offset = {point.x - at.x, point.z - at.z};
+  where.offset = RoofOffsetOfWorld(building, {point.x - at.x, 0.0f, point.z - at.z});
   Point3 hit, normal;
   if (distance) *distance = DetailRoofHit(building, point.x, point.z, hit, normal) ? 0.0f : d;
   return true;
@@ -210,10 +224,16 @@ bool GetRoofFrame(Building& building, int32_t attach, const BuildingAttachment& 
   Point3 at;
   if (!building.GetChildFrame(where.id, where.dist, &at, nullptr)) return false;
   Point3 hit, n;
-  if (!DetailRoofHit(building, at.x + where.offset[0], at.z + where.offset[1], hit, n)) return false;
+  const Point3 out = RoofOffsetInWorld(building, where.offset);
+  if (!DetailRoofHit(building, at.x + out.x, at.z + out.z, hit, n)) return false;
   if (attach != kAttachRoofSlope || n.y > 0.99999f) n = {0.0f, 1.0f, 0.0f};
   const Point3 z{-n.x, -n.y, -n.z};
-  const Point3 x = n.y > 0.99999f ? Point3{1.0f, 0.0f, 0.0f} : DetailNormalized({n.z, 0.0f, -n.x});
+  // On a flat roof the detail faces along the house's own x axis, turning with the house.
+  const Matrix& house = building.outline.matrix;
+  const Point3 houseX = DetailNormalized({house.m[0][0], 0.0f, house.m[0][2]});
+  const bool level = n.y > 0.99999f;
+  const Point3 x = level ? (houseX.x == 0.0f && houseX.z == 0.0f ? Point3{1.0f, 0.0f, 0.0f} : houseX)
+                         : DetailNormalized({n.z, 0.0f, -n.x});
   const Point3 y = Cross(z, x);
   frame = Matrix::Identity;
   const Point3 rows[4] = {x, y, z, hit};

@@ -27,6 +27,7 @@
 #include "persist/nativepath.h"
 #include "platform/dialogids.h"
 #include "platform/filedialog.h"
+#include "platform/input.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
 #include "platform/text.h"
@@ -434,6 +435,56 @@ TEST_F(ModelCreationWizardTest, AHouseDetailIsAskedHowItAttaches) {
   EXPECT_TRUE(fs::exists(file));
   EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".inf")));
   EXPECT_EQ(BuildingDetailWizPage::TypeOfAttach(4), "Upright");
+}
+
+
+// On the attach page Tab and Enter are the wizard's: Tab leaves the list for the wizard's own
+// buttons, Enter neither ends the wizard nor leaves the page; the choice made in the list is
+// what Next keeps.
+TEST_F(ModelCreationWizardTest, TabAndEnterOnTheAttachPageAreTheWizards) {
+  profile->WriteInt("Settings", BuildingDetailWizPage::kSetting, 0);
+  scene->SelectObjects({bench});
+  std::vector<int> shown;
+  bool tabReachedAButton = false;
+  bool enterKeptThePage = false;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto* wizard = dynamic_cast<WizardDialog*>(&d);
+    ASSERT_NE(wizard, nullptr);
+    for (int i = 0; i < 4 && d.IsVisible(); ++i) {
+      WizardPage& page = *wizard->ActivePage();
+      shown.push_back(page.pageId);
+      if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, kModelKindBuildingDetail);
+      auto* attach = dynamic_cast<BuildingDetailWizPage*>(&page);
+      if (!attach || !attach->list()) {
+        Press(d, WizardDialog::kNextId);
+        continue;
+      }
+      attach->list()->SetCurSel(2);
+      attach->list()->SetFocus();
+      kit::Key(platform::Vk::kTab);
+      kit::Pump();
+      platform::Wnd* focus = platform::FocusWnd();
+      for (int id : std::vector<int>{WizardDialog::kHelpId, WizardDialog::kBackId, WizardDialog::kNextId,
+                                     platform::kIdCancel})
+        tabReachedAButton = tabReachedAButton || (focus && focus == d.ItemWnd(id));
+      attach->list()->SetFocus();
+      kit::Key(platform::Vk::kReturn);
+      kit::Pump();
+      enterKeptThePage = d.IsVisible() && wizard->ActivePage() == &page && attach->list()->CurSel() == 2;
+      Press(d, WizardDialog::kNextId);
+      shown.push_back(wizard->ActivePage()->pageId);
+      break;
+    }
+    if (d.IsVisible()) Press(d, platform::kIdCancel);
+  });
+  answers.push_back(kAnswerYes);
+  ModelCreationWizard::Run(host);
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown[2], BuildingDetailWizPage::kTemplateId);
+  EXPECT_EQ(shown[3], ModelCreationWizPage3::kTemplateId);
+  EXPECT_TRUE(tabReachedAButton);
+  EXPECT_TRUE(enterKeptThePage);
+  EXPECT_EQ(profile->GetInt("Settings", BuildingDetailWizPage::kSetting, -1), 2);
 }
 
 }  // namespace

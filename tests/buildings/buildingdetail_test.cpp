@@ -17,9 +17,12 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/objectkeys.h"
+#include "objects/geometryservices.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/transformobj.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -297,6 +300,198 @@ TEST_F(BuildingDetailTest, WithoutItsHouseItShowsTheMarker) {
   const Box3 box = detail->GetBox3();
   EXPECT_NEAR(box.maxY - box.minY, 6.0f, 1e-3f);
   EXPECT_NEAR((box.minX + box.maxX) * 0.5f, 10.0f, 1e-3f);
+}
+
+
+// The point `p` turned about the vertical axis through `centre`, as the rotate tools turn.
+Point3 TurnedAbout(const Point3& p, const Point3& centre, float angle) {
+  Matrix m = Matrix::Identity;
+  m.Translate({-centre.x, -centre.y, -centre.z});
+  m.RotateY(angle);
+  m.Translate(centre);
+  Point3 out;
+  m.TransformCoord(out, p);
+  return out;
+}
+
+// A turned or mirrored house takes its details along: each stays on its own wall, corner or
+// roof point; a mirror turns a wall detail over once, and leaves the other details' bits.
+TEST_F(BuildingDetailTest, DetailsFollowTheirHouseTurnedAndMirrored) {
+  OutlineGeometryServices geometry;
+  SetGeometryServices(&geometry);
+  struct Uninstall {
+    ~Uninstall() { SetGeometryServices(nullptr); }
+  } uninstall;
+  struct Case {
+    const char* model;
+    int32_t attach;
+    Point3 at;
+  };
+  for (const Case& c : {Case{"box", kAttachWall, {60, 0, -10}}, Case{"lboard", kAttachCorner, {200, 0, -10}},
+                        Case{"cupola", kAttachRoofUpright, {90, 0, 150}},
+                        Case{"box", kAttachRoofSlope, {70, 0, 40}}}) {
+    Building* house = Square();
+    ASSERT_NE(house, nullptr);
+    BuildingDetail* detail = OnHouse(*house, std::string("data\\building\\detail\\") + c.model + ".cxm", c.attach, c.at);
+    ASSERT_NE(detail, nullptr);
+    detail->mirror = 4;
+    detail->Update();
+    const Point3 before = detail->pos;
+    const BuildingAttachment where = detail->attachment;
+    const Point3 centre{120, 0, 120};
+    const float quarter = 1.5707964f;
+    house->RotateAbout(house->GetXform(), centre, centre, 0.0f, quarter);
+    house->Update();
+    detail->Update();
+    const Point3 turned = TurnedAbout(before, centre, quarter);
+    EXPECT_NEAR(detail->pos.x, turned.x, 0.05f) << c.model << c.attach;
+    EXPECT_NEAR(detail->pos.z, turned.z, 0.05f) << c.model << c.attach;
+    EXPECT_NEAR(detail->pos.y, before.y, 0.05f) << c.model << c.attach;
+    EXPECT_EQ(detail->attachment.id, where.id);
+    EXPECT_FLOAT_EQ(detail->attachment.dist, where.dist);
+    const Point3 placed = detail->pos;
+    // The design mirrored about x = 500: the detail is mirrored with the house, once.
+    Matrix mirror = Matrix::Identity;
+    mirror.TranslateXYZ(-500, 0, 0);
+    mirror.ScaleXYZ(-1, 1, 1);
+    mirror.TranslateXYZ(500, 0, 0);
+    house->TransformShape(mirror);
+    house->Update();
+    detail->Update();
+    const uint32_t flipped = c.attach == kAttachWall ? 5u : 4u;
+    EXPECT_EQ(detail->mirror, flipped) << c.model << c.attach;
+    EXPECT_NEAR(detail->pos.x, 1000.0f - placed.x, 0.05f) << c.model << c.attach;
+    EXPECT_NEAR(detail->pos.z, placed.z, 0.05f) << c.model << c.attach;
+    house->TransformShape(mirror);
+    house->Update();
+    detail->Update();
+    EXPECT_EQ(detail->mirror, 4u);
+    EXPECT_NEAR(detail->pos.x, placed.x, 0.05f) << c.model << c.attach;
+    EXPECT_FLOAT_EQ(detail->attachment.dist, where.dist);
+  }
+}
+
+// A detail moved with its house selected goes with the house and does nothing itself; alone
+// it re-attaches where the move, turn or scale takes it.
+TEST_F(BuildingDetailTest, ADetailWithItsHouseSelectedLeavesTheMoveToTheHouse) {
+  Building* house = Square();
+  ASSERT_NE(house, nullptr);
+  BuildingDetail* detail = OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
+  ASSERT_NE(detail, nullptr);
+  const BuildingAttachment where = detail->attachment;
+  const Matrix start = detail->GetXform();
+  house->flags |= Object::kSelected;
+  detail->TranslateFrom(start, detail->GetPivot(), {50, 0, 0}, false, false);
+  detail->RotateAbout(start, {120, 0, 120}, {120, 0, 120}, 0.0f, 1.0f);
+  detail->ScaleAbout(start, detail->pos, detail->pos, detail->GetScale(), {1, 1, 1});
+  EXPECT_FLOAT_EQ(detail->attachment.dist, where.dist);
+  EXPECT_FLOAT_EQ(detail->size.x, 10.0f);
+  house->flags &= ~Object::kSelected;
+  detail->TranslateFrom(start, detail->GetPivot(), {50, 0, 0}, false, false);
+  detail->Update();
+  EXPECT_NEAR(detail->pos.x, 110.0f, 0.05f);
+  EXPECT_NEAR(detail->pos.z, 0.0f, 0.05f);
+}
+
+// Scale handle drags of a 10 × 20 × 4 detail from its natural size.
+TEST_F(BuildingDetailTest, ScaleDragsKeepTheDetailsRules) {
+  struct Case {
+    int32_t attach;
+    bool evenly;
+    Point3 delta;
+    Point3 size;
+  };
+  for (const Case& c : {Case{kAttachWall, true, {1, 1, 1}, {20, 40, 8}},
+                        // In proportion the largest factor wins.
+                        Case{kAttachWall, true, {0.5f, 1, 0.2f}, {20, 40, 8}},
+                        Case{kAttachWall, false, {1, 0, 0}, {20, 20, 4}},
+                        // No wider than 600 / 10, no taller than 600 / 20 times.
+                        Case{kAttachRoofUpright, true, {100, 100, 100}, {300, 600, 120}},
+                        Case{kAttachWall, false, {-0.999f, 100, 0}, {0.1f, 600, 4}},
+                        // A corner board scales in height, a gable ornament not in depth,
+                        // neither of them kept in proportion.
+                        Case{kAttachCorner, true, {1, 1, 1}, {10, 40, 4}},
+                        Case{kAttachGable, true, {1, 0, 1}, {20, 20, 4}}}) {
+    Building* house = Square();
+    ASSERT_NE(house, nullptr);
+    BuildingDetail* detail = OnHouse(*house, "data\\building\\detail\\box.cxm",
+                                     c.attach == kAttachGable ? kAttachWall : c.attach, {60, 0, 60});
+    ASSERT_NE(detail, nullptr);
+    detail->attach = c.attach;
+    detail->scaleEvenly = c.evenly;
+    const BuildingAttachment where = detail->attachment;
+    std::unique_ptr<ScaleObj> drag(detail->NewScaleObj());
+    drag->center = drag->pivot;
+    drag->deltaScale = c.delta;
+    drag->Apply();
+    EXPECT_NEAR(detail->size.x, c.size.x, 1e-3f) << c.attach << " " << c.delta.x;
+    EXPECT_NEAR(detail->size.y, c.size.y, 1e-3f) << c.attach << " " << c.delta.x;
+    EXPECT_NEAR(detail->size.z, c.size.z, 1e-3f) << c.attach << " " << c.delta.x;
+    // Undo puts it back exactly, at its very place.
+    drag->Revert();
+    EXPECT_EQ(detail->size.x, 10.0f);
+    EXPECT_EQ(detail->size.y, 20.0f);
+    EXPECT_EQ(detail->size.z, 4.0f);
+    EXPECT_EQ(detail->attachment.id, where.id);
+    EXPECT_EQ(detail->attachment.dist, where.dist);
+    drag->Apply();
+    EXPECT_NEAR(detail->size.y, c.size.y, 1e-3f);
+  }
+}
+
+// The move tool offers a detail its scale handle, never the turn handle; the roof's own move
+// modes only to roof details. A lift changes the elevation (not a gable ornament's) and its
+// undo brings it back; a turn of a lone detail swings it round the turn's centre along the
+// house.
+TEST_F(BuildingDetailTest, HandlesLiftsAndTurnsOfALoneDetail) {
+  Building* house = Square();
+  ASSERT_NE(house, nullptr);
+  BuildingDetail* wall = OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
+  BuildingDetail* roof = OnHouse(*house, "data\\building\\detail\\cupola.cxm", kAttachRoofUpright, {120, 0, 120});
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(roof, nullptr);
+  EXPECT_TRUE(wall->AllowsHandle(4));
+  EXPECT_FALSE(wall->AllowsHandle(5));
+  EXPECT_FALSE(wall->AllowsHandle(0));
+  EXPECT_TRUE(roof->AllowsHandle(0));
+  EXPECT_FALSE(roof->AllowsHandle(3));
+  wall->elevation = 36;
+  struct Lift {
+    float by;
+    bool snap;
+    float elevation;
+  };
+  for (const Lift& l : {Lift{20, false, 56}, Lift{-32, true, 0}, Lift{-32, false, 4}, Lift{9000, false, 3600}}) {
+    std::unique_ptr<TranslateObj> lift(wall->NewTranslateObj());
+    lift->delta = {0, l.by, 0};
+    lift->flag = true;
+    lift->snap = l.snap;
+    lift->Apply();
+    EXPECT_FLOAT_EQ(wall->elevation, l.elevation) << l.by;
+    lift->Revert();
+    EXPECT_FLOAT_EQ(wall->elevation, 36.0f);
+  }
+  wall->attach = kAttachGable;
+  wall->TranslateFrom(wall->GetXform(), wall->GetPivot(), {0, 20, 0}, true, false);
+  EXPECT_FLOAT_EQ(wall->elevation, 36.0f);
+  wall->attach = kAttachWall;
+  // A half turn about the house's centre takes the detail to the opposite wall.
+  const BuildingAttachment where = wall->attachment;
+  std::unique_ptr<RotateObj> turn(wall->NewRotateObj());
+  turn->center = {120, 0, 120};
+  turn->deltaAngle = 3.1415927f;
+  turn->Apply();
+  wall->Update();
+  EXPECT_NEAR(wall->pos.x, 180.0f, 0.05f);
+  EXPECT_NEAR(wall->pos.z, 240.0f, 0.05f);
+  turn->Revert();
+  EXPECT_EQ(wall->attachment.id, where.id);
+  EXPECT_EQ(wall->attachment.dist, where.dist);
+  // Snapped moves end on the wall, at the point's own height.
+  const Point3 snapped = wall->SnapPoint({100, 7, -30}, nullptr);
+  EXPECT_NEAR(snapped.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(snapped.z, 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(snapped.y, 7.0f);
 }
 
 }  // namespace
