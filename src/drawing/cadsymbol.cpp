@@ -188,6 +188,7 @@ bool CadSymbol::Setup(std::string_view path, const Point3& position, float width
   Angle = SymbolFinite(angle, 0.0f);
   Transparency = std::clamp(SymbolFinite(transparency, 0.0f), 0.0f, kSymMaxTransparency);
   LockAspect = lockAspect;
+  ownerPlaced_ = false;
   const bool reload = forceReload || !platform::EqualsNoCase(relative, Path);
   if (reload) LoadSymbol(path);
   FitSize();
@@ -200,6 +201,7 @@ void CadSymbol::FitSize() {
 }
 
 void CadSymbol::FitTransform() {
+  if (ownerPlaced_) return;
   if (Width == 0.0f) {
     Width = NativeWidth;
     Depth = NativeDepth;
@@ -213,6 +215,18 @@ void CadSymbol::FitTransform() {
   transform_.m[2][2] = (Mirror ? -Depth : Depth) / NativeDepth;
   transform_.RotateY(-SymRadians(Angle));
   transform_.Translate(Pos);
+}
+
+void CadSymbol::SetOwnerTransform(const Matrix& transform) {
+  transform_ = transform;
+  ownerPlaced_ = true;
+  MarkDirty(kDirtyFull);
+}
+
+void CadSymbol::SetBaseTransform(size_t index, const Matrix& transform) {
+  if (index >= baseTransforms_.size()) return;
+  baseTransforms_[index] = transform;
+  MarkDirty(kDirtyFull);
 }
 
 void CadSymbol::LoadSymbol(std::string_view path) {
@@ -437,6 +451,7 @@ void CadSymbol::SetXform(const Matrix& xform) {
   Width = NativeWidth * scale.x;
   Depth = NativeDepth * scale.y;
   Angle = WrapToTurn(-SymDegrees(heading));
+  ownerPlaced_ = false;
   FitSize();
 }
 
