@@ -399,7 +399,7 @@ void CadSymbol::Draw() {
     if (shapes && pictureGeom_)
       shapes->AddItem(pictureGeom_, ReadyTextureView(picture_.get()),
                       {1.0f, 1.0f, 1.0f, placed ? 1.0f : opacity}, Matrix::Identity, kPlanDepthOff,
-                      placed ? pass->eye.y - DisplayElevation : OutlineLook::kOnTopDepth);
+                      placed ? -DisplayElevation : OutlineLook::kOnTopDepth);
   }
   if (ShowsSelectionFrame()) {
     const Box2 frame = GetPlanBounds(*pass);

@@ -184,6 +184,15 @@ TEST_F(WallObjectSymbolTest, AFlippedDoorDrawsItsSwingOutOfTheHouse) {
   drawnInAndOut(*door, inside, outside);
   EXPECT_EQ(inside, 0);
   EXPECT_GT(outside, 20);
+  // Over the house's own plan look the frame blanks the drawn wall where the door stands.
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  Render([&] {
+    house->Draw();
+    door->Draw();
+  }, grey);
+  const platform::Image picture = ReadColour();
+  EXPECT_GT(picture.Pixel(kSize / 2, kSize / 2).r, 200) << "the door's frame on the wall line";
+  EXPECT_LT(picture.Pixel(kSize * 9 / 10, kSize / 2).r, 60) << "the wall line beside the door";
 }
 
 }  // namespace
