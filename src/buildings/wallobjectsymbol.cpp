@@ -10,12 +10,15 @@
 #include "buildings/wallobject.h"
 #include "drawing/cadshape.h"
 #include "drawing/cadsymbol.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/polylines/linestyle.h"
+#include "foundation/polylines/polyline.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "objects/objecttable.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"
-#include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "view/view.h"
 
@@ -170,7 +173,14 @@ void WallObject::FitPlanSymbol(const Matrix& frame) {
 void WallObject::UpdatePlanSymbol(const Building* building) {
   SetSymbol(symbolPath);
   if (!building) return;
-  FitPlanSymbol(xform);
+  // A wall line drawn to one side of the outline (inside the house with offset 1, outside
+  // with 2) takes the symbol along, so that it stays on the drawn wall.
+  const LineStyle& line = building->roofMaterial.planLineStyle;
+  Matrix frame = Matrix::Identity;
+  if (line.offset == 1 || line.offset == 2)
+    frame.TranslateXYZ(0.0f, 0.0f, (line.offset == 1 ? -0.5f : 0.5f) * line.width);
+  frame.Multiply(xform);
+  FitPlanSymbol(frame);
   planHeight = building->GetWallTopHeight() + 1.0f;
   if (!symbol_) return;
   // The box reaches over the symbol in plan (at the model's heights).

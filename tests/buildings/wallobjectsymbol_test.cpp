@@ -131,6 +131,12 @@ TEST_F(WallObjectSymbolTest, TheDoorSymbolFitsTheOpeningAndFollowsTheFlips) {
   EXPECT_NEAR(all.maxX - all.minX, 48.0f, 0.8f);
   EXPECT_NEAR(all.minZ, -3.125f, 0.4f);
   EXPECT_NEAR(all.maxZ, 3.125f, 0.4f);
+  // A wall line drawn inside the outline takes the symbol inside with it.
+  house->roofMaterial.planLineStyle.offset = 1;
+  window->Update();
+  const Box3 inside = FrameBox(*window, -1);
+  EXPECT_NEAR(inside.minZ, -6.125f, 0.4f);
+  EXPECT_NEAR(inside.maxZ, 0.125f, 0.4f);
 }
 
 // A symbol file that is missing shows the kind's own symbol for its model; the path the
