@@ -178,6 +178,9 @@ class Building : public Object {
   bool FindAdjoiningSegmentsAmong(const std::vector<Object*>& objects);
   // The wall top above the base.
   float GetWallTopHeight() const { return baseHeight + wallHeight; }
+  // Whether the plan shows the house's own look (its walls as a drawn line, the doors and
+  // windows by their plan symbols) in place of its model.
+  bool ShowsPlanLook() const;
   // Slot k's material when that slot is enabled, else slot 0's, with its mesh tag.
   const ObjectMaterial& SidingFor(int32_t slot, int32_t* tag) const;
 
@@ -341,7 +344,6 @@ class Building : public Object {
   void BuildVeneer();
   void KeepWallMeshes();
   void DrawPlanLook();
-  bool ShowsPlanLook() const;
 
   std::unique_ptr<Model> model_;
   ResRef<Texture> ridgeCapTexture_;

@@ -60,6 +60,7 @@ class BuildingLight : public WallObject {
   LightSource light;
 
  protected:
+  std::string FallbackSymbol() const override { return kDefaultSymbol; }
   float DefaultWidth() const override { return 8.0f; }
   float DefaultHeight() const override { return 14.0f; }
   // The library fixture, fitted to the width and height, on the wall frame.

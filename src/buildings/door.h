@@ -46,6 +46,7 @@ class Door : public WallObject {
   float DefaultHeight() const override { return 80.0f; }
   const char* DefaultModel() const override { return kDefaultModel; }
   std::string SymbolForModel() const override { return GetDefaultSymbol(modelPath, symbolPath); }
+  std::string FallbackSymbol() const override { return GetDefaultSymbol(modelPath, ""); }
 };
 
 // The factory of Door, for the family's registration.

@@ -7,6 +7,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingbuilder.h"
+#include "drawing/cadsymbol.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -16,6 +17,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -159,7 +161,12 @@ WallObject::WallObject(const ObjectRef& handle, float minSize, float maxSize)
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
 }
 
-WallObject::~WallObject() = default;
+WallObject::~WallObject() {
+  // The plan symbol is no part of the design: deleted with the object, at the next frame.
+  // Resolved first: while the table itself goes, the symbol may be gone already.
+  ObjectTable* table = GetObjectTable();
+  if (symbol_ && table && table->Resolve(symbolRef_, CadSymbol::TypeId)) table->QueueDelete(symbol_);
+}
 
 // ---- Set-up and placement ---------------------------------------------------------------
 
@@ -296,6 +303,7 @@ void WallObject::Update() {
   uint32_t trim = 0xFFFFFFFFu;
   if (building) trim = building->useOneTrimColor ? building->trimColor : building->doorWinColor;
   BuildLook(xform, trim);
+  UpdatePlanSymbol(building);
   MarkHostIfOpeningChanged();
 }
 
@@ -333,6 +341,10 @@ void WallObject::BuildLook(const Matrix& frame, uint32_t trimColor) {
 }
 
 void WallObject::Draw() {
+  if (UsesPlanSymbol(CurrentPass())) {
+    DrawPlanSymbol();
+    return;
+  }
   // Dusk or dawn switches the room behind the opening without a rebuild of the object.
   const RenderPass* pass = CurrentPass();
   if (pass && showInterior && hasClipParts_ && IsLightOn(pass->timeOfDay, lightOnTime) != lightsOn)
@@ -340,11 +352,29 @@ void WallObject::Draw() {
   ShownModel().Draw(this);
 }
 
-void WallObject::DrawSorted() { ShownModel().DrawSorted(this); }
+void WallObject::DrawSorted() {
+  // The glass would lie over the plan symbol.
+  if (!UsesPlanSymbol(CurrentPass())) ShownModel().DrawSorted(this);
+}
 
-void WallObject::Pick(PickRecord& pick) { ShownModel().Pick(pick, this); }
+void WallObject::Pick(PickRecord& pick) {
+  if (UsesPlanSymbol(CurrentPass())) {
+    PickPlanSymbol(pick);
+    return;
+  }
+  ShownModel().Pick(pick, this);
+}
 
-Box2 WallObject::GetPlanBounds(RenderPass& pass) { return ShownModel().GetPlanBounds(pass); }
+// The model casts no plan shadow; the symbol does where it is shown.
+void WallObject::QueuePlanShadows(PlanShadows& shadows) {
+  if (!UsesPlanSymbol(CurrentPass())) return;
+  symbol_->DisplayElevation = planHeight;
+  symbol_->QueuePlanShadows(shadows);
+}
+
+Box2 WallObject::GetPlanBounds(RenderPass& pass) {
+  return UsesPlanSymbol(&pass) ? symbol_->GetPlanBounds(pass) : ShownModel().GetPlanBounds(pass);
+}
 
 void WallObject::CollectModels(std::vector<Model*>& models) { models.push_back(&ShownModel()); }
 

@@ -16,10 +16,13 @@
 
 namespace caldrix {
 
+class CadSymbol;
 class ControlCreator;
 class CubeTexture;
 class Mesh;
 class Model;
+class PlanShadows;
+class RenderPass;
 struct FoundPart;
 struct Float4;
 
@@ -120,6 +123,7 @@ class WallObject : public BuildingChild {
   void Draw() override;
   void DrawSorted() override;
   void Pick(PickRecord& pick) override;
+  void QueuePlanShadows(PlanShadows& shadows) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void SetXform(const Matrix& xform) override;
   Matrix GetXform() override { return xform; }
@@ -147,6 +151,22 @@ class WallObject : public BuildingChild {
   static std::string CoveringPath(int32_t covering);
   // Glass shown above 1 per cent of reflections, as clear as the reflections are strong.
   void UpdateGlass();
+
+  // ---- Plan symbol (wallobjectsymbol.cpp) -----------------------------------------------
+  // Whether the object shows its plan symbol in place of its model: in a plan pass (without a
+  // pass: in the plan view) of a building whose plan shows its own look.
+  bool UsesPlanSymbol(const RenderPass* pass) const;
+  // Loads the plan symbol from `path`, or from the kind's default symbol when the path is
+  // empty or its file is missing, and sorts its shapes into the frame on the wall line and
+  // the rest; then fits it. The saved symbol path is left as it is.
+  void SetSymbol(const std::string& path);
+  // Fits the symbol's shapes to the opening at `frame` (the wall frame without the size): the
+  // frame shapes span the width and the drawn wall's thickness, the others stand on the wall
+  // line's inner edge (the outer one with FlipVert), turned over by the flips.
+  void FitPlanSymbol(const Matrix& frame);
+  CadSymbol* planSymbol() const { return symbol_; }
+  // The height the plan symbol is drawn at: just above the building's wall top.
+  float planHeight = 0.0f;
 
   bool lightsOn = false;
   // World to the unit room behind the opening (the facade program's mapping).
@@ -194,6 +214,8 @@ class WallObject : public BuildingChild {
   // plan symbol that goes with the current model.
   virtual const char* DefaultModel() const { return nullptr; }
   virtual std::string SymbolForModel() const { return symbolPath; }
+  // The plan symbol shown when the object's own is missing.
+  virtual std::string FallbackSymbol() const { return "data\\symbol\\other\\Window1.sym"; }
   // Builds what the object shows at `frame` (the frame round a dark opening unless the kind
   // shows a model of its own).
   virtual void BuildLook(const Matrix& frame, uint32_t trimColor);
@@ -204,6 +226,10 @@ class WallObject : public BuildingChild {
   Model& ShownModel() { return showsLibraryModel_ ? *libraryModel_ : *model_; }
 
  private:
+  // The symbol loaded and fitted after each rebuild, with the object's box grown by it.
+  void UpdatePlanSymbol(const Building* building);
+  void DrawPlanSymbol();
+  void PickPlanSymbol(PickRecord& pick);
 
   // The blind in the covering's picture and colour, or hidden when the picture is missing.
   void UpdateCovering(const std::vector<FoundPart>& coverings);
@@ -224,6 +250,13 @@ class WallObject : public BuildingChild {
   Box3 clipBox_;
   // The opening the house was last told of (none: bottom > top).
   WallOpening cut_{{}, {}, 1.0f, 0.0f};
+  // The plan symbol (owned through the object table, no part of the design), its shapes'
+  // transforms as loaded, and which shapes form the frame on the wall line.
+  CadSymbol* symbol_ = nullptr;
+  ObjectRef symbolRef_;
+  std::vector<Matrix> symbolShapeXforms_;
+  std::vector<size_t> symbolFrameShapes_;
+  std::vector<size_t> symbolOtherShapes_;
 };
 
 // Hands the facade program the rooms behind the openings of doors and windows.

@@ -45,6 +45,7 @@ class Window : public WallObject {
   float DefaultHeight() const override { return 48.0f; }
   const char* DefaultModel() const override { return kDefaultModel; }
   std::string SymbolForModel() const override { return GetDefaultSymbol(modelPath, symbolPath); }
+  std::string FallbackSymbol() const override { return GetDefaultSymbol(modelPath, ""); }
 };
 
 // The factory of Window, for the family's registration.

@@ -180,6 +180,7 @@ bool CadSymbol::Setup(std::string_view path, const Point3& position, float width
   Angle = SymbolFinite(angle, 0.0f);
   Transparency = std::clamp(SymbolFinite(transparency, 0.0f), 0.0f, kSymMaxTransparency);
   LockAspect = lockAspect;
+  ownerPlaced_ = false;
   const bool reload = forceReload || !platform::EqualsNoCase(relative, Path);
   if (reload) LoadSymbol(path);
   FitSize();
@@ -192,6 +193,7 @@ void CadSymbol::FitSize() {
 }
 
 void CadSymbol::FitTransform() {
+  if (ownerPlaced_) return;
   if (Width == 0.0f) {
     Width = NativeWidth;
     Depth = NativeDepth;
@@ -205,6 +207,18 @@ void CadSymbol::FitTransform() {
   transform_.m[2][2] = (Mirror ? -Depth : Depth) / NativeDepth;
   transform_.RotateY(-SymRadians(Angle));
   transform_.Translate(Pos);
+}
+
+void CadSymbol::SetOwnerTransform(const Matrix& transform) {
+  transform_ = transform;
+  ownerPlaced_ = true;
+  MarkDirty(kDirtyFull);
+}
+
+void CadSymbol::SetBaseTransform(size_t index, const Matrix& transform) {
+  if (index >= baseTransforms_.size()) return;
+  baseTransforms_[index] = transform;
+  MarkDirty(kDirtyFull);
 }
 
 void CadSymbol::LoadSymbol(std::string_view path) {
@@ -377,7 +391,7 @@ void CadSymbol::Draw() {
     if (shapes && pictureGeom_)
       shapes->AddItem(pictureGeom_, ReadyTextureView(picture_.get()),
                       {1.0f, 1.0f, 1.0f, placed ? 1.0f : opacity}, Matrix::Identity, kPlanDepthOff,
-                      placed ? pass->eye.y - DisplayElevation : OutlineLook::kOnTopDepth);
+                      placed ? -DisplayElevation : OutlineLook::kOnTopDepth);
   }
   if (ShowsSelectionFrame()) {
     const Box2 frame = GetPlanBounds(*pass);
@@ -429,6 +443,7 @@ void CadSymbol::SetXform(const Matrix& xform) {
   Width = NativeWidth * scale.x;
   Depth = NativeDepth * scale.y;
   Angle = WrapToTurn(-SymDegrees(heading));
+  ownerPlaced_ = false;
   FitSize();
 }
 

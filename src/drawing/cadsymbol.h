@@ -66,6 +66,13 @@ class CadSymbol : public CadObject, public CadSymbolContent {
   // becomes the native size.
   void SetParts(std::vector<Object*>& parts);
   void SetContents(std::vector<Object*>& parts) { SetParts(parts); }
+  // Placement by an owner that fits the symbol itself (a door's or window's plan symbol):
+  // the transform stays `transform` whatever Pos, Width, Depth and Angle say, until Setup or
+  // SetXform places the symbol again.
+  void SetOwnerTransform(const Matrix& transform);
+  // Replaces part `index`'s transform before the symbol's own (an owner's fitting of one part);
+  // an index past the parts is ignored.
+  void SetBaseTransform(size_t index, const Matrix& transform);
   // Raises the line width of every outline part that draws a line to at least `width`.
   void SetMinLineWidth(float width);
   // The parts and their transforms before the symbol's own (one per part).
@@ -153,6 +160,7 @@ class CadSymbol : public CadObject, public CadSymbolContent {
   Matrix transform_;
   Polyline outline_;
   bool nestingRefused_ = false;
+  bool ownerPlaced_ = false;
 };
 
 ControlCreator& GetCreatorCadSymbol();

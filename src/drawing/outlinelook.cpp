@@ -97,7 +97,9 @@ void OutlineLook::Draw(const Polyline& outline, const LineStyle& style, float tr
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
   const bool placed = elevation != kNoElevation;
-  const float depth = placed ? pass->eye.y - elevation : kOnTopDepth;
+  // A drawing placed at a height sorts among the objects' own plan looks, which sort by
+  // their negated heights (the higher drawn later, over the lower).
+  const float depth = placed ? -elevation : kOnTopDepth;
   if (!fill_.empty()) {
     auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlanShapeShader));
     if (shapes) {

@@ -23,11 +23,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// How a closed line is filled white: not at all, with its line drawn, or without a line.
+enum WhiteFill { kNoWhite, kWhiteFrame, kWhiteFill };
+
 struct Line {
   std::vector<Point3> points;
   bool closed = false;
   bool filled = false;
   float width = 0.5f;
+  WhiteFill white = kNoWhite;
 };
 
 struct Label {
@@ -89,28 +93,32 @@ std::vector<Line> Crown(float radius, int lobes, float bulge, int spokes) {
 
 std::vector<SymbolFile> StarterSymbols() {
   std::vector<SymbolFile> files;
-  // Doors: the opening in the wall line, the leaf standing open and its swing.
+  // Doors and windows are drawn with the wall line at their smallest z and the rest towards
+  // +z: the house fits them onto its drawn wall by that line. A white unlined rectangle on the
+  // wall line (the "frame") blanks the wall where the door stands.
   files.push_back({"data\\symbol\\other\\Door1.sym",
-                   {{{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
+                   {{Rect(0, 0, 36, 2), true, false, 0.5f, kWhiteFill},
+                    {{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
                     {{{36, 0, 0}, {42, 0, 0}}, false, false, 1.0f},
-                    {{{0, 0, 0}, {0, 0, -36}}, false, false, 1.0f},
-                    {Arc(0, 0, 36, 0.0, -kPi / 2.0, 24), false, false, 0.4f}},
+                    {{{0, 0, 0}, {0, 0, 36}}, false, false, 1.0f},
+                    {Arc(0, 0, 36, 0.0, kPi / 2.0, 24), false, false, 0.4f}},
                    {}});
   files.push_back({"data\\symbol\\other\\Door2.sym",
-                   {{{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
+                   {{Rect(0, 0, 72, 2), true, false, 0.5f, kWhiteFill},
+                    {{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
                     {{{72, 0, 0}, {78, 0, 0}}, false, false, 1.0f},
-                    {{{0, 0, 0}, {0, 0, -36}}, false, false, 1.0f},
-                    {{{72, 0, 0}, {72, 0, -36}}, false, false, 1.0f},
-                    {Arc(0, 0, 36, 0.0, -kPi / 2.0, 24), false, false, 0.4f},
-                    {Arc(72, 0, 36, -kPi, -kPi / 2.0, 24), false, false, 0.4f}},
+                    {{{0, 0, 0}, {0, 0, 36}}, false, false, 1.0f},
+                    {{{72, 0, 0}, {72, 0, 36}}, false, false, 1.0f},
+                    {Arc(0, 0, 36, 0.0, kPi / 2.0, 24), false, false, 0.4f},
+                    {Arc(72, 0, 36, kPi, kPi / 2.0, 24), false, false, 0.4f}},
                    {}});
-  // Windows: the frame in the wall and the glass line.
-  files.push_back(
-      {"data\\symbol\\other\\Window1.sym",
-       {{Rect(0, -3, 36, 3), true, false, 0.75f}, {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f}},
-       {}});
+  // Windows: the frame in the wall (white, so that it blanks the wall line) and the glass line.
+  files.push_back({"data\\symbol\\other\\Window1.sym",
+                   {{Rect(0, -3, 36, 3), true, false, 0.75f, kWhiteFrame},
+                    {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f}},
+                   {}});
   files.push_back({"data\\symbol\\other\\Window2.sym",
-                   {{Rect(0, -3, 72, 3), true, false, 0.75f},
+                   {{Rect(0, -3, 72, 3), true, false, 0.75f, kWhiteFrame},
                     {{{0, 0, -1}, {72, 0, -1}}, false, false, 0.3f},
                     {{{0, 0, 1}, {72, 0, 1}}, false, false, 0.3f},
                     {{{36, 0, -3}, {36, 0, 3}}, false, false, 0.5f}},
@@ -144,17 +152,17 @@ std::vector<SymbolFile> StarterSymbols() {
                    {}});
   // An awning window: the frame in the wall and its sash swung out.
   files.push_back({"data\\symbol\\other\\Awning2.sym",
-                   {{Rect(0, -3, 36, 3), true, false, 0.75f},
+                   {{Rect(0, -3, 36, 3), true, false, 0.75f, kWhiteFrame},
                     {{{0, 0, 0}, {36, 0, 0}}, false, false, 0.4f},
                     {{{0, 0, 3}, {4, 0, 12}, {32, 0, 12}, {36, 0, 3}}, false, false, 0.3f}},
                    {}});
   // A garage door: the opening in the wall line and the door's track running into the house.
   files.push_back({"data\\symbol\\other\\Garage Door1.sym",
-                   {{{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
+                   {{Rect(0, 0, 96, 2), true, false, 0.5f, kWhiteFill},
+                    {{{-6, 0, 0}, {0, 0, 0}}, false, false, 1.0f},
                     {{{96, 0, 0}, {102, 0, 0}}, false, false, 1.0f},
-                    {Rect(0, -2, 96, 0), true, false, 0.5f},
-                    {{{0, 0, -2}, {0, 0, -96}}, false, false, 0.3f},
-                    {{{96, 0, -2}, {96, 0, -96}}, false, false, 0.3f}},
+                    {{{0, 0, 2}, {0, 0, 96}}, false, false, 0.3f},
+                    {{{96, 0, 2}, {96, 0, 96}}, false, false, 0.3f}},
                    {}});
   return files;
 }
@@ -163,8 +171,14 @@ std::unique_ptr<CadShape> MakeLine(const Line& line) {
   auto shape = std::make_unique<CadShape>(ObjectRef{});
   const std::vector<int32_t> corners(line.points.size(), 0);
   std::vector<Prop> values;
-  shape->InitFromPoints(line.points, corners, line.closed, line.filled ? 0.0f : 100.0f, values);
+  const bool fills = line.filled || line.white != kNoWhite;
+  shape->InitFromPoints(line.points, corners, line.closed, fills ? 0.0f : 100.0f, values);
   shape->lineStyle.width = line.width;
+  if (line.white == kWhiteFill) shape->lineStyle.style = 0;
+  if (line.white != kNoWhite) {
+    static Texture* const white = new Texture("data\\washes\\solid49.jpg", 0);
+    shape->material.SetTexture(white, false);
+  }
   if (line.filled) {
     // Filled parts are black: the library's black wash, named only (nothing is loaded here).
     static Texture* const black = new Texture("data\\washes\\solid41.jpg", 0);
