@@ -278,16 +278,10 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
 
   ApplyMaterials(model, trimColor);
   hasClipParts_ = CutsWall() && !LookPartsNamed(model, "fx_clip").empty();
-  // The blind hangs from its top, drawn down by the covering amount.
+  // The covering program draws the blind down from its top as far as the amount says; a blind
+  // not drawn down at all stays hidden.
   const float amount = std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
-  if (amount > 0.005f && !blind.IsEmpty()) {
-    Matrix hang = Matrix::Identity;
-    hang.TranslateXYZ(0.0f, -blind.maxY, 0.0f);
-    hang.ScaleXYZ(1.0f, amount, 1.0f);
-    hang.TranslateXYZ(0.0f, blind.maxY, 0.0f);
-    for (const FoundPart& found : coverings) found.part->SetLocalTransform(hang);
-    UpdateCovering(coverings);
-  }
+  if (amount > 0.005f && !blind.IsEmpty()) UpdateCovering(coverings);
   root->SetLocalTransform(local);
   model.MarkDirty();
   BuildClipVolumes(model);

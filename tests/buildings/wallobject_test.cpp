@@ -640,11 +640,11 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
   EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
   ASSERT_TRUE(Part(*model, "covering")->IsVisible());
-  // Half the blind, hanging from the top of the panes.
+  // The whole blind over the panes: the covering program, not its size, draws it down.
   const Box3 blind = PartBox(*model, "covering");
   const Box3 glass = PartBox(*model, "glass");
   EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
-  EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+  EXPECT_NEAR(blind.maxY - blind.minY, glass.maxY - glass.minY, 1e-3f);
   // The blind in its picture and colour, drawn down to half its V range.
   const Material* cover = Part(*model, "covering")->MutableMeshes().front()->GetMaterial().get();
   EXPECT_EQ(cover->shader, 14);
