@@ -3,11 +3,17 @@
 // red and objects that are only highlighted green. Takes the vertex stage's texture coordinate.
 #ifdef STAGE_PS
 layout(location = 0) in vec2 depthUv;
+#ifdef kCovering
+layout(location = 1) in float depthModelV;
+#endif
 layout(binding = 0) uniform sampler2D meshTexture;
 #ifdef GLOW_SILHOUETTE
 layout(location = 0) out vec4 outGlow;
 #endif
 void main() {
+#ifdef kCovering
+  if (depthModelV > meshShaderParm) discard;
+#endif
   if (texture(meshTexture, depthUv).a * meshColour.a < 0.5) discard;
 #ifdef GLOW_SILHOUETTE
   // Selected objects mark red, objects that are only highlighted green.

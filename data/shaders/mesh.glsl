@@ -1,7 +1,8 @@
 #version 450 core
 // Opaque meshes into the G-buffer. kLit adds simple sun lighting; kAccent draws accents (the
 // depth and stencil states keep them on their hosts); kMovie shows a video frame; kUnblock
-// reopens the holes the ground's blockers left.
+// reopens the holes the ground's blockers left; kCovering draws a window's blind down from its
+// top (its least V) only to the V coordinate the material's shader parameter gives.
 #include "utils.glsl"
 #include "meshinc.glsl"
 #include "selglow.glsl"
@@ -13,6 +14,9 @@ out MeshVertex {
   vec2 uv;
   float viewDepth;
   vec3 info;
+#ifdef kCovering
+  float modelV;
+#endif
 } outVertex;
 
 void main() {
@@ -21,6 +25,9 @@ void main() {
   outVertex.uv = MeshUv(vec2(inPositionU.w, inNormalV.w));
   outVertex.viewDepth = ViewDepth(world);
   outVertex.info = instanceInfo;
+#ifdef kCovering
+  outVertex.modelV = inNormalV.w;
+#endif
   gl_Position = ToClip(world);
 #ifdef kUnblock
   // A hole in the ground goes back to the far depth, so what lies beneath draws into it.
@@ -35,6 +42,9 @@ in MeshVertex {
   vec2 uv;
   float viewDepth;
   vec3 info;
+#ifdef kCovering
+  float modelV;
+#endif
 } inVertex;
 
 layout(binding = 0) uniform sampler2D meshTexture;
@@ -49,6 +59,9 @@ layout(location = 3) out vec4 outFlags;
 layout(location = 4) out vec4 outDepth;
 
 void main() {
+#ifdef kCovering
+  if (inVertex.modelV > meshShaderParm) discard;
+#endif
 #ifdef kMovie
   // A video frame: luma in the colour slot, chroma (U, V) in the bump slot; studio-range
   // BT.601 to gamma-encoded RGB, then to the linear light the G-buffer holds.

@@ -9,9 +9,16 @@
 
 #ifdef STAGE_VS
 layout(location = 0) out vec2 depthUv;
+#ifdef kCovering
+// A blind's own V, which its material's shader parameter cuts off (see mesh.glsl).
+layout(location = 1) out float depthModelV;
+#endif
 void main() {
   vec3 world = InstancePosition(inPositionU.xyz);
   depthUv = MeshUv(vec2(inPositionU.w, inNormalV.w));
+#ifdef kCovering
+  depthModelV = inNormalV.w;
+#endif
   gl_Position = ToClip(world);
 }
 #endif

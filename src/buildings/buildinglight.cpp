@@ -95,6 +95,7 @@ void BuildingLight::SetProp(int32_t id, const std::string& value, PropExtra* ext
     modelPath = value.empty() ? std::string(kDefaultModel) : MakeRelativeDataPath(value);
     symbolPath = ChooseSymbol(symbolPath);
     light.ApplyModelExtra(extra, modelPath);
+    ApplyMaterialsExtra(extra);
     MarkDirty(kDirtyFull);
     return;
   }
@@ -108,6 +109,7 @@ void BuildingLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   }
   if (id == kModelRow) {
     if (extra) light.StoreModelExtra(*extra);
+    StoreMaterialsExtra(extra);
     value = modelPath;
     return;
   }

@@ -63,8 +63,6 @@ constexpr int32_t kWallFacadeChooserKind = 8;
 constexpr int32_t kWallLightModes = 4;
 constexpr int32_t kWallModelChooser = 6;
 constexpr uint32_t kWallModelCaptionText = 6329;
-// The chooser's options button (custom materials).
-constexpr int32_t kWallMaterialsButton = 17;
 // The frame round the opening and how far it stands out of the wall line.
 constexpr float kWallTrimWidth = 3.0f;
 constexpr float kWallTrimDepth = 2.5f;
@@ -390,7 +388,7 @@ void WallObject::AppendTemplateRows(std::vector<Prop>& props, float w, float h, 
 void WallObject::PutModelRow(std::vector<Prop>& props, const std::string& path, const char* folder,
                              uint32_t browserTitleText, int32_t typeId) {
   const Prop row(kModelRow, path, kWallModelChooser, GetResString(kWallModelCaptionText), folder,
-                 GetResString(browserTitleText), typeId, kWallMaterialsButton);
+                 GetResString(browserTitleText), typeId, WallObject::kMaterialsButton);
   if (const int at = FindPropIndex(props, kModelRow); at >= 0) {
     props[static_cast<size_t>(at)] = row;
     return;
@@ -455,8 +453,10 @@ void WallObject::PutInteriorRows(std::vector<Prop>& props) {
                                -576.0f, 576.0f));
 }
 
-void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == kModelRow && DefaultModel()) {
+    // Undo and redo bring back the materials the model had; a new model starts without.
+    ApplyMaterialsExtra(extra);
     modelPath = value.empty() ? std::string(DefaultModel()) : MakeRelativeDataPath(value);
     symbolPath = SymbolForModel();
     MarkDirty(kDirtyFull);
@@ -539,9 +539,12 @@ void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* /*extr
   MarkDirty(kDirtyFull);
 }
 
-void WallObject::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+void WallObject::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   switch (id) {
-    case kModelRow: value = modelPath; break;
+    case kModelRow:
+      value = modelPath;
+      StoreMaterialsExtra(extra);
+      break;
     case kWidthRow: value = FormatFixed(width, 6); break;
     case kHeightRow: value = FormatFixed(height, 6); break;
     case kElevationRow: value = FormatFixed(GetElevation(), 6); break;
@@ -597,6 +600,10 @@ void WallObject::Save(PersistStream& stream) {
   stream.WritePath("Facade", facadePath);
   stream.WritePath("Symbol", symbolPath);
   attachment.Save(stream);
+  if (customMaterials.CountChanged() > 0) {
+    stream.WriteInt("CustMats", 1);
+    customMaterials.Save(stream);
+  }
 }
 
 void WallObject::Load(PersistStream& stream) {
@@ -648,6 +655,7 @@ void WallObject::Load(PersistStream& stream) {
       reflections = 15.0f;
     }
   }
+  LoadCustomMaterials(stream);
   MarkDirty(kDirtyFull);
 }
 

@@ -10,8 +10,10 @@
 #include "buildings/wallopenings.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
+#include "materials/custommateriallist.h"
 #include "objects/resref.h"
 #include "render/textures/cubetex.h"
+#include "render/textures/texture.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -69,6 +71,8 @@ class WallObject : public BuildingChild {
   static constexpr int32_t kMirroredRow = 37;
   static constexpr int32_t kFlipHorizRow = 38;
   static constexpr int32_t kFlipVertRow = 39;
+  // The model chooser's "Editovat materiály..." reports this button.
+  static constexpr int32_t kMaterialsButton = 17;
 
   WallObject(const ObjectRef& handle, float minSize, float maxSize);
   ~WallObject() override;
@@ -135,6 +139,19 @@ class WallObject : public BuildingChild {
   int32_t GetObjectCount() override { return 1; }
   void CollectModels(std::vector<Model*>& models) override;
 
+  // ---- Custom materials (wallobjectmodel.cpp) --------------------------------------------
+  // The model's surfaces the user may dress (not the glass, the blind or the opening), each
+  // with the library's material and the one the user gave it, over the shown instance's
+  // meshes. Empty without a library model.
+  MaterialEditList* GetCustomMaterialEdits() override;
+  // Takes the user's materials; the rebuild shows them on a fresh instance of the model.
+  void SetCustomMaterials(const MaterialEditList& edits) override;
+  // The model row's undo extra carries the materials (a model change drops them).
+  void StoreMaterialsExtra(PropExtra* extra) const;
+  void ApplyMaterialsExtra(const PropExtra* extra);
+  // "CustMats" and the list, read against a fresh instance of the model.
+  void LoadCustomMaterials(PersistStream& stream);
+
   // ---- Interior look (wallobjectmodel.cpp) -----------------------------------------------
   // The opening's colour and render group: with the room shown (the object cuts its wall and
   // shows its interior) the night tint while lit, else the day tint, in group 8 when that tint
@@ -196,6 +213,8 @@ class WallObject : public BuildingChild {
   int32_t lightOnTime = 2;
   std::string facadePath = kDefaultFacade;
   std::string symbolPath;
+  // The user's materials for the model's surfaces ("CustMats").
+  CustomMaterialList customMaterials;
   // The last placement (kept when the building or its wall is gone).
   Matrix xform;
 
@@ -233,6 +252,9 @@ class WallObject : public BuildingChild {
 
   // The blind in the covering's picture and colour, or hidden when the picture is missing.
   void UpdateCovering(const std::vector<FoundPart>& coverings);
+  // The fresh instance's surfaces take the user's materials; the trim the house's colour where
+  // the user gave it no picture or colour of its own.
+  void ApplyMaterials(Model& model, uint32_t trimColor);
   // The wall cut's solids from the "fx_clip" parts of the fitted model.
   void BuildClipVolumes(Model& model);
   // The house re-cuts its walls when the opening moved, grew or went.
@@ -243,6 +265,11 @@ class WallObject : public BuildingChild {
   ResRef<Model> libraryModel_;
   std::string libraryPath_;
   bool showsLibraryModel_ = false;
+  // The library's materials as the custom material dialog lists them (a second instance,
+  // dropped at the next rebuild), and the shown instance whose meshes an open dialog
+  // dresses: it stays alive until the edit is taken or another one starts.
+  ResRef<Model> materialModel_;
+  ResRef<Model> editedModel_;
   // The library model has parts that cut the wall ("fx_clip"): only then is a room shown.
   bool hasClipParts_ = false;
   // Those parts' meshes in the world where the object stands now, and their box.

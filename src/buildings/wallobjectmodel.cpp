@@ -1,19 +1,24 @@
 // The look of a door or window from its library model: the object's own instance of the model,
 // fitted to the object's width and height on its wall, the frame in the house's trim colour,
-// the glass shown by the reflections, the blind drawn down by the covering amount and the
-// opening behind the panes dark.
+// the glass shown by the reflections, the blind drawn down by the covering amount, the opening
+// behind the panes dark or showing a room, and the user's own materials.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "buildings/buildingdetail.h"
 #include "buildings/wallobject.h"
 #include "materials/material.h"
+#include "materials/materialeditlist.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "persist/datapaths.h"
+#include "persist/persiststream.h"
 #include "lights/lightsettings.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
@@ -39,16 +44,39 @@ std::vector<FoundPart> LookPartsNamed(Model& model, std::string_view prefix) {
   return found;
 }
 
-// Every mesh of the parts gets a material of its own (the instance's materials may be shared
-// with other objects' instances) in `color`.
-void PaintLookParts(const std::vector<FoundPart>& parts, const Float4& color) {
-  for (const FoundPart& found : parts) {
-    for (auto& mesh : found.part->MutableMeshes()) {
-      auto material = std::make_shared<Material>(*mesh->GetMaterial());
-      material->color = color;
-      mesh->SetMaterial(std::move(material));
-    }
-  }
+// The parts whose look the object sets itself (glass, blind, opening and the hidden markers):
+// the user cannot dress them.
+bool IsDressedByLook(std::string_view name) {
+  for (std::string_view prefix : {"fx_", "glass", "covering", "opening"})
+    if (NameHasPrefix(name, prefix)) return true;
+  return false;
+}
+
+// The meshes the custom materials name, in tree order; the same walk over the listed source
+// and the shown instance keeps their numbering in step.
+void CollectUserSurfaces(const ModelPart& part, std::vector<Mesh*>& out) {
+  for (const auto& mesh : part.Meshes())
+    if (mesh) out.push_back(mesh.get());
+  for (const auto& child : part.Children())
+    if (!IsDressedByLook(child->name)) CollectUserSurfaces(*child, out);
+}
+
+// Whether the user's material shows another picture or colour than the model's: only then
+// does it take the place of the house's trim colour (other surface values keep it).
+bool ChangesColour(const MaterialPair& pair) {
+  const Float4& a = pair.modelMaterial.color;
+  const Float4& b = pair.replacement.color;
+  constexpr float kStep = 0.5f / 255.0f;
+  const Texture* own = pair.modelMaterial.colorTex.get();
+  const Texture* given = pair.replacement.colorTex.get();
+  return (own != given && !(IsDefaultWhite(own) && IsDefaultWhite(given))) ||
+         std::fabs(a.x - b.x) > kStep || std::fabs(a.y - b.y) > kStep || std::fabs(a.z - b.z) > kStep;
+}
+
+std::vector<Mesh*> UserSurfaces(Model& model) {
+  std::vector<Mesh*> meshes;
+  if (const ModelPart* root = model.Root()) CollectUserSurfaces(*root, meshes);
+  return meshes;
 }
 
 constexpr int32_t kRoomGroup = 7;
@@ -210,10 +238,12 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   clipBox_ = Box3{};
   if (modelPath.empty()) return false;
   const std::string path = MakeRelativeDataPath(modelPath);
-  if (!libraryModel_ || libraryPath_ != path) {
-    libraryModel_.Set(GetModelInstance(path));
-    libraryPath_ = path;
-  }
+  // Every rebuild starts from a clean copy of the library model: the look and the user's
+  // materials are written into the instance's meshes, and a kept instance would still show
+  // what an earlier rebuild gave them.
+  libraryModel_.Set(GetModelInstance(path));
+  libraryPath_ = path;
+  materialModel_.Set(nullptr);
   ModelPart* root = libraryModel_ ? libraryModel_->Root() : nullptr;
   if (!root) return false;
   Model& model = *libraryModel_;
@@ -246,18 +276,12 @@ bool WallObject::BuildModelLook(const Matrix& frame, uint32_t trimColor) {
   local.ScaleXYZ(mirrored ? -sx : sx, sy, sz);
   local.Multiply(frame);
 
-  PaintLookParts(LookPartsNamed(model, "trim"), LookColorOf(trimColor));
+  ApplyMaterials(model, trimColor);
   hasClipParts_ = CutsWall() && !LookPartsNamed(model, "fx_clip").empty();
-  // The blind hangs from its top, drawn down by the covering amount.
+  // The covering program draws the blind down from its top as far as the amount says; a blind
+  // not drawn down at all stays hidden.
   const float amount = std::clamp(coveringAmt, 0.0f, 100.0f) / 100.0f;
-  if (amount > 0.005f && !blind.IsEmpty()) {
-    Matrix hang = Matrix::Identity;
-    hang.TranslateXYZ(0.0f, -blind.maxY, 0.0f);
-    hang.ScaleXYZ(1.0f, amount, 1.0f);
-    hang.TranslateXYZ(0.0f, blind.maxY, 0.0f);
-    for (const FoundPart& found : coverings) found.part->SetLocalTransform(hang);
-    UpdateCovering(coverings);
-  }
+  if (amount > 0.005f && !blind.IsEmpty()) UpdateCovering(coverings);
   root->SetLocalTransform(local);
   model.MarkDirty();
   BuildClipVolumes(model);
@@ -287,6 +311,79 @@ void WallObject::BuildClipVolumes(Model& model) {
       clipMeshes_.push_back(std::move(copy));
     }
   }
+}
+
+// ---- Custom materials -------------------------------------------------------------------
+
+void WallObject::ApplyMaterials(Model& model, uint32_t trimColor) {
+  PrepareTrimParts(model);
+  const std::vector<FoundPart> trims = LookPartsNamed(model, "trim");
+  // The trim's materials before the list replaces any.
+  std::vector<Material> ownTrims;
+  for (const FoundPart& found : trims)
+    for (const auto& mesh : found.part->Meshes())
+      ownTrims.push_back(mesh && mesh->GetMaterial() ? *mesh->GetMaterial() : Material{});
+  customMaterials.Rebuild(UserSurfaces(model), model.GetSourcePath(), {});
+  const Float4 colour = LookColorOf(trimColor);
+  size_t at = 0;
+  for (const FoundPart& found : trims) {
+    for (auto& mesh : found.part->MutableMeshes()) {
+      const int pair = customMaterials.FindPair(ownTrims[at++]);
+      const bool recoloured =
+          pair >= 0 && ChangesColour(*customMaterials.pairs[static_cast<size_t>(pair)]);
+      if (!mesh || !mesh->GetMaterial() || recoloured) continue;
+      // A material of its own: the instance's materials may be shared with other instances.
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->color = colour;
+      mesh->SetMaterial(std::move(material));
+    }
+  }
+}
+
+MaterialEditList* WallObject::GetCustomMaterialEdits() {
+  auto* edits = new MaterialEditList;
+  edits->owner = this;
+  if (!showsLibraryModel_ || !libraryModel_ || libraryPath_.empty()) return edits;
+  materialModel_.Set(GetModelInstance(libraryPath_));
+  if (!materialModel_ || !materialModel_->Root()) return edits;
+  PrepareTrimParts(*materialModel_);
+  editedModel_.Set(libraryModel_.get());
+  BuildMaterialEditList(UserSurfaces(*materialModel_), UserSurfaces(*libraryModel_), *edits);
+  // The dialog starts from what the list gives each surface, not from the house's trim colour
+  // on it: a surface left alone then stays the model's own and keeps following the house.
+  for (auto& entry : edits->entries) {
+    const int pair = customMaterials.FindPair(entry->modelMaterial);
+    const Material& given =
+        pair >= 0 ? customMaterials.pairs[static_cast<size_t>(pair)]->replacement : entry->modelMaterial;
+    const int32_t index = entry->current().customIndex;
+    entry->current() = given;
+    entry->current().customIndex = index;
+  }
+  return edits;
+}
+
+void WallObject::SetCustomMaterials(const MaterialEditList& edits) {
+  customMaterials.Assign(edits);
+  editedModel_.Set(nullptr);
+  MarkDirty(kDirtyFull);
+}
+
+void WallObject::LoadCustomMaterials(PersistStream& stream) {
+  customMaterials.Clear();
+  int32_t custom = 0;
+  if (!stream.ReadInt("CustMats", custom) || custom <= 0 || modelPath.empty()) return;
+  ResRef<Model> instance(GetModelInstance(MakeRelativeDataPath(modelPath)));
+  if (!instance || !instance->Root()) return;
+  PrepareTrimParts(*instance);
+  customMaterials.Load(stream, UserSurfaces(*instance), instance->GetSourcePath(), false);
+}
+
+void WallObject::StoreMaterialsExtra(PropExtra* extra) const {
+  if (extra) customMaterials.WriteToUndoBuffer(extra->buffers);
+}
+
+void WallObject::ApplyMaterialsExtra(const PropExtra* extra) {
+  if (extra) customMaterials.ReadFromUndoBuffer(extra->buffers);
 }
 
 }  // namespace caldrix

@@ -17,6 +17,12 @@ class WallObjectPropDlg : public PropDlg {
   WallObjectPropDlg(std::vector<Prop>* props, int32_t typeId, int32_t objectTopic, int32_t toolTopic);
 
   int32_t GetHelpTopic() override { return isTemplate ? toolTopic_ : objectTopic_; }
+  // The model chooser offers "Editovat materiály..." while the selection shows one model.
+  void RefreshControls() override;
+  // "Editovat materiály...": the custom material dialog over the selection.
+  void OnButton(int32_t id) override;
+
+  static constexpr int32_t kCustomMaterialDialog = 4010;
 
  private:
   int32_t objectTopic_;

@@ -16,6 +16,8 @@
 #include "foundation/math/colorbytes.h"
 #include "lights/lightsettings.h"
 #include "lights/lightsource.h"
+#include "materials/custommaterialdlg.h"
+#include "materials/editmaterialscmd.h"
 #include "materials/familyfixture.h"
 #include "materials/materiallibrary.h"
 #include "materials/material.h"
@@ -27,6 +29,7 @@
 #include "models/modelpart.h"
 #include "objects/geometryservices.h"
 #include "objects/objecttable.h"
+#include "objects/prop.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -516,6 +519,9 @@ class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
     WallObjectTestOn<MaterialLibrary>::SetUp();
     // The first covering's picture; the others are missing.
     PutPicture("data/building/window/covering/covering1.dds");
+    // The custom material dialog's layout.
+    Put("data/ui/resources/dialog_4010.rc",
+        TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/ui/resources/dialog_4010.rc"));
     Start();
     ModelCacheHooks hooks;
     hooks.getModelInstance = [](std::string_view path) -> Model* {
@@ -569,6 +575,11 @@ class WallObjectModelTest : public WallObjectTestOn<MaterialLibrary> {
     return window;
   }
   static ModelPart* Part(Model& model, const char* name) { return model.Root()->FindByName(name); }
+  static Model* Shown(WallObject& object) {
+    std::vector<Model*> shown;
+    object.CollectModels(shown);
+    return shown.empty() ? nullptr : shown.front();
+  }
   static Box3 PartBox(Model& model, const char* name) {
     model.RefreshTransforms();
     Box3 box;
@@ -607,48 +618,52 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   std::vector<Model*> shown;
   window->CollectModels(shown);
   ASSERT_EQ(shown.size(), 1u);
-  Model& model = *shown.front();
-  ASSERT_NE(Part(model, "trim"), nullptr) << "the library model, not the built frame";
+  // Every rebuild shows a fresh instance of the library model.
+  Model* model = shown.front();
+  ASSERT_NE(Part(*model, "trim"), nullptr) << "the library model, not the built frame";
   EXPECT_NEAR(window->bounds.maxX - window->bounds.minX, 60.0f, 1e-3f);
   EXPECT_NEAR(window->bounds.maxY - window->bounds.minY, 80.0f, 1e-3f);
   EXPECT_NEAR(window->bounds.minY, house->baseHeight + window->GetElevation(), 1e-3f);
-  const Float4 trim = Part(model, "trim")->MutableMeshes().front()->GetMaterial()->color;
+  const Float4 trim = Part(*model, "trim")->MutableMeshes().front()->GetMaterial()->color;
   EXPECT_NEAR(trim.x, 0xCC / 255.0f, 1e-4f);
   EXPECT_NEAR(trim.z, 0x33 / 255.0f, 1e-4f);
-  EXPECT_FALSE(Part(model, "glass")->IsVisible()) << "reflections 1 hide the glass";
-  ASSERT_NE(Part(model, "opening"), nullptr) << "the opening marker becomes the opening";
-  EXPECT_TRUE(Part(model, "opening")->IsVisible());
-  EXPECT_FALSE(Part(model, "covering")->IsVisible()) << "no covering drawn down";
+  EXPECT_FALSE(Part(*model, "glass")->IsVisible()) << "reflections 1 hide the glass";
+  ASSERT_NE(Part(*model, "opening"), nullptr) << "the opening marker becomes the opening";
+  EXPECT_TRUE(Part(*model, "opening")->IsVisible());
+  EXPECT_FALSE(Part(*model, "covering")->IsVisible()) << "no covering drawn down";
 
   window->reflections = 1.5f;
   window->coveringAmt = 50.0f;
   window->Update();
-  ASSERT_TRUE(Part(model, "glass")->IsVisible());
-  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
-  EXPECT_NEAR(Part(model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
-  ASSERT_TRUE(Part(model, "covering")->IsVisible());
-  // Half the blind, hanging from the top of the panes.
-  const Box3 blind = PartBox(model, "covering");
-  const Box3 glass = PartBox(model, "glass");
+  model = Shown(*window);
+  ASSERT_TRUE(Part(*model, "glass")->IsVisible());
+  EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
+  ASSERT_TRUE(Part(*model, "covering")->IsVisible());
+  // The whole blind over the panes: the covering program, not its size, draws it down.
+  const Box3 blind = PartBox(*model, "covering");
+  const Box3 glass = PartBox(*model, "glass");
   EXPECT_NEAR(blind.maxY, glass.maxY, 1e-3f);
-  EXPECT_NEAR(blind.maxY - blind.minY, (glass.maxY - glass.minY) * 0.5f, 1e-3f);
+  EXPECT_NEAR(blind.maxY - blind.minY, glass.maxY - glass.minY, 1e-3f);
   // The blind in its picture and colour, drawn down to half its V range.
-  const Material* cover = Part(model, "covering")->MutableMeshes().front()->GetMaterial().get();
+  const Material* cover = Part(*model, "covering")->MutableMeshes().front()->GetMaterial().get();
   EXPECT_EQ(cover->shader, 14);
   ASSERT_NE(cover->colorTex.get(), nullptr);
   float vmin = 1e9f, vmax = -1e9f;
-  for (const MeshVertex& v : Part(model, "covering")->MutableMeshes().front()->Geometry().vertices) {
+  for (const MeshVertex& v : Part(*model, "covering")->MutableMeshes().front()->Geometry().vertices) {
     vmin = std::min(vmin, v.v);
     vmax = std::max(vmax, v.v);
   }
   EXPECT_NEAR(cover->shaderParm, (vmin + vmax) * 0.5f, 1e-5f);
   window->coveringAmt = 100.0f;
   window->Update();
-  EXPECT_NEAR(Part(model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax, 1e-5f);
+  model = Shown(*window);
+  EXPECT_NEAR(Part(*model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax, 1e-5f);
   // A covering whose picture is missing is not shown.
   window->SetProp(WallObject::kCoveringRow, "3", nullptr);
   window->Update();
-  EXPECT_FALSE(Part(model, "covering")->IsVisible());
+  model = Shown(*window);
+  EXPECT_FALSE(Part(*model, "covering")->IsVisible());
 }
 
 // The opening's colour and group by the room shown, the light and the tints.
@@ -841,6 +856,94 @@ TEST_F(WallObjectModelTest, TheModelsClipSolidsCutTheWall) {
     EXPECT_NEAR((whole - WallArea(*house)) * 0.5, c.lost, 0.5) << c.what;
   }
   roundClip = false;
+}
+
+// The user's own materials: the dialog lists the trim (not the glass, blind, opening or clip
+// parts) as the model has it; a new picture or colour replaces the house's trim colour, other
+// surface values keep it; the list is saved and read back byte for byte, undo gives the model's
+// look back, and no rebuild keeps a material an earlier one gave.
+TEST_F(WallObjectModelTest, CustomMaterialsAreShownSavedAndUndone) {
+  Building* house = Square(false);
+  house->useOneTrimColor = true;
+  house->trimColor = 0xFF3366CCu;
+  Window* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
+  window->Update();
+  const auto trimOf = [&](Window& w) { return *Part(*Shown(w), "trim")->MutableMeshes().front()->GetMaterial(); };
+  EXPECT_NEAR(trimOf(*window).color.x, 0xCC / 255.0f, 1e-4f);
+  EXPECT_EQ(Saved(*window).find("CustMats"), std::string::npos);
+
+  // The dialog's step: shinier metal on the trim, as one command.
+  {
+    const auto lists = CollectMaterialEditLists({window});
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0]->entries.size(), 1u) << "the trim only";
+    const MaterialEditEntry& entry = *lists[0]->entries[0];
+    EXPECT_NEAR(entry.modelMaterial.pbr[1], 0.1f, 1e-6f) << "the trim as the object prepares it";
+    EXPECT_TRUE(entry.current().Equals(entry.modelMaterial, Material::kExact)) << "not the house colour";
+    ASSERT_EQ(entry.meshes.size(), 1u);
+    EXPECT_EQ(entry.meshes[0], Part(*Shown(*window), "trim")->MutableMeshes().front().get());
+    CustomMaterialDlg dialog(CustomMaterialDlg::kFullLayout, lists);
+    dialog.settings()[0].useModelLook = 0;
+    dialog.settings()[0].metallic = 80;
+    EditMaterialsCmd command({window}, dialog);
+    command.Do();
+    window->Update();
+    EXPECT_NEAR(trimOf(*window).pbr[0], 0.8f, 1e-6f);
+    EXPECT_NEAR(trimOf(*window).color.x, 0xCC / 255.0f, 1e-4f) << "the house's colour stays";
+    EXPECT_EQ(window->customMaterials.CountChanged(), 1);
+    command.Undo();
+    window->Update();
+    EXPECT_NEAR(trimOf(*window).pbr[0], 0.0f, 1e-6f) << "nothing of the edit stays";
+    EXPECT_NEAR(trimOf(*window).pbr[1], 0.1f, 1e-6f);
+    EXPECT_EQ(window->customMaterials.CountChanged(), 0);
+    EXPECT_EQ(Saved(*window).find("CustMats"), std::string::npos);
+  }
+
+  // A red trim: shown instead of the house's colour, kept with the design.
+  MaterialEditList edits;
+  {
+    std::unique_ptr<MaterialEditList> listed(window->GetCustomMaterialEdits());
+    ASSERT_EQ(listed->entries.size(), 1u);
+    auto red = std::make_unique<MaterialEditEntry>();
+    red->modelMaterial = listed->entries[0]->modelMaterial;
+    red->current() = red->modelMaterial;
+    red->current().color = {1, 0, 0, 1};
+    edits.entries.push_back(std::move(red));
+  }
+  window->SetCustomMaterials(edits);
+  window->Update();
+  EXPECT_NEAR(trimOf(*window).color.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(trimOf(*window).color.z, 0.0f, 1e-6f);
+  EXPECT_NEAR(Part(*Shown(*window), "glass")->MutableMeshes().front()->GetMaterial()->color.x, 1.0f, 1e-6f);
+  // The house's colour changes: the red trim stays red, and another rebuild keeps it so.
+  house->trimColor = 0xFF00FF00u;
+  window->Update();
+  EXPECT_NEAR(trimOf(*window).color.x, 1.0f, 1e-6f);
+  const std::string first = Saved(*window);
+  EXPECT_EQ(Value(first, "CustMats"), "1");
+  Window* copy = MakeWindow();
+  ASSERT_NE(copy, nullptr);
+  LoadText(*copy, first);
+  EXPECT_EQ(copy->customMaterials.CountChanged(), 1);
+  EXPECT_EQ(Saved(*copy), first);
+  copy->Update();
+  EXPECT_NEAR(trimOf(*copy).color.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(trimOf(*copy).color.y, 0.0f, 1e-6f);
+
+  // Another model drops the materials; undoing the change brings them back.
+  std::string oldModel;
+  PropExtra extra;
+  window->GetProp(WallObject::kModelRow, oldModel, &extra);
+  window->SetProp(WallObject::kModelRow, "data\\building\\window\\Awning Window1.cxm", nullptr);
+  window->Update();
+  EXPECT_EQ(window->customMaterials.CountChanged(), 0);
+  EXPECT_NEAR(trimOf(*window).color.y, 1.0f, 1e-6f) << "the new model in the house's colour";
+  window->SetProp(WallObject::kModelRow, oldModel, &extra);
+  window->Update();
+  EXPECT_EQ(window->customMaterials.CountChanged(), 1);
+  EXPECT_NEAR(trimOf(*window).color.x, 1.0f, 1e-6f);
 }
 
 // Mirroring the design turns the house over and its windows with it, once each time.

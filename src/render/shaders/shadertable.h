@@ -18,6 +18,7 @@ inline constexpr int kShaderMesh = 8;
 inline constexpr int kShaderFacade = 7;
 inline constexpr int kShaderMeshLit = 9;
 inline constexpr int kShaderMeshAccent = 10;
+inline constexpr int kShaderCovering = 14;
 inline constexpr int kShaderAlphaParent = 56;
 inline constexpr int kShaderTileGIParent = 134;
 inline constexpr int kShaderCopy = 141;

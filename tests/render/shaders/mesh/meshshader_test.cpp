@@ -453,6 +453,31 @@ namespace {
 
 // Every object is set into a wall whose room is five world units to one room unit, the
 // opening's plane (z = 0.4) halfway between the room's front and its centre.
+// A window's blind (render group 14) is drawn from its top, its least V, down to the V its
+// shader parameter gives: all of it at its greatest V, its upper half at the middle one.
+TEST_F(MeshShaderTest, ACoveringIsDrawnDownToItsShaderParameter) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.2f, -0.2f, 0.4f}, {0.2f, 0.2f, 0.41f});
+  std::vector<MeshVertex> vertices = box->Geometry().vertices;
+  for (MeshVertex& vertex : vertices) vertex.v = (0.2f - vertex.position.y) / 0.4f;
+  const std::vector<int32_t> indices(box->Geometry().indices.begin(), box->Geometry().indices.end());
+  std::unique_ptr<Mesh> blind = Mesh::Create(nullptr, indices, vertices);
+  for (const float drawnTo : {1.0f, 0.5f}) {
+    SCOPED_TRACE(drawnTo);
+    MeshShading shading = MeshShadingOf(1, 1, 1);
+    shading.renderGroup = kShaderCovering;
+    shading.shaderParm = drawnTo;
+    shading_.table[blind.get()] = shading;
+    ASSERT_NE(DrawMesh(*blind, nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable),
+              nullptr);
+    BuildMeshInstanceBuffers(*pass_);
+    DrawMeshShaders();
+    EXPECT_EQ(Pixel(32, 28), (MeshRgba{255, 255, 255, 255})) << "the upper half";
+    const MeshRgba lower = drawnTo > 0.75f ? MeshRgba{255, 255, 255, 255} : MeshRgba{0, 0, 0, 255};
+    EXPECT_EQ(Pixel(32, 36), lower) << "the lower half";
+    NextFrame({0, 0, 0, 1});
+  }
+}
+
 class TestFacades : public FacadeSource {
  public:
   bool Describe(Object&, FacadeLook* look) const override {
