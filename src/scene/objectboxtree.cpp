@@ -13,7 +13,7 @@ namespace {
 // rebuilds of objects filed one at a time between queries (a mass placement picking the ground
 // for every object) cost a constant share of each object, not a whole tree per few objects.
 constexpr uint32_t kLooseEntries = 32;
-constexpr uint32_t kLeafSize = 4;
+constexpr uint32_t kLeafSize = 8;
 
 void Widen(Box3& to, const Box3& b) {
   to.minX = std::min(to.minX, b.minX);
@@ -34,10 +34,32 @@ struct Segment {
       const float d = e[axis] - s[axis];
       flat[axis] = d == 0.0f;
       inverse[axis] = flat[axis] ? 0.0f : 1.0f / d;
+      anyFlat = anyFlat || flat[axis];
     }
   }
 
   bool Meets(const Box3& b) const {
+    if (anyFlat) return MeetsAlongFlat(b);
+    // No axis is flat (the usual pick ray): the three slabs without a test per axis, each
+    // ordered as the general case orders it (so that NaN falls the same way).
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    Slab(b.minX, b.maxX, 0, t0, t1);
+    Slab(b.minY, b.maxY, 1, t0, t1);
+    Slab(b.minZ, b.maxZ, 2, t0, t1);
+    // Written so that NaN (an infinite box side) counts as a meeting, never as a miss.
+    return !(t0 > t1);
+  }
+
+  void Slab(float lo, float hi, int axis, float& t0, float& t1) const {
+    const float a = (lo - origin[axis]) * inverse[axis];
+    const float c = (hi - origin[axis]) * inverse[axis];
+    const bool swapped = a > c;
+    t0 = std::max(t0, swapped ? c : a);
+    t1 = std::min(t1, swapped ? a : c);
+  }
+
+  bool MeetsAlongFlat(const Box3& b) const {
     const float lo[3] = {b.minX, b.minY, b.minZ};
     const float hi[3] = {b.maxX, b.maxY, b.maxZ};
     float t0 = 0.0f;
@@ -47,19 +69,15 @@ struct Segment {
         if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return false;
         continue;
       }
-      float a = (lo[axis] - origin[axis]) * inverse[axis];
-      float c = (hi[axis] - origin[axis]) * inverse[axis];
-      if (a > c) std::swap(a, c);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, c);
+      Slab(lo[axis], hi[axis], axis, t0, t1);
     }
-    // Written so that NaN (an infinite box side) counts as a meeting, never as a miss.
     return !(t0 > t1);
   }
 
   float origin[3];
   float inverse[3];
   bool flat[3];
+  bool anyFlat = false;
 };
 
 }  // namespace
@@ -108,6 +126,7 @@ void ObjectBoxTree::Clear() {
   index_.clear();
   nodes_.clear();
   order_.clear();
+  leaves_.clear();
   leafOf_.clear();
   parent_.clear();
   moved_.clear();
@@ -165,11 +184,16 @@ void ObjectBoxTree::Rebuild() {
   leafOf_.assign(built_, UINT32_MAX);
   parent_.clear();
   moved_.clear();
+  leaves_.clear();
   if (order_.empty()) return;
   nodes_.reserve(2 * order_.size() / kLeafSize + 2);
   nodes_.emplace_back();
   BuildNode(0, 0, static_cast<uint32_t>(order_.size()));
   parent_.assign(nodes_.size(), UINT32_MAX);
+  leaves_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) {
+    leaves_[k] = {entries_[order_[k]].box, entries_[order_[k]].object};
+  }
   for (uint32_t i = 0; i < nodes_.size(); ++i) {
     const Node& node = nodes_[i];
     if (node.count > 0) {
@@ -235,8 +259,9 @@ void ObjectBoxTree::RefitNode(uint32_t index) {
   Box3 box;
   if (node.count > 0) {
     for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-      const Box3& b = entries_[order_[k]].box;
-      if (!b.IsEmpty()) Widen(box, b);
+      const Entry& entry = entries_[order_[k]];
+      leaves_[k] = {entry.box, entry.object};
+      if (!entry.box.IsEmpty()) Widen(box, entry.box);
     }
   } else {
     Widen(box, nodes_[node.first].box);
@@ -250,24 +275,26 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
   Prepare();
   const Segment segment(start, end);
   Box3 met;
-  if (!nodes_.empty()) {
+  // Children are tested before they are taken on, so that only nodes the segment meets
+  // go on the stack.
+  auto meets = [&](const Node& node) { return !node.box.IsEmpty() && segment.Meets(node.box); };
+  if (!nodes_.empty() && meets(nodes_[0])) {
     uint32_t stack[64];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
       const Node& node = nodes_[stack[--depth]];
-      if (node.box.IsEmpty() || !segment.Meets(node.box)) continue;
       if (node.count > 0) {
         for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-          const Entry& entry = entries_[order_[k]];
-          if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
-            out.push_back(entry.object);
-            Widen(met, entry.box);
+          const Leaf& leaf = leaves_[k];
+          if (leaf.object && !leaf.box.IsEmpty() && segment.Meets(leaf.box)) {
+            out.push_back(leaf.object);
+            Widen(met, leaf.box);
           }
         }
       } else {
-        stack[depth++] = node.first;
-        stack[depth++] = node.first + 1;
+        if (meets(nodes_[node.first])) stack[depth++] = node.first;
+        if (meets(nodes_[node.first + 1])) stack[depth++] = node.first + 1;
       }
     }
   }

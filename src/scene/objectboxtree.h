@@ -51,6 +51,12 @@ class ObjectBoxTree {
     uint32_t first = 0;
     uint32_t count = 0;
   };
+  // A built entry as a query reads it, kept in leaf order so that a leaf's entries lie side
+  // by side in memory (a query then reads them without a jump per entry).
+  struct Leaf {
+    Box3 box;
+    Object* object = nullptr;
+  };
 
   void Prepare();
   void Rebuild();
@@ -65,6 +71,8 @@ class ObjectBoxTree {
   uint32_t removed_ = 0;
   std::vector<Node> nodes_;
   std::vector<uint32_t> order_;
+  // Per place in order_ the entry's object and box, refreshed with the leaf's refit.
+  std::vector<Leaf> leaves_;
   // Per built entry its leaf (UINT32_MAX when its box is empty), per node its parent.
   std::vector<uint32_t> leafOf_;
   std::vector<uint32_t> parent_;

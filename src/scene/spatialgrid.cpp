@@ -71,6 +71,23 @@ struct SpatialGrid::Candidates {
 
     bool Contains(int32_t x, int32_t z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
   };
+  // The list's storage is taken from the calling thread's spare lists and given back, so
+  // that a ray test allocates nothing once a few have run (ray tests may nest: an object's
+  // pick may ask another scene's grid).
+  Candidates() {
+    if (!spare.empty()) {
+      list = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~Candidates() {
+    list.clear();
+    spare.push_back(std::move(list));
+  }
+  Candidates(const Candidates&) = delete;
+  Candidates& operator=(const Candidates&) = delete;
+
+  static thread_local std::vector<std::vector<Candidate>> spare;
   std::vector<Candidate> list;
   Candidate all{nullptr, 0, 0, 0, 0};
 
@@ -94,6 +111,9 @@ struct SpatialGrid::Candidates {
     }
   }
 };
+
+thread_local std::vector<std::vector<SpatialGrid::Candidates::Candidate>>
+    SpatialGrid::Candidates::spare;
 
 SpatialGrid::SpatialGrid() {
   for (int i = 0; i < kInitialNodes; ++i) ReturnNode(&nodeStore_.emplace_back());
@@ -429,9 +449,11 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   std::lock_guard<std::mutex> lock(boundsLock_);
   if (!cell.stale.load(std::memory_order_relaxed)) return cell.box;
   Box3 box;
+  cell.listed.clear();
+  for (Node* node = cell.head; node; node = node->next) cell.listed.push_back(node->object);
   if (cell.x == 0 && cell.z == 0) {
-    for (Node* node = cell.head; node; node = node->next) {
-      const Box3 b = node->object->GetBox3();
+    for (Object* object : cell.listed) {
+      const Box3 b = object->GetBox3();
       if (IsUsableBox(b)) AddBox(box, b);
     }
   } else {
@@ -441,8 +463,8 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
     box.maxZ = (cell.z + 1) * cellSizeZ_;
     box.minY = 0.0f;
     box.maxY = 0.0f;
-    for (Node* node = cell.head; node; node = node->next) {
-      const Box3 b = node->object->GetBox3();
+    for (Object* object : cell.listed) {
+      const Box3 b = object->GetBox3();
       if (IsFinite(b.minY) && IsFinite(b.maxY) && b.minY <= b.maxY) {
         box.minY = std::min(box.minY, b.minY);
         box.maxY = std::max(box.maxY, b.maxY);
@@ -534,12 +556,14 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
     TestObject(pick, object);
     return;
   }
-  for (Node* node = cell.head; node && due > 0; node = node->next) {
+  Bounds(cell);  // brings the cell's list up to date
+  for (size_t at = 0; at < cell.listed.size() && due > 0; ++at) {
+    Object* object = cell.listed[at];
     for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i].object != node->object) continue;
+      if (list[i].object != object) continue;
       candidates.Take(i);
       --due;
-      TestObject(pick, node->object);
+      TestObject(pick, object);
       break;
     }
   }
@@ -564,7 +588,9 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     const bool offersObjects =
         (mask & 0xE0000) != 0 || ((mask & PickRecord::kTerrainMask) && terrainKinds_ > 0);
     if (offersObjects) {
-      std::vector<Object*> met;
+      // Read whole before any object is offered, so one list per thread serves nested tests.
+      thread_local std::vector<Object*> met;
+      met.clear();
       tree_.Query(pick.start, pick.end, met, &reach);
       candidates.list.reserve(met.size());
       for (Object* object : met) candidates.Add(object);

@@ -89,6 +89,9 @@ class SpatialGrid {
     // gives none.
     float groundLo = 1.0f;
     float groundHi = 0.0f;
+    // The objects of the list, in its order, side by side: refreshed with the bounds, so that
+    // a ray test reads them without following the nodes through memory.
+    std::vector<Object*> listed;
     std::atomic<bool> stale{true};
   };
 
