@@ -475,13 +475,19 @@ void BM_OpenPlantDesign(benchmark::State& state) {
   View& view = program->app->session().view();
   view.SetViewKind(View::kPlan, false);
   size_t pending = 0;
+  double openMs = 0.0;
+  double frameMs = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     EmptyPlantCaches(*program);
     plantsymbols::SetSymbolsDeferred(deferred);
     state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     program->app->OpenDocumentFile(design);
+    openMs += 1e3 * SecondsSince(start);
+    const Clock::time_point drawn = Clock::now();
     program->DrawFrame();
+    frameMs += 1e3 * SecondsSince(drawn);
     state.PauseTiming();
     pending = plantsymbols::PendingSymbolCount();
     plantsymbols::MakeAllPendingSymbols();
@@ -490,6 +496,9 @@ void BM_OpenPlantDesign(benchmark::State& state) {
   plantsymbols::SetSymbolsDeferred(true);
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   state.counters["symbols_left"] = static_cast<double>(pending);
+  // The design read (its plants' trees grown) and its first frame.
+  state.counters["open_ms"] = benchmark::Counter(openMs, benchmark::Counter::kAvgIterations);
+  state.counters["frame_ms"] = benchmark::Counter(frameMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenPlantDesign)
     ->ArgNames({"deferred"})

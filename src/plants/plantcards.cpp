@@ -19,6 +19,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/textures/texture.h"
+#include "view/coarsepicture.h"
 
 namespace caldrix {
 
@@ -126,7 +127,8 @@ bool PlantCards::UseCard(const RenderPass& pass, const PlantModelRef& ref) {
   const float dz = middle.z - pass.eye.z;
   const float level = dx * dx + dz * dz;
   if (dy * dy > kSteepestView * kSteepestView * level) return false;
-  return level + dy * dy >= kCardDistance * kCardDistance * radius * radius;
+  const float distance = DrawingCoarsePicture() ? kMovingCardDistance : kCardDistance;
+  return level + dy * dy >= distance * distance * radius * radius;
 }
 
 void PlantCards::SetEnabled(bool enabled) { CardsEnabled() = enabled; }

@@ -21,6 +21,9 @@ class PlantCards {
   // A plant this many of its radii or more from the eye of a screen pass stands as its card
   // (beyond the models' coarsest level of detail, which begins at ten radii).
   static constexpr float kCardDistance = 12.0f;
+  // In the coarse picture of a moving camera, from this many radii (the full picture that
+  // follows when the camera rests draws them from kCardDistance again).
+  static constexpr float kMovingCardDistance = 8.0f;
   // The side of a card's picture in pixels.
   static constexpr uint32_t kPictureSize = 256;
   // Cards stand upright: a plant seen more steeply than this from above (the tangent of the

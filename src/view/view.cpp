@@ -16,6 +16,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
+#include "view/coarsepicture.h"
 #include "view/viewhost.h"
 #include "view/viewport.h"
 #include "view/viewporthost.h"
@@ -370,7 +371,9 @@ void View::Draw() {
   {
     RenderPassScope restore;
     RenderPass::Apply(&pass);
+    DrawingCoarsePicture() = coarse != nullptr;
     device->RenderFrame(nullptr, kClearColour, nullptr);
+    DrawingCoarsePicture() = false;
     if (viewport_) {
       if (coarse) {
         viewport_->PresentCoarseFrame();

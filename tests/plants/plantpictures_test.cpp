@@ -26,7 +26,9 @@
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/text.h"
+#include "render/device/renderpass.h"
 #include "scene/planshadows.h"
+#include "view/coarsepicture.h"
 
 namespace caldrix {
 namespace {
@@ -348,6 +350,33 @@ TEST_F(PlantPictureTest, AFarPlantStandsAsACardOfItsModel) {
   const Point3 above{0, 40 * radius, -radius};
   EXPECT_EQ(DifferentPixels(view(true, above), view(false, above), 0), 0);
   SetFrameQueue(nullptr);
+}
+
+// The coarse picture of a moving camera shows a plant as its card from nearer than the full
+// picture that follows when the camera rests.
+TEST_F(PlantPictureTest, AMovingCameraShowsCardsFromNearer) {
+  auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+  objects.push_back(plant);
+  plant->Setup("data\\plant\\hosta.cxm", {0, 0, 0}, 0, 0);
+  plant->Update();
+  const PlantModelRef& ref = *plant->model;
+  const float radius = std::max({ref.size.x, ref.size.y, ref.size.z}) / 2;
+  RenderPass pass;
+  pass.kind = kPassPerspective;
+  pass.mask = kRenderInteractive;
+  const Point3 middle{ref.position.x, ref.position.y + ref.size.y / 2, ref.position.z};
+  auto cardAt = [&](float radii, bool coarse) {
+    pass.eye = {middle.x, middle.y, middle.z - radii * radius};
+    DrawingCoarsePicture() = coarse;
+    const bool card = PlantCards::UseCard(pass, ref);
+    DrawingCoarsePicture() = false;
+    return card;
+  };
+  EXPECT_TRUE(cardAt(PlantCards::kCardDistance + 0.5f, false));
+  EXPECT_FALSE(cardAt(PlantCards::kCardDistance - 0.5f, false));
+  EXPECT_TRUE(cardAt(PlantCards::kCardDistance - 0.5f, true));
+  EXPECT_TRUE(cardAt(PlantCards::kMovingCardDistance + 0.5f, true));
+  EXPECT_FALSE(cardAt(PlantCards::kMovingCardDistance - 0.5f, true));
 }
 
 }  // namespace

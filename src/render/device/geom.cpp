@@ -60,10 +60,18 @@ MeshRenderGeom::MeshRenderGeom(const GpuMeshVertex* vertices, int vertexCount,
   skinWeightBuffer = MakeImmutable(skinWeights, Bytes(vertexCount, 16), __LINE__);
   extra16Buffer = MakeImmutable(extra16, Bytes(vertexCount, 16), __LINE__);
   extra4Buffer = MakeImmutable(extra4, Bytes(vertexCount, 4), __LINE__);
+  if (vertices && indices && !skinWeights && !extra16 && !extra4 && vertexCount > 0 &&
+      vertexCount <= kReplicaVertices && indexCount > 0 && indexCount <= kReplicaIndices) {
+    replicaVertices.assign(vertices, vertices + vertexCount);
+    replicaIndices.assign(indices, indices + indexCount);
+  }
 }
 
 void MeshRenderGeom::SetMorphDeltas(int index, const float* deltas, int count) {
   if (index < 0 || index >= static_cast<int>(morphBuffers.size())) return;
+  // Copies would not carry the deltas.
+  replicaVertices.clear();
+  replicaIndices.clear();
   morphBuffers[static_cast<size_t>(index)] = MakeImmutable(deltas, Bytes(count, 12), __LINE__);
 }
 

@@ -53,10 +53,18 @@ class MeshRenderGeom : public RenderGeom, public MeshGpuGeometry {
                  bool dynamic);
   ~MeshRenderGeom() override;
 
+  // Meshes of at most this many vertices and indices (cards, quads) keep a CPU copy of them.
+  static constexpr int kReplicaVertices = 8;
+  static constexpr int kReplicaIndices = 12;
+
   platform::gpu::Buffer skinWeightBuffer;  // 16 bytes per vertex
   platform::gpu::Buffer extra16Buffer;     // 16 bytes per vertex
   platform::gpu::Buffer extra4Buffer;      // 4 bytes per vertex
   std::array<platform::gpu::Buffer, 4> morphBuffers;  // 12 bytes per vertex; empty: none
+  // The CPU copy of a small mesh without skin weights, extra data or morph targets, from which
+  // a run of its instances is drawn as copies in one plain draw; empty for every other mesh.
+  std::vector<GpuMeshVertex> replicaVertices;
+  std::vector<uint32_t> replicaIndices;
 
   // Makes morph-delta buffer `index` (0..3) from `count` deltas of three floats.
   void SetMorphDeltas(int index, const float* deltas, int count);

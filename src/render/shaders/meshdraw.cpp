@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "objects/object.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/shadertable.h"
@@ -236,6 +239,22 @@ void QueueMeshItem(RenderPass& pass, MeshItem* item) {
   shader->Append(item);
 }
 
+namespace {
+
+// Whether a run of `count` instances of `head` is drawn as replicas: on the software device, of
+// a small mesh, by a mesh shader that feeds the records from slot 1, without the wireframe
+// overlay.
+bool DrawsAsReplicas(const MeshItem& head, uint32_t count) {
+  const RenderDevice* device = Device();
+  if (count < 2 || !device || device->deviceType != kDeviceSoftware || !head.geom ||
+      head.geom->replicaVertices.empty() || GetMeshDrawSettings().wireframe)
+    return false;
+  const auto* owner = dynamic_cast<const MeshShaderBase*>(GetShader(head.shaderIndex));
+  return owner && owner->GetInstanceSlots() == std::vector<uint32_t>{1};
+}
+
+}  // namespace
+
 void BuildMeshInstanceBuffers(RenderPass& pass) {
   if (pass.instanceBucketCount == 0) return;
   if (!Device()) {
@@ -245,6 +264,7 @@ void BuildMeshInstanceBuffers(RenderPass& pass) {
   // Small blocks are written in a fixed scratch area; only large chains allocate.
   static std::byte scratch[1024];
   std::vector<std::byte> large;
+  std::vector<std::byte> replicas;
   for (MeshItem*& bucket : pass.instanceBuckets) {
     MeshItem* head = bucket;
     while (head) {
@@ -268,8 +288,16 @@ void BuildMeshInstanceBuffers(RenderPass& pass) {
       }
       head->nextInstance = nullptr;
       head->instanceCount = count;
+      head->replicated = DrawsAsReplicas(*head, count);
+      const std::byte* upload = block;
+      size_t uploadSize = size;
+      if (head->replicated) {
+        WriteMeshReplicas(*head->geom, block, count, replicas);
+        upload = replicas.data();
+        uploadSize = replicas.size();
+      }
       const TempBufferSlice slice =
-          Device()->VertexTemporaries().Append(block, static_cast<uint32_t>(size));
+          Device()->VertexTemporaries().Append(upload, static_cast<uint32_t>(uploadSize));
       head->instanceBuffer = slice.buffer;
       head->instanceOffset = slice.offset;
       head->next = nullptr;

@@ -123,6 +123,12 @@ std::vector<gpu::VertexAttrib> HDPlantInputLayout() {
 
 bool DrawHDPlantInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
   const MeshRenderGeom* geom = GeomOf(item);
+  if (item.replicated) {
+    // Replicas are of meshes without wind or trim data.
+    gpu::BindVertexBuffer(layout, kWindStream, DefaultZeroStream(), 0, 0);
+    gpu::BindVertexBuffer(layout, kTrimStream, DefaultZeroStream(), 0, 0);
+    return DrawMeshReplicas(layout, item);
+  }
   if (!geom || !item.instanceBuffer || item.instanceCount == 0 || geom->indexCount == 0)
     return false;
   gpu::BindVertexBuffer(layout, 0, geom->vertexBuffer, 0, sizeof(GpuMeshVertex));

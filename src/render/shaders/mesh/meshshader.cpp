@@ -1,10 +1,13 @@
 #include "render/shaders/mesh/meshshader.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "mesh/mesh.h"
 #include "objects/object.h"
+#include "platform/gpupipeline.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
@@ -104,6 +107,7 @@ MeshItem::~MeshItem() = default;
 void MeshItem::Reset() {
   for (TextureRef& texture : textures) texture.reset();
   instanceBuffer = nullptr;
+  replicated = false;
   nextInstance = nullptr;
 }
 
@@ -124,6 +128,7 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
 
   instanceBuffer = nullptr;
   instanceOffset = 0;
+  replicated = false;
   mesh = request.mesh;
   geom = nullptr;
   if (mesh && mesh->Geometry().gpu)
@@ -220,6 +225,7 @@ void CopyMeshItem(MeshItem& to, const MeshItem& from) {
   to.instanceBuffer = from.instanceBuffer;
   to.instanceOffset = from.instanceOffset;
   to.instanceCount = from.instanceCount;
+  to.replicated = from.replicated;
   to.instanceable = from.instanceable;
   to.accentHost = from.accentHost;
   to.batchKey = from.batchKey;
@@ -408,7 +414,50 @@ void MeshShaderBase::Draw() {
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
 }
 
+void WriteMeshReplicas(const MeshRenderGeom& geom, const std::byte* records, uint32_t count,
+                       std::vector<std::byte>& out) {
+  const std::vector<GpuMeshVertex>& vertices = geom.replicaVertices;
+  const std::vector<uint32_t>& indices = geom.replicaIndices;
+  const size_t copies = size_t{count} * vertices.size();
+  out.resize(copies * (sizeof(GpuMeshVertex) + sizeof(MeshInstanceRecord)) +
+             size_t{count} * indices.size() * sizeof(uint32_t));
+  std::byte* vertexOut = out.data();
+  std::byte* recordOut = vertexOut + copies * sizeof(GpuMeshVertex);
+  auto* indexOut = reinterpret_cast<uint32_t*>(recordOut + copies * sizeof(MeshInstanceRecord));
+  const auto perCopy = static_cast<uint32_t>(vertices.size());
+  for (uint32_t instance = 0; instance < count; ++instance) {
+    std::memcpy(vertexOut, vertices.data(), vertices.size() * sizeof(GpuMeshVertex));
+    vertexOut += vertices.size() * sizeof(GpuMeshVertex);
+    for (uint32_t vertex = 0; vertex < perCopy; ++vertex) {
+      std::memcpy(recordOut, records + size_t{instance} * sizeof(MeshInstanceRecord),
+                  sizeof(MeshInstanceRecord));
+      recordOut += sizeof(MeshInstanceRecord);
+    }
+    for (const uint32_t index : indices) *indexOut++ = index + instance * perCopy;
+  }
+}
+
+bool DrawMeshReplicas(const gpu::VertexLayout& layout, const MeshItem& item) {
+  if (!item.geom || !item.instanceBuffer || item.instanceCount == 0) return false;
+  const MeshRenderGeom& geom = *item.geom;
+  const size_t copies = size_t{item.instanceCount} * geom.replicaVertices.size();
+  const size_t indexCount = size_t{item.instanceCount} * geom.replicaIndices.size();
+  if (copies == 0 || indexCount == 0) return false;
+  const size_t records = item.instanceOffset + copies * sizeof(GpuMeshVertex);
+  const size_t firstIndex = records + copies * sizeof(MeshInstanceRecord);
+  gpu::BindVertexBuffer(layout, 0, *item.instanceBuffer, item.instanceOffset,
+                        sizeof(GpuMeshVertex));
+  gpu::BindVertexBuffer(layout, 1, *item.instanceBuffer, records, sizeof(MeshInstanceRecord));
+  gpu::BindIndexBuffer(layout, *item.instanceBuffer);
+  gpu::SetVertexSlotDivisor(layout, 1, 0);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(indexCount),
+                   static_cast<uint32_t>(firstIndex / sizeof(uint32_t)), 0);
+  gpu::SetVertexSlotDivisor(layout, 1, 1);
+  return true;
+}
+
 bool DrawMeshInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
+  if (item.replicated) return DrawMeshReplicas(layout, item);
   if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
     return false;
   gpu::BindVertexBuffer(layout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
@@ -447,9 +496,13 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
     gpu::SetRasterState(Device()->GetRasterState(GetWireframeState()));
     gpu::BindTexture(0, &DefaultWhiteTexture());
     gpu::BindTexture(1, &DefaultBumpTexture());
-    gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
-                              static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0,
-                              0);
+    if (item.replicated) {
+      DrawMeshReplicas(inputLayout, item);
+    } else {
+      gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
+                                static_cast<uint32_t>(item.geom->indexCount), item.instanceCount,
+                                0, 0);
+    }
     parms.Reset();
   }
 }

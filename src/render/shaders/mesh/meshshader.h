@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
@@ -113,6 +115,9 @@ class MeshItem : public ShaderItem {
   const platform::gpu::Buffer* instanceBuffer = nullptr;  // owned by the temporary pool
   uint32_t instanceOffset = 0;
   uint32_t instanceCount = 0;
+  // The instances are copies of a small mesh (see WriteMeshReplicas): `instanceBuffer` holds
+  // their vertices, each vertex's instance record and their indices.
+  bool replicated = false;
   bool instanceable = true;
   bool accentHost = false;
   uint32_t batchKey = 0;
@@ -224,6 +229,18 @@ class MeshShaderBase : public Shader {
 // Binds the item's mesh vertices (slot 0), instance records (slot 1) and indices and draws its
 // instances as a triangle list; false when the item has nothing to draw.
 bool DrawMeshInstances(const platform::gpu::VertexLayout& layout, const MeshItem& item);
+
+// The software device runs its vertex stage once per instance of an instanced draw, which costs
+// far more than the few vertices of a card: a run of instances of a small mesh (one that keeps
+// its replica copy) is drawn there as copies in one plain draw instead, each vertex carrying
+// its instance's record, the copies in instance order (the same pixels). Writes the copies'
+// vertices, their vertices' records and their indices, in that order, into `out`, from the
+// `count` instance records at `records`.
+void WriteMeshReplicas(const MeshRenderGeom& geom, const std::byte* records, uint32_t count,
+                       std::vector<std::byte>& out);
+// Draws an item whose instances were written as replicas: slots 0 and 1 and the indices from
+// its instance buffer, slot 1 fed per vertex for the draw. False when it has nothing to draw.
+bool DrawMeshReplicas(const platform::gpu::VertexLayout& layout, const MeshItem& item);
 
 // A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
 float LinearChannel(float gamma);

@@ -599,11 +599,15 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   if (!run_.empty()) {
     bool flush = texture != runTexture_ || run_.size() >= runLimit;
     if (!flush && readsIds && runUnion_.Overlaps(bounds)) {
-      for (size_t held = 0; held < run_.size() && !flush; ++held) {
+      // When every symbol of the run is of this one's mass nothing can stop the run: the first
+      // overlap (most likely a recent symbol, a neighbour) answers.
+      const bool oneMass = item.massId != 0 && runOneMass_ && runIds_.front() == item.massId;
+      for (size_t held = run_.size(); held-- > 0 && !flush;) {
         if (!runBounds_[held].Overlaps(bounds)) continue;
         // A symbol of another mass may have written over the ids it reads.
         if (runIds_[held] != item.massId || item.massId == 0) flush = true;
         merges = true;
+        if (oneMass) break;
       }
     }
     if (flush) {
@@ -611,7 +615,11 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
       merges = false;
     }
   }
-  if (run_.empty()) runUnion_ = bounds;
+  if (run_.empty()) {
+    runUnion_ = bounds;
+    runOneMass_ = true;
+  }
+  runOneMass_ = runOneMass_ && (runIds_.empty() || runIds_.front() == item.massId);
   runUnion_.Grow(bounds);
   runTexture_ = texture;
   run_.push_back(item.constants);

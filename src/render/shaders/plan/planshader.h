@@ -336,6 +336,7 @@ class PlantSymbolShader : public PlanChildShader {
   std::vector<PlantSymbolBounds> runBounds_;
   std::vector<uint32_t> runIds_;
   bool runMerges_ = false;  // some symbol of the run merges with one before it in the run
+  bool runOneMass_ = true;  // every symbol of the run has the first one's mass id
   RenderTarget cover_;
   int coverWidth_ = 0;
   int coverHeight_ = 0;

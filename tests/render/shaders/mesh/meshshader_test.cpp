@@ -148,6 +148,46 @@ TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
   EXPECT_EQ(mesh->Pool().Count(), 2u);
 }
 
+// On the software device a run of instances of a small mesh (a card's quad) is drawn as copies
+// in one plain draw, with the pixels of drawing each alone; a box keeps its instanced draw.
+TEST_F(MeshShaderTest, SmallMeshInstancesDrawAsCopiesOnTheSoftwareDevice) {
+  if (device().deviceType != kDeviceSoftware) GTEST_SKIP() << "copies are for the software device";
+  std::vector<MeshVertex> corners;
+  for (const Point3& p : {Point3{-0.1f, -0.1f, 0.4f}, Point3{-0.1f, 0.1f, 0.4f},
+                          Point3{0.1f, 0.1f, 0.4f}, Point3{0.1f, -0.1f, 0.4f}})
+    corners.push_back({p, {0, 0, -1}, 0.0f, 0.0f});
+  std::unique_ptr<Mesh> quad = Mesh::Create(nullptr, {0, 1, 2, 0, 2, 3}, corners);
+  shading_.table[quad.get()] = MeshShadingOf(1, 1, 1);
+  const float places[] = {-0.5f, 0.0f, 0.5f};
+  auto picture = [&] {
+    std::vector<std::byte> pixels(64 * 64 * 4);
+    EXPECT_TRUE(gpu::ReadPixels(targets_->colour.renderTargetView, 0, 0, 64, 64, pixels));
+    return pixels;
+  };
+  // Each quad alone: single instances are never copied.
+  for (const float x : places) {
+    DrawMesh(*quad, nullptr, nullptr, nullptr, Translation(x, 0, 0), kUnsortedInstanceable);
+    BuildMeshInstanceBuffers(*pass_);
+    DrawMeshShaders();
+  }
+  const std::vector<std::byte> alone = picture();
+  NextFrame({0, 0, 0, 1});
+  for (const float x : places)
+    DrawMesh(*quad, nullptr, nullptr, nullptr, Translation(x, 0, 0), kUnsortedInstanceable);
+  BuildMeshInstanceBuffers(*pass_);
+  Shader* mesh = GetShader(kShaderMesh);
+  ASSERT_EQ(mesh->Queue().Count(), 1u);
+  const MeshItem& head = *static_cast<const MeshItem*>(mesh->Queue().Head());
+  EXPECT_TRUE(head.replicated);
+  EXPECT_EQ(head.instanceCount, 3u);
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  EXPECT_EQ(gpu::GetDrawCounters().instances, 0u) << "no instanced draw";
+  EXPECT_EQ(Pixel(32, 32), (MeshRgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(24, 32), (MeshRgba{0, 0, 0, 255}));
+  EXPECT_TRUE(picture() == alone);
+}
+
 // Boxes of three meshes with one material share a bucket: each draw joins the first head of
 // its own mesh, new meshes start heads in the order they came, in this frame and the next.
 TEST_F(MeshShaderTest, DrawsJoinTheFirstHeadOfTheirMesh) {
