@@ -82,7 +82,6 @@
 #include "render/probemgr.h"
 #include "render/textures/texture.h"
 #include "roads/registertypes.h"
-#include "water/registertypes.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/commands/scenecommands.h"
@@ -111,6 +110,7 @@
 #include "view/view.h"
 #include "view/viewhost.h"
 #include "walls/registertypes.h"
+#include "water/registertypes.h"
 #include "watersurfaces/watergeometryservices.h"
 
 namespace caldrix {

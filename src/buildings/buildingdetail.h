@@ -157,8 +157,8 @@ class BuildingDetail : public BuildingChild {
                      bool vertical, bool snap) override;
   void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
                    float deltaAngle) override;
-  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot, const Point3& baseScale,
-                  const Point3& deltaScale) override;
+  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                  const Point3& baseScale, const Point3& deltaScale) override;
   RotateObj* NewRotateObj() override;
   ScaleObj* NewScaleObj() override;
   void ApplyTranslate(TranslateObj& record) override;

@@ -43,7 +43,9 @@ Matrix BuildingDetail::GetXform() {
   return xform;
 }
 
-void BuildingDetail::SetXform(const Matrix& m) { ReattachAt({m.m[3][0], pos.y + elevation, m.m[3][2]}); }
+void BuildingDetail::SetXform(const Matrix& m) {
+  ReattachAt({m.m[3][0], pos.y + elevation, m.m[3][2]});
+}
 
 Point3 BuildingDetail::GetScale() {
   return {size.x / naturalSize.x, size.y / naturalSize.y, size.z / naturalSize.z};
@@ -56,8 +58,8 @@ bool BuildingDetail::AllowsHandle(int32_t handleKind) {
 
 // A lift changes the elevation only: the detail keeps its place along the wall, so that undo
 // finds it where it was.
-void BuildingDetail::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                                   bool vertical, bool snap) {
+void BuildingDetail::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                                   const Point3& delta, bool vertical, bool snap) {
   if (MovesWithHouse()) return;
   if (vertical) {
     if (attach == kAttachGable) return;
@@ -71,8 +73,8 @@ void BuildingDetail::TranslateFrom(const Matrix& start, const Point3& startPosit
   SetXform(m);
 }
 
-void BuildingDetail::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                                 float deltaAngle) {
+void BuildingDetail::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                                 float baseAngle, float deltaAngle) {
   if (MovesWithHouse()) return;
   Object::RotateAbout(start, center, pivot, baseAngle, deltaAngle);
 }
@@ -85,7 +87,8 @@ void BuildingDetail::ScaleAbout(const Matrix& start, const Point3& center, const
   Point3 delta = deltaScale;
   if (attach == kAttachCorner) delta.x = delta.z = 0.0f;
   if (attach == kAttachGable) delta.z = 0.0f;
-  Point3 factor{baseScale.x * (1.0f + delta.x), baseScale.y * (1.0f + delta.y), baseScale.z * (1.0f + delta.z)};
+  Point3 factor{baseScale.x * (1.0f + delta.x), baseScale.y * (1.0f + delta.y),
+                baseScale.z * (1.0f + delta.z)};
   const float natural[3] = {naturalSize.x, naturalSize.y, naturalSize.z};
   if (scaleEvenly && attach != kAttachCorner && attach != kAttachGable) {
     float one = std::max({factor.x, factor.y, factor.z});

@@ -232,8 +232,9 @@ bool GetRoofFrame(Building& building, int32_t attach, const BuildingAttachment& 
   const Matrix& house = building.outline.matrix;
   const Point3 houseX = DetailNormalized({house.m[0][0], 0.0f, house.m[0][2]});
   const bool level = n.y > 0.99999f;
-  const Point3 x = level ? (houseX.x == 0.0f && houseX.z == 0.0f ? Point3{1.0f, 0.0f, 0.0f} : houseX)
-                         : DetailNormalized({n.z, 0.0f, -n.x});
+  const Point3 x = level
+                       ? (houseX.x == 0.0f && houseX.z == 0.0f ? Point3{1.0f, 0.0f, 0.0f} : houseX)
+                       : DetailNormalized({n.z, 0.0f, -n.x});
   const Point3 y = Cross(z, x);
   frame = Matrix::Identity;
   const Point3 rows[4] = {x, y, z, hit};

@@ -163,7 +163,8 @@ WallObject::~WallObject() {
   // The plan symbol is no part of the design: deleted with the object, at the next frame.
   // Resolved first: while the table itself goes, the symbol may be gone already.
   ObjectTable* table = GetObjectTable();
-  if (symbol_ && table && table->Resolve(symbolRef_, CadSymbol::TypeId)) table->QueueDelete(symbol_);
+  if (symbol_ && table && table->Resolve(symbolRef_, CadSymbol::TypeId))
+    table->QueueDelete(symbol_);
 }
 
 // ---- Set-up and placement ---------------------------------------------------------------

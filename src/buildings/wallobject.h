@@ -12,9 +12,9 @@
 #include "foundation/math/matrix.h"
 #include "materials/custommateriallist.h"
 #include "objects/resref.h"
+#include "objects/typeids.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/texture.h"
-#include "objects/typeids.h"
 
 namespace caldrix {
 

@@ -10,6 +10,7 @@
 
 #include "buildings/buildingdetail.h"
 #include "buildings/wallobject.h"
+#include "lights/lightsettings.h"
 #include "materials/material.h"
 #include "materials/materialeditlist.h"
 #include "mesh/mesh.h"
@@ -19,7 +20,6 @@
 #include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
-#include "lights/lightsettings.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "render/device/renderpass.h"
@@ -70,7 +70,8 @@ bool ChangesColour(const MaterialPair& pair) {
   const Texture* own = pair.modelMaterial.colorTex.get();
   const Texture* given = pair.replacement.colorTex.get();
   return (own != given && !(IsDefaultWhite(own) && IsDefaultWhite(given))) ||
-         std::fabs(a.x - b.x) > kStep || std::fabs(a.y - b.y) > kStep || std::fabs(a.z - b.z) > kStep;
+         std::fabs(a.x - b.x) > kStep || std::fabs(a.y - b.y) > kStep ||
+         std::fabs(a.z - b.z) > kStep;
 }
 
 std::vector<Mesh*> UserSurfaces(Model& model) {
@@ -353,8 +354,9 @@ MaterialEditList* WallObject::GetCustomMaterialEdits() {
   // on it: a surface left alone then stays the model's own and keeps following the house.
   for (auto& entry : edits->entries) {
     const int pair = customMaterials.FindPair(entry->modelMaterial);
-    const Material& given =
-        pair >= 0 ? customMaterials.pairs[static_cast<size_t>(pair)]->replacement : entry->modelMaterial;
+    const Material& given = pair >= 0
+                                ? customMaterials.pairs[static_cast<size_t>(pair)]->replacement
+                                : entry->modelMaterial;
     const int32_t index = entry->current().customIndex;
     entry->current() = given;
     entry->current().customIndex = index;

@@ -28,8 +28,10 @@ void WallObjectPropDlg::RefreshControls() {
   for (Object* object : selection()) {
     const auto* wall = dynamic_cast<const WallObject*>(object);
     if (!wall) continue;
-    if (!first) first = wall;
-    else oneModel = oneModel && platform::EqualsNoCase(first->modelPath, wall->modelPath);
+    if (!first)
+      first = wall;
+    else
+      oneModel = oneModel && platform::EqualsNoCase(first->modelPath, wall->modelPath);
   }
   model->options().EnableEditMaterials(oneModel);
 }

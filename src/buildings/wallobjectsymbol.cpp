@@ -51,11 +51,13 @@ bool InsideXZ(const Box3& inner, const Box3& outer) {
 // of its corners on the wall line (the symbol's smallest z).
 bool IsFrameRectangle(Object& shape, float minZ) {
   auto* outline = dynamic_cast<CadShape*>(&shape);
-  if (!outline || outline->outline.curves.empty() || !outline->outline.curves[0]->closed) return false;
+  if (!outline || outline->outline.curves.empty() || !outline->outline.curves[0]->closed)
+    return false;
   const std::vector<Point3>& points = outline->outline.outline.points;
   if (points.size() != 4 || !(outline->Transparency < 1e-5f)) return false;
-  const auto onLine = std::count_if(points.begin(), points.end(),
-                                    [minZ](const Point3& p) { return std::fabs(p.z - minZ) <= 1.0f; });
+  const auto onLine = std::count_if(points.begin(), points.end(), [minZ](const Point3& p) {
+    return std::fabs(p.z - minZ) <= 1.0f;
+  });
   return onLine == 2;
 }
 
@@ -111,7 +113,8 @@ void WallObject::SetSymbol(const std::string& path) {
   around.minX -= 1.0f, around.minZ -= 1.0f, around.maxX += 1.0f, around.maxZ += 1.0f;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i == frame || !dynamic_cast<CadShape*>(parts[i])) continue;
-    (InsideXZ(SymbolShapeBox(*parts[i]), around) ? symbolFrameShapes_ : symbolOtherShapes_).push_back(i);
+    (InsideXZ(SymbolShapeBox(*parts[i]), around) ? symbolFrameShapes_ : symbolOtherShapes_)
+        .push_back(i);
   }
 }
 
@@ -191,8 +194,8 @@ void WallObject::UpdatePlanSymbol(const Building* building) {
 }
 
 void WallObject::DrawPlanSymbol() {
-  symbol_->flags = (symbol_->flags & ~(kSelected | kHighlighted)) | (IsSelected() ? kSelected : 0u) |
-                   (flags & kHighlighted);
+  symbol_->flags = (symbol_->flags & ~(kSelected | kHighlighted)) |
+                   (IsSelected() ? kSelected : 0u) | (flags & kHighlighted);
   symbol_->DisplayElevation = planHeight;
   symbol_->DisplayOpacity = 1.0f;
   symbol_->Draw();
@@ -207,7 +210,9 @@ void WallObject::PickPlanSymbol(PickRecord& pick) {
   const Point3 at = pick.start + (pick.end - pick.start) * t;
   Polyline outline;
   outline.closed = true;
-  outline.points = {{box.minX, 0.0f, box.minZ}, {box.minX, 0.0f, box.maxZ}, {box.maxX, 0.0f, box.maxZ},
+  outline.points = {{box.minX, 0.0f, box.minZ},
+                    {box.minX, 0.0f, box.maxZ},
+                    {box.maxX, 0.0f, box.maxZ},
                     {box.maxX, 0.0f, box.minZ}};
   if (!IsPointInPolygonXZ(outline, {at.x, at.z})) return;
   const Point3 hit{at.x, planHeight, at.z};

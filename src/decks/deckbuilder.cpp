@@ -766,8 +766,7 @@ float DeckBuilder::BuildRailings(size_t curve) {
 }
 
 float DeckBuilder::BuildRailRun(const RailStyle& style, const std::vector<Point3>& run,
-                                const std::vector<Point3>& normals, bool prevRail,
-                                bool nextRail) {
+                                const std::vector<Point3>& normals, bool prevRail, bool nextRail) {
   const Deck& deck = *deck_;
   const float wT = style.topWidth;
   const float wB = style.bottomWidth;

@@ -198,8 +198,9 @@ class CornerRounder {
     const std::vector<int32_t>& ascending = sorted.empty() ? selection : sorted;
     chosen_.assign(curve_.points.size(), 0);
     for (size_t k = 0; k < chosen_.size(); ++k) {
-      chosen_[k] = std::binary_search(ascending.begin(), ascending.end(),
-                                      SubObjectId::Make(static_cast<int>(k), c_, shape_.shapeIndex));
+      chosen_[k] =
+          std::binary_search(ascending.begin(), ascending.end(),
+                             SubObjectId::Make(static_cast<int>(k), c_, shape_.shapeIndex));
     }
   }
 
@@ -385,9 +386,8 @@ class CornerRounder {
     if (!setback_) {
       Point3 centre, corner;
       float radius, start, end;
-      if (points.size() < 3 ||
-          !Shape::IsFilletCorner(points[0], points[1], points[2], centre, corner, radius, start,
-                                 end)) {
+      if (points.size() < 3 || !Shape::IsFilletCorner(points[0], points[1], points[2], centre,
+                                                      corner, radius, start, end)) {
         return false;
       }
       auto sideHandle = [](const Point3& from, const Point3& to) {

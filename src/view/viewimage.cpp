@@ -350,8 +350,7 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
       RenderProgress* reportTo = tiled ? static_cast<RenderProgress*>(&tileReport) : &report;
       rendered = device->RenderFrame(nullptr, kExportClear, reportTo);
       animated = animated || device->pictureAnimated;
-      if (rendered && tiled)
-        CopyTile(*copy, place, params.kind, tiles[i], outputTarget, *targets);
+      if (rendered && tiled) CopyTile(*copy, place, params.kind, tiles[i], outputTarget, *targets);
     }
     if (rendered && !cancelled && tiled && animated) {
       tiles = {wholeRect};

@@ -23,8 +23,9 @@ constexpr uint32_t kPondAddFishReadLevel = 102;
 }  // namespace
 
 Pond::Pond(const ObjectRef& handle)
-    : DugWater(handle, {TypeId, kRockRows, kDefaultRockSize, kPondUpdatePriority, kPondFillCaptionText,
-                        kPondFillChooserText, kPondDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
+    : DugWater(handle,
+               {TypeId, kRockRows, kDefaultRockSize, kPondUpdatePriority, kPondFillCaptionText,
+                kPondFillChooserText, kPondDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
 
 // The fish go before the water they swim in.
 Pond::~Pond() { fish.reset(); }

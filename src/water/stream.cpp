@@ -21,8 +21,9 @@ constexpr float kStreamDefaultWaterLevel = 80.0f;
 }  // namespace
 
 Stream::Stream(const ObjectRef& handle)
-    : DugWater(handle, {TypeId, kRockRows, kDefaultRockSize, kStreamUpdatePriority, kStreamFillCaptionText,
-                        kStreamFillChooserText, kStreamDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
+    : DugWater(handle,
+               {TypeId, kRockRows, kDefaultRockSize, kStreamUpdatePriority, kStreamFillCaptionText,
+                kStreamFillChooserText, kStreamDefaultWaterLevel, kDepthRow, kWaterLevelRow}) {}
 
 Stream::~Stream() = default;
 

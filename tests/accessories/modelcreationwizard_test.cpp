@@ -437,7 +437,6 @@ TEST_F(ModelCreationWizardTest, AHouseDetailIsAskedHowItAttaches) {
   EXPECT_EQ(BuildingDetailWizPage::TypeOfAttach(4), "Upright");
 }
 
-
 // On the attach page Tab and Enter are the wizard's: Tab leaves the list for the wizard's own
 // buttons, Enter neither ends the wizard nor leaves the page; the choice made in the list is
 // what Next keeps.
@@ -453,7 +452,8 @@ TEST_F(ModelCreationWizardTest, TabAndEnterOnTheAttachPageAreTheWizards) {
     for (int i = 0; i < 4 && d.IsVisible(); ++i) {
       WizardPage& page = *wizard->ActivePage();
       shown.push_back(page.pageId);
-      if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, kModelKindBuildingDetail);
+      if (page.pageId == ModelCreationWizPage2::kTemplateId)
+        ChooseKind(page, kModelKindBuildingDetail);
       auto* attach = dynamic_cast<BuildingDetailWizPage*>(&page);
       if (!attach || !attach->list()) {
         Press(d, WizardDialog::kNextId);
@@ -464,13 +464,14 @@ TEST_F(ModelCreationWizardTest, TabAndEnterOnTheAttachPageAreTheWizards) {
       kit::Key(platform::Vk::kTab);
       kit::Pump();
       platform::Wnd* focus = platform::FocusWnd();
-      for (int id : std::vector<int>{WizardDialog::kHelpId, WizardDialog::kBackId, WizardDialog::kNextId,
-                                     platform::kIdCancel})
+      for (int id : std::vector<int>{WizardDialog::kHelpId, WizardDialog::kBackId,
+                                     WizardDialog::kNextId, platform::kIdCancel})
         tabReachedAButton = tabReachedAButton || (focus && focus == d.ItemWnd(id));
       attach->list()->SetFocus();
       kit::Key(platform::Vk::kReturn);
       kit::Pump();
-      enterKeptThePage = d.IsVisible() && wizard->ActivePage() == &page && attach->list()->CurSel() == 2;
+      enterKeptThePage =
+          d.IsVisible() && wizard->ActivePage() == &page && attach->list()->CurSel() == 2;
       Press(d, WizardDialog::kNextId);
       shown.push_back(wizard->ActivePage()->pageId);
       break;

@@ -16,8 +16,8 @@
 #include "mesh/meshbuilder.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
-#include "objects/objectkeys.h"
 #include "objects/geometryservices.h"
+#include "objects/objectkeys.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -302,7 +302,6 @@ TEST_F(BuildingDetailTest, WithoutItsHouseItShowsTheMarker) {
   EXPECT_NEAR((box.minX + box.maxX) * 0.5f, 10.0f, 1e-3f);
 }
 
-
 // The point `p` turned about the vertical axis through `centre`, as the rotate tools turn.
 Point3 TurnedAbout(const Point3& p, const Point3& centre, float angle) {
   Matrix m = Matrix::Identity;
@@ -327,12 +326,14 @@ TEST_F(BuildingDetailTest, DetailsFollowTheirHouseTurnedAndMirrored) {
     int32_t attach;
     Point3 at;
   };
-  for (const Case& c : {Case{"box", kAttachWall, {60, 0, -10}}, Case{"lboard", kAttachCorner, {200, 0, -10}},
-                        Case{"cupola", kAttachRoofUpright, {90, 0, 150}},
-                        Case{"box", kAttachRoofSlope, {70, 0, 40}}}) {
+  for (const Case& c :
+       {Case{"box", kAttachWall, {60, 0, -10}}, Case{"lboard", kAttachCorner, {200, 0, -10}},
+        Case{"cupola", kAttachRoofUpright, {90, 0, 150}},
+        Case{"box", kAttachRoofSlope, {70, 0, 40}}}) {
     Building* house = Square();
     ASSERT_NE(house, nullptr);
-    BuildingDetail* detail = OnHouse(*house, std::string("data\\building\\detail\\") + c.model + ".cxm", c.attach, c.at);
+    BuildingDetail* detail =
+        OnHouse(*house, std::string("data\\building\\detail\\") + c.model + ".cxm", c.attach, c.at);
     ASSERT_NE(detail, nullptr);
     detail->mirror = 4;
     detail->Update();
@@ -376,7 +377,8 @@ TEST_F(BuildingDetailTest, DetailsFollowTheirHouseTurnedAndMirrored) {
 TEST_F(BuildingDetailTest, ADetailWithItsHouseSelectedLeavesTheMoveToTheHouse) {
   Building* house = Square();
   ASSERT_NE(house, nullptr);
-  BuildingDetail* detail = OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
+  BuildingDetail* detail =
+      OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
   ASSERT_NE(detail, nullptr);
   const BuildingAttachment where = detail->attachment;
   const Matrix start = detail->GetXform();
@@ -414,8 +416,9 @@ TEST_F(BuildingDetailTest, ScaleDragsKeepTheDetailsRules) {
                         Case{kAttachGable, true, {1, 0, 1}, {20, 20, 4}}}) {
     Building* house = Square();
     ASSERT_NE(house, nullptr);
-    BuildingDetail* detail = OnHouse(*house, "data\\building\\detail\\box.cxm",
-                                     c.attach == kAttachGable ? kAttachWall : c.attach, {60, 0, 60});
+    BuildingDetail* detail =
+        OnHouse(*house, "data\\building\\detail\\box.cxm",
+                c.attach == kAttachGable ? kAttachWall : c.attach, {60, 0, 60});
     ASSERT_NE(detail, nullptr);
     detail->attach = c.attach;
     detail->scaleEvenly = c.evenly;
@@ -446,8 +449,10 @@ TEST_F(BuildingDetailTest, ScaleDragsKeepTheDetailsRules) {
 TEST_F(BuildingDetailTest, HandlesLiftsAndTurnsOfALoneDetail) {
   Building* house = Square();
   ASSERT_NE(house, nullptr);
-  BuildingDetail* wall = OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
-  BuildingDetail* roof = OnHouse(*house, "data\\building\\detail\\cupola.cxm", kAttachRoofUpright, {120, 0, 120});
+  BuildingDetail* wall =
+      OnHouse(*house, "data\\building\\detail\\box.cxm", kAttachWall, {60, 0, -10});
+  BuildingDetail* roof =
+      OnHouse(*house, "data\\building\\detail\\cupola.cxm", kAttachRoofUpright, {120, 0, 120});
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(roof, nullptr);
   EXPECT_TRUE(wall->AllowsHandle(4));
@@ -461,7 +466,8 @@ TEST_F(BuildingDetailTest, HandlesLiftsAndTurnsOfALoneDetail) {
     bool snap;
     float elevation;
   };
-  for (const Lift& l : {Lift{20, false, 56}, Lift{-32, true, 0}, Lift{-32, false, 4}, Lift{9000, false, 3600}}) {
+  for (const Lift& l :
+       {Lift{20, false, 56}, Lift{-32, true, 0}, Lift{-32, false, 4}, Lift{9000, false, 3600}}) {
     std::unique_ptr<TranslateObj> lift(wall->NewTranslateObj());
     lift->delta = {0, l.by, 0};
     lift->flag = true;

@@ -19,8 +19,8 @@
 #include "materials/custommaterialdlg.h"
 #include "materials/editmaterialscmd.h"
 #include "materials/familyfixture.h"
-#include "materials/materiallibrary.h"
 #include "materials/material.h"
+#include "materials/materiallibrary.h"
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -637,7 +637,8 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   window->Update();
   model = Shown(*window);
   ASSERT_TRUE(Part(*model, "glass")->IsVisible());
-  EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f, 1e-6f);
+  EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->color.w, 0.015f,
+              1e-6f);
   EXPECT_NEAR(Part(*model, "glass")->MutableMeshes().front()->GetMaterial()->pbr[1], 0.212f, 1e-6f);
   ASSERT_TRUE(Part(*model, "covering")->IsVisible());
   // The whole blind over the panes: the covering program, not its size, draws it down.
@@ -650,7 +651,8 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   EXPECT_EQ(cover->shader, 14);
   ASSERT_NE(cover->colorTex.get(), nullptr);
   float vmin = 1e9f, vmax = -1e9f;
-  for (const MeshVertex& v : Part(*model, "covering")->MutableMeshes().front()->Geometry().vertices) {
+  for (const MeshVertex& v :
+       Part(*model, "covering")->MutableMeshes().front()->Geometry().vertices) {
     vmin = std::min(vmin, v.v);
     vmax = std::max(vmax, v.v);
   }
@@ -658,7 +660,8 @@ TEST_F(WallObjectModelTest, AWindowShowsItsModelFittedToItsSize) {
   window->coveringAmt = 100.0f;
   window->Update();
   model = Shown(*window);
-  EXPECT_NEAR(Part(*model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax, 1e-5f);
+  EXPECT_NEAR(Part(*model, "covering")->MutableMeshes().front()->GetMaterial()->shaderParm, vmax,
+              1e-5f);
   // A covering whose picture is missing is not shown.
   window->SetProp(WallObject::kCoveringRow, "3", nullptr);
   window->Update();
@@ -870,7 +873,9 @@ TEST_F(WallObjectModelTest, CustomMaterialsAreShownSavedAndUndone) {
   ASSERT_NE(window, nullptr);
   window->InitOnWall(*house, {120, 0, -5}, GetPropTemplate(Window::TypeId));
   window->Update();
-  const auto trimOf = [&](Window& w) { return *Part(*Shown(w), "trim")->MutableMeshes().front()->GetMaterial(); };
+  const auto trimOf = [&](Window& w) {
+    return *Part(*Shown(w), "trim")->MutableMeshes().front()->GetMaterial();
+  };
   EXPECT_NEAR(trimOf(*window).color.x, 0xCC / 255.0f, 1e-4f);
   EXPECT_EQ(Saved(*window).find("CustMats"), std::string::npos);
 
@@ -881,7 +886,8 @@ TEST_F(WallObjectModelTest, CustomMaterialsAreShownSavedAndUndone) {
     ASSERT_EQ(lists[0]->entries.size(), 1u) << "the trim only";
     const MaterialEditEntry& entry = *lists[0]->entries[0];
     EXPECT_NEAR(entry.modelMaterial.pbr[1], 0.1f, 1e-6f) << "the trim as the object prepares it";
-    EXPECT_TRUE(entry.current().Equals(entry.modelMaterial, Material::kExact)) << "not the house colour";
+    EXPECT_TRUE(entry.current().Equals(entry.modelMaterial, Material::kExact))
+        << "not the house colour";
     ASSERT_EQ(entry.meshes.size(), 1u);
     EXPECT_EQ(entry.meshes[0], Part(*Shown(*window), "trim")->MutableMeshes().front().get());
     CustomMaterialDlg dialog(CustomMaterialDlg::kFullLayout, lists);
@@ -916,7 +922,8 @@ TEST_F(WallObjectModelTest, CustomMaterialsAreShownSavedAndUndone) {
   window->Update();
   EXPECT_NEAR(trimOf(*window).color.x, 1.0f, 1e-6f);
   EXPECT_NEAR(trimOf(*window).color.z, 0.0f, 1e-6f);
-  EXPECT_NEAR(Part(*Shown(*window), "glass")->MutableMeshes().front()->GetMaterial()->color.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(Part(*Shown(*window), "glass")->MutableMeshes().front()->GetMaterial()->color.x, 1.0f,
+              1e-6f);
   // The house's colour changes: the red trim stays red, and another rebuild keeps it so.
   house->trimColor = 0xFF00FF00u;
   window->Update();

@@ -173,7 +173,9 @@ TEST_F(WallObjectSymbolTest, AFlippedDoorDrawsItsSwingOutOfTheHouse) {
       if (!in && !out) continue;
       for (int x = kSize * 3 / 10; x < kSize * 7 / 10; ++x) {
         const platform::Color p = picture.Pixel(x, y);
-        if (std::abs(static_cast<int>(p.r) - ground.r) + std::abs(static_cast<int>(p.g) - ground.g) < 60)
+        if (std::abs(static_cast<int>(p.r) - ground.r) +
+                std::abs(static_cast<int>(p.g) - ground.g) <
+            60)
           continue;
         ++(in ? inside : outside);
       }
@@ -192,10 +194,12 @@ TEST_F(WallObjectSymbolTest, AFlippedDoorDrawsItsSwingOutOfTheHouse) {
   EXPECT_GT(outside, 20);
   // Over the house's own plan look the frame blanks the drawn wall where the door stands.
   const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-  Render([&] {
-    house->Draw();
-    door->Draw();
-  }, grey);
+  Render(
+      [&] {
+        house->Draw();
+        door->Draw();
+      },
+      grey);
   const platform::Image picture = ReadColour();
   EXPECT_GT(picture.Pixel(kSize / 2, kSize / 2).r, 200) << "the door's frame on the wall line";
   EXPECT_LT(picture.Pixel(kSize * 9 / 10, kSize / 2).r, 60) << "the wall line beside the door";

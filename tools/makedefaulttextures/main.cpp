@@ -679,7 +679,6 @@ void WriteMaterialDefaults(PictureWriter& write) {
     }
     write("data\\default\\default_style_preview.dds", swatch.ToImage());
   }
-
 }
 
 // The effects' sprites and water pictures.
@@ -934,7 +933,6 @@ void WriteInterfaceMarks(PictureWriter& write) {
     text.Paint(white, Box(14, 5, 18, 27));
     write("data\\ui\\tervalocam\\icon_text.dds", text.ToImage());
   }
-
 }
 
 // The camera-tour masks, the navigation wheel, bulbs, dash strips and the filters' media.
@@ -1066,7 +1064,6 @@ void WriteInterfaceWheels(PictureWriter& write) {
   write("data\\default\\renderstyle_pencil.dds", PencilMedium());
   write("data\\default\\renderstyle_painting.dds", PaintingMedium());
   write("data\\default\\renderstyle_watercolor.dds", WatercolourMedium());
-
 }
 
 // Default cube maps and environments, the blinds and the rooms behind windows.

@@ -437,9 +437,8 @@ struct MaterialDef {
 struct MaterialFolders {
   std::string terrain, region, board, rock, metal, bark;
 };
-const MaterialFolders kFolders = {"terrain/",           "region/",
-                                  "deck_fence/board/",  "rock/",
-                                  "accessory/texture/", "hdplant/bark/"};
+const MaterialFolders kFolders = {
+    "terrain/", "region/", "deck_fence/board/", "rock/", "accessory/texture/", "hdplant/bark/"};
 
 // Appends one material to the library.
 struct MaterialAdder {
@@ -517,7 +516,6 @@ void AddGroundMaterials(std::vector<MaterialDef>& list) {
     s.colour = Scale(s.colour, 0.85f + 0.3f * Smooth(0.0f, 0.2f, grit.f2 - grit.f1));
     return s;
   });
-
 }
 
 // Pavers, brick, flagstone and concrete.
@@ -616,7 +614,6 @@ void AddPavingMaterials(std::vector<MaterialDef>& list) {
         s.smoothness = 0.45f;
         return s;
       });
-
 }
 
 // Water and its beds, wood, lattice, stone, metal, glass and the trees' bark.

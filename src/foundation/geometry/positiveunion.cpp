@@ -612,7 +612,8 @@ class RegionSweep {
     const Point3& p = *s_.points[i];
     // 0.0 - z: a zero z stays +0 on the grid.
     return End{{RoundToGrid(p.x * scale_), RoundToGrid((0.0 - p.z) * scale_)},
-               static_cast<int32_t>(i), p.y};
+               static_cast<int32_t>(i),
+               p.y};
   }
 
   void MakeEdges() {

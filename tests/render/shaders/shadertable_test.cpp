@@ -304,7 +304,8 @@ class ShaderStateTest : public ShaderTableTest {
     probe_ = gpu::CreateProgram(vertex, fragment, &log);
     ASSERT_TRUE(probe_) << log;
     probeBlock_ = gpu::CreateBuffer(32, gpu::BufferUsage::kDefault, nullptr);
-    colourTexture_ = gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget});
+    colourTexture_ =
+        gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget});
     depthTexture_ = gpu::CreateTexture(
         {gpu::Format::kR24G8Typeless, 4, 4, gpu::kBindDepthStencil | gpu::kBindShaderResource});
     colour_ = gpu::View::Create(colourTexture_, gpu::ViewKind::kRenderTarget,

@@ -500,8 +500,8 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
       DrawMeshReplicas(inputLayout, item);
     } else {
       gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
-                                static_cast<uint32_t>(item.geom->indexCount), item.instanceCount,
-                                0, 0);
+                                static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0,
+                                0);
     }
     parms.Reset();
   }

@@ -499,7 +499,8 @@ TEST_F(MeshShaderTest, ACoveringIsDrawnDownToItsShaderParameter) {
   std::unique_ptr<Mesh> box = MakeBox({-0.2f, -0.2f, 0.4f}, {0.2f, 0.2f, 0.41f});
   std::vector<MeshVertex> vertices = box->Geometry().vertices;
   for (MeshVertex& vertex : vertices) vertex.v = (0.2f - vertex.position.y) / 0.4f;
-  const std::vector<int32_t> indices(box->Geometry().indices.begin(), box->Geometry().indices.end());
+  const std::vector<int32_t> indices(box->Geometry().indices.begin(),
+                                     box->Geometry().indices.end());
   std::unique_ptr<Mesh> blind = Mesh::Create(nullptr, indices, vertices);
   for (const float drawnTo : {1.0f, 0.5f}) {
     SCOPED_TRACE(drawnTo);
