@@ -115,6 +115,11 @@ bool BuildingChild::AttachToNearestWall(const Point3& point, const std::vector<B
 
 Object* BuildingChild::GetHost() { return attachment.GetBuilding(); }
 
+bool BuildingChild::MovesWithHouse() const {
+  const Building* building = attachment.GetBuilding();
+  return building && (building->flags & Object::kSelected) != 0;
+}
+
 int32_t BuildingChild::GetToolOverride(int32_t toolId, int32_t /*selectedCount*/) {
   return toolId == kPlainMoveTool ? kChildMoveTool : toolId;
 }

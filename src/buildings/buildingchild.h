@@ -56,6 +56,9 @@ class BuildingChild : public Object {
   TranslateObj* NewTranslateObj() override;
   void ApplyTranslate(TranslateObj& record) override;
   void RevertTranslate(TranslateObj& record) override;
+  // Its building is selected too: the building carries the child, which then does not move,
+  // turn or scale on its own.
+  bool MovesWithHouse() const;
 
   BuildingAttachment attachment;
 };

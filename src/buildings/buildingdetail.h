@@ -210,8 +210,6 @@ class BuildingDetail : public BuildingChild {
 
  private:
   static constexpr uint32_t kChildPriority = 0x0F000000u;
-  // The house is selected too: the detail goes with it.
-  bool MovesWithHouse() const;
   bool BuildWallOrRoof(Building& building, const Point3& s);
   void BuildGable(Building& building, const Point3& s);
 

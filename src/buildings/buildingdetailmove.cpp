@@ -29,11 +29,6 @@ void BuildingDetailStart::Restore(BuildingDetail& detail) const {
   detail.MarkDirty(Object::kDirtyFull);
 }
 
-bool BuildingDetail::MovesWithHouse() const {
-  const Building* building = attachment.GetBuilding();
-  return building && (building->flags & Object::kSelected) != 0;
-}
-
 Matrix BuildingDetail::GetXform() {
   Model* m = shown();
   Matrix xform = m && m->Root() ? m->Root()->local : Matrix::Identity;

@@ -373,15 +373,7 @@ void Downspout::Draw() { model_->Draw(this); }
 
 void Downspout::Pick(PickRecord& pick) { model_->Pick(pick, this); }
 
-// Measured afresh for every pass: a view that turns from plan to perspective keeps its pass
-// number, and the model's rectangle kept under that number would frame the pipe where the
-// plan camera saw it.
-Box2 Downspout::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return model_->GetPlanBounds(screen, 0, 1.0f);
-}
+Box2 Downspout::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 Matrix Downspout::GetXform() {
   Matrix m = Matrix::Identity;
@@ -396,22 +388,19 @@ void Downspout::SetXform(const Matrix& m) {
 
 void Downspout::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta, bool flag,
                               bool snap) {
-  Building* building = attachment.GetBuilding();
-  if ((building && building->IsSelected()) || (delta.x == 0.0f && delta.z == 0.0f)) return;
+  if (MovesWithHouse() || (delta.x == 0.0f && delta.z == 0.0f)) return;
   Object::TranslateFrom(start, startPosition, delta, flag, snap);
 }
 
 void Downspout::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
                             float deltaAngle) {
-  Building* building = attachment.GetBuilding();
-  if (building && building->IsSelected()) return;
+  if (MovesWithHouse()) return;
   Object::RotateAbout(start, center, pivot, baseAngle, deltaAngle);
 }
 
 void Downspout::ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot, const Point3& baseScale,
                            const Point3& deltaScale) {
-  Building* building = attachment.GetBuilding();
-  if (building && building->IsSelected()) return;
+  if (MovesWithHouse()) return;
   Object::ScaleAbout(start, center, pivot, baseScale, deltaScale);
 }
 
