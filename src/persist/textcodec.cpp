@@ -167,29 +167,14 @@ size_t WidenUtf8(char* out, std::string_view text) {
       continue;
     }
     // The sequences the decoder of the platform layer takes whole; anything else is left to it.
-    int extra;
-    uint32_t value;
-    uint32_t low = 0x80, high = 0xBF;  // the allowed range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      value = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;   // overlong
-      if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      value = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;   // overlong
-      if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-    } else {
-      return SIZE_MAX;
-    }
+    platform::Utf8Lead shape;
+    if (!platform::ReadUtf8Lead(lead, shape)) return SIZE_MAX;
+    const int extra = shape.extra;
+    uint32_t value = shape.value;
     if (size - i - 1 < static_cast<size_t>(extra)) return SIZE_MAX;
     for (int k = 1; k <= extra; ++k) {
       const uint32_t c = in[i + k];
-      if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return SIZE_MAX;
+      if (k == 1 ? (c < shape.low || c > shape.high) : (c < 0x80 || c > 0xBF)) return SIZE_MAX;
       value = value << 6 | (c & 0x3F);
     }
     i += 1 + extra;

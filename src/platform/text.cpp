@@ -17,29 +17,13 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   uint8_t lead = byte(i++);
   if (lead < 0x80) return lead;
-  int extra;
-  char32_t value;
-  uint8_t low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return kReplacement;
-  }
-  for (int k = 0; k < extra; ++k) {
+  Utf8Lead shape;
+  if (!ReadUtf8Lead(lead, shape)) return kReplacement;
+  char32_t value = shape.value;
+  for (int k = 0; k < shape.extra; ++k) {
     if (i >= s.size()) return kReplacement;
     uint8_t c = byte(i);
-    if (k == 0 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return kReplacement;
+    if (k == 0 ? (c < shape.low || c > shape.high) : (c < 0x80 || c > 0xBF)) return kReplacement;
     value = (value << 6) | (c & 0x3F);
     ++i;
   }

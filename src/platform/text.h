@@ -1,9 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace caldrix::platform {
+
+// What a lead byte (0x80 or above) of a well-formed UTF-8 sequence says: how many
+// continuation bytes follow, the value bits it carries, and the range the first continuation
+// byte must lie in (which rules out overlong forms, encoded surrogates and values above
+// U+10FFFF). False for a byte that cannot start a sequence. Inline: both decoders run it per
+// character.
+struct Utf8Lead {
+  int extra = 0;
+  uint32_t value = 0;
+  uint32_t low = 0x80;
+  uint32_t high = 0xBF;
+};
+inline bool ReadUtf8Lead(uint32_t lead, Utf8Lead& out) {
+  out = Utf8Lead{};
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    out.extra = 1;
+    out.value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    out.extra = 2;
+    out.value = lead & 0x0F;
+    if (lead == 0xE0) out.low = 0xA0;   // overlong
+    if (lead == 0xED) out.high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    out.extra = 3;
+    out.value = lead & 0x07;
+    if (lead == 0xF0) out.low = 0x90;   // overlong
+    if (lead == 0xF4) out.high = 0x8F;  // above U+10FFFF
+  } else {
+    return false;
+  }
+  return true;
+}
 
 // Conversions between the program's UTF-8 text and UTF-16LE (the form some files keep on
 // disk). Malformed input never fails and never crashes: every ill-formed sequence (bad lead
