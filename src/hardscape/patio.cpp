@@ -129,7 +129,7 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
 
 }  // namespace
 
-Patio::Patio(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("patio")) {
+Patio::Patio(const ObjectRef& handle) : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
   flags |= kPatioFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
@@ -498,19 +498,8 @@ void Patio::DrawPlanView() {
 // ---- Accents ----------------------------------------------------------------------------
 
 bool Patio::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, kTopKind);
-  info.surface = &accentSurface_;
-  info.height = topHeight;
-  return true;
+  return DescribeAccentSurface(info, *model_, kTopKind, topHeight);
 }
-
-void Patio::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void Patio::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void Patio::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 

@@ -62,7 +62,7 @@ uint32_t SwapRedBlue(uint32_t color) {
 
 }  // namespace
 
-Pool::Pool(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("Pool")) {
+Pool::Pool(const ObjectRef& handle) : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   const std::string caption = GetResString(kMaterialCaptionText);
@@ -387,19 +387,8 @@ void Pool::Pick(PickRecord& pick) {
 // ---- Accents ----------------------------------------------------------------------------
 
 bool Pool::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 6);
-  info.surface = &accentSurface_;
-  info.height = topY;
-  return true;
+  return DescribeAccentSurface(info, *model_, 6, topY);
 }
-
-void Pool::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void Pool::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void Pool::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPool() {
   static KindCreator<Pool> creator("Pool");

@@ -43,7 +43,7 @@ bool DeckReadFlagOr(PersistStream& stream, std::string_view key, bool fallback) 
 }  // namespace
 
 PoolDecking::PoolDecking(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("PoolDecking")) {
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("PoolDecking")) {
   flags |= kDeckingFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
@@ -277,19 +277,8 @@ void PoolDecking::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
 // ---- Accents ----------------------------------------------------------------------------
 
 bool PoolDecking::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 12);
-  info.surface = &accentSurface_;
-  info.height = topHeight;
-  return true;
+  return DescribeAccentSurface(info, *model_, 12, topHeight);
 }
-
-void PoolDecking::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void PoolDecking::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void PoolDecking::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPoolDecking() {
   static KindCreator<PoolDecking> creator("PoolDecking");
