@@ -15,6 +15,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/typetable.h"
@@ -111,8 +112,6 @@ float ReadNumber(const std::string& text, float fallback) {
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
-std::string FormatValue(float value) { return FormatFixed(value, 6); }
-
 // The rows from the border type on, for a patio or the settings of new ones.
 void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, float height,
                       float overhang) {
@@ -127,6 +126,17 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
                                   GetResString(kOverhangText)));
 }
 
+
+// The coping type is not here: a whole number read as such, not clamped into int32_t.
+constexpr BoolFieldRow<Patio> kPatioFlagRows[] = {{Patio::kConformRow, &Patio::conformToTerrain},
+                                                  {Patio::kDefaultBaseRow, &Patio::defaultBase}};
+constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
+    {Patio::kElevationRow, &Patio::elevation, -kMaxElevation, kMaxElevation},
+    {Patio::kHeightRow, &Patio::height},
+    {Patio::kCopingLengthRow, &Patio::copingLength},
+    {Patio::kCopingHeightRow, &Patio::copingHeight},
+    {Patio::kCopingOverhangRow, &Patio::copingOverhang}};
+constexpr FieldRows<Patio> kPatioFieldRows{kPatioFlagRows, kPatioNumberRows, {}, {}};
 }  // namespace
 
 Patio::Patio(const ObjectRef& handle) : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
@@ -228,83 +238,30 @@ void Patio::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  switch (id) {
-    case kElevationRow:
-      elevation = std::clamp(ReadNumber(value, elevation), -kMaxElevation, kMaxElevation);
-      break;
-    case kHeightRow:
-      height = ReadNumber(value, height);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kCornerTypeRow:
-      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
-      break;
-    case kConformRow:
-      conformToTerrain = ParseCInteger(value) > 0;
-      break;
-    case kDefaultBaseRow:
-      defaultBase = ParseCInteger(value) > 0;
-      break;
-    case kCopingTypeRow:
-      copingType = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kCopingLengthRow:
-      copingLength = ReadNumber(value, copingLength);
-      break;
-    case kCopingHeightRow:
-      copingHeight = ReadNumber(value, copingHeight);
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = ReadNumber(value, copingOverhang);
-      break;
-    default:
-      return;
+  if (id == kPointTypeRow) {
+    if (!outline.SetPointTypeFromText(value, extra)) return;
+  } else if (id == kCornerTypeRow) {
+    if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
+  } else if (id == kCopingTypeRow) {
+    copingType = static_cast<int32_t>(ParseCInteger(value));
+  } else if (!kPatioFieldRows.Set(*this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void Patio::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (surfaceMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra) ||
-      baseMaterial.GetProp(id, value, extra))
+      baseMaterial.GetProp(id, value, extra) || kPatioFieldRows.Get(*this, id, value))
     return;
   PropExtra scratch;
   PropExtra& side = extra ? *extra : scratch;
-  switch (id) {
-    case kElevationRow:
-      value = FormatValue(elevation);
-      break;
-    case kHeightRow:
-      value = FormatValue(height);
-      break;
-    case kCopingLengthRow:
-      value = FormatValue(copingLength);
-      break;
-    case kCopingHeightRow:
-      value = FormatValue(copingHeight);
-      break;
-    case kCopingOverhangRow:
-      value = FormatValue(copingOverhang);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
-      break;
-    case kCornerTypeRow:
-      outline.GetPointDataText(kCornerSlot, value, side);
-      break;
-    case kConformRow:
-      value = conformToTerrain ? "1" : "0";
-      break;
-    case kDefaultBaseRow:
-      value = defaultBase ? "1" : "0";
-      break;
-    case kCopingTypeRow:
-      value = std::to_string(copingType);
-      break;
-    default:
-      break;
-  }
+  if (id == kPointTypeRow)
+    outline.GetPointTypeText(value, side);
+  else if (id == kCornerTypeRow)
+    outline.GetPointDataText(kCornerSlot, value, side);
+  else if (id == kCopingTypeRow)
+    value = std::to_string(copingType);
 }
 
 PropDlg* Patio::CreatePropDlg(const std::vector<Object*>& selection) {
