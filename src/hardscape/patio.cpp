@@ -19,6 +19,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/typetable.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -478,9 +479,7 @@ void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) 
 
 void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = surfaceMaterial.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(surfaceMaterial.perspective.TextureName());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/kindcreator.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "pools/poolslots.h"
@@ -269,9 +270,7 @@ void PoolDecking::CollectModels(std::vector<Model*>& models) { models.push_back(
 
 void PoolDecking::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = surfaceLook.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(surfaceLook.perspective.TextureName());
 }
 
 // ---- Accents ----------------------------------------------------------------------------
