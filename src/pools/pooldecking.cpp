@@ -12,6 +12,7 @@
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
+#include "pools/poolpartkit.h"
 #include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -34,11 +35,6 @@ float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallbac
   float value = fallback;
   if (!stream.ReadFloat(key, value) || !std::isfinite(value)) value = fallback;
   return value;
-}
-
-bool DeckReadFlagOr(PersistStream& stream, std::string_view key, bool fallback) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) ? value > 0 : fallback;
 }
 
 }  // namespace
@@ -127,13 +123,13 @@ void PoolDecking::Load(PersistStream& stream) {
   copingLength = DeckReadFloatOr(stream, "CopingLength", 9.0f);
   copingHeight = DeckReadFloatOr(stream, "CopingHeight", 0.0f);
   copingOverhang = DeckReadFloatOr(stream, "CopingOverhang", 0.0f);
-  singleTile = DeckReadFlagOr(stream, "SingleTile", true);
-  autoTrim = DeckReadFlagOr(stream, "AutoTrim", true);
+  singleTile = ReadPoolFlag(stream, "SingleTile", true);
+  autoTrim = ReadPoolFlag(stream, "AutoTrim", true);
   tileMaterial.Load(stream);
-  addTile = DeckReadFlagOr(stream, "AddTile", addTile);
+  addTile = ReadPoolFlag(stream, "AddTile", addTile);
   tileSize = DeckReadFloatOr(stream, "TileSize", 0.0f);
   if (version >= kVersion) {
-    defaultBase = DeckReadFlagOr(stream, "DefaultBase", true);
+    defaultBase = ReadPoolFlag(stream, "DefaultBase", true);
     baseMaterial.Load(stream);
   } else {
     // Older designs dressed the sides in the top material.
