@@ -127,7 +127,6 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
                                   GetResString(kOverhangText)));
 }
 
-
 // The coping type is not here: a whole number read as such, not clamped into int32_t.
 constexpr BoolFieldRow<Patio> kPatioFlagRows[] = {{Patio::kConformRow, &Patio::conformToTerrain},
                                                   {Patio::kDefaultBaseRow, &Patio::defaultBase}};
@@ -140,7 +139,8 @@ constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
 constexpr FieldRows<Patio> kPatioFieldRows{kPatioFlagRows, kPatioNumberRows, {}, {}};
 }  // namespace
 
-Patio::Patio(const ObjectRef& handle) : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
+Patio::Patio(const ObjectRef& handle)
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
   flags |= kPatioFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));

@@ -39,7 +39,8 @@ constexpr uint32_t kWaterPickBit = 0x8;
 
 }  // namespace
 
-Pool::Pool(const ObjectRef& handle) : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
+Pool::Pool(const ObjectRef& handle)
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   const std::string caption = GetResString(kMaterialCaptionText);

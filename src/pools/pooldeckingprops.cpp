@@ -108,7 +108,6 @@ void DeckAppendTileRows(std::vector<Prop>& props, bool single, float size) {
   props.push_back(DeckLength(PoolDecking::kTileSizeRow, size, 0, 2.0f, 12.0f, kDeckTileSizeText));
 }
 
-
 // The coping type is not here: it is held within the kinds there are.
 constexpr BoolFieldRow<PoolDecking> kDeckingFlagRows[] = {
     {PoolDecking::kAutoTrimRow, &PoolDecking::autoTrim},

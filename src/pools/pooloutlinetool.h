@@ -26,7 +26,9 @@ class AddPoolOutlineTool : public AddOutlineTool {
   bool FillFromPoints(Object& made, bool closed) override {
     auto* part = dynamic_cast<Kind*>(&made);
     if (!part) return false;
-    if constexpr (requires { part->InitFromPoints(points_, pointTypes_, closed, GetDefaultProps()); })
+    if constexpr (requires {
+                    part->InitFromPoints(points_, pointTypes_, closed, GetDefaultProps());
+                  })
       part->InitFromPoints(points_, pointTypes_, closed, GetDefaultProps());
     else
       part->InitFromPoints(points_, pointTypes_, GetDefaultProps());

@@ -104,14 +104,13 @@ std::string ToggleText(int32_t text) { return "#" + std::to_string(text); }
 // The pool's outline and its depth profile are never closed by a row.
 constexpr LineShapeRows kPoolShapeRows{-1, Pool::kPointTypeRow};
 constexpr LineShapeRows kDepthShapeRows{-1, Pool::kDepthPointTypeRow};
-constexpr BoolFieldRow<Pool> kPoolFlagRows[] = {
-    {Pool::kAddSteamRow, &Pool::addSteam},
-    {Pool::kOverlapTileRow, &Pool::useOverlapTile},
-    {Pool::kOverlapFinishRow, &Pool::useOverlapFinish},
-    {Pool::kNegEdgeUseWallRow, &Pool::negEdgeUseWall},
-    {Pool::kNegEdgeEntireRow, &Pool::negEdgeEntireSurf},
-    {Pool::kAddTileRow, &Pool::addTile},
-    {Pool::kSingleTileRow, &Pool::singleTile}};
+constexpr BoolFieldRow<Pool> kPoolFlagRows[] = {{Pool::kAddSteamRow, &Pool::addSteam},
+                                                {Pool::kOverlapTileRow, &Pool::useOverlapTile},
+                                                {Pool::kOverlapFinishRow, &Pool::useOverlapFinish},
+                                                {Pool::kNegEdgeUseWallRow, &Pool::negEdgeUseWall},
+                                                {Pool::kNegEdgeEntireRow, &Pool::negEdgeEntireSurf},
+                                                {Pool::kAddTileRow, &Pool::addTile},
+                                                {Pool::kSingleTileRow, &Pool::singleTile}};
 constexpr FloatFieldRow<Pool> kPoolNumberRows[] = {
     {Pool::kHeightRow, &Pool::height},
     {Pool::kWallWidthRow, &Pool::wallWidth},
@@ -328,7 +327,8 @@ void Pool::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (const PointRowSet set = SetLineShapeRow(kPoolShapeRows, outline, id, value, extra);
       set != PointRowSet::kOtherRow) {
     if (set == PointRowSet::kUnchanged) return;
-  } else if (const PointRowSet depth = SetLineShapeRow(kDepthShapeRows, depthShape, id, value, extra);
+  } else if (const PointRowSet depth =
+                 SetLineShapeRow(kDepthShapeRows, depthShape, id, value, extra);
              depth != PointRowSet::kOtherRow) {
     if (depth == PointRowSet::kUnchanged) return;
   } else if (id == kDepthRow) {

@@ -5,8 +5,9 @@
 namespace caldrix {
 
 AddPoolTool::AddPoolTool(int toolIndex)
-    : AddPoolOutlineTool(toolIndex,
-                      {kCommandText, kCursorEntry, kPickMask, Pool::TypeId, Pool::kPointTypeRow, kMinPoints, 2},
-                      kHelpTopic) {}
+    : AddPoolOutlineTool(
+          toolIndex,
+          {kCommandText, kCursorEntry, kPickMask, Pool::TypeId, Pool::kPointTypeRow, kMinPoints, 2},
+          kHelpTopic) {}
 
 }  // namespace caldrix

@@ -64,8 +64,8 @@ constexpr FloatFieldRow<PoolWall> kPoolWallNumberRows[] = {
     {PoolWall::kTileSizeRow, &PoolWall::tileSize}};
 constexpr IntFieldRow<PoolWall> kPoolWallWholeRows[] = {
     {PoolWall::kCopingTypeRow, &PoolWall::copingType}};
-constexpr FieldRows<PoolWall> kPoolWallFieldRows{kPoolWallFlagRows, kPoolWallNumberRows,
-                                                 kPoolWallWholeRows, {}};
+constexpr FieldRows<PoolWall> kPoolWallFieldRows{
+    kPoolWallFlagRows, kPoolWallNumberRows, kPoolWallWholeRows, {}};
 
 Prop WallRowGroup(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", kWallRowGroupName);

@@ -5,8 +5,9 @@
 namespace caldrix {
 
 AddPoolWallTool::AddPoolWallTool(int toolIndex)
-    : AddPoolOutlineTool(toolIndex,
-                      {kCommandText, kCursorEntry, 0, PoolWall::TypeId, PoolWall::kPointTypeRow, kMinPoints, 2},
-                      kHelpTopic) {}
+    : AddPoolOutlineTool(
+          toolIndex,
+          {kCommandText, kCursorEntry, 0, PoolWall::TypeId, PoolWall::kPointTypeRow, kMinPoints, 2},
+          kHelpTopic) {}
 
 }  // namespace caldrix

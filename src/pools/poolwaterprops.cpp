@@ -56,10 +56,10 @@ float WaterRowPlanLength(const Polyline& line) {
   return GetPolylineLengthXZ(line.points.data(), static_cast<int>(line.points.size()), true);
 }
 
-
 // The water's outline is always closed.
 constexpr LineShapeRows kWaterShapeRows{-1, PoolWater::kPointTypeRow};
-constexpr BoolFieldRow<PoolWater> kWaterFlagRows[] = {{PoolWater::kAddSteamRow, &PoolWater::addSteam}};
+constexpr BoolFieldRow<PoolWater> kWaterFlagRows[] = {
+    {PoolWater::kAddSteamRow, &PoolWater::addSteam}};
 constexpr FloatFieldRow<PoolWater> kWaterNumberRows[] = {
     {PoolWater::kElevationRow, &PoolWater::elevation}};
 constexpr FieldRows<PoolWater> kWaterFieldRows{kWaterFlagRows, kWaterNumberRows, {}, {}};

@@ -6,7 +6,8 @@ namespace caldrix {
 
 AddPoolWaterTool::AddPoolWaterTool(int toolIndex)
     : AddPoolOutlineTool(toolIndex,
-                      {kCommandText, kCursorEntry, kPickMask, PoolWater::TypeId, PoolWater::kPointTypeRow, kMinPoints, 2},
-                      kHelpTopic) {}
+                         {kCommandText, kCursorEntry, kPickMask, PoolWater::TypeId,
+                          PoolWater::kPointTypeRow, kMinPoints, 2},
+                         kHelpTopic) {}
 
 }  // namespace caldrix

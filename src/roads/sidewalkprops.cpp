@@ -71,13 +71,15 @@ void DressOutlineStyleRow(std::vector<Prop>& props) {
 }
 
 constexpr LineShapeRows kWalkShapeRows{Sidewalk::kClosedRow, Sidewalk::kPointTypeRow};
-constexpr BoolFieldRow<Sidewalk> kWalkFlagRows[] = {{Sidewalk::kSwitchSidesRow, &Sidewalk::switchSides}};
+constexpr BoolFieldRow<Sidewalk> kWalkFlagRows[] = {
+    {Sidewalk::kSwitchSidesRow, &Sidewalk::switchSides}};
 constexpr FloatFieldRow<Sidewalk> kWalkNumberRows[] = {
     {Sidewalk::kWidthRow, &Sidewalk::width},
     {Sidewalk::kHeightRow, &Sidewalk::height},
     {Sidewalk::kSlabLengthRow, &Sidewalk::slabLength},
     {Sidewalk::kCurbWidthRow, &Sidewalk::curbWidth}};
-constexpr IntFieldRow<Sidewalk> kWalkWholeRows[] = {{Sidewalk::kJointTypeRow, &Sidewalk::jointType}};
+constexpr IntFieldRow<Sidewalk> kWalkWholeRows[] = {
+    {Sidewalk::kJointTypeRow, &Sidewalk::jointType}};
 constexpr FieldRows<Sidewalk> kWalkFieldRows{kWalkFlagRows, kWalkNumberRows, kWalkWholeRows, {}};
 
 // The rows after the materials, shared by the template and the object's list.

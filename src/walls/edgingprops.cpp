@@ -45,9 +45,9 @@ Prop EdgingHeightRow(float value) {
                          GetResString(kEdgingHeightText), Edging::kMinPointHeight, 36.0f);
 }
 
-
 constexpr LineShapeRows kEdgingShapeRows{Edging::kClosedRow, Edging::kPointTypeRow};
-constexpr BoolFieldRow<Edging> kEdgingFlagRows[] = {{Edging::kSwitchSidesRow, &Edging::switchSides}};
+constexpr BoolFieldRow<Edging> kEdgingFlagRows[] = {
+    {Edging::kSwitchSidesRow, &Edging::switchSides}};
 constexpr FloatFieldRow<Edging> kEdgingNumberRows[] = {{Edging::kWidthRow, &Edging::width}};
 constexpr FieldRows<Edging> kEdgingFieldRows{kEdgingFlagRows, kEdgingNumberRows, {}, {}};
 

@@ -53,7 +53,6 @@ void AddTemplateSlot(std::vector<Prop>& props, const GuardrailSlotDefaults& slot
                   GetResString(slot.listName), props, Guardrail::TypeId, 2);
 }
 
-
 // A guardrail is never closed.
 constexpr LineShapeRows kRailShapeRows{-1, Guardrail::kPointTypeRow};
 constexpr BoolFieldRow<Guardrail> kRailFlagRows[] = {

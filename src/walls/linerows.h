@@ -21,7 +21,8 @@ int32_t LineRowWholeNumber(float number);
 // Row `id` of a kind drawn as a line set from `value` when one of `rows`' tables holds it,
 // parsed as these kinds always parse their rows (unlike `FieldRows::Set`): the number is
 // `LineRowNumber(value)`, a flag is on for a number above 0 ("0.5" too), a number row takes it
-// within the row's bounds and a whole-number row its whole part. Read the rows back with `FieldRows::Get`.
+// within the row's bounds and a whole-number row its whole part. Read the rows back with
+// `FieldRows::Get`.
 template <class Kind>
 bool SetLineFieldRow(const FieldRows<Kind>& rows, Kind& object, int32_t id,
                      const std::string& value) {

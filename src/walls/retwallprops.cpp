@@ -77,8 +77,8 @@ constexpr FloatFieldRow<RetWall> kRetWallNumberRows[] = {
     {RetWall::kCutTaperRow, &RetWall::cutTaper}};
 constexpr IntFieldRow<RetWall> kRetWallWholeRows[] = {
     {RetWall::kCopingTypeRow, &RetWall::copingType}};
-constexpr FieldRows<RetWall> kRetWallFieldRows{kRetWallFlagRows, kRetWallNumberRows,
-                                               kRetWallWholeRows, {}};
+constexpr FieldRows<RetWall> kRetWallFieldRows{
+    kRetWallFlagRows, kRetWallNumberRows, kRetWallWholeRows, {}};
 
 Prop Group(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "RetWall");

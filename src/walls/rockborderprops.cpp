@@ -43,9 +43,9 @@ Prop BorderSizeRow(float value) {
                          RockBorder::kMaxSize, GetResString(kBorderSizeText));
 }
 
-
 constexpr LineShapeRows kBorderShapeRows{RockBorder::kClosedRow, RockBorder::kPointTypeRow};
-constexpr BoolFieldRow<RockBorder> kBorderFlagRows[] = {{RockBorder::kSmoothRow, &RockBorder::smooth}};
+constexpr BoolFieldRow<RockBorder> kBorderFlagRows[] = {
+    {RockBorder::kSmoothRow, &RockBorder::smooth}};
 constexpr FloatFieldRow<RockBorder> kBorderNumberRows[] = {
     {RockBorder::kElevationRow, &RockBorder::elevation, -RockBorder::kMaxElevation,
      RockBorder::kMaxElevation},

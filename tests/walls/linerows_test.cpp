@@ -78,8 +78,8 @@ constexpr BoolFieldRow<LineRowsTestKind> kLineRowsTestFlags[] = {{1, &LineRowsTe
 constexpr FloatFieldRow<LineRowsTestKind> kLineRowsTestNumbers[] = {
     {2, &LineRowsTestKind::number}, {3, &LineRowsTestKind::bounded, -10.0f, 10.0f}};
 constexpr IntFieldRow<LineRowsTestKind> kLineRowsTestWholes[] = {{4, &LineRowsTestKind::whole}};
-constexpr FieldRows<LineRowsTestKind> kLineRowsTestFields{kLineRowsTestFlags, kLineRowsTestNumbers,
-                                                          kLineRowsTestWholes, {}};
+constexpr FieldRows<LineRowsTestKind> kLineRowsTestFields{
+    kLineRowsTestFlags, kLineRowsTestNumbers, kLineRowsTestWholes, {}};
 
 // The line kinds' own parsing: any number above 0 is on, text that is no finite number is 0
 // (not the old value, as FieldRows::Set keeps it), whole rows take the whole part, in range.
@@ -89,11 +89,11 @@ TEST(LineFieldRowTest, ParsesAsTheLineKindsDo) {
     const char* value;
     const char* read;
   };
-  for (const Case& c : {Case{1, "0.5", "1"}, Case{1, "0", "0"}, Case{1, "-2", "0"},
-                        Case{2, "12.25", "12.250000"}, Case{2, "abc", "0.000000"},
-                        Case{2, "inf", "0.000000"}, Case{3, "25", "10.000000"},
-                        Case{3, "-25", "-10.000000"}, Case{4, "2.9", "2"}, Case{4, "-1.5", "-1"},
-                        Case{4, "1e12", "2147483647"}, Case{4, "-1e12", "-2147483648"}}) {
+  for (const Case& c :
+       {Case{1, "0.5", "1"}, Case{1, "0", "0"}, Case{1, "-2", "0"}, Case{2, "12.25", "12.250000"},
+        Case{2, "abc", "0.000000"}, Case{2, "inf", "0.000000"}, Case{3, "25", "10.000000"},
+        Case{3, "-25", "-10.000000"}, Case{4, "2.9", "2"}, Case{4, "-1.5", "-1"},
+        Case{4, "1e12", "2147483647"}, Case{4, "-1e12", "-2147483648"}}) {
     SCOPED_TRACE(std::string(c.value));
     LineRowsTestKind kind;
     kind.flag = true;
