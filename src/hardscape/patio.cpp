@@ -14,6 +14,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
@@ -431,26 +432,8 @@ void Patio::Draw() {
 void Patio::DrawSorted() { model_->DrawSorted(this); }
 
 void Patio::DrawPlanView() {
-  PlanMeshFill top;
-  PlanMeshFill border;
-  const bool topFill = surfaceMaterial.GetPlanFill(top);
-  // A seamless border wears the top material, in plan as in 3D.
-  const bool borderFill = copingType == kCopingSeamless ? surfaceMaterial.GetPlanFill(border)
-                                                        : borderMaterial.GetPlanFill(border);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-  for (const Mesh* mesh : meshes) {
-    const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
-    const PlanMeshFill* fill = nullptr;
-    if (kind == kTopKind) {
-      fill = topFill ? &top : nullptr;
-    } else if (kind == kBorderKind || kind == kRoughBorderKind) {
-      fill = borderFill ? &border : nullptr;
-    } else {
-      continue;  // the body and the bottom lie under the top
-    }
-    DrawPlanMesh(*mesh, this, fill, Matrix::Identity, -topHeight);
-  }
+  DrawSlabPlanFill(*this, *model_, surfaceMaterial, borderMaterial, copingType == kCopingSeamless,
+                   kTopKind, {kBorderKind, kRoughBorderKind}, topHeight);
 }
 
 // ---- Accents ----------------------------------------------------------------------------

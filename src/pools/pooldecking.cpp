@@ -8,6 +8,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/kindcreator.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -214,22 +215,9 @@ void PoolDecking::DrawMeasurement() {
 }
 
 void PoolDecking::DrawPlanView() {
-  PlanMeshFill top;
-  PlanMeshFill coping;
-  const bool topFill = surfaceLook.GetPlanFill(top);
   // Seamless coping wears the top's look, in plan as in 3D.
-  const bool copingFill = copingType == kCopingSeamless ? surfaceLook.GetPlanFill(coping)
-                                                        : copingLook.GetPlanFill(coping);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-  for (const Mesh* mesh : meshes) {
-    const int32_t tag = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
-    if (tag == kSurfaceTag) {
-      DrawPlanMesh(*mesh, this, topFill ? &top : nullptr, Matrix::Identity, -topHeight);
-    } else if (tag == kCopingTag) {
-      DrawPlanMesh(*mesh, this, copingFill ? &coping : nullptr, Matrix::Identity, -topHeight);
-    }
-  }
+  DrawSlabPlanFill(*this, *model_, surfaceLook, copingLook, copingType == kCopingSeamless,
+                   kSurfaceTag, {kCopingTag}, topHeight);
   const float depth = -(topHeight + 1.0f);
   if (footprintLine) footprintLine->Draw(surfaceLook.planLineStyle, depth);
   if (copingLine && copingType != kCopingNone) copingLine->Draw(copingLook.planLineStyle, depth);

@@ -12,6 +12,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"

@@ -1,11 +1,9 @@
 #include "walls/modelline.h"
 
 #include "foundation/math/pickrecord.h"
-#include "materials/viewmaterial.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
 #include "view/outlinedrawing.h"
 
 namespace caldrix {
@@ -44,16 +42,6 @@ Box3 ModelLine::GetBox3() {
 void ModelLine::SetXform(const Matrix& xform) {
   outline.matrix = xform;
   MarkDirty(kDirtyFull);
-}
-
-bool DrawModelPlanFill(Object& object, Model& model, const ViewMaterial& look, float topHeight) {
-  PlanMeshFill fill;
-  const bool custom = look.GetPlanFill(fill);
-  std::vector<Mesh*> meshes;
-  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (const Mesh* mesh : meshes)
-    DrawPlanMesh(*mesh, &object, custom ? &fill : nullptr, Matrix::Identity, -topHeight);
-  return custom;
 }
 
 }  // namespace caldrix

@@ -12,7 +12,6 @@
 namespace caldrix {
 
 class Model;
-class ViewMaterial;
 
 // A kind drawn as a line whose look is one model it builds (edgings, rock borders,
 // guardrails): the drawn line, placed by its matrix, and the model with its drawing passes,
@@ -46,9 +45,5 @@ class ModelLine : public Object {
  protected:
   std::unique_ptr<Model> model_;
 };
-
-// Draws every mesh of `model` in the plan pass at `topHeight` in `look`'s plan fill, or in
-// the meshes' own 3D materials while `look` has none; true when it has one.
-bool DrawModelPlanFill(Object& object, Model& model, const ViewMaterial& look, float topHeight);
 
 }  // namespace caldrix

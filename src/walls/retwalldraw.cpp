@@ -8,6 +8,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/sceneservices.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
@@ -18,7 +19,6 @@
 #include "scene/scene.h"
 #include "view/outlinedrawing.h"
 #include "walls/exposedface.h"
-#include "walls/modelline.h"
 #include "walls/retwall.h"
 
 namespace caldrix {
