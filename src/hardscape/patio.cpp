@@ -19,6 +19,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "outline/shaperows.h"
 #include "objects/typetable.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -138,6 +139,8 @@ constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
     {Patio::kCopingHeightRow, &Patio::copingHeight},
     {Patio::kCopingOverhangRow, &Patio::copingOverhang}};
 constexpr FieldRows<Patio> kPatioFieldRows{kPatioFlagRows, kPatioNumberRows, {}, {}};
+// The curve type and corner kind of the selected points; no height row.
+constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerTypeRow, -1, Patio::kCornerSlot, -1};
 }  // namespace
 
 Patio::Patio(const ObjectRef& handle)
@@ -240,10 +243,9 @@ void Patio::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  if (id == kPointTypeRow) {
-    if (!outline.SetPointTypeFromText(value, extra)) return;
-  } else if (id == kCornerTypeRow) {
-    if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
+  if (const PointRowSet set = SetWallPointRow(kPatioPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
   } else if (id == kCopingTypeRow) {
     copingType = static_cast<int32_t>(ParseCInteger(value));
   } else if (!kPatioFieldRows.Set(*this, id, value)) {
@@ -254,16 +256,10 @@ void Patio::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 
 void Patio::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (surfaceMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra) ||
-      baseMaterial.GetProp(id, value, extra) || kPatioFieldRows.Get(*this, id, value))
+      baseMaterial.GetProp(id, value, extra) || kPatioFieldRows.Get(*this, id, value) ||
+      GetWallPointRow(kPatioPointRows, outline, id, value, extra))
     return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  if (id == kPointTypeRow)
-    outline.GetPointTypeText(value, side);
-  else if (id == kCornerTypeRow)
-    outline.GetPointDataText(kCornerSlot, value, side);
-  else if (id == kCopingTypeRow)
-    value = std::to_string(copingType);
+  if (id == kCopingTypeRow) value = std::to_string(copingType);
 }
 
 PropDlg* Patio::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -10,6 +10,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "outline/shaperows.h"
 #include "pools/pooldecking.h"
 #include "pools/pooldeckingpage.h"
 
@@ -123,6 +124,8 @@ constexpr FloatFieldRow<PoolDecking> kDeckingNumberRows[] = {
     {PoolDecking::kCopingOverhangRow, &PoolDecking::copingOverhang},
     {PoolDecking::kTileSizeRow, &PoolDecking::tileSize}};
 constexpr FieldRows<PoolDecking> kDeckingFieldRows{kDeckingFlagRows, kDeckingNumberRows, {}, {}};
+// The curve type and corner kind of the selected points; no height row.
+constexpr WallPointRows kDeckingPointRows{PoolDecking::kPointTypeRow, PoolDecking::kCornerTypeRow, -1, PoolDecking::kCornerSlot, -1};
 }  // namespace
 
 void PoolDecking::BuildPropTemplate() {
@@ -194,10 +197,9 @@ void PoolDecking::SetProp(int32_t id, const std::string& value, PropExtra* extra
     MarkDirty(kDirtyFull);
     return;
   }
-  if (id == kPointTypeRow) {
-    if (!outline.SetPointTypeFromText(value, extra)) return;
-  } else if (id == kCornerTypeRow) {
-    if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
+  if (const PointRowSet set = SetWallPointRow(kDeckingPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
   } else if (id == kCopingTypeRow) {
     copingType = std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, kCopingRoughCut);
   } else if (!kDeckingFieldRows.Set(*this, id, value)) {
@@ -209,16 +211,10 @@ void PoolDecking::SetProp(int32_t id, const std::string& value, PropExtra* extra
 void PoolDecking::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (surfaceLook.GetProp(id, value, extra) || copingLook.GetProp(id, value, extra) ||
       tileMaterial.GetProp(id, value, extra) || baseMaterial.GetProp(id, value, extra) ||
-      kDeckingFieldRows.Get(*this, id, value))
+      kDeckingFieldRows.Get(*this, id, value) ||
+      GetWallPointRow(kDeckingPointRows, outline, id, value, extra))
     return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  if (id == kPointTypeRow)
-    outline.GetPointTypeText(value, side);
-  else if (id == kCornerTypeRow)
-    outline.GetPointDataText(kCornerSlot, value, side);
-  else if (id == kCopingTypeRow)
-    value = std::to_string(copingType);
+  if (id == kCopingTypeRow) value = std::to_string(copingType);
 }
 
 PropDlg* PoolDecking::CreatePropDlg(const std::vector<Object*>& selection) {
