@@ -14,10 +14,14 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/controlcreator.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "outline/shaperows.h"
 #include "objects/typetable.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -111,8 +115,6 @@ float ReadNumber(const std::string& text, float fallback) {
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
-std::string FormatValue(float value) { return FormatFixed(value, 6); }
-
 // The rows from the border type on, for a patio or the settings of new ones.
 void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, float height,
                       float overhang) {
@@ -127,9 +129,22 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
                                   GetResString(kOverhangText)));
 }
 
+// The coping type is not here: a whole number read as such, not clamped into int32_t.
+constexpr BoolFieldRow<Patio> kPatioFlagRows[] = {{Patio::kConformRow, &Patio::conformToTerrain},
+                                                  {Patio::kDefaultBaseRow, &Patio::defaultBase}};
+constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
+    {Patio::kElevationRow, &Patio::elevation, -kMaxElevation, kMaxElevation},
+    {Patio::kHeightRow, &Patio::height},
+    {Patio::kCopingLengthRow, &Patio::copingLength},
+    {Patio::kCopingHeightRow, &Patio::copingHeight},
+    {Patio::kCopingOverhangRow, &Patio::copingOverhang}};
+constexpr FieldRows<Patio> kPatioFieldRows{kPatioFlagRows, kPatioNumberRows, {}, {}};
+// The curve type and corner kind of the selected points; no height row.
+constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerTypeRow, -1, Patio::kCornerSlot, -1};
 }  // namespace
 
-Patio::Patio(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("patio")) {
+Patio::Patio(const ObjectRef& handle)
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
   flags |= kPatioFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
@@ -228,83 +243,23 @@ void Patio::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  switch (id) {
-    case kElevationRow:
-      elevation = std::clamp(ReadNumber(value, elevation), -kMaxElevation, kMaxElevation);
-      break;
-    case kHeightRow:
-      height = ReadNumber(value, height);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kCornerTypeRow:
-      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
-      break;
-    case kConformRow:
-      conformToTerrain = ParseCInteger(value) > 0;
-      break;
-    case kDefaultBaseRow:
-      defaultBase = ParseCInteger(value) > 0;
-      break;
-    case kCopingTypeRow:
-      copingType = static_cast<int32_t>(ParseCInteger(value));
-      break;
-    case kCopingLengthRow:
-      copingLength = ReadNumber(value, copingLength);
-      break;
-    case kCopingHeightRow:
-      copingHeight = ReadNumber(value, copingHeight);
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = ReadNumber(value, copingOverhang);
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetWallPointRow(kPatioPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kCopingTypeRow) {
+    copingType = static_cast<int32_t>(ParseCInteger(value));
+  } else if (!kPatioFieldRows.Set(*this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void Patio::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (surfaceMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra) ||
-      baseMaterial.GetProp(id, value, extra))
+      baseMaterial.GetProp(id, value, extra) || kPatioFieldRows.Get(*this, id, value) ||
+      GetWallPointRow(kPatioPointRows, outline, id, value, extra))
     return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  switch (id) {
-    case kElevationRow:
-      value = FormatValue(elevation);
-      break;
-    case kHeightRow:
-      value = FormatValue(height);
-      break;
-    case kCopingLengthRow:
-      value = FormatValue(copingLength);
-      break;
-    case kCopingHeightRow:
-      value = FormatValue(copingHeight);
-      break;
-    case kCopingOverhangRow:
-      value = FormatValue(copingOverhang);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
-      break;
-    case kCornerTypeRow:
-      outline.GetPointDataText(kCornerSlot, value, side);
-      break;
-    case kConformRow:
-      value = conformToTerrain ? "1" : "0";
-      break;
-    case kDefaultBaseRow:
-      value = defaultBase ? "1" : "0";
-      break;
-    case kCopingTypeRow:
-      value = std::to_string(copingType);
-      break;
-    default:
-      break;
-  }
+  if (id == kCopingTypeRow) value = std::to_string(copingType);
 }
 
 PropDlg* Patio::CreatePropDlg(const std::vector<Object*>& selection) {
@@ -473,44 +428,15 @@ void Patio::Draw() {
 void Patio::DrawSorted() { model_->DrawSorted(this); }
 
 void Patio::DrawPlanView() {
-  PlanMeshFill top;
-  PlanMeshFill border;
-  const bool topFill = surfaceMaterial.GetPlanFill(top);
-  // A seamless border wears the top material, in plan as in 3D.
-  const bool borderFill = copingType == kCopingSeamless ? surfaceMaterial.GetPlanFill(border)
-                                                        : borderMaterial.GetPlanFill(border);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-  for (const Mesh* mesh : meshes) {
-    const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
-    const PlanMeshFill* fill = nullptr;
-    if (kind == kTopKind) {
-      fill = topFill ? &top : nullptr;
-    } else if (kind == kBorderKind || kind == kRoughBorderKind) {
-      fill = borderFill ? &border : nullptr;
-    } else {
-      continue;  // the body and the bottom lie under the top
-    }
-    DrawPlanMesh(*mesh, this, fill, Matrix::Identity, -topHeight);
-  }
+  DrawSlabPlanFill(*this, *model_, surfaceMaterial, borderMaterial, copingType == kCopingSeamless,
+                   kTopKind, {kBorderKind, kRoughBorderKind}, topHeight);
 }
 
 // ---- Accents ----------------------------------------------------------------------------
 
 bool Patio::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, kTopKind);
-  info.surface = &accentSurface_;
-  info.height = topHeight;
-  return true;
+  return DescribeAccentSurface(info, *model_, kTopKind, topHeight);
 }
-
-void Patio::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void Patio::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void Patio::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 
@@ -532,9 +458,7 @@ void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) 
 
 void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = surfaceMaterial.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(surfaceMaterial.perspective.TextureName());
 }
 
 namespace {

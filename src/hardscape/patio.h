@@ -25,7 +25,7 @@ class WideLine;
 // lowest ground under it, a slab body of a given thickness, an optional border (coping) along
 // chosen edges, sides and a bottom when it floats, or a slab that follows the terrain. Its
 // meshes live in a model the patio owns. UI thread only.
-class Patio : public Object {
+class Patio : public SurfaceAccentHost<Object> {
  public:
   static constexpr int32_t TypeId = kPatioTypeId;
   static constexpr int32_t kVersion = 303;
@@ -110,10 +110,6 @@ class Patio : public Object {
   void AddToMaterialList(MaterialList& list) override;
   // Accents lie on the top's triangles (kind 33).
   bool GetAccentSurface(AccentSurfaceInfo& info) override;
-  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
-  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
-  void DetachAccent(Object* accent) override;
-  bool HasAccents() override { return !accents_.Empty(); }
   int32_t GetObjectCount() override { return 1; }
   Shape* GetShape() override { return &outline; }
   Box3 GetBox3() override;
@@ -172,8 +168,6 @@ class Patio : public Object {
 
   std::unique_ptr<Model> model_;
   // The top as accents see it, made on the first request after each rebuild.
-  HostSurface accentSurface_;
-  AccentRefList accents_;
 };
 
 ControlCreator& GetCreatorPatio();

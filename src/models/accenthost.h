@@ -7,6 +7,7 @@
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/math/plane.h"
 #include "mesh/mesh.h"
+#include "objects/object.h"
 #include "persist/objectref.h"
 
 namespace caldrix {
@@ -14,7 +15,6 @@ namespace caldrix {
 class Bsp2D;
 class MeshBuilder;
 class Model;
-class Object;
 class PickRecord;
 class ViewMaterial;
 
@@ -110,5 +110,37 @@ class AccentRefList {
 
 // The accent an entry names, when it is live and an accent; null otherwise.
 Object* ResolveAccent(const ObjectRef& ref);
+
+// A host whose accents lie on the triangles of one material type of its model (pools, pool
+// decking, patios): it keeps the accents it carries and the surface they lie on. The kind's
+// GetAccentSurface answers with DescribeAccentSurface; a rebuild of its model clears the
+// surface, and the next accent that asks builds it again.
+template <class Base>
+class SurfaceAccentHost : public Base {
+ public:
+  using Base::Base;
+
+  void AttachAccent(std::unique_ptr<AccentRef>& entry) override {
+    accents_.Insert(std::move(entry));
+  }
+  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override {
+    accents_.FindAll(accent, out);
+  }
+  void DetachAccent(Object* accent) override { accents_.Remove(accent); }
+  bool HasAccents() override { return !accents_.Empty(); }
+
+ protected:
+  // `info` names the triangles of `model`'s meshes of `materialType`, lying at `height`.
+  bool DescribeAccentSurface(AccentSurfaceInfo& info, Model& model, int32_t materialType,
+                             float height) {
+    if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(model, materialType);
+    info.surface = &accentSurface_;
+    info.height = height;
+    return true;
+  }
+
+  HostSurface accentSurface_;
+  AccentRefList accents_;
+};
 
 }  // namespace caldrix

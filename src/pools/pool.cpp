@@ -18,6 +18,7 @@
 #include "outline/bsp2d.h"
 #include "persist/persiststream.h"
 #include "pools/poolmeasure.h"
+#include "pools/poolpartkit.h"
 #include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -36,33 +37,10 @@ constexpr float kNewDepth = 36.0f;
 constexpr uint32_t kPoolFlags = 0x2105400u;
 constexpr uint32_t kWaterPickBit = 0x8;
 
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
-
-bool ReadFlag(PersistStream& stream, std::string_view key, bool fallback) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) ? value > 0 : fallback;
-}
-
-float ReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
-  float value = fallback;
-  if (!stream.ReadFloat(key, value)) value = fallback;
-  return value;
-}
-
-int32_t ReadIntOr(PersistStream& stream, std::string_view key, int32_t fallback) {
-  int32_t value = fallback;
-  if (!stream.ReadInt(key, value)) value = fallback;
-  return value;
-}
-
-// The file keeps the colour as 0x00RRGGBB (red in the third byte); memory has red lowest.
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
-
 }  // namespace
 
-Pool::Pool(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("Pool")) {
+Pool::Pool(const ObjectRef& handle)
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   const std::string caption = GetResString(kMaterialCaptionText);
@@ -149,13 +127,13 @@ void Pool::ResetDepthShape(float depth) {
 // A design may hold any number: the pool keeps within the rows' limits, so that it builds in
 // reasonable time and its meshes stay finite.
 void Pool::ClampValues() {
-  height = std::clamp(Finite(height, 0.0f), 0.0f, kMaxHeight);
-  wallWidth = std::clamp(Finite(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
-  copingHeight = std::clamp(Finite(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
-  copingOverhang = std::clamp(Finite(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
-  tileSize = std::clamp(Finite(tileSize, 0.0f), 0.0f, kMaxTileSize);
-  glassHeight = std::clamp(Finite(glassHeight, 36.0f), 0.0f, kMaxDepth);
-  glassThickness = std::clamp(Finite(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
+  height = std::clamp(FinitePoolValue(height, 0.0f), 0.0f, kMaxHeight);
+  wallWidth = std::clamp(FinitePoolValue(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
+  copingHeight = std::clamp(FinitePoolValue(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
+  copingOverhang = std::clamp(FinitePoolValue(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
+  tileSize = std::clamp(FinitePoolValue(tileSize, 0.0f), 0.0f, kMaxTileSize);
+  glassHeight = std::clamp(FinitePoolValue(glassHeight, 36.0f), 0.0f, kMaxDepth);
+  glassThickness = std::clamp(FinitePoolValue(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
   if (copingType < 0 || copingType > 4) copingType = 0;
   waterEffect = std::clamp(waterEffect, 0, kMaxWaterEffect);
   negEdgeWater = std::clamp(negEdgeWater, 0, 3);
@@ -163,13 +141,13 @@ void Pool::ClampValues() {
   for (size_t c = 0; c < depthShape.curves.size(); ++c) {
     for (CurvePoint& point : depthShape.curves[c]->points) {
       float& depth = point.data[kDepthSlot];
-      depth = std::clamp(Finite(depth, kNewDepth), 0.0f, kMaxDepth);
+      depth = std::clamp(FinitePoolValue(depth, kNewDepth), 0.0f, kMaxDepth);
     }
   }
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& kind = point.data[kEdgeKindSlot];
-      kind = std::clamp(std::round(Finite(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
+      kind = std::clamp(std::round(FinitePoolValue(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
     }
   }
 }
@@ -185,7 +163,7 @@ void Pool::Save(PersistStream& stream) {
   stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
   stream.WriteInt("AddTile", addTile ? 1 : 0);
   stream.WriteFloat("TileSize", tileSize);
-  stream.WriteUInt("WaterColor", SwapRedBlue(waterColor));
+  stream.WriteUInt("WaterColor", SwapPoolColorBytes(waterColor));
   depthShape.SaveCurves(stream);
   outline.SaveCurves(stream);
   wallMaterial.Save(stream);
@@ -217,31 +195,31 @@ void Pool::Load(PersistStream& stream) {
   tileMaterial.Load(stream);
   uint32_t copingValue = 0;
   copingType = stream.ReadUInt("CopingType", copingValue) ? static_cast<int32_t>(copingValue) : 0;
-  addTile = ReadFlag(stream, "AddTile", addTile);
-  tileSize = ReadFloatOr(stream, "TileSize", 0.0f);
+  addTile = ReadPoolFlag(stream, "AddTile", addTile);
+  tileSize = ReadPoolFloat(stream, "TileSize", 0.0f);
   uint32_t color = 0;
-  waterColor = stream.ReadUInt("WaterColor", color) ? SwapRedBlue(color) : 0u;
+  waterColor = stream.ReadUInt("WaterColor", color) ? SwapPoolColorBytes(color) : 0u;
   depthShape.curves.Clear();
   depthShape.LoadCurves(stream);
   outline.curves.Clear();
   outline.LoadCurves(stream);
   wallMaterial.Load(stream);
-  height = ReadFloatOr(stream, "Height", 0.0f);
-  negEdgeWater = ReadIntOr(stream, "NegEdgeWater", 1);
-  wallWidth = ReadFloatOr(stream, "WallWidth", 9.0f);
-  waterEffect = ReadIntOr(stream, "WaterEffect", 0);
-  negEdgeUseWall = ReadFlag(stream, "NegEdgeUseWall", negEdgeUseWall);
-  negEdgeEntireSurf = ReadFlag(stream, "NegEdgeEntireSurf", negEdgeEntireSurf);
+  height = ReadPoolFloat(stream, "Height", 0.0f);
+  negEdgeWater = ReadPoolInt(stream, "NegEdgeWater", 1);
+  wallWidth = ReadPoolFloat(stream, "WallWidth", 9.0f);
+  waterEffect = ReadPoolInt(stream, "WaterEffect", 0);
+  negEdgeUseWall = ReadPoolFlag(stream, "NegEdgeUseWall", negEdgeUseWall);
+  negEdgeEntireSurf = ReadPoolFlag(stream, "NegEdgeEntireSurf", negEdgeEntireSurf);
   negEdgeMaterial.Load(stream);
-  copingHeight = ReadFloatOr(stream, "CopingHeight", 2.0f);
-  copingOverhang = ReadFloatOr(stream, "CopingOverhang", 0.0f);
-  singleTile = ReadFlag(stream, "SingleTile", true);
-  addSteam = ReadFlag(stream, "AddSteam", false);
-  glassHeight = ReadFloatOr(stream, "GlassHeight", glassHeight);
-  glassThickness = ReadFloatOr(stream, "GlassThickness", glassThickness);
-  numTiers = ReadIntOr(stream, "NumTiers", 1);
-  useOverlapTile = ReadFlag(stream, "UseOverlapTile", false);
-  useOverlapFinish = ReadFlag(stream, "UseOverlapFinish", false);
+  copingHeight = ReadPoolFloat(stream, "CopingHeight", 2.0f);
+  copingOverhang = ReadPoolFloat(stream, "CopingOverhang", 0.0f);
+  singleTile = ReadPoolFlag(stream, "SingleTile", true);
+  addSteam = ReadPoolFlag(stream, "AddSteam", false);
+  glassHeight = ReadPoolFloat(stream, "GlassHeight", glassHeight);
+  glassThickness = ReadPoolFloat(stream, "GlassThickness", glassThickness);
+  numTiers = ReadPoolInt(stream, "NumTiers", 1);
+  useOverlapTile = ReadPoolFlag(stream, "UseOverlapTile", false);
+  useOverlapFinish = ReadPoolFlag(stream, "UseOverlapFinish", false);
   ClampValues();
   MarkDirty(kDirtyFull);
 }
@@ -387,19 +365,8 @@ void Pool::Pick(PickRecord& pick) {
 // ---- Accents ----------------------------------------------------------------------------
 
 bool Pool::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 6);
-  info.surface = &accentSurface_;
-  info.height = topY;
-  return true;
+  return DescribeAccentSurface(info, *model_, 6, topY);
 }
-
-void Pool::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void Pool::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void Pool::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPool() {
   static KindCreator<Pool> creator("Pool");

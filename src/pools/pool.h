@@ -47,7 +47,7 @@ struct PoolOverlap {
 // heights absolute. The scene builds pools in a pass of their own after every other update
 // (the pool-class update priority), higher pools first, so that a spa cuts the pool it stands
 // in. UI thread only.
-class Pool : public Object, public ScenePool {
+class Pool : public SurfaceAccentHost<Object>, public ScenePool {
  public:
   static constexpr int32_t TypeId = kPoolTypeId;
   static constexpr int32_t kVersion = 304;
@@ -209,10 +209,6 @@ class Pool : public Object, public ScenePool {
   void Pick(PickRecord& pick) override;
   // Accents lie on the inside finish (kind 6).
   bool GetAccentSurface(AccentSurfaceInfo& info) override;
-  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
-  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
-  void DetachAccent(Object* accent) override;
-  bool HasAccents() override { return !accents_.Empty(); }
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
@@ -329,8 +325,6 @@ class Pool : public Object, public ScenePool {
   std::unique_ptr<Model> model_;
   std::shared_ptr<const PlanShapeRenderGeom> floorPlanRender_;
   // The surface as accents see it, made on the first request after each rebuild.
-  HostSurface accentSurface_;
-  AccentRefList accents_;
 };
 
 // The factory of Pool, for the family's registration.

@@ -8,9 +8,12 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/kindcreator.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
+#include "pools/poolpartkit.h"
 #include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -35,15 +38,10 @@ float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallbac
   return value;
 }
 
-bool DeckReadFlagOr(PersistStream& stream, std::string_view key, bool fallback) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) ? value > 0 : fallback;
-}
-
 }  // namespace
 
 PoolDecking::PoolDecking(const ObjectRef& handle)
-    : Object(handle), model_(std::make_unique<Model>("PoolDecking")) {
+    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("PoolDecking")) {
   flags |= kDeckingFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
@@ -126,13 +124,13 @@ void PoolDecking::Load(PersistStream& stream) {
   copingLength = DeckReadFloatOr(stream, "CopingLength", 9.0f);
   copingHeight = DeckReadFloatOr(stream, "CopingHeight", 0.0f);
   copingOverhang = DeckReadFloatOr(stream, "CopingOverhang", 0.0f);
-  singleTile = DeckReadFlagOr(stream, "SingleTile", true);
-  autoTrim = DeckReadFlagOr(stream, "AutoTrim", true);
+  singleTile = ReadPoolFlag(stream, "SingleTile", true);
+  autoTrim = ReadPoolFlag(stream, "AutoTrim", true);
   tileMaterial.Load(stream);
-  addTile = DeckReadFlagOr(stream, "AddTile", addTile);
+  addTile = ReadPoolFlag(stream, "AddTile", addTile);
   tileSize = DeckReadFloatOr(stream, "TileSize", 0.0f);
   if (version >= kVersion) {
-    defaultBase = DeckReadFlagOr(stream, "DefaultBase", true);
+    defaultBase = ReadPoolFlag(stream, "DefaultBase", true);
     baseMaterial.Load(stream);
   } else {
     // Older designs dressed the sides in the top material.
@@ -217,22 +215,9 @@ void PoolDecking::DrawMeasurement() {
 }
 
 void PoolDecking::DrawPlanView() {
-  PlanMeshFill top;
-  PlanMeshFill coping;
-  const bool topFill = surfaceLook.GetPlanFill(top);
   // Seamless coping wears the top's look, in plan as in 3D.
-  const bool copingFill = copingType == kCopingSeamless ? surfaceLook.GetPlanFill(coping)
-                                                        : copingLook.GetPlanFill(coping);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-  for (const Mesh* mesh : meshes) {
-    const int32_t tag = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
-    if (tag == kSurfaceTag) {
-      DrawPlanMesh(*mesh, this, topFill ? &top : nullptr, Matrix::Identity, -topHeight);
-    } else if (tag == kCopingTag) {
-      DrawPlanMesh(*mesh, this, copingFill ? &coping : nullptr, Matrix::Identity, -topHeight);
-    }
-  }
+  DrawSlabPlanFill(*this, *model_, surfaceLook, copingLook, copingType == kCopingSeamless,
+                   kSurfaceTag, {kCopingTag}, topHeight);
   const float depth = -(topHeight + 1.0f);
   if (footprintLine) footprintLine->Draw(surfaceLook.planLineStyle, depth);
   if (copingLine && copingType != kCopingNone) copingLine->Draw(copingLook.planLineStyle, depth);
@@ -269,27 +254,14 @@ void PoolDecking::CollectModels(std::vector<Model*>& models) { models.push_back(
 
 void PoolDecking::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kNameText;
-  name = surfaceLook.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(surfaceLook.perspective.TextureName());
 }
 
 // ---- Accents ----------------------------------------------------------------------------
 
 bool PoolDecking::GetAccentSurface(AccentSurfaceInfo& info) {
-  if (accentSurface_.IsEmpty()) accentSurface_.BuildFromModel(*model_, 12);
-  info.surface = &accentSurface_;
-  info.height = topHeight;
-  return true;
+  return DescribeAccentSurface(info, *model_, 12, topHeight);
 }
-
-void PoolDecking::AttachAccent(std::unique_ptr<AccentRef>& entry) { accents_.Insert(std::move(entry)); }
-
-void PoolDecking::FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) {
-  accents_.FindAll(accent, out);
-}
-
-void PoolDecking::DetachAccent(Object* accent) { accents_.Remove(accent); }
 
 ControlCreator& GetCreatorPoolDecking() {
   static KindCreator<PoolDecking> creator("PoolDecking");

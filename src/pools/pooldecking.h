@@ -49,7 +49,7 @@ struct DeckingPoolRef {
 // AutoTrim every pool that meets the slab is cut out of it: the decking updates before the
 // pools, and after each update pass looks the pools up again and rebuilds when one of them was
 // rebuilt. Lengths are inches. UI thread only.
-class PoolDecking : public Object {
+class PoolDecking : public SurfaceAccentHost<Object> {
  public:
   static constexpr int32_t TypeId = kPoolDeckingTypeId;
   static constexpr int32_t kVersion = 103;
@@ -154,10 +154,6 @@ class PoolDecking : public Object {
   void Pick(PickRecord& pick) override;
   // Accents lie on the decking top (kind 12).
   bool GetAccentSurface(AccentSurfaceInfo& info) override;
-  void AttachAccent(std::unique_ptr<AccentRef>& entry) override;
-  void FindAccentRefs(const Object* accent, std::vector<AccentRef*>& out) override;
-  void DetachAccent(Object* accent) override;
-  bool HasAccents() override { return !accents_.Empty(); }
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
@@ -233,8 +229,6 @@ class PoolDecking : public Object {
 
   std::unique_ptr<Model> model_;
   // The surface as accents see it, made on the first request after each rebuild.
-  HostSurface accentSurface_;
-  AccentRefList accents_;
 };
 
 ControlCreator& GetCreatorPoolDecking();

@@ -7,8 +7,10 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "outline/shaperows.h"
 #include "pools/pooldecking.h"
 #include "pools/pooldeckingpage.h"
 
@@ -107,6 +109,23 @@ void DeckAppendTileRows(std::vector<Prop>& props, bool single, float size) {
   props.push_back(DeckLength(PoolDecking::kTileSizeRow, size, 0, 2.0f, 12.0f, kDeckTileSizeText));
 }
 
+// The coping type is not here: it is held within the kinds there are.
+constexpr BoolFieldRow<PoolDecking> kDeckingFlagRows[] = {
+    {PoolDecking::kAutoTrimRow, &PoolDecking::autoTrim},
+    {PoolDecking::kDefaultBaseRow, &PoolDecking::defaultBase},
+    {PoolDecking::kAddTileRow, &PoolDecking::addTile},
+    {PoolDecking::kSingleTileRow, &PoolDecking::singleTile}};
+constexpr FloatFieldRow<PoolDecking> kDeckingNumberRows[] = {
+    {PoolDecking::kElevationRow, &PoolDecking::elevation, -PoolDecking::kMaxElevation,
+     PoolDecking::kMaxElevation},
+    {PoolDecking::kHeightRow, &PoolDecking::height},
+    {PoolDecking::kCopingLengthRow, &PoolDecking::copingLength},
+    {PoolDecking::kCopingHeightRow, &PoolDecking::copingHeight},
+    {PoolDecking::kCopingOverhangRow, &PoolDecking::copingOverhang},
+    {PoolDecking::kTileSizeRow, &PoolDecking::tileSize}};
+constexpr FieldRows<PoolDecking> kDeckingFieldRows{kDeckingFlagRows, kDeckingNumberRows, {}, {}};
+// The curve type and corner kind of the selected points; no height row.
+constexpr WallPointRows kDeckingPointRows{PoolDecking::kPointTypeRow, PoolDecking::kCornerTypeRow, -1, PoolDecking::kCornerSlot, -1};
 }  // namespace
 
 void PoolDecking::BuildPropTemplate() {
@@ -178,102 +197,24 @@ void PoolDecking::SetProp(int32_t id, const std::string& value, PropExtra* extra
     MarkDirty(kDirtyFull);
     return;
   }
-  switch (id) {
-    case kElevationRow:
-      elevation = std::clamp(DeckNumber(value, elevation), -kMaxElevation, kMaxElevation);
-      break;
-    case kHeightRow:
-      height = DeckNumber(value, height);
-      break;
-    case kAutoTrimRow:
-      autoTrim = ParseCInteger(value) > 0;
-      break;
-    case kDefaultBaseRow:
-      defaultBase = ParseCInteger(value) > 0;
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kCornerTypeRow:
-      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
-      break;
-    case kCopingTypeRow:
-      copingType = std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, kCopingRoughCut);
-      break;
-    case kCopingLengthRow:
-      copingLength = DeckNumber(value, copingLength);
-      break;
-    case kCopingHeightRow:
-      copingHeight = DeckNumber(value, copingHeight);
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = DeckNumber(value, copingOverhang);
-      break;
-    case kAddTileRow:
-      addTile = ParseCInteger(value) > 0;
-      break;
-    case kSingleTileRow:
-      singleTile = ParseCInteger(value) > 0;
-      break;
-    case kTileSizeRow:
-      tileSize = DeckNumber(value, tileSize);
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetWallPointRow(kDeckingPointRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kCopingTypeRow) {
+    copingType = std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, kCopingRoughCut);
+  } else if (!kDeckingFieldRows.Set(*this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void PoolDecking::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (surfaceLook.GetProp(id, value, extra) || copingLook.GetProp(id, value, extra) ||
-      tileMaterial.GetProp(id, value, extra) || baseMaterial.GetProp(id, value, extra))
+      tileMaterial.GetProp(id, value, extra) || baseMaterial.GetProp(id, value, extra) ||
+      kDeckingFieldRows.Get(*this, id, value) ||
+      GetWallPointRow(kDeckingPointRows, outline, id, value, extra))
     return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  const auto flag = [&value](bool on) { value = on ? "1" : "0"; };
-  switch (id) {
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      break;
-    case kHeightRow:
-      value = FormatFixed(height, 6);
-      break;
-    case kCopingLengthRow:
-      value = FormatFixed(copingLength, 6);
-      break;
-    case kCopingHeightRow:
-      value = FormatFixed(copingHeight, 6);
-      break;
-    case kCopingOverhangRow:
-      value = FormatFixed(copingOverhang, 6);
-      break;
-    case kTileSizeRow:
-      value = FormatFixed(tileSize, 6);
-      break;
-    case kAutoTrimRow:
-      flag(autoTrim);
-      break;
-    case kDefaultBaseRow:
-      flag(defaultBase);
-      break;
-    case kAddTileRow:
-      flag(addTile);
-      break;
-    case kSingleTileRow:
-      flag(singleTile);
-      break;
-    case kCopingTypeRow:
-      value = std::to_string(copingType);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
-      break;
-    case kCornerTypeRow:
-      outline.GetPointDataText(kCornerSlot, value, side);
-      break;
-    default:
-      break;
-  }
+  if (id == kCopingTypeRow) value = std::to_string(copingType);
 }
 
 PropDlg* PoolDecking::CreatePropDlg(const std::vector<Object*>& selection) {

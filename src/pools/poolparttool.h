@@ -1,16 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "view/tools/outlinetool.h"
 
 namespace caldrix {
 
 // Draws a new seat or flight of stairs inside a pool as a closed outline: each click adds a
 // point, a right click closes it (three points at least). The part takes the tool's settings
 // and finds its pool at its first rebuild. UI thread only.
-class AddPoolPartTool : public AddShapeTool {
+class AddPoolPartTool : public AddOutlineTool {
  public:
   static constexpr int kCursorEntry = 44;
   static constexpr size_t kMinPoints = 3;
@@ -18,22 +19,14 @@ class AddPoolPartTool : public AddShapeTool {
   AddPoolPartTool(int toolIndex, int32_t typeId, int32_t commandText, int helpTopic,
                   int32_t pointTypeRow);
 
-  int GetCommandId() override { return commandText_; }
   int GetHelpTopic() override { return helpTopic_; }
-  int32_t GetObjectTypeId() override { return typeId_; }
   std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override { SetCursorEntry(kCursorEntry); }
-  int32_t GetPointType() override;
-  uint32_t GetPickMask() override { return 0; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
+
+ protected:
+  bool FillFromPoints(Object& made, bool closed) override;
 
  private:
-  int32_t typeId_;
-  int32_t commandText_;
   int helpTopic_;
-  int32_t pointTypeRow_;
 };
 
 // Tool 53: a seat in a pool.

@@ -11,11 +11,13 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/cmd.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/pool.h"
 #include "pools/poolmeasure.h"
 #include "pools/poolpage.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -99,10 +101,29 @@ std::string List(int32_t caption, int32_t items) {
 
 std::string ToggleText(int32_t text) { return "#" + std::to_string(text); }
 
-float Number(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
+// The pool's outline and its depth profile are never closed by a row.
+constexpr LineShapeRows kPoolShapeRows{-1, Pool::kPointTypeRow};
+constexpr LineShapeRows kDepthShapeRows{-1, Pool::kDepthPointTypeRow};
+constexpr BoolFieldRow<Pool> kPoolFlagRows[] = {{Pool::kAddSteamRow, &Pool::addSteam},
+                                                {Pool::kOverlapTileRow, &Pool::useOverlapTile},
+                                                {Pool::kOverlapFinishRow, &Pool::useOverlapFinish},
+                                                {Pool::kNegEdgeUseWallRow, &Pool::negEdgeUseWall},
+                                                {Pool::kNegEdgeEntireRow, &Pool::negEdgeEntireSurf},
+                                                {Pool::kAddTileRow, &Pool::addTile},
+                                                {Pool::kSingleTileRow, &Pool::singleTile}};
+constexpr FloatFieldRow<Pool> kPoolNumberRows[] = {
+    {Pool::kHeightRow, &Pool::height},
+    {Pool::kWallWidthRow, &Pool::wallWidth},
+    {Pool::kCopingHeightRow, &Pool::copingHeight},
+    {Pool::kCopingOverhangRow, &Pool::copingOverhang},
+    {Pool::kGlassHeightRow, &Pool::glassHeight},
+    {Pool::kGlassThicknessRow, &Pool::glassThickness},
+    {Pool::kTileSizeRow, &Pool::tileSize}};
+constexpr IntFieldRow<Pool> kPoolWholeRows[] = {{Pool::kWaterEffectRow, &Pool::waterEffect},
+                                                {Pool::kCopingTypeRow, &Pool::copingType},
+                                                {Pool::kNegEdgeWaterRow, &Pool::negEdgeWater},
+                                                {Pool::kNumTiersRow, &Pool::numTiers}};
+constexpr FieldRows<Pool> kPoolFieldRows{kPoolFlagRows, kPoolNumberRows, kPoolWholeRows, {}};
 
 }  // namespace
 
@@ -303,78 +324,19 @@ void Pool::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = Number(value);
-  const bool flag = number > 0.0f;
-  const int32_t whole = static_cast<int32_t>(number);
-  switch (id) {
-    case kHeightRow:
-      height = number;
-      break;
-    case kWallWidthRow:
-      wallWidth = number;
-      break;
-    case kWaterColorRow:
-      waterColor = static_cast<uint32_t>(ParseCInteger(value));
-      break;
-    case kWaterEffectRow:
-      waterEffect = whole;
-      break;
-    case kAddSteamRow:
-      addSteam = flag;
-      break;
-    case kOverlapTileRow:
-      useOverlapTile = flag;
-      break;
-    case kOverlapFinishRow:
-      useOverlapFinish = flag;
-      break;
-    case kCopingTypeRow:
-      copingType = whole;
-      break;
-    case kCopingHeightRow:
-      copingHeight = number;
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = number;
-      break;
-    case kNegEdgeUseWallRow:
-      negEdgeUseWall = flag;
-      break;
-    case kNegEdgeEntireRow:
-      negEdgeEntireSurf = flag;
-      break;
-    case kNegEdgeWaterRow:
-      negEdgeWater = whole;
-      break;
-    case kGlassHeightRow:
-      glassHeight = number;
-      break;
-    case kGlassThicknessRow:
-      glassThickness = number;
-      break;
-    case kNumTiersRow:
-      numTiers = whole;
-      break;
-    case kAddTileRow:
-      addTile = flag;
-      break;
-    case kSingleTileRow:
-      singleTile = flag;
-      break;
-    case kTileSizeRow:
-      tileSize = number;
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kDepthPointTypeRow:
-      if (!depthShape.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kDepthRow:
-      if (!depthShape.SetPointDataFromText(kDepthSlot, value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kPoolShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (const PointRowSet depth =
+                 SetLineShapeRow(kDepthShapeRows, depthShape, id, value, extra);
+             depth != PointRowSet::kOtherRow) {
+    if (depth == PointRowSet::kUnchanged) return;
+  } else if (id == kDepthRow) {
+    if (!depthShape.SetPointDataFromText(kDepthSlot, value, extra)) return;
+  } else if (id == kWaterColorRow) {
+    waterColor = static_cast<uint32_t>(ParseCInteger(value));
+  } else if (!SetLineFieldRow(kPoolFieldRows, *this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
@@ -383,66 +345,16 @@ void Pool::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 void Pool::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (finish.GetProp(id, value, extra) || wallMaterial.GetProp(id, value, extra) ||
       negEdgeMaterial.GetProp(id, value, extra) || coping.GetProp(id, value, extra) ||
-      tileMaterial.GetProp(id, value, extra))
+      tileMaterial.GetProp(id, value, extra) ||
+      GetLineShapeRow(kPoolShapeRows, outline, id, value, extra) ||
+      GetLineShapeRow(kDepthShapeRows, depthShape, id, value, extra) ||
+      kPoolFieldRows.Get(*this, id, value))
     return;
-  const auto fixed = [&value](float number) { value = FormatFixed(number, 6); };
-  const auto whole = [&value](int32_t number) { value = std::to_string(number); };
-  switch (id) {
-    case kHeightRow:
-      return fixed(height);
-    case kWallWidthRow:
-      return fixed(wallWidth);
-    case kWaterColorRow:
-      value = std::to_string(waterColor);
-      return;
-    case kWaterEffectRow:
-      return whole(waterEffect);
-    case kAddSteamRow:
-      return whole(addSteam ? 1 : 0);
-    case kOverlapTileRow:
-      return whole(useOverlapTile ? 1 : 0);
-    case kOverlapFinishRow:
-      return whole(useOverlapFinish ? 1 : 0);
-    case kCopingTypeRow:
-      return whole(copingType);
-    case kCopingHeightRow:
-      return fixed(copingHeight);
-    case kCopingOverhangRow:
-      return fixed(copingOverhang);
-    case kNegEdgeUseWallRow:
-      return whole(negEdgeUseWall ? 1 : 0);
-    case kNegEdgeEntireRow:
-      return whole(negEdgeEntireSurf ? 1 : 0);
-    case kNegEdgeWaterRow:
-      return whole(negEdgeWater);
-    case kGlassHeightRow:
-      return fixed(glassHeight);
-    case kGlassThicknessRow:
-      return fixed(glassThickness);
-    case kNumTiersRow:
-      return whole(numTiers);
-    case kAddTileRow:
-      return whole(addTile ? 1 : 0);
-    case kSingleTileRow:
-      return whole(singleTile ? 1 : 0);
-    case kTileSizeRow:
-      return fixed(tileSize);
-    case kPointTypeRow:
-    case kDepthPointTypeRow:
-    case kDepthRow: {
-      PropExtra scratch;
-      PropExtra& side = extra ? *extra : scratch;
-      if (id == kPointTypeRow) {
-        outline.GetPointTypeText(value, side);
-      } else if (id == kDepthPointTypeRow) {
-        depthShape.GetPointTypeText(value, side);
-      } else {
-        depthShape.GetPointDataText(kDepthSlot, value, side);
-      }
-      return;
-    }
-    default:
-      return;
+  if (id == kWaterColorRow) {
+    value = std::to_string(waterColor);
+  } else if (id == kDepthRow) {
+    PropExtra scratch;
+    depthShape.GetPointDataText(kDepthSlot, value, extra ? *extra : scratch);
   }
 }
 

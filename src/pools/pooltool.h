@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "pools/pooloutlinetool.h"
 
 namespace caldrix {
+
+class Pool;
 
 // Draws a new pool as a closed outline: each click adds a point, a right click ends it (three
 // points at least). The pool takes the tool's settings, coping on every edge and a straight
 // depth profile at the settings' depth. UI thread only.
-class AddPoolTool : public AddShapeTool {
+class AddPoolTool : public AddPoolOutlineTool<Pool> {
  public:
   static constexpr int kToolIndex = 52;
   static constexpr int32_t kCommandText = 1542;
@@ -20,17 +22,6 @@ class AddPoolTool : public AddShapeTool {
   static constexpr int kHelpTopic = 97;
 
   explicit AddPoolTool(int toolIndex = kToolIndex);
-
-  int GetCommandId() override { return kCommandText; }
-  int GetHelpTopic() override { return kHelpTopic; }
-  int32_t GetObjectTypeId() override;
-  std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override { SetCursorEntry(kCursorEntry); }
-  int32_t GetPointType() override;
-  uint32_t GetPickMask() override { return kPickMask; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
 };
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/poolpartkit.h"
@@ -50,6 +51,21 @@ constexpr const char* kWallRowGroupName = "PoolWall";
 constexpr WallPointRows kWallPointRows{PoolWall::kPointTypeRow, PoolWall::kCornerTypeRow,
                                        PoolWall::kPointHeightRow, PoolWall::kCornerSlot,
                                        PoolWall::kHeightSlot};
+
+constexpr BoolFieldRow<PoolWall> kPoolWallFlagRows[] = {
+    {PoolWall::kSwitchSidesRow, &PoolWall::switchSides},
+    {PoolWall::kAddTileRow, &PoolWall::addTile},
+    {PoolWall::kSingleTileRow, &PoolWall::singleTile}};
+constexpr FloatFieldRow<PoolWall> kPoolWallNumberRows[] = {
+    {PoolWall::kElevationRow, &PoolWall::elevation},
+    {PoolWall::kWidthRow, &PoolWall::width},
+    {PoolWall::kCopingHeightRow, &PoolWall::copingHeight},
+    {PoolWall::kCopingOverhangRow, &PoolWall::copingOverhang},
+    {PoolWall::kTileSizeRow, &PoolWall::tileSize}};
+constexpr IntFieldRow<PoolWall> kPoolWallWholeRows[] = {
+    {PoolWall::kCopingTypeRow, &PoolWall::copingType}};
+constexpr FieldRows<PoolWall> kPoolWallFieldRows{
+    kPoolWallFlagRows, kPoolWallNumberRows, kPoolWallWholeRows, {}};
 
 Prop WallRowGroup(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", kWallRowGroupName);
@@ -191,43 +207,13 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     if (set == PointRowSet::kChanged) MarkDirty(kDirtyFull);
     return;
   }
-  const float number = PoolRowNumber(value);
-  const bool flag = number > 0.0f;
-  switch (id) {
-    case kClosedRow:
-      if (outline.curves.empty()) return;
-      if (!flag) outline.RemoveHoles();
-      outline.SetFirstCurveClosed(flag);
-      break;
-    case kElevationRow:
-      elevation = number;
-      break;
-    case kWidthRow:
-      width = number;
-      break;
-    case kSwitchSidesRow:
-      switchSides = flag;
-      break;
-    case kCopingTypeRow:
-      copingType = static_cast<int32_t>(number);
-      break;
-    case kCopingHeightRow:
-      copingHeight = number;
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = number;
-      break;
-    case kTileSizeRow:
-      tileSize = number;
-      break;
-    case kAddTileRow:
-      addTile = flag;
-      break;
-    case kSingleTileRow:
-      singleTile = flag;
-      break;
-    default:
-      return;
+  if (id == kClosedRow) {
+    if (outline.curves.empty()) return;
+    const bool closed = LineRowNumber(value) > 0.0f;
+    if (!closed) outline.RemoveHoles();
+    outline.SetFirstCurveClosed(closed);
+  } else if (!SetLineFieldRow(kPoolWallFieldRows, *this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
@@ -237,40 +223,10 @@ void PoolWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       tileMaterial.GetProp(id, value, extra) ||
       GetWallPointRow(kWallPointRows, outline, id, value, extra))
     return;
-  switch (id) {
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kCopingHeightRow:
-      value = FormatFixed(copingHeight, 6);
-      return;
-    case kCopingOverhangRow:
-      value = FormatFixed(copingOverhang, 6);
-      return;
-    case kTileSizeRow:
-      value = FormatFixed(tileSize, 6);
-      return;
-    case kSwitchSidesRow:
-      value = switchSides ? "1" : "0";
-      return;
-    case kCopingTypeRow:
-      value = std::to_string(copingType);
-      return;
-    case kAddTileRow:
-      value = addTile ? "1" : "0";
-      return;
-    case kSingleTileRow:
-      value = singleTile ? "1" : "0";
-      return;
-    default:
-      return;
-  }
+  if (id == kClosedRow)
+    value = IsClosed() ? "1" : "0";
+  else
+    kPoolWallFieldRows.Get(*this, id, value);
 }
 
 PropDlg* PoolWall::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -5,12 +5,14 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "pools/poolpartkit.h"
 #include "pools/poolwater.h"
 #include "pools/poolwaterpage.h"
 #include "scene/materialslist.h"
+#include "walls/linerows.h"
 #include "watersurfaces/watereffectlist.h"
 
 namespace caldrix {
@@ -54,6 +56,13 @@ float WaterRowPlanLength(const Polyline& line) {
   return GetPolylineLengthXZ(line.points.data(), static_cast<int>(line.points.size()), true);
 }
 
+// The water's outline is always closed.
+constexpr LineShapeRows kWaterShapeRows{-1, PoolWater::kPointTypeRow};
+constexpr BoolFieldRow<PoolWater> kWaterFlagRows[] = {
+    {PoolWater::kAddSteamRow, &PoolWater::addSteam}};
+constexpr FloatFieldRow<PoolWater> kWaterNumberRows[] = {
+    {PoolWater::kElevationRow, &PoolWater::elevation}};
+constexpr FieldRows<PoolWater> kWaterFieldRows{kWaterFlagRows, kWaterNumberRows, {}, {}};
 }  // namespace
 
 void PoolWater::BuildPropTemplate() {
@@ -101,50 +110,27 @@ void PoolWater::GetProps(std::vector<Prop>& props) {
 }
 
 void PoolWater::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kElevationRow:
-      elevation = PoolRowNumber(value);
-      break;
-    case kWaterColorRow:
-      waterColor = static_cast<uint32_t>(ParseCInteger(value));
-      break;
-    case kWaterEffectRow:
-      waterEffect = static_cast<int32_t>(ParseCInteger(value)) + 1;
-      break;
-    case kAddSteamRow:
-      addSteam = PoolRowNumber(value) > 0.0f;
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kWaterShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kWaterColorRow) {
+    waterColor = static_cast<uint32_t>(ParseCInteger(value));
+  } else if (id == kWaterEffectRow) {
+    waterEffect = static_cast<int32_t>(ParseCInteger(value)) + 1;
+  } else if (!SetLineFieldRow(kWaterFieldRows, *this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void PoolWater::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      return;
-    case kWaterColorRow:
-      value = std::to_string(waterColor);
-      return;
-    case kWaterEffectRow:
-      value = std::to_string(waterEffect - 1);
-      return;
-    case kAddSteamRow:
-      value = addSteam ? "1" : "0";
-      return;
-    case kPointTypeRow: {
-      PropExtra scratch;
-      outline.GetPointTypeText(value, extra ? *extra : scratch);
-      return;
-    }
-    default:
-      return;
-  }
+  if (GetLineShapeRow(kWaterShapeRows, outline, id, value, extra) ||
+      kWaterFieldRows.Get(*this, id, value))
+    return;
+  if (id == kWaterColorRow)
+    value = std::to_string(waterColor);
+  else if (id == kWaterEffectRow)
+    value = std::to_string(waterEffect - 1);
 }
 
 PropDlg* PoolWater::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -6,11 +6,13 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "roads/road.h"
 #include "roads/roadpage.h"
 #include "roads/sidewalkpieces.h"
+#include "walls/linerows.h"
 
 namespace caldrix {
 
@@ -92,10 +94,13 @@ void AppendOptionRows(std::vector<Prop>& props, bool add, float width, float hei
   props.push_back(RoadLength(Road::kCurbWidthRow, curbWidth, 2.0f, 36.0f, kRoadCurbWidthText));
 }
 
-float RoadNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
+constexpr BoolFieldRow<Road> kRoadFlagRows[] = {{Road::kAddSidewalkRow, &Road::addSidewalk}};
+constexpr FloatFieldRow<Road> kRoadNumberRows[] = {{Road::kWidthRow, &Road::sidewalkWidth},
+                                                   {Road::kHeightRow, &Road::sidewalkHeight},
+                                                   {Road::kSlabLengthRow, &Road::slabLength},
+                                                   {Road::kCurbWidthRow, &Road::curbWidth}};
+constexpr IntFieldRow<Road> kRoadWholeRows[] = {{Road::kJointTypeRow, &Road::jointType}};
+constexpr FieldRows<Road> kRoadFieldRows{kRoadFlagRows, kRoadNumberRows, kRoadWholeRows, {}};
 
 }  // namespace
 
@@ -162,78 +167,35 @@ void Road::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = RoadNumber(value);
   switch (id) {
     case kJointStyleRow:
       LineStyleFromText(jointLineStyle, value);
       break;
-    case kAddSidewalkRow:
-      addSidewalk = number > 0.0f;
-      break;
-    case kWidthRow:
-      sidewalkWidth = number;
-      break;
-    case kHeightRow:
-      sidewalkHeight = number;
-      break;
-    case kSlabLengthRow:
-      slabLength = number;
-      break;
-    case kCurbWidthRow:
-      curbWidth = number;
-      break;
-    case kJointTypeRow:
-      jointType = static_cast<int32_t>(number);
-      break;
-    case kCurbTypeRow: {
-      curbType = static_cast<int32_t>(number);
+    case kCurbTypeRow:
+      curbType = LineRowWholeNumber(LineRowNumber(value));
       // Undo brings back the width the road had; a new choice takes the type's own width.
-      const std::optional<float> kept = extra ? extra->GetFloat(0) : std::nullopt;
-      if (kept && std::isfinite(*kept)) {
-        curbWidth = *kept;
-      } else {
-        LoadSidewalkPieces();
-        curbWidth = GetSidewalkPieceTable().DefaultCurbWidth(curbType);
-      }
+      curbWidth = CurbWidthForTypeRow(curbType, extra);
       break;
-    }
     default:
-      Region::SetProp(id, value, extra);
-      return;
+      if (!SetLineFieldRow(kRoadFieldRows, *this, id, value)) {
+        Region::SetProp(id, value, extra);
+        return;
+      }
   }
   MarkDirty(kDirtyFull);
 }
 
 void Road::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (slabMaterial.GetProp(id, value, extra) || curbMaterial.GetProp(id, value, extra)) return;
-  switch (id) {
-    case kJointStyleRow:
-      value = LineStyleToText(jointLineStyle);
-      return;
-    case kAddSidewalkRow:
-      value = addSidewalk ? "1" : "0";
-      return;
-    case kWidthRow:
-      value = FormatFixed(sidewalkWidth, 6);
-      return;
-    case kHeightRow:
-      value = FormatFixed(sidewalkHeight, 6);
-      return;
-    case kSlabLengthRow:
-      value = FormatFixed(slabLength, 6);
-      return;
-    case kCurbWidthRow:
-      value = FormatFixed(curbWidth, 6);
-      return;
-    case kJointTypeRow:
-      value = std::to_string(jointType);
-      return;
-    case kCurbTypeRow:
-      value = std::to_string(curbType);
-      if (extra) extra->SetFloat(curbWidth, 0);
-      return;
-    default:
-      Region::GetProp(id, value, extra);
+  if (slabMaterial.GetProp(id, value, extra) || curbMaterial.GetProp(id, value, extra) ||
+      kRoadFieldRows.Get(*this, id, value))
+    return;
+  if (id == kJointStyleRow) {
+    value = LineStyleToText(jointLineStyle);
+  } else if (id == kCurbTypeRow) {
+    value = std::to_string(curbType);
+    if (extra) extra->SetFloat(curbWidth, 0);
+  } else {
+    Region::GetProp(id, value, extra);
   }
 }
 

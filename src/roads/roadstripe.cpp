@@ -14,6 +14,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/fieldrows.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -52,10 +53,14 @@ uint32_t SwapRedBlue(uint32_t color) {
   return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
-float StripeNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
-}
+constexpr LineShapeRows kStripeShapeRows{RoadStripe::kClosedRow, RoadStripe::kPointTypeRow};
+// A number that is not finite leaves its row as it was.
+constexpr FloatFieldRow<RoadStripe> kStripeNumberRows[] = {
+    {RoadStripe::kTranspRow, &RoadStripe::transp},
+    {RoadStripe::kWidthRow, &RoadStripe::width},
+    {RoadStripe::kLengthRow, &RoadStripe::length},
+    {RoadStripe::kSpacingRow, &RoadStripe::spacing}};
+constexpr FieldRows<RoadStripe> kStripeFieldRows{{}, kStripeNumberRows, {}, {}};
 
 uint32_t StripeColor(const std::string& text, uint32_t fallback) {
   const double value = ParseCDouble(text);
@@ -150,66 +155,23 @@ void RoadStripe::GetProps(std::vector<Prop>& props) {
 }
 
 void RoadStripe::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kColorRow:
-      color = StripeColor(value, color);
-      break;
-    case kTranspRow:
-      transp = StripeNumber(value, transp);
-      break;
-    case kWidthRow:
-      width = StripeNumber(value, width);
-      break;
-    case kLengthRow:
-      length = StripeNumber(value, length);
-      break;
-    case kSpacingRow:
-      spacing = StripeNumber(value, spacing);
-      break;
-    case kClosedRow: {
-      const bool closed = StripeNumber(value, 0.0f) > 0.0f;
-      if (!closed) outline.RemoveHoles();
-      if (!outline.curves.empty()) outline.curves[0]->SetClosed(closed, false);
-      break;
-    }
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kStripeShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kColorRow) {
+    color = StripeColor(value, color);
+  } else if (!kStripeFieldRows.Set(*this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
 }
 
 void RoadStripe::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kColorRow:
-      value = std::to_string(color);
-      return;
-    case kTranspRow:
-      value = FormatFixed(transp, 6);
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kLengthRow:
-      value = FormatFixed(length, 6);
-      return;
-    case kSpacingRow:
-      value = FormatFixed(spacing, 6);
-      return;
-    case kClosedRow:
-      value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
-      return;
-    case kPointTypeRow: {
-      PropExtra scratch;
-      outline.GetPointTypeText(value, extra ? *extra : scratch);
-      return;
-    }
-    default:
-      return;
-  }
+  if (GetLineShapeRow(kStripeShapeRows, outline, id, value, extra) ||
+      kStripeFieldRows.Get(*this, id, value))
+    return;
+  if (id == kColorRow) value = std::to_string(color);
 }
 
 PropDlg* RoadStripe::CreatePropDlg(const std::vector<Object*>& selection) {

@@ -1,6 +1,8 @@
 #include "roads/sidewalkpieces.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "foundation/log.h"
@@ -160,6 +162,13 @@ std::string FindJointTextureName(std::string_view surface, std::string_view suff
   }
   texture.name = chosen;
   return FormatTextureSpec(texture);
+}
+
+float CurbWidthForTypeRow(int32_t curbType, const PropExtra* extra) {
+  const std::optional<float> kept = extra ? extra->GetFloat(0) : std::nullopt;
+  if (kept && std::isfinite(*kept)) return *kept;
+  LoadSidewalkPieces();
+  return GetSidewalkPieceTable().DefaultCurbWidth(curbType);
 }
 
 }  // namespace caldrix

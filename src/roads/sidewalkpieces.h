@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mesh/sectiongrid.h"
+#include "objects/prop.h"
 
 namespace caldrix {
 
@@ -63,6 +64,10 @@ SidewalkPieceTable& GetSidewalkPieceTable();
 // once per run (a model that cannot give the pieces is not read again). A faulty model shows
 // the open-error message once and leaves its pieces empty.
 void LoadSidewalkPieces();
+
+// The curb width after the curb-type row of a road or sidewalk is set to `curbType`: the width
+// the undo data in `extra` keeps (the row's Get puts it there), else the new type's own width.
+float CurbWidthForTypeRow(int32_t curbType, const PropExtra* extra);
 
 // The joint texture beside a surface texture. `surface` is the surface's texture name (its
 // colour adjustments included); the joint file is looked for in the "joint\" folder beside the

@@ -8,6 +8,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "roads/sidewalk.h"
@@ -69,10 +70,17 @@ void DressOutlineStyleRow(std::vector<Prop>& props) {
   props[static_cast<size_t>(index)].unit = GetResString(kWalkOutlineStyleText);
 }
 
-float WalkNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
+constexpr LineShapeRows kWalkShapeRows{Sidewalk::kClosedRow, Sidewalk::kPointTypeRow};
+constexpr BoolFieldRow<Sidewalk> kWalkFlagRows[] = {
+    {Sidewalk::kSwitchSidesRow, &Sidewalk::switchSides}};
+constexpr FloatFieldRow<Sidewalk> kWalkNumberRows[] = {
+    {Sidewalk::kWidthRow, &Sidewalk::width},
+    {Sidewalk::kHeightRow, &Sidewalk::height},
+    {Sidewalk::kSlabLengthRow, &Sidewalk::slabLength},
+    {Sidewalk::kCurbWidthRow, &Sidewalk::curbWidth}};
+constexpr IntFieldRow<Sidewalk> kWalkWholeRows[] = {
+    {Sidewalk::kJointTypeRow, &Sidewalk::jointType}};
+constexpr FieldRows<Sidewalk> kWalkFieldRows{kWalkFlagRows, kWalkNumberRows, kWalkWholeRows, {}};
 
 // The rows after the materials, shared by the template and the object's list.
 void AppendWalkOptionRows(std::vector<Prop>& props, const std::string& typeName, float width,
@@ -143,96 +151,37 @@ void Sidewalk::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = WalkNumber(value);
-  switch (id) {
-    case kJointStyleRow:
-      LineStyleFromText(jointLineStyle, value);
-      for (SidewalkJoint& joint : joints) joint.line.reset();
-      break;
-    case kWidthRow:
-      width = number;
-      break;
-    case kHeightRow:
-      height = number;
-      break;
-    case kSlabLengthRow:
-      slabLength = number;
-      break;
-    case kCurbWidthRow:
-      curbWidth = number;
-      break;
-    case kJointTypeRow:
-      jointType = static_cast<int32_t>(number);
-      break;
-    case kCurbTypeRow: {
-      curbType = static_cast<int32_t>(number) + (IsCurb() ? 1 : 0);
-      // The undo of a change brings back the width the curb had; a new type takes its own.
-      const std::optional<float> kept = extra ? extra->GetFloat(0) : std::nullopt;
-      if (kept && std::isfinite(*kept)) {
-        curbWidth = *kept;
-      } else {
-        LoadSidewalkPieces();
-        curbWidth = GetSidewalkPieceTable().DefaultCurbWidth(curbType);
-      }
-      if (IsCurb()) width = curbWidth;
-      break;
-    }
-    case kClosedRow:
-      if (number <= 0.0f) shape.RemoveHoles();
-      if (shape.curves.empty()) return;
-      shape.curves[0]->SetClosed(number > 0.0f, false);
-      break;
-    case kSwitchSidesRow:
-      switchSides = number > 0.0f;
-      break;
-    case kPointTypeRow:
-      if (!shape.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kWalkShapeRows, shape, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kJointStyleRow) {
+    LineStyleFromText(jointLineStyle, value);
+    for (SidewalkJoint& joint : joints) joint.line.reset();
+  } else if (id == kCurbTypeRow) {
+    // Beyond the last type is as far as the type needs to go before ClampValues (and no sum
+    // overflows).
+    curbType = std::min(LineRowWholeNumber(LineRowNumber(value)), SidewalkPieceTable::kCurbTypes) +
+               (IsCurb() ? 1 : 0);
+    // The undo of a change brings back the width the curb had; a new type takes its own.
+    curbWidth = CurbWidthForTypeRow(curbType, extra);
+    if (IsCurb()) width = curbWidth;
+  } else if (!SetLineFieldRow(kWalkFieldRows, *this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
 }
 
 void Sidewalk::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (slabMaterial.GetProp(id, value, extra) || curbMaterial.GetProp(id, value, extra)) return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  switch (id) {
-    case kJointStyleRow:
-      value = LineStyleToText(jointLineStyle);
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kHeightRow:
-      value = FormatFixed(height, 6);
-      return;
-    case kSlabLengthRow:
-      value = FormatFixed(slabLength, 6);
-      return;
-    case kCurbWidthRow:
-      value = FormatFixed(curbWidth, 6);
-      return;
-    case kJointTypeRow:
-      value = std::to_string(jointType);
-      return;
-    case kCurbTypeRow:
-      value = std::to_string(curbType - (IsCurb() ? 1 : 0));
-      side.SetFloat(curbWidth, 0);
-      return;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kSwitchSidesRow:
-      value = switchSides ? "1" : "0";
-      return;
-    case kPointTypeRow:
-      shape.GetPointTypeText(value, side);
-      return;
-    default:
-      return;
+  if (slabMaterial.GetProp(id, value, extra) || curbMaterial.GetProp(id, value, extra) ||
+      GetLineShapeRow(kWalkShapeRows, shape, id, value, extra) ||
+      kWalkFieldRows.Get(*this, id, value))
+    return;
+  if (id == kJointStyleRow) {
+    value = LineStyleToText(jointLineStyle);
+  } else if (id == kCurbTypeRow) {
+    value = std::to_string(curbType - (IsCurb() ? 1 : 0));
+    if (extra) extra->SetFloat(curbWidth, 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "persist/datapaths.h"
 #include "scene/scene.h"
 #include "walls/accentpage.h"
 
@@ -105,9 +106,7 @@ void AccentShape::PostUpdate() {
 
 void AccentShape::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kKindText;
-  name = material.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(material.perspective.TextureName());
 }
 
 ControlCreator& GetCreatorAccentShape() {

@@ -17,6 +17,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "walls/accentpage.h"
 #include "walls/accentshape.h"
@@ -313,9 +314,7 @@ void AccentStrip::PostUpdate() {
 
 void AccentStrip::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kKindText;
-  name = material.perspective.TextureName();
-  const size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = GetFileNameOfPath(material.perspective.TextureName());
 }
 
 ControlCreator& GetCreatorAccentStrip() {

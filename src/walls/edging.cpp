@@ -12,6 +12,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -215,12 +216,7 @@ void Edging::Draw() {
 }
 
 void Edging::DrawPlanView() {
-  PlanMeshFill fill;
-  const bool custom = material.GetPlanFill(fill);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (const Mesh* mesh : meshes)
-    DrawPlanMesh(*mesh, this, custom ? &fill : nullptr, Matrix::Identity, -topHeight);
+  const bool custom = DrawModelPlanFill(*this, *model_, material, topHeight);
   if (custom && outlineLine) outlineLine->Draw(material.planLineStyle, -(topHeight + 1.0f));
 }
 

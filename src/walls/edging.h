@@ -85,8 +85,6 @@ class Edging : public ModelLine {
   void QueueGrassBlocker() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
   bool HasPointHeights() override { return true; }
   // A mirrored open edging keeps its wall on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;

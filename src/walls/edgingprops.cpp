@@ -7,6 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "walls/edging.h"
@@ -43,6 +44,12 @@ Prop EdgingHeightRow(float value) {
                          Edging::kMinPointHeight, Edging::kMaxPointHeight,
                          GetResString(kEdgingHeightText), Edging::kMinPointHeight, 36.0f);
 }
+
+constexpr LineShapeRows kEdgingShapeRows{Edging::kClosedRow, Edging::kPointTypeRow};
+constexpr BoolFieldRow<Edging> kEdgingFlagRows[] = {
+    {Edging::kSwitchSidesRow, &Edging::switchSides}};
+constexpr FloatFieldRow<Edging> kEdgingNumberRows[] = {{Edging::kWidthRow, &Edging::width}};
+constexpr FieldRows<Edging> kEdgingFieldRows{kEdgingFlagRows, kEdgingNumberRows, {}, {}};
 
 }  // namespace
 
@@ -89,54 +96,26 @@ void Edging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = LineRowNumber(value);
-  switch (id) {
-    case kWidthRow:
-      width = number;
-      break;
-    case kSwitchSidesRow:
-      switchSides = number > 0.0f;
-      break;
-    case kClosedRow:
-      if (outline.curves.empty()) return;
-      if (number <= 0.0f) outline.RemoveHoles();
-      outline.curves[0]->SetClosed(number > 0.0f, false);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    case kPointHeightRow:
-      if (!outline.SetPointDataFromText(kHeightSlot, value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kEdgingShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (id == kPointHeightRow) {
+    if (!outline.SetPointDataFromText(kHeightSlot, value, extra)) return;
+  } else if (!SetLineFieldRow(kEdgingFieldRows, *this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
 }
 
 void Edging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (material.GetProp(id, value, extra)) return;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  switch (id) {
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kSwitchSidesRow:
-      value = switchSides ? "1" : "0";
-      return;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, side);
-      return;
-    case kPointHeightRow:
-      outline.GetPointDataText(kHeightSlot, value, side);
-      return;
-    default:
-      return;
+  if (material.GetProp(id, value, extra) ||
+      GetLineShapeRow(kEdgingShapeRows, outline, id, value, extra) ||
+      kEdgingFieldRows.Get(*this, id, value))
+    return;
+  if (id == kPointHeightRow) {
+    PropExtra scratch;
+    outline.GetPointDataText(kHeightSlot, value, extra ? *extra : scratch);
   }
 }
 

@@ -176,7 +176,7 @@ void FenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, floa
     Attach(nearest);
 }
 
-Object* FenceGate::GetHost() { return attachment.GetFence(); }
+FenceLine* FenceGate::HostFenceLine() const { return attachment.GetFence(); }
 
 void FenceGate::ApplyTemplateValues() {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
@@ -210,13 +210,6 @@ void FenceGate::Update() {
   Place(placement);
   UpdateLeaves();
   if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
-}
-
-void FenceGate::OnRemovedFromScene() {
-  Object::OnRemovedFromScene();
-  if (Fence* fence = attachment.GetFence()) fence->RemoveGate(*this);
-  // Put back (an undone deletion): the gate hangs itself in its fence again.
-  reattach_ = true;
 }
 
 void FenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

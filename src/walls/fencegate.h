@@ -61,7 +61,6 @@ class FenceGate : public HungGate {
   void Save(PersistStream& stream) override;
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
-  void OnRemovedFromScene() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // Slides the gate along its fence to the point nearest the matrix's place.
@@ -69,7 +68,6 @@ class FenceGate : public HungGate {
   // The fence was mirrored: the gate opens the other way.
   void OnHostTransformed(const Matrix& matrix) override;
   void TransformShape(const Matrix& matrix) override;
-  Object* GetHost() override;
 
   // --- Derived from the model ---
   float modelWidth = 1.0f;
@@ -81,6 +79,7 @@ class FenceGate : public HungGate {
   Model* model() { return model_; }
 
  protected:
+  FenceLine* HostFenceLine() const override;
   Model* GateModel() override { return model_; }
 
  private:

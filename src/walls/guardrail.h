@@ -128,8 +128,6 @@ class Guardrail : public ModelLine {
   void Draw() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
   // A mirrored guardrail keeps its rail on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;
 

@@ -10,6 +10,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "walls/guardrail.h"
@@ -51,6 +52,15 @@ void AddTemplateSlot(std::vector<Prop>& props, const GuardrailSlotDefaults& slot
   AddMaterialProp(slot.baseId, slot.texture, slot.folders, GetResString(slot.caption),
                   GetResString(slot.listName), props, Guardrail::TypeId, 2);
 }
+
+// A guardrail is never closed.
+constexpr LineShapeRows kRailShapeRows{-1, Guardrail::kPointTypeRow};
+constexpr BoolFieldRow<Guardrail> kRailFlagRows[] = {
+    {Guardrail::kSwitchSidesRow, &Guardrail::switchSides}};
+constexpr FloatFieldRow<Guardrail> kRailNumberRows[] = {
+    {Guardrail::kHeightRow, &Guardrail::height},
+    {Guardrail::kPostSpacingRow, &Guardrail::postSpacing}};
+constexpr FieldRows<Guardrail> kRailFieldRows{kRailFlagRows, kRailNumberRows, {}, {}};
 
 }  // namespace
 
@@ -98,47 +108,21 @@ void Guardrail::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = LineRowNumber(value);
-  switch (id) {
-    case kSwitchSidesRow:
-      switchSides = number > 0.0f;
-      break;
-    case kHeightRow:
-      height = number;
-      break;
-    case kPostSpacingRow:
-      postSpacing = number;
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kRailShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (!SetLineFieldRow(kRailFieldRows, *this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
 }
 
 void Guardrail::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (railMaterial.GetProp(id, value, extra) || postMaterial.GetProp(id, value, extra)) return;
-  switch (id) {
-    case kSwitchSidesRow:
-      value = switchSides ? "1" : "0";
-      return;
-    case kHeightRow:
-      value = FormatFixed(height, 6);
-      return;
-    case kPostSpacingRow:
-      value = FormatFixed(postSpacing, 6);
-      return;
-    case kPointTypeRow: {
-      PropExtra scratch;
-      outline.GetPointTypeText(value, extra ? *extra : scratch);
-      return;
-    }
-    default:
-      return;
-  }
+  if (railMaterial.GetProp(id, value, extra) || postMaterial.GetProp(id, value, extra) ||
+      GetLineShapeRow(kRailShapeRows, outline, id, value, extra))
+    return;
+  kRailFieldRows.Get(*this, id, value);
 }
 
 PropDlg* Guardrail::CreatePropDlg(const std::vector<Object*>& selection) {

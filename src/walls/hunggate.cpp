@@ -14,6 +14,7 @@
 #include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "walls/fenceline.h"
 #include "walls/linerows.h"
 
 namespace caldrix {
@@ -195,6 +196,14 @@ void HungGate::CollectModels(std::vector<Model*>& models) {
 Box3 HungGate::GetBox3() {
   Model* model = GateModel();
   return model ? model->GetBounds() : Box3{};
+}
+
+Object* HungGate::GetHost() { return HostFenceLine(); }
+
+void HungGate::OnRemovedFromScene() {
+  Object::OnRemovedFromScene();
+  if (FenceLine* fence = HostFenceLine()) fence->RemoveGate(*this);
+  reattach_ = true;
 }
 
 }  // namespace caldrix

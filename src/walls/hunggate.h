@@ -12,6 +12,7 @@
 
 namespace caldrix {
 
+class FenceLine;
 class Model;
 class PersistStream;
 
@@ -73,6 +74,10 @@ class HungGate : public Object {
   Box3 GetBox3() override;
   Matrix GetXform() override { return xform_; }
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
+  Object* GetHost() override;
+  // The gate leaves its fence's list; put back (an undone deletion), it hangs itself in its
+  // fence again.
+  void OnRemovedFromScene() override;
 
   // --- Settings (saved) ---
   std::string modelPath;
@@ -86,6 +91,8 @@ class HungGate : public Object {
  protected:
   // The gate's model (none before it was loaded).
   virtual Model* GateModel() = 0;
+  // The fence the gate hangs in, when it is live and of the gate's fence kind.
+  virtual FenceLine* HostFenceLine() const = 0;
 
   Matrix xform_;
   bool reattach_ = false;

@@ -1,11 +1,9 @@
 #include "walls/linerows.h"
 
-#include <cmath>
+#include <cstdint>
 
-#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
-#include "outline/shape.h"
 
 namespace caldrix {
 
@@ -18,11 +16,6 @@ constexpr int32_t kLineRowsLengthText = 6310;
 constexpr int32_t kLineRowsLengthUnit = 1;
 
 }  // namespace
-
-float LineRowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 void AppendPointEditRows(std::vector<Prop>& props, int32_t editPointsRow, int32_t shapeOptionsRow,
                          int32_t pointTypeRow, int32_t pointType) {
@@ -37,42 +30,6 @@ void AppendLengthInfoRows(std::vector<Prop>& props, int32_t groupRow, int32_t le
   props.push_back(Prop(groupRow, GetResString(kLineRowsInfoText), Prop::kGroup, "0", typeName));
   props.push_back(Prop(lengthRow, FormatUnitValue(kLineRowsLengthUnit, length, 0), Prop::kStatic,
                        GetResString(kLineRowsLengthText)));
-}
-
-Prop WallCornerRow(const WallPointRows& rows, const Shape& outline, int32_t captionText) {
-  const float corner = outline.GetCommonPointData(rows.cornerSlot);
-  return Prop::MakeInt(rows.cornerTypeRow,
-                       corner == Shape::kMixedValue || corner == Shape::kNoPointValue
-                           ? Prop::kIntNoSelection
-                           : static_cast<int32_t>(corner),
-                       Prop::kCornerType, GetResString(captionText));
-}
-
-bool GetWallPointRow(const WallPointRows& rows, const Shape& outline, int32_t id,
-                     std::string& value, PropExtra* extra) {
-  if (id != rows.pointTypeRow && id != rows.cornerTypeRow && id != rows.heightRow) return false;
-  PropExtra scratch;
-  PropExtra& side = extra ? *extra : scratch;
-  if (id == rows.pointTypeRow)
-    outline.GetPointTypeText(value, side);
-  else
-    outline.GetPointDataText(id == rows.cornerTypeRow ? rows.cornerSlot : rows.heightSlot, value,
-                             side);
-  return true;
-}
-
-PointRowSet SetWallPointRow(const WallPointRows& rows, Shape& outline, int32_t id,
-                            const std::string& value, const PropExtra* extra) {
-  bool changed = false;
-  if (id == rows.pointTypeRow)
-    changed = outline.SetPointTypeFromText(value, extra);
-  else if (id == rows.cornerTypeRow)
-    changed = outline.SetPointDataFromText(rows.cornerSlot, value, extra);
-  else if (id == rows.heightRow)
-    changed = outline.SetPointDataFromText(rows.heightSlot, value, extra);
-  else
-    return PointRowSet::kOtherRow;
-  return changed ? PointRowSet::kChanged : PointRowSet::kUnchanged;
 }
 
 }  // namespace caldrix

@@ -28,6 +28,9 @@ class ModelLine : public Object {
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
+  // One object that stands on surfaces.
+  int32_t GetSurfaceDepth() override { return 3; }
+  int32_t GetObjectCount() override { return 1; }
   Shape* GetShape() override { return &outline; }
   // The model's box, or the line's while the model is empty.
   Box3 GetBox3() override;

@@ -294,7 +294,7 @@ void PanelFenceGate::PlaceOnFence() {
   PanelGateSetIfChanged(*model.Root(), root, model);
 }
 
-Object* PanelFenceGate::GetHost() { return GetHostFence(); }
+FenceLine* PanelFenceGate::HostFenceLine() const { return GetHostFence(); }
 
 // ---- Object -----------------------------------------------------------------------------
 
@@ -307,13 +307,6 @@ void PanelFenceGate::Update() {
   if (!fence) return;
   PlaceOnFence();
   if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
-}
-
-void PanelFenceGate::OnRemovedFromScene() {
-  Object::OnRemovedFromScene();
-  if (PanelFence* fence = GetHostFence()) fence->RemoveGate(*this);
-  // Put back (an undone deletion): the gate hangs itself in its fence again.
-  reattach_ = true;
 }
 
 void PanelFenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

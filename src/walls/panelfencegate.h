@@ -73,14 +73,12 @@ class PanelFenceGate : public HungGate {
   void Save(PersistStream& stream) override;
   void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
-  void OnRemovedFromScene() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // Slides the gate along its fence to the point nearest the matrix's place.
   void SetXform(const Matrix& xform) override;
   // Mirrored alone: the hinge goes to the other side.
   void TransformShape(const Matrix& matrix) override;
-  Object* GetHost() override;
 
   // --- Settings (saved) ---
   CustomMaterialList customMaterials;
@@ -97,6 +95,7 @@ class PanelFenceGate : public HungGate {
   Model* model() { return model_.get(); }
 
  protected:
+  FenceLine* HostFenceLine() const override;
   Model* GateModel() override { return model_.get(); }
 
  private:

@@ -8,6 +8,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "models/modelplanlook.h"
 #include "objects/sceneservices.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
@@ -52,12 +53,7 @@ void RetWall::Draw() {
 // In plan the wall wears its plan look (or its 3D materials while that is off), with the
 // outline of its footprint over it.
 void RetWall::DrawPlanView() {
-  PlanMeshFill fill;
-  const bool custom = viewMaterial.GetPlanFill(fill);
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  for (const Mesh* mesh : meshes)
-    DrawPlanMesh(*mesh, this, custom ? &fill : nullptr, Matrix::Identity, -topHeight);
+  DrawModelPlanFill(*this, *model_, viewMaterial, topHeight);
   if (planOutline) planOutline->Draw(viewMaterial.planLineStyle, -(topHeight + 1.0f));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -58,6 +59,26 @@ constexpr const char* kCopingLibraryFolders =
 constexpr WallPointRows kRetWallPointRows{RetWall::kPointTypeRow, RetWall::kCornerTypeRow,
                                           RetWall::kPointHeightRow, RetWall::kCornerSlot,
                                           RetWall::kHeightSlot};
+
+// The point type is a wall point row.
+constexpr LineShapeRows kRetWallShapeRows{RetWall::kClosedRow, -1};
+// Not the cut-terrain row: turning the cut off first gives the ground under the wall back.
+constexpr BoolFieldRow<RetWall> kRetWallFlagRows[] = {
+    {RetWall::kSwitchSidesRow, &RetWall::switchSides},
+    {RetWall::kSteppedRow, &RetWall::stepped},
+    {RetWall::kAutoHeightRow, &RetWall::autoWallHeight},
+    {RetWall::kReverseCutRow, &RetWall::reverseCutDir}};
+constexpr FloatFieldRow<RetWall> kRetWallNumberRows[] = {
+    {RetWall::kElevationRow, &RetWall::elevation},
+    {RetWall::kWidthRow, &RetWall::width},
+    {RetWall::kCopingHeightRow, &RetWall::copingHeight},
+    {RetWall::kCopingOverhangRow, &RetWall::copingOverhang},
+    {RetWall::kCutDistRow, &RetWall::cutDist},
+    {RetWall::kCutTaperRow, &RetWall::cutTaper}};
+constexpr IntFieldRow<RetWall> kRetWallWholeRows[] = {
+    {RetWall::kCopingTypeRow, &RetWall::copingType}};
+constexpr FieldRows<RetWall> kRetWallFieldRows{
+    kRetWallFlagRows, kRetWallNumberRows, kRetWallWholeRows, {}};
 
 Prop Group(int32_t id, int32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "RetWall");
@@ -175,54 +196,16 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     }
     return;
   }
-  const float number = LineRowNumber(value);
-  const bool flag = number > 0.0f;
-  switch (id) {
-    case kClosedRow:
-      if (outline.curves.empty()) return;
-      if (!flag) outline.RemoveHoles();
-      outline.curves[0]->SetClosed(flag, false);
-      break;
-    case kElevationRow:
-      elevation = number;
-      break;
-    case kWidthRow:
-      width = number;
-      break;
-    case kCopingHeightRow:
-      copingHeight = number;
-      break;
-    case kCopingOverhangRow:
-      copingOverhang = number;
-      break;
-    case kCutDistRow:
-      cutDist = number;
-      break;
-    case kCutTaperRow:
-      cutTaper = number;
-      break;
-    case kSwitchSidesRow:
-      switchSides = flag;
-      break;
-    case kSteppedRow:
-      stepped = flag;
-      break;
-    case kAutoHeightRow:
-      autoWallHeight = flag;
-      break;
-    case kReverseCutRow:
-      reverseCutDir = flag;
-      break;
-    case kCopingTypeRow:
-      copingType = static_cast<int32_t>(number);
-      break;
-    case kCutTerrainRow:
-      // The ground under the wall's last box comes back when the cut goes.
-      if (!flag && cutTerrain) GetSceneServices().AccumulateDirtyRegions(*this);
-      cutTerrain = flag;
-      break;
-    default:
+  if (id == kCutTerrainRow) {
+    const bool flag = LineRowNumber(value) > 0.0f;
+    // The ground under the wall's last box comes back when the cut goes.
+    if (!flag && cutTerrain) GetSceneServices().AccumulateDirtyRegions(*this);
+    cutTerrain = flag;
+  } else if (id == kClosedRow) {
+    if (SetLineShapeRow(kRetWallShapeRows, outline, id, value, extra) == PointRowSet::kUnchanged)
       return;
+  } else if (!SetLineFieldRow(kRetWallFieldRows, *this, id, value)) {
+    return;
   }
   ClampValues();
   MarkDirty(kDirtyFull);
@@ -233,49 +216,10 @@ void RetWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       accentRows[static_cast<size_t>(curAccentRow)].material.GetProp(id, value, extra) ||
       GetWallPointRow(kRetWallPointRows, outline, id, value, extra))
     return;
-  switch (id) {
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      return;
-    case kWidthRow:
-      value = FormatFixed(width, 6);
-      return;
-    case kCopingHeightRow:
-      value = FormatFixed(copingHeight, 6);
-      return;
-    case kCopingOverhangRow:
-      value = FormatFixed(copingOverhang, 6);
-      return;
-    case kCutDistRow:
-      value = FormatFixed(cutDist, 6);
-      return;
-    case kCutTaperRow:
-      value = FormatFixed(cutTaper, 6);
-      return;
-    case kSwitchSidesRow:
-      value = switchSides ? "1" : "0";
-      return;
-    case kSteppedRow:
-      value = stepped ? "1" : "0";
-      return;
-    case kAutoHeightRow:
-      value = autoWallHeight ? "1" : "0";
-      return;
-    case kCopingTypeRow:
-      value = std::to_string(copingType);
-      return;
-    case kCutTerrainRow:
-      value = cutTerrain ? "1" : "0";
-      return;
-    case kReverseCutRow:
-      value = reverseCutDir ? "1" : "0";
-      return;
-    default:
-      return;
-  }
+  if (id == kCutTerrainRow)
+    value = cutTerrain ? "1" : "0";
+  else if (!GetLineShapeRow(kRetWallShapeRows, outline, id, value, extra))
+    kRetWallFieldRows.Get(*this, id, value);
 }
 
 PropDlg* RetWall::CreatePropDlg(const std::vector<Object*>& selection) {

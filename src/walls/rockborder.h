@@ -87,8 +87,6 @@ class RockBorder : public ModelLine {
   void Draw() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  int32_t GetObjectCount() override { return 1; }
   bool HasElevation() override { return IsAbsoluteHeight(); }
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool vertical, bool snap) override;

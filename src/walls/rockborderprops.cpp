@@ -6,6 +6,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "walls/linerows.h"
@@ -41,6 +42,15 @@ Prop BorderSizeRow(float value) {
   return Prop::MakeFloat(RockBorder::kSizeRow, kBorderRowLengthUnit, value, 1, RockBorder::kMinSize,
                          RockBorder::kMaxSize, GetResString(kBorderSizeText));
 }
+
+constexpr LineShapeRows kBorderShapeRows{RockBorder::kClosedRow, RockBorder::kPointTypeRow};
+constexpr BoolFieldRow<RockBorder> kBorderFlagRows[] = {
+    {RockBorder::kSmoothRow, &RockBorder::smooth}};
+constexpr FloatFieldRow<RockBorder> kBorderNumberRows[] = {
+    {RockBorder::kElevationRow, &RockBorder::elevation, -RockBorder::kMaxElevation,
+     RockBorder::kMaxElevation},
+    {RockBorder::kSizeRow, &RockBorder::size}};
+constexpr FieldRows<RockBorder> kBorderFieldRows{kBorderFlagRows, kBorderNumberRows, {}, {}};
 
 }  // namespace
 
@@ -85,54 +95,20 @@ void RockBorder::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = LineRowNumber(value);
-  switch (id) {
-    case kElevationRow:
-      elevation = std::clamp(number, -kMaxElevation, kMaxElevation);
-      break;
-    case kSizeRow:
-      size = number;
-      break;
-    case kSmoothRow:
-      smooth = number > 0.0f;
-      break;
-    case kClosedRow:
-      if (outline.curves.empty()) return;
-      if (number <= 0.0f) outline.RemoveHoles();
-      outline.curves[0]->SetClosed(number > 0.0f, false);
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      return;
+  if (const PointRowSet set = SetLineShapeRow(kBorderShapeRows, outline, id, value, extra);
+      set != PointRowSet::kOtherRow) {
+    if (set == PointRowSet::kUnchanged) return;
+  } else if (!SetLineFieldRow(kBorderFieldRows, *this, id, value)) {
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void RockBorder::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (material.GetProp(id, value, extra)) return;
-  switch (id) {
-    case kElevationRow:
-      value = FormatFixed(elevation, 6);
-      return;
-    case kSizeRow:
-      value = FormatFixed(size, 6);
-      return;
-    case kSmoothRow:
-      value = smooth ? "1" : "0";
-      return;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
-      return;
-    case kPointTypeRow: {
-      PropExtra scratch;
-      outline.GetPointTypeText(value, extra ? *extra : scratch);
-      return;
-    }
-    default:
-      return;
-  }
+  if (material.GetProp(id, value, extra) ||
+      GetLineShapeRow(kBorderShapeRows, outline, id, value, extra))
+    return;
+  kBorderFieldRows.Get(*this, id, value);
 }
 
 PropDlg* RockBorder::CreatePropDlg(const std::vector<Object*>& selection) {
