@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "foundation/curves/range.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "models/model.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -114,6 +116,29 @@ void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText)
   props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
   AppendObjectTemplate(props);
   RegisterPropTemplate(typeId, &props);
+}
+
+void DesignerObject::DrawSorted() {
+  for (const auto& model : ShownModels()) model->DrawSorted(this);
+}
+
+void DesignerObject::DrawSelectionGlow() {
+  for (const auto& model : ShownModels()) model->QueueSelectionGlow(this);
+}
+
+Box2 DesignerObject::GetPlanBounds(RenderPass& pass) {
+  Box2 bounds;
+  for (const auto& model : ShownModels()) {
+    const Box2& box = model->GetPlanBounds(pass);
+    if (box.IsEmpty()) continue;
+    bounds.AddPoint(box.minX, box.minY);
+    bounds.AddPoint(box.maxX, box.maxY);
+  }
+  return bounds;
+}
+
+void DesignerObject::Pick(PickRecord& pick) {
+  for (const auto& model : ShownModels()) model->Pick(pick, this, true);
 }
 
 }  // namespace caldrix

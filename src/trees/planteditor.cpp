@@ -14,6 +14,7 @@
 #include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -218,16 +219,6 @@ std::vector<float> ParseFloats(std::string_view rest, size_t count) {
   }
   return values;
 }
-
-class CreatorPlantEditor : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PlantEditor(handle); }
-  int32_t GetTypeId() const override { return PlantEditor::TypeId; }
-  const char* GetTypeName() const override { return "PlantEditor"; }
-  void BuildPropTemplate() override {
-    BuildDesignerTemplate(PlantEditor::TypeId, PlantEditor::kTitleRow, kTitleText);
-  }
-};
 
 }  // namespace
 
@@ -980,32 +971,12 @@ void PlantEditor::Draw() {
   }
 }
 
-void PlantEditor::DrawSorted() {
-  for (const auto& model : models_) model->DrawSorted(this);
-}
+std::span<const std::unique_ptr<Model>> PlantEditor::ShownModels() const { return models_; }
 
-void PlantEditor::DrawSelectionGlow() {
-  for (const auto& model : models_) model->QueueSelectionGlow(this);
-}
-
-Box2 PlantEditor::GetPlanBounds(RenderPass& pass) {
-  Box2 bounds;
-  for (const auto& model : models_) {
-    const Box2& box = model->GetPlanBounds(pass);
-    if (box.IsEmpty()) continue;
-    bounds.AddPoint(box.minX, box.minY);
-    bounds.AddPoint(box.maxX, box.maxY);
-  }
-  return bounds;
-}
-
-void PlantEditor::Pick(PickRecord& pick) {
-  // Seen from above, each tree is picked anywhere over its crown, not only on its twigs.
-  for (const auto& model : models_) model->Pick(pick, this, true);
-}
+void PlantEditor::BuildPropTemplate() { BuildDesignerTemplate(TypeId, kTitleRow, kTitleText); }
 
 ControlCreator& GetCreatorPlantEditor() {
-  static CreatorPlantEditor creator;
+  static KindCreator<PlantEditor> creator("PlantEditor");
   return creator;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/text/unitformat.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -342,16 +343,6 @@ void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage&
 }
 
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
-
-class CreatorSeedEditor : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new SeedEditor(handle); }
-  int32_t GetTypeId() const override { return SeedEditor::TypeId; }
-  const char* GetTypeName() const override { return "SeedEditor"; }
-  void BuildPropTemplate() override {
-    BuildDesignerTemplate(SeedEditor::TypeId, SeedEditor::kTitleRow, kTitleText);
-  }
-};
 
 }  // namespace
 
@@ -959,14 +950,7 @@ void SeedEditor::Draw() {
   }
 }
 
-void SeedEditor::DrawSorted() { model_->DrawSorted(this); }
-
-void SeedEditor::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
-
-Box2 SeedEditor::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// Seen from above, a tree is picked anywhere over its crown, not only on its twigs.
-void SeedEditor::Pick(PickRecord& pick) { model_->Pick(pick, this, true); }
+std::span<const std::unique_ptr<Model>> SeedEditor::ShownModels() const { return {&model_, 1}; }
 
 namespace {
 
@@ -986,8 +970,10 @@ void NoteSeedFileWritten(const std::string& path) {
   if (WrittenHandler()) WrittenHandler()(path);
 }
 
+void SeedEditor::BuildPropTemplate() { BuildDesignerTemplate(TypeId, kTitleRow, kTitleText); }
+
 ControlCreator& GetCreatorSeedEditor() {
-  static CreatorSeedEditor creator;
+  static KindCreator<SeedEditor> creator("SeedEditor");
   return creator;
 }
 

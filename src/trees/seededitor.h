@@ -96,6 +96,9 @@ class SeedEditor : public DesignerObject {
   explicit SeedEditor(const ObjectRef& handle);
   ~SeedEditor() override;
 
+  // The creation template: the designers' common rows under the title.
+  static void BuildPropTemplate();
+
   // Replaces the seed by the one in the ".hdt" file at data path `path`. A file that cannot be
   // opened leaves an empty seed and shows message 6138 with the path; false then.
   bool LoadSeedFile(std::string_view path);
@@ -143,15 +146,9 @@ class SeedEditor : public DesignerObject {
   // Grows the current style into the model and stands it on the ground at Pos.
   void Update() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
   Box3 GetBox3() override;
   Matrix GetXform() override;
   void Draw() override;
-  void DrawSorted() override;
-  void DrawSelectionGlow() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
 
   bool ShowStats = true;
   bool ShowDims = true;
@@ -164,6 +161,7 @@ class SeedEditor : public DesignerObject {
   std::string BotName;
 
  protected:
+  std::span<const std::unique_ptr<Model>> ShownModels() const override;
   void PlacementChanged() override { MarkDirty(kDirtyFull); }
 
  private:
