@@ -100,8 +100,7 @@ void CadDim::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadDim defaults{ObjectRef{}};
   defaults.textAlign = kInLine;
   defaults.text.SetPlainText("<>", GetFontList().FindFontWithFallback("Arial"), 0, 0,

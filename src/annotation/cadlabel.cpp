@@ -84,8 +84,7 @@ void CadLabel::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(
       Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kLeaderLabelAddTitle, kNameText)));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadLabel defaults{ObjectRef{}};
   defaults.text.SetPlainText(GetResString(kLeaderLabelDefaultText),
                              GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);

@@ -98,8 +98,7 @@ void CadPlantLabel::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(
       Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kPlantLabelAddTitle, kKindText)));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadPlantLabel defaults{ObjectRef{}};
   defaults.path = kDefaultPath;
   defaults.text.SetPlainText(TwoNamesText(), GetFontList().FindFontWithFallback("Arial"), 0, 0,

@@ -72,8 +72,7 @@ void CadRadialDim::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadRadialDim defaults{ObjectRef{}};
   defaults.textAlign = kInline;
   defaults.PutRows(props, GetResString(kRadialDefaultText), false);

@@ -83,8 +83,7 @@ void CadShape::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", "CadShape"));
   AddMaterialProp(kMaterialProp, kDefaultTexture, kMaterialFolders, GetResString(kMaterialCaption),
                   GetResString(kMaterialGroupCaption), props, TypeId, kChooserKind);
