@@ -69,11 +69,7 @@ std::string StoredPlainText(const RichText& text) {
 }  // namespace
 
 CadLabel::CadLabel(const ObjectRef& handle)
-    : CadAnnotation(handle), DimensionLook(0), LabelFrame(kNoOutline, 100.0f) {
-  // An opaque fill under the text shades the plan like any drawn face.
-  flags |= kCapPlanShadow;
-  outlineLine.closed = true;
-}
+    : FramedLabel(handle, 0, kNoOutline, 100.0f, kNameText) {}
 
 CadLabel::~CadLabel() = default;
 
@@ -198,15 +194,6 @@ void CadLabel::Draw() {
   DrawSelection();
 }
 
-void CadLabel::QueuePlanShadows(PlanShadows& shadows) {
-  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
-}
-
-void CadLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
 void CadLabel::Pick(PickRecord& pick) { PickOutlineOrText(pick, outlineLine.points); }
 
 void CadLabel::ExportLines() { text.ExportLines(textHeight, -textAngle * kDegreesToRadians, 1.0f); }
@@ -226,10 +213,6 @@ void CadLabel::TransformShape(const Matrix& matrix) {
     text.ReleaseLayout();
   }
   CadAnnotation::TransformShape(matrix);
-}
-
-int32_t CadLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  return CadObject::InsertShapePoint(position, id, undo);
 }
 
 // ---- Persistence --------------------------------------------------------------------------

@@ -76,9 +76,7 @@ std::string TwoNamesText() {
 }  // namespace
 
 CadPlantLabel::CadPlantLabel(const ObjectRef& handle)
-    : CadAnnotation(handle), DimensionLook(kAuto), LabelFrame(kCircle, 0.0f) {
-  flags |= kCapPlanShadow;
-  outlineLine.closed = true;
+    : FramedLabel(handle, kAuto, kCircle, 0.0f, kNameText) {
   textFrame.closed = true;
   picture_ = NewObjectOf<CadSymbol>();
   if (picture_) pictureRef_ = picture_->handle;
@@ -312,15 +310,6 @@ void CadPlantLabel::Draw() {
   DrawSelection();
 }
 
-void CadPlantLabel::QueuePlanShadows(PlanShadows& shadows) {
-  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
-}
-
-void CadPlantLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
 void CadPlantLabel::Pick(PickRecord& pick) {
   PickOutlineOrText(pick, outlineLine.points, &textFrame.points);
 }
@@ -342,10 +331,6 @@ void CadPlantLabel::TransformShape(const Matrix& matrix) {
   if (matrix.m[0][0] < 0.0f && (textAlign == kLeft || textAlign == kRight))
     textAlign = kRight - textAlign;
   CadAnnotation::TransformShape(matrix);
-}
-
-int32_t CadPlantLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  return CadObject::InsertShapePoint(position, id, undo);
 }
 
 // ---- Persistence --------------------------------------------------------------------------
