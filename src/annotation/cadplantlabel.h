@@ -111,7 +111,7 @@ class CadPlantLabel : public FramedLabel {
 
   // Derived by the update.
   RichText displayText;
-  Polyline textFrame;              // closed
+  Polyline textFrame;  // closed
 
  private:
   void BuildOutline(const Point3& c, float w, float& width, float& depth, Point3& centre);

@@ -8,7 +8,9 @@ namespace caldrix {
 
 FramedLabel::FramedLabel(const ObjectRef& handle, int align, int outline, float transparency,
                          uint32_t nameText)
-    : CadAnnotation(handle), DimensionLook(align), LabelFrame(outline, transparency),
+    : CadAnnotation(handle),
+      DimensionLook(align),
+      LabelFrame(outline, transparency),
       nameText_(nameText) {
   // An opaque fill under the text shades the plan like any drawn face.
   flags |= kCapPlanShadow;

@@ -30,8 +30,8 @@ void MeasureDim::GetDisplayName(std::string& name, int32_t& textId, int32_t /*ar
 
 void MeasureDim::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop::MakeSimple(titleRow_, Prop::kTitle,
-                                     FormatResString(kMeasureEditTitle, nameText_)));
+    props.push_back(
+        Prop::MakeSimple(titleRow_, Prop::kTitle, FormatResString(kMeasureEditTitle, nameText_)));
   PutRows(props, text.SaveToHex(), true);
 }
 

@@ -37,8 +37,7 @@ class MeasureDim : public CadAnnotation, public DimensionLook {
   ~MeasureDim() override;
 
   // The rows of the kind; `objectRows` adds the font, style and colour of the text.
-  virtual void PutRows(std::vector<Prop>& props, const std::string& textValue,
-                       bool objectRows) = 0;
+  virtual void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows) = 0;
   // The end of the kind's record: the outline's curves, then "Units".
   void SaveOutlineAndUnits(PersistStream& stream);
   void LoadOutlineAndUnits(PersistStream& stream);

@@ -980,5 +980,4 @@ void StringLight::Pick(PickRecord& pick) {
   bulbModel_->Pick(pick, this);
 }
 
-
 }  // namespace caldrix

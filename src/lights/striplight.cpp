@@ -330,5 +330,4 @@ void StripLight::Pick(PickRecord& pick) {
   cordModel_->Pick(pick, this);
 }
 
-
 }  // namespace caldrix

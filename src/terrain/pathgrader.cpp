@@ -457,9 +457,7 @@ void PathGrader::Draw() {
   }
 }
 
-Box2 PathGrader::GetPlanBounds(RenderPass& pass) {
-  return PassScreenRect(outline.outline, pass);
-}
+Box2 PathGrader::GetPlanBounds(RenderPass& pass) { return PassScreenRect(outline.outline, pass); }
 
 bool PathGrader::AcceptsPick(PickRecord& pick) { return (pick.flags & kGraderGroundPick) != 0; }
 

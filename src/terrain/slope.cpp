@@ -478,9 +478,7 @@ void Slope::Draw() {
   DrawOutline(*this, line);
 }
 
-Box2 Slope::GetPlanBounds(RenderPass& pass) {
-  return PassScreenRect(bandOutline, pass);
-}
+Box2 Slope::GetPlanBounds(RenderPass& pass) { return PassScreenRect(bandOutline, pass); }
 
 bool Slope::AcceptsPick(PickRecord& pick) { return (pick.flags & kSlopeGroundPick) != 0; }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/curves/range.h"
-#include "foundation/math/pickrecord.h"
 #include "foundation/math/clamp.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
