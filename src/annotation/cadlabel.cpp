@@ -200,13 +200,6 @@ void CadLabel::ExportLines() { text.ExportLines(textHeight, -textAngle * kDegree
 
 // ---- Transforms and points ----------------------------------------------------------------
 
-void CadLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                           float baseAngle, float deltaAngle) {
-  textAngle = TurnedTextDegrees(baseAngle, deltaAngle);
-  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
-  MarkDirty(kDirtyFull);
-}
-
 void CadLabel::TransformShape(const Matrix& matrix) {
   if (matrix.m[0][0] < 0.0f && (text.alignment == 0 || text.alignment == 2)) {
     text.SetAlignment(2 - text.alignment);

@@ -77,9 +77,6 @@ class CadLabel : public FramedLabel {
   void Update() override;
   void Draw() override;
   void Pick(PickRecord& pick) override;
-  float GetAngle() override { return textAngle * kDegreesToRadians; }
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
   // Mirroring swaps left and right alignment of the text; centred text stays.
   void TransformShape(const Matrix& matrix) override;
   void ExportLines();
@@ -89,6 +86,9 @@ class CadLabel : public FramedLabel {
   // not used (the text's paragraph alignment is the label's). The outline, padding and fill
   // are the frame's.
   float textAngle = 0.0f;
+
+ protected:
+  float& TextTurn() override { return textAngle; }
 
  private:
   void BuildOutline(const Point3& c, float tw, float th);

@@ -320,13 +320,6 @@ void CadPlantLabel::ExportLines() {
 
 // ---- Transforms and points ----------------------------------------------------------------
 
-void CadPlantLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                                float baseAngle, float deltaAngle) {
-  angle = TurnedTextDegrees(baseAngle, deltaAngle);
-  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
-  MarkDirty(kDirtyFull);
-}
-
 void CadPlantLabel::TransformShape(const Matrix& matrix) {
   if (matrix.m[0][0] < 0.0f && (textAlign == kLeft || textAlign == kRight))
     textAlign = kRight - textAlign;

@@ -89,9 +89,6 @@ class CadPlantLabel : public FramedLabel {
   void Update() override;
   void Draw() override;
   void Pick(PickRecord& pick) override;
-  float GetAngle() override { return angle * kDegreesToRadians; }
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
   // Mirroring swaps a text left or right of the picture.
   void TransformShape(const Matrix& matrix) override;
   void ExportLines();
@@ -112,6 +109,9 @@ class CadPlantLabel : public FramedLabel {
   // Derived by the update.
   RichText displayText;
   Polyline textFrame;  // closed
+
+ protected:
+  float& TextTurn() override { return angle; }
 
  private:
   void BuildOutline(const Point3& c, float w, float& width, float& depth, Point3& centre);

@@ -28,6 +28,13 @@ void FramedLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*a
   textId = static_cast<int32_t>(nameText_);
 }
 
+void FramedLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                              float baseAngle, float deltaAngle) {
+  TextTurn() = TurnedTextDegrees(baseAngle, deltaAngle);
+  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
+  MarkDirty(kDirtyFull);
+}
+
 int32_t FramedLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
   return CadObject::InsertShapePoint(position, id, undo);
 }

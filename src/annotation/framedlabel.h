@@ -27,6 +27,10 @@ class FramedLabel : public CadAnnotation, public DimensionLook, public LabelFram
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   // The leader has no fixed number of points.
   int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
+  // The text's turn (radians); a turn of the label turns its text with it.
+  float GetAngle() override { return TextTurn() * kDegreesToRadians; }
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
 
   const OutlineLook& look() const { return look_; }
 
@@ -42,6 +46,9 @@ class FramedLabel : public CadAnnotation, public DimensionLook, public LabelFram
   FramedLabel(const ObjectRef& handle, int align, int outline, float transparency,
               uint32_t nameText);
   ~FramedLabel() override;
+
+  // The kind's field of the text's turn, in degrees.
+  virtual float& TextTurn() = 0;
 
   OutlineLook look_;
   // The fill's plain white picture, tinted by the fill colour.
