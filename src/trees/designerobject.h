@@ -46,6 +46,11 @@ class DesignerObject : public Object {
 
   Point3 Pos{0, 0, 0};
   float Angle = 0;
+  // The plant's botanical name and hardiness zones, and whether the page shows its
+  // statistics: each kind keeps them under its own keys.
+  std::string BotName;
+  std::string Zones;
+  bool ShowStats = true;
 
  protected:
   virtual void PlacementChanged() = 0;
@@ -54,6 +59,19 @@ class DesignerObject : public Object {
 };
 
 // What the designers' property rows share.
+// A one-line text field of the plant designers as the design file keeps it: cut at its first
+// line break and to 32668 bytes, never inside a UTF-8 character.
+std::string OneLineEntry(std::string text);
+// The rows of the botanical name, the zones and the statistics switch, by the kind's ids.
+struct DesignerNameRowIds {
+  int32_t botName, zones, showStats;
+};
+// Row `id` of `ids` into `value`, or set from `value` (the texts cut as OneLineEntry, the
+// switch on for a whole number above 0); false for another row.
+bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        std::string& value);
+bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        const std::string& value);
 // `value` within [minimum, maximum], as a row's whole number.
 int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum);
 // A typed or pasted range keeps the row's limits: a text cannot widen them, and its values are

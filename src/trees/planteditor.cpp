@@ -51,6 +51,8 @@ namespace caldrix {
 
 namespace {
 
+constexpr DesignerNameRowIds kPlantNameRows{PlantEditor::kBotNameRow, PlantEditor::kZonesRow,
+                                            PlantEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 9559;
 constexpr uint32_t kPlantGroupText = 6231;
 constexpr uint32_t kSeedText = 9573;
@@ -758,6 +760,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  if (SetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
@@ -765,15 +768,6 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
   switch (id) {
     case kComNameRow:
       ComName = OneLineEntry(value);
-      return;
-    case kBotNameRow:
-      BotName = OneLineEntry(value);
-      return;
-    case kZonesRow:
-      Zones = OneLineEntry(value);
-      return;
-    case kShowStatsRow:
-      ShowStats = flag;
       return;
     case kShowAdvancedRow:
       ShowAdvanced = flag;
@@ -852,6 +846,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
 }
 
 void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+  if (GetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
   FoliageInfo& entry = CurrentEntry();
   switch (id) {
     case kSeedRow:
@@ -859,12 +854,6 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       return;
     case kComNameRow:
       value = ComName;
-      return;
-    case kBotNameRow:
-      value = BotName;
-      return;
-    case kZonesRow:
-      value = Zones;
       return;
     case kAge1Row:
       value = FormatFixed(Age1, 6);
@@ -880,9 +869,6 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       return;
     case kTwigSeasonsRow:
       value = std::to_string(TwigSeasons);
-      return;
-    case kShowStatsRow:
-      value = ShowStats ? "1" : "0";
       return;
     case kShowAdvancedRow:
       value = ShowAdvanced ? "1" : "0";

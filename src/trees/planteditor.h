@@ -174,8 +174,6 @@ class PlantEditor : public DesignerObject {
   void Draw() override;
 
   std::string ComName;
-  std::string BotName;
-  std::string Zones;
   float Age1 = 5;
   float Age2 = 30;
   float Height1 = 60;
@@ -192,7 +190,6 @@ class PlantEditor : public DesignerObject {
   float BarkSize = 36;
   float BarkAngle = 0;
   float BarkOffset[2] = {0, 0};
-  bool ShowStats = true;
   uint32_t TwigSeasons = 15;  // season bits
 
  protected:

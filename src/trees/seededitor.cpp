@@ -44,6 +44,8 @@ namespace caldrix {
 
 namespace {
 
+constexpr DesignerNameRowIds kSeedNameRows{SeedEditor::kBotNameRow, SeedEditor::kZonesRow,
+                                           SeedEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 6483;
 constexpr uint32_t kMoreOptionsText = 6229;
 constexpr uint32_t kBotNameText = 6258;
@@ -345,19 +347,6 @@ void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage&
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
 
 }  // namespace
-
-std::string OneLineEntry(std::string text) {
-  constexpr size_t kMaxChars = 32668;
-  const size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) text.resize(end);
-  if (text.size() > kMaxChars) {
-    size_t cut = kMaxChars;
-    // Never split a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  return text;
-}
 
 std::string_view PlantTypeCode(int32_t type) {
   if (type < 0 || type >= static_cast<int32_t>(kPlantTypeCodes.size())) return "T";
@@ -671,21 +660,13 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
   switch (id) {
-    case kBotNameRow:
-      BotName = OneLineEntry(value);
-      return;
-    case kZonesRow:
-      Zones = OneLineEntry(value);
-      return;
     case kPlantTypeRow:
       PlantType = ClampDesignerInt(v, 0, 6);
-      return;
-    case kShowStatsRow:
-      ShowStats = flag;
       return;
     case kShowDimsRow:
       ShowDims = flag;
@@ -773,18 +754,10 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 }
 
 void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
   switch (id) {
-    case kBotNameRow:
-      value = BotName;
-      return;
-    case kZonesRow:
-      value = Zones;
-      return;
     case kPlantTypeRow:
       value = std::to_string(PlantType);
-      return;
-    case kShowStatsRow:
-      value = ShowStats ? "1" : "0";
       return;
     case kShowDimsRow:
       value = ShowDims ? "1" : "0";

@@ -150,15 +150,12 @@ class SeedEditor : public DesignerObject {
   Matrix GetXform() override;
   void Draw() override;
 
-  bool ShowStats = true;
   bool ShowDims = true;
   int32_t CurFoliage = 0;
   int32_t CurStyle = 0;
   std::string LastFile;
-  std::string Zones;
   // 0..6: annual, perennial, water plant, tree, shrub, tropical, cactus.
   int32_t PlantType = 3;
-  std::string BotName;
 
  protected:
   std::span<const std::unique_ptr<Model>> ShownModels() const override;
@@ -176,9 +173,6 @@ class SeedEditor : public DesignerObject {
 // The file code of a plant type (0..6) and back; anything unknown reads as a tree (3).
 std::string_view PlantTypeCode(int32_t type);
 int32_t PlantTypeFromCode(std::string_view code);
-// A one-line text field of the plant designers as the design file keeps it: cut at its first
-// line break and to 32668 bytes, never inside a UTF-8 character.
-std::string OneLineEntry(std::string text);
 
 // Told the data path of a seed file just written (anew or over an older one): installed by
 // the application, which lets go of what it kept of the older file (the loaded seed, the
