@@ -797,12 +797,6 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
     case kBarkRow:
       Bark = value;
       break;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      SetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), x);
-      break;
     case kAgeSeasonRow:
       CurAgeSeason = ClampDesignerInt(v, 0, kAllAgesAndSeasons);
       break;
@@ -836,6 +830,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       entry.YawSymmetry = flag;
       break;
     default:
+      if (SetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), x)) break;
       if (Range* range = RangeOfRow(entry, id)) {
         SetDesignerRangeText(*range, value);
         break;
@@ -876,12 +871,6 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
     case kBarkRow:
       value = Bark;
       return;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      GetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), value);
-      return;
     case kAgeSeasonRow:
       value = std::to_string(CurAgeSeason);
       return;
@@ -913,6 +902,7 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       value = entry.YawSymmetry ? "1" : "0";
       return;
     default:
+      if (GetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), value)) return;
       if (const Range* range = RangeOfRow(entry, id)) value = range->ToString();
       return;
   }

@@ -717,12 +717,6 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       style->barkPath = value;
       break;
     }
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x);
-      break;
     case kFoliageEnabledRow:
       slot->enabled = flag;
       break;
@@ -741,6 +735,7 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       slot->placement.useEnd = slot->attach > 0;
       break;
     default:
+      if (SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x)) break;
       if (Range* range = RangeOfRow(*style, *slot, id)) {
         SetDesignerRangeText(*range, value);
       } else if (bool* target = FlagOfRow(*style, *slot, id)) {
@@ -791,12 +786,6 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = style->barkPath;
       if (extra) extra->SetFloat(style->barkSize, 0);
       return;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      GetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), value);
-      return;
     case kFoliageEnabledRow:
       value = slot->enabled ? "1" : "0";
       return;
@@ -819,6 +808,7 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       break;
   }
+  if (GetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), value)) return;
   if (const Range* range = RangeOfRow(*style, *slot, id)) {
     value = range->ToString();
   } else if (const bool* flag = FlagOfRow(*style, *slot, id)) {
