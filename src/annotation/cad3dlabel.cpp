@@ -126,8 +126,7 @@ void Cad3DLabel::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   Cad3DLabel defaults{ObjectRef{}};
   defaults.text.SetPlainText(GetResString(kLabelDefaultText),
                              GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);

@@ -35,7 +35,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kArrowSizeCaption = 6584;
 constexpr uint32_t kEditPointsText = 6286;
@@ -88,9 +87,7 @@ struct CadDim::Frame {
   Point3 p1, p2;
 };
 
-CadDim::CadDim(const ObjectRef& handle) : CadAnnotation(handle), DimensionLook(kAbove) {
-  measures_ = true;
-}
+CadDim::CadDim(const ObjectRef& handle) : MeasureDim(handle, kAbove, kNameText, kTitleProp) {}
 
 CadDim::~CadDim() = default;
 
@@ -100,8 +97,7 @@ void CadDim::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadDim defaults{ObjectRef{}};
   defaults.textAlign = kInLine;
   defaults.text.SetPlainText("<>", GetFontList().FindFontWithFallback("Arial"), 0, 0,
@@ -386,11 +382,6 @@ void CadDim::Draw() {
   DrawSelection();
 }
 
-void CadDim::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
 void CadDim::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
                             ShapeSubObjectInfo& result, bool rotateHandles) {
   Settings* settings = HostSettings();
@@ -400,8 +391,6 @@ void CadDim::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
   if (settings) settings->SnapEnabled = snapping;
   MarkDirty(kDirtyFull);
 }
-
-void CadDim::Pick(PickRecord& pick) { PickOutlineOrText(pick, textBox); }
 
 void CadDim::ExportLines() {
   displayText.ExportLines(textHeight, textAngle, 1.0f);
@@ -422,8 +411,7 @@ void CadDim::Save(PersistStream& stream) {
   text.WriteToStream(stream);
   stream.WriteFloat("Len0", len0);
   stream.WriteFloat("Len1", len1);
-  outline.SaveCurves(stream);
-  stream.WriteInt("Units", units);
+  SaveOutlineAndUnits(stream);
 }
 
 void CadDim::Load(PersistStream& stream) {
@@ -450,10 +438,7 @@ void CadDim::Load(PersistStream& stream) {
   len1 = 0.0f;
   stream.ReadFloat("Len0", len0);
   stream.ReadFloat("Len1", len1);
-  outline.LoadCurves(stream);
-  int32_t unitChoice = units;
-  stream.ReadInt("Units", unitChoice);
-  units = unitChoice;
+  LoadOutlineAndUnits(stream);
   if (!std::isfinite(textOffset)) textOffset = 0.0f;
   if (!std::isfinite(textHeight)) textHeight = 0.0f;
   if (!std::isfinite(len0)) len0 = 0.0f;
@@ -462,13 +447,6 @@ void CadDim::Load(PersistStream& stream) {
 }
 
 // ---- Properties ---------------------------------------------------------------------------
-
-void CadDim::GetProps(std::vector<Prop>& props) {
-  if (props.empty())
-    props.push_back(
-        Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kEditTitleText, kNameText)));
-  PutRows(props, text.SaveToHex(), true);
-}
 
 void CadDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == kTextOffsetProp) {

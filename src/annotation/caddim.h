@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/measuredim.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
@@ -25,7 +26,7 @@ class WideLine;
 // dimension line whichever point the user drags. Short dimensions put their arrows outside;
 // a text that does not fit moves above the line or beside its end; a text is never upside
 // down. Drawn in plan passes only. UI thread only.
-class CadDim : public CadAnnotation, public DimensionLook {
+class CadDim : public MeasureDim {
  public:
   static constexpr int32_t TypeId = kCadDimTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -70,19 +71,14 @@ class CadDim : public CadAnnotation, public DimensionLook {
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
-  void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   // Re-solves the points after a drag, then rebuilds the text, its box, the arrows' placements
   // and the line pieces.
   void Update() override;
   void Draw() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   // Moves the dragged point without snapping: the update snaps it and re-solves the others.
   void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
                       ShapeSubObjectInfo& result, bool rotateHandles) override;
-  // Selected: anywhere in its box. Otherwise near its outline (sub-object 0) or inside its
-  // text box (sub-object -1).
-  void Pick(PickRecord& pick) override;
   // The display text's lines at the text's size and turn (see RichText::ExportLines) and the
   // arrow heads' outlines; there is no plan exporter to take them.
   void ExportLines();
@@ -95,15 +91,11 @@ class CadDim : public CadAnnotation, public DimensionLook {
   float MeasuredLength() const { return length_; }
 
   // ---- Fields ---------------------------------------------------------------------------
-  RichText displayText;
   float textOffset = 0.0f;
   float len0 = 0.0f;
   float len1 = 0.0f;
-  Point3 textPos;
-  float textAngle = 0.0f;
   Matrix arrowMatrix0;
   Matrix arrowMatrix1;
-  std::vector<Point3> textBox;  // closed; empty without text
 
  private:
   struct Frame;
@@ -114,7 +106,7 @@ class CadDim : public CadAnnotation, public DimensionLook {
   void PlaceArrows(const Frame& f);
   void BuildPieces(const std::array<Point3, 4>& p, const Frame& f);
   // The rows of the kind; `objectRows` adds the font, style and colour of the text.
-  void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows);
+  void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows) override;
 
   bool fits_ = true;
   bool flipped_ = false;

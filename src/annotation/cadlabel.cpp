@@ -69,11 +69,7 @@ std::string StoredPlainText(const RichText& text) {
 }  // namespace
 
 CadLabel::CadLabel(const ObjectRef& handle)
-    : CadAnnotation(handle), DimensionLook(0), LabelFrame(kNoOutline, 100.0f) {
-  // An opaque fill under the text shades the plan like any drawn face.
-  flags |= kCapPlanShadow;
-  outlineLine.closed = true;
-}
+    : FramedLabel(handle, 0, kNoOutline, 100.0f, kNameText) {}
 
 CadLabel::~CadLabel() = default;
 
@@ -84,8 +80,7 @@ void CadLabel::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(
       Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kLeaderLabelAddTitle, kNameText)));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadLabel defaults{ObjectRef{}};
   defaults.text.SetPlainText(GetResString(kLeaderLabelDefaultText),
                              GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);
@@ -199,27 +194,11 @@ void CadLabel::Draw() {
   DrawSelection();
 }
 
-void CadLabel::QueuePlanShadows(PlanShadows& shadows) {
-  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
-}
-
-void CadLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
 void CadLabel::Pick(PickRecord& pick) { PickOutlineOrText(pick, outlineLine.points); }
 
 void CadLabel::ExportLines() { text.ExportLines(textHeight, -textAngle * kDegreesToRadians, 1.0f); }
 
 // ---- Transforms and points ----------------------------------------------------------------
-
-void CadLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                           float baseAngle, float deltaAngle) {
-  textAngle = TurnedTextDegrees(baseAngle, deltaAngle);
-  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
-  MarkDirty(kDirtyFull);
-}
 
 void CadLabel::TransformShape(const Matrix& matrix) {
   if (matrix.m[0][0] < 0.0f && (text.alignment == 0 || text.alignment == 2)) {
@@ -227,10 +206,6 @@ void CadLabel::TransformShape(const Matrix& matrix) {
     text.ReleaseLayout();
   }
   CadAnnotation::TransformShape(matrix);
-}
-
-int32_t CadLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  return CadObject::InsertShapePoint(position, id, undo);
 }
 
 // ---- Persistence --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/framedlabel.h"
 #include "annotation/labelframe.h"
 #include "drawing/outlinelook.h"
 #include "foundation/math/matrix.h"
@@ -24,7 +25,7 @@ class ControlCreator;
 // may surround the padded text and a colour may fill it; the leader stops where it meets that
 // outline, drawn or not. Drawn in plan passes only; a fill less than 30 % see-through casts a
 // plan shadow. UI thread only.
-class CadLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
+class CadLabel : public FramedLabel {
  public:
   static constexpr int32_t TypeId = kCadLabelTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -75,41 +76,23 @@ class CadLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
   // Rebuilds the leader, the arrow, the outline with its fill and the text's place.
   void Update() override;
   void Draw() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Pick(PickRecord& pick) override;
-  float GetAngle() override { return textAngle * kDegreesToRadians; }
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
   // Mirroring swaps left and right alignment of the text; centred text stays.
   void TransformShape(const Matrix& matrix) override;
-  // The leader has no fixed number of points.
-  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
   void ExportLines();
 
-  const OutlineLook& look() const { return look_; }
-
   // ---- Fields ---------------------------------------------------------------------------
-  static constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
   // The arrow, line, text and text height are the look's; its own alignment and units are
   // not used (the text's paragraph alignment is the label's). The outline, padding and fill
   // are the frame's.
   float textAngle = 0.0f;
 
-  // Derived by the update.
-  Point3 textAnchor;
-  Matrix arrowXform;
-  Polyline outlineLine;            // closed; empty without text
-  std::vector<Point3> leaderLine;  // open, arrow tip to the outline
+ protected:
+  float& TextTurn() override { return textAngle; }
 
  private:
   void BuildOutline(const Point3& c, float tw, float th);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-
-  OutlineLook look_;
-  // The fill's plain white picture, tinted by the fill colour.
-  ObjectMaterial fillMaterial_;
 };
 
 ControlCreator& GetCreatorCadLabel();

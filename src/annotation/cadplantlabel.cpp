@@ -76,9 +76,7 @@ std::string TwoNamesText() {
 }  // namespace
 
 CadPlantLabel::CadPlantLabel(const ObjectRef& handle)
-    : CadAnnotation(handle), DimensionLook(kAuto), LabelFrame(kCircle, 0.0f) {
-  flags |= kCapPlanShadow;
-  outlineLine.closed = true;
+    : FramedLabel(handle, kAuto, kCircle, 0.0f, kNameText) {
   textFrame.closed = true;
   picture_ = NewObjectOf<CadSymbol>();
   if (picture_) pictureRef_ = picture_->handle;
@@ -98,8 +96,7 @@ void CadPlantLabel::BuildPropTemplate() {
   if (!props.empty()) return;
   props.push_back(
       Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kPlantLabelAddTitle, kKindText)));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadPlantLabel defaults{ObjectRef{}};
   defaults.path = kDefaultPath;
   defaults.text.SetPlainText(TwoNamesText(), GetFontList().FindFontWithFallback("Arial"), 0, 0,
@@ -313,15 +310,6 @@ void CadPlantLabel::Draw() {
   DrawSelection();
 }
 
-void CadPlantLabel::QueuePlanShadows(PlanShadows& shadows) {
-  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
-}
-
-void CadPlantLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
 void CadPlantLabel::Pick(PickRecord& pick) {
   PickOutlineOrText(pick, outlineLine.points, &textFrame.points);
 }
@@ -332,21 +320,10 @@ void CadPlantLabel::ExportLines() {
 
 // ---- Transforms and points ----------------------------------------------------------------
 
-void CadPlantLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
-                                float baseAngle, float deltaAngle) {
-  angle = TurnedTextDegrees(baseAngle, deltaAngle);
-  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
-  MarkDirty(kDirtyFull);
-}
-
 void CadPlantLabel::TransformShape(const Matrix& matrix) {
   if (matrix.m[0][0] < 0.0f && (textAlign == kLeft || textAlign == kRight))
     textAlign = kRight - textAlign;
   CadAnnotation::TransformShape(matrix);
-}
-
-int32_t CadPlantLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  return CadObject::InsertShapePoint(position, id, undo);
 }
 
 // ---- Persistence --------------------------------------------------------------------------

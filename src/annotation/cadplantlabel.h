@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/framedlabel.h"
 #include "annotation/labelframe.h"
 #include "drawing/outlinelook.h"
 #include "foundation/math/matrix.h"
@@ -25,7 +26,7 @@ class ControlCreator;
 // which "<COM>" and "<BOT>" show the plant's common and botanical names. Models and seeds show
 // a picture rendered once and kept on disk; picture files are shown as they are. Drawn in plan
 // passes only. UI thread only.
-class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFrame {
+class CadPlantLabel : public FramedLabel {
  public:
   static constexpr int32_t TypeId = kCadPlantLabelTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -87,25 +88,16 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFr
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   void Draw() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Pick(PickRecord& pick) override;
-  float GetAngle() override { return angle * kDegreesToRadians; }
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
-                   float deltaAngle) override;
   // Mirroring swaps a text left or right of the picture.
   void TransformShape(const Matrix& matrix) override;
-  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
   void ExportLines();
 
-  const OutlineLook& look() const { return look_; }
   CadSymbol* picture() const { return picture_; }
   // The side the text stands on after the automatic choice.
   int effectiveAlign() const { return effectiveAlign_; }
 
   // ---- Fields ---------------------------------------------------------------------------
-  static constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
   // The arrow, line, text, text height and side (textAlign) are the look's; the outline,
   // padding and fill the frame's.
   std::string path;
@@ -116,11 +108,10 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFr
 
   // Derived by the update.
   RichText displayText;
-  Point3 textAnchor;
-  Matrix arrowXform;
-  Polyline textFrame;              // closed
-  Polyline outlineLine;            // closed
-  std::vector<Point3> leaderLine;  // open, arrow tip to the outline
+  Polyline textFrame;  // closed
+
+ protected:
+  float& TextTurn() override { return angle; }
 
  private:
   void BuildOutline(const Point3& c, float w, float& width, float& depth, Point3& centre);
@@ -130,8 +121,6 @@ class CadPlantLabel : public CadAnnotation, public DimensionLook, public LabelFr
   CadSymbol* picture_ = nullptr;
   ObjectRef pictureRef_{-1, 0};
   int effectiveAlign_ = kBottom;
-  OutlineLook look_;
-  ObjectMaterial fillMaterial_;
 };
 
 ControlCreator& GetCreatorCadPlantLabel();

@@ -31,7 +31,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kRadialEditTitle = 6445;
 constexpr uint32_t kRadialGroupText = 6229;
 constexpr uint32_t kRadialArrowSizeCaption = 6584;
 constexpr uint32_t kCenterMarkCaption = 9753;
@@ -60,9 +59,7 @@ float PlanLength(const Point3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 }  // namespace
 
 CadRadialDim::CadRadialDim(const ObjectRef& handle)
-    : CadAnnotation(handle), DimensionLook(kHorizontal) {
-  measures_ = true;
-}
+    : MeasureDim(handle, kHorizontal, kNameText, kTitleProp) {}
 
 CadRadialDim::~CadRadialDim() = default;
 
@@ -72,8 +69,7 @@ void CadRadialDim::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadRadialDim defaults{ObjectRef{}};
   defaults.textAlign = kInline;
   defaults.PutRows(props, GetResString(kRadialDefaultText), false);
@@ -295,13 +291,6 @@ void CadRadialDim::Draw() {
   DrawEditMarkers(outline);
 }
 
-void CadRadialDim::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  name.clear();
-  textId = static_cast<int32_t>(kNameText);
-}
-
-void CadRadialDim::Pick(PickRecord& pick) { PickOutlineOrText(pick, textBox); }
-
 void CadRadialDim::ExportLines() { displayText.ExportLines(textHeight, textAngle, 1.0f); }
 
 // ---- Persistence --------------------------------------------------------------------------
@@ -314,8 +303,7 @@ void CadRadialDim::Save(PersistStream& stream) {
   text.WriteToStream(stream);
   stream.WriteInt("ShowCenterMark", showCenterMark ? 1 : 0);
   stream.WriteInt("ShowRadiusLine", showRadiusLine ? 1 : 0);
-  outline.SaveCurves(stream);
-  stream.WriteInt("Units", units);
+  SaveOutlineAndUnits(stream);
 }
 
 void CadRadialDim::Load(PersistStream& stream) {
@@ -341,22 +329,12 @@ void CadRadialDim::Load(PersistStream& stream) {
   stream.ReadInt("ShowRadiusLine", radiusLine);
   showCenterMark = mark > 0;
   showRadiusLine = radiusLine > 0;
-  outline.LoadCurves(stream);
-  int32_t unitChoice = units;
-  stream.ReadInt("Units", unitChoice);
-  units = unitChoice;
+  LoadOutlineAndUnits(stream);
   if (!std::isfinite(textHeight)) textHeight = 0.0f;
   MarkDirty(kDirtyFull);
 }
 
 // ---- Properties ---------------------------------------------------------------------------
-
-void CadRadialDim::GetProps(std::vector<Prop>& props) {
-  if (props.empty())
-    props.push_back(
-        Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kRadialEditTitle, kNameText)));
-  PutRows(props, text.SaveToHex(), true);
-}
 
 void CadRadialDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == kCenterMarkProp) {

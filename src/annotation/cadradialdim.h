@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "annotation/measuredim.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "foundation/polylines/linestyle.h"
@@ -30,7 +31,7 @@ class RadialDimPointInfo : public ShapeSubObjectInfo {
 // plan distance from the centre C to P1, and optionally a cross at the centre and the radius
 // line C-P1. Its outline holds exactly C, P1 and P2; it keeps no link to the circle it
 // measures. Drawn in plan passes only. UI thread only.
-class CadRadialDim : public CadAnnotation, public DimensionLook {
+class CadRadialDim : public MeasureDim {
  public:
   static constexpr int32_t TypeId = kCadRadialDimTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -76,14 +77,11 @@ class CadRadialDim : public CadAnnotation, public DimensionLook {
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
-  void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   // Rebuilds the text and its box, the arrow's placement and the leader, mark and radius
   // pieces.
   void Update() override;
   void Draw() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  void Pick(PickRecord& pick) override;
   // The display text's lines at the text's size and turn; there is no plan exporter to take
   // them.
   void ExportLines();
@@ -109,11 +107,7 @@ class CadRadialDim : public CadAnnotation, public DimensionLook {
   bool ArrowReversed() const { return reversed_; }
 
   // ---- Fields ---------------------------------------------------------------------------
-  RichText displayText;
-  Point3 textPos;
-  float textAngle = 0.0f;
   Matrix arrowMatrix;
-  std::vector<Point3> textBox;  // closed; empty without text
   bool showCenterMark = true;
   bool showRadiusLine = true;
 
@@ -121,7 +115,7 @@ class CadRadialDim : public CadAnnotation, public DimensionLook {
   void EnsureThreePoints();
   void PlaceText(const Point3& p2, const Point3& d, float heading);
   void BuildLeader(const Point3& p1, const Point3& p2, const Point3& d);
-  void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows);
+  void PutRows(std::vector<Prop>& props, const std::string& textValue, bool objectRows) override;
 
   // The centre the circle point's current drag step snapped onto (outline coordinates).
   std::optional<Point3> dragArcCentre_;

@@ -184,16 +184,12 @@ float ClampStyleValue(float value, float minimum, float maximum) {
   return std::clamp(value, minimum, maximum);
 }
 
-Deck::Deck(const ObjectRef& handle) : Object(handle) {
+Deck::Deck(const ObjectRef& handle)
+    : RailedOutline(handle, "deck" + std::to_string(g_deckModels + 1),
+                    "selrailing" + std::to_string(g_deckModels + 1), kLabelText) {
+  ++g_deckModels;
   outline.allowHoles = true;
   outline.segmentData = true;
-  deckModel_ = std::make_unique<Model>("deck" + std::to_string(++g_deckModels));
-  deckModel_->AddRef();
-  deckModel_->SetRootPart(std::make_unique<ModelPart>("", deckModel_.get()));
-  railingHighlightModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_deckModels));
-  railingHighlightModel_->AddRef();
-  railingHighlightModel_->SetRootPart(
-      std::make_unique<ModelPart>("", railingHighlightModel_.get()));
 
   DeckingLook.basePropId = kDeckingLookRow;
   SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase, kDeckFolders,
@@ -210,10 +206,7 @@ Deck::Deck(const ObjectRef& handle) : Object(handle) {
   flags |= kDeckFlags;
 }
 
-Deck::~Deck() {
-  deckModel_->Release();
-  railingHighlightModel_->Release();
-}
+Deck::~Deck() = default;
 
 void Deck::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types) {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
@@ -398,16 +391,6 @@ void Deck::ReadStyle(PersistStream& stream) {
 
   CapStyle = PostCapMgr::Get().GetIndexOf(capName);
   PostTrimStyle = GetPostTrimList().GetIndexOf(trimName);
-}
-
-bool Deck::LoadStyle() {
-  return ReadStyleFile(Style, [this](PersistStream& stream) { ReadStyle(stream); });
-}
-
-bool Deck::SaveStyleFile(std::string_view path) {
-  if (!WriteStyleFile(path, [this](PersistStream& stream) { WriteStyle(stream); })) return false;
-  Style = std::string(path);
-  return true;
 }
 
 // ---- Properties -----------------------------------------------------------------------
@@ -623,14 +606,14 @@ void Deck::Rebuild() {
   // below them, so that saving the deck does not change its points.
   outline.outline.SetHeight(TopHeight);
   if (HideDecking) {
-    if (ModelPart* top = deckModel_->Root()->FindByName("top")) {
+    if (ModelPart* top = model_->Root()->FindByName("top")) {
       top->flags &= ~kPartVisible;
-      deckModel_->MarkDirty();
+      model_->MarkDirty();
     }
   }
   // Each built mesh takes the look of the slot its kind names.
   std::vector<Mesh*> meshes;
-  deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
   for (Mesh* mesh : meshes) {
     const Material* own = mesh->GetMaterial().get();
     const int32_t kind = own ? own->type : -1;
@@ -651,13 +634,13 @@ void Deck::Rebuild() {
     look.SetFromObjectMaterial(*slot, -1);
     mesh->SetMaterial(std::make_shared<Material>(look));
   }
-  const Box3& built = deckModel_->GetBounds();
+  const Box3& built = model_->GetBounds();
   if (built.IsEmpty() || (built.maxX - built.minX < 1e-5f && built.maxZ - built.minZ < 1e-5f)) {
     const std::vector<Point3>& points = outline.outline.points;
     const Point3 at = points.empty() ? Point3{outline.matrix.m[3][0], 0.0f, outline.matrix.m[3][2]}
                                      : points.front();
     if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
-      AddPlaceholderBox(*deckModel_, *scene, at);
+      AddPlaceholderBox(*model_, *scene, at);
   }
   MarkDirty(kDirtyFull);
 }
@@ -867,30 +850,13 @@ void Deck::PlaceOnEdge(DeckEdgeRef& ref) {
 // ---- Drawing and picking ----------------------------------------------------------------
 
 void Deck::Draw() {
-  deckModel_->Draw(this);
+  model_->Draw(this);
   accents_.Draw(&DeckingLook, surfaceHeight + 1.0f);
   if (ShowsEditMarkers()) DrawOutline(*this, outline);
 }
 
-void Deck::DrawSorted() { deckModel_->DrawSorted(this); }
-
 // The boards, frame and railings keep the snow off the ground under the deck.
-void Deck::QueueSnowBlocker() { deckModel_->DrawSorted(this); }
-
-void Deck::DrawSelectionGlow() { deckModel_->QueueSelectionGlow(this); }
-
-Box2 Deck::GetPlanBounds(RenderPass& pass) { return deckModel_->GetPlanBounds(pass); }
-
-void Deck::CollectModels(std::vector<Model*>& models) { models.push_back(deckModel_.get()); }
-
-void Deck::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Deck::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kLabelText;
-  name.clear();
-}
+void Deck::QueueSnowBlocker() { model_->DrawSorted(this); }
 
 void Deck::PickSurface(PickRecord& pick) {
   const float dy = pick.end.y - pick.start.y;
@@ -906,8 +872,8 @@ void Deck::PickSurface(PickRecord& pick) {
 void Deck::Pick(PickRecord& pick) {
   if (pick.mode == 1 || pick.mode == 2 || pick.mode == 6 || pick.mode == 7) PickSurface(pick);
   if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) return;
-  railingHighlightModel_->Pick(pick, this);
-  deckModel_->Pick(pick, this);
+  highlightModel_->Pick(pick, this);
+  model_->Pick(pick, this);
   if (pick.mode == 1) accents_.HitTest(pick);
 }
 
@@ -969,7 +935,7 @@ float Deck::GetBalusterDepth() const {
 // ---- Materials list ---------------------------------------------------------------------
 
 float Deck::GetDeckingArea() {
-  ModelPart* top = deckModel_->Root()->FindByName("top");
+  ModelPart* top = model_->Root()->FindByName("top");
   if (!top) return 0.0f;
   std::vector<Mesh*> meshes;
   top->CollectMeshes(meshes, true, PartFilter::kAll);
@@ -1022,13 +988,6 @@ void Deck::AddToMaterialList(MaterialList& list) {
 }
 
 // ---- Placement ------------------------------------------------------------------------
-
-Box3 Deck::GetBox3() { return deckModel_->GetBounds(); }
-
-void Deck::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
 
 Point3 Deck::GetPivot() {
   const Box3 box = GetBox3();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decks/deckedgeref.h"
+#include "decks/railedoutline.h"
 #include "decks/railingstyle.h"
 #include "foundation/math/box3.h"
 #include "foundation/polylines/polyline.h"
@@ -32,7 +33,7 @@ class Texture;
 // carries whole and exchanges with ".sty" style files. Each edge has railing when data value
 // 0 of the outline point that starts it is above 0. Every change marks the deck dirty and the
 // update pass rebuilds its model through the DeckBuilder. UI thread only.
-class Deck : public Object, public RailingLook {
+class Deck : public RailedOutline {
  public:
   static constexpr int32_t TypeId = kDeckTypeId;
   static constexpr int32_t kVersion = 202;
@@ -84,46 +85,25 @@ class Deck : public Object, public RailingLook {
 
   // ---- Style record --------------------------------------------------------------------
   // Appends the style record at the stream's position.
-  void WriteStyle(PersistStream& stream) const;
+  void WriteStyle(PersistStream& stream) const override;
   // Reads a style record from the stream's position (keys in their fixed order; missing
   // keys take their defaults). Post size and spacing are kept within their rows' limits.
-  void ReadStyle(PersistStream& stream);
-  // Applies the style file named by Style; tells the user when it cannot be opened (the
-  // deck keeps its values). False on failure.
-  bool LoadStyle();
-  // Writes the style record to `path` (UTF-16 with its mark, CR LF) through a replacement
-  // file, so a failed write leaves any old file whole; Style takes the path only after
-  // success. False, with the user told, when the file cannot be written.
-  bool SaveStyleFile(std::string_view path);
+  void ReadStyle(PersistStream& stream) override;
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  // Its style names come from the model lists, read on first use.
-  bool SavesBesideOthers() const override { return false; }
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   uint32_t GetUpdatePriority() override { return 0x10000000u; }
-  int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
-  void DrawSorted() override;
   void QueueSnowBlocker() override;
-  void DrawSelectionGlow() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
   Point3 GetPivot() override;
   bool HasElevation() override { return true; }
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
@@ -148,8 +128,8 @@ class Deck : public Object, public RailingLook {
 
   // ---- Services for the builder ----------------------------------------------------------
   float GetFasciaDepth() const { return DefaultFascia ? 9.5f : FasciaHeight; }
-  Model& model() { return *deckModel_; }
-  Model& railingHighlightModel() { return *railingHighlightModel_; }
+  Model& model() { return *model_; }
+  Model& railingHighlightModel() { return *highlightModel_; }
   // The plan area of the built decking's faces turned up (square inches).
   float GetDeckingArea();
   // The walking surface's height (TopHeight + 1).
@@ -187,8 +167,6 @@ class Deck : public Object, public RailingLook {
   std::vector<Object*> LiveStairs() const;
 
   // ---- Fields ---------------------------------------------------------------------------
-  std::string Style;
-  Shape outline{0};
   ViewMaterial DeckingLook;
   float Elevation = 0.0f;
   float BoardDir = 0.0f;
@@ -233,10 +211,6 @@ class Deck : public Object, public RailingLook {
   // The walking surface: the ray's crossing of the plane at TopHeight inside the outline.
   void PickSurface(PickRecord& pick);
 
-  // Owned; each also holds a reference of its own while the deck lives, as the resource
-  // registry expects of models in use.
-  std::unique_ptr<Model> deckModel_;
-  std::unique_ptr<Model> railingHighlightModel_;
   Polyline edgeOutline_;
   bool edgeOutlineStale_ = true;
   // The outline's clipper for accents, made on the first request after each rebuild.

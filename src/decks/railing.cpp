@@ -154,23 +154,14 @@ ControlCreator& GetCreatorRailing() {
   return creator;
 }
 
-Railing::Railing(const ObjectRef& handle) : Object(handle) {
+Railing::Railing(const ObjectRef& handle)
+    : RailedOutline(handle, "railing" + std::to_string(g_railingModels + 1),
+                    "selrailing" + std::to_string(g_railingModels + 1), kLabelText) {
+  ++g_railingModels;
   // A free railing's bottom rail sits on the ground unless its style says otherwise.
   BottomRailOffset = 0.0f;
-  ++g_railingModels;
-  railModel_ = std::make_unique<Model>("railing" + std::to_string(g_railingModels));
-  railModel_->AddRef();
-  railModel_->SetRootPart(std::make_unique<ModelPart>("", railModel_.get()));
-  selModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_railingModels));
-  selModel_->AddRef();
-  selModel_->SetRootPart(std::make_unique<ModelPart>("", selModel_.get()));
   SetupOutline();
   flags |= kRailingObjectFlags;
-}
-
-Railing::~Railing() {
-  railModel_->Release();
-  selModel_->Release();
 }
 
 void Railing::SetupOutline() {
@@ -224,16 +215,6 @@ void Railing::ReadStyle(PersistStream& stream) {
   RailPostSpacing = ClampFinite(record.RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
   BalusterModel = record.BalusterModel;
   MarkDirty(kDirtyFull);
-}
-
-bool Railing::LoadStyle() {
-  return ReadStyleFile(Style, [this](PersistStream& stream) { ReadStyle(stream); });
-}
-
-bool Railing::SaveStyleFile(std::string_view path) {
-  if (!WriteStyleFile(path, [this](PersistStream& stream) { WriteStyle(stream); })) return false;
-  Style = std::string(path);
-  return true;
 }
 
 // ---- Persistence -------------------------------------------------------------------------
@@ -438,37 +419,13 @@ void Railing::Update() {
 // ---- Drawing and picking -----------------------------------------------------------------
 
 void Railing::Draw() {
-  railModel_->Draw(this);
+  model_->Draw(this);
   if (ShowsEditMarkers()) DrawOutline(*this, outline);
 }
 
-void Railing::DrawSorted() { railModel_->DrawSorted(this); }
-
-void Railing::DrawSelectionGlow() { railModel_->QueueSelectionGlow(this); }
-
-Box2 Railing::GetPlanBounds(RenderPass& pass) { return railModel_->GetPlanBounds(pass); }
-
-void Railing::CollectModels(std::vector<Model*>& models) { models.push_back(railModel_.get()); }
-
-void Railing::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  railModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
-}
-
-void Railing::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kLabelText;
-  name.clear();
-}
-
 void Railing::Pick(PickRecord& pick) {
-  if (pick.mode == 1 || pick.mode == 3) selModel_->Pick(pick, this);
-  railModel_->Pick(pick, this);
-}
-
-Box3 Railing::GetBox3() { return railModel_->GetBounds(); }
-
-void Railing::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
+  if (pick.mode == 1 || pick.mode == 3) highlightModel_->Pick(pick, this);
+  model_->Pick(pick, this);
 }
 
 // ---- Materials list ----------------------------------------------------------------------

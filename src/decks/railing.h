@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decks/railedoutline.h"
 #include "decks/railingstyle.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
@@ -21,7 +22,7 @@ class Model;
 // from one railing style record. Data slot 0 of each outline point is its height above what
 // lies below (or absolute, with the absolute-height option). Every change marks the railing
 // dirty and the update pass rebuilds its models through the RailingTrimBuilder. UI thread only.
-class Railing : public Object, public RailingLook, public RailingTextures {
+class Railing : public RailedOutline, public RailingTextures {
  public:
   static constexpr int32_t TypeId = kRailingTypeId;
   static constexpr int32_t kVersion = 101;
@@ -52,7 +53,6 @@ class Railing : public Object, public RailingLook, public RailingTextures {
       "data\\deck_fence\\railing_style\\Railing Style4.sty";
 
   explicit Railing(const ObjectRef& handle);
-  ~Railing() override;
 
   // A new railing through `points` (two at least), with Style and Stepped from the creation
   // template and that style file applied.
@@ -61,53 +61,31 @@ class Railing : public Object, public RailingLook, public RailingTextures {
 
   // ---- Style record ------------------------------------------------------------------------
   // The railing's values as a record: cap and trim by name, textures by path.
-  void WriteStyle(PersistStream& stream) const;
+  void WriteStyle(PersistStream& stream) const override;
   // Reads a record; post size and spacing are kept within their rows' limits (a spacing of 0
   // would split without end).
-  void ReadStyle(PersistStream& stream);
-  // Applies the style file named by Style; tells the user when it cannot be opened (the
-  // railing keeps its values). False on failure.
-  bool LoadStyle();
-  // Writes the record to `path` (UTF-16 with its mark, CR LF) through a replacement file;
-  // Style takes the path only after success. False, with the user told, on failure.
-  bool SaveStyleFile(std::string_view path);
+  void ReadStyle(PersistStream& stream) override;
 
   // ---- Object ------------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  // Its style names come from the model lists, read on first use.
-  bool SavesBesideOthers() const override { return false; }
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
-  int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
-  void DrawSorted() override;
-  void DrawSelectionGlow() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void CollectModels(std::vector<Model*>& models) override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
-  Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
   void Pick(PickRecord& pick) override;
   // One line: the railing's length, described by its rail profiles and balusters.
   void AddToMaterialList(MaterialList& list) override;
 
-  Model& railModel() { return *railModel_; }
-  Model& selModel() { return *selModel_; }
+  Model& railModel() { return *model_; }
+  Model& selModel() { return *highlightModel_; }
 
   // ---- Fields ------------------------------------------------------------------------------
-  std::string Style;
-  Shape outline{0};
   float totalLength = 0.0f;
   bool Stepped = false;
   bool SwitchSides = false;
@@ -118,9 +96,6 @@ class Railing : public Object, public RailingLook, public RailingTextures {
 
  private:
   void SetupOutline();
-
-  std::unique_ptr<Model> railModel_;
-  std::unique_ptr<Model> selModel_;
 };
 
 // The railing's factory and its creation template.

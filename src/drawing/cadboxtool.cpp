@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "drawing/cadshape.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
+#include "foundation/math/matrix.h"
+#include "objects/prop.h"
+#include "outline/shape.h"
 #include "platform/input.h"
 
 namespace caldrix {
@@ -23,6 +27,23 @@ Box3 CornerBox(const Point3& first, const Point3& second, bool square) {
   box.maxZ = std::fmax(first.z, corner.z);
   box.minY = box.maxY = 0.0f;
   return box;
+}
+
+void ShowClosedOutline(Shape& shape, const std::vector<CurvePoint>& outline) {
+  if (outline.empty()) return;
+  Curve curve;
+  curve.points.assign(outline.begin(), outline.end());
+  curve.closed = true;
+  shape.SetFromCurve(Matrix::Identity, curve, true, 1);
+  shape.UpdatePolyline(0, 0.0f);
+}
+
+bool FillClosedCadShape(Object& made, const std::vector<CurvePoint>& outline, float transparency,
+                        const std::vector<Prop>& values) {
+  auto* shape = dynamic_cast<CadShape*>(&made);
+  if (!shape || outline.empty()) return false;
+  shape->InitFromCurve(outline, true, transparency, values);
+  return true;
 }
 
 std::vector<CurvePoint> EllipseInBox(const Box3& box) {

@@ -85,11 +85,7 @@ void AddCadCircleTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>
     }
     return;
   }
-  Curve curve;
-  curve.points.assign(outline.begin(), outline.end());
-  curve.closed = true;
-  shape.SetFromCurve(Matrix::Identity, curve, true, 1);
-  shape.UpdatePolyline(0, 0.0f);
+  ShowClosedOutline(shape, outline);
 }
 
 void AddCadCircleTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
@@ -110,14 +106,9 @@ void AddCadCircleTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
 }
 
 bool AddCadCircleTool::FillFromPoints(Object& made, bool /*closed*/) {
-  auto* shape = dynamic_cast<CadShape*>(&made);
-  if (!shape) return false;
-  const std::vector<CurvePoint> outline = CircleOutline(points_, CurrentMode());
-  if (outline.empty()) return false;
-  shape->InitFromCurve(outline, true,
-                       static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
-                       GetDefaultProps());
-  return true;
+  return FillClosedCadShape(made, CircleOutline(points_, CurrentMode()),
+                            static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
+                            GetDefaultProps());
 }
 
 }  // namespace caldrix

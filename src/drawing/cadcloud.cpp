@@ -103,12 +103,7 @@ class ArcLengthWalk {
 
 }  // namespace
 
-CadCloud::CadCloud(const ObjectRef& handle) : CadObject(handle) {
-  CadShape::SetUpMaterial(material, TypeId);
-  material.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), false);
-  material.UpdateUVTransform();
-  lineStyle = CadShape::kDefaultLineStyle;
-  outline.allowHoles = true;
+CadCloud::CadCloud(const ObjectRef& handle) : FilledOutline(handle, TypeId, kDefaultTexture) {
   cloudOutline.allowHoles = true;
 }
 
@@ -173,8 +168,6 @@ void CadCloud::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
   }
   MarkDirty(kDirtyFull);
 }
-
-bool CadCloud::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 // ---- The generator ------------------------------------------------------------------------
 
@@ -386,10 +379,6 @@ void CadCloud::Draw() {
   if (ShowsSelectionFrame()) DrawOutline(*this, outline);
 }
 
-void CadCloud::QueuePlanShadows(PlanShadows& shadows) {
-  look.QueueShadow(shadows, Transparency, DisplayElevation);
-}
-
 Box2 CadCloud::GetPlanBounds(RenderPass& pass) {
   return OutlineLook::ScreenRect(cloudOutline.outline, pass);
 }
@@ -397,16 +386,6 @@ Box2 CadCloud::GetPlanBounds(RenderPass& pass) {
 void CadCloud::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   name.clear();
   textId = static_cast<int32_t>(kNameText);
-}
-
-void CadCloud::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
-bool CadCloud::AcceptsPick(PickRecord& /*pick*/) {
-  const View* view = View::Global();
-  return !view || view->ViewKind() == View::kPlan;
 }
 
 void CadCloud::Pick(PickRecord& pick) {

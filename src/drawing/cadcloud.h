@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/filledoutline.h"
 #include "drawing/outlinelook.h"
 #include "drawing/outlinerows.h"
 #include "foundation/polylines/linestyle.h"
@@ -22,7 +23,7 @@ class Curve;
 // the holes), or towards it with "Reverse". A closed cloud is filled like a plan outline. The
 // scallops are generated anew in every update from a reset random state, so an unchanged cloud
 // always looks the same. UI thread only.
-class CadCloud : public CadObject {
+class CadCloud : public FilledOutline {
  public:
   static constexpr int32_t TypeId = kCadCloudTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -67,9 +68,6 @@ class CadCloud : public CadObject {
   // curve is wound as an outer outline, the others as holes.
   void BuildCloudCurve(Curve& out, const Curve& source, bool isFirst) const;
 
-  // Whether the drawn outline's first curve exists and is closed.
-  bool IsClosed() const;
-
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "CadCloud"; }
@@ -81,30 +79,18 @@ class CadCloud : public CadObject {
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   void Draw() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  // Plan drawings stand on nothing.
-  int32_t GetSurfaceDepth() override { return 0; }
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  Shape* GetShape() override { return &outline; }
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  bool AcceptsPick(PickRecord& pick) override;
   // The scalloped line near the ray (sub-object 0) and, filled, the ground inside it (-1).
   void Pick(PickRecord& pick) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
 
   // ---- Fields ---------------------------------------------------------------------------
-  ObjectMaterial material;
-  Shape outline{0};       // as drawn; its matrix places the cloud
-  Shape cloudOutline{0};  // the scallops in the world, rebuilt by every update
-  float Transparency = 0.0f;
-  LineStyle lineStyle;
+  Shape cloudOutline{0};    // the scallops in the world, rebuilt by every update
   float Spacing = 36.0f;    // inches between scallop ends along the outline
   float Variation = 50.0f;  // percent
   bool Reverse = false;
-  OutlineLook look;
 
   // The fill, line, closed and curve-type rows over this object's fields.
   FilledOutlineRows FillRows();

@@ -60,13 +60,7 @@ void AddCadEllipseTool::OnPointAdded() {
 
 void AddCadEllipseTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                           const std::vector<int32_t>& /*types*/) {
-  const std::vector<CurvePoint> outline = Outline(points);
-  if (outline.empty()) return;
-  Curve curve;
-  curve.points.assign(outline.begin(), outline.end());
-  curve.closed = true;
-  shape.SetFromCurve(Matrix::Identity, curve, true, 1);
-  shape.UpdatePolyline(0, 0.0f);
+  ShowClosedOutline(shape, Outline(points));
 }
 
 void AddCadEllipseTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
@@ -82,14 +76,9 @@ void AddCadEllipseTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
 }
 
 bool AddCadEllipseTool::FillFromPoints(Object& made, bool /*closed*/) {
-  auto* shape = dynamic_cast<CadShape*>(&made);
-  if (!shape) return false;
-  const std::vector<CurvePoint> outline = Outline(points_);
-  if (outline.empty()) return false;
-  shape->InitFromCurve(outline, true,
-                       static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
-                       GetDefaultProps());
-  return true;
+  return FillClosedCadShape(made, Outline(points_),
+                            static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
+                            GetDefaultProps());
 }
 
 }  // namespace caldrix

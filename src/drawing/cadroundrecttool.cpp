@@ -36,13 +36,7 @@ std::vector<CurvePoint> AddCadRoundRectTool::BuildOutline(const std::vector<Poin
 void AddCadRoundRectTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                             const std::vector<int32_t>& /*types*/) {
   if (points.size() < 2) return;
-  Curve curve;
-  const std::vector<CurvePoint> outline = BuildOutline(points);
-  if (outline.empty()) return;
-  curve.points.assign(outline.begin(), outline.end());
-  curve.closed = true;
-  shape.SetFromCurve(Matrix::Identity, curve, true, 1);
-  shape.UpdatePolyline(0, 0.0f);
+  ShowClosedOutline(shape, BuildOutline(points));
 }
 
 void AddCadRoundRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*/,
@@ -56,14 +50,9 @@ void AddCadRoundRectTool::DrawFeedback(SnapCanvas& canvas, const Shape& /*shape*
 }
 
 bool AddCadRoundRectTool::FillFromPoints(Object& made, bool /*closed*/) {
-  auto* shape = dynamic_cast<CadShape*>(&made);
-  if (!shape) return false;
-  const std::vector<CurvePoint> outline = BuildOutline(points_);
-  if (outline.empty()) return false;
-  shape->InitFromCurve(outline, true,
-                       static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
-                       GetDefaultProps());
-  return true;
+  return FillClosedCadShape(made, BuildOutline(points_),
+                            static_cast<float>(SettingNumber(CadShape::kTransparencyProp, 0.0)),
+                            GetDefaultProps());
 }
 
 }  // namespace caldrix

@@ -58,12 +58,7 @@ void ApplyLookValues(ObjectMaterial& material, LineStyle& style, const std::vect
 
 }  // namespace
 
-CadShape::CadShape(const ObjectRef& handle) : CadObject(handle) {
-  SetUpMaterial(material, TypeId);
-  material.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), false);
-  material.UpdateUVTransform();
-  outline.allowHoles = true;
-}
+CadShape::CadShape(const ObjectRef& handle) : FilledOutline(handle, TypeId, kDefaultTexture) {}
 
 CadShape::~CadShape() = default;
 
@@ -83,8 +78,7 @@ void CadShape::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", "CadShape"));
   AddMaterialProp(kMaterialProp, kDefaultTexture, kMaterialFolders, GetResString(kMaterialCaption),
                   GetResString(kMaterialGroupCaption), props, TypeId, kChooserKind);
@@ -152,8 +146,6 @@ void CadShape::InitFromCurve(const std::vector<CurvePoint>& curve, bool closed, 
   Transparency = std::isfinite(transparency) ? transparency : 0.0f;
   MarkDirty(kDirtyFull);
 }
-
-bool CadShape::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 void CadShape::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
                          const std::vector<Prop>& values) {
@@ -252,10 +244,6 @@ void CadShape::Draw() {
   if (ShowsSelectionFrame()) DrawOutline(*this, outline);
 }
 
-void CadShape::QueuePlanShadows(PlanShadows& shadows) {
-  look.QueueShadow(shadows, Transparency, DisplayElevation);
-}
-
 Box2 CadShape::GetPlanBounds(RenderPass& pass) {
   return OutlineLook::ScreenRect(outline.outline, pass);
 }
@@ -265,17 +253,7 @@ void CadShape::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argu
   textId = GetTypeId() == TypeId ? static_cast<int32_t>(kNameText) : 0;
 }
 
-void CadShape::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
 // ---- Picking ------------------------------------------------------------------------------
-
-bool CadShape::AcceptsPick(PickRecord& /*pick*/) {
-  const View* view = View::Global();
-  return !view || view->ViewKind() == View::kPlan;
-}
 
 void CadShape::Pick(PickRecord& pick) {
   OutlineLook::Pick(pick, *this, outline.outline, Bounds, IsClosed() && Transparency < 100.0f);

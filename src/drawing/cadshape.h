@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/filledoutline.h"
 #include "drawing/outlinelook.h"
 #include "drawing/outlinerows.h"
 #include "foundation/curves/curvepoint.h"
@@ -41,7 +42,7 @@ Prop CadShapeOption(int32_t id, bool ticked, uint32_t captionText);
 // only; the fill and the outline's line are rebuilt in the update pass after MarkDirty, never
 // while drawing. The named kinds (line, curve, arc ...) are this object under their own type
 // name and creation template. UI thread only.
-class CadShape : public CadObject {
+class CadShape : public FilledOutline {
  public:
   static constexpr int32_t TypeId = kCadShapeTypeId;
   static constexpr int32_t kFileVersion = 100;
@@ -67,8 +68,6 @@ class CadShape : public CadObject {
   static constexpr const char* kMaterialFolders =
       "#material,data\\region\\,data\\retwall\\,data\\rock\\,data\\deck_fence\\board\\,"
       "data\\building\\wall,data\\building\\wall2,data\\washes\\,data\\hatch\\";
-  // Solid, a tenth of an inch, mitred, centred, opaque black.
-  static constexpr LineStyle kDefaultLineStyle{1, 0.1f, 1, 0, 0xFF000000u};
 
   explicit CadShape(const ObjectRef& handle);
   ~CadShape() override;
@@ -90,9 +89,6 @@ class CadShape : public CadObject {
   void InitFromCurve(const std::vector<CurvePoint>& curve, bool closed, float transparency,
                      const std::vector<Prop>& values);
 
-  // Whether the first curve exists and is closed: an outline without any curve counts as open.
-  bool IsClosed() const;
-
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "CadShape"; }
@@ -105,17 +101,9 @@ class CadShape : public CadObject {
   // Rebuilds the outline's polyline, the bounds (grown by half the line's width) and the fill.
   void Update() override;
   void Draw() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  // Plan drawings stand on nothing.
-  int32_t GetSurfaceDepth() override { return 0; }
   Box2 GetPlanBounds(RenderPass& pass) override;
   // "Obrys" for the generic outline; the named kinds answer no name of their own.
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  Shape* GetShape() override { return &outline; }
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  // Picked only while the view shows the plan.
-  bool AcceptsPick(PickRecord& pick) override;
   // The outline's line near the ray (sub-object 0) and, for a filled outline, the ground
   // point inside it (sub-object -1); the nearer wins.
   void Pick(PickRecord& pick) override;
@@ -125,11 +113,6 @@ class CadShape : public CadObject {
                  const std::vector<Prop>& values) override;
 
   // ---- Fields ---------------------------------------------------------------------------
-  ObjectMaterial material;
-  Shape outline{0};
-  float Transparency = 0.0f;  // percent; 100 and above: no fill
-  LineStyle lineStyle = kDefaultLineStyle;
-  OutlineLook look;
 
   // The fill, line, closed and curve-type rows over this object's fields.
   FilledOutlineRows FillRows();

@@ -162,8 +162,7 @@ void CadSymbol::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   PutSymbolRows(props, kDefaultPath, 120.0f, 120.0f, 0.0f, 0.0f, true, 1.0f, 6000.0f);
   RegisterPropTemplate(TypeId, &props);
 }

@@ -18,12 +18,6 @@ std::vector<Prop>& AddCadSymbolTool::GetDefaultProps() {
   return GetPropTemplate(CadSymbol::TypeId);
 }
 
-void AddCadSymbolTool::UpdatePreview() {
-  if (!armed()) return;
-  preview_.FollowCursor(point_, snap_, 0, GetObjectTypeId(),
-                        [this](const Point3& q) { ApplySettings(q); });
-}
-
 void AddCadSymbolTool::ApplySettings(const Point3& point) {
   auto* symbol = dynamic_cast<CadSymbol*>(preview_.get());
   if (!symbol) return;
@@ -57,24 +51,15 @@ void AddCadSymbolTool::ApplySettings(const Point3& point) {
 }
 
 void AddCadSymbolTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  preview_.Discard();
+  ClickPlaceTool::RestoreSelection();
   lastPath_.clear();
 }
 
-bool AddCadSymbolTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddCadSymbolTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  auto* made = dynamic_cast<CadSymbol*>(preview_.Release());
-  if (!made) return true;
+void AddCadSymbolTool::Place(Object& placed) {
+  auto* made = dynamic_cast<CadSymbol*>(&placed);
+  if (!made) return;
   made->AssignRenderPriority();
   Commit(made, GetCommandId());
-  return true;
 }
 
 }  // namespace caldrix

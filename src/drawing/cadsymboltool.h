@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
-#include "view/tools/placementpreview.h"
+#include "view/tools/clickplacetool.h"
 
 namespace caldrix {
 
@@ -14,34 +13,29 @@ namespace caldrix {
 // of the tool's page follows the cursor on the ground, snapped; a click adds it as one
 // undoable step (Ctrl keeps the tool for the next one). Choosing another symbol on the page
 // brings the preview to that symbol's own size and shows the size on the page. UI thread only.
-class AddCadSymbolTool : public CreateTool {
+class AddCadSymbolTool : public ClickPlaceTool {
  public:
   static constexpr int kToolIndex = 130;
   static constexpr int kCommandId = 1659;
 
-  explicit AddCadSymbolTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddCadSymbolTool(int toolIndex = kToolIndex) : ClickPlaceTool(toolIndex) {}
   ~AddCadSymbolTool() override;
 
-  // Places the preview at the (snapped) ground point under the cursor, making it first if
-  // needed.
-  void UpdatePreview();
   // Sets the preview symbol up at `point` from the tool's settings.
-  void ApplySettings(const Point3& point);
-  Object* preview() const { return preview_.get(); }
+  void ApplySettings(const Point3& point) override;
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  // Also drops the preview.
+  // Also forgets the last symbol file.
   void RestoreSelection() override;
-
-  // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
+
+ protected:
+  // On top of the design's plan objects.
+  void Place(Object& made) override;
 
  private:
-  PlacementPreview preview_;
   std::string lastPath_;  // the symbol file of the last set-up
 };
 

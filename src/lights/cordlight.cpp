@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
@@ -10,8 +12,10 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "lights/pathlight.h"
+#include "mesh/mesh.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
+#include "models/modelpart.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "render/device/renderpass.h"
@@ -30,8 +34,13 @@ constexpr float kCordNoHeight = 9999999.0f;
 }  // namespace
 
 CordLight::CordLight(const ObjectRef& handle, const CordLightRows& rows, uint32_t nameText,
-                     uint32_t shownInViews)
-    : Object(handle), rows_(rows), nameText_(nameText) {
+                     uint32_t shownInViews, const std::string& cordModelName)
+    : Object(handle),
+      cordModel_(std::make_unique<Model>(cordModelName)),
+      rows_(rows),
+      nameText_(nameText) {
+  cordModel_->AddRef();
+  cordModel_->SetRootPart(std::make_unique<ModelPart>("cord", cordModel_.get()));
   startRange = rows.startRangeDefault;
   flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
   flags |= kCapAbsoluteHeight;
@@ -40,7 +49,7 @@ CordLight::CordLight(const ObjectRef& handle, const CordLightRows& rows, uint32_
   outline.SetPointData(3, -90.0f, true);
 }
 
-CordLight::~CordLight() = default;
+CordLight::~CordLight() { cordModel_->Release(); }
 
 bool CordLight::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
@@ -260,10 +269,33 @@ bool CordLight::PickCord(PickRecord& pick) {
   return true;
 }
 
-void CordLight::AddCordToMaterialList(MaterialList& list, int32_t itemText) {
+void CordLight::AddToMaterialList(MaterialList& list) {
   constexpr int32_t kGroupText = 6068;
-  list.AddMaterialListItem(*this, kGroupText, itemText, product, outline.outline.GetLength(),
-                           kCordLengthUnit, 0.0f);
+  list.AddMaterialListItem(*this, kGroupText, rows_.listItemText, product,
+                           outline.outline.GetLength(), kCordLengthUnit, 0.0f);
+}
+
+void CordLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
+                          const std::vector<Prop>& values) {
+  TakeCordShape(shape, sourceTypeId, GetTypeId(), !values.empty());
+  if (!values.empty()) TakeKindTemplate(values);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Cord model ------------------------------------------------------------------------------
+
+void CordLight::DrawSorted() {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || (pass->kind != kPassPerspective && pass->kind != kPassDepthOnly)) return;
+  cordModel_->DrawSorted(this);
+}
+
+void CordLight::DrawSelectionGlow() { cordModel_->QueueSelectionGlow(this); }
+
+Box2 CordLight::GetPlanBounds(RenderPass& pass) { return cordModel_->GetPlanBounds(pass); }
+
+void CordLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  cordModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
 }  // namespace caldrix

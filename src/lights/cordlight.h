@@ -48,6 +48,8 @@ struct CordLightRows {
   float startRangeMin = 0.0f;
   uint32_t showCordCaption = 0;
   const char* typeName = "";
+  // The materials list's item for the cord.
+  int32_t listItemText = 0;
 };
 
 // The base of the lights laid along a drawn cord (string lights, LED strips): the outline
@@ -79,6 +81,17 @@ class CordLight : public Object {
                      bool vertical, bool snap) override;
   bool MovesAsWhole() override { return true; }
   bool HasElevation() override { return true; }
+  // The cord model in the 3D passes (the kind adds what hangs on it).
+  void DrawSorted() override;
+  void DrawSelectionGlow() override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void TakeShape(const Shape& shape, int32_t sourceTypeId,
+                 const std::vector<Prop>& values) override;
+  // One row for the cord's length.
+  void AddToMaterialList(MaterialList& list) override;
+
+  Model& cordModel() { return *cordModel_; }
 
   // ---- Settings ---------------------------------------------------------------------------
   Shape outline{0};
@@ -103,9 +116,9 @@ class CordLight : public Object {
 
  protected:
   // A light of `nameText` whose page has `rows`; no shadows, its heights absolute, seen in
-  // the views of `viewMask`, lit towards -90 degrees.
+  // the views of `viewMask`, lit towards -90 degrees; its cord model is `cordModelName`.
   CordLight(const ObjectRef& handle, const CordLightRows& rows, uint32_t nameText,
-            uint32_t viewMask);
+            uint32_t viewMask, const std::string& cordModelName);
   ~CordLight() override;
 
   // The shared row `id`'s text into `value`; false when the row is not a shared one.
@@ -115,6 +128,9 @@ class CordLight : public Object {
   bool SetCordProp(int32_t id, const std::string& value, PropExtra* extra);
   // The brightness, ranges, beam and on time from a tool's or a pasted template `props`.
   void TakeCordTemplate(const std::vector<Prop>& props);
+  // The light's settings from a tool's or a pasted template: the shared ones unless the kind
+  // has more.
+  virtual void TakeKindTemplate(const std::vector<Prop>& props) { TakeCordTemplate(props); }
   // Takes `shape`'s first outline as the cord (a shape of another kind, or one with `values`,
   // starts 12 inches up and lit downwards).
   void TakeCordShape(const Shape& shape, int32_t sourceTypeId, int32_t ownTypeId, bool reset);
@@ -129,8 +145,8 @@ class CordLight : public Object {
   void DrawCordPlan(const RenderPass& pass, bool walkthrough);
   // True for the selection picks (modes 1 and 2), after picking the outline's points.
   bool PickCord(PickRecord& pick);
-  // The material-list row of `itemText` for the cord's length.
-  void AddCordToMaterialList(MaterialList& list, int32_t itemText);
+  // Owned, with a reference of its own while the light lives; its root part is "cord".
+  std::unique_ptr<Model> cordModel_;
 
  private:
   CordLightRows rows_;

@@ -113,7 +113,8 @@ constexpr CordLightRows kSlRows{StringLight::kProductRow,
                                 StringLight::kShapeOptionsRow,
                                 4.0f,
                                 10219,
-                                "StringLight"};
+                                "StringLight",
+                                10254};
 
 // Halves away from zero.
 int SlRound(float value) { return static_cast<int>(std::lround(value)); }
@@ -347,11 +348,8 @@ ControlCreator& GetCreatorStringLight() {
 }
 
 StringLight::StringLight(const ObjectRef& handle)
-    : CordLight(handle, kSlRows, kNameText, kSlViewMask) {
-  ++g_stringLightModels;
-  cordModel_ = std::make_unique<Model>("StringLight" + std::to_string(g_stringLightModels));
-  cordModel_->AddRef();
-  cordModel_->SetRootPart(std::make_unique<ModelPart>("cord", cordModel_.get()));
+    : CordLight(handle, kSlRows, kNameText, kSlViewMask,
+                "StringLight" + std::to_string(++g_stringLightModels)) {
   bulbModel_ = std::make_unique<Model>("StringLightBulbs" + std::to_string(g_stringLightModels));
   bulbModel_->AddRef();
   bulbModel_->SetRootPart(std::make_unique<ModelPart>("", bulbModel_.get()));
@@ -359,10 +357,7 @@ StringLight::StringLight(const ObjectRef& handle)
     for (size_t c = 0; c < 4; ++c) bulbLengths[r][c] = kSlDefaultLengths[r][c];
 }
 
-StringLight::~StringLight() {
-  cordModel_->Release();
-  bulbModel_->Release();
-}
+StringLight::~StringLight() { bulbModel_->Release(); }
 
 void StringLight::ClampSettings() {
   numColors = std::clamp(numColors, 1, 5);
@@ -403,13 +398,6 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
   const Prop* style = FindPathLightRow(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
-  MarkDirty(kDirtyFull);
-}
-
-void StringLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
-                            const std::vector<Prop>& values) {
-  TakeCordShape(shape, sourceTypeId, TypeId, !values.empty());
-  if (!values.empty()) TakeCordTemplate(values);
   MarkDirty(kDirtyFull);
 }
 
@@ -964,21 +952,13 @@ void StringLight::Draw() {
   DrawCordPlan(*pass, walkthrough);
 }
 
-void StringLight::DrawSorted() {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || (pass->kind != kPassPerspective && pass->kind != kPassDepthOnly)) return;
-  cordModel_->DrawSorted(this);
-}
-
 void StringLight::DrawSelectionGlow() {
   bulbModel_->QueueSelectionGlow(this);
-  cordModel_->QueueSelectionGlow(this);
+  CordLight::DrawSelectionGlow();
 }
 
-Box2 StringLight::GetPlanBounds(RenderPass& pass) { return cordModel_->GetPlanBounds(pass); }
-
-void StringLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  cordModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+void StringLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) {
+  CordLight::GetMeshes(meshes, a, b);
   bulbModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
@@ -998,11 +978,6 @@ void StringLight::Pick(PickRecord& pick) {
   if (!PickCord(pick)) return;
   cordModel_->Pick(pick, this);
   bulbModel_->Pick(pick, this);
-}
-
-void StringLight::AddToMaterialList(MaterialList& list) {
-  constexpr int32_t kItemText = 10254;
-  AddCordToMaterialList(list, kItemText);
 }
 
 }  // namespace caldrix

@@ -122,17 +122,11 @@ class StringLight : public CordLight {
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   void Draw() override;
-  void DrawSorted() override;
   void DrawSelectionGlow() override;
   void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b) override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void TakeShape(const Shape& shape, int32_t sourceTypeId,
-                 const std::vector<Prop>& values) override;
-  void AddToMaterialList(MaterialList& list) override;
 
-  Model& cordModel() { return *cordModel_; }
   Model& bulbModel() { return *bulbModel_; }
 
   // ---- Settings ---------------------------------------------------------------------------
@@ -171,7 +165,6 @@ class StringLight : public CordLight {
   // The light colour (linear, candela) of the segments now.
   Point3 SegmentColour(float clock) const;
 
-  std::unique_ptr<Model> cordModel_;
   std::unique_ptr<Model> bulbModel_;
   std::vector<BulbBatch> batches_;
   // The bulbs' bodies and glows on the GPU; refilled at the first drawing after a rebuild.

@@ -66,7 +66,8 @@ constexpr CordLightRows kStripRows{StripLight::kProductRow,
                                    StripLight::kShapeOptionsRow,
                                    0.0f,
                                    10199,
-                                   "StripLight"};
+                                   "StripLight",
+                                   10255};
 
 // The cord's cross-section: seven points of a half-inch circle standing across the path.
 const std::vector<Point3>& StripCordProfile() {
@@ -120,15 +121,10 @@ ControlCreator& GetCreatorStripLight() {
 }
 
 StripLight::StripLight(const ObjectRef& handle)
-    : CordLight(handle, kStripRows, kNameText, kStripViewMask) {
-  model_ = std::make_unique<Model>("StripLight" + std::to_string(++g_stripLightModels));
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("cord", model_.get()));
-}
+    : CordLight(handle, kStripRows, kNameText, kStripViewMask,
+                "StripLight" + std::to_string(++g_stripLightModels)) {}
 
-StripLight::~StripLight() { model_->Release(); }
-
-void StripLight::TakeTemplate(const std::vector<Prop>& props) {
+void StripLight::TakeKindTemplate(const std::vector<Prop>& props) {
   TakeCordTemplate(props);
   const Prop* show = FindPathLightRow(props, kShowCordRow);
   showCord = show ? PathLightInt(show->value) > 0 : true;
@@ -146,17 +142,10 @@ void StripLight::TakeTemplate(const std::vector<Prop>& props) {
 
 void StripLight::InitFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                               bool closed, float height) {
-  TakeTemplate(GetPropTemplate(TypeId));
+  TakeKindTemplate(GetPropTemplate(TypeId));
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   outline.SetPointData(0, height, true);
   outline.SetPointData(3, -90.0f, true);
-  MarkDirty(kDirtyFull);
-}
-
-void StripLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
-                           const std::vector<Prop>& values) {
-  TakeCordShape(shape, sourceTypeId, TypeId, !values.empty());
-  if (!values.empty()) TakeTemplate(values);
   MarkDirty(kDirtyFull);
 }
 
@@ -269,7 +258,7 @@ void StripLight::Update() {
 
   MeshBuilder builder(true);
   builder.AddSweep(StripCordProfile(), path.points, path.closed);
-  auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", model_.get());
+  auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", cordModel_.get());
   if (builder.indices.size() >= 3) {
     auto material =
         std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, nullptr, 0, -1, false));
@@ -279,10 +268,10 @@ void StripLight::Update() {
     builder.EmitMesh(meshes, material, true);
     part->AppendMeshes(std::move(meshes));
   }
-  model_->SetRootPart(std::move(part));
-  model_->MarkDirty();
+  cordModel_->SetRootPart(std::move(part));
+  cordModel_->MarkDirty();
   shownGlow_ = -1.0f;
-  BuildCordBounds(*model_);
+  BuildCordBounds(*cordModel_);
   BuildCordLights(path);
 }
 
@@ -313,7 +302,7 @@ void StripLight::Draw() {
     if (glow != shownGlow_ || !Point3::IsNear(colour, shownColour_, 0.002f)) {
       shownGlow_ = glow;
       shownColour_ = colour;
-      for (const auto& mesh : model_->Root()->Meshes()) {
+      for (const auto& mesh : cordModel_->Root()->Meshes()) {
         auto material = std::make_shared<Material>(*mesh->GetMaterial());
         material->color = {colour.x, colour.y, colour.z, 1.0f};
         material->pbr[2] = glow;
@@ -321,23 +310,9 @@ void StripLight::Draw() {
         mesh->SetMaterial(std::move(material));
       }
     }
-    model_->Draw(this);
+    cordModel_->Draw(this);
   }
   DrawCordPlan(*pass, walkthrough);
-}
-
-void StripLight::DrawSorted() {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || (pass->kind != kPassPerspective && pass->kind != kPassDepthOnly)) return;
-  model_->DrawSorted(this);
-}
-
-void StripLight::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
-
-Box2 StripLight::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-void StripLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
 void StripLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*/) {
@@ -352,12 +327,7 @@ void StripLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*
 
 void StripLight::Pick(PickRecord& pick) {
   if (!PickCord(pick)) return;
-  model_->Pick(pick, this);
-}
-
-void StripLight::AddToMaterialList(MaterialList& list) {
-  constexpr int32_t kItemText = 10255;
-  AddCordToMaterialList(list, kItemText);
+  cordModel_->Pick(pick, this);
 }
 
 }  // namespace caldrix

@@ -50,7 +50,6 @@ class StripLight : public CordLight {
   static constexpr int32_t kFxOffsetRow = 34;
 
   explicit StripLight(const ObjectRef& handle);
-  ~StripLight() override;
 
   // A new strip from the tool: one curve through `points` of `types`, each point `height`
   // above the base, lit towards -90 degrees; the light settings from the tool's template.
@@ -70,17 +69,10 @@ class StripLight : public CordLight {
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   void Draw() override;
-  void DrawSorted() override;
-  void DrawSelectionGlow() override;
   void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b) override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
-  void TakeShape(const Shape& shape, int32_t sourceTypeId,
-                 const std::vector<Prop>& values) override;
-  void AddToMaterialList(MaterialList& list) override;
 
-  Model& model() { return *model_; }
+  Model& model() { return *cordModel_; }
 
   // ---- Settings ---------------------------------------------------------------------------
   uint32_t colourFilter = 0xFFFFFFFFu;  // red in the lowest byte
@@ -88,9 +80,8 @@ class StripLight : public CordLight {
   int32_t effect = 0;
 
  private:
-  void TakeTemplate(const std::vector<Prop>& props);
+  void TakeKindTemplate(const std::vector<Prop>& props) override;
 
-  std::unique_ptr<Model> model_;
   float shownGlow_ = -1.0f;
   Point3 shownColour_{-1, -1, -1};
 };

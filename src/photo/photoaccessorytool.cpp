@@ -17,13 +17,6 @@ std::vector<Prop>& AddPhotoAccessoryTool::GetDefaultProps() {
   return GetPropTemplate(PhotoAccessory::TypeId);
 }
 
-void AddPhotoAccessoryTool::UpdatePreview() {
-  if (!armed()) return;
-  // A photograph has no surfaces to stand on but its ground.
-  preview_.FollowCursor(point_, snap_, 0, GetObjectTypeId(),
-                        [this](const Point3& q) { ApplySettings(q); });
-}
-
 void AddPhotoAccessoryTool::ApplySettings(const Point3& point) {
   auto* accessory = dynamic_cast<Accessory*>(preview_.get());
   if (!accessory) return;
@@ -34,23 +27,6 @@ void AddPhotoAccessoryTool::ApplySettings(const Point3& point) {
   const bool snap = GetModelSnapToSurface(settings.modelPath, nullptr);
   accessory->Setup(settings.modelPath, point, zero, zero, settings.elevation,
                    settings.alignToTerrain, snap, true);
-}
-
-void AddPhotoAccessoryTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  preview_.Discard();
-}
-
-bool AddPhotoAccessoryTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddPhotoAccessoryTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  if (Object* made = preview_.Release()) Commit(made, GetCommandId());
-  return true;
 }
 
 }  // namespace caldrix

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
-#include "view/tools/placementpreview.h"
+#include "view/tools/clickplacetool.h"
 
 namespace caldrix {
 
@@ -13,35 +12,23 @@ namespace caldrix {
 // page's model follows the cursor, snapped, and a click adds it as one undoable step (with
 // Ctrl held the tool stays for the next). Esc or another tool drops the preview. UI thread
 // only.
-class AddPhotoAccessoryTool : public CreateTool {
+class AddPhotoAccessoryTool : public ClickPlaceTool {
  public:
   static constexpr int kToolIndex = 143;
   static constexpr int kCommandId = 1500;
 
-  explicit AddPhotoAccessoryTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddPhotoAccessoryTool(int toolIndex = kToolIndex) : ClickPlaceTool(toolIndex) {}
   ~AddPhotoAccessoryTool() override;
 
-  // Places the preview at the (snapped) ground point under the cursor, making it first if
-  // needed.
-  void UpdatePreview();
-  // Places the preview at `point` with the tool's model, elevation and terrain alignment.
-  virtual void ApplySettings(const Point3& point);
-  Object* preview() const { return preview_.get(); }
+  // Places the preview at `point` with the tool's model, elevation and terrain alignment (a
+  // photograph has no surfaces to stand on but its ground).
+  void ApplySettings(const Point3& point) override;
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   // The photo accessory's settings, shared by the session's photo accessory tools.
   std::vector<Prop>& GetDefaultProps() override;
-  // Also drops the preview.
-  void RestoreSelection() override;
-
-  // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
-
- private:
-  PlacementPreview preview_;
 };
 
 }  // namespace caldrix

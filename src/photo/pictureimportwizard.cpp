@@ -197,24 +197,16 @@ int PicWizPage3::GetBackPage() {
 
 // ---- Copy's name ---------------------------------------------------------------------------
 
-void PicWizPage4::OnShowPage() {
-  PictureWizardPage::OnShowPage();
-  targetFolder = GetCustomPictureFolder(kindPage_.kind);
-  // A name chosen earlier stays; only the first proposal follows the kind and the picture.
-  if (!targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = WithPictureExtension(targetPath, picturePage_.picturePath);
-  if (targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = ProposeCustomPictureName(picturePage_.picturePath, targetFolder);
-  CreateFolderPath(targetFolder);
-  ShowTarget();
-}
+PicWizPage4::PicWizPage4(const PicWizPage2& kindPage, const PicWizPage3& picturePage,
+                         PlantInfoWizPage& plantPage)
+    : TargetPage(kTemplateId, picturePage.picturePath, PictureImportWizard::kWrongFolderString),
+      kindPage_(kindPage),
+      plantPage_(plantPage) {}
 
-void PicWizPage4::ShowTarget() { PictureWizardSteps::ShowTarget(*this, targetPath); }
+std::string PicWizPage4::TargetFolder() const { return GetCustomPictureFolder(kindPage_.kind); }
 
-void PicWizPage4::ChooseTarget() {
-  if (PictureWizardSteps::ChooseTarget(*this, targetPath, targetFolder, picturePage_.picturePath,
-                                       PictureImportWizard::kWrongFolderString))
-    ShowTarget();
+std::string PicWizPage4::ProposeTarget(const std::string& picture) const {
+  return ProposeCustomPictureName(picture, targetFolder);
 }
 
 int PicWizPage4::GetNextPage() {
@@ -224,14 +216,6 @@ int PicWizPage4::GetNextPage() {
   RemoveInvalidFileNameChars(name);
   plantPage_.SetCommonName(name);
   return PlantInfoWizPage::kTemplateId;
-}
-
-void PicWizPage4::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kChooseId) {
-    ChooseTarget();
-    return;
-  }
-  PictureWizardPage::OnCommand(event);
 }
 
 // ---- Closing -------------------------------------------------------------------------------

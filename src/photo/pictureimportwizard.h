@@ -135,35 +135,25 @@ class PicWizPage3 : public PicturePage<PictureWizardPage> {
 };
 
 // The copy's name (label 3199) inside the kind's custom folder. Next waits for a name.
-class PicWizPage4 : public PictureWizardPage {
+class PicWizPage4 : public TargetPage<PictureWizardPage> {
  public:
   static constexpr int kTemplateId = 2219;
   static constexpr int kNameLabelId = 3199;
   static constexpr int kChooseId = 3077;
 
   PicWizPage4(const PicWizPage2& kindPage, const PicWizPage3& picturePage,
-              PlantInfoWizPage& plantPage)
-      : PictureWizardPage(kTemplateId),
-        kindPage_(kindPage),
-        picturePage_(picturePage),
-        plantPage_(plantPage) {}
+              PlantInfoWizPage& plantPage);
 
-  void OnShowPage() override;
   int GetNextPage() override;
-  // Asks for the copy's name until one inside the kind's folder is given or the dialog is
-  // cancelled with a name already set; cancelled without one, asks whether to end the wizard.
-  void ChooseTarget();
-
-  std::string targetPath;
-  std::string targetFolder;
 
  protected:
-  void OnCommand(const platform::CommandEvent& event) override;
+  // The kind's custom folder; a name chosen earlier stays, only the first proposal follows
+  // the kind and the picture.
+  std::string TargetFolder() const override;
+  std::string ProposeTarget(const std::string& picture) const override;
 
  private:
-  void ShowTarget();
   const PicWizPage2& kindPage_;
-  const PicWizPage3& picturePage_;
   // Plant pictures are described on it before the closing page.
   PlantInfoWizPage& plantPage_;
 };

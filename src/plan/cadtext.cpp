@@ -102,8 +102,7 @@ void CadText::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
-  BuildObjectPropTemplate();
-  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  AppendObjectTemplate(props);
   CadText defaults{ObjectRef{}};
   defaults.text.SetPlainText(GetResString(kDefaultText),
                              GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "view/tools/createtool.h"
-#include "view/tools/placementpreview.h"
+#include "view/tools/clickplacetool.h"
 
 namespace caldrix {
 
@@ -15,34 +14,25 @@ namespace caldrix {
 // on top of the design's plan objects. Cancelling the editor adds nothing and leaves the tool;
 // Esc or another tool drops the preview. The photo text tool places its kind the same way.
 // UI thread only.
-class AddCadTextTool : public CreateTool {
+class AddCadTextTool : public ClickPlaceTool {
  public:
   static constexpr int kToolIndex = 126;
   static constexpr int kCommandId = 1662;
 
-  explicit AddCadTextTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddCadTextTool(int toolIndex = kToolIndex) : ClickPlaceTool(toolIndex) {}
   ~AddCadTextTool() override;
 
-  // Places the preview at the (snapped) ground point under the cursor, making it first if
-  // needed.
-  void UpdatePreview();
   // Sets the preview text up at `point` from the tool's settings.
-  virtual void ApplySettings(const Point3& point);
-  Object* preview() const { return preview_.get(); }
+  void ApplySettings(const Point3& point) override;
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  // Also drops the preview.
-  void RestoreSelection() override;
-
-  // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
 
  protected:
-  PlacementPreview preview_;
+  // Asks for the text first; Cancel drops it and leaves the tool.
+  void Place(Object& made) override;
 };
 
 }  // namespace caldrix

@@ -22,12 +22,6 @@ std::vector<Prop>& AddTextTool::GetDefaultProps() {
   return defaults;
 }
 
-void AddTextTool::UpdatePreview() {
-  if (!armed()) return;
-  preview_.FollowCursor(point_, snap_, kPickMask, GetObjectTypeId(),
-                        [this](const Point3& q) { ApplySettings(q); });
-}
-
 void AddTextTool::ApplySettings(const Point3& point) {
   auto* text = dynamic_cast<Text*>(preview_.get());
   if (!text) return;
@@ -36,30 +30,15 @@ void AddTextTool::ApplySettings(const Point3& point) {
   text->Setup(point, row < 0 ? std::string() : values[static_cast<size_t>(row)].value, values);
 }
 
-void AddTextTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  preview_.Discard();
-}
-
-bool AddTextTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddTextTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdatePreview();
-  Object* made = preview_.Release();
-  if (!made) return true;
+void AddTextTool::Place(Object& made) {
   // The editor is modal: the view must not keep the mouse while it is open.
   EndCapture();
-  if (!EditPlacedText(*made, Text::kTextRow)) {
-    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(made);
+  if (!EditPlacedText(made, Text::kTextRow)) {
+    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(&made);
     Cancel();
-    return true;
+    return;
   }
-  Commit(made, GetCommandId());
-  return true;
+  Commit(&made, GetCommandId());
 }
 
 }  // namespace caldrix

@@ -135,35 +135,16 @@ SatWizPage3::~SatWizPage3() = default;
 
 // ---- Target page ------------------------------------------------------------------------
 
-void SatWizPage4::OnShowPage() {
-  MapPictureWizardPage::OnShowPage();
-  targetFolder = GetCustomDataFolder();
-  // A target named for another picture follows the picture now chosen.
-  if (!targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = WithPictureExtension(targetPath, picturePage_.picturePath);
-  if (targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = DefaultMapPictureTarget(picturePage_.picturePath, targetFolder);
-  CreateFolderPath(targetFolder);
-  ShowTarget();
-}
+SatWizPage4::SatWizPage4(const SatWizPage3& picturePage)
+    : TargetPage(kTemplateId, picturePage.picturePath, MapPictureWizard::kWrongFolderString) {}
 
-void SatWizPage4::ShowTarget() { PictureWizardSteps::ShowTarget(*this, targetPath); }
+std::string SatWizPage4::TargetFolder() const { return GetCustomDataFolder(); }
 
-void SatWizPage4::ChooseTarget() {
-  if (PictureWizardSteps::ChooseTarget(*this, targetPath, targetFolder, picturePage_.picturePath,
-                                       MapPictureWizard::kWrongFolderString))
-    ShowTarget();
+std::string SatWizPage4::ProposeTarget(const std::string& picture) const {
+  return DefaultMapPictureTarget(picture, targetFolder);
 }
 
 int SatWizPage4::GetNextPage() { return targetPath.empty() ? -1 : SatWizPage5::kTemplateId; }
-
-void SatWizPage4::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kChooseId) {
-    ChooseTarget();
-    return;
-  }
-  MapPictureWizardPage::OnCommand(event);
-}
 
 // ---- Closing page -----------------------------------------------------------------------
 

@@ -86,30 +86,20 @@ class SatWizPage3 : public PicturePage<MapPictureWizardPage> {
 
 // The target page: the copy's name (label 3199) in the custom data folder. Next waits for a
 // name.
-class SatWizPage4 : public MapPictureWizardPage {
+class SatWizPage4 : public TargetPage<MapPictureWizardPage> {
  public:
   static constexpr int kTemplateId = 10245;
   static constexpr int kNameLabelId = 3199;
   static constexpr int kChooseId = 3077;
 
-  explicit SatWizPage4(const SatWizPage3& picturePage)
-      : MapPictureWizardPage(kTemplateId), picturePage_(picturePage) {}
+  explicit SatWizPage4(const SatWizPage3& picturePage);
 
-  void OnShowPage() override;
   int GetNextPage() override;
-  // Asks for the copy's name until one in the target folder is given or the dialog is
-  // cancelled with a name already set; cancelled without one, asks whether to end the wizard.
-  void ChooseTarget();
-
-  std::string targetPath;
-  std::string targetFolder;
 
  protected:
-  void OnCommand(const platform::CommandEvent& event) override;
-
- private:
-  void ShowTarget();
-  const SatWizPage3& picturePage_;
+  // The custom data folder; the copy is first named after the picture.
+  std::string TargetFolder() const override;
+  std::string ProposeTarget(const std::string& picture) const override;
 };
 
 // The closing page: Finish copies the picture; the wizard stays open when that fails.

@@ -24,6 +24,7 @@
 #include "scene/sceneobjectlist.h"
 #include "terrain/graderequest.h"
 #include "terrain/modifiergrids.h"
+#include "terrain/modifierline.h"
 #include "terrain/pathgraderpage.h"
 #include "terrain/terrain.h"
 #include "terrain/terraingrid.h"
@@ -447,13 +448,7 @@ void PathGrader::TransformShape(const Matrix& matrix) {
 // ---- Drawing and picking --------------------------------------------------------------------
 
 void PathGrader::Draw() {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || (pass->mask & 3u) == 0) return;
-  const bool walkthrough = GetSceneServices().IsWalkthrough();
-  const bool ordinary = pass->kind != kPassPerspective && (pass->mask & kRenderSubPassMask) == 0;
-  if (wideLine_ && (ordinary || (!walkthrough && pass->mask == kRenderInteractive)))
-    wideLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY + 1.0f));
-  if ((pass->mask & 1u) == 0 || walkthrough) return;
+  if (!DrawModifierLine(wideLine_.get(), lineStyle, bounds)) return;
   if (editMode == kEditHeights) {
     DrawOutline(*this, heightLine);
   } else {
@@ -462,12 +457,7 @@ void PathGrader::Draw() {
   }
 }
 
-Box2 PathGrader::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return outline.outline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
-}
+Box2 PathGrader::GetPlanBounds(RenderPass& pass) { return PassScreenRect(outline.outline, pass); }
 
 bool PathGrader::AcceptsPick(PickRecord& pick) { return (pick.flags & kGraderGroundPick) != 0; }
 

@@ -74,6 +74,15 @@ bool PictureWizardSteps::ChoosePicture(WizardPage& page, TextureImage* preview, 
   }
 }
 
+void PictureWizardSteps::ShowTargetPage(WizardPage& page, std::string& target,
+                                        const std::string& folder, const std::string& picture,
+                                        const std::function<std::string()>& propose) {
+  if (!target.empty() && !picture.empty()) target = WithPictureExtension(target, picture);
+  if (target.empty() && !picture.empty()) target = propose();
+  CreateFolderPath(folder);
+  ShowTarget(page, target);
+}
+
 void PictureWizardSteps::ShowTarget(WizardPage& page, const std::string& target) {
   SetItemText(page, kNameLabelId, target.empty() ? std::string() : GetFileTitle(target));
   if (page.owner)

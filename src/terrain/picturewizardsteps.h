@@ -34,6 +34,11 @@ class PictureWizardSteps {
                             bool untilChosen, uint32_t notPictureString, const char* logName);
   // The target page's name label, and Next enabled only with a target.
   static void ShowTarget(WizardPage& page, const std::string& target);
+  // The target page as it shows: a target named for another picture follows `picture`'s
+  // extension, without one `propose` names it; `folder` is made and the target shown.
+  static void ShowTargetPage(WizardPage& page, std::string& target, const std::string& folder,
+                             const std::string& picture,
+                             const std::function<std::string()>& propose);
   // Asks for the copy's name inside `folder` until one is given (it keeps the extension of
   // `picture`, whose bytes it gets) or the dialog is cancelled with a target already set;
   // cancelled without one, asks whether to end the wizard. A name outside the folder is
@@ -88,6 +93,51 @@ class PicturePage : public Base {
   std::unique_ptr<TextureImage> picture_;
   uint32_t notPictureString_;
   const char* logName_;
+};
+
+// The target page of a picture wizard, on the wizard's own page class `Base`: the copy's name
+// in label kNameLabelId inside the kind's folder, button kChooseId to choose another. Next
+// waits for a name. `picturePath` is the picture page's, which outlives this page.
+template <class Base>
+class TargetPage : public Base {
+ public:
+  TargetPage(int templateId, const std::string& picturePath, uint32_t wrongFolderString)
+      : Base(templateId), picturePath_(picturePath), wrongFolderString_(wrongFolderString) {}
+
+  void OnShowPage() override {
+    Base::OnShowPage();
+    targetFolder = TargetFolder();
+    PictureWizardSteps::ShowTargetPage(*this, targetPath, targetFolder, picturePath_,
+                                       [this] { return ProposeTarget(picturePath_); });
+  }
+  // Asks for the copy's name until one inside the target folder is given or the dialog is
+  // cancelled with a name already set; cancelled without one, asks whether to end the wizard.
+  void ChooseTarget() {
+    if (PictureWizardSteps::ChooseTarget(*this, targetPath, targetFolder, picturePath_,
+                                         wrongFolderString_))
+      PictureWizardSteps::ShowTarget(*this, targetPath);
+  }
+
+  std::string targetPath;
+  std::string targetFolder;
+
+ protected:
+  // The folder the copy goes into, asked each time the page shows.
+  virtual std::string TargetFolder() const = 0;
+  // The first name proposed for a copy of `picture` inside targetFolder.
+  virtual std::string ProposeTarget(const std::string& picture) const = 0;
+
+  void OnCommand(const platform::CommandEvent& event) override {
+    if (event.id == PictureWizardSteps::kChooseId) {
+      ChooseTarget();
+      return;
+    }
+    Base::OnCommand(event);
+  }
+
+ private:
+  const std::string& picturePath_;
+  uint32_t wrongFolderString_;
 };
 
 }  // namespace caldrix

@@ -22,6 +22,7 @@
 #include "render/shaders/lines/planlinedrawing.h"
 #include "render/shaders/lines/wideline.h"
 #include "terrain/modifiergrids.h"
+#include "terrain/modifierline.h"
 #include "terrain/slopepage.h"
 #include "terrain/terrain.h"
 #include "terrain/terraingrid.h"
@@ -469,13 +470,7 @@ void Slope::TransformShape(const Matrix& matrix) {
 // ---- Drawing and picking --------------------------------------------------------------------
 
 void Slope::Draw() {
-  const RenderPass* pass = CurrentPass();
-  if (!pass || (pass->mask & 3u) == 0) return;
-  const bool walkthrough = GetSceneServices().IsWalkthrough();
-  const bool ordinary = pass->kind != kPassPerspective && (pass->mask & kRenderSubPassMask) == 0;
-  if (wideLine_ && (ordinary || (!walkthrough && pass->mask == kRenderInteractive)))
-    wideLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY + 1.0f));
-  if ((pass->mask & 1u) == 0 || walkthrough) return;
+  if (!DrawModifierLine(wideLine_.get(), lineStyle, bounds)) return;
   if (IsSelected()) {
     for (const auto& [foot, run] : riseArrows)
       DrawDirectionArrow(foot, run, kRiseArrowSize, kRiseArrowColour);
@@ -483,12 +478,7 @@ void Slope::Draw() {
   DrawOutline(*this, line);
 }
 
-Box2 Slope::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return bandOutline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
-}
+Box2 Slope::GetPlanBounds(RenderPass& pass) { return PassScreenRect(bandOutline, pass); }
 
 bool Slope::AcceptsPick(PickRecord& pick) { return (pick.flags & kSlopeGroundPick) != 0; }
 

@@ -6,8 +6,10 @@
 
 #include "foundation/curves/range.h"
 #include "foundation/math/clamp.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "models/model.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -114,6 +116,70 @@ void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText)
   props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
   AppendObjectTemplate(props);
   RegisterPropTemplate(typeId, &props);
+}
+
+std::string OneLineEntry(std::string text) {
+  constexpr size_t kMaxChars = 32668;
+  const size_t end = text.find_first_of("\r\n");
+  if (end != std::string::npos) text.resize(end);
+  if (text.size() > kMaxChars) {
+    size_t cut = kMaxChars;
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  return text;
+}
+
+bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        std::string& value) {
+  if (id == ids.botName) {
+    value = designer.BotName;
+  } else if (id == ids.zones) {
+    value = designer.Zones;
+  } else if (id == ids.showStats) {
+    value = designer.ShowStats ? "1" : "0";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        const std::string& value) {
+  if (id == ids.botName) {
+    designer.BotName = OneLineEntry(value);
+  } else if (id == ids.zones) {
+    designer.Zones = OneLineEntry(value);
+  } else if (id == ids.showStats) {
+    designer.ShowStats = ParseCInteger(value) > 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void DesignerObject::DrawSorted() {
+  for (const auto& model : ShownModels()) model->DrawSorted(this);
+}
+
+void DesignerObject::DrawSelectionGlow() {
+  for (const auto& model : ShownModels()) model->QueueSelectionGlow(this);
+}
+
+Box2 DesignerObject::GetPlanBounds(RenderPass& pass) {
+  Box2 bounds;
+  for (const auto& model : ShownModels()) {
+    const Box2& box = model->GetPlanBounds(pass);
+    if (box.IsEmpty()) continue;
+    bounds.AddPoint(box.minX, box.minY);
+    bounds.AddPoint(box.maxX, box.maxY);
+  }
+  return bounds;
+}
+
+void DesignerObject::Pick(PickRecord& pick) {
+  for (const auto& model : ShownModels()) model->Pick(pick, this, true);
 }
 
 }  // namespace caldrix

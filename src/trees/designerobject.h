@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,15 @@
 
 namespace caldrix {
 
+class Model;
 class Range;
 struct Prop;
 
 // The base of the tree designers (the plant and the seed designer): an object that stands at
 // one ground position with one heading, moved, turned and scaled about a pivot as a whole;
 // scaling moves the position away from the pivot and leaves the designer's own size. The kind
-// rebuilds what it shows when its placement changed (PlacementChanged). UI thread only.
+// rebuilds what it shows when its placement changed (PlacementChanged) and on a refresh; the
+// models it shows are drawn, bounded and picked alike. UI thread only.
 class DesignerObject : public Object {
  public:
   explicit DesignerObject(const ObjectRef& handle) : Object(handle) {}
@@ -31,15 +35,43 @@ class DesignerObject : public Object {
                    float deltaAngle) override;
   void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
                   const Point3& baseScale, const Point3& deltaScale) override;
+  int32_t GetSurfaceDepth() override { return 3; }
+  void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
+  void DrawSorted() override;
+  void DrawSelectionGlow() override;
+  // The union of the shown models' plan bounds.
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  // Seen from above, a tree is picked anywhere over its crown, not only on its twigs.
+  void Pick(PickRecord& pick) override;
 
   Point3 Pos{0, 0, 0};
   float Angle = 0;
+  // The plant's botanical name and hardiness zones, and whether the page shows its
+  // statistics: each kind keeps them under its own keys.
+  std::string BotName;
+  std::string Zones;
+  bool ShowStats = true;
 
  protected:
   virtual void PlacementChanged() = 0;
+  // The models the designer shows, each made (none before the first build for some kinds).
+  virtual std::span<const std::unique_ptr<Model>> ShownModels() const = 0;
 };
 
 // What the designers' property rows share.
+// A one-line text field of the plant designers as the design file keeps it: cut at its first
+// line break and to 32668 bytes, never inside a UTF-8 character.
+std::string OneLineEntry(std::string text);
+// The rows of the botanical name, the zones and the statistics switch, by the kind's ids.
+struct DesignerNameRowIds {
+  int32_t botName, zones, showStats;
+};
+// Row `id` of `ids` into `value`, or set from `value` (the texts cut as OneLineEntry, the
+// switch on for a whole number above 0); false for another row.
+bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        std::string& value);
+bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
+                        const std::string& value);
 // `value` within [minimum, maximum], as a row's whole number.
 int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum);
 // A typed or pasted range keeps the row's limits: a text cannot widen them, and its values are

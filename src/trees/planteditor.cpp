@@ -14,6 +14,7 @@
 #include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -50,6 +51,8 @@ namespace caldrix {
 
 namespace {
 
+constexpr DesignerNameRowIds kPlantNameRows{PlantEditor::kBotNameRow, PlantEditor::kZonesRow,
+                                            PlantEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 9559;
 constexpr uint32_t kPlantGroupText = 6231;
 constexpr uint32_t kSeedText = 9573;
@@ -218,16 +221,6 @@ std::vector<float> ParseFloats(std::string_view rest, size_t count) {
   }
   return values;
 }
-
-class CreatorPlantEditor : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PlantEditor(handle); }
-  int32_t GetTypeId() const override { return PlantEditor::TypeId; }
-  const char* GetTypeName() const override { return "PlantEditor"; }
-  void BuildPropTemplate() override {
-    BuildDesignerTemplate(PlantEditor::TypeId, PlantEditor::kTitleRow, kTitleText);
-  }
-};
 
 }  // namespace
 
@@ -767,6 +760,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  if (SetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
@@ -774,15 +768,6 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
   switch (id) {
     case kComNameRow:
       ComName = OneLineEntry(value);
-      return;
-    case kBotNameRow:
-      BotName = OneLineEntry(value);
-      return;
-    case kZonesRow:
-      Zones = OneLineEntry(value);
-      return;
-    case kShowStatsRow:
-      ShowStats = flag;
       return;
     case kShowAdvancedRow:
       ShowAdvanced = flag;
@@ -811,12 +796,6 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       break;
     case kBarkRow:
       Bark = value;
-      break;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      SetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), x);
       break;
     case kAgeSeasonRow:
       CurAgeSeason = ClampDesignerInt(v, 0, kAllAgesAndSeasons);
@@ -851,6 +830,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       entry.YawSymmetry = flag;
       break;
     default:
+      if (SetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), x)) break;
       if (Range* range = RangeOfRow(entry, id)) {
         SetDesignerRangeText(*range, value);
         break;
@@ -861,6 +841,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
 }
 
 void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+  if (GetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
   FoliageInfo& entry = CurrentEntry();
   switch (id) {
     case kSeedRow:
@@ -868,12 +849,6 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       return;
     case kComNameRow:
       value = ComName;
-      return;
-    case kBotNameRow:
-      value = BotName;
-      return;
-    case kZonesRow:
-      value = Zones;
       return;
     case kAge1Row:
       value = FormatFixed(Age1, 6);
@@ -890,20 +865,11 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
     case kTwigSeasonsRow:
       value = std::to_string(TwigSeasons);
       return;
-    case kShowStatsRow:
-      value = ShowStats ? "1" : "0";
-      return;
     case kShowAdvancedRow:
       value = ShowAdvanced ? "1" : "0";
       return;
     case kBarkRow:
       value = Bark;
-      return;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      GetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), value);
       return;
     case kAgeSeasonRow:
       value = std::to_string(CurAgeSeason);
@@ -936,6 +902,7 @@ void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) 
       value = entry.YawSymmetry ? "1" : "0";
       return;
     default:
+      if (GetDesignerBarkRow(id, kBarkGroupRow, BarkRows(), value)) return;
       if (const Range* range = RangeOfRow(entry, id)) value = range->ToString();
       return;
   }
@@ -980,32 +947,12 @@ void PlantEditor::Draw() {
   }
 }
 
-void PlantEditor::DrawSorted() {
-  for (const auto& model : models_) model->DrawSorted(this);
-}
+std::span<const std::unique_ptr<Model>> PlantEditor::ShownModels() const { return models_; }
 
-void PlantEditor::DrawSelectionGlow() {
-  for (const auto& model : models_) model->QueueSelectionGlow(this);
-}
-
-Box2 PlantEditor::GetPlanBounds(RenderPass& pass) {
-  Box2 bounds;
-  for (const auto& model : models_) {
-    const Box2& box = model->GetPlanBounds(pass);
-    if (box.IsEmpty()) continue;
-    bounds.AddPoint(box.minX, box.minY);
-    bounds.AddPoint(box.maxX, box.maxY);
-  }
-  return bounds;
-}
-
-void PlantEditor::Pick(PickRecord& pick) {
-  // Seen from above, each tree is picked anywhere over its crown, not only on its twigs.
-  for (const auto& model : models_) model->Pick(pick, this, true);
-}
+void PlantEditor::BuildPropTemplate() { BuildDesignerTemplate(TypeId, kTitleRow, kTitleText); }
 
 ControlCreator& GetCreatorPlantEditor() {
-  static CreatorPlantEditor creator;
+  static KindCreator<PlantEditor> creator("PlantEditor");
   return creator;
 }
 

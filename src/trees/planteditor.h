@@ -102,6 +102,9 @@ class PlantEditor : public DesignerObject {
   explicit PlantEditor(const ObjectRef& handle);
   ~PlantEditor() override;
 
+  // The creation template: the designers' common rows under the title.
+  static void BuildPropTemplate();
+
   // Reads the seed of data path `path`; with exactly two styles they become the young and
   // mature styles (and an age of 0 is taken from them). Otherwise the user is told and the
   // styles stay as they were.
@@ -165,20 +168,12 @@ class PlantEditor : public DesignerObject {
   void PostUpdate() override;
   bool UsesFrameHooks() override { return true; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
   void SetSourcePath(const std::string& path) override { SetSeed(path); }
   Box3 GetBox3() override { return Bounds; }
   Matrix GetXform() override;
   void Draw() override;
-  void DrawSorted() override;
-  void DrawSelectionGlow() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
 
   std::string ComName;
-  std::string BotName;
-  std::string Zones;
   float Age1 = 5;
   float Age2 = 30;
   float Height1 = 60;
@@ -195,10 +190,10 @@ class PlantEditor : public DesignerObject {
   float BarkSize = 36;
   float BarkAngle = 0;
   float BarkOffset[2] = {0, 0};
-  bool ShowStats = true;
   uint32_t TwigSeasons = 15;  // season bits
 
  protected:
+  std::span<const std::unique_ptr<Model>> ShownModels() const override;
   void PlacementChanged() override { LayoutModels(); }
 
  private:

@@ -13,6 +13,7 @@
 #include "foundation/text/unitformat.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -43,6 +44,8 @@ namespace caldrix {
 
 namespace {
 
+constexpr DesignerNameRowIds kSeedNameRows{SeedEditor::kBotNameRow, SeedEditor::kZonesRow,
+                                           SeedEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 6483;
 constexpr uint32_t kMoreOptionsText = 6229;
 constexpr uint32_t kBotNameText = 6258;
@@ -343,30 +346,7 @@ void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage&
 
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
 
-class CreatorSeedEditor : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new SeedEditor(handle); }
-  int32_t GetTypeId() const override { return SeedEditor::TypeId; }
-  const char* GetTypeName() const override { return "SeedEditor"; }
-  void BuildPropTemplate() override {
-    BuildDesignerTemplate(SeedEditor::TypeId, SeedEditor::kTitleRow, kTitleText);
-  }
-};
-
 }  // namespace
-
-std::string OneLineEntry(std::string text) {
-  constexpr size_t kMaxChars = 32668;
-  const size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) text.resize(end);
-  if (text.size() > kMaxChars) {
-    size_t cut = kMaxChars;
-    // Never split a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  return text;
-}
 
 std::string_view PlantTypeCode(int32_t type) {
   if (type < 0 || type >= static_cast<int32_t>(kPlantTypeCodes.size())) return "T";
@@ -680,21 +660,13 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
   switch (id) {
-    case kBotNameRow:
-      BotName = OneLineEntry(value);
-      return;
-    case kZonesRow:
-      Zones = OneLineEntry(value);
-      return;
     case kPlantTypeRow:
       PlantType = ClampDesignerInt(v, 0, 6);
-      return;
-    case kShowStatsRow:
-      ShowStats = flag;
       return;
     case kShowDimsRow:
       ShowDims = flag;
@@ -745,12 +717,6 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       style->barkPath = value;
       break;
     }
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x);
-      break;
     case kFoliageEnabledRow:
       slot->enabled = flag;
       break;
@@ -769,6 +735,7 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       slot->placement.useEnd = slot->attach > 0;
       break;
     default:
+      if (SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x)) break;
       if (Range* range = RangeOfRow(*style, *slot, id)) {
         SetDesignerRangeText(*range, value);
       } else if (bool* target = FlagOfRow(*style, *slot, id)) {
@@ -782,18 +749,10 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 }
 
 void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
   switch (id) {
-    case kBotNameRow:
-      value = BotName;
-      return;
-    case kZonesRow:
-      value = Zones;
-      return;
     case kPlantTypeRow:
       value = std::to_string(PlantType);
-      return;
-    case kShowStatsRow:
-      value = ShowStats ? "1" : "0";
       return;
     case kShowDimsRow:
       value = ShowDims ? "1" : "0";
@@ -827,12 +786,6 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = style->barkPath;
       if (extra) extra->SetFloat(style->barkSize, 0);
       return;
-    case kBarkSizeRow:
-    case kBarkAngleRow:
-    case kBarkOffsetXRow:
-    case kBarkOffsetYRow:
-      GetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), value);
-      return;
     case kFoliageEnabledRow:
       value = slot->enabled ? "1" : "0";
       return;
@@ -855,6 +808,7 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       break;
   }
+  if (GetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), value)) return;
   if (const Range* range = RangeOfRow(*style, *slot, id)) {
     value = range->ToString();
   } else if (const bool* flag = FlagOfRow(*style, *slot, id)) {
@@ -959,14 +913,7 @@ void SeedEditor::Draw() {
   }
 }
 
-void SeedEditor::DrawSorted() { model_->DrawSorted(this); }
-
-void SeedEditor::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
-
-Box2 SeedEditor::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
-
-// Seen from above, a tree is picked anywhere over its crown, not only on its twigs.
-void SeedEditor::Pick(PickRecord& pick) { model_->Pick(pick, this, true); }
+std::span<const std::unique_ptr<Model>> SeedEditor::ShownModels() const { return {&model_, 1}; }
 
 namespace {
 
@@ -986,8 +933,10 @@ void NoteSeedFileWritten(const std::string& path) {
   if (WrittenHandler()) WrittenHandler()(path);
 }
 
+void SeedEditor::BuildPropTemplate() { BuildDesignerTemplate(TypeId, kTitleRow, kTitleText); }
+
 ControlCreator& GetCreatorSeedEditor() {
-  static CreatorSeedEditor creator;
+  static KindCreator<SeedEditor> creator("SeedEditor");
   return creator;
 }
 

@@ -96,6 +96,9 @@ class SeedEditor : public DesignerObject {
   explicit SeedEditor(const ObjectRef& handle);
   ~SeedEditor() override;
 
+  // The creation template: the designers' common rows under the title.
+  static void BuildPropTemplate();
+
   // Replaces the seed by the one in the ".hdt" file at data path `path`. A file that cannot be
   // opened leaves an empty seed and shows message 6138 with the path; false then.
   bool LoadSeedFile(std::string_view path);
@@ -143,27 +146,19 @@ class SeedEditor : public DesignerObject {
   // Grows the current style into the model and stands it on the ground at Pos.
   void Update() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  int32_t GetSurfaceDepth() override { return 3; }
-  void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
   Box3 GetBox3() override;
   Matrix GetXform() override;
   void Draw() override;
-  void DrawSorted() override;
-  void DrawSelectionGlow() override;
-  Box2 GetPlanBounds(RenderPass& pass) override;
-  void Pick(PickRecord& pick) override;
 
-  bool ShowStats = true;
   bool ShowDims = true;
   int32_t CurFoliage = 0;
   int32_t CurStyle = 0;
   std::string LastFile;
-  std::string Zones;
   // 0..6: annual, perennial, water plant, tree, shrub, tropical, cactus.
   int32_t PlantType = 3;
-  std::string BotName;
 
  protected:
+  std::span<const std::unique_ptr<Model>> ShownModels() const override;
   void PlacementChanged() override { MarkDirty(kDirtyFull); }
 
  private:
@@ -178,9 +173,6 @@ class SeedEditor : public DesignerObject {
 // The file code of a plant type (0..6) and back; anything unknown reads as a tree (3).
 std::string_view PlantTypeCode(int32_t type);
 int32_t PlantTypeFromCode(std::string_view code);
-// A one-line text field of the plant designers as the design file keeps it: cut at its first
-// line break and to 32668 bytes, never inside a UTF-8 character.
-std::string OneLineEntry(std::string text);
 
 // Told the data path of a seed file just written (anew or over an older one): installed by
 // the application, which lets go of what it kept of the older file (the loaded seed, the

@@ -1,0 +1,42 @@
+#include "annotation/framedlabel.h"
+
+#include <string>
+
+#include "scene/planshadows.h"
+
+namespace caldrix {
+
+FramedLabel::FramedLabel(const ObjectRef& handle, int align, int outline, float transparency,
+                         uint32_t nameText)
+    : CadAnnotation(handle),
+      DimensionLook(align),
+      LabelFrame(outline, transparency),
+      nameText_(nameText) {
+  // An opaque fill under the text shades the plan like any drawn face.
+  flags |= kCapPlanShadow;
+  outlineLine.closed = true;
+}
+
+FramedLabel::~FramedLabel() = default;
+
+void FramedLabel::QueuePlanShadows(PlanShadows& shadows) {
+  look_.QueueShadow(shadows, fillTransp, OutlineLook::kNoElevation);
+}
+
+void FramedLabel::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = static_cast<int32_t>(nameText_);
+}
+
+void FramedLabel::RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                              float baseAngle, float deltaAngle) {
+  TextTurn() = TurnedTextDegrees(baseAngle, deltaAngle);
+  CadAnnotation::RotateAbout(start, center, pivot, 0.0f, deltaAngle);
+  MarkDirty(kDirtyFull);
+}
+
+int32_t FramedLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
+  return CadObject::InsertShapePoint(position, id, undo);
+}
+
+}  // namespace caldrix

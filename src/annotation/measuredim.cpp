@@ -1,0 +1,52 @@
+#include "annotation/measuredim.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "objects/prop.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kMeasureEditTitle = 6445;
+
+}  // namespace
+
+MeasureDim::MeasureDim(const ObjectRef& handle, int align, uint32_t nameText, int32_t titleRow)
+    : CadAnnotation(handle), DimensionLook(align), nameText_(nameText), titleRow_(titleRow) {
+  measures_ = true;
+}
+
+MeasureDim::~MeasureDim() = default;
+
+void MeasureDim::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = static_cast<int32_t>(nameText_);
+}
+
+void MeasureDim::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop::MakeSimple(titleRow_, Prop::kTitle, FormatResString(kMeasureEditTitle, nameText_)));
+  PutRows(props, text.SaveToHex(), true);
+}
+
+void MeasureDim::Pick(PickRecord& pick) { PickOutlineOrText(pick, textBox); }
+
+void MeasureDim::SaveOutlineAndUnits(PersistStream& stream) {
+  outline.SaveCurves(stream);
+  stream.WriteInt("Units", units);
+}
+
+void MeasureDim::LoadOutlineAndUnits(PersistStream& stream) {
+  outline.LoadCurves(stream);
+  int32_t unitChoice = units;
+  stream.ReadInt("Units", unitChoice);
+  units = unitChoice;
+}
+
+}  // namespace caldrix
