@@ -20,7 +20,8 @@
 //   rendered while the design opens (deferred:0) and left for the idle ticks after the first
 //   frame (deferred:1, as the program runs);
 // - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
-//   with a still camera and perspective with the camera moved before each frame.
+//   with a still camera and perspective with the camera moved before each frame;
+// - one plan frame of the garden sample.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
@@ -591,6 +592,29 @@ BENCHMARK(BM_PlantFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+// One plan frame of the garden sample (in the smoke run the small design of its own), the
+// view in the main window at its maximized size, its plan symbols made.
+void BM_GardenPlanFrame(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  const std::string design =
+      bench::Smoke() ? program->SampleDesign() : GetFullDataPath("data\\samples\\zahrada.oyp");
+  if (design.empty() || !program->app->OpenDocumentFile(design)) {
+    state.SkipWithError("the garden sample did not open");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  plantsymbols::MakeAllPendingSymbols();
+  View& view = program->app->session().view();
+  view.SetViewKind(View::kPlan, false);
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  for (auto _ : state) program->DrawFrame();
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_GardenPlanFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
 // the process's peak memory over the three. The view answers between frames; a frame may be
