@@ -614,7 +614,10 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
 }
-BENCHMARK(BM_GardenPlanFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_GardenPlanFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
 // the process's peak memory over the three. The view answers between frames; a frame may be
