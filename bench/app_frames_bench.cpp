@@ -61,6 +61,8 @@
 #include "platform/gpupipeline.h"
 #include "render/device/device.h"
 #include "render/probemgr.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
@@ -533,6 +535,25 @@ struct PlantGridCamera {
   float reach = 0.0f;
 };
 
+// The plan's plant symbols: the runs drawn and the id draws left out, per frame, over `frames`
+// frames drawn with `PlantSymbolCounts` taken before and after them.
+struct PlantSymbolCounts {
+  PlantSymbolCounts() {
+    if (auto* symbols = dynamic_cast<PlantSymbolShader*>(GetShader(115))) {
+      runs = symbols->runs;
+      idDrawsLeftOut = symbols->idDrawsLeftOut;
+    }
+  }
+  static void Report(benchmark::State& state, const PlantSymbolCounts& before, double frames) {
+    const PlantSymbolCounts after;
+    state.counters["symbol_runs"] = static_cast<double>(after.runs - before.runs) / frames;
+    state.counters["ids_left_out"] =
+        static_cast<double>(after.idDrawsLeftOut - before.idDrawsLeftOut) / frames;
+  }
+  uint64_t runs = 0;
+  uint64_t idDrawsLeftOut = 0;
+};
+
 // One frame of a design of plants: plan (view:0), perspective still (view:1) and perspective
 // with the camera moved a little before each frame (view:2).
 void BM_PlantFrame(benchmark::State& state) {
@@ -564,6 +585,7 @@ void BM_PlantFrame(benchmark::State& state) {
   int frame = 0;
   int coarse = 0;
   const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
+  const PlantSymbolCounts symbolsBefore;
   for (auto _ : state) {
     if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
@@ -583,6 +605,7 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
+  PlantSymbolCounts::Report(state, symbolsBefore, frames);
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
 }
@@ -609,7 +632,10 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   View& view = program->app->session().view();
   view.SetViewKind(View::kPlan, false);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
+  const PlantSymbolCounts symbolsBefore;
   for (auto _ : state) program->DrawFrame();
+  PlantSymbolCounts::Report(state, symbolsBefore,
+                            static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
