@@ -20,7 +20,8 @@
 //   rendered while the design opens (deferred:0) and left for the idle ticks after the first
 //   frame (deferred:1, as the program runs);
 // - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
-//   with a still camera and perspective with the camera moved before each frame.
+//   with a still camera and perspective with the camera moved before each frame;
+// - one plan frame of the garden sample.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,8 @@
 #include "platform/gpupipeline.h"
 #include "render/device/device.h"
 #include "render/probemgr.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
@@ -532,6 +535,25 @@ struct PlantGridCamera {
   float reach = 0.0f;
 };
 
+// The plan's plant symbols: the runs drawn and the id draws left out, per frame, over `frames`
+// frames drawn with `PlantSymbolCounts` taken before and after them.
+struct PlantSymbolCounts {
+  PlantSymbolCounts() {
+    if (auto* symbols = dynamic_cast<PlantSymbolShader*>(GetShader(115))) {
+      runs = symbols->runs;
+      idDrawsLeftOut = symbols->idDrawsLeftOut;
+    }
+  }
+  static void Report(benchmark::State& state, const PlantSymbolCounts& before, double frames) {
+    const PlantSymbolCounts after;
+    state.counters["symbol_runs"] = static_cast<double>(after.runs - before.runs) / frames;
+    state.counters["ids_left_out"] =
+        static_cast<double>(after.idDrawsLeftOut - before.idDrawsLeftOut) / frames;
+  }
+  uint64_t runs = 0;
+  uint64_t idDrawsLeftOut = 0;
+};
+
 // One frame of a design of plants: plan (view:0), perspective still (view:1) and perspective
 // with the camera moved a little before each frame (view:2).
 void BM_PlantFrame(benchmark::State& state) {
@@ -563,6 +585,7 @@ void BM_PlantFrame(benchmark::State& state) {
   int frame = 0;
   int coarse = 0;
   const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
+  const PlantSymbolCounts symbolsBefore;
   for (auto _ : state) {
     if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
@@ -582,12 +605,42 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
+  PlantSymbolCounts::Report(state, symbolsBefore, frames);
   state.counters["view_w"] = view.ClientRect().Width();
   state.counters["view_h"] = view.ClientRect().Height();
 }
 BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
     ->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One plan frame of the garden sample (in the smoke run the small design of its own), the
+// view in the main window at its maximized size, its plan symbols made.
+void BM_GardenPlanFrame(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  const std::string design =
+      bench::Smoke() ? program->SampleDesign() : GetFullDataPath("data\\samples\\zahrada.oyp");
+  if (design.empty() || !program->app->OpenDocumentFile(design)) {
+    state.SkipWithError("the garden sample did not open");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  plantsymbols::MakeAllPendingSymbols();
+  View& view = program->app->session().view();
+  view.SetViewKind(View::kPlan, false);
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  const PlantSymbolCounts symbolsBefore;
+  for (auto _ : state) program->DrawFrame();
+  PlantSymbolCounts::Report(state, symbolsBefore,
+                            static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_GardenPlanFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -255,7 +255,10 @@ void PlanShader::Draw() {
         child = drawer->GetKind();
         drawer->Begin();
         ++lastDraw.childChanges;
-        if (list == 3) AssignMassIds(item);
+        if (list == 3) {
+          AssignMassIds(item);
+          PlantSymbolShader::FindReadIds(item);
+        }
       }
       if (item->blendMode != blend) {
         blend = item->blendMode;
@@ -559,6 +562,7 @@ void PlantSymbolShader::Begin() {
   run_.clear();
   runBounds_.clear();
   runIds_.clear();
+  runIdWriters_.clear();
   runMerges_ = false;
   drawnIds_.clear();
   const RenderPass* pass = CurrentPass();
@@ -583,6 +587,7 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   item->pixelRect = pixelRect;
   item->height = height;
   item->massId = 0;
+  item->idRead = true;
   item->blendMode = kPlanBlendAlpha;
   item->depthMode = kPlanDepthTest;
   item->sortDepth = sortDepth;
@@ -626,6 +631,7 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   run_.back().coverMerge = readsIds ? 1.0f : 0.0f;
   runBounds_.push_back(bounds);
   runIds_.push_back(item.massId);
+  if (item.idRead) runIdWriters_.push_back(static_cast<uint32_t>(run_.size() - 1));
   runMerges_ = runMerges_ || merges;
   drawnIds_.insert(item.massId);
 }
@@ -665,7 +671,9 @@ void PlantSymbolShader::FlushRun() {
   static constexpr uint32_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
   const size_t cornerBytes = size_t{count} * sizeof(kCorners);
   const size_t blockBytes = size_t{count} * 4 * sizeof(PlantSymbolConstants);
-  const size_t indexBytes = size_t{count} * sizeof(kQuadIndices);
+  // Then the quads of the symbols whose ids may be read, for the id draw.
+  const auto writers = static_cast<uint32_t>(runIdWriters_.size());
+  const size_t indexBytes = size_t{count + writers} * sizeof(kQuadIndices);
   upload_.resize(cornerBytes + blockBytes + indexBytes);
   std::byte* corners = upload_.data();
   std::byte* blocks = corners + cornerBytes;
@@ -678,12 +686,17 @@ void PlantSymbolShader::FlushRun() {
                   sizeof(PlantSymbolConstants));
     for (size_t i = 0; i < 6; ++i) indices[symbol * 6 + i] = symbol * 4 + kQuadIndices[i];
   }
+  uint32_t* writerIndices = indices + size_t{count} * 6;
+  for (uint32_t writer = 0; writer < writers; ++writer)
+    for (size_t i = 0; i < 6; ++i)
+      writerIndices[writer * 6 + i] = runIdWriters_[writer] * 4 + kQuadIndices[i];
   const TempBufferSlice slice = device ? device->VertexTemporaries().Append(
                                              upload_.data(), static_cast<uint32_t>(upload_.size()))
                                        : TempBufferSlice{};
   run_.clear();
   runBounds_.clear();
   runIds_.clear();
+  runIdWriters_.clear();
   runMerges_ = false;
   if (!pass || !pass->targetSet || !plan || !slice.buffer) return;
   const RenderTargetSet& set = *pass->targetSet;
@@ -708,17 +721,57 @@ void PlantSymbolShader::FlushRun() {
   }
   gpu::BindTexture(1, &set.GBuffer2().shaderResourceView);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
-  // The ids of these symbols go where they cover, for the symbols after them.
-  gpu::UseProgram(massProgram);
   gpu::BindTexture(1, nullptr);
   gpu::BindTexture(2, nullptr);
+  if (writers == 0) {
+    ++idDrawsLeftOut;
+    return;
+  }
+  // The ids of these symbols go where they cover, for the symbols after them that read them.
+  gpu::UseProgram(massProgram);
   const gpu::View* ids[] = {&set.GBuffer2().renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(massBlend);
-  gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, writers * 6, firstIndex + indexCount, 0);
   plan->BindPlanTarget();
   plan->SetBlend(kPlanBlendAlpha);
   gpu::UseProgram(program);
+}
+
+void PlantSymbolShader::FindReadIds(ShaderItem* first) {
+  std::vector<PlantSymbolItem*> items;
+  for (ShaderItem* entry = first; entry; entry = entry->next)
+    if (entry->childSlot == kPlantSymbolSlot) items.push_back(static_cast<PlantSymbolItem*>(entry));
+  std::vector<bool> reads(items.size());
+  std::unordered_set<uint32_t> drawn;
+  for (size_t i = 0; i < items.size(); ++i)
+    reads[i] = !drawn.insert(items[i]->massId).second || items[i]->massId == 0;
+  // Newest first: the cells of a coarse grid over the view that a later reading symbol's bounds
+  // touch. Symbols that overlap share a cell, so a symbol touching none is read by none.
+  constexpr int kCells = 64;
+  std::vector<uint8_t> readCells(kCells * kCells, 0);
+  bool readEverywhere = false;
+  bool anyRead = false;
+  const auto cell = [](float ndc) {
+    const float at = std::floor((ndc + 1.0f) * 0.5f * static_cast<float>(kCells));
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(kCells - 1)));
+  };
+  for (size_t i = items.size(); i-- > 0;) {
+    const PlantSymbolBounds bounds = PlantSymbolBoundsOf(items[i]->constants);
+    bool read = readEverywhere || (!bounds.bounded && anyRead);
+    const int x0 = bounds.bounded ? cell(bounds.left) : 0;
+    const int x1 = bounds.bounded ? cell(bounds.right) : kCells - 1;
+    const int y0 = bounds.bounded ? cell(bounds.bottom) : 0;
+    const int y1 = bounds.bounded ? cell(bounds.top) : kCells - 1;
+    for (int y = y0; y <= y1 && !read; ++y)
+      for (int x = x0; x <= x1 && !read; ++x) read = readCells[static_cast<size_t>(y * kCells + x)];
+    items[i]->idRead = read;
+    if (!reads[i]) continue;
+    anyRead = true;
+    if (!bounds.bounded) readEverywhere = true;
+    for (int y = y0; y <= y1; ++y)
+      std::fill_n(readCells.begin() + y * kCells + x0, x1 - x0 + 1, uint8_t{1});
+  }
 }
 
 // ---- Sprites.

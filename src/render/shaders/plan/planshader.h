@@ -269,6 +269,7 @@ class PlantSymbolItem : public ShaderItem {
   PassRect pixelRect;
   float height = 0.0f;  // inches; plants of similar height merge in mass mode 2
   uint32_t massId = 0;  // the id `constants.massId` encodes, 0 until the plan assigns one
+  bool idRead = true;   // a later symbol may read the id this one writes
 };
 
 // Where a plant symbol can cover, in normalised device coordinates with a margin; unbounded
@@ -297,11 +298,14 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 // or every symbol of the run that may cover its pixels has its id. Then the pixels it shares with a
 // symbol before it in the run merge, found by a first draw of the run that keeps the least symbol
 // number covering each pixel, and the others read the ids as they were before the run. So the
-// pixels are those of drawing the symbols one by one.
+// pixels are those of drawing the symbols one by one. The id of a symbol is written only where
+// a later symbol may read it (`FindReadIds`): on the software device every draw costs its pixels.
 class PlantSymbolShader : public PlanChildShader {
  public:
   // Symbols drawn by one run at most.
   static constexpr size_t kRunLimit = 1024;
+  // Ids draws left out because no later symbol reads them (for statistics and tests).
+  uint64_t idDrawsLeftOut = 0;
 
   PlantSymbolShader();
 
@@ -313,6 +317,10 @@ class PlantSymbolShader : public PlanChildShader {
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
   void FlushRun() override;
+  // Marks the symbols from `first` on (the plan's ordered list, ids assigned) whose ids a later
+  // symbol may read: one that reads ids (its mass drawn before it, or id 0, which the target is
+  // cleared to) and may cover some of the same pixels. The others' ids are never read.
+  static void FindReadIds(ShaderItem* first);
 
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
@@ -335,6 +343,7 @@ class PlantSymbolShader : public PlanChildShader {
   std::vector<std::byte> upload_;  // the run's corners, blocks and indices
   std::vector<PlantSymbolBounds> runBounds_;
   std::vector<uint32_t> runIds_;
+  std::vector<uint32_t> runIdWriters_;  // the run's symbols whose ids may be read, by number
   bool runMerges_ = false;  // some symbol of the run merges with one before it in the run
   bool runOneMass_ = true;  // every symbol of the run has the first one's mass id
   RenderTarget cover_;

@@ -22,7 +22,11 @@ void SharpenShader::Sharpen(const gpu::View& target, const gpu::View& targetView
   CopyShader* copy = GetCopyShader();
   if (!pass || !copy) return;
   copy->Copy(scratch, targetView, pass->width, pass->height);
-  DrawQuad(target, scratchView, SamplerKind::kLinearClamp);
+  SharpenInto(target, scratchView);
+}
+
+void SharpenShader::SharpenInto(const gpu::View& target, const gpu::View& sourceView) {
+  DrawQuad(target, sourceView, SamplerKind::kLinearClamp);
   gpu::SetRenderTargets({}, nullptr);
 }
 

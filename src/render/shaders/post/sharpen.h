@@ -5,8 +5,9 @@
 
 namespace caldrix {
 
-// Sharpens the finished picture after anti-aliasing: the picture is copied into a scratch
-// target, then drawn back over itself through an unsharp mask, with the device's screen quad.
+// Sharpens the finished picture after anti-aliasing: the picture is drawn through an unsharp
+// mask into its target, with the device's screen quad; drawn over itself, it is copied into a
+// scratch target first.
 class SharpenShader : public PostProcessShader {
  public:
   SharpenShader();
@@ -15,6 +16,9 @@ class SharpenShader : public PostProcessShader {
   // target of the current pass's size.
   void Sharpen(const platform::gpu::View& target, const platform::gpu::View& targetView,
                const platform::gpu::View& scratch, const platform::gpu::View& scratchView);
+  // Sharpens the picture of `sourceView` into `target`, another target of the current pass's
+  // size.
+  void SharpenInto(const platform::gpu::View& target, const platform::gpu::View& sourceView);
 };
 
 SharpenShader* GetSharpenShader();

@@ -83,11 +83,8 @@ void SmaaShader::Draw() {
   CheckReload();
   if (!program || !weightProgram || !blendProgram || !LoadTables()) return;
   RenderTargetSet& set = *pass->targetSet;
-  RenderTarget& colourCopy = set.SecondSceneColour();
   RenderTarget& edges = set.Glow(0);
   RenderTarget& weights = set.Glow(1);
-  copy->Copy(colourCopy.renderTargetView, set.sceneColour.shaderResourceView, set.width,
-             set.height);
   const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   gpu::ClearRenderTarget(edges.renderTargetView, zero);
   gpu::ClearRenderTarget(weights.renderTargetView, zero);
@@ -97,11 +94,12 @@ void SmaaShader::Draw() {
       device->GetSampler(device->highQualityMode, SamplerKind::kLinearClamp);
   for (uint32_t slot = 0; slot < 5; ++slot) gpu::BindSampler(slot, &linear);
 
-  // Edges: the kept pixels are marked in the stencil.
+  // Edges: the kept pixels are marked in the stencil. The passes read the picture where it is:
+  // on the software device every full-screen copy costs as much as a pass.
   BindPipeline(kEdgeMark);
   const gpu::View* edgeTargets[] = {&edges.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(edgeTargets, &set.depthView), "smaa", __LINE__);
-  gpu::BindTexture(0, &colourCopy.shaderResourceView);
+  gpu::BindTexture(0, &set.sceneColour.shaderResourceView);
   gpu::BindTexture(1, areaTable_->view.get());
   gpu::BindTexture(2, searchTable_->view.get());
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
@@ -115,21 +113,26 @@ void SmaaShader::Draw() {
   gpu::BindTexture(4, nullptr);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
 
-  // Neighbourhood blend into the final colour, every pixel.
+  // Neighbourhood blend of every pixel into the edges' target, which nothing reads any more;
+  // the sharpening (or a copy, for a headset) brings it back into the final colour.
+  RenderTarget& blended = edges;
   gpu::UseProgram(blendProgram);
   gpu::SetStencilState({}, 0);
-  const gpu::View* finalTargets[] = {&set.sceneColour.renderTargetView};
-  CheckGpuResult(gpu::SetRenderTargets(finalTargets, nullptr), "smaa", __LINE__);
+  const gpu::View* blendTargets[] = {&blended.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(blendTargets, nullptr), "smaa", __LINE__);
   for (uint32_t slot = 1; slot < 4; ++slot) gpu::BindTexture(slot, nullptr);
   gpu::BindTexture(4, &weights.shaderResourceView);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
 
   for (uint32_t slot = 0; slot < kPixelSlots; ++slot) gpu::BindTexture(slot, nullptr);
   gpu::SetRenderTargets({}, nullptr);
-  if (pass->headset) return;
-  if (SharpenShader* sharpen = GetSharpenShader())
-    sharpen->Sharpen(set.sceneColour.renderTargetView, set.sceneColour.shaderResourceView,
-                     colourCopy.renderTargetView, colourCopy.shaderResourceView);
+  SharpenShader* sharpen = pass->headset ? nullptr : GetSharpenShader();
+  if (sharpen) {
+    sharpen->SharpenInto(set.sceneColour.renderTargetView, blended.shaderResourceView);
+  } else {
+    copy->Copy(set.sceneColour.renderTargetView, blended.shaderResourceView, set.width,
+               set.height);
+  }
 }
 
 SmaaShader* GetSmaaShader() { return dynamic_cast<SmaaShader*>(GetShader(kShaderSmaa)); }

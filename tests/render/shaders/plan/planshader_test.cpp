@@ -584,6 +584,47 @@ TEST_F(PlanShaderTest, PlantSymbolRunsGiveThePixelsOfDrawingSymbolsOneByOne) {
   }
 }
 
+// A symbol's id is written only where a later symbol that reads ids (its mass drawn before it)
+// may cover the same pixels; with every mass its own no id is ever drawn.
+TEST_F(PlanShaderTest, PlantSymbolIdsAreWrittenOnlyWhereALaterSymbolReadsThem) {
+  Settings settings;
+  Texture symbolA("a", 0), symbolB("b", 0);
+  symbolA.view = MakeTexture(1, 1, {255, 255, 255, 255}, true);
+  symbolB.view = symbolA.view;
+  // Two pairs, each of a symbol and a later one over it, the pairs far apart.
+  const float left[] = {-0.9f, -0.7f, 0.3f, 0.5f};
+  struct Case {
+    int mode;
+    std::vector<const Texture*> symbols;
+    std::vector<bool> read;
+  };
+  const std::vector<const Texture*> same(4, &symbolA);
+  for (const Case& c :
+       {Case{0, same, {false, false, false, false}}, Case{1, same, {true, false, true, false}},
+        Case{3, {&symbolA, &symbolB, &symbolA, &symbolA}, {false, false, true, false}}}) {
+    settings.PlantMassBlend = c.mode;
+    PlantSymbolShader& plants = Child<PlantSymbolShader>(115);
+    auto queue = [&] {
+      for (int i = 0; i < 4; ++i)
+        plants.AddItem(QuadPlacement(left[i], -0.3f, left[i] + 0.3f, 0.3f), {0, 0.5f, 0, 1},
+                       *c.symbols[static_cast<size_t>(i)], {}, 100.0f,
+                       10.0f - static_cast<float>(i), 0.0f);
+    };
+    std::vector<bool> read;
+    QueueFunction items(queue);
+    BeginShaderFrame();
+    items.Queue();
+    plan_->Draw();
+    for (ShaderItem* item = plan_->List(3).Head(); item; item = item->next)
+      read.push_back(static_cast<PlantSymbolItem*>(item)->idRead);
+    EndShaderFrame();
+    EXPECT_EQ(read, c.read) << "mode " << c.mode;
+    const uint64_t before = plants.idDrawsLeftOut;
+    Render(queue);
+    EXPECT_EQ(plants.idDrawsLeftOut > before, c.mode == 0) << "mode " << c.mode;
+  }
+}
+
 // Text composites at its full colour where the glyphs cover, and only inside the run.
 TEST_F(PlanShaderTest, TextRunsComposite) {
   platform::FontDesc font;
