@@ -21,7 +21,8 @@
 //   frame (deferred:1, as the program runs);
 // - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
 //   with a still camera and perspective with the camera moved before each frame.
-// - one perspective frame of the garden sample, still and with its camera orbiting.
+// - one perspective frame of the garden sample, still and with its camera orbiting, and the
+//   wait from the orbit's end until the full picture is shown.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
@@ -627,6 +628,16 @@ void BM_GardenFrame(benchmark::State& state) {
     }
     program->DrawFrame();
     if (view.LastFrameCoarse()) ++coarse;
+  }
+  // Once the camera stops: the wait until the full picture has replaced the last coarse one,
+  // the program's own idle ticks drawing it.
+  if (view.LastFrameCoarse()) {
+    const Clock::time_point stopped = Clock::now();
+    while (view.LastFrameCoarse() && SecondsSince(stopped) < 5.0) {
+      program->app->Tick();
+      program->pump.Pump(1);
+    }
+    state.counters["full_after_stop_ms"] = 1e3 * SecondsSince(stopped);
   }
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   state.counters["coarse"] =

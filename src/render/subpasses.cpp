@@ -131,8 +131,7 @@ std::array<bool, 4> CascadesToUpdate(bool full, uint32_t frameCounter) {
 
 std::array<bool, 4> CascadesToUpdateWhileMoving(uint32_t frameCounter) {
   std::array<bool, 4> update{};
-  const int turn = frameCounter % 2 == 0 ? 0 : kRoundRobin[frameCounter / 2 % 8];
-  update[static_cast<size_t>(turn)] = true;
+  if (frameCounter % 2 == 1) update[static_cast<size_t>(kRoundRobin[frameCounter / 2 % 8])] = true;
   return update;
 }
 
@@ -222,9 +221,10 @@ void RenderDevice::RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& m
   // Written so that angles that are not numbers never count as the same sun.
   const bool sameSun = pass->constants.sunAngleX == cascadeSunAngles[0] &&
                        pass->constants.sunAngleY == cascadeSunAngles[1];
-  // A coarse frame of a moving camera redraws one map (CascadesToUpdateWhileMoving); the others
-  // keep the matrices they were drawn with, so their shadows stay where they fall and a point
-  // no map holds any longer takes the next cascade. Maps that hold nothing yet are drawn whole.
+  // A coarse frame of a moving camera redraws at most one map (CascadesToUpdateWhileMoving);
+  // the others keep the matrices they were drawn with, so their shadows stay where they fall
+  // and a point no map holds any longer takes the next cascade. Maps that hold nothing yet are
+  // drawn whole.
   const bool coarse = DrawingCoarsePicture() && cascadeEye.x != kForceFullUpdate;
   const bool full = !(pass->mask == kRenderInteractive &&
                       !(scene && scene->RebuiltInLastUpdate()) && (still || coarse) && sameSun);
