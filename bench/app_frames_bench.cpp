@@ -21,7 +21,9 @@
 //   frame (deferred:1, as the program runs);
 // - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
 //   with a still camera and perspective with the camera moved before each frame;
-// - one plan frame of the garden sample.
+// - one plan frame of the garden sample;
+// - one perspective frame of the garden sample, still and with its camera orbiting, and the
+//   wait from the orbit's end until the full picture is shown.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
 // is printed with the figures.
 #include <benchmark/benchmark.h>
@@ -616,17 +618,23 @@ BENCHMARK(BM_PlantFrame)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// Opens the garden sample (in the smoke run the small design of its own); false, with the
+// benchmark marked skipped, when it does not open.
+bool OpenGarden(benchmark::State& state, Program& program) {
+  const std::string design =
+      bench::Smoke() ? program.SampleDesign() : GetFullDataPath("data\\samples\\zahrada.oyp");
+  if (design.empty() || !program.app->OpenDocumentFile(design)) {
+    state.SkipWithError("the garden sample did not open");
+    return false;
+  }
+  return true;
+}
+
 // One plan frame of the garden sample (in the smoke run the small design of its own), the
 // view in the main window at its maximized size, its plan symbols made.
 void BM_GardenPlanFrame(benchmark::State& state) {
   Program* program = TheRunning(state);
-  if (!program) return;
-  const std::string design =
-      bench::Smoke() ? program->SampleDesign() : GetFullDataPath("data\\samples\\zahrada.oyp");
-  if (design.empty() || !program->app->OpenDocumentFile(design)) {
-    state.SkipWithError("the garden sample did not open");
-    return;
-  }
+  if (!program || !OpenGarden(state, *program)) return;
   for (int i = 0; i < 3; ++i) program->DrawFrame();
   plantsymbols::MakeAllPendingSymbols();
   View& view = program->app->session().view();
@@ -641,6 +649,59 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   state.counters["view_h"] = view.ClientRect().Height();
 }
 BENCHMARK(BM_GardenPlanFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One perspective frame of the garden sample at its own camera, still (moving:0) or orbiting
+// a degree a frame around the camera's target (moving:1). The smoke run draws its own small
+// design instead (the sample's plants render their plan symbols first).
+void BM_GardenFrame(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program || !OpenGarden(state, *program)) return;
+  const bool moving = state.range(0) != 0;
+  View& view = program->app->session().view();
+  view.SetViewKind(View::kPerspective, false);
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  plantsymbols::MakeAllPendingSymbols();
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  const Point3 eye = view.CurrentRecord().eye;
+  const Point3 target = view.CurrentRecord().target;
+  const float dx = eye.x - target.x;
+  const float dz = eye.z - target.z;
+  int frame = 0;
+  int coarse = 0;
+  for (auto _ : state) {
+    if (moving) {
+      const float angle = static_cast<float>(++frame) * 0.01745f;
+      const float c = std::cos(angle);
+      const float s = std::sin(angle);
+      view.SetCamera(View::kPerspective,
+                     {target.x + dx * c - dz * s, eye.y, target.z + dx * s + dz * c}, target);
+    }
+    program->DrawFrame();
+    if (view.LastFrameCoarse()) ++coarse;
+  }
+  // Once the camera stops: the wait until the full picture has replaced the last coarse one,
+  // the program's own idle ticks drawing it.
+  if (view.LastFrameCoarse()) {
+    const Clock::time_point stopped = Clock::now();
+    while (view.LastFrameCoarse() && SecondsSince(stopped) < 5.0) {
+      program->app->Tick();
+      program->pump.Pump(1);
+    }
+    state.counters["full_after_stop_ms"] = 1e3 * SecondsSince(stopped);
+  }
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["coarse"] =
+      static_cast<double>(coarse) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_GardenFrame)
+    ->ArgNames({"moving"})
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -16,10 +16,10 @@
 #include "plants/plantmodelref.h"
 #include "plants/plantsymbolquad.h"
 #include "plants/plantsymbols.h"
+#include "render/coarsepicture.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/textures/texture.h"
-#include "view/coarsepicture.h"
 
 namespace caldrix {
 

@@ -7,6 +7,7 @@
 #include "foundation/math/screenrect.h"
 #include "objects/object.h"
 #include "persist/settings.h"
+#include "render/coarsepicture.h"
 #include "render/device/device.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
@@ -35,6 +36,9 @@ constexpr int kFirstSnowShader = 81;
 constexpr int kLastSnowShader = 84;
 // A cascade eye x that no camera has: the next interactive frame updates every cascade.
 constexpr float kForceFullUpdate = 9999999.0f;
+// A cascade eye x that no camera has either: coarse frames of a moving camera updated the maps
+// in part. The next full frame updates every cascade; further coarse frames may go on in part.
+constexpr float kCoarseUpdate = 9999998.0f;
 constexpr float kStillCamera = 10.0f;  // inches per axis
 
 void ForShaders(int first, int last, void (*step)(Shader&)) {
@@ -116,11 +120,18 @@ int CascadeMapEdge(int shadowQuality) {
   }
 }
 
+constexpr int kRoundRobin[8] = {3, 1, 2, 1, 0, 1, 2, 1};
+
 std::array<bool, 4> CascadesToUpdate(bool full, uint32_t frameCounter) {
-  static constexpr int kRoundRobin[8] = {3, 1, 2, 1, 0, 1, 2, 1};
   std::array<bool, 4> update{};
   const int turn = kRoundRobin[frameCounter % 8];
   for (int i = 0; i < 4; ++i) update[static_cast<size_t>(i)] = i == 0 || full || turn == i;
+  return update;
+}
+
+std::array<bool, 4> CascadesToUpdateWhileMoving(uint32_t frameCounter) {
+  std::array<bool, 4> update{};
+  if (frameCounter % 2 == 1) update[static_cast<size_t>(kRoundRobin[frameCounter / 2 % 8])] = true;
   return update;
 }
 
@@ -210,8 +221,13 @@ void RenderDevice::RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& m
   // Written so that angles that are not numbers never count as the same sun.
   const bool sameSun = pass->constants.sunAngleX == cascadeSunAngles[0] &&
                        pass->constants.sunAngleY == cascadeSunAngles[1];
+  // A coarse frame of a moving camera redraws at most one map (CascadesToUpdateWhileMoving);
+  // the others keep the matrices they were drawn with, so their shadows stay where they fall
+  // and a point no map holds any longer takes the next cascade. Maps that hold nothing yet are
+  // drawn whole.
+  const bool coarse = DrawingCoarsePicture() && cascadeEye.x != kForceFullUpdate;
   const bool full = !(pass->mask == kRenderInteractive &&
-                      !(scene && scene->RebuiltInLastUpdate()) && still && sameSun);
+                      !(scene && scene->RebuiltInLastUpdate()) && (still || coarse) && sameSun);
   cascadeSunAngles = {pass->constants.sunAngleX, pass->constants.sunAngleY};
   if (full) {
     if (pass->mask == kRenderInteractive) {
@@ -219,8 +235,12 @@ void RenderDevice::RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& m
     } else {
       cascadeEye.x = kForceFullUpdate;
     }
+  } else if (!still) {
+    cascadeEye.x = kCoarseUpdate;
   }
-  const std::array<bool, 4> update = CascadesToUpdate(full, GetRenderInputs().frameCounter);
+  const uint32_t frameCounter = GetRenderInputs().frameCounter;
+  const std::array<bool, 4> update = full || !coarse ? CascadesToUpdate(full, frameCounter)
+                                                     : CascadesToUpdateWhileMoving(frameCounter);
   const bool ownItems = items && items->castsShadows;
 
   for (int i = 0; i < 4; ++i) {

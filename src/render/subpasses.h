@@ -53,6 +53,11 @@ int CascadeMapEdge(int shadowQuality);
 // rebuilt: cascade 0 and the round-robin entry of the frame counter (3, 1, 2, 1, 0, 1, 2, 1).
 // With `full` every cascade.
 std::array<bool, 4> CascadesToUpdate(bool full, uint32_t frameCounter);
+// Which cascade a coarse frame of a moving camera redraws: none on even frames, on odd ones
+// the round-robin entry of half the frame counter. The maps not redrawn keep the shadows they
+// hold where they fall; the far ones, redrawn more often, cover what the near ones no longer
+// hold, at the coarse picture's fewer pixels.
+std::array<bool, 4> CascadesToUpdateWhileMoving(uint32_t frameCounter);
 
 // The integer rectangle of a float screen box: each value rounded half away from zero, sides
 // in increasing order; an inverted box gives the empty rectangle.

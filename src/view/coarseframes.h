@@ -22,8 +22,11 @@ class CoarseFrames {
   static constexpr int64_t kMotionGapMs = 300;
   // How long the camera rests before the full picture follows a coarse one.
   static constexpr int64_t kRestMs = 150;
-  // Each side of a coarse picture is this many times smaller.
+  // Each side of a coarse picture is this many times smaller; kThirdScale times when the last
+  // full frame took more than kThirdAboveMs, where half the sides would still miss the budget.
   static constexpr int kScale = 2;
+  static constexpr int kThirdScale = 3;
+  static constexpr double kThirdAboveMs = 4.0 * kBudgetMs;
 
   // What a frame shows: the view kind, the camera and the picture's size.
   struct Shot {
@@ -48,6 +51,8 @@ class CoarseFrames {
   bool LastCoarse() const { return owesFull_; }
   // How long the last full frame took (0 before any).
   double LastFullMs() const { return lastFullMs_; }
+  // How many times smaller each side of the next coarse picture is.
+  int Scale() const { return lastFullMs_ > kThirdAboveMs ? kThirdScale : kScale; }
 
   // The budget in use: kBudgetMs, less where a test wants any device to count as slow.
   double budgetMs = kBudgetMs;

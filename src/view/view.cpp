@@ -9,6 +9,7 @@
 #include "persist/timeofdaypreset.h"
 #include "platform/clock.h"
 #include "platform/scrollbar.h"
+#include "render/coarsepicture.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
@@ -16,7 +17,6 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
-#include "view/coarsepicture.h"
 #include "view/viewhost.h"
 #include "view/viewport.h"
 #include "view/viewporthost.h"
@@ -362,7 +362,7 @@ void View::Draw() {
   // The plan's lines and texts are as many pixels wide at any size: a coarse plan would show
   // them twice as thick, so only the perspective goes coarse.
   RenderTargetSet* coarse = kind_ == kPerspective && viewport_ && coarse_.Choose(shot, started)
-                                ? viewport_->CoarseTargetSet(CoarseFrames::kScale)
+                                ? viewport_->CoarseTargetSet(coarse_.Scale())
                                 : nullptr;
   PrepareViewportOn(kind_, coarse);
   RenderPass& pass = CurrentRecord().pass;

@@ -26,9 +26,9 @@
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/text.h"
+#include "render/coarsepicture.h"
 #include "render/device/renderpass.h"
 #include "scene/planshadows.h"
-#include "view/coarsepicture.h"
 
 namespace caldrix {
 namespace {

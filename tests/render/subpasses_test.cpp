@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -55,6 +56,17 @@ TEST(CascadeTest, StillCameraRedrawsCascadeZeroAndTheRoundRobinEntry) {
     for (size_t i = 0; i < 4; ++i) counts[i] += update[i] ? 1 : 0;
   }
   EXPECT_EQ(counts, (std::array<int, 4>{8, 4, 2, 1}));
+}
+
+TEST(CascadeTest, MovingCameraRedrawsOneCascadeEveryOtherFrame) {
+  // Over sixteen coarse frames: none on even frames, on odd ones the still camera's turns.
+  std::array<int, 4> counts{};
+  for (uint32_t frame = 0; frame < 16; ++frame) {
+    const std::array<bool, 4> update = CascadesToUpdateWhileMoving(frame);
+    EXPECT_EQ(std::count(update.begin(), update.end(), true), frame % 2) << frame;
+    for (size_t i = 0; i < 4; ++i) counts[i] += update[i] ? 1 : 0;
+  }
+  EXPECT_EQ(counts, (std::array<int, 4>{1, 4, 2, 1}));
 }
 
 TEST(CascadeTest, ProjectionMapsTheDepthRangeOntoZeroToOne) {

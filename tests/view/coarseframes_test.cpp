@@ -72,5 +72,17 @@ TEST_F(CoarseFramesTest, OnlyContinuousMotionOnASlowDeviceGoesCoarse) {
   }
 }
 
+TEST_F(CoarseFramesTest, AMuchSlowerFullFrameGoesCoarserStill) {
+  EXPECT_EQ(frames.Scale(), CoarseFrames::kScale) << "before any frame";
+  Draw(ShotAt(0), CoarseFrames::kThirdAboveMs);
+  EXPECT_EQ(frames.Scale(), CoarseFrames::kScale);
+  Draw(ShotAt(0), CoarseFrames::kThirdAboveMs + 1);
+  EXPECT_EQ(frames.Scale(), CoarseFrames::kThirdScale);
+  // Coarse frames do not change it: only a full frame says what the device costs.
+  Draw(ShotAt(10), 20.0);
+  ASSERT_TRUE(coarse);
+  EXPECT_EQ(frames.Scale(), CoarseFrames::kThirdScale);
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "persist/settings.h"
+#include "render/coarsepicture.h"
 #include "render/device/rendertarget.h"
 #include "render/shaders/post/sharpen.h"
 #include "render/shaders/shadertable.h"
@@ -42,7 +43,9 @@ bool SmaaShader::IsEnabled() const {
   const RenderDevice* device = Device();
   const Settings* settings = Settings::Global();
   const bool on = settings ? settings->AA : true;
-  return on && device && !device->highQualityMode && PostProcessShader::IsEnabled();
+  // The coarse picture of a moving camera is scaled up when shown: its edges are soft anyway.
+  return on && device && !device->highQualityMode && !DrawingCoarsePicture() &&
+         PostProcessShader::IsEnabled();
 }
 
 bool SmaaShader::Load(ShaderLoadMode mode) {
