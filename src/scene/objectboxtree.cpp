@@ -1,8 +1,15 @@
 #include "scene/objectboxtree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace caldrix {
 
@@ -13,7 +20,8 @@ namespace {
 // rebuilds of objects filed one at a time between queries (a mass placement picking the ground
 // for every object) cost a constant share of each object, not a whole tree per few objects.
 constexpr uint32_t kLooseEntries = 32;
-constexpr uint32_t kLeafSize = 8;
+// A lane no segment meets: every plane at infinity.
+constexpr float kNever = std::numeric_limits<float>::infinity();
 
 void Widen(Box3& to, const Box3& b) {
   to.minX = std::min(to.minX, b.minX);
@@ -80,9 +88,72 @@ struct Segment {
   bool anyFlat = false;
 };
 
+
+// Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
+// lane-wise IEEE arithmetic, the same roundings as the scalar Segment.
+typedef float Lanes4f __attribute__((vector_size(16)));
+typedef int32_t Lanes4i __attribute__((vector_size(16)));
+
+Lanes4f Load(const float* lanes) {
+  Lanes4f v;
+  std::memcpy(&v, lanes, sizeof v);
+  return v;
+}
+
+Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
+
+// Bit i set where lane i of a comparison is true.
+unsigned Mask(Lanes4i lanes) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(lanes)));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
+  return bits;
+#endif
+}
+
+// The segment of Segment, spread over four lanes: which of a node's four boxes it meets, by the
+// same arithmetic and the same NaN rule as Segment::Meets box by box.
+struct LaneSegment {
+  explicit LaneSegment(const Segment& s) {
+    for (int axis = 0; axis < 3; ++axis) {
+      origin[axis] = Splat(s.origin[axis]);
+      inverse[axis] = Splat(s.inverse[axis]);
+      flat[axis] = s.flat[axis];
+    }
+  }
+
+  unsigned Meets(const float (&planes)[6][4]) const {
+    Lanes4f t0 = Splat(0.0f);
+    Lanes4f t1 = Splat(1.0f);
+    Lanes4i inside = Lanes4i{-1, -1, -1, -1};
+    for (int axis = 0; axis < 3; ++axis) {
+      const Lanes4f lo = Load(planes[axis]);
+      const Lanes4f hi = Load(planes[axis + 3]);
+      if (flat[axis]) {
+        inside &= ~((origin[axis] < lo) | (origin[axis] > hi));
+        continue;
+      }
+      const Lanes4f a = (lo - origin[axis]) * inverse[axis];
+      const Lanes4f c = (hi - origin[axis]) * inverse[axis];
+      const Lanes4i swapped = a > c;
+      const Lanes4f nearer = swapped ? c : a;
+      const Lanes4f farther = swapped ? a : c;
+      t0 = t0 < nearer ? nearer : t0;
+      t1 = farther < t1 ? farther : t1;
+    }
+    return Mask(inside & ~(t0 > t1));
+  }
+
+  Lanes4f origin[3];
+  Lanes4f inverse[3];
+  bool flat[3];
+};
 }  // namespace
 
 bool ObjectBoxTree::Set(Object* object, const Box3& box) {
+  if (!box.IsEmpty()) Widen(extent_, box);
   auto [at, added] = index_.try_emplace(object, static_cast<uint32_t>(entries_.size()));
   if (added) {
     entries_.push_back({object, box});
@@ -126,10 +197,10 @@ void ObjectBoxTree::Clear() {
   index_.clear();
   nodes_.clear();
   order_.clear();
-  leaves_.clear();
-  leafOf_.clear();
-  parent_.clear();
+  slotOf_.clear();
+  parentSlot_.clear();
   moved_.clear();
+  extent_ = Box3{};
   built_ = 0;
   removed_ = 0;
   refit_ = false;
@@ -153,8 +224,11 @@ void ObjectBoxTree::Prepare() {
       Refit();
     } else {
       for (uint32_t e : moved_) {
-        for (uint32_t node = leafOf_[e]; node != UINT32_MAX; node = parent_[node]) {
-          RefitNode(node);
+        if (slotOf_[e] == UINT32_MAX) continue;
+        SetLane(slotOf_[e], entries_[e].box);
+        for (uint32_t node = slotOf_[e] / 4; parentSlot_[node] != UINT32_MAX;
+             node = parentSlot_[node] / 4) {
+          SetLane(parentSlot_[node], RefitNode(node));
         }
       }
     }
@@ -167,10 +241,12 @@ void ObjectBoxTree::Prepare() {
 void ObjectBoxTree::Rebuild() {
   ++rebuilds_;
   size_t kept = 0;
+  extent_ = Box3{};
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i].object) continue;
     entries_[kept] = entries_[i];
     index_[entries_[kept].object] = static_cast<uint32_t>(kept);
+    if (!entries_[kept].box.IsEmpty()) Widen(extent_, entries_[kept].box);
     ++kept;
   }
   entries_.resize(kept);
@@ -181,46 +257,34 @@ void ObjectBoxTree::Rebuild() {
     if (!entries_[i].box.IsEmpty()) order_.push_back(i);
   }
   nodes_.clear();
-  leafOf_.assign(built_, UINT32_MAX);
-  parent_.clear();
+  slotOf_.assign(built_, UINT32_MAX);
+  parentSlot_.clear();
   moved_.clear();
-  leaves_.clear();
   if (order_.empty()) return;
-  nodes_.reserve(2 * order_.size() / kLeafSize + 2);
-  nodes_.emplace_back();
-  BuildNode(0, 0, static_cast<uint32_t>(order_.size()));
-  parent_.assign(nodes_.size(), UINT32_MAX);
-  leaves_.resize(order_.size());
-  for (size_t k = 0; k < order_.size(); ++k) {
-    leaves_[k] = {entries_[order_[k]].box, entries_[order_[k]].object};
-  }
+  nodes_.reserve(order_.size() / 3 + 2);
+  BuildNode(0, static_cast<uint32_t>(order_.size()));
+  parentSlot_.assign(nodes_.size(), UINT32_MAX);
   for (uint32_t i = 0; i < nodes_.size(); ++i) {
-    const Node& node = nodes_[i];
-    if (node.count > 0) {
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) leafOf_[order_[k]] = i;
-    } else {
-      parent_[node.first] = i;
-      parent_[node.first + 1] = i;
+    for (uint32_t lane = 0; lane < 4; ++lane) {
+      const uint32_t child = nodes_[i].child[lane];
+      if (child == Node::kNone) continue;
+      if (child & Node::kEntry) {
+        slotOf_[child & ~Node::kEntry] = 4 * i + lane;
+      } else {
+        parentSlot_[child] = 4 * i + lane;
+      }
     }
   }
 }
 
-// Fills node `self` with order_[first, first + count): halves the entries at the median of
-// their centres along the longest side of the centres' box.
-void ObjectBoxTree::BuildNode(uint32_t self, uint32_t first, uint32_t count) {
-  Box3 box;
+// Orders order_[first, first + count) so that its first half holds the entries whose centres
+// lie below the median along the longest side of the centres' box; returns the half's size.
+uint32_t ObjectBoxTree::Split(uint32_t first, uint32_t count) {
   Box3 centres;
   for (uint32_t i = first; i < first + count; ++i) {
     const Box3& b = entries_[order_[i]].box;
-    Widen(box, b);
     centres.AddPoint({0.5f * b.minX + 0.5f * b.maxX, 0.5f * b.minY + 0.5f * b.maxY,
                       0.5f * b.minZ + 0.5f * b.maxZ});
-  }
-  nodes_[self].box = box;
-  if (count <= kLeafSize) {
-    nodes_[self].first = first;
-    nodes_[self].count = count;
-    return;
   }
   const float size[3] = {centres.maxX - centres.minX, centres.maxY - centres.minY,
                          centres.maxZ - centres.minZ};
@@ -238,63 +302,108 @@ void ObjectBoxTree::BuildNode(uint32_t self, uint32_t first, uint32_t count) {
   std::nth_element(order_.begin() + first, order_.begin() + first + half,
                    order_.begin() + first + count,
                    [&](uint32_t a, uint32_t b) { return centre(a) < centre(b); });
-  // The two children are numbered together, right after each other.
-  const uint32_t children = static_cast<uint32_t>(nodes_.size());
-  nodes_[self].first = children;
-  nodes_[self].count = 0;
+  return half;
+}
+
+// A node over order_[first, first + count), its index: up to four entries lie in its lanes
+// themselves; more are halved twice into four groups, each a lane (one entry) or a child node.
+uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
+  const uint32_t self = static_cast<uint32_t>(nodes_.size());
   nodes_.emplace_back();
-  nodes_.emplace_back();
-  BuildNode(children, first, half);
-  BuildNode(children + 1, first + half, count - half);
+  uint32_t groupFirst[4];
+  uint32_t groupCount[4];
+  uint32_t groups = 0;
+  if (count <= 4) {
+    for (uint32_t i = 0; i < count; ++i, ++groups) {
+      groupFirst[groups] = first + i;
+      groupCount[groups] = 1;
+    }
+  } else {
+    const uint32_t half = Split(first, count);
+    const uint32_t halves[2][2] = {{first, half}, {first + half, count - half}};
+    for (const auto& h : halves) {
+      const uint32_t quarter = h[1] > 1 ? Split(h[0], h[1]) : h[1];
+      groupFirst[groups] = h[0];
+      groupCount[groups++] = quarter;
+      if (quarter < h[1]) {
+        groupFirst[groups] = h[0] + quarter;
+        groupCount[groups++] = h[1] - quarter;
+      }
+    }
+  }
+  for (uint32_t lane = 0; lane < 4; ++lane) {
+    uint32_t child = Node::kNone;
+    Box3 box;
+    if (lane < groups && groupCount[lane] == 1) {
+      child = Node::kEntry | order_[groupFirst[lane]];
+      box = entries_[order_[groupFirst[lane]]].box;
+    } else if (lane < groups) {
+      // Its index is known only once it is built; the vector may move meanwhile.
+      child = BuildNode(groupFirst[lane], groupCount[lane]);
+      for (uint32_t k = groupFirst[lane]; k < groupFirst[lane] + groupCount[lane]; ++k) {
+        Widen(box, entries_[order_[k]].box);
+      }
+    }
+    nodes_[self].child[lane] = child;
+    SetLane(4 * self + lane, box);
+  }
+  return self;
+}
+
+void ObjectBoxTree::SetLane(uint32_t slot, const Box3& box) {
+  float (&planes)[6][4] = nodes_[slot / 4].planes;
+  const uint32_t lane = slot % 4;
+  const bool never = box.IsEmpty();
+  planes[0][lane] = never ? kNever : box.minX;
+  planes[1][lane] = never ? kNever : box.minY;
+  planes[2][lane] = never ? kNever : box.minZ;
+  planes[3][lane] = never ? kNever : box.maxX;
+  planes[4][lane] = never ? kNever : box.maxY;
+  planes[5][lane] = never ? kNever : box.maxZ;
 }
 
 void ObjectBoxTree::Refit() {
   // Children are numbered after their parents: from the last node back, every node's children
   // are done before it.
-  for (size_t i = nodes_.size(); i-- > 0;) RefitNode(static_cast<uint32_t>(i));
+  for (size_t i = nodes_.size(); i-- > 1;) {
+    SetLane(parentSlot_[i], RefitNode(static_cast<uint32_t>(i)));
+  }
+  if (!nodes_.empty()) RefitNode(0);
 }
 
-void ObjectBoxTree::RefitNode(uint32_t index) {
+Box3 ObjectBoxTree::RefitNode(uint32_t index) {
   Node& node = nodes_[index];
   Box3 box;
-  if (node.count > 0) {
-    for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-      const Entry& entry = entries_[order_[k]];
-      leaves_[k] = {entry.box, entry.object};
-      if (!entry.box.IsEmpty()) Widen(box, entry.box);
-    }
-  } else {
-    Widen(box, nodes_[node.first].box);
-    Widen(box, nodes_[node.first + 1].box);
+  for (uint32_t lane = 0; lane < 4; ++lane) {
+    const uint32_t child = node.child[lane];
+    if (child == Node::kNone) continue;
+    if (child & Node::kEntry) SetLane(4 * index + lane, entries_[child & ~Node::kEntry].box);
+    if (node.planes[0][lane] == kNever) continue;
+    Widen(box, {node.planes[0][lane], node.planes[1][lane], node.planes[2][lane],
+                node.planes[3][lane], node.planes[4][lane], node.planes[5][lane]});
   }
-  node.box = box;
+  return box;
 }
 
-void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out,
-                          Box3* reach) {
+void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out) {
   Prepare();
   const Segment segment(start, end);
-  Box3 met;
-  // Children are tested before they are taken on, so that only nodes the segment meets
-  // go on the stack.
-  auto meets = [&](const Node& node) { return !node.box.IsEmpty() && segment.Meets(node.box); };
-  if (!nodes_.empty() && meets(nodes_[0])) {
+  if (!nodes_.empty()) {
+    const LaneSegment lanes(segment);
+    // A node leaves at most three more entries than it takes, and a path from the root meets
+    // one node per level of a tree that quarters its entries per level (16 for 2^32 entries).
     uint32_t stack[64];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
       const Node& node = nodes_[stack[--depth]];
-      if (node.count > 0) {
-        for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-          const Leaf& leaf = leaves_[k];
-          if (leaf.object && !leaf.box.IsEmpty() && segment.Meets(leaf.box)) {
-            out.push_back(leaf.object);
-            Widen(met, leaf.box);
-          }
+      for (unsigned met = lanes.Meets(node.planes); met != 0; met &= met - 1) {
+        const uint32_t child = node.child[std::countr_zero(met)];
+        if (!(child & Node::kEntry)) {
+          stack[depth++] = child;
+        } else if (Object* object = entries_[child & ~Node::kEntry].object) {
+          out.push_back(object);
         }
-      } else {
-        if (meets(nodes_[node.first])) stack[depth++] = node.first;
-        if (meets(nodes_[node.first + 1])) stack[depth++] = node.first + 1;
       }
     }
   }
@@ -302,10 +411,8 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
     const Entry& entry = entries_[i];
     if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
       out.push_back(entry.object);
-      Widen(met, entry.box);
     }
   }
-  if (reach && !met.IsEmpty()) Widen(*reach, met);
 }
 
 }  // namespace caldrix

@@ -31,10 +31,11 @@ class ObjectBoxTree {
   void ListObjects(std::vector<Object*>& out) const;
 
   // Appends to `out` every filed object whose box the segment start..end meets, each once, in
-  // no particular order, and widens `reach` (when given) by their boxes. Brings the tree up to
-  // date first.
-  void Query(const Point3& start, const Point3& end, std::vector<Object*>& out,
-             Box3* reach = nullptr);
+  // no particular order. Brings the tree up to date first.
+  void Query(const Point3& start, const Point3& end, std::vector<Object*>& out);
+  // A box around every box filed since the last rebuild (moved ones where they were and where
+  // they are); read after a query, which brings the tree up to date.
+  const Box3& Extent() const { return extent_; }
 
   // Rebuilds since construction, for statistics and tests.
   uint64_t Rebuilds() const { return rebuilds_; }
@@ -44,40 +45,43 @@ class ObjectBoxTree {
     Object* object = nullptr;  // null: removed, waiting for the next rebuild
     Box3 box;
   };
-  // A leaf has count > 0 and covers order_[first, first + count); an inner node's children
-  // are nodes `first` and `first + 1`.
-  struct Node {
-    Box3 box;
-    uint32_t first = 0;
-    uint32_t count = 0;
-  };
-  // A built entry as a query reads it, kept in leaf order so that a leaf's entries lie side
-  // by side in memory (a query then reads them without a jump per entry).
-  struct Leaf {
-    Box3 box;
-    Object* object = nullptr;
+  // Four children side by side, their boxes plane by plane and lane by lane, so that one ray
+  // test takes all four at once. A child is a node (its index) or an entry (kEntry | its
+  // index), whose box lies here instead of in a leaf of its own; an unused lane (kNone) or a
+  // removed entry's lane holds a box at infinity, which no segment meets.
+  struct alignas(64) Node {
+    static constexpr uint32_t kEntry = 0x80000000u;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    // minX, minY, minZ, maxX, maxY, maxZ, each for the four lanes.
+    float planes[6][4];
+    uint32_t child[4];
   };
 
   void Prepare();
   void Rebuild();
   void Refit();
-  void RefitNode(uint32_t node);
-  void BuildNode(uint32_t self, uint32_t first, uint32_t count);
+  // Writes `box` (an empty one as the box at infinity) into lane `slot` % 4 of node `slot` / 4.
+  void SetLane(uint32_t slot, const Box3& box);
+  // The box of node `index`'s lanes together, refreshing its entries' lanes first.
+  Box3 RefitNode(uint32_t index);
+  uint32_t BuildNode(uint32_t first, uint32_t count);
+  uint32_t Split(uint32_t first, uint32_t count);
 
   std::vector<Entry> entries_;
   std::unordered_map<Object*, uint32_t> index_;
   // Entries [0, built_) are in the tree; later ones are tested one by one until the rebuild.
   uint32_t built_ = 0;
   uint32_t removed_ = 0;
+  // Node 0 is the root; children are numbered after their parents.
   std::vector<Node> nodes_;
   std::vector<uint32_t> order_;
-  // Per place in order_ the entry's object and box, refreshed with the leaf's refit.
-  std::vector<Leaf> leaves_;
-  // Per built entry its leaf (UINT32_MAX when its box is empty), per node its parent.
-  std::vector<uint32_t> leafOf_;
-  std::vector<uint32_t> parent_;
+  // Per built entry its lane (4 × node + lane; UINT32_MAX when its box is empty), per node its
+  // parent's lane (UINT32_MAX for the root).
+  std::vector<uint32_t> slotOf_;
+  std::vector<uint32_t> parentSlot_;
   // Built entries whose boxes changed since the last refit; a few are refitted leaf to root.
   std::vector<uint32_t> moved_;
+  Box3 extent_;
   std::atomic<bool> refit_{false};
   std::atomic<bool> rebuild_{false};
   std::mutex lock_;

@@ -338,16 +338,7 @@ void SpatialGrid::FileInTree(Object* object, const Box3& box) {
     TakeFromTree(object);
     return;
   }
-  Box3 b = box;
-  if (!(range == CellRange{0, 0, 1, 1})) {
-    // On the ground, an object reaches as far as the cells it is filed in, as the walk over the
-    // cells' lists always offered it.
-    b.minX = std::min(b.minX, range.x0 * cellSizeX_);
-    b.maxX = std::max(b.maxX, range.x1 * cellSizeX_);
-    b.minZ = std::min(b.minZ, range.z0 * cellSizeZ_);
-    b.maxZ = std::max(b.maxZ, range.z1 * cellSizeZ_);
-  }
-  if (tree_.Set(object, PickBox(b)) && object->IsTerrain()) ++terrainKinds_;
+  if (tree_.Set(object, PickBox(box)) && object->IsTerrain()) ++terrainKinds_;
 }
 
 void SpatialGrid::TakeFromTree(Object* object) {
@@ -493,14 +484,17 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
 // from a camera high over the lot) the walk would cross cells for nothing. Modes that take a
 // cell by its box alone, not along the ray, walk every cell while objects are left to offer.
 // False when the walk must not be cut to [lo, hi].
-bool SpatialGrid::HeightSlab(bool alongRay, bool candidatesLeft, const Box3& reach, double& lo,
-                             double& hi) {
+bool SpatialGrid::HeightSlab(bool alongRay, bool candidatesLeft, double& lo, double& hi) {
   float low = 0.0f;
   float high = 0.0f;
   if ((!alongRay && candidatesLeft) || !GroundRange(low, high)) return false;
   low = std::min(low, 0.0f);
   high = std::max(high, 0.0f);
   if (candidatesLeft) {
+    // Every object's pick box, not only the candidates': a cell is met wherever the ray passes
+    // through the heights of any object filed in it, and a candidate is offered in the first
+    // such cell of its own.
+    const Box3& reach = tree_.Extent();
     low = std::min(low, reach.minY);
     high = std::max(high, reach.maxY);
   }
@@ -581,7 +575,6 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
     // in the first cell of its own that the walk crosses.
     Candidates candidates;
-    Box3 reach;  // the candidates' pick boxes together
     // Whether any filed object may be offered at all: a pick for the ground alone passes every
     // other kind over (see TestObject) and need not ask the tree.
     const int32_t mask = pick.flags;
@@ -591,7 +584,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       // Read whole before any object is offered, so one list per thread serves nested tests.
       thread_local std::vector<Object*> met;
       met.clear();
-      tree_.Query(pick.start, pick.end, met, &reach);
+      tree_.Query(pick.start, pick.end, met);
       candidates.list.reserve(met.size());
       for (Object* object : met) candidates.Add(object);
       candidates.Enclose();
@@ -620,7 +613,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
     double lo = 0.0;
     double hi = 0.0;
-    const bool slab = HeightSlab(boxTest, !candidates.Empty(), reach, lo, hi);
+    const bool slab = HeightSlab(boxTest, !candidates.Empty(), lo, hi);
     const double dy = static_cast<double>(pick.end.y) - pick.start.y;
     if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) &&
         (!slab || clip(pick.start.y, dy, lo, hi))) {
