@@ -102,6 +102,16 @@ Lanes4f Load(const float* lanes) {
 
 Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
 
+// Asks for both cache lines of a node before it is read.
+void Prefetch(const void* node) {
+#if defined(__SSE2__)
+  _mm_prefetch(static_cast<const char*>(node), _MM_HINT_T0);
+  _mm_prefetch(static_cast<const char*>(node) + 64, _MM_HINT_T0);
+#else
+  (void)node;
+#endif
+}
+
 // Bit i set where lane i of a comparison is true.
 unsigned Mask(Lanes4i lanes) {
 #if defined(__SSE2__)
@@ -197,6 +207,7 @@ void ObjectBoxTree::Clear() {
   index_.clear();
   nodes_.clear();
   order_.clear();
+  objects_.clear();
   slotOf_.clear();
   parentSlot_.clear();
   moved_.clear();
@@ -225,10 +236,11 @@ void ObjectBoxTree::Prepare() {
     } else {
       for (uint32_t e : moved_) {
         if (slotOf_[e] == UINT32_MAX) continue;
-        SetLane(slotOf_[e], entries_[e].box);
-        for (uint32_t node = slotOf_[e] / 4; parentSlot_[node] != UINT32_MAX;
-             node = parentSlot_[node] / 4) {
-          SetLane(parentSlot_[node], RefitNode(node));
+        // The entry's own node refreshes its lane; each node's box goes to its parent's lane.
+        for (uint32_t node = slotOf_[e] / 4;; node = parentSlot_[node] / 4) {
+          const Box3 box = RefitNode(node);
+          if (parentSlot_[node] == UINT32_MAX) break;
+          SetLane(parentSlot_[node], box);
         }
       }
     }
@@ -263,13 +275,15 @@ void ObjectBoxTree::Rebuild() {
   if (order_.empty()) return;
   nodes_.reserve(order_.size() / 3 + 2);
   BuildNode(0, static_cast<uint32_t>(order_.size()));
+  objects_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) objects_[k] = entries_[order_[k]].object;
   parentSlot_.assign(nodes_.size(), UINT32_MAX);
   for (uint32_t i = 0; i < nodes_.size(); ++i) {
     for (uint32_t lane = 0; lane < 4; ++lane) {
       const uint32_t child = nodes_[i].child[lane];
       if (child == Node::kNone) continue;
       if (child & Node::kEntry) {
-        slotOf_[child & ~Node::kEntry] = 4 * i + lane;
+        slotOf_[order_[child & ~Node::kEntry]] = 4 * i + lane;
       } else {
         parentSlot_[child] = 4 * i + lane;
       }
@@ -335,7 +349,7 @@ uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
     uint32_t child = Node::kNone;
     Box3 box;
     if (lane < groups && groupCount[lane] == 1) {
-      child = Node::kEntry | order_[groupFirst[lane]];
+      child = Node::kEntry | groupFirst[lane];
       box = entries_[order_[groupFirst[lane]]].box;
     } else if (lane < groups) {
       // Its index is known only once it is built; the vector may move meanwhile.
@@ -377,7 +391,11 @@ Box3 ObjectBoxTree::RefitNode(uint32_t index) {
   for (uint32_t lane = 0; lane < 4; ++lane) {
     const uint32_t child = node.child[lane];
     if (child == Node::kNone) continue;
-    if (child & Node::kEntry) SetLane(4 * index + lane, entries_[child & ~Node::kEntry].box);
+    if (child & Node::kEntry) {
+      const Entry& entry = entries_[order_[child & ~Node::kEntry]];
+      SetLane(4 * index + lane, entry.box);
+      objects_[child & ~Node::kEntry] = entry.object;
+    }
     if (node.planes[0][lane] == kNever) continue;
     Widen(box, {node.planes[0][lane], node.planes[1][lane], node.planes[2][lane],
                 node.planes[3][lane], node.planes[4][lane], node.planes[5][lane]});
@@ -400,8 +418,9 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
       for (unsigned met = lanes.Meets(node.planes); met != 0; met &= met - 1) {
         const uint32_t child = node.child[std::countr_zero(met)];
         if (!(child & Node::kEntry)) {
+          Prefetch(&nodes_[child]);
           stack[depth++] = child;
-        } else if (Object* object = entries_[child & ~Node::kEntry].object) {
+        } else if (Object* object = objects_[child & ~Node::kEntry]) {
           out.push_back(object);
         }
       }

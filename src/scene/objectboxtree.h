@@ -46,9 +46,9 @@ class ObjectBoxTree {
     Box3 box;
   };
   // Four children side by side, their boxes plane by plane and lane by lane, so that one ray
-  // test takes all four at once. A child is a node (its index) or an entry (kEntry | its
-  // index), whose box lies here instead of in a leaf of its own; an unused lane (kNone) or a
-  // removed entry's lane holds a box at infinity, which no segment meets.
+  // test takes all four at once. A child is a node (its index) or an entry (kEntry | its place
+  // in order_), whose box lies here instead of in a leaf of its own; an unused lane (kNone) or
+  // a removed entry's lane holds a box at infinity, which no segment meets.
   struct alignas(64) Node {
     static constexpr uint32_t kEntry = 0x80000000u;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -75,6 +75,9 @@ class ObjectBoxTree {
   // Node 0 is the root; children are numbered after their parents.
   std::vector<Node> nodes_;
   std::vector<uint32_t> order_;
+  // Per place in order_ the entry's object, refreshed with its lane: the entries of a node lie
+  // side by side here, so that a query reads their objects without a jump per entry.
+  std::vector<Object*> objects_;
   // Per built entry its lane (4 × node + lane; UINT32_MAX when its box is empty), per node its
   // parent's lane (UINT32_MAX for the root).
   std::vector<uint32_t> slotOf_;
