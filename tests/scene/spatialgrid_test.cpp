@@ -320,6 +320,18 @@ TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
+    if (r % 8 == 1) {
+      // From a cell corner across further corners (equal boundaries on both axes, where the
+      // walk steps along x first), or along a cell line.
+      auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
+      start.x = corner(25);
+      start.z = corner(17);
+      const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
+      const auto& step = steps[random() % 7];
+      const float k = 64.0f * static_cast<float>(1 + random() % 12);
+      end.x = start.x + step[0] * k;
+      end.z = start.z + step[1] * k;
+    }
     const int32_t mask = r % 3 == 0 ? 0x80010 : 0x80000;
     PickRecord grid(start, end, mask, nullptr, nullptr, nullptr, r % 2 ? 2 : 0);
     scene->RayTest(grid);
@@ -437,7 +449,8 @@ void CollectEvery(PickRecord& pick) {
 
 // The grid's picks on a random design against the walk over its whole cell lists: the same
 // hits in the same order when every hit is collected, the same first hit, the same nearest
-// hit and ground point; and against every object tried by brute force.
+// hit and ground point; and against every object tried by brute force. Some rays run through
+// cell corners, where the order of the cells crossed hangs on equal boundaries.
 TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
   terrain->tilesX = 24;
   terrain->tilesZ = 16;
@@ -508,6 +521,18 @@ TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
+    if (r % 8 == 1) {
+      // From a cell corner across further corners (equal boundaries on both axes, where the
+      // walk steps along x first), or along a cell line.
+      auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
+      start.x = corner(25);
+      start.z = corner(17);
+      const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
+      const auto& step = steps[random() % 7];
+      const float k = 64.0f * static_cast<float>(1 + random() % 12);
+      end.x = start.x + step[0] * k;
+      end.z = start.z + step[1] * k;
+    }
     const int mode = r % 2 ? 2 : 0;
     const int32_t mask = (r % 3 == 0 ? 0x80010 : 0x80000) | (r % 5 == 0 ? 0x10000 : 0);
     const std::vector<Object*> walk =
