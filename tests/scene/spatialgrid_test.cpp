@@ -598,6 +598,24 @@ TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
   for (const auto& o : grounded) scene->RemoveObject(o.get());
 }
 
+// A ray taking cells along itself (mode 0) comes down through a cell whose bounds reach up to
+// it only for a tall object beside it: a low object filed there and in the next cell is offered
+// there, before the objects of the next cell, as the walk over the whole lists offered it.
+TEST_F(SpatialGridTest, AnObjectIsOfferedInTheFirstCellOfItsOwnThatTheRayMeets) {
+  AddClean(MakeBox(105, 0, 105, 115, 350, 195));  // tall, in cell (1, 1), beside the ray
+  SceneTestObject* wide = AddClean(MakeBox(150, 0, 120, 280, 10, 180));  // cells 1 and 2
+  SceneTestObject* low = AddClean(MakeBox(268, 0, 140, 275, 20, 160));   // cell 2, newer
+  for (const int mode : {0, 2}) {
+    Collected hits;
+    PickRecord pick({120, 400, 150}, {320, -100, 150}, 0x80000, &hits, &CollectEvery, nullptr,
+                    mode);
+    scene->RayTest(pick);
+    ASSERT_EQ(hits.hits.size(), 2u) << mode;
+    EXPECT_EQ(hits.hits[0].first, wide) << mode;
+    EXPECT_EQ(hits.hits[1].first, low) << mode;
+  }
+}
+
 TEST_F(SpatialGridTest, RayTestsRunSideBySide) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> place(0.0f, 950.0f);
