@@ -102,11 +102,13 @@ Lanes4f Load(const float* lanes) {
 
 Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
 
-// Asks for both cache lines of a node before it is read.
-void Prefetch(const void* node) {
+// Asks for the cache lines of a node before it is read.
+template <typename Node>
+void Prefetch(const Node* node) {
 #if defined(__SSE2__)
-  _mm_prefetch(static_cast<const char*>(node), _MM_HINT_T0);
-  _mm_prefetch(static_cast<const char*>(node) + 64, _MM_HINT_T0);
+  for (size_t line = 0; line < sizeof(Node); line += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(node) + line, _MM_HINT_T0);
+  }
 #else
   (void)node;
 #endif
@@ -134,13 +136,19 @@ struct LaneSegment {
     }
   }
 
-  unsigned Meets(const float (&planes)[6][4]) const {
+  // Which of the eight boxes the segment meets (bit i for lane i).
+  unsigned Meets(const float (&planes)[6][8]) const {
+    return Meets(planes, 0) | (Meets(planes, 4) << 4);
+  }
+
+  // The same for lanes first … first + 3.
+  unsigned Meets(const float (&planes)[6][8], int first) const {
     Lanes4f t0 = Splat(0.0f);
     Lanes4f t1 = Splat(1.0f);
     Lanes4i inside = Lanes4i{-1, -1, -1, -1};
     for (int axis = 0; axis < 3; ++axis) {
-      const Lanes4f lo = Load(planes[axis]);
-      const Lanes4f hi = Load(planes[axis + 3]);
+      const Lanes4f lo = Load(planes[axis] + first);
+      const Lanes4f hi = Load(planes[axis + 3] + first);
       if (flat[axis]) {
         inside &= ~((origin[axis] < lo) | (origin[axis] > hi));
         continue;
@@ -237,7 +245,7 @@ void ObjectBoxTree::Prepare() {
       for (uint32_t e : moved_) {
         if (slotOf_[e] == UINT32_MAX) continue;
         // The entry's own node refreshes its lane; each node's box goes to its parent's lane.
-        for (uint32_t node = slotOf_[e] / 4;; node = parentSlot_[node] / 4) {
+        for (uint32_t node = slotOf_[e] / Node::kLanes;; node = parentSlot_[node] / Node::kLanes) {
           const Box3 box = RefitNode(node);
           if (parentSlot_[node] == UINT32_MAX) break;
           SetLane(parentSlot_[node], box);
@@ -273,19 +281,19 @@ void ObjectBoxTree::Rebuild() {
   parentSlot_.clear();
   moved_.clear();
   if (order_.empty()) return;
-  nodes_.reserve(order_.size() / 3 + 2);
+  nodes_.reserve(order_.size() / (Node::kLanes - 1) + 2);
   BuildNode(0, static_cast<uint32_t>(order_.size()));
   objects_.resize(order_.size());
   for (size_t k = 0; k < order_.size(); ++k) objects_[k] = entries_[order_[k]].object;
   parentSlot_.assign(nodes_.size(), UINT32_MAX);
   for (uint32_t i = 0; i < nodes_.size(); ++i) {
-    for (uint32_t lane = 0; lane < 4; ++lane) {
+    for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
       const uint32_t child = nodes_[i].child[lane];
       if (child == Node::kNone) continue;
       if (child & Node::kEntry) {
-        slotOf_[order_[child & ~Node::kEntry]] = 4 * i + lane;
+        slotOf_[order_[child & ~Node::kEntry]] = Node::kLanes * i + lane;
       } else {
-        parentSlot_[child] = 4 * i + lane;
+        parentSlot_[child] = Node::kLanes * i + lane;
       }
     }
   }
@@ -319,33 +327,41 @@ uint32_t ObjectBoxTree::Split(uint32_t first, uint32_t count) {
   return half;
 }
 
-// A node over order_[first, first + count), its index: up to four entries lie in its lanes
-// themselves; more are halved twice into four groups, each a lane (one entry) or a child node.
+// A node over order_[first, first + count), its index: up to eight entries lie in its lanes
+// themselves; more are halved three times into eight groups, each a lane (one entry) or a
+// child node.
 uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
   const uint32_t self = static_cast<uint32_t>(nodes_.size());
   nodes_.emplace_back();
-  uint32_t groupFirst[4];
-  uint32_t groupCount[4];
+  uint32_t groupFirst[Node::kLanes];
+  uint32_t groupCount[Node::kLanes];
   uint32_t groups = 0;
-  if (count <= 4) {
+  if (count <= Node::kLanes) {
     for (uint32_t i = 0; i < count; ++i, ++groups) {
       groupFirst[groups] = first + i;
       groupCount[groups] = 1;
     }
   } else {
-    const uint32_t half = Split(first, count);
-    const uint32_t halves[2][2] = {{first, half}, {first + half, count - half}};
-    for (const auto& h : halves) {
-      const uint32_t quarter = h[1] > 1 ? Split(h[0], h[1]) : h[1];
-      groupFirst[groups] = h[0];
-      groupCount[groups++] = quarter;
-      if (quarter < h[1]) {
-        groupFirst[groups] = h[0] + quarter;
-        groupCount[groups++] = h[1] - quarter;
+    groupFirst[0] = first;
+    groupCount[0] = count;
+    groups = 1;
+    for (uint32_t round = 0; round < 3; ++round) {
+      // Each group in two, the halves in place of it, in order.
+      for (uint32_t g = groups; g-- > 0;) {
+        const uint32_t half = groupCount[g] > 1 ? Split(groupFirst[g], groupCount[g]) : 0;
+        if (half == 0) continue;
+        for (uint32_t k = groups; k > g + 1; --k) {
+          groupFirst[k] = groupFirst[k - 1];
+          groupCount[k] = groupCount[k - 1];
+        }
+        groupFirst[g + 1] = groupFirst[g] + half;
+        groupCount[g + 1] = groupCount[g] - half;
+        groupCount[g] = half;
+        ++groups;
       }
     }
   }
-  for (uint32_t lane = 0; lane < 4; ++lane) {
+  for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
     uint32_t child = Node::kNone;
     Box3 box;
     if (lane < groups && groupCount[lane] == 1) {
@@ -359,14 +375,14 @@ uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
       }
     }
     nodes_[self].child[lane] = child;
-    SetLane(4 * self + lane, box);
+    SetLane(Node::kLanes * self + lane, box);
   }
   return self;
 }
 
 void ObjectBoxTree::SetLane(uint32_t slot, const Box3& box) {
-  float (&planes)[6][4] = nodes_[slot / 4].planes;
-  const uint32_t lane = slot % 4;
+  float (&planes)[6][Node::kLanes] = nodes_[slot / Node::kLanes].planes;
+  const uint32_t lane = slot % Node::kLanes;
   const bool never = box.IsEmpty();
   planes[0][lane] = never ? kNever : box.minX;
   planes[1][lane] = never ? kNever : box.minY;
@@ -388,12 +404,12 @@ void ObjectBoxTree::Refit() {
 Box3 ObjectBoxTree::RefitNode(uint32_t index) {
   Node& node = nodes_[index];
   Box3 box;
-  for (uint32_t lane = 0; lane < 4; ++lane) {
+  for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
     const uint32_t child = node.child[lane];
     if (child == Node::kNone) continue;
     if (child & Node::kEntry) {
       const Entry& entry = entries_[order_[child & ~Node::kEntry]];
-      SetLane(4 * index + lane, entry.box);
+      SetLane(Node::kLanes * index + lane, entry.box);
       objects_[child & ~Node::kEntry] = entry.object;
     }
     if (node.planes[0][lane] == kNever) continue;
@@ -408,9 +424,10 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
   const Segment segment(start, end);
   if (!nodes_.empty()) {
     const LaneSegment lanes(segment);
-    // A node leaves at most three more entries than it takes, and a path from the root meets
-    // one node per level of a tree that quarters its entries per level (16 for 2^32 entries).
-    uint32_t stack[64];
+    // A node leaves at most seven more entries than it takes, and a path from the root meets
+    // one node per level of a tree that divides its entries by eight per level (11 for 2^32
+    // entries).
+    uint32_t stack[7 * 12 + 1];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {

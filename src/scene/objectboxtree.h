@@ -45,22 +45,25 @@ class ObjectBoxTree {
     Object* object = nullptr;  // null: removed, waiting for the next rebuild
     Box3 box;
   };
-  // Four children side by side, their boxes plane by plane and lane by lane, so that one ray
-  // test takes all four at once. A child is a node (its index) or an entry (kEntry | its place
+  // Eight children side by side, their boxes plane by plane and lane by lane, so that a ray
+  // test takes four at once (a level of this tree is three of a binary one: fewer nodes read
+  // one after the other from the root down). A child is a node (its index) or an entry (kEntry | its place
   // in order_), whose box lies here instead of in a leaf of its own; an unused lane (kNone) or
   // a removed entry's lane holds a box at infinity, which no segment meets.
   struct alignas(64) Node {
     static constexpr uint32_t kEntry = 0x80000000u;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
-    // minX, minY, minZ, maxX, maxY, maxZ, each for the four lanes.
-    float planes[6][4];
-    uint32_t child[4];
+    static constexpr uint32_t kLanes = 8;
+    // minX, minY, minZ, maxX, maxY, maxZ, each for the eight lanes.
+    float planes[6][kLanes];
+    uint32_t child[kLanes];
   };
 
   void Prepare();
   void Rebuild();
   void Refit();
-  // Writes `box` (an empty one as the box at infinity) into lane `slot` % 4 of node `slot` / 4.
+  // Writes `box` (an empty one as the box at infinity) into lane `slot` % kLanes of node
+  // `slot` / kLanes.
   void SetLane(uint32_t slot, const Box3& box);
   // The box of node `index`'s lanes together, refreshing its entries' lanes first.
   Box3 RefitNode(uint32_t index);
@@ -78,7 +81,7 @@ class ObjectBoxTree {
   // Per place in order_ the entry's object, refreshed with its lane: the entries of a node lie
   // side by side here, so that a query reads their objects without a jump per entry.
   std::vector<Object*> objects_;
-  // Per built entry its lane (4 × node + lane; UINT32_MAX when its box is empty), per node its
+  // Per built entry its lane (kLanes × node + lane; UINT32_MAX when its box is empty), per node its
   // parent's lane (UINT32_MAX for the root).
   std::vector<uint32_t> slotOf_;
   std::vector<uint32_t> parentSlot_;
