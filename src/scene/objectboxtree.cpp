@@ -438,6 +438,8 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
           Prefetch(&nodes_[child]);
           stack[depth++] = child;
         } else if (Object* object = objects_[child & ~Node::kEntry]) {
+          // The caller reads the object next: its first line comes in while the walk goes on.
+          __builtin_prefetch(object);
           out.push_back(object);
         }
       }

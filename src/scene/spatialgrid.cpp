@@ -62,7 +62,9 @@ bool BoxesMeet(const Box3& a, const Box3& b) {
 // the end cell on either axis. Each axis' next boundary (a ray parameter) is summed up step by
 // step from the first one.
 struct CellWalk {
-  bool AtEnd() const { return x == endX && z == endZ; }
+  // Written without && so that the compiler does not compare the two pairs as one 64-bit word
+  // read back from memory just written (which the processor cannot forward).
+  bool AtEnd() const { return ((x ^ endX) | (z ^ endZ)) == 0; }
 
   // One step; the ray parameter where the next cell begins (`end` when the walk is at its end).
   double Step(double end) {
@@ -97,7 +99,7 @@ struct CellWalk {
     int64_t stepsZ = needZ;
     double boundaryX = nextX;  // the boundary of x step `needX`, when there is one
     for (int64_t k = 1; k < needX; ++k) boundaryX += deltaX;
-    double boundaryZ = nextZ;
+    double boundaryZ = nextZ;  // the boundary of z step `before` + 1
     int64_t before = 0;  // z steps taken before x step `needX`: those across nearer boundaries
     if (needX > 0) {
       while (before < leftZ && boundaryZ < boundaryX) {
@@ -112,8 +114,7 @@ struct CellWalk {
       nextZ = boundaryZ;
     } else {
       // z comes into range last: the x steps across boundaries up to (and on) its own go first.
-      boundaryZ = nextZ;
-      for (int64_t k = 1; k < needZ; ++k) boundaryZ += deltaZ;
+      for (int64_t k = before + 1; k < needZ; ++k) boundaryZ += deltaZ;
       double ahead = nextX;
       stepsX = 0;
       while (stepsX < leftX && ahead <= boundaryZ) {
