@@ -32,7 +32,8 @@ void Widen(Box3& to, const Box3& b) {
   to.maxZ = std::max(to.maxZ, b.maxZ);
 }
 
-// The segment start + t (end - start), t in [0, 1], prepared for slab tests.
+// The segment start + t (end - start), t in [0, 1], prepared for slab tests: per axis its start,
+// 1 / its extent, and whether it has none (flat).
 struct Segment {
   Segment(const Point3& start, const Point3& end) {
     const float s[3] = {start.x, start.y, start.z};
@@ -42,55 +43,16 @@ struct Segment {
       const float d = e[axis] - s[axis];
       flat[axis] = d == 0.0f;
       inverse[axis] = flat[axis] ? 0.0f : 1.0f / d;
-      anyFlat = anyFlat || flat[axis];
     }
-  }
-
-  bool Meets(const Box3& b) const {
-    if (anyFlat) return MeetsAlongFlat(b);
-    // No axis is flat (the usual pick ray): the three slabs without a test per axis, each
-    // ordered as the general case orders it (so that NaN falls the same way).
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    Slab(b.minX, b.maxX, 0, t0, t1);
-    Slab(b.minY, b.maxY, 1, t0, t1);
-    Slab(b.minZ, b.maxZ, 2, t0, t1);
-    // Written so that NaN (an infinite box side) counts as a meeting, never as a miss.
-    return !(t0 > t1);
-  }
-
-  void Slab(float lo, float hi, int axis, float& t0, float& t1) const {
-    const float a = (lo - origin[axis]) * inverse[axis];
-    const float c = (hi - origin[axis]) * inverse[axis];
-    const bool swapped = a > c;
-    t0 = std::max(t0, swapped ? c : a);
-    t1 = std::min(t1, swapped ? a : c);
-  }
-
-  bool MeetsAlongFlat(const Box3& b) const {
-    const float lo[3] = {b.minX, b.minY, b.minZ};
-    const float hi[3] = {b.maxX, b.maxY, b.maxZ};
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-      if (flat[axis]) {
-        if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return false;
-        continue;
-      }
-      Slab(lo[axis], hi[axis], axis, t0, t1);
-    }
-    return !(t0 > t1);
   }
 
   float origin[3];
   float inverse[3];
   bool flat[3];
-  bool anyFlat = false;
 };
 
-
 // Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
-// lane-wise IEEE arithmetic, the same roundings as the scalar Segment.
+// lane-wise IEEE arithmetic, the same roundings as scalar code.
 typedef float Lanes4f __attribute__((vector_size(16)));
 typedef int32_t Lanes4i __attribute__((vector_size(16)));
 
@@ -117,7 +79,7 @@ void Prefetch(const Node* node) {
 // Bit i set where lane i of a comparison is true.
 unsigned Mask(Lanes4i lanes) {
 #if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(lanes)));
+  return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(lanes)));
 #else
   unsigned bits = 0;
   for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
@@ -125,8 +87,9 @@ unsigned Mask(Lanes4i lanes) {
 #endif
 }
 
-// The segment of Segment, spread over four lanes: which of a node's four boxes it meets, by the
-// same arithmetic and the same NaN rule as Segment::Meets box by box.
+// A Segment spread over four lanes: which of a node's boxes it meets, four at a time. Along a
+// flat axis the start must lie between the box's sides; along the others the slabs narrow
+// [0, 1], written so that NaN (an infinite box side) counts as a meeting, never as a miss.
 struct LaneSegment {
   explicit LaneSegment(const Segment& s) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -168,6 +131,7 @@ struct LaneSegment {
   Lanes4f inverse[3];
   bool flat[3];
 };
+
 }  // namespace
 
 bool ObjectBoxTree::Set(Object* object, const Box3& box) {
@@ -175,6 +139,7 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
   auto [at, added] = index_.try_emplace(object, static_cast<uint32_t>(entries_.size()));
   if (added) {
     entries_.push_back({object, box});
+    SetLoose(at->second);
     if (entries_.size() - built_ > kLooseEntries + built_ / 2)
       rebuild_.store(true, std::memory_order_release);
     return true;
@@ -191,6 +156,7 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
     }
   }
   entry.box = box;
+  if (at->second >= built_) SetLoose(at->second);
   return false;
 }
 
@@ -200,6 +166,7 @@ bool ObjectBoxTree::Remove(Object* object) {
   Entry& entry = entries_[at->second];
   entry.object = nullptr;
   entry.box = Box3{};
+  if (at->second >= built_) SetLoose(at->second);
   if (at->second < built_) {
     ++removed_;
     if (moved_.size() <= nodes_.size()) moved_.push_back(at->second);
@@ -214,6 +181,7 @@ void ObjectBoxTree::Clear() {
   entries_.clear();
   index_.clear();
   nodes_.clear();
+  loose_.clear();
   order_.clear();
   objects_.clear();
   slotOf_.clear();
@@ -277,6 +245,7 @@ void ObjectBoxTree::Rebuild() {
     if (!entries_[i].box.IsEmpty()) order_.push_back(i);
   }
   nodes_.clear();
+  loose_.clear();
   slotOf_.assign(built_, UINT32_MAX);
   parentSlot_.clear();
   moved_.clear();
@@ -381,8 +350,22 @@ uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
 }
 
 void ObjectBoxTree::SetLane(uint32_t slot, const Box3& box) {
-  float (&planes)[6][Node::kLanes] = nodes_[slot / Node::kLanes].planes;
-  const uint32_t lane = slot % Node::kLanes;
+  FillLane(nodes_[slot / Node::kLanes].planes, slot % Node::kLanes, box);
+}
+
+void ObjectBoxTree::SetLoose(uint32_t entry) {
+  const uint32_t k = entry - built_;
+  while (loose_.size() <= k / Node::kLanes) {
+    Node& pack = loose_.emplace_back();
+    for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
+      pack.child[lane] = Node::kNone;
+      FillLane(pack.planes, lane, Box3{});
+    }
+  }
+  FillLane(loose_[k / Node::kLanes].planes, k % Node::kLanes, entries_[entry].box);
+}
+
+void ObjectBoxTree::FillLane(float (&planes)[6][Node::kLanes], uint32_t lane, const Box3& box) {
   const bool never = box.IsEmpty();
   planes[0][lane] = never ? kNever : box.minX;
   planes[1][lane] = never ? kNever : box.minY;
@@ -421,9 +404,8 @@ Box3 ObjectBoxTree::RefitNode(uint32_t index) {
 
 void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out) {
   Prepare();
-  const Segment segment(start, end);
+  const LaneSegment lanes(Segment(start, end));
   if (!nodes_.empty()) {
-    const LaneSegment lanes(segment);
     // A node leaves at most seven more entries than it takes, and a path from the root meets
     // one node per level of a tree that divides its entries by eight per level (11 for 2^32
     // entries).
@@ -445,10 +427,10 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
       }
     }
   }
-  for (size_t i = built_; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
-      out.push_back(entry.object);
+  for (size_t pack = 0; pack < loose_.size(); ++pack) {
+    for (unsigned met = lanes.Meets(loose_[pack].planes); met != 0; met &= met - 1) {
+      const size_t entry = built_ + Node::kLanes * pack + static_cast<size_t>(std::countr_zero(met));
+      if (Object* object = entries_[entry].object) out.push_back(object);
     }
   }
 }

@@ -65,6 +65,9 @@ class ObjectBoxTree {
   // Writes `box` (an empty one as the box at infinity) into lane `slot` % kLanes of node
   // `slot` / kLanes.
   void SetLane(uint32_t slot, const Box3& box);
+  // Writes the box of `entry`, filed since the last rebuild, into its lane of loose_.
+  void SetLoose(uint32_t entry);
+  static void FillLane(float (&planes)[6][Node::kLanes], uint32_t lane, const Box3& box);
   // The box of node `index`'s lanes together, refreshing its entries' lanes first.
   Box3 RefitNode(uint32_t index);
   uint32_t BuildNode(uint32_t first, uint32_t count);
@@ -77,6 +80,9 @@ class ObjectBoxTree {
   uint32_t removed_ = 0;
   // Node 0 is the root; children are numbered after their parents.
   std::vector<Node> nodes_;
+  // The boxes of the entries filed since the last rebuild, eight a node in filing order (lane
+  // k of node p: entry built_ + 8p + k), so that a query tests them eight at a time too.
+  std::vector<Node> loose_;
   std::vector<uint32_t> order_;
   // Per place in order_ the entry's object, refreshed with its lane: the entries of a node lie
   // side by side here, so that a query reads their objects without a jump per entry.

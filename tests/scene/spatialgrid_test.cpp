@@ -287,7 +287,22 @@ TEST_F(SpatialGridTest, EachObjectIsOfferedOncePerRay) {
   for (int i = 0; i < 60; ++i) EXPECT_EQ(objects[i]->picks, i % 2 ? 0 : 1) << i;
 }
 
-// Brute force against the grid: every object offered to its own pick under the same rules.
+// Moves the ray on the ground plane of a grid of 64-inch cells to run from a cell corner
+// across further corners (equal boundaries on both axes, where the walk steps along x first),
+// or along a cell line.
+void ThroughCorners(std::mt19937& random, Point3& start, Point3& end) {
+  auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
+  start.x = corner(25);
+  start.z = corner(17);
+  const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
+  const auto& step = steps[random() % 7];
+  const float k = 64.0f * static_cast<float>(1 + random() % 12);
+  end.x = start.x + step[0] * k;
+  end.z = start.z + step[1] * k;
+}
+
+// Brute force against the grid: every object offered to its own pick under the same rules,
+// also along rays through cell corners.
 TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
   terrain->tilesX = 24;
   terrain->tilesZ = 16;
@@ -320,18 +335,7 @@ TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
-    if (r % 8 == 1) {
-      // From a cell corner across further corners (equal boundaries on both axes, where the
-      // walk steps along x first), or along a cell line.
-      auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
-      start.x = corner(25);
-      start.z = corner(17);
-      const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
-      const auto& step = steps[random() % 7];
-      const float k = 64.0f * static_cast<float>(1 + random() % 12);
-      end.x = start.x + step[0] * k;
-      end.z = start.z + step[1] * k;
-    }
+    if (r % 8 == 1) ThroughCorners(random, start, end);
     const int32_t mask = r % 3 == 0 ? 0x80010 : 0x80000;
     PickRecord grid(start, end, mask, nullptr, nullptr, nullptr, r % 2 ? 2 : 0);
     scene->RayTest(grid);
@@ -521,18 +525,7 @@ TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
-    if (r % 8 == 1) {
-      // From a cell corner across further corners (equal boundaries on both axes, where the
-      // walk steps along x first), or along a cell line.
-      auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
-      start.x = corner(25);
-      start.z = corner(17);
-      const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
-      const auto& step = steps[random() % 7];
-      const float k = 64.0f * static_cast<float>(1 + random() % 12);
-      end.x = start.x + step[0] * k;
-      end.z = start.z + step[1] * k;
-    }
+    if (r % 8 == 1) ThroughCorners(random, start, end);
     const int mode = r % 2 ? 2 : 0;
     const int32_t mask = (r % 3 == 0 ? 0x80010 : 0x80000) | (r % 5 == 0 ? 0x10000 : 0);
     const std::vector<Object*> walk =
