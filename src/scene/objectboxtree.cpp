@@ -166,8 +166,9 @@ bool ObjectBoxTree::Remove(Object* object) {
   Entry& entry = entries_[at->second];
   entry.object = nullptr;
   entry.box = Box3{};
-  if (at->second >= built_) SetLoose(at->second);
-  if (at->second < built_) {
+  if (at->second >= built_) {
+    SetLoose(at->second);
+  } else {
     ++removed_;
     if (moved_.size() <= nodes_.size()) moved_.push_back(at->second);
     refit_.store(true, std::memory_order_release);
@@ -246,6 +247,7 @@ void ObjectBoxTree::Rebuild() {
   }
   nodes_.clear();
   loose_.clear();
+  objects_.clear();
   slotOf_.assign(built_, UINT32_MAX);
   parentSlot_.clear();
   moved_.clear();
@@ -429,7 +431,8 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
   }
   for (size_t pack = 0; pack < loose_.size(); ++pack) {
     for (unsigned met = lanes.Meets(loose_[pack].planes); met != 0; met &= met - 1) {
-      const size_t entry = built_ + Node::kLanes * pack + static_cast<size_t>(std::countr_zero(met));
+      const size_t entry =
+          built_ + Node::kLanes * pack + static_cast<size_t>(std::countr_zero(met));
       if (Object* object = entries_[entry].object) out.push_back(object);
     }
   }

@@ -33,8 +33,9 @@ class ObjectBoxTree {
   // Appends to `out` every filed object whose box the segment start..end meets, each once, in
   // no particular order. Brings the tree up to date first.
   void Query(const Point3& start, const Point3& end, std::vector<Object*>& out);
-  // A box around every box filed since the last rebuild (moved ones where they were and where
-  // they are); read after a query, which brings the tree up to date.
+  // A box around every box the tree holds, and every one it held since its last rebuild (a
+  // moved box where it was and where it is); read after a query, which brings the tree up to
+  // date.
   const Box3& Extent() const { return extent_; }
 
   // Rebuilds since construction, for statistics and tests.
@@ -47,9 +48,10 @@ class ObjectBoxTree {
   };
   // Eight children side by side, their boxes plane by plane and lane by lane, so that a ray
   // test takes four at once (a level of this tree is three of a binary one: fewer nodes read
-  // one after the other from the root down). A child is a node (its index) or an entry (kEntry | its place
-  // in order_), whose box lies here instead of in a leaf of its own; an unused lane (kNone) or
-  // a removed entry's lane holds a box at infinity, which no segment meets.
+  // one after the other from the root down). A child is a node (its index) or an entry
+  // (kEntry | its place in order_), whose box lies here instead of in a leaf of its own; an
+  // unused lane (kNone) or a removed entry's lane holds a box at infinity, which no segment
+  // meets.
   struct alignas(64) Node {
     static constexpr uint32_t kEntry = 0x80000000u;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
