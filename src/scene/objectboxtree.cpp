@@ -1,8 +1,15 @@
 #include "scene/objectboxtree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace caldrix {
 
@@ -13,7 +20,8 @@ namespace {
 // rebuilds of objects filed one at a time between queries (a mass placement picking the ground
 // for every object) cost a constant share of each object, not a whole tree per few objects.
 constexpr uint32_t kLooseEntries = 32;
-constexpr uint32_t kLeafSize = 8;
+// A lane no segment meets: every plane at infinity.
+constexpr float kNever = std::numeric_limits<float>::infinity();
 
 void Widen(Box3& to, const Box3& b) {
   to.minX = std::min(to.minX, b.minX);
@@ -24,7 +32,8 @@ void Widen(Box3& to, const Box3& b) {
   to.maxZ = std::max(to.maxZ, b.maxZ);
 }
 
-// The segment start + t (end - start), t in [0, 1], prepared for slab tests.
+// The segment start + t (end - start), t in [0, 1], prepared for slab tests: per axis its start,
+// 1 / its extent, and whether it has none (flat).
 struct Segment {
   Segment(const Point3& start, const Point3& end) {
     const float s[3] = {start.x, start.y, start.z};
@@ -34,58 +43,103 @@ struct Segment {
       const float d = e[axis] - s[axis];
       flat[axis] = d == 0.0f;
       inverse[axis] = flat[axis] ? 0.0f : 1.0f / d;
-      anyFlat = anyFlat || flat[axis];
     }
-  }
-
-  bool Meets(const Box3& b) const {
-    if (anyFlat) return MeetsAlongFlat(b);
-    // No axis is flat (the usual pick ray): the three slabs without a test per axis, each
-    // ordered as the general case orders it (so that NaN falls the same way).
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    Slab(b.minX, b.maxX, 0, t0, t1);
-    Slab(b.minY, b.maxY, 1, t0, t1);
-    Slab(b.minZ, b.maxZ, 2, t0, t1);
-    // Written so that NaN (an infinite box side) counts as a meeting, never as a miss.
-    return !(t0 > t1);
-  }
-
-  void Slab(float lo, float hi, int axis, float& t0, float& t1) const {
-    const float a = (lo - origin[axis]) * inverse[axis];
-    const float c = (hi - origin[axis]) * inverse[axis];
-    const bool swapped = a > c;
-    t0 = std::max(t0, swapped ? c : a);
-    t1 = std::min(t1, swapped ? a : c);
-  }
-
-  bool MeetsAlongFlat(const Box3& b) const {
-    const float lo[3] = {b.minX, b.minY, b.minZ};
-    const float hi[3] = {b.maxX, b.maxY, b.maxZ};
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-      if (flat[axis]) {
-        if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return false;
-        continue;
-      }
-      Slab(lo[axis], hi[axis], axis, t0, t1);
-    }
-    return !(t0 > t1);
   }
 
   float origin[3];
   float inverse[3];
   bool flat[3];
-  bool anyFlat = false;
+};
+
+// Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
+// lane-wise IEEE arithmetic, the same roundings as scalar code.
+typedef float Lanes4f __attribute__((vector_size(16)));
+typedef int32_t Lanes4i __attribute__((vector_size(16)));
+
+Lanes4f Load(const float* lanes) {
+  Lanes4f v;
+  std::memcpy(&v, lanes, sizeof v);
+  return v;
+}
+
+Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
+
+// Asks for the cache lines of a node before it is read.
+template <typename Node>
+void Prefetch(const Node* node) {
+#if defined(__SSE2__)
+  for (size_t line = 0; line < sizeof(Node); line += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(node) + line, _MM_HINT_T0);
+  }
+#else
+  (void)node;
+#endif
+}
+
+// Bit i set where lane i of a comparison is true.
+unsigned Mask(Lanes4i lanes) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(lanes)));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
+  return bits;
+#endif
+}
+
+// A Segment spread over four lanes: which of a node's boxes it meets, four at a time. Along a
+// flat axis the start must lie between the box's sides; along the others the slabs narrow
+// [0, 1], written so that NaN (an infinite box side) counts as a meeting, never as a miss.
+struct LaneSegment {
+  explicit LaneSegment(const Segment& s) {
+    for (int axis = 0; axis < 3; ++axis) {
+      origin[axis] = Splat(s.origin[axis]);
+      inverse[axis] = Splat(s.inverse[axis]);
+      flat[axis] = s.flat[axis];
+    }
+  }
+
+  // Which of the eight boxes the segment meets (bit i for lane i).
+  unsigned Meets(const float (&planes)[6][8]) const {
+    return Meets(planes, 0) | (Meets(planes, 4) << 4);
+  }
+
+  // The same for lanes first … first + 3.
+  unsigned Meets(const float (&planes)[6][8], int first) const {
+    Lanes4f t0 = Splat(0.0f);
+    Lanes4f t1 = Splat(1.0f);
+    Lanes4i inside = Lanes4i{-1, -1, -1, -1};
+    for (int axis = 0; axis < 3; ++axis) {
+      const Lanes4f lo = Load(planes[axis] + first);
+      const Lanes4f hi = Load(planes[axis + 3] + first);
+      if (flat[axis]) {
+        inside &= ~((origin[axis] < lo) | (origin[axis] > hi));
+        continue;
+      }
+      const Lanes4f a = (lo - origin[axis]) * inverse[axis];
+      const Lanes4f c = (hi - origin[axis]) * inverse[axis];
+      const Lanes4i swapped = a > c;
+      const Lanes4f nearer = swapped ? c : a;
+      const Lanes4f farther = swapped ? a : c;
+      t0 = t0 < nearer ? nearer : t0;
+      t1 = farther < t1 ? farther : t1;
+    }
+    return Mask(inside & ~(t0 > t1));
+  }
+
+  Lanes4f origin[3];
+  Lanes4f inverse[3];
+  bool flat[3];
 };
 
 }  // namespace
 
 bool ObjectBoxTree::Set(Object* object, const Box3& box) {
+  if (!box.IsEmpty()) Widen(extent_, box);
   auto [at, added] = index_.try_emplace(object, static_cast<uint32_t>(entries_.size()));
   if (added) {
     entries_.push_back({object, box});
+    SetLoose(at->second);
     if (entries_.size() - built_ > kLooseEntries + built_ / 2)
       rebuild_.store(true, std::memory_order_release);
     return true;
@@ -102,6 +156,7 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
     }
   }
   entry.box = box;
+  if (at->second >= built_) SetLoose(at->second);
   return false;
 }
 
@@ -111,7 +166,9 @@ bool ObjectBoxTree::Remove(Object* object) {
   Entry& entry = entries_[at->second];
   entry.object = nullptr;
   entry.box = Box3{};
-  if (at->second < built_) {
+  if (at->second >= built_) {
+    SetLoose(at->second);
+  } else {
     ++removed_;
     if (moved_.size() <= nodes_.size()) moved_.push_back(at->second);
     refit_.store(true, std::memory_order_release);
@@ -125,11 +182,13 @@ void ObjectBoxTree::Clear() {
   entries_.clear();
   index_.clear();
   nodes_.clear();
+  loose_.clear();
   order_.clear();
-  leaves_.clear();
-  leafOf_.clear();
-  parent_.clear();
+  objects_.clear();
+  slotOf_.clear();
+  parentSlot_.clear();
   moved_.clear();
+  extent_ = Box3{};
   built_ = 0;
   removed_ = 0;
   refit_ = false;
@@ -153,8 +212,12 @@ void ObjectBoxTree::Prepare() {
       Refit();
     } else {
       for (uint32_t e : moved_) {
-        for (uint32_t node = leafOf_[e]; node != UINT32_MAX; node = parent_[node]) {
-          RefitNode(node);
+        if (slotOf_[e] == UINT32_MAX) continue;
+        // The entry's own node refreshes its lane; each node's box goes to its parent's lane.
+        for (uint32_t node = slotOf_[e] / Node::kLanes;; node = parentSlot_[node] / Node::kLanes) {
+          const Box3 box = RefitNode(node);
+          if (parentSlot_[node] == UINT32_MAX) break;
+          SetLane(parentSlot_[node], box);
         }
       }
     }
@@ -167,10 +230,12 @@ void ObjectBoxTree::Prepare() {
 void ObjectBoxTree::Rebuild() {
   ++rebuilds_;
   size_t kept = 0;
+  extent_ = Box3{};
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i].object) continue;
     entries_[kept] = entries_[i];
     index_[entries_[kept].object] = static_cast<uint32_t>(kept);
+    if (!entries_[kept].box.IsEmpty()) Widen(extent_, entries_[kept].box);
     ++kept;
   }
   entries_.resize(kept);
@@ -181,46 +246,38 @@ void ObjectBoxTree::Rebuild() {
     if (!entries_[i].box.IsEmpty()) order_.push_back(i);
   }
   nodes_.clear();
-  leafOf_.assign(built_, UINT32_MAX);
-  parent_.clear();
+  loose_.clear();
+  objects_.clear();
+  slotOf_.assign(built_, UINT32_MAX);
+  parentSlot_.clear();
   moved_.clear();
-  leaves_.clear();
   if (order_.empty()) return;
-  nodes_.reserve(2 * order_.size() / kLeafSize + 2);
-  nodes_.emplace_back();
-  BuildNode(0, 0, static_cast<uint32_t>(order_.size()));
-  parent_.assign(nodes_.size(), UINT32_MAX);
-  leaves_.resize(order_.size());
-  for (size_t k = 0; k < order_.size(); ++k) {
-    leaves_[k] = {entries_[order_[k]].box, entries_[order_[k]].object};
-  }
+  nodes_.reserve(order_.size() / (Node::kLanes - 1) + 2);
+  BuildNode(0, static_cast<uint32_t>(order_.size()));
+  objects_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) objects_[k] = entries_[order_[k]].object;
+  parentSlot_.assign(nodes_.size(), UINT32_MAX);
   for (uint32_t i = 0; i < nodes_.size(); ++i) {
-    const Node& node = nodes_[i];
-    if (node.count > 0) {
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) leafOf_[order_[k]] = i;
-    } else {
-      parent_[node.first] = i;
-      parent_[node.first + 1] = i;
+    for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
+      const uint32_t child = nodes_[i].child[lane];
+      if (child == Node::kNone) continue;
+      if (child & Node::kEntry) {
+        slotOf_[order_[child & ~Node::kEntry]] = Node::kLanes * i + lane;
+      } else {
+        parentSlot_[child] = Node::kLanes * i + lane;
+      }
     }
   }
 }
 
-// Fills node `self` with order_[first, first + count): halves the entries at the median of
-// their centres along the longest side of the centres' box.
-void ObjectBoxTree::BuildNode(uint32_t self, uint32_t first, uint32_t count) {
-  Box3 box;
+// Orders order_[first, first + count) so that its first half holds the entries whose centres
+// lie below the median along the longest side of the centres' box; returns the half's size.
+uint32_t ObjectBoxTree::Split(uint32_t first, uint32_t count) {
   Box3 centres;
   for (uint32_t i = first; i < first + count; ++i) {
     const Box3& b = entries_[order_[i]].box;
-    Widen(box, b);
     centres.AddPoint({0.5f * b.minX + 0.5f * b.maxX, 0.5f * b.minY + 0.5f * b.maxY,
                       0.5f * b.minZ + 0.5f * b.maxZ});
-  }
-  nodes_[self].box = box;
-  if (count <= kLeafSize) {
-    nodes_[self].first = first;
-    nodes_[self].count = count;
-    return;
   }
   const float size[3] = {centres.maxX - centres.minX, centres.maxY - centres.minY,
                          centres.maxZ - centres.minZ};
@@ -238,74 +295,147 @@ void ObjectBoxTree::BuildNode(uint32_t self, uint32_t first, uint32_t count) {
   std::nth_element(order_.begin() + first, order_.begin() + first + half,
                    order_.begin() + first + count,
                    [&](uint32_t a, uint32_t b) { return centre(a) < centre(b); });
-  // The two children are numbered together, right after each other.
-  const uint32_t children = static_cast<uint32_t>(nodes_.size());
-  nodes_[self].first = children;
-  nodes_[self].count = 0;
+  return half;
+}
+
+// A node over order_[first, first + count), its index: up to eight entries lie in its lanes
+// themselves; more are halved three times into eight groups, each a lane (one entry) or a
+// child node.
+uint32_t ObjectBoxTree::BuildNode(uint32_t first, uint32_t count) {
+  const uint32_t self = static_cast<uint32_t>(nodes_.size());
   nodes_.emplace_back();
-  nodes_.emplace_back();
-  BuildNode(children, first, half);
-  BuildNode(children + 1, first + half, count - half);
+  uint32_t groupFirst[Node::kLanes];
+  uint32_t groupCount[Node::kLanes];
+  uint32_t groups = 0;
+  if (count <= Node::kLanes) {
+    for (uint32_t i = 0; i < count; ++i, ++groups) {
+      groupFirst[groups] = first + i;
+      groupCount[groups] = 1;
+    }
+  } else {
+    groupFirst[0] = first;
+    groupCount[0] = count;
+    groups = 1;
+    for (uint32_t round = 0; round < 3; ++round) {
+      // Each group in two, the halves in place of it, in order.
+      for (uint32_t g = groups; g-- > 0;) {
+        const uint32_t half = groupCount[g] > 1 ? Split(groupFirst[g], groupCount[g]) : 0;
+        if (half == 0) continue;
+        for (uint32_t k = groups; k > g + 1; --k) {
+          groupFirst[k] = groupFirst[k - 1];
+          groupCount[k] = groupCount[k - 1];
+        }
+        groupFirst[g + 1] = groupFirst[g] + half;
+        groupCount[g + 1] = groupCount[g] - half;
+        groupCount[g] = half;
+        ++groups;
+      }
+    }
+  }
+  for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
+    uint32_t child = Node::kNone;
+    Box3 box;
+    if (lane < groups && groupCount[lane] == 1) {
+      child = Node::kEntry | groupFirst[lane];
+      box = entries_[order_[groupFirst[lane]]].box;
+    } else if (lane < groups) {
+      // Its index is known only once it is built; the vector may move meanwhile.
+      child = BuildNode(groupFirst[lane], groupCount[lane]);
+      for (uint32_t k = groupFirst[lane]; k < groupFirst[lane] + groupCount[lane]; ++k) {
+        Widen(box, entries_[order_[k]].box);
+      }
+    }
+    nodes_[self].child[lane] = child;
+    SetLane(Node::kLanes * self + lane, box);
+  }
+  return self;
+}
+
+void ObjectBoxTree::SetLane(uint32_t slot, const Box3& box) {
+  FillLane(nodes_[slot / Node::kLanes].planes, slot % Node::kLanes, box);
+}
+
+void ObjectBoxTree::SetLoose(uint32_t entry) {
+  const uint32_t k = entry - built_;
+  while (loose_.size() <= k / Node::kLanes) {
+    Node& pack = loose_.emplace_back();
+    for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
+      pack.child[lane] = Node::kNone;
+      FillLane(pack.planes, lane, Box3{});
+    }
+  }
+  FillLane(loose_[k / Node::kLanes].planes, k % Node::kLanes, entries_[entry].box);
+}
+
+void ObjectBoxTree::FillLane(float (&planes)[6][Node::kLanes], uint32_t lane, const Box3& box) {
+  const bool never = box.IsEmpty();
+  planes[0][lane] = never ? kNever : box.minX;
+  planes[1][lane] = never ? kNever : box.minY;
+  planes[2][lane] = never ? kNever : box.minZ;
+  planes[3][lane] = never ? kNever : box.maxX;
+  planes[4][lane] = never ? kNever : box.maxY;
+  planes[5][lane] = never ? kNever : box.maxZ;
 }
 
 void ObjectBoxTree::Refit() {
   // Children are numbered after their parents: from the last node back, every node's children
   // are done before it.
-  for (size_t i = nodes_.size(); i-- > 0;) RefitNode(static_cast<uint32_t>(i));
+  for (size_t i = nodes_.size(); i-- > 1;) {
+    SetLane(parentSlot_[i], RefitNode(static_cast<uint32_t>(i)));
+  }
+  if (!nodes_.empty()) RefitNode(0);
 }
 
-void ObjectBoxTree::RefitNode(uint32_t index) {
+Box3 ObjectBoxTree::RefitNode(uint32_t index) {
   Node& node = nodes_[index];
   Box3 box;
-  if (node.count > 0) {
-    for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-      const Entry& entry = entries_[order_[k]];
-      leaves_[k] = {entry.box, entry.object};
-      if (!entry.box.IsEmpty()) Widen(box, entry.box);
+  for (uint32_t lane = 0; lane < Node::kLanes; ++lane) {
+    const uint32_t child = node.child[lane];
+    if (child == Node::kNone) continue;
+    if (child & Node::kEntry) {
+      const Entry& entry = entries_[order_[child & ~Node::kEntry]];
+      SetLane(Node::kLanes * index + lane, entry.box);
+      objects_[child & ~Node::kEntry] = entry.object;
     }
-  } else {
-    Widen(box, nodes_[node.first].box);
-    Widen(box, nodes_[node.first + 1].box);
+    if (node.planes[0][lane] == kNever) continue;
+    Widen(box, {node.planes[0][lane], node.planes[1][lane], node.planes[2][lane],
+                node.planes[3][lane], node.planes[4][lane], node.planes[5][lane]});
   }
-  node.box = box;
+  return box;
 }
 
-void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out,
-                          Box3* reach) {
+void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out) {
   Prepare();
-  const Segment segment(start, end);
-  Box3 met;
-  // Children are tested before they are taken on, so that only nodes the segment meets
-  // go on the stack.
-  auto meets = [&](const Node& node) { return !node.box.IsEmpty() && segment.Meets(node.box); };
-  if (!nodes_.empty() && meets(nodes_[0])) {
-    uint32_t stack[64];
+  const LaneSegment lanes(Segment(start, end));
+  if (!nodes_.empty()) {
+    // A node leaves at most seven more entries than it takes, and a path from the root meets
+    // one node per level of a tree that divides its entries by eight per level (11 for 2^32
+    // entries).
+    uint32_t stack[7 * 12 + 1];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
       const Node& node = nodes_[stack[--depth]];
-      if (node.count > 0) {
-        for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-          const Leaf& leaf = leaves_[k];
-          if (leaf.object && !leaf.box.IsEmpty() && segment.Meets(leaf.box)) {
-            out.push_back(leaf.object);
-            Widen(met, leaf.box);
-          }
+      for (unsigned met = lanes.Meets(node.planes); met != 0; met &= met - 1) {
+        const uint32_t child = node.child[std::countr_zero(met)];
+        if (!(child & Node::kEntry)) {
+          Prefetch(&nodes_[child]);
+          stack[depth++] = child;
+        } else if (Object* object = objects_[child & ~Node::kEntry]) {
+          // The caller reads the object next: its first line comes in while the walk goes on.
+          __builtin_prefetch(object);
+          out.push_back(object);
         }
-      } else {
-        if (meets(nodes_[node.first])) stack[depth++] = node.first;
-        if (meets(nodes_[node.first + 1])) stack[depth++] = node.first + 1;
       }
     }
   }
-  for (size_t i = built_; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (entry.object && !entry.box.IsEmpty() && segment.Meets(entry.box)) {
-      out.push_back(entry.object);
-      Widen(met, entry.box);
+  for (size_t pack = 0; pack < loose_.size(); ++pack) {
+    for (unsigned met = lanes.Meets(loose_[pack].planes); met != 0; met &= met - 1) {
+      const size_t entry =
+          built_ + Node::kLanes * pack + static_cast<size_t>(std::countr_zero(met));
+      if (Object* object = entries_[entry].object) out.push_back(object);
     }
   }
-  if (reach && !met.IsEmpty()) Widen(*reach, met);
 }
 
 }  // namespace caldrix

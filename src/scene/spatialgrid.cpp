@@ -57,6 +57,99 @@ bool BoxesMeet(const Box3& a, const Box3& b) {
          a.minZ <= b.maxZ && b.minZ <= a.maxZ;
 }
 
+// The walk over the cells a ray crosses, in cell units: from cell (x, z) to (endX, endZ), one
+// step along x or z at a time, across the nearer of the next boundaries (x on a tie), never past
+// the end cell on either axis. Each axis' next boundary (a ray parameter) is summed up step by
+// step from the first one.
+struct CellWalk {
+  // Written without && so that the compiler does not compare the two pairs as one 64-bit word
+  // read back from memory just written (which the processor cannot forward).
+  bool AtEnd() const { return ((x ^ endX) | (z ^ endZ)) == 0; }
+
+  // One step; the ray parameter where the next cell begins (`end` when the walk is at its end).
+  double Step(double end) {
+    const bool canX = x != endX;
+    const bool canZ = z != endZ;
+    if (canX && (!canZ || nextX <= nextZ)) {
+      const double enter = nextX;
+      x += stepX;
+      nextX += deltaX;
+      return enter;
+    }
+    if (canZ) {
+      const double enter = nextZ;
+      z += stepZ;
+      nextZ += deltaZ;
+      return enter;
+    }
+    return end;
+  }
+
+  // Goes on to the first cell of the walk in [x0, x1) × [z0, z1), as the steps one by one
+  // would (the same sums of boundaries, compared the same way), without visiting the cells
+  // before it; false when the walk ends without one.
+  bool SkipTo(int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
+    const int64_t needX = StepsInto(x, stepX, x0, x1);
+    const int64_t needZ = StepsInto(z, stepZ, z0, z1);
+    const int64_t leftX = std::abs(endX - x);
+    const int64_t leftZ = std::abs(endZ - z);
+    if (needX < 0 || needZ < 0 || needX > leftX || needZ > leftZ) return false;
+    if (needX == 0 && needZ == 0) return true;
+    int64_t stepsX = needX;
+    int64_t stepsZ = needZ;
+    double boundaryX = nextX;  // the boundary of x step `needX`, when there is one
+    for (int64_t k = 1; k < needX; ++k) boundaryX += deltaX;
+    double boundaryZ = nextZ;  // the boundary of z step `before` + 1
+    int64_t before = 0;  // z steps taken before x step `needX`: those across nearer boundaries
+    if (needX > 0) {
+      while (before < leftZ && boundaryZ < boundaryX) {
+        boundaryZ += deltaZ;
+        ++before;
+      }
+    }
+    if (needX > 0 && before >= needZ) {
+      // x comes into range last.
+      stepsZ = before;
+      nextX = boundaryX + deltaX;
+      nextZ = boundaryZ;
+    } else {
+      // z comes into range last: the x steps across boundaries up to (and on) its own go first.
+      for (int64_t k = before + 1; k < needZ; ++k) boundaryZ += deltaZ;
+      double ahead = nextX;
+      stepsX = 0;
+      while (stepsX < leftX && ahead <= boundaryZ) {
+        ahead += deltaX;
+        ++stepsX;
+      }
+      nextX = ahead;
+      nextZ = boundaryZ + deltaZ;
+    }
+    x += static_cast<int32_t>(stepsX) * stepX;
+    z += static_cast<int32_t>(stepsZ) * stepZ;
+    // Past one side of the rectangle before the walk came into the other axis' range.
+    return x >= x0 && x < x1 && z >= z0 && z < z1;
+  }
+
+  // The steps from `at` along `step` before it lies in [lo, hi); -1 when it never does.
+  static int64_t StepsInto(int32_t at, int32_t step, int32_t lo, int32_t hi) {
+    if (at >= lo && at < hi) return 0;
+    if (step > 0 && at < lo) return int64_t{lo} - at;
+    if (step < 0 && at >= hi) return int64_t{at} - (hi - 1);
+    return -1;
+  }
+
+  int32_t x = 0;
+  int32_t z = 0;
+  int32_t endX = 0;
+  int32_t endZ = 0;
+  int32_t stepX = 0;
+  int32_t stepZ = 0;
+  double nextX = 0.0;
+  double nextZ = 0.0;
+  double deltaX = 0.0;
+  double deltaZ = 0.0;
+};
+
 // The grid the calling thread is walking (a pick that asks the grid again gets nothing).
 thread_local const SpatialGrid* walkingGrid = nullptr;
 
@@ -338,16 +431,7 @@ void SpatialGrid::FileInTree(Object* object, const Box3& box) {
     TakeFromTree(object);
     return;
   }
-  Box3 b = box;
-  if (!(range == CellRange{0, 0, 1, 1})) {
-    // On the ground, an object reaches as far as the cells it is filed in, as the walk over the
-    // cells' lists always offered it.
-    b.minX = std::min(b.minX, range.x0 * cellSizeX_);
-    b.maxX = std::max(b.maxX, range.x1 * cellSizeX_);
-    b.minZ = std::min(b.minZ, range.z0 * cellSizeZ_);
-    b.maxZ = std::max(b.maxZ, range.z1 * cellSizeZ_);
-  }
-  if (tree_.Set(object, PickBox(b)) && object->IsTerrain()) ++terrainKinds_;
+  if (tree_.Set(object, PickBox(box)) && object->IsTerrain()) ++terrainKinds_;
 }
 
 void SpatialGrid::TakeFromTree(Object* object) {
@@ -493,14 +577,17 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
 // from a camera high over the lot) the walk would cross cells for nothing. Modes that take a
 // cell by its box alone, not along the ray, walk every cell while objects are left to offer.
 // False when the walk must not be cut to [lo, hi].
-bool SpatialGrid::HeightSlab(bool alongRay, bool candidatesLeft, const Box3& reach, double& lo,
-                             double& hi) {
+bool SpatialGrid::HeightSlab(bool alongRay, bool candidatesLeft, double& lo, double& hi) {
   float low = 0.0f;
   float high = 0.0f;
   if ((!alongRay && candidatesLeft) || !GroundRange(low, high)) return false;
   low = std::min(low, 0.0f);
   high = std::max(high, 0.0f);
   if (candidatesLeft) {
+    // Every object's pick box, not only the candidates': a cell is met wherever the ray passes
+    // through the heights of any object filed in it, and a candidate is offered in the first
+    // such cell of its own.
+    const Box3& reach = tree_.Extent();
     low = std::min(low, reach.minY);
     high = std::max(high, reach.maxY);
   }
@@ -581,7 +668,6 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
     // in the first cell of its own that the walk crosses.
     Candidates candidates;
-    Box3 reach;  // the candidates' pick boxes together
     // Whether any filed object may be offered at all: a pick for the ground alone passes every
     // other kind over (see TestObject) and need not ask the tree.
     const int32_t mask = pick.flags;
@@ -591,7 +677,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       // Read whole before any object is offered, so one list per thread serves nested tests.
       thread_local std::vector<Object*> met;
       met.clear();
-      tree_.Query(pick.start, pick.end, met, &reach);
+      tree_.Query(pick.start, pick.end, met);
       candidates.list.reserve(met.size());
       for (Object* object : met) candidates.Add(object);
       candidates.Enclose();
@@ -620,26 +706,27 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
     double lo = 0.0;
     double hi = 0.0;
-    const bool slab = HeightSlab(boxTest, !candidates.Empty(), reach, lo, hi);
+    const bool slab = HeightSlab(boxTest, !candidates.Empty(), lo, hi);
     const double dy = static_cast<double>(pick.end.y) - pick.start.y;
     if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_) &&
         (!slab || clip(pick.start.y, dy, lo, hi))) {
       auto cellOf = [](double v, int32_t n) {
         return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
       };
-      int32_t x = cellOf(sx + dx * t0, cellsX_);
-      int32_t z = cellOf(sz + dz * t0, cellsZ_);
-      const int32_t endX = cellOf(sx + dx * t1, cellsX_);
-      const int32_t endZ = cellOf(sz + dz * t1, cellsZ_);
-      const int32_t stepX = dx > 0.0 ? 1 : (dx < 0.0 ? -1 : 0);
-      const int32_t stepZ = dz > 0.0 ? 1 : (dz < 0.0 ? -1 : 0);
+      CellWalk walk;
+      walk.x = cellOf(sx + dx * t0, cellsX_);
+      walk.z = cellOf(sz + dz * t0, cellsZ_);
+      walk.endX = cellOf(sx + dx * t1, cellsX_);
+      walk.endZ = cellOf(sz + dz * t1, cellsZ_);
+      walk.stepX = dx > 0.0 ? 1 : (dx < 0.0 ? -1 : 0);
+      walk.stepZ = dz > 0.0 ? 1 : (dz < 0.0 ? -1 : 0);
       // Ray parameter of the next x and z cell boundary, and per cell.
       const double inf = 1e300;
-      double nextX = stepX == 0 ? inf : ((x + (stepX > 0 ? 1 : 0)) - sx) / dx;
-      double nextZ = stepZ == 0 ? inf : ((z + (stepZ > 0 ? 1 : 0)) - sz) / dz;
-      const double deltaX = stepX == 0 ? inf : 1.0 / std::fabs(dx);
-      const double deltaZ = stepZ == 0 ? inf : 1.0 / std::fabs(dz);
-      const int32_t limit = std::abs(endX - x) + std::abs(endZ - z) + 1;
+      walk.nextX = walk.stepX == 0 ? inf : ((walk.x + (walk.stepX > 0 ? 1 : 0)) - sx) / dx;
+      walk.nextZ = walk.stepZ == 0 ? inf : ((walk.z + (walk.stepZ > 0 ? 1 : 0)) - sz) / dz;
+      walk.deltaX = walk.stepX == 0 ? inf : 1.0 / std::fabs(dx);
+      walk.deltaZ = walk.stepZ == 0 ? inf : 1.0 / std::fabs(dz);
+      const int32_t limit = std::abs(walk.endX - walk.x) + std::abs(walk.endZ - walk.z) + 1;
       // Whether the ray passes through the height range of the ground in `cell` (the terrain's
       // hits in a tile lie in its range). Decided from the part of the ray over the cell, with
       // a margin for rounding; in doubt, the tile is picked.
@@ -669,9 +756,21 @@ void SpatialGrid::RayTest(PickRecord& pick) {
                std::min(ya, yb) <= cell.groundHi + margin;
       };
       for (int32_t visited = 0; visited < limit; ++visited) {
-        if (!pickTiles && !candidates.all.Contains(x, z)) {
-          // No tile to pick and no object left to offer here: only the walk goes on.
-        } else if (!(x == 0 && z == 0)) {
+        if (!pickTiles && !candidates.all.Contains(walk.x, walk.z)) {
+          // No tile to pick and no object left to offer here: on to the next cell that may hold
+          // a candidate (a ray from a camera high over the lot crosses many before it comes
+          // down to the objects).
+          if (candidates.Empty()) break;
+          const int32_t fromX = walk.x;
+          const int32_t fromZ = walk.z;
+          const Candidates::Candidate& all = candidates.all;
+          if (!walk.SkipTo(all.x0, all.z0, all.x1, all.z1)) break;
+          visited += std::abs(walk.x - fromX) + std::abs(walk.z - fromZ);
+          if (visited >= limit) break;
+        }
+        const int32_t x = walk.x;
+        const int32_t z = walk.z;
+        if (!(x == 0 && z == 0)) {
           Cell& cell = CellAt(x, z);
           const Box3& bounds = Bounds(cell);
           if (BoxesMeet(bounds, pick.rayBox) &&
@@ -684,22 +783,10 @@ void SpatialGrid::RayTest(PickRecord& pick) {
           // The overflow cell's objects were offered first; its terrain tile is still ground.
           terrain_->PickTile(pick, 0, 0);
         }
-        if (x == endX && z == endZ) break;
+        if (walk.AtEnd()) break;
         // Nothing left to offer along the rest of the ray.
         if (!pickTiles && candidates.Empty()) break;
-        // Never step past the end cell on an axis (rounding at a boundary).
-        const bool canX = x != endX;
-        const bool canZ = z != endZ;
-        double enter = t1;
-        if (canX && (!canZ || nextX <= nextZ)) {
-          enter = nextX;
-          x += stepX;
-          nextX += deltaX;
-        } else if (canZ) {
-          enter = nextZ;
-          z += stepZ;
-          nextZ += deltaZ;
-        }
+        const double enter = walk.Step(t1);
         // With every object offered, only tiles are left, and a tile's hits lie over its cell:
         // once the next cell begins clearly beyond the best hit, none of them can be nearer.
         if (pick.hit && candidates.Empty() &&

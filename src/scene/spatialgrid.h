@@ -25,9 +25,10 @@ struct Matrix;
 // and every ray tests it first. Filing and removal run on the UI thread; ray tests keep their
 // state per call (a re-entrant call from inside an object's pick on the same thread does
 // nothing), so several may run side by side while nothing is filed. Beside the cells, a tree
-// over the objects' boxes (widened on the ground to the cells they are filed in, and down to
-// the ground under them) names the objects a ray can meet, so that a ray offers only those, in
-// the order of the cells it crosses.
+// over the objects' pick boxes (down to the ground under them: where their hits lie) names the
+// objects a ray can hit, so that a ray offers only those, each in the first cell of its own that
+// the walk over the cells crosses, as the walk over the cells' whole lists did (an object whose
+// pick box the ray misses was offered for nothing).
 class SpatialGrid {
  public:
   // Nodes made ready when the grid is built, so that filing rarely allocates.
@@ -103,9 +104,9 @@ class SpatialGrid {
   // false when some tile gives none.
   bool GroundRange(float& lo, float& hi);
   // The heights [lo, hi] a ray test's walk over the cells may be cut to, given where it takes
-  // cells (along the ray or by their boxes) and the candidates' boxes together; false when
-  // the walk must not be cut.
-  bool HeightSlab(bool alongRay, bool candidatesLeft, const Box3& reach, double& lo, double& hi);
+  // cells (along the ray or by their boxes) and whether candidates are left; false when the
+  // walk must not be cut.
+  bool HeightSlab(bool alongRay, bool candidatesLeft, double& lo, double& hi);
   void MarkAllStale();
   struct Candidates;
   void TestObject(PickRecord& pick, Object* object);

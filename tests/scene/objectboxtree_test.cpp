@@ -66,7 +66,7 @@ TEST_F(ObjectBoxTreeTest, FilingOneAtATimeBetweenPicksRebuildsAFewTimes) {
 }
 
 // Whatever mix of built, newly filed, moved and removed boxes the tree holds, a query meets
-// exactly the boxes the segment meets.
+// exactly the boxes the segment meets, also a segment flat along some axes.
 TEST_F(ObjectBoxTreeTest, QueriesMeetExactlyTheBoxesAmongFiledMovedAndRemovedOnes) {
   std::mt19937 random(85);
   std::uniform_real_distribution<float> place(0, 5000);
@@ -93,9 +93,14 @@ TEST_F(ObjectBoxTreeTest, QueriesMeetExactlyTheBoxesAmongFiledMovedAndRemovedOne
       filed.erase(filed.begin() + static_cast<std::ptrdiff_t>(at));
     }
     ASSERT_EQ(tree.Size(), filed.size());
-    for (int ray = 0; ray < 4; ++ray) {
-      const Point3 start{place(random), 500, place(random)};
-      const Point3 end{place(random), -100, place(random)};
+    for (int ray = 0; ray < 8; ++ray) {
+      Point3 start{place(random), 500, place(random)};
+      Point3 end{place(random), -100, place(random)};
+      // Flat along some axes: straight down, and level along x or along z.
+      if (ray == 4) end = {start.x, -100, start.z};
+      if (ray == 5 || ray == 6) start.y = end.y = size(random);
+      if (ray == 5) end.z = start.z;
+      if (ray == 6) end.x = start.x;
       std::vector<Object*> met;
       tree.Query(start, end, met);
       ASSERT_EQ(Sorted(met), Expected(filed, start, end)) << "round " << round;

@@ -287,7 +287,22 @@ TEST_F(SpatialGridTest, EachObjectIsOfferedOncePerRay) {
   for (int i = 0; i < 60; ++i) EXPECT_EQ(objects[i]->picks, i % 2 ? 0 : 1) << i;
 }
 
-// Brute force against the grid: every object offered to its own pick under the same rules.
+// Moves the ray on the ground plane of a grid of 64-inch cells to run from a cell corner
+// across further corners (equal boundaries on both axes, where the walk steps along x first),
+// or along a cell line.
+void ThroughCorners(std::mt19937& random, Point3& start, Point3& end) {
+  auto corner = [&](int n) { return 64.0f * static_cast<float>(random() % n); };
+  start.x = corner(25);
+  start.z = corner(17);
+  const float steps[][2] = {{1, 1}, {1, -1}, {-2, 1}, {1, 3}, {-1, -1}, {1, 0}, {0, -1}};
+  const auto& step = steps[random() % 7];
+  const float k = 64.0f * static_cast<float>(1 + random() % 12);
+  end.x = start.x + step[0] * k;
+  end.z = start.z + step[1] * k;
+}
+
+// Brute force against the grid: every object offered to its own pick under the same rules,
+// also along rays through cell corners.
 TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
   terrain->tilesX = 24;
   terrain->tilesZ = 16;
@@ -320,6 +335,7 @@ TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
+    if (r % 8 == 1) ThroughCorners(random, start, end);
     const int32_t mask = r % 3 == 0 ? 0x80010 : 0x80000;
     PickRecord grid(start, end, mask, nullptr, nullptr, nullptr, r % 2 ? 2 : 0);
     scene->RayTest(grid);
@@ -437,7 +453,8 @@ void CollectEvery(PickRecord& pick) {
 
 // The grid's picks on a random design against the walk over its whole cell lists: the same
 // hits in the same order when every hit is collected, the same first hit, the same nearest
-// hit and ground point; and against every object tried by brute force.
+// hit and ground point; and against every object tried by brute force. Some rays run through
+// cell corners, where the order of the cells crossed hangs on equal boundaries.
 TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
   terrain->tilesX = 24;
   terrain->tilesZ = 16;
@@ -508,6 +525,7 @@ TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
     Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
     if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
+    if (r % 8 == 1) ThroughCorners(random, start, end);
     const int mode = r % 2 ? 2 : 0;
     const int32_t mask = (r % 3 == 0 ? 0x80010 : 0x80000) | (r % 5 == 0 ? 0x10000 : 0);
     const std::vector<Object*> walk =
@@ -571,6 +589,24 @@ TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
   }
   EXPECT_GT(collectedHits, 3000);
   for (const auto& o : grounded) scene->RemoveObject(o.get());
+}
+
+// A ray taking cells along itself (mode 0) comes down through a cell whose bounds reach up to
+// it only for a tall object beside it: a low object filed there and in the next cell is offered
+// there, before the objects of the next cell, as the walk over the whole lists offered it.
+TEST_F(SpatialGridTest, AnObjectIsOfferedInTheFirstCellOfItsOwnThatTheRayMeets) {
+  AddClean(MakeBox(105, 0, 105, 115, 350, 195));  // tall, in cell (1, 1), beside the ray
+  SceneTestObject* wide = AddClean(MakeBox(150, 0, 120, 280, 10, 180));  // cells 1 and 2
+  SceneTestObject* low = AddClean(MakeBox(268, 0, 140, 275, 20, 160));   // cell 2, newer
+  for (const int mode : {0, 2}) {
+    Collected hits;
+    PickRecord pick({120, 400, 150}, {320, -100, 150}, 0x80000, &hits, &CollectEvery, nullptr,
+                    mode);
+    scene->RayTest(pick);
+    ASSERT_EQ(hits.hits.size(), 2u) << mode;
+    EXPECT_EQ(hits.hits[0].first, wide) << mode;
+    EXPECT_EQ(hits.hits[1].first, low) << mode;
+  }
 }
 
 TEST_F(SpatialGridTest, RayTestsRunSideBySide) {
