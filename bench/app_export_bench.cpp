@@ -108,12 +108,22 @@ int Scaled(int side) { return bench::Workload(side, side / 8); }
 void BM_ExportSample2048(benchmark::State& state) {
   Export(state, Scaled(2048), Scaled(1152), false);
 }
-BENCHMARK(BM_ExportSample2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The CPU column is the whole process's (the software device's threads draw the samples): the
+// figure that follows the work rather than the machine's load.
+BENCHMARK(BM_ExportSample2048)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ExportSamplePanorama2048(benchmark::State& state) {
   Export(state, Scaled(2048), Scaled(1024), true);
 }
-BENCHMARK(BM_ExportSamplePanorama2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportSamplePanorama2048)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ExportSampleTraced1080(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {

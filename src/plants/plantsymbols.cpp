@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -129,6 +130,22 @@ void CutOutBlack(std::span<uint8_t> rgba) {
   }
 }
 
+// The 8-bit value of every half-float bit pattern: gamma-encoded for the colour channels
+// (`colour`) and as it is for alpha, each clamped to 0..1 first. A symbol's picture has a
+// million channels; reading them here costs a fraction of raising each to its power.
+uint8_t EightBitOfHalf(uint16_t half, bool colour) {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> values(2u << 16);
+    for (uint32_t bits = 0; bits <= 0xFFFF; ++bits) {
+      const float v = std::clamp(HalfToFloat(static_cast<uint16_t>(bits)), 0.0f, 1.0f);
+      values[bits] = static_cast<uint8_t>(std::lround(std::pow(v, 1.0f / 2.2f) * 255));
+      values[bits | (1u << 16)] = static_cast<uint8_t>(std::lround(v * 255));
+    }
+    return values;
+  }();
+  return table[half | (colour ? 0u : 1u << 16)];
+}
+
 // The 8-bit top view of a rendered linear colour target.
 ScratchImage ToEightBit(const ScratchImage& rendered) {
   if (rendered.format() == pf::kR8G8B8A8Unorm || rendered.format() == pf::kR8G8B8A8UnormSrgb) {
@@ -146,9 +163,7 @@ ScratchImage ToEightBit(const ScratchImage& rendered) {
     for (size_t c = 0; c < 4; ++c) {
       uint16_t half = 0;
       std::memcpy(&half, &in[(i * 4 + c) * 2], 2);
-      float v = std::clamp(HalfToFloat(half), 0.0f, 1.0f);
-      if (c < 3) v = std::pow(v, 1.0f / 2.2f);
-      pixels[i * 4 + c] = static_cast<uint8_t>(std::lround(v * 255));
+      pixels[i * 4 + c] = EightBitOfHalf(half, c < 3);
     }
   }
   return out;

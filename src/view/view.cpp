@@ -84,6 +84,15 @@ platform::Size View::ViewportSize() const {
   return {std::max(size.width, kMinSide), std::max(size.height, kMinSide)};
 }
 
+platform::Size View::PerspectiveViewportSize() const {
+  // A viewport out on its own, or without its window yet, keeps its size whatever the view
+  // shows; this view's own takes its whole client area (as `PlaceChildren` places it).
+  if (!IsWindow() || !ownViewport_ || viewportBorderless_ || viewport_ != ownViewport_.get())
+    return ViewportSize();
+  const platform::Rect client = ClientRect();
+  return {std::max(client.Width(), kMinSide), std::max(client.Height(), kMinSide)};
+}
+
 void View::GetDrawingExtent(float& width, float& depth) const {
   // The lot the terrain covers; until it has been built, the drawing size stands for it.
   if (Scene* scene = host_->GetScene(); scene && scene->TerrainObject()) {
@@ -396,7 +405,9 @@ void View::WarmPerspective() {
       !scene || scene->LiveChange())
     return;
   perspectiveWarmed_ = true;
-  RenderTargetSet* targets = viewport_->CoarseTargetSet(CoarseFrames::kScale);
+  const platform::Size size = PerspectiveViewportSize();
+  RenderTargetSet* targets = viewport_->TargetSetForSize(size.width, size.height);
+  if (!targets) targets = viewport_->CoarseTargetSet(CoarseFrames::kScale);
   if (!targets || targets->width < kMinSide || targets->height < kMinSide) return;
   PrepareViewportOn(kPerspective, targets);
   {

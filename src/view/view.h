@@ -114,10 +114,11 @@ class View : public platform::Wnd {
   // The last frame was a coarse one of a moving camera that has come to rest: the full picture
   // is owed (the application draws a frame).
   bool FullFrameDue() const;
-  // Once a session, while the plan is shown: the perspective drawn off screen at the coarse
-  // size and not shown. Its first frame on the software device compiles the programs of every
-  // perspective pass and captures the environment probe, most of a second that the first
-  // switch to the perspective would otherwise wait for.
+  // Once a session, while the plan is shown: the perspective drawn off screen and not shown,
+  // into the targets of the size the viewport takes without the plan's scroll bars. Its first
+  // frame on the software device compiles the programs of every perspective pass, captures the
+  // environment probe and makes and clears every full-size target the perspective's passes use,
+  // most of a second that the first switch to the perspective would otherwise wait for.
   void WarmPerspective();
   // The last frame drawn was coarse.
   bool LastFrameCoarse() const { return coarse_.LastCoarse(); }
@@ -237,6 +238,8 @@ class View : public platform::Wnd {
  private:
   int RecordIndex(int kind) const;
   platform::Size ViewportSize() const;
+  // The viewport's size in the perspective, which shows no scroll bars.
+  platform::Size PerspectiveViewportSize() const;
   int ScrollPage() const;
   bool IsPlan() const { return kind_ != kPerspective; }
   float FieldOfView() const;

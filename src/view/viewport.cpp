@@ -117,6 +117,21 @@ RenderTargetSet* Viewport::CoarseTargetSet(int scale) {
   return coarse_ ? coarse_->set.get() : nullptr;
 }
 
+RenderTargetSet* Viewport::TargetSetForSize(int width, int height) {
+  const int w = std::max(width, View::kMinSide);
+  const int h = std::max(height, View::kMinSide);
+  const platform::Size size = ClientSize();
+  const int currentWidth = targetWidth_ > 0 ? targetWidth_ : size.width;
+  const int currentHeight = targetHeight_ > 0 ? targetHeight_ : size.height;
+  // No size change ahead: the current targets hold what the last frame showed.
+  if (w == currentWidth && h == currentHeight) return nullptr;
+  if (!spare_ || spare_->set->width != w || spare_->set->height != h) {
+    Release(spare_);
+    spare_ = MakeTargets(w, h);
+  }
+  return spare_ ? spare_->set.get() : nullptr;
+}
+
 bool Viewport::PresentFrame() {
   if (!targets_ || !IsWindow()) return false;
   const platform::Size size = SurfaceSize();

@@ -50,6 +50,8 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   RenderTargetSet* TargetSet() override;
   bool PresentFrame() override;
   RenderTargetSet* CoarseTargetSet(int scale) override;
+  // Held as the spare until the size change to it.
+  RenderTargetSet* TargetSetForSize(int width, int height) override;
   bool PresentCoarseFrame() override;
 
   const platform::Cursor& toolCursor() const { return toolCursor_; }

@@ -53,6 +53,10 @@ class ViewportHost {
   // Targets of a coarser picture, each side `scale` times smaller than the client's, for frames
   // drawn while the camera moves; null where the surface has none.
   virtual RenderTargetSet* CoarseTargetSet(int /*scale*/) { return nullptr; }
+  // Targets of the size `width` x `height` that the surface is about to take (the perspective's,
+  // which shows no scroll bars, while the plan shows them), made ahead and kept for that size
+  // change. Null where the surface keeps none, or when it has that size already.
+  virtual RenderTargetSet* TargetSetForSize(int /*width*/, int /*height*/) { return nullptr; }
   // Shows what the last frame drew into the coarse targets' output, scaled up to the client
   // size.
   virtual bool PresentCoarseFrame() { return false; }

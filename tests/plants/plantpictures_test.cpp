@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,8 @@
 #include "platform/text.h"
 #include "render/coarsepicture.h"
 #include "render/device/renderpass.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
 #include "scene/planshadows.h"
 
 namespace caldrix {
@@ -377,6 +383,34 @@ TEST_F(PlantPictureTest, AMovingCameraShowsCardsFromNearer) {
   EXPECT_TRUE(cardAt(PlantCards::kCardDistance - 0.5f, true));
   EXPECT_TRUE(cardAt(PlantCards::kMovingCardDistance + 0.5f, true));
   EXPECT_FALSE(cardAt(PlantCards::kMovingCardDistance - 0.5f, true));
+}
+
+// A rendered top view reaches eight bits gamma-encoded: every half-float pattern in each colour
+// channel (one pattern a pixel, in red, green and blue) gives the byte of its clamped value
+// raised to 1 / 2.2, the nearest one; black stays black and the cut-out makes it transparent.
+TEST(PlantSymbolPictureTest, EveryHalfFloatColourBecomesTheNearestGammaEncodedByte) {
+  ScratchImage rendered;
+  ASSERT_TRUE(rendered.Initialize(pixelformat::kR16G16B16A16Float, 256, 256));
+  std::span<uint8_t> in = rendered.Level(0);
+  for (uint32_t bits = 0; bits <= 0xFFFF; ++bits) {
+    const uint16_t half = static_cast<uint16_t>(bits);
+    for (size_t c = 0; c < 4; ++c) std::memcpy(&in[(bits * 4 + c) * 2], &half, 2);
+  }
+  const ScratchImage picture = plantsymbols::CutOutPicture(rendered);
+  ASSERT_FALSE(picture.IsEmpty());
+  std::span<const uint8_t> out = picture.Level(0);
+  int wrong = 0;
+  for (uint32_t bits = 0; bits <= 0xFFFF; ++bits) {
+    const float v = std::clamp(HalfToFloat(static_cast<uint16_t>(bits)), 0.0f, 1.0f);
+    const auto expected = static_cast<uint8_t>(std::lround(std::pow(v, 1.0f / 2.2f) * 255));
+    for (size_t c = 0; c < 3; ++c) wrong += out[bits * 4 + c] != expected;
+    wrong += out[bits * 4 + 3] != (expected != 0 ? 255 : 0);
+    if (wrong > 0) {
+      ADD_FAILURE() << "half 0x" << std::hex << bits;
+      break;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -201,6 +201,36 @@ TEST_F(ViewportRenderTest, TheSetOfTheSizeBeforeComesBackWhenTheViewReturnsToIt)
   EXPECT_FALSE(kit::Grab(*viewportWnd).IsEmpty());
 }
 
+// The perspective drawn ahead while the plan shows its scroll bars goes into targets of the
+// size without them: the switch takes that set as it is, and the plan's waits for the way back.
+TEST_F(ViewportRenderTest, ThePerspectiveDrawnAheadInThePlanLeavesItsSetForTheSwitch) {
+  view.SetViewKind(View::kPlan, false);
+  kit::Pump();
+  RenderTargetSet* plan = viewportWnd->TargetSet();
+  ASSERT_NE(plan, nullptr);
+  const uint32_t planSerial = plan->serialNumber;
+  const platform::Rect client = view.ClientRect();
+  ASSERT_LT(plan->width, client.Width()) << "the plan shows its scroll bars";
+  view.WarmPerspective();
+  EXPECT_EQ(viewportWnd->TargetSet()->serialNumber, planSerial) << "the plan keeps its own";
+  RenderTargetSet* ahead = viewportWnd->TargetSetForSize(client.Width(), client.Height());
+  ASSERT_NE(ahead, nullptr);
+  const uint32_t aheadSerial = ahead->serialNumber;
+  EXPECT_TRUE(RenderTargetSet::IsMade(ahead->sceneColour)) << "drawn into";
+  EXPECT_EQ(viewportWnd->TargetSetForSize(plan->width, plan->height), nullptr)
+      << "the current size needs no set ahead";
+  view.SetViewKind(View::kPerspective, false);
+  kit::Pump();
+  RenderTargetSet* perspective = viewportWnd->TargetSet();
+  ASSERT_NE(perspective, nullptr);
+  EXPECT_EQ(perspective->serialNumber, aheadSerial);
+  view.Draw();
+  EXPECT_EQ(view.CurrentRecord().pass.targetSet, perspective);
+  view.SetViewKind(View::kPlan, false);
+  kit::Pump();
+  EXPECT_EQ(viewportWnd->TargetSet()->serialNumber, planSerial);
+}
+
 TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {
   view.SetCamera(View::kPerspective, {500, 100, -400}, {500, 100, 600});
   view.Draw();
