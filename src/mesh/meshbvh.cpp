@@ -23,6 +23,7 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kLeafTriangles = 8;
+constexpr uint32_t kSmallLeafTriangles = 4;
 constexpr int kMaxDepth = 32;
 // The parallel build splits the top two levels first and hands the four subtrees below them
 // to four tasks; the root sits at depth 1, so its grandchildren start at depth 3.
@@ -55,12 +56,10 @@ struct TreeBuild {
   }
 
   void Split(uint32_t node, uint32_t s, uint32_t e, int depth, int maxDepth) {
-    if (e - s <= kLeafTriangles || depth >= maxDepth) {
+    if (e - s <= kSmallLeafTriangles || depth >= maxDepth) {
       spans[node] = {s, e};
       return;
     }
-    const uint32_t n = nodeCount.fetch_add(2, std::memory_order_relaxed);
-    spans[node] = {n + 1, n};
     Box3 box;
     for (uint32_t i = s; i < e; ++i) box.AddPoint(centres[order[i]]);
     const int axis = SplitAxis(box);
@@ -73,8 +72,18 @@ struct TreeBuild {
     };
     uint32_t m = static_cast<uint32_t>(std::partition(order.begin() + s, order.begin() + e, below) -
                                        order.begin());
-    // All on one side (equal centres): halve by count, which always terminates.
-    if (m == s || m == e) m = s + (e - s) / 2;
+    if (m == s || m == e) {
+      // All on one side (equal centres): a leaf when it is small enough, else halved by count,
+      // which always terminates. Halving boxes that coincide culls nothing, so it stops at the
+      // larger leaves.
+      if (e - s <= kLeafTriangles) {
+        spans[node] = {s, e};
+        return;
+      }
+      m = s + (e - s) / 2;
+    }
+    const uint32_t n = nodeCount.fetch_add(2, std::memory_order_relaxed);
+    spans[node] = {n + 1, n};
     Split(n + 1, s, m, depth + 1, maxDepth);
     Split(n, m, e, depth + 1, maxDepth);
   }
