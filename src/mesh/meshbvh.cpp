@@ -23,6 +23,7 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kLeafTriangles = 8;
+constexpr uint32_t kSmallLeafTriangles = 4;
 constexpr int kMaxDepth = 32;
 // The parallel build splits the top two levels first and hands the four subtrees below them
 // to four tasks; the root sits at depth 1, so its grandchildren start at depth 3.
@@ -55,12 +56,10 @@ struct TreeBuild {
   }
 
   void Split(uint32_t node, uint32_t s, uint32_t e, int depth, int maxDepth) {
-    if (e - s <= kLeafTriangles || depth >= maxDepth) {
+    if (e - s <= kSmallLeafTriangles || depth >= maxDepth) {
       spans[node] = {s, e};
       return;
     }
-    const uint32_t n = nodeCount.fetch_add(2, std::memory_order_relaxed);
-    spans[node] = {n + 1, n};
     Box3 box;
     for (uint32_t i = s; i < e; ++i) box.AddPoint(centres[order[i]]);
     const int axis = SplitAxis(box);
@@ -73,8 +72,18 @@ struct TreeBuild {
     };
     uint32_t m = static_cast<uint32_t>(std::partition(order.begin() + s, order.begin() + e, below) -
                                        order.begin());
-    // All on one side (equal centres): halve by count, which always terminates.
-    if (m == s || m == e) m = s + (e - s) / 2;
+    if (m == s || m == e) {
+      // All on one side (equal centres): a leaf when it is small enough, else halved by count,
+      // which always terminates. Halving boxes that coincide culls nothing, so it stops at the
+      // larger leaves.
+      if (e - s <= kLeafTriangles) {
+        spans[node] = {s, e};
+        return;
+      }
+      m = s + (e - s) / 2;
+    }
+    const uint32_t n = nodeCount.fetch_add(2, std::memory_order_relaxed);
+    spans[node] = {n + 1, n};
     Split(n + 1, s, m, depth + 1, maxDepth);
     Split(n, m, e, depth + 1, maxDepth);
   }
@@ -361,6 +370,10 @@ namespace {
 // lane-wise IEEE arithmetic, the same roundings as scalar code.
 typedef float Lanes4f __attribute__((vector_size(16)));
 typedef int32_t Lanes4i __attribute__((vector_size(16)));
+// Eight, for the boxes of a node where the processor has 256-bit registers. Kept inside the
+// functions below: passing them by value would change the calling convention.
+typedef float Lanes8f __attribute__((vector_size(32)));
+typedef int32_t Lanes8i __attribute__((vector_size(32)));
 
 // Each node visited leaves at most seven more entries, and a path from the root meets at most
 // one node per level of the binary tree below its root (31): 218 entries at most.
@@ -434,7 +447,9 @@ constexpr float kLooseUp = 1.0f + 0x1p-20f;
 #endif
 }
 
-// The walk state of one Intersect call.
+// The walk state of one Intersect call. Wide: the boxes of a node are met eight at a time
+// (for 256-bit registers), else in two halves of four; the same arithmetic either way.
+template <bool kWide>
 struct Walk {
   const BvhWideNode* nodes;
   const BvhTrianglePack* packs;
@@ -460,6 +475,8 @@ struct Walk {
   float detRounding;
   float vRounding;
   Lanes4f inverse[3];
+  float originScalar[3];
+  float inverseScalar[3];
 
   Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
        uint64_t bestPosition)
@@ -488,6 +505,8 @@ struct Walk {
       origin[axis] = Splat(o[axis]);
       direction[axis] = Splat(d[axis]);
       inverse[axis] = Splat(1.0f / d[axis]);
+      originScalar[axis] = o[axis];
+      inverseScalar[axis] = 1.0f / d[axis];
     }
   }
 
@@ -521,9 +540,27 @@ struct Walk {
   }
 
   // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each: one
-  // bit per lane, the two halves of four tested apart.
+  // bit per lane.
   [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node,
-                                                Lanes4f (&enter)[2]) const {
+                                                float (&enter)[BvhWideNode::kLanes]) const {
+    if constexpr (kWide) {
+      // The lane-wise larger and smaller as MaxOr and MinOr take them, with the same NaN rule.
+      Lanes8f in = Lanes8f{} + 0.0f;
+      Lanes8f leave = Lanes8f{} + cut;
+      for (int axis = 0; axis < 3; ++axis) {
+        Lanes8f nearPlane, farPlane;
+        std::memcpy(&nearPlane, node.planes[near[axis]], sizeof nearPlane);
+        std::memcpy(&farPlane, node.planes[far[axis]], sizeof farPlane);
+        const Lanes8f t0 = (nearPlane - originScalar[axis]) * inverseScalar[axis];
+        const Lanes8f t1 = (farPlane - originScalar[axis]) * inverseScalar[axis];
+        in = t0 > in ? t0 : in;
+        leave = t1 < leave ? t1 : leave;
+      }
+      std::memcpy(enter, &in, sizeof in);
+      const Lanes8i met = in <= leave * kBoxSlack;
+      return Mask(__builtin_shufflevector(met, met, 0, 1, 2, 3)) |
+             Mask(__builtin_shufflevector(met, met, 4, 5, 6, 7)) << 4;
+    }
     unsigned met = 0;
     for (int half = 0; half < 2; ++half) {
       Lanes4f in = Splat(0.0f);
@@ -534,7 +571,7 @@ struct Walk {
         in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
         leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
       }
-      enter[half] = in;
+      std::memcpy(enter + 4 * half, &in, sizeof in);
       met |= Mask(in <= leave * kBoxSlack) << (4 * half);
     }
     return met;
@@ -598,7 +635,7 @@ struct Walk {
 
   // The double test on one lane; keeps the hit when it is better. True when the walk may stop
   // (first hit asked for).
-  bool Exact(uint32_t packIndex, int lane) {
+  [[gnu::noinline]] bool Exact(uint32_t packIndex, int lane) {
     const BvhTrianglePack& pack = packs[packIndex];
     const Point3 a{pack.corners[0][0][lane], pack.corners[0][1][lane], pack.corners[0][2][lane]};
     const Point3 b{pack.corners[1][0][lane], pack.corners[1][1][lane], pack.corners[1][2][lane]};
@@ -637,7 +674,7 @@ struct Walk {
   }
 
   // Tests the triangles of a leaf; true when the walk may stop (first hit asked for).
-  bool Leaf(uint32_t first, uint32_t count) {
+  [[gnu::always_inline]] bool Leaf(uint32_t first, uint32_t count) {
     for (uint32_t p = first; p < first + count; ++p) {
       const BvhTrianglePack& pack = packs[p];
       for (unsigned lanes = MightHit(pack); lanes != 0; lanes &= lanes - 1) {
@@ -649,7 +686,7 @@ struct Walk {
 
   // Lane 0 to the last, each tested when it is reached: the first hit found is the earliest in
   // the tree's triangle order.
-  void InTreeOrder() {
+  [[gnu::always_inline]] void InTreeOrder() {
     struct Entry {
       uint32_t child;
       uint32_t packs;
@@ -664,7 +701,7 @@ struct Walk {
         continue;
       }
       const BvhWideNode& node = nodes[entry.child];
-      Lanes4f enter[2];
+      float enter[BvhWideNode::kLanes];
       const unsigned met = EnterChildren(node, enter);
       for (int lane = BvhWideNode::kLanes - 1; lane >= 0; --lane) {
         if (met & (1u << lane)) stack[top++] = {node.child[lane], node.packs[lane]};
@@ -673,7 +710,7 @@ struct Walk {
   }
 
   // The nearest box first, so that the ray is short before the farther ones are reached.
-  void NearestFirst() {
+  [[gnu::always_inline]] void NearestFirst() {
     struct Entry {
       uint32_t child;
       uint32_t packs;
@@ -690,11 +727,9 @@ struct Walk {
         Leaf(child & ~BvhWideNode::kLeaf, packs);
       } else {
         const BvhWideNode& node = nodes[child];
-        Lanes4f enterHalves[2];
-        const unsigned met = EnterChildren(node, enterHalves);
+        float enter[BvhWideNode::kLanes];
+        const unsigned met = EnterChildren(node, enter);
         if (met != 0) {
-          float enter[BvhWideNode::kLanes];
-          std::memcpy(enter, enterHalves, sizeof enter);
           // The nearest lane, the earliest of equally near ones, goes next; the others are
           // pushed farthest first, of equally far lanes the earlier last.
           int nearest = std::countr_zero(met);
@@ -732,21 +767,53 @@ struct Walk {
   }
 };
 
-}  // namespace
-
-bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
-  if (wideNodes_.empty()) return false;
+template <bool kWide>
+[[gnu::always_inline]] inline bool WalkTree(const MeshBvh& tree, const MeshVertex* vertices,
+                                            const uint32_t* indices, BvhRay& ray) {
   const bool fresh = !(ray.bestDistanceSq < kFar * kFar);
-  Walk walk(*this, vertices, indices, ray, fresh ? UINT64_MAX : 0u);
+  Walk<kWide> walk(tree, vertices, indices, ray, fresh ? UINT64_MAX : 0u);
   // The nearest hit does not depend on the walk's order; the first hit does.
   if (ray.firstHit) {
     walk.InTreeOrder();
   } else {
     walk.NearestFirst();
   }
-  // The ray ends at its best hit, as it would had it been shortened at every hit.
-  if (walk.found) ray.SetLength(std::max(ray.bestDistance, 1.0f));
   return walk.found;
+}
+
+bool WalkFourWide(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices,
+                  BvhRay& ray) {
+  return WalkTree<false>(tree, vertices, indices, ray);
+}
+
+#if defined(__x86_64__)
+// The whole walk in AVX2's instructions (none fuses a multiply with an add): the same
+// roundings as the four-wide walk.
+[[gnu::target("avx2")]] bool WalkEightWide(const MeshBvh& tree, const MeshVertex* vertices,
+                                           const uint32_t* indices, BvhRay& ray) {
+  return WalkTree<true>(tree, vertices, indices, ray);
+}
+#endif
+
+using WalkKernel = bool (*)(const MeshBvh&, const MeshVertex*, const uint32_t*, BvhRay&);
+
+WalkKernel WidestWalk() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return WalkEightWide;
+#endif
+  return WalkFourWide;
+}
+
+}  // namespace
+
+bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
+  if (wideNodes_.empty()) return false;
+  static const WalkKernel walk = WidestWalk();
+  const bool found = walk(*this, vertices, indices, ray);
+  // The ray ends at its best hit, as it would had it been shortened at every hit.
+  if (found) ray.SetLength(std::max(ray.bestDistance, 1.0f));
+  return found;
 }
 
 }  // namespace caldrix

@@ -77,12 +77,15 @@ struct alignas(32) BvhTrianglePack {
 };
 static_assert(sizeof(BvhTrianglePack) == 160);
 
-// The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 8
-// triangles unless the depth limit of 32 stops the splitting first. Each split halves the box
-// of the triangles' centres (the centres of their boxes) across its longest side. Large meshes
+// The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 4
+// triangles, one pack, unless the depth limit of 32 stops the splitting first. Each split
+// halves the box of the triangles' centres (the centres of their boxes) across its longest
+// side; triangles whose centres coincide are halved by count instead, down to 8 (smaller
+// leaves of coinciding boxes would cull nothing). Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
 // serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
-// with the leaves' corners packed in tree order: each triangle is tested first in float, with a
+// with the leaves' corners packed in tree order (a node's eight boxes met at once where the
+// processor has AVX2, in two halves of four elsewhere): each triangle is tested first in float, with a
 // margin that covers every rounding, and in double only when that cannot rule it out, so that hits
 // are exactly those of the double test alone. A built tree is read-only: any number of threads may
 // walk it at once.

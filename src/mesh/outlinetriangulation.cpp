@@ -108,9 +108,13 @@ class Ring {
  public:
   Ring(const std::vector<DPoint2>& points, const std::vector<uint32_t>& next,
        const std::vector<uint32_t>& prev)
-      : points_(points), next_(next), prev_(prev), n_(points.size()), forwards_(n_) {
-    // Which way each edge runs, asked in every comparison of the sweeps.
-    for (size_t e = 0; e < n_; ++e) forwards_[e] = Before(points_[e], points_[next_[e]]);
+      : points_(points), next_(next), prev_(prev), n_(points.size()), ends_(n_) {
+    // Which way each edge runs, asked in every comparison of the sweeps: its ends side by side
+    // in sweep order, one load each.
+    for (uint32_t e = 0; e < n_; ++e) {
+      const uint32_t q = next_[e];
+      ends_[e] = Before(points_[e], points_[q]) ? Ends{e, q} : Ends{q, e};
+    }
   }
 
   size_t size() const { return n_; }
@@ -118,8 +122,8 @@ class Ring {
   uint32_t Next(uint32_t v) const { return next_[v]; }
   uint32_t Prev(uint32_t v) const { return prev_[v]; }
   // The end of edge e the sweep meets first, and the other.
-  uint32_t Left(uint32_t e) const { return forwards_[e] ? e : Next(e); }
-  uint32_t Right(uint32_t e) const { return forwards_[e] ? Next(e) : e; }
+  uint32_t Left(uint32_t e) const { return ends_[e].left; }
+  uint32_t Right(uint32_t e) const { return ends_[e].right; }
 
   // The points in sweep order.
   std::vector<uint32_t> SweepOrder() const {
@@ -154,7 +158,11 @@ class Ring {
   const std::vector<uint32_t>& next_;
   const std::vector<uint32_t>& prev_;
   const size_t n_;
-  std::vector<uint8_t> forwards_;
+  struct Ends {
+    uint32_t left;
+    uint32_t right;
+  };
+  std::vector<Ends> ends_;
 };
 
 // The sweeps' ordered sets take their nodes (each edge enters once) from one block, freed

@@ -1,6 +1,9 @@
 #include "foundation/math/dmatrix.h"
 
+#include <immintrin.h>
+
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/log.h"
 #include "foundation/math/matrixkernels.h"
@@ -16,16 +19,88 @@ namespace {
   return detail::InvertByCofactorPairs<double, detail::Double8>(m);
 }
 
-[[gnu::target_clones("avx2", "default")]] double InvertFourWide(double (&m)[4][4]) {
-  return detail::InvertByCofactorColumns(m);
+double InvertFourWide(double (&m)[4][4]) { return detail::InvertByCofactorColumns(m); }
+
+// InvertByCofactorColumns's cofactors, bit for bit, in the instructions AVX2 runs cheaply.
+// Every lane order is a row half broadcast to both halves of a register and reordered within
+// each half, so that only the final transposition crosses halves. Each product of a first and
+// a second factor that two columns share is taken once: the column's sign goes on the third
+// factor instead of the first, ((s·x)·y)·z = (x·y)·(s·z) exactly, zeros included.
+// The three lane orders (1 0 0 0), (2 2 1 1) and (3 3 3 2) of each row.
+struct LaneOrders {
+  __m256d o1000[4], o2211[4], o3332[4];
+};
+
+// Column g of the adjugate from the rows a < b < c other than g, `sign` holding the sign bits
+// of its lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d AdjugateColumn(const LaneOrders& o,
+                                                                        int a, int b, int c,
+                                                                        __m256d sign) {
+  const __m256d c3 = _mm256_xor_pd(o.o3332[c], sign), c2 = _mm256_xor_pd(o.o2211[c], sign);
+  const __m256d b3 = _mm256_xor_pd(o.o3332[b], sign), b2 = _mm256_xor_pd(o.o2211[b], sign);
+  const __m256d ab = _mm256_mul_pd(o.o1000[a], o.o2211[b]);
+  const __m256d abHigh = _mm256_mul_pd(o.o1000[a], o.o3332[b]);
+  const __m256d ba = _mm256_mul_pd(o.o1000[b], o.o2211[a]);
+  const __m256d baHigh = _mm256_mul_pd(o.o1000[b], o.o3332[a]);
+  const __m256d ca = _mm256_mul_pd(o.o1000[c], o.o2211[a]);
+  const __m256d caHigh = _mm256_mul_pd(o.o1000[c], o.o3332[a]);
+  __m256d sum = _mm256_sub_pd(_mm256_mul_pd(ab, c3), _mm256_mul_pd(abHigh, c2));
+  sum = _mm256_sub_pd(sum, _mm256_mul_pd(ba, c3));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(baHigh, c2));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(ca, b3));
+  return _mm256_sub_pd(sum, _mm256_mul_pd(caHigh, b2));
+}
+
+[[gnu::target("avx2")]] double InvertFourWideAvx2(double (&m)[4][4]) {
+  LaneOrders o;
+  for (int r = 0; r < 4; ++r) {
+    const __m256d low = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&m[r][0]));
+    const __m256d high = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&m[r][2]));
+    o.o1000[r] = _mm256_permute_pd(low, 0b0001);
+    o.o2211[r] = _mm256_permute_pd(_mm256_blend_pd(high, low, 0b1100), 0b1100);
+    o.o3332[r] = _mm256_permute_pd(high, 0b0111);
+  }
+  // The sign bits of (+, −, +, −) and of (−, +, −, +).
+  const __m256d plus = _mm256_castsi256_pd(_mm256_set_epi64x(INT64_MIN, 0, INT64_MIN, 0));
+  const __m256d minus = _mm256_castsi256_pd(_mm256_set_epi64x(0, INT64_MIN, 0, INT64_MIN));
+  // The products shared between columns are the same expressions: the compiler takes each once.
+  __m256d c0 = AdjugateColumn(o, 1, 2, 3, plus), c1 = AdjugateColumn(o, 0, 2, 3, minus);
+  __m256d c2 = AdjugateColumn(o, 0, 1, 3, plus), c3 = AdjugateColumn(o, 0, 1, 2, minus);
+  alignas(32) double first[4];
+  _mm256_store_pd(first, _mm256_mul_pd(_mm256_loadu_pd(&m[0][0]), c0));
+  const double det = first[0] + first[1] + first[2] + first[3];
+  if (det == 0.0 || !std::isfinite(det)) return det;
+  const __m256d scale = _mm256_set1_pd(1.0 / det);
+  c0 = _mm256_mul_pd(c0, scale);
+  c1 = _mm256_mul_pd(c1, scale);
+  c2 = _mm256_mul_pd(c2, scale);
+  c3 = _mm256_mul_pd(c3, scale);
+  // Columns to rows: row r is lane r of each column, stored half by half.
+  const __m256d low01 = _mm256_unpacklo_pd(c0, c1), high01 = _mm256_unpackhi_pd(c0, c1);
+  const __m256d low23 = _mm256_unpacklo_pd(c2, c3), high23 = _mm256_unpackhi_pd(c2, c3);
+  _mm_storeu_pd(&m[0][0], _mm256_castpd256_pd128(low01));
+  _mm_storeu_pd(&m[0][2], _mm256_castpd256_pd128(low23));
+  _mm_storeu_pd(&m[1][0], _mm256_castpd256_pd128(high01));
+  _mm_storeu_pd(&m[1][2], _mm256_castpd256_pd128(high23));
+  _mm_storeu_pd(&m[2][0], _mm256_extractf128_pd(low01, 1));
+  _mm_storeu_pd(&m[2][2], _mm256_extractf128_pd(low23, 1));
+  _mm_storeu_pd(&m[3][0], _mm256_extractf128_pd(high01, 1));
+  _mm_storeu_pd(&m[3][2], _mm256_extractf128_pd(high23, 1));
+  return det;
+}
+
+using InvertKernel = double (*)(double (&)[4][4]);
+
+InvertKernel WidestKernel() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return InvertEightWide;
+  if (__builtin_cpu_supports("avx2")) return InvertFourWideAvx2;
+  return InvertFourWide;
 }
 
 double InvertInPlace(double (&m)[4][4]) {
-  static const bool eightWide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-  }();
-  return eightWide ? InvertEightWide(m) : InvertFourWide(m);
+  static const InvertKernel kernel = WidestKernel();
+  return kernel(m);
 }
 
 }  // namespace
