@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "foundation/math/dpoint3.h"
+#include "foundation/math/lanes.h"
 #include "foundation/math/rays.h"
 
 namespace caldrix {
@@ -366,10 +367,6 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const WideSplits
 
 namespace {
 
-// Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
-// lane-wise IEEE arithmetic, the same roundings as scalar code.
-typedef float Lanes4f __attribute__((vector_size(16)));
-typedef int32_t Lanes4i __attribute__((vector_size(16)));
 // Eight, for the boxes of a node where the processor has 256-bit registers. Kept inside the
 // functions below: passing them by value would change the calling convention.
 typedef float Lanes8f __attribute__((vector_size(32)));
@@ -396,15 +393,6 @@ constexpr float kUnderflow = 0x1p-100f;
 // after a division.
 constexpr float kMinDeterminant = 1e-5f;
 constexpr float kLooseUp = 1.0f + 0x1p-20f;
-
-// Four lanes from `lanes`.
-[[gnu::always_inline]] inline Lanes4f Load(const float* lanes) {
-  Lanes4f v;
-  std::memcpy(&v, lanes, sizeof v);
-  return v;
-}
-
-[[gnu::always_inline]] inline Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
 
 [[gnu::always_inline]] inline Lanes4f Abs(Lanes4f v) {
   return std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(v) & 0x7fffffff);
@@ -433,17 +421,6 @@ constexpr float kLooseUp = 1.0f + 0x1p-20f;
   Lanes4f r;
   for (int i = 0; i < 4; ++i) r[i] = t[i] < bound[i] ? t[i] : bound[i];
   return r;
-#endif
-}
-
-// Bit i set where lane i of a comparison is true.
-[[gnu::always_inline]] inline unsigned Mask(Lanes4i lanes) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(lanes)));
-#else
-  unsigned bits = 0;
-  for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
-  return bits;
 #endif
 }
 
@@ -502,9 +479,9 @@ struct Walk {
       const bool negative = std::signbit(d[axis]);
       near[axis] = negative ? axis + 3 : axis;
       far[axis] = negative ? axis : axis + 3;
-      origin[axis] = Splat(o[axis]);
-      direction[axis] = Splat(d[axis]);
-      inverse[axis] = Splat(1.0f / d[axis]);
+      origin[axis] = SplatLanes(o[axis]);
+      direction[axis] = SplatLanes(d[axis]);
+      inverse[axis] = SplatLanes(1.0f / d[axis]);
       originScalar[axis] = o[axis];
       inverseScalar[axis] = 1.0f / d[axis];
     }
@@ -558,21 +535,21 @@ struct Walk {
       }
       std::memcpy(enter, &in, sizeof in);
       const Lanes8i met = in <= leave * kBoxSlack;
-      return Mask(__builtin_shufflevector(met, met, 0, 1, 2, 3)) |
-             Mask(__builtin_shufflevector(met, met, 4, 5, 6, 7)) << 4;
+      return LaneMask(__builtin_shufflevector(met, met, 0, 1, 2, 3)) |
+             LaneMask(__builtin_shufflevector(met, met, 4, 5, 6, 7)) << 4;
     }
     unsigned met = 0;
     for (int half = 0; half < 2; ++half) {
-      Lanes4f in = Splat(0.0f);
-      Lanes4f leave = Splat(cut);
+      Lanes4f in = SplatLanes(0.0f);
+      Lanes4f leave = SplatLanes(cut);
       for (int axis = 0; axis < 3; ++axis) {
-        const Lanes4f nearPlane = Load(node.planes[near[axis]] + 4 * half);
-        const Lanes4f farPlane = Load(node.planes[far[axis]] + 4 * half);
+        const Lanes4f nearPlane = LoadLanes(node.planes[near[axis]] + 4 * half);
+        const Lanes4f farPlane = LoadLanes(node.planes[far[axis]] + 4 * half);
         in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
         leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
       }
       std::memcpy(enter + 4 * half, &in, sizeof in);
-      met |= Mask(in <= leave * kBoxSlack) << (4 * half);
+      met |= LaneMask(in <= leave * kBoxSlack) << (4 * half);
     }
     return met;
   }
@@ -580,12 +557,14 @@ struct Walk {
   // The lanes of `pack` that the double test might hit: the others are certain misses. Every
   // rejection is written so that NaN (from overflow) rejects nothing.
   [[gnu::always_inline]] unsigned MightHit(const BvhTrianglePack& pack) const {
-    const Lanes4f ax = Load(pack.corners[0][0]), ay = Load(pack.corners[0][1]),
-                  az = Load(pack.corners[0][2]);
-    const Lanes4f e1x = Load(pack.corners[1][0]) - ax, e1y = Load(pack.corners[1][1]) - ay,
-                  e1z = Load(pack.corners[1][2]) - az;
-    const Lanes4f e2x = Load(pack.corners[2][0]) - ax, e2y = Load(pack.corners[2][1]) - ay,
-                  e2z = Load(pack.corners[2][2]) - az;
+    const Lanes4f ax = LoadLanes(pack.corners[0][0]), ay = LoadLanes(pack.corners[0][1]),
+                  az = LoadLanes(pack.corners[0][2]);
+    const Lanes4f e1x = LoadLanes(pack.corners[1][0]) - ax,
+                  e1y = LoadLanes(pack.corners[1][1]) - ay,
+                  e1z = LoadLanes(pack.corners[1][2]) - az;
+    const Lanes4f e2x = LoadLanes(pack.corners[2][0]) - ax,
+                  e2y = LoadLanes(pack.corners[2][1]) - ay,
+                  e2z = LoadLanes(pack.corners[2][2]) - az;
     const Lanes4f sx = origin[0] - ax, sy = origin[1] - ay, sz = origin[2] - az;
     const Lanes4f &dx = direction[0], &dy = direction[1], &dz = direction[2];
     // Möller–Trumbore: p = d × e2, q = s × e1, det = p·e1, u·det = s·p, v·det = d·q,
@@ -625,12 +604,12 @@ struct Walk {
       certain = det > eDet;
     }
     const Lanes4f detHigh = det + eDet;  // no less than the double test's determinant
-    const Lanes4f zero = Splat(0.0f);
+    const Lanes4f zero = SplatLanes(0.0f);
     const Lanes4i outside = (u + eU < zero) | (u - eU > detHigh) | (v + eV < zero) |
                             ((u + v) - (eU + eV) > detHigh * kLooseUp) | (t + eT < zero) |
                             (t - eT > detHigh * (maxDistance * kLooseUp));
-    const Lanes4i rejected = (detHigh < Splat(kMinDeterminant)) | (certain & outside);
-    return ~Mask(rejected) & 15u;
+    const Lanes4i rejected = (detHigh < SplatLanes(kMinDeterminant)) | (certain & outside);
+    return ~LaneMask(rejected) & 15u;
   }
 
   // The double test on one lane; keeps the hit when it is better. True when the walk may stop

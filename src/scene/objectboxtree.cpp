@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/math/lanes.h"
+
 namespace caldrix {
 
 namespace {
@@ -51,19 +53,6 @@ struct Segment {
   bool flat[3];
 };
 
-// Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
-// lane-wise IEEE arithmetic, the same roundings as scalar code.
-typedef float Lanes4f __attribute__((vector_size(16)));
-typedef int32_t Lanes4i __attribute__((vector_size(16)));
-
-Lanes4f Load(const float* lanes) {
-  Lanes4f v;
-  std::memcpy(&v, lanes, sizeof v);
-  return v;
-}
-
-Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
-
 // Asks for the cache lines of a node before it is read.
 template <typename Node>
 void Prefetch(const Node* node) {
@@ -76,25 +65,14 @@ void Prefetch(const Node* node) {
 #endif
 }
 
-// Bit i set where lane i of a comparison is true.
-unsigned Mask(Lanes4i lanes) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(lanes)));
-#else
-  unsigned bits = 0;
-  for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
-  return bits;
-#endif
-}
-
 // A Segment spread over four lanes: which of a node's boxes it meets, four at a time. Along a
 // flat axis the start must lie between the box's sides; along the others the slabs narrow
 // [0, 1], written so that NaN (an infinite box side) counts as a meeting, never as a miss.
 struct LaneSegment {
   explicit LaneSegment(const Segment& s) {
     for (int axis = 0; axis < 3; ++axis) {
-      origin[axis] = Splat(s.origin[axis]);
-      inverse[axis] = Splat(s.inverse[axis]);
+      origin[axis] = SplatLanes(s.origin[axis]);
+      inverse[axis] = SplatLanes(s.inverse[axis]);
       flat[axis] = s.flat[axis];
     }
   }
@@ -106,12 +84,12 @@ struct LaneSegment {
 
   // The same for lanes first … first + 3.
   unsigned Meets(const float (&planes)[6][8], int first) const {
-    Lanes4f t0 = Splat(0.0f);
-    Lanes4f t1 = Splat(1.0f);
+    Lanes4f t0 = SplatLanes(0.0f);
+    Lanes4f t1 = SplatLanes(1.0f);
     Lanes4i inside = Lanes4i{-1, -1, -1, -1};
     for (int axis = 0; axis < 3; ++axis) {
-      const Lanes4f lo = Load(planes[axis] + first);
-      const Lanes4f hi = Load(planes[axis + 3] + first);
+      const Lanes4f lo = LoadLanes(planes[axis] + first);
+      const Lanes4f hi = LoadLanes(planes[axis + 3] + first);
       if (flat[axis]) {
         inside &= ~((origin[axis] < lo) | (origin[axis] > hi));
         continue;
@@ -124,7 +102,7 @@ struct LaneSegment {
       t0 = t0 < nearer ? nearer : t0;
       t1 = farther < t1 ? farther : t1;
     }
-    return Mask(inside & ~(t0 > t1));
+    return LaneMask(inside & ~(t0 > t1));
   }
 
   Lanes4f origin[3];
