@@ -19,8 +19,8 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
-#include "outline/shaperows.h"
 #include "objects/typetable.h"
+#include "outline/shaperows.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -140,7 +140,8 @@ constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
     {Patio::kCopingOverhangRow, &Patio::copingOverhang}};
 constexpr FieldRows<Patio> kPatioFieldRows{kPatioFlagRows, kPatioNumberRows, {}, {}};
 // The curve type and corner kind of the selected points; no height row.
-constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerTypeRow, -1, Patio::kCornerSlot, -1};
+constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerTypeRow, -1,
+                                        Patio::kCornerSlot, -1};
 }  // namespace
 
 Patio::Patio(const ObjectRef& handle)

@@ -85,10 +85,10 @@ static_assert(sizeof(BvhTrianglePack) == 160);
 // build the lower levels in four parallel tasks; the result is the same node for node as the
 // serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
 // with the leaves' corners packed in tree order (a node's eight boxes met at once where the
-// processor has AVX2, in two halves of four elsewhere): each triangle is tested first in float, with a
-// margin that covers every rounding, and in double only when that cannot rule it out, so that hits
-// are exactly those of the double test alone. A built tree is read-only: any number of threads may
-// walk it at once.
+// processor has AVX2, in two halves of four elsewhere): each triangle is tested first in float,
+// with a margin that covers every rounding, and in double only when that cannot rule it out, so
+// that hits are exactly those of the double test alone. A built tree is read-only: any number of
+// threads may walk it at once.
 class MeshBvh {
  public:
   // Meshes with fewer triangles than this build on the calling thread alone.

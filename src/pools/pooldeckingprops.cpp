@@ -125,7 +125,8 @@ constexpr FloatFieldRow<PoolDecking> kDeckingNumberRows[] = {
     {PoolDecking::kTileSizeRow, &PoolDecking::tileSize}};
 constexpr FieldRows<PoolDecking> kDeckingFieldRows{kDeckingFlagRows, kDeckingNumberRows, {}, {}};
 // The curve type and corner kind of the selected points; no height row.
-constexpr WallPointRows kDeckingPointRows{PoolDecking::kPointTypeRow, PoolDecking::kCornerTypeRow, -1, PoolDecking::kCornerSlot, -1};
+constexpr WallPointRows kDeckingPointRows{PoolDecking::kPointTypeRow, PoolDecking::kCornerTypeRow,
+                                          -1, PoolDecking::kCornerSlot, -1};
 }  // namespace
 
 void PoolDecking::BuildPropTemplate() {

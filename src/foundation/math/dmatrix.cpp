@@ -34,8 +34,8 @@ struct LaneOrders {
 // Column g of the adjugate from the rows a < b < c other than g, `sign` holding the sign bits
 // of its lanes.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256d AdjugateColumn(const LaneOrders& o,
-                                                                        int a, int b, int c,
-                                                                        __m256d sign) {
+                                                                          int a, int b, int c,
+                                                                          __m256d sign) {
   const __m256d c3 = _mm256_xor_pd(o.o3332[c], sign), c2 = _mm256_xor_pd(o.o2211[c], sign);
   const __m256d b3 = _mm256_xor_pd(o.o3332[b], sign), b2 = _mm256_xor_pd(o.o2211[b], sign);
   const __m256d ab = _mm256_mul_pd(o.o1000[a], o.o2211[b]);

@@ -133,8 +133,7 @@ void SmaaShader::Draw() {
   if (sharpen) {
     sharpen->SharpenInto(set.sceneColour.renderTargetView, blended.shaderResourceView);
   } else {
-    copy->Copy(set.sceneColour.renderTargetView, blended.shaderResourceView, set.width,
-               set.height);
+    copy->Copy(set.sceneColour.renderTargetView, blended.shaderResourceView, set.width, set.height);
   }
 }
 

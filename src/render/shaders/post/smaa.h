@@ -15,8 +15,9 @@ inline constexpr int kShaderSmaa = 74;
 // (single sample) in three full-screen passes of one draw: edges into glow target A, marking
 // their pixels with 5 in the scene stencil; blending weights into glow target B on the marked
 // pixels only; the blend of the scene colour into glow target A. Then the picture is sharpened
-// from there into the scene colour (copied back unsharpened for a headset). On with the program setting "AA", off in the device's
-// high-quality mode (its accumulated samples smooth the edges already).
+// from there into the scene colour (copied back unsharpened for a headset). On with the program
+// setting "AA", off in the device's high-quality mode (its accumulated samples smooth the edges
+// already).
 class SmaaShader : public PostProcessShader {
  public:
   SmaaShader();
