@@ -48,9 +48,6 @@ constexpr float kLeastPixelHeight = 2.0f;
 // The bounds reach this share of the height beyond the text's box on each side.
 constexpr float kBoundsMargin = 0.01f;
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-float Radians(float degrees) { return static_cast<float>(degrees / kDegreesPerRadian); }
-float Degrees(float radians) { return static_cast<float>(radians * kDegreesPerRadian); }
 float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
 class CreatorCadText : public ControlCreator {
@@ -73,7 +70,7 @@ float FiniteOr(float value, float fallback) { return std::isfinite(value) ? valu
 Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& position) {
   Matrix m;
   m.ScaleXYZ(scaleX, 1.0f, scaleZ);
-  m.RotateY(-Radians(angle));
+  m.RotateY(-RadiansFromDegrees(angle));
   m.Translate(position);
   return m;
 }
@@ -199,7 +196,7 @@ void CadText::Draw() {
   // The text's corner on the screen and its baseline and line directions there, so the plan's
   // zoom and turn carry over.
   Matrix turn;
-  turn.RotateY(-Radians(Angle));
+  turn.RotateY(-RadiansFromDegrees(Angle));
   const Point3 along{turn.m[0][0] * Height, turn.m[0][1] * Height, turn.m[0][2] * Height};
   const Point3 away{-turn.m[2][0] * Height, -turn.m[2][1] * Height, -turn.m[2][2] * Height};
   Point2 origin, alongEnd, awayEnd;
@@ -254,11 +251,11 @@ void CadText::Pick(PickRecord& pick) {
   pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
 }
 
-void CadText::ExportLines() { text.ExportLines(Height, -Radians(Angle), LineSpacing); }
+void CadText::ExportLines() { text.ExportLines(Height, -RadiansFromDegrees(Angle), LineSpacing); }
 
 // ---- Transforms ---------------------------------------------------------------------------
 
-float CadText::GetAngle() { return Radians(Angle); }
+float CadText::GetAngle() { return RadiansFromDegrees(Angle); }
 
 void CadText::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
                             const Point3& delta, bool /*flag*/, bool /*snap*/) {
@@ -283,7 +280,7 @@ void CadText::RotateAbout(const Matrix& /*start*/, const Point3& center, const P
   if (std::fabs(r) > 2.0f * kTurn) r = std::fmod(r, kTurn);
   while (r < 0.0f) r += kTurn;
   while (r > kTurn) r -= kTurn;
-  Angle = Degrees(r);
+  Angle = DegreesFromRadians(r);
   MarkDirty(kDirtyFull);
 }
 
@@ -330,7 +327,7 @@ void CadText::SetXform(const Matrix& xform) {
       text.SetAlignment(text.alignment == 0 ? 2 : text.alignment == 2 ? 0 : text.alignment);
     }
   }
-  float angle = FiniteOr(-Degrees(GetHeadingXZ(az) + kPiF / 2.0f), 0.0f);
+  float angle = FiniteOr(-DegreesFromRadians(GetHeadingXZ(az) + kPiF / 2.0f), 0.0f);
   while (angle < 0.0f) angle += 360.0f;
   while (angle >= 360.0f) angle -= 360.0f;
   Angle = angle;

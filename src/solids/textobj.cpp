@@ -46,9 +46,6 @@ constexpr int32_t kSpacingUnit = 19;
 // Within this height of the ground a snapped vertical move sets the elevation to 0.
 constexpr float kGroundSnap = 6.0f;
 
-constexpr double kTextDegrees = 180.0 / 3.14159265358979323846;
-float TextRadians(float degrees) { return static_cast<float>(degrees / kTextDegrees); }
-float TextDegrees(float radians) { return static_cast<float>(radians * kTextDegrees); }
 float TextNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 std::string TextValueText(float value) { return FormatFixed(value, 6); }
 
@@ -157,9 +154,9 @@ void Text::UpdateTransform() {
   if (IsInChange() && !(advFlags & kAdvAbsoluteHeight)) ground = std::max(ground, Pos.y);
   if (!IsInChange()) Pos.y = ground;
   Matrix m;
-  m.RotateX(TextRadians(Tilt - 90.0f));
-  m.RotateY(-TextRadians(Angle));
-  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(TextRadians(Tilt)) * blockHeight, Pos.z);
+  m.RotateX(RadiansFromDegrees(Tilt - 90.0f));
+  m.RotateY(-RadiansFromDegrees(Angle));
+  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(RadiansFromDegrees(Tilt)) * blockHeight, Pos.z);
   if (!Matrix::Equals(m, root->local, 1e-5f)) root->SetLocalTransform(m);
   MarkDirty(kDirtyFull);
 }
@@ -366,7 +363,7 @@ Box3 Text::GetBox3() { return model_->GetBounds(); }
 
 Matrix Text::GetXform() { return model_->Root()->local; }
 
-float Text::GetAngle() { return TextRadians(Angle); }
+float Text::GetAngle() { return RadiansFromDegrees(Angle); }
 
 void Text::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition, const Point3& delta,
                          bool vertical, bool snap) {
@@ -387,7 +384,7 @@ void Text::RotateAbout(const Matrix& /*start*/, const Point3& center, const Poin
   Pos.z = p.z;
   float angle = WrapAnglePi(baseAngle - deltaAngle);
   if (angle < 0.0f) angle += 2.0f * kPiF;
-  Angle = TextDegrees(angle);
+  Angle = DegreesFromRadians(angle);
   UpdateTransform();
 }
 
@@ -404,7 +401,7 @@ void Text::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point
 
 void Text::TransformShape(const Matrix& transform) {
   Matrix m;
-  m.RotateY(-TextRadians(Angle));
+  m.RotateY(-RadiansFromDegrees(Angle));
   m.Translate(Pos);
   m.Multiply(transform);
   Pos = {m.m[3][0], m.m[3][1], m.m[3][2]};
@@ -439,7 +436,7 @@ void Text::TransformShape(const Matrix& transform) {
       swapAlignment();
     }
   }
-  float angle = TextDegrees(-(GetHeadingXZ(w) + kPiF / 2.0f));
+  float angle = DegreesFromRadians(-(GetHeadingXZ(w) + kPiF / 2.0f));
   while (angle >= 180.0f) angle -= 360.0f;
   while (angle < -180.0f) angle += 360.0f;
   Angle = angle;

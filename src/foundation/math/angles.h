@@ -19,6 +19,15 @@ inline constexpr float kTwoPiF = 6.28318530717959f;
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
 
+// Degrees and radians through the double ratio, rounded once to float: the turns of the text
+// kinds are stored in degrees and must come back from radians exactly as they went.
+inline float RadiansFromDegrees(float degrees) {
+  return static_cast<float>(degrees / (180.0 / kPi));
+}
+inline float DegreesFromRadians(float radians) {
+  return static_cast<float>(radians * (180.0 / kPi));
+}
+
 // The angle brought into [-pi, pi) (compared with the double pi). A not-finite angle gives 0.
 float WrapAnglePi(float angle);
 // Degrees brought into [-180, 180), exactly (an angle already inside comes back unchanged).
