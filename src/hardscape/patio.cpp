@@ -142,8 +142,7 @@ constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerType
                                         Patio::kCornerSlot, -1};
 }  // namespace
 
-Patio::Patio(const ObjectRef& handle)
-    : Slab(handle, "patio") {
+Patio::Patio(const ObjectRef& handle) : Slab(handle, "patio") {
   flags |= kPatioFlags;
   SetUpView(surfaceMaterial, kSurfaceMaterialRow, kTopTexture);
   SetUpView(borderMaterial, kBorderMaterialRow, kBorderTexture);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "hardscape/slab.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/meshmaterial.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
-#include "hardscape/slab.h"
 
 namespace caldrix {
 
@@ -68,8 +68,7 @@ class Patio : public Slab {
   static constexpr int32_t kCopingSeamless = 3;
   static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
-  static constexpr int32_t kEditPoints = 1;
-  static constexpr int32_t kEditBorder = 2;
+  static constexpr int32_t kEditBorder = kEditEdges;
 
   explicit Patio(const ObjectRef& handle);
   ~Patio() override;
@@ -127,7 +126,6 @@ class Patio : public Slab {
 
   std::vector<std::vector<Point3>> surfaceOutlines;
   ViewMaterial surfaceMaterial;
-  int32_t editMode = 0;
   ViewMaterial borderMaterial;
   int32_t copingType = 1;
   float copingHeight = 2.0f;

@@ -5,6 +5,7 @@
 
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "panels/panelhost.h"
 #include "persist/persiststream.h"
 #include "view/outlinedrawing.h"
 
@@ -94,6 +95,19 @@ void Slab::LoadBaseAndOutline(PersistStream& stream, bool withBase, const Object
   outline.curves.Clear();
   outline.LoadCurves(stream);
   MarkDirty(kDirtyFull);
+}
+
+int32_t SlabPageEditMode(const std::vector<Object*>& selection, const PanelHost* host,
+                         int32_t typeId, int32_t edgeTool) {
+  if (host && host->IsPointEditing()) return Slab::kEditPoints;
+  for (Object* object : selection) {
+    if (object->GetTypeId() != typeId) continue;
+    const auto* slab = dynamic_cast<const Slab*>(object);
+    if (slab && slab->editMode == Slab::kEditEdges && host && host->CurrentToolIndex() == edgeTool)
+      return Slab::kEditEdges;
+    return 0;
+  }
+  return 0;
 }
 
 }  // namespace caldrix

@@ -12,6 +12,7 @@
 namespace caldrix {
 
 class Model;
+class PanelHost;
 class PersistStream;
 class PlanShadows;
 
@@ -24,6 +25,9 @@ class Slab : public SurfaceAccentHost<Object> {
   // Limits of the vertical move and the elevation row.
   static constexpr float kMaxElevation = 3600.0f;
   static constexpr float kElevationSnap = 6.0f;
+  // Page edit modes: the outline's points, or the edges that carry the border.
+  static constexpr int32_t kEditPoints = 1;
+  static constexpr int32_t kEditEdges = 2;
 
   Slab(const ObjectRef& handle, const char* modelName);
   ~Slab() override;
@@ -55,6 +59,7 @@ class Slab : public SurfaceAccentHost<Object> {
   float topHeight = 0.0f;
   bool defaultBase = true;
   ObjectMaterial baseMaterial;
+  int32_t editMode = 0;
 
  protected:
   // The outline of `source`, closed; from another kind with every edge edged (`edgeSlot`) and
@@ -71,5 +76,11 @@ class Slab : public SurfaceAccentHost<Object> {
 
   std::unique_ptr<Model> model_;
 };
+
+// The edit mode a slab kind's page shows: the points while `host` edits points, the edges
+// while the first slab of kind `typeId` in `selection` has them chosen with `edgeTool`
+// active, else none.
+int32_t SlabPageEditMode(const std::vector<Object*>& selection, const PanelHost* host,
+                         int32_t typeId, int32_t edgeTool);
 
 }  // namespace caldrix

@@ -40,8 +40,7 @@ float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallbac
 
 }  // namespace
 
-PoolDecking::PoolDecking(const ObjectRef& handle)
-    : Slab(handle, "PoolDecking") {
+PoolDecking::PoolDecking(const ObjectRef& handle) : Slab(handle, "PoolDecking") {
   flags |= kDeckingFlags;
   const std::string caption = GetResString(kDeckMaterialCaptionText);
   SetUpPoolView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption, "Pool Decking",

@@ -7,11 +7,11 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/polylines/linestyle.h"
+#include "hardscape/slab.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
-#include "hardscape/slab.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -103,8 +103,7 @@ class PoolDecking : public Slab {
   static constexpr int32_t kCopingSeamless = 3;
   static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
-  static constexpr int32_t kEditPoints = 1;
-  static constexpr int32_t kEditCoping = 2;
+  static constexpr int32_t kEditCoping = kEditEdges;
   // A pool whose top lies this far or more below the decking's top is not cut out.
   static constexpr float kTrimDepth = 0.5f;
 
@@ -179,7 +178,6 @@ class PoolDecking : public Slab {
   bool addTile = true;
   float tileSize = 6.0f;
   bool singleTile = true;
-  int32_t editMode = 0;
 
   // --- Derived by the last update and build ---
   Box3 box;
