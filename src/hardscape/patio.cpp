@@ -305,10 +305,7 @@ void Patio::Save(PersistStream& stream) {
   stream.WriteFloat("Height", height);
   surfaceMaterial.Save(stream);
   borderMaterial.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteFloat("CopingLength", copingLength);
-  stream.WriteFloat("CopingHeight", copingHeight);
-  stream.WriteFloat("CopingOverhang", copingOverhang);
+  SaveCoping(stream);
   stream.WriteInt("ConformToTerrain", conformToTerrain ? 1 : 0);
   SaveBaseAndOutline(stream);
 }
@@ -324,15 +321,7 @@ void Patio::Load(PersistStream& stream) {
   stream.ReadFloat("Height", height);
   surfaceMaterial.Load(stream);
   borderMaterial.Load(stream);
-  uint32_t type = 0;
-  stream.ReadUInt("CopingType", type);
-  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
-  copingLength = 9.0f;
-  copingHeight = 2.0f;
-  copingOverhang = 0.0f;
-  stream.ReadFloat("CopingLength", copingLength);
-  stream.ReadFloat("CopingHeight", copingHeight);
-  stream.ReadFloat("CopingOverhang", copingOverhang);
+  LoadCoping(stream, 2.0f);
   int32_t value = 0;
   conformToTerrain = stream.ReadInt("ConformToTerrain", value) && value > 0;
   // Older designs dressed the body in the top material.

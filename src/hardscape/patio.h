@@ -63,10 +63,6 @@ class Patio : public Slab {
   static constexpr int32_t kBorderKind = 1;
   static constexpr int32_t kRoughBorderKind = 47;
   static constexpr int32_t kBodyKind = 34;
-  // Border types.
-  static constexpr int32_t kCopingNone = 0;
-  static constexpr int32_t kCopingSeamless = 3;
-  static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
   static constexpr int32_t kEditBorder = kEditEdges;
 
@@ -127,10 +123,6 @@ class Patio : public Slab {
   std::vector<std::vector<Point3>> surfaceOutlines;
   ViewMaterial surfaceMaterial;
   ViewMaterial borderMaterial;
-  int32_t copingType = 1;
-  float copingHeight = 2.0f;
-  float copingLength = 12.0f;
-  float copingOverhang = 0.0f;
   std::vector<std::vector<Point3>> borderOutlines;
   std::unique_ptr<WideLine> surfaceLine;
   std::unique_ptr<WideLine> borderLine;

@@ -74,6 +74,28 @@ void Slab::DrawEditOutline(bool choosingEdges) {
   DrawOutline(*this, outline, true);
 }
 
+float Slab::ReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
+  float value = fallback;
+  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) value = fallback;
+  return value;
+}
+
+void Slab::SaveCoping(PersistStream& stream) {
+  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
+  stream.WriteFloat("CopingLength", copingLength);
+  stream.WriteFloat("CopingHeight", copingHeight);
+  stream.WriteFloat("CopingOverhang", copingOverhang);
+}
+
+void Slab::LoadCoping(PersistStream& stream, float heightFallback) {
+  uint32_t type = 0;
+  stream.ReadUInt("CopingType", type);
+  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
+  copingLength = ReadFloatOr(stream, "CopingLength", 9.0f);
+  copingHeight = ReadFloatOr(stream, "CopingHeight", heightFallback);
+  copingOverhang = ReadFloatOr(stream, "CopingOverhang", 0.0f);
+}
+
 void Slab::SaveBaseAndOutline(PersistStream& stream) {
   stream.WriteInt("DefaultBase", defaultBase ? 1 : 0);
   baseMaterial.Save(stream);

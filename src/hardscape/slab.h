@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "materials/objectmaterial.h"
@@ -28,6 +29,10 @@ class Slab : public SurfaceAccentHost<Object> {
   // Page edit modes: the outline's points, or the edges that carry the border.
   static constexpr int32_t kEditPoints = 1;
   static constexpr int32_t kEditEdges = 2;
+  // Border (coping) types.
+  static constexpr int32_t kCopingNone = 0;
+  static constexpr int32_t kCopingSeamless = 3;
+  static constexpr int32_t kCopingRoughCut = 4;
 
   Slab(const ObjectRef& handle, const char* modelName);
   ~Slab() override;
@@ -57,6 +62,11 @@ class Slab : public SurfaceAccentHost<Object> {
   float elevation = 0.0f;
   float height = 2.0f;
   float topHeight = 0.0f;
+  // The border; the kinds start from their own type and length.
+  int32_t copingType = 1;
+  float copingLength = 12.0f;
+  float copingHeight = 2.0f;
+  float copingOverhang = 0.0f;
   bool defaultBase = true;
   ObjectMaterial baseMaterial;
   int32_t editMode = 0;
@@ -67,6 +77,12 @@ class Slab : public SurfaceAccentHost<Object> {
   void TakeOutline(const Shape& source, bool fromOtherKind, int edgeSlot, int cornerSlot);
   // The edit marks: the outline gray while the edges are being chosen, else with its points.
   void DrawEditOutline(bool choosingEdges);
+  // `key` read as a number; `fallback` when it is missing or not finite.
+  static float ReadFloatOr(PersistStream& stream, std::string_view key, float fallback);
+  // The border's type and sizes, in the order both kinds save them. Missing keys take the
+  // values older designs were written with (the height's is the kind's).
+  void SaveCoping(PersistStream& stream);
+  void LoadCoping(PersistStream& stream, float heightFallback);
   // The tail both kinds save: the base flag, the base material and the outline.
   void SaveBaseAndOutline(PersistStream& stream);
   // Its reading. Without `withBase` (designs older than the base) the sides wear `top`

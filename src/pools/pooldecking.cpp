@@ -32,16 +32,12 @@ constexpr int32_t kDeckMaterialCaptionText = 6321;
 constexpr uint32_t kDeckingFlags = 0x904C06u;
 constexpr float kDeckGrassElevation = 1.0f;
 
-float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
-  float value = fallback;
-  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) value = fallback;
-  return value;
-}
-
 }  // namespace
 
 PoolDecking::PoolDecking(const ObjectRef& handle) : Slab(handle, "PoolDecking") {
   flags |= kDeckingFlags;
+  copingType = 2;
+  copingLength = 9.0f;
   const std::string caption = GetResString(kDeckMaterialCaptionText);
   SetUpPoolView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption, "Pool Decking",
                 kDeckingSurfaceTexture);
@@ -83,10 +79,7 @@ void PoolDecking::Save(PersistStream& stream) {
   stream.WriteFloat("Elevation", elevation);
   stream.WriteFloat("Height", height);
   copingLook.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteFloat("CopingLength", copingLength);
-  stream.WriteFloat("CopingHeight", copingHeight);
-  stream.WriteFloat("CopingOverhang", copingOverhang);
+  SaveCoping(stream);
   stream.WriteInt("SingleTile", singleTile ? 1 : 0);
   stream.WriteInt("AutoTrim", autoTrim ? 1 : 0);
   tileMaterial.Save(stream);
@@ -101,20 +94,15 @@ void PoolDecking::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("DeckingVersion", version);
   surfaceLook.Load(stream);
-  elevation = std::clamp(DeckReadFloatOr(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
-  height = DeckReadFloatOr(stream, "Height", 0.0f);
+  elevation = std::clamp(ReadFloatOr(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
+  height = ReadFloatOr(stream, "Height", 0.0f);
   copingLook.Load(stream);
-  uint32_t type = 0;
-  stream.ReadUInt("CopingType", type);
-  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
-  copingLength = DeckReadFloatOr(stream, "CopingLength", 9.0f);
-  copingHeight = DeckReadFloatOr(stream, "CopingHeight", 0.0f);
-  copingOverhang = DeckReadFloatOr(stream, "CopingOverhang", 0.0f);
+  LoadCoping(stream, 0.0f);
   singleTile = ReadPoolFlag(stream, "SingleTile", true);
   autoTrim = ReadPoolFlag(stream, "AutoTrim", true);
   tileMaterial.Load(stream);
   addTile = ReadPoolFlag(stream, "AddTile", addTile);
-  tileSize = DeckReadFloatOr(stream, "TileSize", 0.0f);
+  tileSize = ReadFloatOr(stream, "TileSize", 0.0f);
   // Older designs dressed the sides in the top material.
   LoadBaseAndOutline(stream, version >= kVersion, surfaceLook.perspective, kBaseMaterialRow);
 }

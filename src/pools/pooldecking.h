@@ -98,10 +98,6 @@ class PoolDecking : public Slab {
   static constexpr int32_t kTileTag = 3;
   static constexpr int32_t kSurfaceTag = 12;
   static constexpr int32_t kBaseTag = 13;
-  // Coping types.
-  static constexpr int32_t kCopingNone = 0;
-  static constexpr int32_t kCopingSeamless = 3;
-  static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
   static constexpr int32_t kEditCoping = kEditEdges;
   // A pool whose top lies this far or more below the decking's top is not cut out.
@@ -169,10 +165,6 @@ class PoolDecking : public Slab {
   // --- Settings (saved) ---
   ViewMaterial surfaceLook;
   ViewMaterial copingLook;
-  int32_t copingType = 2;
-  float copingLength = 9.0f;
-  float copingHeight = 2.0f;
-  float copingOverhang = 0.0f;
   bool autoTrim = true;
   ObjectMaterial tileMaterial;
   bool addTile = true;
