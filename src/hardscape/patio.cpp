@@ -71,8 +71,6 @@ constexpr int32_t kPatioMaterialRowFlags = ViewMaterial::kCustomViewFlag |
                                            ViewMaterial::kOfferLineStyle;
 constexpr int32_t kPatioLengthUnit = 1;
 constexpr int32_t kPatioAreaUnit = 9;
-constexpr float kMaxElevation = 3600.0f;
-constexpr float kElevationSnap = 6.0f;
 // Flags a patio adds to an object's defaults: among them the option of absolute height.
 constexpr uint32_t kPatioFlags = 0x904C00u;
 
@@ -133,7 +131,7 @@ void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, floa
 constexpr BoolFieldRow<Patio> kPatioFlagRows[] = {{Patio::kConformRow, &Patio::conformToTerrain},
                                                   {Patio::kDefaultBaseRow, &Patio::defaultBase}};
 constexpr FloatFieldRow<Patio> kPatioNumberRows[] = {
-    {Patio::kElevationRow, &Patio::elevation, -kMaxElevation, kMaxElevation},
+    {Patio::kElevationRow, &Patio::elevation, -Patio::kMaxElevation, Patio::kMaxElevation},
     {Patio::kHeightRow, &Patio::height},
     {Patio::kCopingLengthRow, &Patio::copingLength},
     {Patio::kCopingHeightRow, &Patio::copingHeight},
@@ -144,13 +142,8 @@ constexpr WallPointRows kPatioPointRows{Patio::kPointTypeRow, Patio::kCornerType
                                         Patio::kCornerSlot, -1};
 }  // namespace
 
-Patio::Patio(const ObjectRef& handle)
-    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("patio")) {
+Patio::Patio(const ObjectRef& handle) : Slab(handle, "patio") {
   flags |= kPatioFlags;
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  outline.allowHoles = true;
-  outline.segmentData = true;
   SetUpView(surfaceMaterial, kSurfaceMaterialRow, kTopTexture);
   SetUpView(borderMaterial, kBorderMaterialRow, kBorderTexture);
   SetUpBase(baseMaterial);
@@ -297,14 +290,7 @@ void Patio::InitFromOutline(const std::vector<Point3>& points, const std::vector
 }
 
 void Patio::TakeShape(const Shape& source, int32_t sourceTypeId, const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.allowHoles = true;
-  outline.segmentData = true;
-  if (!outline.curves.empty()) outline.curves[0]->SetClosed(true, false);
-  if (sourceTypeId != TypeId) {
-    outline.SetPointData(kBorderSlot, 1.0f, true);
-    outline.SetPointData(kCornerSlot, 1.0f, true);
-  }
+  TakeOutline(source, sourceTypeId != TypeId, kBorderSlot, kCornerSlot);
   // A taken-over outline keeps the overhang the patio had.
   if (!values.empty()) ApplyValues(values, false);
   MarkDirty(kDirtyFull);
@@ -319,14 +305,9 @@ void Patio::Save(PersistStream& stream) {
   stream.WriteFloat("Height", height);
   surfaceMaterial.Save(stream);
   borderMaterial.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteFloat("CopingLength", copingLength);
-  stream.WriteFloat("CopingHeight", copingHeight);
-  stream.WriteFloat("CopingOverhang", copingOverhang);
+  SaveCoping(stream);
   stream.WriteInt("ConformToTerrain", conformToTerrain ? 1 : 0);
-  stream.WriteInt("DefaultBase", defaultBase ? 1 : 0);
-  baseMaterial.Save(stream);
-  outline.SaveCurves(stream);
+  SaveBaseAndOutline(stream);
 }
 
 void Patio::Load(PersistStream& stream) {
@@ -340,61 +321,18 @@ void Patio::Load(PersistStream& stream) {
   stream.ReadFloat("Height", height);
   surfaceMaterial.Load(stream);
   borderMaterial.Load(stream);
-  uint32_t type = 0;
-  stream.ReadUInt("CopingType", type);
-  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
-  copingLength = 9.0f;
-  copingHeight = 2.0f;
-  copingOverhang = 0.0f;
-  stream.ReadFloat("CopingLength", copingLength);
-  stream.ReadFloat("CopingHeight", copingHeight);
-  stream.ReadFloat("CopingOverhang", copingOverhang);
+  LoadCoping(stream, 2.0f);
   int32_t value = 0;
   conformToTerrain = stream.ReadInt("ConformToTerrain", value) && value > 0;
-  if (version >= kVersion) {
-    value = 1;
-    stream.ReadInt("DefaultBase", value);
-    defaultBase = value > 0;
-    baseMaterial.Load(stream);
-  } else {
-    // Older designs dressed the body in the top material.
-    baseMaterial = surfaceMaterial.perspective;
-    baseMaterial.basePropId = kBaseMaterialRow;
-    defaultBase = false;
-  }
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  MarkDirty(kDirtyFull);
+  // Older designs dressed the body in the top material.
+  LoadBaseAndOutline(stream, version >= kVersion, surfaceMaterial.perspective, kBaseMaterialRow);
 }
 
 // ---- Placement --------------------------------------------------------------------------
 
 bool Patio::UsesAbsoluteHeight() { return !conformToTerrain && IsAbsoluteHeight(); }
 
-void Patio::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
 Box3 Patio::GetBox3() { return model_->GetBounds(); }
-
-Point3 Patio::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
-
-void Patio::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                          bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
-}
 
 float Patio::OutlineArea() const { return std::fabs(GetPolygonAreaXZ(outline.outline.points)); }
 
@@ -418,15 +356,8 @@ void Patio::Draw() {
     if (borderLine && copingType != kCopingNone)
       borderLine->Draw(borderMaterial.planLineStyle, depth);
   }
-  if (!ShowsEditMarkers()) return;
-  if (IsSelected() && editMode == kEditBorder) {
-    DrawGrayOutline(outline, 0xFF7F7F7Fu);
-    return;
-  }
-  DrawOutline(*this, outline, true);
+  DrawEditOutline(editMode == kEditBorder);
 }
-
-void Patio::DrawSorted() { model_->DrawSorted(this); }
 
 void Patio::DrawPlanView() {
   DrawSlabPlanFill(*this, *model_, surfaceMaterial, borderMaterial, copingType == kCopingSeamless,
@@ -439,10 +370,6 @@ bool Patio::GetAccentSurface(AccentSurfaceInfo& info) {
   return DescribeAccentSurface(info, *model_, kTopKind, topHeight);
 }
 
-void Patio::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
-void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
-
 void Patio::Pick(PickRecord& pick) {
   const bool toolMode = pick.mode == 2 || pick.mode == 6 || pick.mode == 7;
   if (toolMode && !IsDraped()) {
@@ -451,10 +378,6 @@ void Patio::Pick(PickRecord& pick) {
   }
   model_->Pick(pick, this);
   if (pick.mode == 1) accents_.HitTest(pick);
-}
-
-void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
 void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "hardscape/slab.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
-#include "models/accenthost.h"
 #include "mesh/meshmaterial.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
-#include "outline/shape.h"
 
 namespace caldrix {
 
@@ -25,7 +24,7 @@ class WideLine;
 // lowest ground under it, a slab body of a given thickness, an optional border (coping) along
 // chosen edges, sides and a bottom when it floats, or a slab that follows the terrain. Its
 // meshes live in a model the patio owns. UI thread only.
-class Patio : public SurfaceAccentHost<Object> {
+class Patio : public Slab {
  public:
   static constexpr int32_t TypeId = kPatioTypeId;
   static constexpr int32_t kVersion = 303;
@@ -64,13 +63,8 @@ class Patio : public SurfaceAccentHost<Object> {
   static constexpr int32_t kBorderKind = 1;
   static constexpr int32_t kRoughBorderKind = 47;
   static constexpr int32_t kBodyKind = 34;
-  // Border types.
-  static constexpr int32_t kCopingNone = 0;
-  static constexpr int32_t kCopingSeamless = 3;
-  static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
-  static constexpr int32_t kEditPoints = 1;
-  static constexpr int32_t kEditBorder = 2;
+  static constexpr int32_t kEditBorder = kEditEdges;
 
   explicit Patio(const ObjectRef& handle);
   ~Patio() override;
@@ -98,28 +92,14 @@ class Patio : public SurfaceAccentHost<Object> {
   void Update() override;
   uint32_t GetUpdatePriority() override { return 0xC000000u; }
   uint32_t GetRenderPriority() override { return 0xB000000u; }
-  int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
-  void DrawSorted() override;
-  // The slab casts its plan shadow; outline lines and edit marks do not.
-  void QueuePlanShadows(PlanShadows& shadows) override;
-  void QueueSnowBlocker() override;
   void Pick(PickRecord& pick) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // Accents lie on the top's triangles (kind 33).
   bool GetAccentSurface(AccentSurfaceInfo& info) override;
-  int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
   Box3 GetBox3() override;
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  Point3 GetPivot() override;
-  bool HasElevation() override { return true; }
   bool SupportsVerticalMove() { return !conformToTerrain; }
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool vertical, bool snap) override;
   // False while the slab follows the terrain.
   bool UsesAbsoluteHeight();
 
@@ -136,38 +116,22 @@ class Patio : public SurfaceAccentHost<Object> {
   // is its own and whose line style draws a line, over the built outlines, at the top + 1.
   void BuildPlanLines();
 
-  Model& model() { return *model_; }
-  float GetTopHeight() const { return topHeight; }
   // Area of the outline in the ground plane, and its length round.
   float OutlineArea() const;
   float OutlinePerimeter() const;
 
-  Shape outline{0};
-  float elevation = 0.0f;
-  float height = 2.0f;
-  float topHeight = 0.0f;
   std::vector<std::vector<Point3>> surfaceOutlines;
   ViewMaterial surfaceMaterial;
-  int32_t editMode = 0;
   ViewMaterial borderMaterial;
-  int32_t copingType = 1;
-  float copingHeight = 2.0f;
-  float copingLength = 12.0f;
-  float copingOverhang = 0.0f;
   std::vector<std::vector<Point3>> borderOutlines;
   std::unique_ptr<WideLine> surfaceLine;
   std::unique_ptr<WideLine> borderLine;
   bool conformToTerrain = false;
-  bool defaultBase = true;
-  ObjectMaterial baseMaterial;
 
  private:
   void ApplyValues(const std::vector<Prop>& values, bool withOverhang);
   // The plan pass with a plan look of its own: the top and the border flat in their plan looks.
   void DrawPlanView();
-
-  std::unique_ptr<Model> model_;
-  // The top as accents see it, made on the first request after each rebuild.
 };
 
 ControlCreator& GetCreatorPatio();

@@ -56,22 +56,9 @@ void PatioPropDlg::ToggleBorderEdit() {
 
 void PatioPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
-  const PanelHost* host = GetPanelHost();
-  int32_t mode = 0;
-  if (!isTemplate) {
-    if (host && host->IsPointEditing()) {
-      mode = Patio::kEditPoints;
-    } else {
-      for (Object* object : selection()) {
-        if (auto* patio = dynamic_cast<Patio*>(object)) {
-          if (patio->editMode == Patio::kEditBorder && host &&
-              host->CurrentToolIndex() == kBorderEdgeTool)
-            mode = Patio::kEditBorder;
-          break;
-        }
-      }
-    }
-  }
+  const int32_t mode =
+      isTemplate ? 0
+                 : SlabPageEditMode(selection(), GetPanelHost(), Patio::TypeId, kBorderEdgeTool);
   SetEditMode(mode);
   EnableControls(!IsTicked(Patio::kConformRow), Patio::kElevationRow, Patio::kElevationRow);
   if (auto* border = dynamic_cast<UIToggle*>(FindControl(Patio::kEditBorderRow))) {

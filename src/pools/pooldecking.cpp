@@ -32,19 +32,12 @@ constexpr int32_t kDeckMaterialCaptionText = 6321;
 constexpr uint32_t kDeckingFlags = 0x904C06u;
 constexpr float kDeckGrassElevation = 1.0f;
 
-float DeckReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
-  float value = fallback;
-  if (!stream.ReadFloat(key, value) || !std::isfinite(value)) value = fallback;
-  return value;
-}
-
 }  // namespace
 
-PoolDecking::PoolDecking(const ObjectRef& handle)
-    : SurfaceAccentHost(handle), model_(std::make_unique<Model>("PoolDecking")) {
+PoolDecking::PoolDecking(const ObjectRef& handle) : Slab(handle, "PoolDecking") {
   flags |= kDeckingFlags;
-  model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  copingType = 2;
+  copingLength = 9.0f;
   const std::string caption = GetResString(kDeckMaterialCaptionText);
   SetUpPoolView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption, "Pool Decking",
                 kDeckingSurfaceTexture);
@@ -54,8 +47,6 @@ PoolDecking::PoolDecking(const ObjectRef& handle)
                 "Patio Materials", kDeckingSurfaceTexture, 2, 0);
   SetUpPoolSlot(tileMaterial, TypeId, kTileBase, kDeckingTileFolders, caption, "Pool Tile",
                 kDeckingTileTexture, 2, 0);
-  outline.allowHoles = true;
-  outline.segmentData = true;
 }
 
 PoolDecking::~PoolDecking() = default;
@@ -74,14 +65,7 @@ void PoolDecking::InitFromTool(const std::vector<Point3>& points, const std::vec
 
 void PoolDecking::TakeShape(const Shape& source, int32_t sourceTypeId,
                             const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.allowHoles = true;
-  outline.segmentData = true;
-  if (!outline.curves.empty()) outline.curves[0]->SetClosed(true, false);
-  if (sourceTypeId != TypeId) {
-    outline.SetPointData(kCopingSlot, 1.0f, true);
-    outline.SetPointData(kCornerSlot, 1.0f, true);
-  }
+  TakeOutline(source, sourceTypeId != TypeId, kCopingSlot, kCornerSlot);
   if (!values.empty()) ApplyPropValues(values);
   MarkDirty(kDirtyFull);
 }
@@ -95,18 +79,13 @@ void PoolDecking::Save(PersistStream& stream) {
   stream.WriteFloat("Elevation", elevation);
   stream.WriteFloat("Height", height);
   copingLook.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteFloat("CopingLength", copingLength);
-  stream.WriteFloat("CopingHeight", copingHeight);
-  stream.WriteFloat("CopingOverhang", copingOverhang);
+  SaveCoping(stream);
   stream.WriteInt("SingleTile", singleTile ? 1 : 0);
   stream.WriteInt("AutoTrim", autoTrim ? 1 : 0);
   tileMaterial.Save(stream);
   stream.WriteInt("AddTile", addTile ? 1 : 0);
   stream.WriteFloat("TileSize", tileSize);
-  stream.WriteInt("DefaultBase", defaultBase ? 1 : 0);
-  baseMaterial.Save(stream);
-  outline.SaveCurves(stream);
+  SaveBaseAndOutline(stream);
 }
 
 void PoolDecking::Load(PersistStream& stream) {
@@ -115,58 +94,20 @@ void PoolDecking::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("DeckingVersion", version);
   surfaceLook.Load(stream);
-  elevation = std::clamp(DeckReadFloatOr(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
-  height = DeckReadFloatOr(stream, "Height", 0.0f);
+  elevation = std::clamp(ReadFloatOr(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
+  height = ReadFloatOr(stream, "Height", 0.0f);
   copingLook.Load(stream);
-  uint32_t type = 0;
-  stream.ReadUInt("CopingType", type);
-  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
-  copingLength = DeckReadFloatOr(stream, "CopingLength", 9.0f);
-  copingHeight = DeckReadFloatOr(stream, "CopingHeight", 0.0f);
-  copingOverhang = DeckReadFloatOr(stream, "CopingOverhang", 0.0f);
+  LoadCoping(stream, 0.0f);
   singleTile = ReadPoolFlag(stream, "SingleTile", true);
   autoTrim = ReadPoolFlag(stream, "AutoTrim", true);
   tileMaterial.Load(stream);
   addTile = ReadPoolFlag(stream, "AddTile", addTile);
-  tileSize = DeckReadFloatOr(stream, "TileSize", 0.0f);
-  if (version >= kVersion) {
-    defaultBase = ReadPoolFlag(stream, "DefaultBase", true);
-    baseMaterial.Load(stream);
-  } else {
-    // Older designs dressed the sides in the top material.
-    baseMaterial = surfaceLook.perspective;
-    baseMaterial.basePropId = kBaseMaterialRow;
-    defaultBase = false;
-  }
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  MarkDirty(kDirtyFull);
+  tileSize = ReadFloatOr(stream, "TileSize", 0.0f);
+  // Older designs dressed the sides in the top material.
+  LoadBaseAndOutline(stream, version >= kVersion, surfaceLook.perspective, kBaseMaterialRow);
 }
 
 // ---- Placement --------------------------------------------------------------------------
-
-void PoolDecking::SetXform(const Matrix& xform) {
-  outline.matrix = xform;
-  MarkDirty(kDirtyFull);
-}
-
-Point3 PoolDecking::GetPivot() {
-  const Box3& bounds = model_->GetBounds();
-  if (bounds.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(bounds.minX + bounds.maxX) * 0.5f, elevation, (bounds.minZ + bounds.maxZ) * 0.5f};
-}
-
-void PoolDecking::TranslateFrom(const Matrix& start, const Point3& startPosition,
-                                const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
-}
 
 bool PoolDecking::RefreshTexture(std::string_view textureName) {
   bool used = surfaceLook.RefreshTexture(textureName) || copingLook.RefreshTexture(textureName);
@@ -198,12 +139,7 @@ void PoolDecking::Draw() {
   }
   accents_.Draw(&surfaceLook, topHeight + 1.0f);
   if (IsSelected()) DrawMeasurement();
-  if (!ShowsEditMarkers()) return;
-  if (IsSelected() && editMode == kEditCoping) {
-    DrawGrayOutline(outline, 0xFF7F7F7Fu);
-    return;
-  }
-  DrawOutline(*this, outline, true);
+  DrawEditOutline(editMode == kEditCoping);
 }
 
 void PoolDecking::DrawMeasurement() {
@@ -223,15 +159,9 @@ void PoolDecking::DrawPlanView() {
   if (copingLine && copingType != kCopingNone) copingLine->Draw(copingLook.planLineStyle, depth);
 }
 
-void PoolDecking::DrawSorted() { model_->DrawSorted(this); }
-
-void PoolDecking::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
-
 void PoolDecking::QueueGrassBlocker() {
   if (std::fabs(elevation) < kDeckGrassElevation) model_->DrawSorted(this);
 }
-
-void PoolDecking::QueueSnowBlocker() { model_->DrawSorted(this); }
 
 void PoolDecking::Pick(PickRecord& pick) {
   if (pick.mode == 1) {
@@ -244,10 +174,6 @@ void PoolDecking::Pick(PickRecord& pick) {
     return;
   }
   model_->Pick(pick, this);
-}
-
-void PoolDecking::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
 void PoolDecking::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }

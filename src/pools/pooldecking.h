@@ -7,11 +7,11 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/polylines/linestyle.h"
+#include "hardscape/slab.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
-#include "models/accenthost.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
@@ -49,7 +49,7 @@ struct DeckingPoolRef {
 // AutoTrim every pool that meets the slab is cut out of it: the decking updates before the
 // pools, and after each update pass looks the pools up again and rebuilds when one of them was
 // rebuilt. Lengths are inches. UI thread only.
-class PoolDecking : public SurfaceAccentHost<Object> {
+class PoolDecking : public Slab {
  public:
   static constexpr int32_t TypeId = kPoolDeckingTypeId;
   static constexpr int32_t kVersion = 103;
@@ -98,16 +98,8 @@ class PoolDecking : public SurfaceAccentHost<Object> {
   static constexpr int32_t kTileTag = 3;
   static constexpr int32_t kSurfaceTag = 12;
   static constexpr int32_t kBaseTag = 13;
-  // Coping types.
-  static constexpr int32_t kCopingNone = 0;
-  static constexpr int32_t kCopingSeamless = 3;
-  static constexpr int32_t kCopingRoughCut = 4;
   // Page edit modes.
-  static constexpr int32_t kEditPoints = 1;
-  static constexpr int32_t kEditCoping = 2;
-  // Limits of the vertical move and the elevation row.
-  static constexpr float kMaxElevation = 3600.0f;
-  static constexpr float kElevationSnap = 6.0f;
+  static constexpr int32_t kEditCoping = kEditEdges;
   // A pool whose top lies this far or more below the decking's top is not cut out.
   static constexpr float kTrimDepth = 0.5f;
 
@@ -142,33 +134,17 @@ class PoolDecking : public SurfaceAccentHost<Object> {
   bool UsesFrameHooks() override { return true; }
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   uint32_t GetRenderPriority() override { return kRenderPriority; }
-  // The slab stands on the ground: a change of the ground, of a structure or of a carrier
-  // under it rebuilds it.
-  int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
-  void DrawSorted() override;
-  void QueuePlanShadows(PlanShadows& shadows) override;
   void QueueGrassBlocker() override;
-  void QueueSnowBlocker() override;
   void SetSelected(bool selected) override;
   void Pick(PickRecord& pick) override;
   // Accents lie on the decking top (kind 12).
   bool GetAccentSurface(AccentSurfaceInfo& info) override;
-  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void CollectModels(std::vector<Model*>& models) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
-  int32_t GetObjectCount() override { return 1; }
-  Shape* GetShape() override { return &outline; }
   Box3 GetBox3() override { return box; }
-  Matrix GetXform() override { return outline.matrix; }
-  void SetXform(const Matrix& xform) override;
-  Point3 GetPivot() override;
-  bool HasElevation() override { return true; }
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool vertical, bool snap) override;
   bool RefreshTexture(std::string_view textureName);
-  float GetTopHeight() const { return topHeight; }
 
   // ---- Build (pooldeckingbuild.cpp) -----------------------------------------------------------
   // With AutoTrim: the pools of the design whose boxes meet the decking's and whose tops lie
@@ -185,30 +161,18 @@ class PoolDecking : public SurfaceAccentHost<Object> {
   void ClearMeasurement();
   // The highlight of measured perimeters, the decking's and the pools'.
   static LineStyle MeasureLineStyle();
-  Model& model() { return *model_; }
 
   // --- Settings (saved) ---
-  Shape outline{0};
-  float elevation = 0.0f;
-  float height = 2.0f;
   ViewMaterial surfaceLook;
   ViewMaterial copingLook;
-  int32_t copingType = 2;
-  float copingLength = 9.0f;
-  float copingHeight = 2.0f;
-  float copingOverhang = 0.0f;
   bool autoTrim = true;
   ObjectMaterial tileMaterial;
   bool addTile = true;
   float tileSize = 6.0f;
   bool singleTile = true;
-  bool defaultBase = true;
-  ObjectMaterial baseMaterial;
-  int32_t editMode = 0;
 
   // --- Derived by the last update and build ---
   Box3 box;
-  float topHeight = 0.0f;
   std::vector<std::vector<Point3>> footprintOutlines;
   std::vector<std::vector<Point3>> copingOutlines;
   bool footprintClosed = false;
@@ -226,9 +190,6 @@ class PoolDecking : public SurfaceAccentHost<Object> {
   void DrawPlanView();
   void DrawMeasurement();
   void BuildPlanLines();
-
-  std::unique_ptr<Model> model_;
-  // The surface as accents see it, made on the first request after each rebuild.
 };
 
 ControlCreator& GetCreatorPoolDecking();

@@ -68,22 +68,9 @@ void PoolDeckingPropDlg::OnCalculate() {
 
 void PoolDeckingPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
-  const PanelHost* host = GetPanelHost();
-  int32_t mode = 0;
-  if (!isTemplate) {
-    if (host && host->IsPointEditing()) {
-      mode = PoolDecking::kEditPoints;
-    } else {
-      for (Object* object : selection()) {
-        if (auto* decking = dynamic_cast<PoolDecking*>(object)) {
-          if (decking->editMode == PoolDecking::kEditCoping && host &&
-              host->CurrentToolIndex() == kCopingEdgeTool)
-            mode = PoolDecking::kEditCoping;
-          break;
-        }
-      }
-    }
-  }
+  const int32_t mode = isTemplate ? 0
+                                  : SlabPageEditMode(selection(), GetPanelHost(),
+                                                     PoolDecking::TypeId, kCopingEdgeTool);
   SetEditMode(mode);
   if (auto* coping = dynamic_cast<UIToggle*>(FindControl(PoolDecking::kEditCopingRow))) {
     coping->Enable(!isTemplate);
