@@ -27,6 +27,10 @@ layout(binding = 8) uniform samplerCube reflectionProbe;
 layout(binding = 9) uniform samplerCube irradianceCube;
 layout(location = 0) out vec4 outColour;
 
+#ifdef SUN_ALBEDO_ONLY
+// The pixels the lighting does not cover (the sky) keep the albedo as it is.
+void main() { outColour = texelFetch(albedoTexture, ivec2(gl_FragCoord.xy), 0); }
+#else
 void main() {
   ivec2 pixel = ivec2(gl_FragCoord.xy);
   PbrSurface s;
@@ -59,4 +63,5 @@ void main() {
 
   outColour = vec4(colour * sunExposure, 1.0);
 }
+#endif
 #endif

@@ -179,6 +179,14 @@ SunLightShader::SunLightShader()
   CreateConstantBuffer(sizeof(SunLightParms));
 }
 
+bool SunLightShader::Load(ShaderLoadMode mode) {
+  if (!FullScreenShader::Load(mode)) return false;
+  if (!CompilesProgram()) return true;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"SUN_ALBEDO_ONLY", "1"});
+  return CompileProgram(mode, defines, albedoProgram);
+}
+
 bool SunLightShader::IsEnabled() const {
   const RenderPass* pass = CurrentPass();
   return pass && pass->kind == kPassPerspective && Shader::IsEnabled();
@@ -196,10 +204,6 @@ void SunLightShader::Draw() {
   if (!PassHasGBuffer(pass)) return;
   const RenderTargetSet& set = *pass->targetSet;
   if (SunShadowShader* shadow = GetSunShadowShader()) shadow->DrawMask();
-  // Pixels the lighting does not touch (the sky) keep the albedo.
-  if (CopyShader* copy = GetCopyShader())
-    copy->Copy(set.sceneColour.renderTargetView, set.colour.shaderResourceView, pass->width,
-               pass->height);
 
   Begin(1);
   BindDeviceSamplers(6, 2, SamplerKind::kLinearClamp);
@@ -227,6 +231,13 @@ void SunLightShader::Draw() {
                    &set.LinearDepth().shaderResourceView, &SunShadowTarget(set).shaderResourceView,
                    DefaultTextureView(kDefaultBrdf), gi, probe, inputs.irradiance});
   DrawTriangle();
+  // Pixels the lighting does not touch (the sky) keep the albedo: written there alone, rather
+  // than a full-screen copy that the lighting then overwrites nearly everywhere.
+  if (albedoProgram) {
+    gpu::UseProgram(albedoProgram);
+    gpu::SetStencilState(StencilEqualState(), 0);
+    DrawTriangle();
+  }
   UnbindTextureUnits(0, 10);
   gpu::SetRenderTargets({}, nullptr);
 }

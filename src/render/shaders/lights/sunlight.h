@@ -126,9 +126,12 @@ class SunShadowShader : public FullScreenShader {
 class SunLightShader : public FullScreenShader {
  public:
   SunLightShader();
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   bool IsEnabled() const override;
   void Draw() override;
   SunLightParms parms{};
+  // Writes the albedo unlit into the pixels the lighting leaves (stencil 0).
+  platform::gpu::Program albedoProgram;
 };
 
 // The simple sun lighting of the top-down pass (kind 1).

@@ -7,6 +7,7 @@
 
 #include "render/device/renderpass.h"
 #include "render/lightscene.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 namespace {
@@ -187,6 +188,37 @@ TEST_F(LightSceneTest, CoveredPixelBlurLeavesTheFullScreenBlursMask) {
   int differing = 0;
   for (size_t i = 0; i < full.size(); ++i) differing += full[i] != limited[i] ? 1 : 0;
   EXPECT_EQ(differing, 0);
+}
+
+// The lighting writes the covered pixels and the albedo goes into the others: the scene colour
+// is the one a full-screen albedo copy under the lighting gave, byte for byte, in a view of the
+// box against the sky.
+TEST_F(LightSceneTest, SunLightKeepsTheAlbedoWhereItDoesNotLight) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  SetCamera({300, 80, -600}, {0, 120, 0}, test::SunOptions(9.0f));
+  RenderFrame();
+  auto* sun = static_cast<SunLightShader*>(GetShader(kShaderSunLight));
+  const float junk[4] = {0.25f, 0.5f, 0.75f, 0.125f};
+  const auto light = [&](bool copyFirst) {
+    RenderPass::Apply(&pass_);
+    platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, junk);
+    if (copyFirst)
+      GetCopyShader()->Copy(set_->sceneColour.renderTargetView, set_->colour.shaderResourceView,
+                            kSize, kSize);
+    sun->Draw();
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 8);
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->sceneColour.renderTargetView, 0, 0, kSize, kSize,
+                                          std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  };
+  const std::vector<uint8_t> written = light(false);
+  platform::gpu::Program albedo = std::move(sun->albedoProgram);
+  const std::vector<uint8_t> copied = light(true);
+  const std::vector<uint8_t> litOnly = light(false);
+  sun->albedoProgram = std::move(albedo);
+  EXPECT_NE(litOnly, copied) << "the view has pixels the lighting leaves";
+  EXPECT_EQ(written, copied);
 }
 
 // In a top-down pass only the top-down light draws; in a 3D pass only the sun light; the
