@@ -77,6 +77,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The size the frames were drawn at, beside their times.
+void ReportViewSize(benchmark::State& state, View& view) {
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+
 // The main window as the program shows it, maximized on a full-HD screen (1920 x 1080 less a
 // 48-pixel task bar): the view gets what the panels leave of it (the view_w and view_h
 // counters). A quarter of each side in the smoke run.
@@ -321,8 +327,7 @@ void BM_SwitchToPerspective(benchmark::State& state) {
     state.ResumeTiming();
     toPerspective();
   }
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_SwitchToPerspective)
     ->Unit(benchmark::kMillisecond)
@@ -370,8 +375,7 @@ void BM_ViewFrame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) program->DrawFrame();
   for (auto _ : state) program->DrawFrame();
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_ViewFrame)
     ->ArgNames({"perspective", "boxes"})
@@ -407,8 +411,7 @@ void BM_ProbeCapture(benchmark::State& state) {
   }
   if (device->probeMgr->state != ProbeMgr::kComplete)
     state.SkipWithError("the capture did not complete in the frame");
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_ProbeCapture)
     ->ArgNames({"capture"})
@@ -608,8 +611,7 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
@@ -645,8 +647,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   PlantSymbolCounts::Report(state, symbolsBefore,
                             static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_GardenPlanFrame)
     ->Unit(benchmark::kMillisecond)
@@ -695,8 +696,7 @@ void BM_GardenFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   state.counters["coarse"] =
       static_cast<double>(coarse) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["view_w"] = view.ClientRect().Width();
-  state.counters["view_h"] = view.ClientRect().Height();
+  ReportViewSize(state, view);
 }
 BENCHMARK(BM_GardenFrame)
     ->ArgNames({"moving"})
