@@ -7,6 +7,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/pivotmoves.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
@@ -57,7 +58,8 @@ void Building::Draw() {
 void Building::DrawPlanLook() {
   const float top = baseHeight + wallHeight;
   PlanMeshFill fill;
-  if (planFill && roofMaterial.GetPlanFill(fill)) DrawPlanMesh(*planFill, this, &fill, Matrix::Identity, -top);
+  if (planFill && roofMaterial.GetPlanFill(fill))
+    DrawPlanMesh(*planFill, this, &fill, Matrix::Identity, -top);
   if (planOutline) planOutline->Draw(roofMaterial.planLineStyle, -(top + 0.5f));
 }
 
@@ -96,27 +98,15 @@ void Building::Pick(PickRecord& pick) {
 
 // ---- Moves and wall clicks --------------------------------------------------------------
 
-Point3 Building::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 Building::GetPivot() { return BoxPivot(model_->GetBounds(), outline.matrix, elevation); }
 
 void Building::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                              bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap) {
-      if (std::fabs(elevation) < kElevationSnap) {
-        elevation = 0.0f;
-      } else if (std::fabs(elevation - wallHeight) < kElevationSnap) {
-        elevation = wallHeight;
-      }
-    }
-  } else {
-    m.Translate(delta);
-  }
+  // Besides the ground, a snapping drag lands on the top of the walls (a storey up).
+  const Matrix m = MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                                   {kMaxElevation, kElevationSnap}, elevation);
+  if (vertical && snap && elevation != 0.0f && std::fabs(elevation - wallHeight) < kElevationSnap)
+    elevation = wallHeight;
   SetXform(m);
 }
 
@@ -155,7 +145,8 @@ int32_t Building::NextSidingKind(float kind) const {
 
 void Building::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kListGroupText, kListHouseText, sidings[0].TextureName(),
-                           std::fabs(GetPolygonAreaXZ(outline.outline.points)), kListAreaUnit, 0.0f);
+                           std::fabs(GetPolygonAreaXZ(outline.outline.points)), kListAreaUnit,
+                           0.0f);
 }
 
 }  // namespace caldrix

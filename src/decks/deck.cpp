@@ -438,20 +438,14 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, CheckRow(73, DefaultTopRail, 8369));
   TopRailMaterial.GetProps(props);
   PutProp(props, Prop(84, "", Prop::kDivider));
-  RailProfileList& tops = RailProfileList::GetTop();
-  tops.Load();
-  PutProp(props, Prop::MakeInt(85, TopRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, RailProfileRow(85, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, FloatRow(86, TopRailHeight, 6303, 2, 8.0f, 120.0f));
   PutProp(props, GroupRow(87, 8362, false));
   PutProp(props, CheckRow(88, AddBottomRail, 10751));
   PutProp(props, CheckRow(89, DefaultBottomRail, 8371));
   BottomRailMaterial.GetProps(props);
   PutProp(props, Prop(100, "", Prop::kDivider));
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  bottoms.Load();
-  PutProp(props, Prop::MakeInt(101, BottomRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, RailProfileRow(101, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, FloatRow(103, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
   PutProp(props, CheckRow(102, AddSupportBlocks, 8374));
   PutProp(props, GroupRow(104, 8360, false));
@@ -989,22 +983,13 @@ void Deck::AddToMaterialList(MaterialList& list) {
 
 // ---- Placement ------------------------------------------------------------------------
 
-Point3 Deck::GetPivot() {
-  const Box3 box = GetBox3();
-  if (box.IsEmpty()) return {0.0f, Elevation, 0.0f};
-  return {(box.minX + box.maxX) * 0.5f, Elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+// While nothing is built the pivot stands at the design's origin.
+Point3 Deck::GetPivot() { return BoxPivot(GetBox3(), Matrix{}, Elevation); }
 
 void Deck::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                          bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(Elevation) < 6.0f) Elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, {kMaxElevation, 6.0f},
+                           Elevation));
 }
 
 void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*pivot*/,

@@ -296,19 +296,13 @@ void Railing::GetProps(std::vector<Prop>& props) {
   PutProp(props, RailingCheckRow(30, AddTopRail, 10750));
   AddMaterialProp(31, TopRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
-  RailProfileList& tops = RailProfileList::GetTop();
-  tops.Load();
-  PutProp(props, Prop::MakeInt(32, TopRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, RailProfileRow(32, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, RailingFloatRow(33, TopRailHeight, 6303, 2, 8.0f, 120.0f));
   PutProp(props, RailingGroupRow(34, 8362, false));
   PutProp(props, RailingCheckRow(35, AddBottomRail, 10751));
   AddMaterialProp(36, BottomRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  bottoms.Load();
-  PutProp(props, Prop::MakeInt(37, BottomRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, RailProfileRow(37, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, RailingFloatRow(38, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
   PutProp(props, RailingGroupRow(39, 8360, false));
   PutProp(props, RailingCheckRow(40, DefaultBalusters, 8375));

@@ -16,6 +16,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "platform/text.h"
 #include "render/textures/texture.h"
 
@@ -299,6 +300,11 @@ void RailProfileList::BuildRailMesh(MeshList& out, int index, const std::vector<
   shiny.pbr[1] = 0.925f;
   shiny.pbr[2] = 0.0f;
   builder.EmitMesh(out, std::make_shared<Material>(shiny), true);
+}
+
+Prop RailProfileRow(int32_t id, RailProfileList& list, int32_t index) {
+  list.Load();
+  return Prop::MakeInt(id, index, Prop::kListBox, GetResString(6504) + "," + list.listText());
 }
 
 }  // namespace caldrix

@@ -12,6 +12,7 @@
 namespace caldrix {
 
 class Mesh;
+struct Prop;
 
 // One rail cross-section: a closed run of points (x across the rail, y up, z along it from
 // the start face) with normals and texture coordinates, cut from a part of the library's
@@ -74,5 +75,8 @@ class RailProfileList : public RailProfiles {
   std::vector<RailProfile> entries_;
   std::string listText_;
 };
+
+// The list row (row `id`) that chooses one of `list`'s profiles, the list read first.
+Prop RailProfileRow(int32_t id, RailProfileList& list, int32_t index);
 
 }  // namespace caldrix

@@ -29,6 +29,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "outline/shapeeditsettings.h"
@@ -754,18 +755,12 @@ void PathStairs::AppendRailingRows(std::vector<Prop>& props) {
   PutProp(props, StairsGroupRow(111, 8361, false));
   PutProp(props, StairsCheckRow(112, AddTopRail, 10750));
   AddMaterialProp(113, TopRailTexture, kFolders, material, railing, props, TypeId, 1);
-  RailProfileList& tops = RailProfileList::GetTop();
-  tops.Load();
-  PutProp(props, Prop::MakeInt(114, TopRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, RailProfileRow(114, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, StairsNumberRow(115, TopRailHeight, 1, 8.0f, 120.0f, 6303, 8.0f, 120.0f));
   PutProp(props, StairsGroupRow(116, 8362, false));
   PutProp(props, StairsCheckRow(117, AddBottomRail, 10751));
   AddMaterialProp(118, BottomRailTexture, kFolders, material, railing, props, TypeId, 1);
-  RailProfileList& bottoms = RailProfileList::GetBottom();
-  bottoms.Load();
-  PutProp(props, Prop::MakeInt(119, BottomRailIndex, Prop::kListBox,
-                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, RailProfileRow(119, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, StairsNumberRow(120, BottomRailOffset, 1, 0.0f, 12.0f, 7235, 0.0f, 12.0f));
   PutProp(props, StairsGroupRow(121, 8360, false));
   PutProp(props, StairsCheckRow(kDefaultBalustersRow, DefaultBalusters, 8375));
@@ -1041,21 +1036,13 @@ void PathStairs::SetXform(const Matrix& xform) {
 }
 
 Point3 PathStairs::GetPivot() {
-  const Box3& box = stairsModel_->GetBounds();
-  if (box.IsEmpty()) return {PathShape.matrix.m[3][0], Elevation, PathShape.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, Elevation, (box.minZ + box.maxZ) * 0.5f};
+  return BoxPivot(stairsModel_->GetBounds(), PathShape.matrix, Elevation);
 }
 
 void PathStairs::TranslateFrom(const Matrix& start, const Point3& startPosition,
                                const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(Elevation) < kStairsElevationSnap) Elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                           {kMaxElevation, kStairsElevationSnap}, Elevation));
 }
 
 // ---- Drawing and picking --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -445,22 +446,12 @@ void PatioStairs::SetXform(const Matrix& xform) {
 
 Box3 PatioStairs::GetBox3() { return model_->GetBounds(); }
 
-Point3 PatioStairs::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {shape.matrix.m[3][0], elevation, shape.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 PatioStairs::GetPivot() { return BoxPivot(model_->GetBounds(), shape.matrix, elevation); }
 
 void PatioStairs::TranslateFrom(const Matrix& start, const Point3& startPosition,
                                 const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kPatioStairsElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                           {kMaxElevation, kPatioStairsElevationSnap}, elevation));
 }
 
 void PatioStairs::TransformShape(const Matrix& matrix) {

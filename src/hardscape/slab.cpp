@@ -5,6 +5,7 @@
 
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/pivotmoves.h"
 #include "panels/panelhost.h"
 #include "persist/persiststream.h"
 #include "view/outlinedrawing.h"
@@ -36,22 +37,12 @@ void Slab::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 Slab::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 Slab::GetPivot() { return BoxPivot(model_->GetBounds(), outline.matrix, elevation); }
 
 void Slab::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                          bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                           {kMaxElevation, kElevationSnap}, elevation));
 }
 
 void Slab::TakeOutline(const Shape& source, bool fromOtherKind, int edgeSlot, int cornerSlot) {

@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
@@ -210,22 +211,13 @@ void StoneObject::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 StoneObject::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 StoneObject::GetPivot() { return BoxPivot(model_->GetBounds(), outline.matrix, elevation); }
 
 void StoneObject::TranslateFrom(const Matrix& start, const Point3& startPosition,
                                 const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kStoneElevationSnap) elevation = 0.0f;
-    if (!IsAbsoluteHeight() && elevation < 0.0f) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
+  const Matrix m = MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                                   {kMaxElevation, kStoneElevationSnap}, elevation);
+  if (vertical && !IsAbsoluteHeight() && elevation < 0.0f) elevation = 0.0f;
   SetXform(m);
 }
 

@@ -1,5 +1,7 @@
 #include "objects/pivotmoves.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "foundation/math/angles.h"
@@ -50,6 +52,27 @@ void TiltOntoSurface(const Point3& normal, Point3& angles) {
   along.Normalize();
   angles.x = -GetPitch(along) / kDegToRad;
   angles.z = -GetPitch(side) / kDegToRad;
+}
+
+float DraggedElevation(float startHeight, float rise, const ElevationDrag& drag, bool snap) {
+  const float elevation = std::clamp(startHeight + rise, -drag.limit, drag.limit);
+  return snap && std::fabs(elevation) < drag.snap ? 0.0f : elevation;
+}
+
+Matrix MoveByElevation(const Matrix& start, float startHeight, const Point3& delta, bool vertical,
+                       bool snap, const ElevationDrag& drag, float& elevation) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = DraggedElevation(startHeight, delta.y, drag, snap);
+  } else {
+    m.Translate(delta);
+  }
+  return m;
+}
+
+Point3 BoxPivot(const Box3& box, const Matrix& placement, float elevation) {
+  if (box.IsEmpty()) return {placement.m[3][0], elevation, placement.m[3][2]};
+  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
 }
 
 }  // namespace caldrix

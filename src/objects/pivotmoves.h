@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 
@@ -18,5 +19,23 @@ Matrix PlacementTurnedAboutY(const Matrix& start, const Point3& center, float an
 // The pitch (x) and roll (z) in degrees that lay an object of heading `angles.y` (degrees)
 // onto a surface of normal `normal`; the heading stays.
 void TiltOntoSurface(const Point3& normal, Point3& angles);
+
+// How far a kind placed at an elevation may be dragged up or down (between -limit and limit),
+// and how near the ground a snapping drag lands on it.
+struct ElevationDrag {
+  float limit;
+  float snap;
+};
+
+// The elevation a vertical drag by `rise` from `startHeight` reaches.
+float DraggedElevation(float startHeight, float rise, const ElevationDrag& drag, bool snap);
+// The move tool's drag of a kind kept as a placement and an elevation: a vertical drag
+// changes only `elevation` (as DraggedElevation), any other moves the placement by `delta`.
+// Returns the placement to set.
+Matrix MoveByElevation(const Matrix& start, float startHeight, const Point3& delta, bool vertical,
+                       bool snap, const ElevationDrag& drag, float& elevation);
+// The pivot of a kind built as one model: the middle of its bounds at its elevation, or the
+// placement's origin while nothing is built.
+Point3 BoxPivot(const Box3& box, const Matrix& placement, float elevation);
 
 }  // namespace caldrix

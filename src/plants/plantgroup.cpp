@@ -12,6 +12,7 @@
 #include "materials/materialeditlist.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
@@ -281,14 +282,9 @@ Point3 PlantGroup::GetTransformState() {
 
 void PlantGroup::TranslateFrom(const Matrix& start, const Point3& startPosition,
                                const Point3& delta, bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    Elevation = std::clamp(startPosition.y + delta.y, -3600.0f, 3600.0f);
-    if (snap && std::fabs(Elevation) < 6.0f) Elevation = 0;
-    if (!IsAbsoluteHeight() && Elevation < 0) Elevation = 0;
-  } else {
-    m.Translate(delta);
-  }
+  const Matrix m =
+      MoveByElevation(start, startPosition.y, delta, vertical, snap, {3600.0f, 6.0f}, Elevation);
+  if (vertical && !IsAbsoluteHeight() && Elevation < 0) Elevation = 0;
   SetXform(m);
 }
 

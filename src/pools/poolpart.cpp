@@ -15,6 +15,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -353,11 +354,7 @@ void PoolPart::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 PoolPart::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], depth, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, depth, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 PoolPart::GetPivot() { return BoxPivot(model_->GetBounds(), outline.matrix, depth); }
 
 // A vertical move raises or lowers the part in its pool: an upward drag makes it shallower.
 void PoolPart::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,

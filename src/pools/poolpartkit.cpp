@@ -73,20 +73,6 @@ uint32_t SwapPoolColorBytes(uint32_t color) {
   return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
-Matrix MoveByElevation(const Matrix& start, float startElevation, const Point3& delta,
-                       bool vertical, bool snap, float& elevation) {
-  constexpr float kLimit = 3600.0f;
-  constexpr float kSnap = 6.0f;
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startElevation + delta.y, -kLimit, kLimit);
-    if (snap && std::fabs(elevation) < kSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  return m;
-}
-
 int32_t TemplatePointType(const std::vector<Prop>& props, int32_t rowId) {
   const int index = FindPropIndex(props, rowId);
   return index < 0 ? 0

@@ -6,6 +6,7 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "objects/pivotmoves.h"
 
 namespace caldrix {
 
@@ -50,11 +51,9 @@ uint32_t SwapPoolColorBytes(uint32_t color);
 // The point type a creation tool's settings give new points (row `rowId`; 0 without it).
 int32_t TemplatePointType(const std::vector<Prop>& props, int32_t rowId);
 
-// The placement after a move from `start`: a vertical move sets `elevation` to
-// `startElevation` plus the vertical offset (within -3600..3600, and 0 within 6 of it when
-// snapping) and keeps `start`; any other move translates `start` by `delta`.
-Matrix MoveByElevation(const Matrix& start, float startElevation, const Point3& delta,
-                       bool vertical, bool snap, float& elevation);
+// How far the pool kinds' elevation drags (MoveByElevation): within -3600..3600, and 0 within 6
+// of it when snapping.
+constexpr ElevationDrag kPoolElevationDrag{3600.0f, 6.0f};
 
 // The surface of a mesh's triangles; with `upFacingPlan` only of those facing up (normal y at
 // least 0.5), measured in plan.

@@ -190,15 +190,12 @@ void PoolWall::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 PoolWall::GetPivot() {
-  const Box3& box = model_->GetBounds();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 PoolWall::GetPivot() { return BoxPivot(model_->GetBounds(), outline.matrix, elevation); }
 
 void PoolWall::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                              bool vertical, bool snap) {
-  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, kPoolElevationDrag,
+                           elevation));
 }
 
 // A mirrored open wall keeps its side of the mirrored line.

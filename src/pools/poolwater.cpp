@@ -241,14 +241,12 @@ void PoolWater::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 PoolWater::GetPivot() {
-  if (bounds.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(bounds.minX + bounds.maxX) * 0.5f, elevation, (bounds.minZ + bounds.maxZ) * 0.5f};
-}
+Point3 PoolWater::GetPivot() { return BoxPivot(bounds, outline.matrix, elevation); }
 
 void PoolWater::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                               bool vertical, bool snap) {
-  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, elevation));
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap, kPoolElevationDrag,
+                           elevation));
 }
 
 ControlCreator& GetCreatorPoolWater() {

@@ -156,7 +156,8 @@ void Text::UpdateTransform() {
   Matrix m;
   m.RotateX(RadiansFromDegrees(Tilt - 90.0f));
   m.RotateY(-RadiansFromDegrees(Angle));
-  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(RadiansFromDegrees(Tilt)) * blockHeight, Pos.z);
+  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(RadiansFromDegrees(Tilt)) * blockHeight,
+                 Pos.z);
   if (!Matrix::Equals(m, root->local, 1e-5f)) root->SetLocalTransform(m);
   MarkDirty(kDirtyFull);
 }
@@ -368,8 +369,7 @@ float Text::GetAngle() { return RadiansFromDegrees(Angle); }
 void Text::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition, const Point3& delta,
                          bool vertical, bool snap) {
   if (vertical) {
-    Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(Elevation) < kGroundSnap) Elevation = 0.0f;
+    Elevation = DraggedElevation(startPosition.y, delta.y, {kMaxElevation, kGroundSnap}, snap);
   } else {
     Pos.x = startPosition.x + delta.x;
     Pos.z = startPosition.z + delta.z;

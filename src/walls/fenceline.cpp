@@ -9,6 +9,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/objecttable.h"
+#include "objects/pivotmoves.h"
 #include "objects/sceneservices.h"
 #include "render/device/renderpass.h"
 #include "scene/scene.h"
@@ -206,22 +207,13 @@ void FenceLine::SetXform(const Matrix& xform) {
   MarkDirty(kDirtyFull);
 }
 
-Point3 FenceLine::GetPivot() {
-  const Box3 box = GetBox3();
-  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
-  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
-}
+Point3 FenceLine::GetPivot() { return BoxPivot(GetBox3(), outline.matrix, elevation); }
 
 void FenceLine::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                               bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
-    if (!IsAbsoluteHeight()) elevation = std::max(elevation, 0.0f);
-  } else {
-    m.Translate(delta);
-  }
+  const Matrix m = MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                                   {kMaxElevation, kElevationSnap}, elevation);
+  if (vertical && !IsAbsoluteHeight()) elevation = std::max(elevation, 0.0f);
   SetXform(m);
 }
 

@@ -11,6 +11,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/kindcreator.h"
+#include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -312,14 +313,8 @@ void RetWall::SetXform(const Matrix& xform) {
 
 void RetWall::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                             bool vertical, bool snap) {
-  Matrix m = start;
-  if (vertical) {
-    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
-  } else {
-    m.Translate(delta);
-  }
-  SetXform(m);
+  SetXform(MoveByElevation(start, startPosition.y, delta, vertical, snap,
+                           {kMaxElevation, kElevationSnap}, elevation));
 }
 
 // A mirrored open wall keeps its side of the mirrored line.

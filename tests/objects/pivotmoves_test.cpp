@@ -44,5 +44,55 @@ TEST(PivotMovesTest, ATurnedPlacementCarriesItsOriginAsAPointIsCarried) {
   EXPECT_NEAR(turned.m[3][2], origin.z, 1e-4f);
 }
 
+TEST(PivotMovesTest, AVerticalDragStaysWithinTheLimitAndSnapsOntoTheGround) {
+  const ElevationDrag drag{3600.0f, 6.0f};
+  struct Case {
+    float start;
+    float rise;
+    bool snap;
+    float expected;
+  };
+  const Case cases[] = {
+      {10.0f, 20.0f, true, 30.0f},       // plain rise
+      {10.0f, -5.0f, true, 0.0f},        // within the snap of the ground
+      {10.0f, -5.0f, false, 5.0f},       // no snap asked
+      {10.0f, -16.0f, true, -6.0f},      // the snap is strict
+      {0.0f, 5000.0f, true, 3600.0f},    // up to the limit
+      {0.0f, -5000.0f, true, -3600.0f},  // and down to it
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(DraggedElevation(c.start, c.rise, drag, c.snap), c.expected)
+        << c.start << " + " << c.rise;
+  }
+}
+
+TEST(PivotMovesTest, AMoveChangesTheElevationOrThePlacementNeverBoth) {
+  Matrix start;
+  start.Translate({5, 0, 5});
+  float elevation = 12.0f;
+  const Matrix up = MoveByElevation(start, 12.0f, {3, 40, 3}, true, false, {3600, 6}, elevation);
+  EXPECT_FLOAT_EQ(elevation, 52.0f);
+  EXPECT_FLOAT_EQ(up.m[3][0], 5.0f);
+  EXPECT_FLOAT_EQ(up.m[3][2], 5.0f);
+  const Matrix across =
+      MoveByElevation(start, 12.0f, {3, 40, 3}, false, false, {3600, 6}, elevation);
+  EXPECT_FLOAT_EQ(elevation, 52.0f);
+  EXPECT_FLOAT_EQ(across.m[3][0], 8.0f);
+  EXPECT_FLOAT_EQ(across.m[3][2], 8.0f);
+}
+
+TEST(PivotMovesTest, ThePivotIsTheMiddleOfTheBoundsOrThePlacementWhileEmpty) {
+  Matrix placement;
+  placement.Translate({7, 2, 9});
+  const Point3 built = BoxPivot(Box3{0, 0, 0, 10, 4, 20}, placement, 3.0f);
+  EXPECT_FLOAT_EQ(built.x, 5.0f);
+  EXPECT_FLOAT_EQ(built.y, 3.0f);
+  EXPECT_FLOAT_EQ(built.z, 10.0f);
+  const Point3 empty = BoxPivot(Box3{}, placement, 3.0f);
+  EXPECT_FLOAT_EQ(empty.x, 7.0f);
+  EXPECT_FLOAT_EQ(empty.y, 3.0f);
+  EXPECT_FLOAT_EQ(empty.z, 9.0f);
+}
+
 }  // namespace
 }  // namespace caldrix::test
