@@ -294,6 +294,73 @@ bool* FlagOfRow(HDTreeStyle& style, HDTreeFoliage& slot, int32_t id) {
   return nullptr;
 }
 
+// A whole-number row kept in `Owners` (an on/off row runs from 0 to 1): its range, whether a
+// change grows the tree again, and how it is read and written.
+template <typename... Owners>
+struct SeedNumberRow {
+  int32_t id;
+  int32_t low;
+  int32_t high;
+  bool regrows;
+  int64_t (*read)(const Owners&...);
+  void (*write)(Owners&..., int32_t);
+};
+
+using EditorRow = SeedNumberRow<SeedEditor>;
+using StyleRow = SeedNumberRow<HDTreeStyle, HDTreeFoliage>;
+
+constexpr std::array kEditorRows{
+    EditorRow{SeedEditor::kPlantTypeRow, 0, 6, false,
+              [](const SeedEditor& e) -> int64_t { return e.PlantType; },
+              [](SeedEditor& e, int32_t v) { e.PlantType = v; }},
+    EditorRow{SeedEditor::kShowDimsRow, 0, 1, false,
+              [](const SeedEditor& e) -> int64_t { return e.ShowDims ? 1 : 0; },
+              [](SeedEditor& e, int32_t v) { e.ShowDims = v > 0; }},
+    EditorRow{SeedEditor::kFoliageListRow, 0, kFoliageSlotCount - 1, false,
+              [](const SeedEditor& e) -> int64_t { return e.CurFoliage; },
+              [](SeedEditor& e, int32_t v) { e.CurFoliage = v; }},
+};
+
+// Seasons and falling leaves do not change the grown tree: the designer grows its one style
+// whatever seasons that style serves.
+constexpr std::array kStyleRows{
+    StyleRow{
+        SeedEditor::kSeasonsRow, 0, static_cast<int32_t>(kAllSeasons), false,
+        [](const HDTreeStyle& s, const HDTreeFoliage&) -> int64_t { return s.seasons; },
+        [](HDTreeStyle& s, HDTreeFoliage&, int32_t v) { s.seasons = static_cast<uint32_t>(v); }},
+    StyleRow{
+        SeedEditor::kFallInWindRow, 0, 1, false,
+        [](const HDTreeStyle&, const HDTreeFoliage& f) -> int64_t { return f.fallInWind ? 1 : 0; },
+        [](HDTreeStyle&, HDTreeFoliage& f, int32_t v) { f.fallInWind = v > 0; }},
+    StyleRow{SeedEditor::kSeedRow, 0, 32767, true,
+             [](const HDTreeStyle& s, const HDTreeFoliage&) -> int64_t { return s.seed; },
+             [](HDTreeStyle& s, HDTreeFoliage&, int32_t v) { s.seed = static_cast<uint32_t>(v); }},
+    StyleRow{SeedEditor::kNumTrunksRow, 1, kMaxTrunks, true,
+             [](const HDTreeStyle& s, const HDTreeFoliage&) -> int64_t { return s.numTrunks; },
+             [](HDTreeStyle& s, HDTreeFoliage&, int32_t v) { s.numTrunks = v; }},
+    StyleRow{
+        SeedEditor::kFoliageEnabledRow, 0, 1, true,
+        [](const HDTreeStyle&, const HDTreeFoliage& f) -> int64_t { return f.enabled ? 1 : 0; },
+        [](HDTreeStyle&, HDTreeFoliage& f, int32_t v) { f.enabled = v > 0; }},
+    StyleRow{SeedEditor::kCurlRow, 0, 3, true,
+             [](const HDTreeStyle&, const HDTreeFoliage& f) -> int64_t { return f.curl; },
+             [](HDTreeStyle&, HDTreeFoliage& f, int32_t v) { f.curl = v; }},
+    StyleRow{SeedEditor::kAttachRow, 0, 4, true,
+             [](const HDTreeStyle&, const HDTreeFoliage& f) -> int64_t { return f.attach; },
+             [](HDTreeStyle&, HDTreeFoliage& f, int32_t v) {
+               f.attach = v;
+               f.placement.useEnd = v > 0;
+             }},
+};
+
+template <typename Row, size_t N>
+const Row* FindNumberRow(const std::array<Row, N>& rows, int32_t id) {
+  for (const Row& row : rows) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
 std::string SeasonNames() {
   const Settings* settings = Settings::Global();
   return Text(settings && settings->Metric ? kSeasonNamesMetricText : kSeasonNamesText);
@@ -664,46 +731,29 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
-  switch (id) {
-    case kPlantTypeRow:
-      PlantType = ClampDesignerInt(v, 0, 6);
-      return;
-    case kShowDimsRow:
-      ShowDims = flag;
-      return;
-    case kStyleListRow:
-      CurStyle = StyleCount() == 0 ? 0 : ClampDesignerInt(v, 0, StyleCount() - 1);
-      MarkDirty(kDirtyFull);
-      return;
-    case kFoliageListRow:
-      CurFoliage = ClampDesignerInt(v, 0, kFoliageSlotCount - 1);
-      return;
-    default:
-      break;
+  if (const EditorRow* row = FindNumberRow(kEditorRows, id)) {
+    row->write(*this, ClampDesignerInt(v, row->low, row->high));
+    return;
+  }
+  if (id == kStyleListRow) {
+    CurStyle = StyleCount() == 0 ? 0 : ClampDesignerInt(v, 0, StyleCount() - 1);
+    MarkDirty(kDirtyFull);
+    return;
   }
   HDTreeStyle* style = CurrentStyle();
   HDTreeFoliage* slot = CurrentSlot();
   if (!style || !slot) return;
-  // Age, seasons and falling leaves do not change the grown tree: the designer grows its one
-  // style whatever age and seasons that style serves.
+  if (const StyleRow* row = FindNumberRow(kStyleRows, id)) {
+    row->write(*style, *slot, ClampDesignerInt(v, row->low, row->high));
+    if (row->regrows) MarkDirty(kDirtyFull);
+    return;
+  }
   switch (id) {
     case kAgeRow:
+      // Like the seasons, the age does not change the grown tree.
       style->age =
           static_cast<float>(ClampDesignerInt(static_cast<int64_t>(std::lround(x)), 1, 30)) * 12;
       return;
-    case kSeasonsRow:
-      style->seasons =
-          static_cast<uint32_t>(ClampDesignerInt(v, 0, static_cast<int32_t>(kAllSeasons)));
-      return;
-    case kFallInWindRow:
-      slot->fallInWind = flag;
-      return;
-    case kSeedRow:
-      style->seed = static_cast<uint32_t>(ClampDesignerInt(v, 0, 32767));
-      break;
-    case kNumTrunksRow:
-      style->numTrunks = ClampDesignerInt(v, 1, kMaxTrunks);
-      break;
     case kBarkTextureRow: {
       if (extra && extra->GetFloat(0) && std::isfinite(*extra->GetFloat(0))) {
         style->barkSize = std::clamp(*extra->GetFloat(0), 1.0f, 360.0f);
@@ -717,22 +767,12 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       style->barkPath = value;
       break;
     }
-    case kFoliageEnabledRow:
-      slot->enabled = flag;
-      break;
     case kFoliageTextureRow:
       slot->texturePath = value;
       break;
     case kFoliageFormRow:
       slot->SetFoliageType(static_cast<int32_t>(
           std::clamp<int64_t>(v, 0, static_cast<int64_t>(LeafFormNames().size()) - 1)));
-      break;
-    case kCurlRow:
-      slot->curl = ClampDesignerInt(v, 0, 3);
-      break;
-    case kAttachRow:
-      slot->attach = ClampDesignerInt(v, 0, 4);
-      slot->placement.useEnd = slot->attach > 0;
       break;
     default:
       if (SetDesignerBarkRow(id, kBarkGroupRow, BarkOf(*style), x)) break;
@@ -750,44 +790,28 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 
 void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (GetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
-  switch (id) {
-    case kPlantTypeRow:
-      value = std::to_string(PlantType);
-      return;
-    case kShowDimsRow:
-      value = ShowDims ? "1" : "0";
-      return;
-    case kStyleListRow:
-      value = std::to_string(CurStyle);
-      return;
-    case kFoliageListRow:
-      value = std::to_string(CurFoliage);
-      return;
-    default:
-      break;
+  if (const EditorRow* row = FindNumberRow(kEditorRows, id)) {
+    value = std::to_string(row->read(*this));
+    return;
+  }
+  if (id == kStyleListRow) {
+    value = std::to_string(CurStyle);
+    return;
   }
   HDTreeStyle* style = CurrentStyle();
   HDTreeFoliage* slot = CurrentSlot();
   if (!style || !slot) return;
+  if (const StyleRow* row = FindNumberRow(kStyleRows, id)) {
+    value = std::to_string(row->read(*style, *slot));
+    return;
+  }
   switch (id) {
     case kAgeRow:
       value = std::to_string(std::lround(style->age / 12.0f));
       return;
-    case kSeedRow:
-      value = std::to_string(style->seed);
-      return;
-    case kSeasonsRow:
-      value = std::to_string(style->seasons);
-      return;
-    case kNumTrunksRow:
-      value = std::to_string(style->numTrunks);
-      return;
     case kBarkTextureRow:
       value = style->barkPath;
       if (extra) extra->SetFloat(style->barkSize, 0);
-      return;
-    case kFoliageEnabledRow:
-      value = slot->enabled ? "1" : "0";
       return;
     case kFoliageTextureRow:
       value =
@@ -795,15 +819,6 @@ void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       return;
     case kFoliageFormRow:
       value = std::to_string(slot->formIndex);
-      return;
-    case kCurlRow:
-      value = std::to_string(slot->curl);
-      return;
-    case kAttachRow:
-      value = std::to_string(slot->attach);
-      return;
-    case kFallInWindRow:
-      value = slot->fallInWind ? "1" : "0";
       return;
     default:
       break;
