@@ -110,7 +110,7 @@ std::vector<std::string> ListItems(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-PropDlg::PropDlg() : UIControl(0, nullptr, -1) { ownsChildren = true; }
+PropDlg::PropDlg() : WndControl(0, nullptr, -1) { ownsChildren = true; }
 
 PropDlg::~PropDlg() {
   // During shut-down nothing of the panel is remembered.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -27,7 +27,7 @@ class SetPropCmd;
 // control and owns them. An edit reported by a control becomes a SetPropCmd on the selected
 // objects (applied live while the value moves, one undo step when it ends), or is stored in
 // the template. Kind-specific pages derive from it. UI thread only.
-class PropDlg : public platform::Wnd, public UIControl {
+class PropDlg : public WndControl {
  public:
   // Help topic index of the base panel ("editing-objects1").
   static constexpr int32_t kDefaultHelpTopic = 162;
@@ -106,10 +106,8 @@ class PropDlg : public platform::Wnd, public UIControl {
   // ---- UIControl -------------------------------------------------------------------------
   PropDlg* GetPropDlg() override { return this; }
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  platform::Wnd* GetWnd() override { return this; }
   platform::Wnd* GetParentWnd() override { return this; }
   void Enable(bool enable) override { platform::Wnd::Enable(enable); }
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   void FocusNext(UIControl* from, bool forward) override;
   int AddTabStop(UIControl* control) override { return AddTabStopControl(control); }
   UILayout CalcSize(int width) override;

@@ -12,7 +12,7 @@
 namespace caldrix {
 
 UIColor::UIColor(UIControl* owner, int32_t propId, uint32_t colour, const std::string& caption)
-    : UIControl(propId, owner, Prop::kColor), argb_(colour) {
+    : WndControl(propId, owner, Prop::kColor), argb_(colour) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating color group window");
   caption_ = std::make_unique<Static>();

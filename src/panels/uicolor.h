@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -14,7 +14,7 @@ class Static;
 
 // A colour row (kind 15): a caption and a swatch of fixed width that opens the colour
 // dialog. The value is "%u" of an ARGB colour; a picked colour is opaque.
-class UIColor : public platform::Wnd, public UIControl {
+class UIColor : public WndControl {
  public:
   static constexpr int kSwatchId = 1;
 
@@ -31,9 +31,7 @@ class UIColor : public platform::Wnd, public UIControl {
   // text unchanged.
   void SetText(const std::string& text, bool final, bool notify) override;
   std::string GetText() override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override { return {{0, 0}, {width, UnitsY(14, 8)}}; }
 
  protected:

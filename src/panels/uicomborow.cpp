@@ -16,7 +16,7 @@ namespace caldrix {
 
 UIComboRow::UIComboRow(UIControl* owner, int32_t propId, int32_t propType,
                        const std::string& caption, int dropHeight)
-    : UIControl(propId, owner, propType), dropHeight_(dropHeight) {
+    : WndControl(propId, owner, propType), dropHeight_(dropHeight) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating listbox group window");
   caption_ = std::make_unique<Static>();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -14,7 +14,7 @@ class Static;
 
 // The layout the drop-down list rows share (lists, string lists, fonts, times): a caption
 // and a drop-down list beside it. A choice in the list comes to OnSelChange.
-class UIComboRow : public platform::Wnd, public UIControl {
+class UIComboRow : public WndControl {
  public:
   static constexpr int kComboId = 1;
   // Border, edge and scroll bar widths beside the widest text of the open list (96 dpi).
@@ -30,9 +30,7 @@ class UIComboRow : public platform::Wnd, public UIControl {
   virtual void OnSelChange() = 0;
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

@@ -28,7 +28,7 @@ UIFloat::Limits UIFloat::ParseLimits(const std::string& limits) {
 
 UIFloat::UIFloat(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits,
                  bool editShown, float sliderStep)
-    : UIControl(propId, owner, Prop::kFloat), editShown_(editShown) {
+    : WndControl(propId, owner, Prop::kFloat), editShown_(editShown) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating float group window");
   caption_ = std::make_unique<Static>();

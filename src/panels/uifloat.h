@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class UISlider;
 // travels as "%f" of a number in internal units; the box shows it in the user's units. The
 // box and the slider report to this control, which keeps the other in step and reports under
 // its own property id.
-class UIFloat : public platform::Wnd, public UIControl {
+class UIFloat : public WndControl {
  public:
   // The limits of a kind-4 property: "unit kind,decimals,min,max,slider min,slider max,
   // caption"; any other number of fields gives zeros and no caption.
@@ -46,9 +46,7 @@ class UIFloat : public platform::Wnd, public UIControl {
   void SetText(const std::string& text, bool final, bool notify) override;
   // Only the number box's reports count.
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

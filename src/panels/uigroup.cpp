@@ -15,7 +15,7 @@ namespace caldrix {
 
 UIGroup::UIGroup(UIControl* owner, int32_t propId, const std::string& caption, bool collapsible,
                  bool openByDefault, const std::string& settingsName)
-    : UIControl(propId, owner, 1), caption_(caption), collapsible_(collapsible) {
+    : WndControl(propId, owner, 1), caption_(caption), collapsible_(collapsible) {
   open_ = collapsible ? openByDefault : true;
   platform::Wnd* parent = owner ? owner->GetWnd() : nullptr;
   if (!Create(parent, {}, 0, 0)) ReportFatalError("Error creating uigroup window");

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -15,7 +15,7 @@ class Toggle;
 // frame around its open content and folds its controls away when closed; with a settings
 // name it remembers its open state in the profile ("Settings", "UIGroup_<caption>_<name>").
 // The group does not own its children (the panel does).
-class UIGroup : public platform::Wnd, public UIControl {
+class UIGroup : public WndControl {
  public:
   static constexpr const char* kSection = "Settings";
 
@@ -40,10 +40,8 @@ class UIGroup : public platform::Wnd, public UIControl {
   // ---- UIControl -------------------------------------------------------------------------
   void OnButton(int32_t id) override;
   bool IsGroup() override { return true; }
-  platform::Wnd* GetWnd() override { return this; }
   platform::Wnd* GetParentWnd() override { return this; }
   void Enable(bool enable) override { platform::Wnd::Enable(enable); }
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

@@ -41,7 +41,7 @@ LineStyle DefaultMergeLineStyle() {
 
 UILineStyle::UILineStyle(UIControl* owner, int32_t propId, bool noLine, const std::string& caption,
                          int column, int count)
-    : UIControl(propId, owner, Prop::kLineStyle), noLine_(noLine), column_(column), count_(count) {
+    : WndControl(propId, owner, Prop::kLineStyle), noLine_(noLine), column_(column), count_(count) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating line style window");
   button_ = std::make_unique<UIButton>(this, kButtonId, caption, column, count);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/polylines/linestyle.h"
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class UIButton;
 // (style, width, corner and offset -1, colour 0). The value text
 // ("style,width,corner,C<colour>,offset") lives in the group window. Without the dialog (see
 // PanelHost) the button stays disabled.
-class UILineStyle : public platform::Wnd, public UIControl {
+class UILineStyle : public WndControl {
  public:
   // The id of the inner button.
   static constexpr int32_t kButtonId = 100;
@@ -34,9 +34,7 @@ class UILineStyle : public platform::Wnd, public UIControl {
   // ---- UIControl -------------------------------------------------------------------------
   // Only the inner button counts; the click is not passed on.
   void OnButton(int32_t id) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

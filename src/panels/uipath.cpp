@@ -15,7 +15,7 @@ UIPath::UIPath(UIControl* owner, int32_t propId, const std::string& value,
 
 UIPath::UIPath(UIControl* owner, int32_t propId, const std::string& value,
                const std::string& caption, int32_t type, unsigned valueStyle, const char* failure)
-    : UIControl(propId, owner, type) {
+    : WndControl(propId, owner, type) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId)) ReportFatalError("%s", failure);
   browse_ = std::make_unique<Button>();
   browse_->Create(this, {}, kBrowseId, "...");

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class Static;
 // its middle; the value stays whole) and a "..." button. The button only tells the owner
 // (OnButton with the property id): the page opens its own chooser and sets the chosen path
 // back through SetText. The value is kept as the control window's text. UI thread only.
-class UIPath : public platform::Wnd, public UIControl {
+class UIPath : public WndControl {
  public:
   // The property kind this control serves.
   static constexpr int32_t kType = 36;
@@ -30,9 +30,7 @@ class UIPath : public platform::Wnd, public UIControl {
   // ---- UIControl -------------------------------------------------------------------------
   // The text becomes the value; with `notify`, an owner and a non-empty text it is reported.
   void SetText(const std::string& text, bool final, bool notify) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

@@ -26,7 +26,7 @@ UIRange::Limits UIRange::ParseLimits(const std::string& limits) {
 }
 
 UIRange::UIRange(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits)
-    : UIControl(propId, owner, Prop::kRange) {
+    : WndControl(propId, owner, Prop::kRange) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating uirange group window");
   caption_ = std::make_unique<Static>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -14,7 +14,7 @@ class UISlider;
 
 // A range row (kind 31): a caption, a slider that sets the range to a single number, and the
 // preview strip that opens the range dialog. The value is a Range text or a single number.
-class UIRange : public platform::Wnd, public UIControl {
+class UIRange : public WndControl {
  public:
   // The limits of a kind-31 property: "unit kind,decimals,slider min,slider max,caption";
   // any other number of fields gives zeros and no caption.
@@ -40,9 +40,7 @@ class UIRange : public platform::Wnd, public UIControl {
   void SetText(const std::string& text, bool final, bool notify) override;
   // Only the strip's reports count; they go on under this row's property id.
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

@@ -14,7 +14,7 @@ constexpr const char* kItalicCaption = "(italic)";
 
 UIStatic::UIStatic(UIControl* owner, int32_t propId, const std::string& value,
                    const std::string& caption)
-    : UIControl(propId, owner, 2) {
+    : WndControl(propId, owner, 2) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating UIStatic group window");
   if (!caption.empty() && caption != kItalicCaption) {

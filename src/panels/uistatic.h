@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -12,7 +12,7 @@ class Static;
 
 // A read-only note (kind 2): an optional caption in the label column and the text after it.
 // The caption "(italic)" shows no caption and the text in italics.
-class UIStatic : public platform::Wnd, public UIControl {
+class UIStatic : public WndControl {
  public:
   UIStatic(UIControl* owner, int32_t propId, const std::string& value, const std::string& caption);
   ~UIStatic() override;
@@ -23,9 +23,7 @@ class UIStatic : public platform::Wnd, public UIControl {
   // ---- UIControl -------------------------------------------------------------------------
   // Shows the text; never reports.
   void SetText(const std::string& text, bool final, bool notify) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

@@ -11,7 +11,7 @@ namespace caldrix {
 
 UIString::UIString(UIControl* owner, int32_t propId, const std::string& value,
                    const std::string& caption)
-    : UIControl(propId, owner, Prop::kString) {
+    : WndControl(propId, owner, Prop::kString) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating string group window");
   caption_ = std::make_unique<Static>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -13,7 +13,7 @@ class UIStringEdit;
 
 // A caption with a one-line text field (kind 3). The field's reports go on under this
 // control's property id.
-class UIString : public platform::Wnd, public UIControl {
+class UIString : public WndControl {
  public:
   UIString(UIControl* owner, int32_t propId, const std::string& value, const std::string& caption);
   ~UIString() override;
@@ -25,9 +25,7 @@ class UIString : public platform::Wnd, public UIControl {
   // reports).
   void SetText(const std::string& text, bool final, bool notify) override;
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override { return {{0, 0}, {width, UnitsY(12, 8)}}; }
 
  protected:

@@ -11,7 +11,7 @@
 namespace caldrix {
 
 UITabbar::UITabbar(UIControl* owner, int32_t propId, const std::vector<int32_t>& stringIds)
-    : UIControl(propId, owner, 20) {
+    : WndControl(propId, owner, 20) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating UITabbar window");
   std::vector<Tabbar::Tab> tabs;

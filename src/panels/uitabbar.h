@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -13,7 +13,7 @@ class Tabbar;
 // A row of tabs in the property panel (kind 20); each tab is a string-table text (up to its
 // first line break). A click on another tab tells the owner through OnButton(property id);
 // the page reads the current tab from the bar.
-class UITabbar : public platform::Wnd, public UIControl {
+class UITabbar : public WndControl {
  public:
   UITabbar(UIControl* owner, int32_t propId, const std::vector<int32_t>& stringIds);
   ~UITabbar() override;
@@ -21,9 +21,7 @@ class UITabbar : public platform::Wnd, public UIControl {
   Tabbar& tabbar() { return *tabbar_; }
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:

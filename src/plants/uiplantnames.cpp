@@ -23,7 +23,7 @@ constexpr uint32_t kEditText = 10169;
 }  // namespace
 
 UIPlantNames::UIPlantNames(UIControl* owner, int32_t propId, const std::string& value)
-    : UIControl(propId, owner, kType) {
+    : WndControl(propId, owner, kType) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating UIPlantNames group window");
   edit_ = std::make_unique<Button>();

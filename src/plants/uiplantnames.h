@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -17,7 +17,7 @@ class Static;
 // botanical names, then the plant's own two names from the library, which the dialog offers
 // to go back to. A merged selection whose names differ has fewer lines and cannot be edited.
 // UI thread only.
-class UIPlantNames : public platform::Wnd, public UIControl {
+class UIPlantNames : public WndControl {
  public:
   // The property kind this control serves.
   static constexpr int32_t kType = 18;
@@ -35,9 +35,7 @@ class UIPlantNames : public platform::Wnd, public UIControl {
   // Shows the first two lines; with `notify` a non-empty text is reported.
   void SetText(const std::string& text, bool final, bool notify) override;
   std::string GetText() override { return platform::Wnd::Text(); }
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int width) override;
 
  protected:
