@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/objecttable.h"
+#include "objects/proptemplates.h"
 #include "view/tools/addshapetool.h"
 
 namespace caldrix {
@@ -45,6 +46,21 @@ class AddExtrusionTool : public AddShapeTool {
     if (made) made->InitFromPoints(points_, pointTypes_, closed);
     return made;
   }
+};
+
+// A solid drawn as an extrusion's outline is (lathes, lofts): the tool names its kind and
+// gives its own command text and cursor entry.
+template <class Kind, class Self>
+class AddExtrusionKindTool : public AddExtrusionTool {
+ public:
+  using AddExtrusionTool::AddExtrusionTool;
+
+  int GetCommandId() override { return Self::kCommandText; }
+  int32_t GetObjectTypeId() override { return Kind::TypeId; }
+  std::vector<Prop>& GetDefaultProps() override { return GetPropTemplate(Kind::TypeId); }
+  void SetCursor() override { SetCursorEntry(Self::kCursorEntry); }
+  Object* CreateFromPoints(bool closed) override { return CreateKind<Kind>(closed); }
+  int32_t GetPointTypeRow() const override { return Kind::kPointTypeRow; }
 };
 
 }  // namespace caldrix
