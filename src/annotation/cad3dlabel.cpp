@@ -80,20 +80,6 @@ float WrapLabelDegrees(float degrees) {
   return degrees;
 }
 
-// An early file's text style: 1 italic, 2 bold, 3 both; anything else plain.
-int32_t LabelEarlyStyle(uint32_t style) {
-  switch (style) {
-    case 1:
-      return 2;
-    case 2:
-      return 1;
-    case 3:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 Cad3DLabel::Cad3DLabel(const ObjectRef& handle)
@@ -557,7 +543,7 @@ void Cad3DLabel::LoadEarlyText(PersistStream& stream, uint32_t& align) {
   const std::string plain = text.GetPlainText();
   const int32_t font = text.GetCommonFont();
   const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, LabelEarlyStyle(style), 1, colour);
+  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), 1, colour);
 }
 
 void Cad3DLabel::Load(PersistStream& stream) {
