@@ -406,13 +406,8 @@ void Accessory::TranslateFrom(const Matrix& startXform, const Point3& start, con
     if (snap) SnapToConnectors(startXform, delta);
   } else {
     elevation = start.y + delta.y;
-    if (snap && model_) {
-      const Box3 b = model_->GetBounds();
-      const float largest =
-          b.IsEmpty() ? 0.0f : std::max({b.maxX - b.minX, b.maxY - b.minY, b.maxZ - b.minZ});
-      const float reach = std::clamp(0.1f * largest, 2.0f, 6.0f);
-      if (std::fabs(elevation - restElevation) < reach) elevation = restElevation;
-    }
+    if (snap && model_ && std::fabs(elevation - restElevation) < RestSnapReach(model_->GetBounds()))
+      elevation = restElevation;
   }
   MarkDirty(kDirtyFull);
 }

@@ -58,8 +58,7 @@ void Building::Draw() {
 void Building::DrawPlanLook() {
   const float top = baseHeight + wallHeight;
   PlanMeshFill fill;
-  if (planFill && roofMaterial.GetPlanFill(fill))
-    DrawPlanMesh(*planFill, this, &fill, Matrix::Identity, -top);
+  if (planFill && roofMaterial.GetPlanFill(fill)) DrawPlanMesh(*planFill, this, &fill, Matrix::Identity, -top);
   if (planOutline) planOutline->Draw(roofMaterial.planLineStyle, -(top + 0.5f));
 }
 
@@ -145,8 +144,7 @@ int32_t Building::NextSidingKind(float kind) const {
 
 void Building::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kListGroupText, kListHouseText, sidings[0].TextureName(),
-                           std::fabs(GetPolygonAreaXZ(outline.outline.points)), kListAreaUnit,
-                           0.0f);
+                           std::fabs(GetPolygonAreaXZ(outline.outline.points)), kListAreaUnit, 0.0f);
 }
 
 }  // namespace caldrix

@@ -70,6 +70,13 @@ Matrix MoveByElevation(const Matrix& start, float startHeight, const Point3& del
   return m;
 }
 
+float RestSnapReach(const Box3& box) {
+  const float largest =
+      box.IsEmpty() ? 0.0f
+                    : std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ});
+  return std::clamp(0.1f * largest, 2.0f, 6.0f);
+}
+
 Point3 BoxPivot(const Box3& box, const Matrix& placement, float elevation) {
   if (box.IsEmpty()) return {placement.m[3][0], elevation, placement.m[3][2]};
   return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};

@@ -34,6 +34,9 @@ float DraggedElevation(float startHeight, float rise, const ElevationDrag& drag,
 // Returns the placement to set.
 Matrix MoveByElevation(const Matrix& start, float startHeight, const Point3& delta, bool vertical,
                        bool snap, const ElevationDrag& drag, float& elevation);
+// How near its rest height a vertical drag of a model of bounds `box` lands on it: a tenth of
+// the box's largest side, within 2 to 6 (2 for an empty box).
+float RestSnapReach(const Box3& box);
 // The pivot of a kind built as one model: the middle of its bounds at its elevation, or the
 // placement's origin while nothing is built.
 Point3 BoxPivot(const Box3& box, const Matrix& placement, float elevation);

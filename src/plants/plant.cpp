@@ -580,12 +580,8 @@ void Plant::TranslateFrom(const Matrix&, const Point3& start, const Point3& delt
                           bool snap) {
   if (flag) {
     Elevation = std::clamp(start.y + delta.y, -3600.0f, 3600.0f);
-    if (snap) {
-      const float largest = std::max(
-          {bounds.maxX - bounds.minX, bounds.maxY - bounds.minY, bounds.maxZ - bounds.minZ});
-      const float reach = std::clamp(0.1f * (bounds.IsEmpty() ? 0.0f : largest), 2.0f, 6.0f);
-      if (std::fabs(Elevation - baseElevation) < reach) Elevation = baseElevation;
-    }
+    if (snap && std::fabs(Elevation - baseElevation) < RestSnapReach(bounds))
+      Elevation = baseElevation;
   } else {
     Pos.x = start.x + delta.x;
     Pos.z = start.z + delta.z;

@@ -13,9 +13,9 @@
 #include "foundation/text/unitformat.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
-#include "models/modelplacement.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "models/modelplacement.h"
 #include "objects/controlcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
@@ -441,14 +441,8 @@ void CustomModel::TranslateFrom(const Matrix& /*start*/, const Point3& startPosi
                                 const Point3& delta, bool vertical, bool snap) {
   if (vertical) {
     Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
-    if (snap) {
-      const Box3 box = GetBox3();
-      const float side =
-          box.IsEmpty() ? 0.0f
-                        : std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ});
-      const float tolerance = std::clamp(0.1f * side, 2.0f, 6.0f);
-      if (std::fabs(Elevation - restElevation) < tolerance) Elevation = restElevation;
-    }
+    if (snap && std::fabs(Elevation - restElevation) < RestSnapReach(GetBox3()))
+      Elevation = restElevation;
   } else {
     Pos.x = startPosition.x + delta.x;
     Pos.z = startPosition.z + delta.z;

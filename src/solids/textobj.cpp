@@ -156,8 +156,7 @@ void Text::UpdateTransform() {
   Matrix m;
   m.RotateX(RadiansFromDegrees(Tilt - 90.0f));
   m.RotateY(-RadiansFromDegrees(Angle));
-  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(RadiansFromDegrees(Tilt)) * blockHeight,
-                 Pos.z);
+  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(RadiansFromDegrees(Tilt)) * blockHeight, Pos.z);
   if (!Matrix::Equals(m, root->local, 1e-5f)) root->SetLocalTransform(m);
   MarkDirty(kDirtyFull);
 }

@@ -81,6 +81,13 @@ TEST(PivotMovesTest, AMoveChangesTheElevationOrThePlacementNeverBoth) {
   EXPECT_FLOAT_EQ(across.m[3][2], 8.0f);
 }
 
+TEST(PivotMovesTest, TheRestSnapReachesATenthOfTheLargestSideWithinTwoAndSix) {
+  EXPECT_FLOAT_EQ(RestSnapReach(Box3{}), 2.0f);
+  EXPECT_FLOAT_EQ(RestSnapReach(Box3{0, 0, 0, 10, 5, 5}), 2.0f);
+  EXPECT_FLOAT_EQ(RestSnapReach(Box3{0, 0, 0, 10, 40, 5}), 4.0f);
+  EXPECT_FLOAT_EQ(RestSnapReach(Box3{0, 0, 0, 10, 5, 900}), 6.0f);
+}
+
 TEST(PivotMovesTest, ThePivotIsTheMiddleOfTheBoundsOrThePlacementWhileEmpty) {
   Matrix placement;
   placement.Translate({7, 2, 9});
