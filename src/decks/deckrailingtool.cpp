@@ -6,6 +6,4 @@ namespace caldrix {
 
 bool DeckRailingTool::AcceptsType(int32_t typeId) { return typeId == Deck::TypeId; }
 
-void DeckRailingTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
-
 }  // namespace caldrix

@@ -4,8 +4,9 @@
 
 namespace caldrix {
 
-bool SidewalkTool::AcceptsType(int32_t typeId) { return typeId == Road::TypeId; }
+SidewalkTool::SidewalkTool(int toolIndex)
+    : SlotToggleTool(toolIndex, kCommandId, Road::kSidewalkSlot) {}
 
-void SidewalkTool::ToggleEdge(bool ctrl) { ToggleEdgeData(Road::kSidewalkSlot, kCommandId, ctrl); }
+bool SidewalkTool::AcceptsType(int32_t typeId) { return typeId == Road::TypeId; }
 
 }  // namespace caldrix

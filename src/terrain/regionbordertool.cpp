@@ -9,6 +9,4 @@ bool RegionBorderTool::AcceptsType(int32_t typeId) {
   return typeId == Region::TypeId || typeId == kPathTypeId;
 }
 
-void RegionBorderTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
-
 }  // namespace caldrix

@@ -8,6 +8,4 @@ bool RockBorderTool::AcceptsType(int32_t typeId) {
   return typeId == kPondTypeId || typeId == kStreamTypeId;
 }
 
-void RockBorderTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
-
 }  // namespace caldrix
