@@ -136,9 +136,7 @@ void Edging::Load(PersistStream& stream) {
   stream.ReadFloat("Width", width);
   int32_t flag = 0;
   switchSides = stream.ReadInt("SwitchSides", flag) && flag > 0;
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  outline.RemoveHoles();
+  LoadLine(stream);
   ClampValues();
   MarkDirty(kDirtyFull);
 }
