@@ -17,8 +17,8 @@
 #include "terrain/terrain.h"
 #include "water/pond.h"
 #include "watersurfaces/ripplebelow.h"
-#include "watersurfaces/spasteam.h"
 #include "watersurfaces/water.h"
+#include "watersurfaces/spasteam.h"
 #include "watersurfaces/waterpool.h"
 
 namespace caldrix {

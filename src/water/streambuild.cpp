@@ -165,8 +165,7 @@ void SetFlowCoordinates(std::vector<WaterPoolVertex>& vertices, const std::vecto
       side = (next.x - p.x) * (vertex.z - p.y) - (next.y - p.y) * (vertex.x - p.x);
     } else if (i > 0) {
       const Point2& previous = flow[static_cast<size_t>(i) - 1];
-      side = (p.x - previous.x) * (vertex.z - previous.y) -
-             (p.y - previous.y) * (vertex.x - previous.x);
+      side = (p.x - previous.x) * (vertex.z - previous.y) - (p.y - previous.y) * (vertex.x - previous.x);
     }
     const float dx = vertex.x - p.x;
     const float dz = vertex.z - p.y;
