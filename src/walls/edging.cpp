@@ -204,13 +204,7 @@ void Edging::ApplyMaterial() {
 // ---- Drawing ----------------------------------------------------------------------------
 
 void Edging::Draw() {
-  const RenderPass* pass = CurrentPass();
-  if (pass && pass->kind == kPassPlan) {
-    DrawPlanView();
-  } else {
-    model_->Draw(this);
-  }
-  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+  DrawModelOrPlanLook(*this, *model_, outline, [this] { DrawPlanView(); });
 }
 
 void Edging::DrawPlanView() {
