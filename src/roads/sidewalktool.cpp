@@ -5,8 +5,6 @@
 namespace caldrix {
 
 SidewalkTool::SidewalkTool(int toolIndex)
-    : SlotToggleTool(toolIndex, kCommandId, Road::kSidewalkSlot) {}
-
-bool SidewalkTool::AcceptsType(int32_t typeId) { return typeId == Road::TypeId; }
+    : SlotToggleTool(toolIndex, kCommandId, Road::kSidewalkSlot, {Road::TypeId}) {}
 
 }  // namespace caldrix

@@ -16,8 +16,6 @@ class SidewalkTool : public SlotToggleTool {
   static constexpr int kCommandId = 1810;
 
   explicit SidewalkTool(int toolIndex = kToolIndex);
-
-  bool AcceptsType(int32_t typeId) override;
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "objects/typeids.h"
 #include "view/tools/slottoggletool.h"
 
 namespace caldrix {
@@ -16,9 +17,7 @@ class RegionBorderTool : public SlotToggleTool {
   static constexpr int32_t kDataSlot = 0;
 
   explicit RegionBorderTool(int toolIndex = kToolIndex)
-      : SlotToggleTool(toolIndex, kCommandId, kDataSlot) {}
-
-  bool AcceptsType(int32_t typeId) override;
+      : SlotToggleTool(toolIndex, kCommandId, kDataSlot, {kRegionTypeId, kPathTypeId}) {}
 };
 
 }  // namespace caldrix

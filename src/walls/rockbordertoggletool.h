@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "objects/typeids.h"
 #include "view/tools/slottoggletool.h"
 
 namespace caldrix {
@@ -17,10 +18,7 @@ class RockBorderTool : public SlotToggleTool {
   static constexpr int32_t kDataSlot = 0;
 
   explicit RockBorderTool(int toolIndex = kToolIndex)
-      : SlotToggleTool(toolIndex, kCommandId, kDataSlot) {}
-
-  // Ponds and streams, by their type ids.
-  bool AcceptsType(int32_t typeId) override;
+      : SlotToggleTool(toolIndex, kCommandId, kDataSlot, {kPondTypeId, kStreamTypeId}) {}
 };
 
 }  // namespace caldrix
