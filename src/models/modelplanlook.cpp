@@ -8,7 +8,11 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/object.h"
+#include "outline/shape.h"
+#include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -43,6 +47,17 @@ void DrawSlabPlanFill(Object& object, Model& model, const ViewMaterial& top,
     }
     DrawPlanMesh(*mesh, &object, fill, Matrix::Identity, -topHeight);
   }
+}
+
+void DrawModelOrPlanLook(Object& object, Model& model, const Shape& line,
+                         const std::function<void()>& drawPlanLook) {
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind == kPassPlan) {
+    drawPlanLook();
+  } else {
+    model.Draw(&object);
+  }
+  if (object.ShowsEditMarkers()) DrawOutline(object, line, true);
 }
 
 }  // namespace caldrix

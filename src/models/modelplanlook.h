@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 namespace caldrix {
 
 class Model;
 class Object;
+class Shape;
 class ViewMaterial;
 
 // The plan looks of kinds built as one model, drawn in the plan pass at the model's top
@@ -21,5 +23,11 @@ bool DrawModelPlanFill(Object& object, Model& model, const ViewMaterial& look, f
 void DrawSlabPlanFill(Object& object, Model& model, const ViewMaterial& top,
                       const ViewMaterial& border, bool seamlessBorder, int32_t topType,
                       std::initializer_list<int32_t> borderTypes, float topHeight);
+
+// A kind built as one model and drawn along `line` (edgings, retaining walls): the plan pass
+// draws its plan look (`drawPlanLook`), every other pass the model; the edit markers of the
+// line over either while they show.
+void DrawModelOrPlanLook(Object& object, Model& model, const Shape& line,
+                         const std::function<void()>& drawPlanLook);
 
 }  // namespace caldrix

@@ -19,7 +19,6 @@
 #include "persist/persiststream.h"
 #include "pools/poolmeasure.h"
 #include "pools/poolpartkit.h"
-#include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
@@ -44,23 +43,27 @@ Pool::Pool(const ObjectRef& handle)
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
   const std::string caption = GetResString(kMaterialCaptionText);
-  SetUpPoolView(finish, TypeId, kFinishBase,
-                "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,data\\region\\,"
-                "data\\washes\\,data\\hatch\\",
-                caption, "Pool Finishes", "data\\pool\\finish\\plaster.jpg");
-  SetUpPoolView(coping, TypeId, kCopingBase,
-                "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
-                "data\\washes\\,data\\hatch\\",
-                caption, "Pool Coping", "data\\pool\\coping\\Rust.jpg");
-  SetUpPoolSlot(wallMaterial, TypeId, kWallMaterialBase,
-                "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\",
-                caption, GetResString(kMaterialsTitleText), "data\\retwall\\stone772.jpg", 2, 0);
-  SetUpPoolSlot(negEdgeMaterial, TypeId, kNegEdgeBase,
-                "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\,"
-                "data\\pool\\coping\\,data\\washes\\,data\\hatch\\",
-                caption, GetResString(kMaterialsTitleText), "data\\pool\\tile\\Tile347.jpg", 2, 0);
-  SetUpPoolSlot(tileMaterial, TypeId, kTileBase, "#material,data\\pool\\tile\\", caption,
-                "Pool Tile", "data\\pool\\tile\\Tile208.jpg", 2, 0);
+  SetUpPoolPartView(
+      finish, TypeId, kFinishBase,
+      "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,data\\region\\,"
+      "data\\washes\\,data\\hatch\\",
+      caption, "Pool Finishes", "data\\pool\\finish\\plaster.jpg");
+  SetUpPoolPartView(
+      coping, TypeId, kCopingBase,
+      "#material,data\\pool\\tile\\,data\\pool\\coping\\,data\\retwall\\,data\\region\\,"
+      "data\\washes\\,data\\hatch\\",
+      caption, "Pool Coping", "data\\pool\\coping\\Rust.jpg");
+  SetUpPoolPartSlot(
+      wallMaterial, TypeId, kWallMaterialBase,
+      "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\", caption,
+      GetResString(kMaterialsTitleText), 2, 0, "data\\retwall\\stone772.jpg");
+  SetUpPoolPartSlot(
+      negEdgeMaterial, TypeId, kNegEdgeBase,
+      "#material,data\\pool\\tile\\,data\\pool\\finish\\,data\\retwall\\,data\\region\\,"
+      "data\\pool\\coping\\,data\\washes\\,data\\hatch\\",
+      caption, GetResString(kMaterialsTitleText), 2, 0, "data\\pool\\tile\\Tile347.jpg");
+  SetUpPoolPartSlot(tileMaterial, TypeId, kTileBase, "#material,data\\pool\\tile\\", caption,
+                    "Pool Tile", 2, 0, "data\\pool\\tile\\Tile208.jpg");
   outline.allowHoles = true;
   outline.autoOrient = true;
   outline.minPoints = 3;
@@ -158,11 +161,7 @@ void Pool::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("PFVersion", kVersion);
   finish.Save(stream);
-  coping.Save(stream);
-  tileMaterial.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteInt("AddTile", addTile ? 1 : 0);
-  stream.WriteFloat("TileSize", tileSize);
+  SaveCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   stream.WriteUInt("WaterColor", SwapPoolColorBytes(waterColor));
   depthShape.SaveCurves(stream);
   outline.SaveCurves(stream);
@@ -191,12 +190,7 @@ void Pool::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("PFVersion", version);
   finish.Load(stream);
-  coping.Load(stream);
-  tileMaterial.Load(stream);
-  uint32_t copingValue = 0;
-  copingType = stream.ReadUInt("CopingType", copingValue) ? static_cast<int32_t>(copingValue) : 0;
-  addTile = ReadPoolFlag(stream, "AddTile", addTile);
-  tileSize = ReadPoolFloat(stream, "TileSize", 0.0f);
+  LoadCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   uint32_t color = 0;
   waterColor = stream.ReadUInt("WaterColor", color) ? SwapPoolColorBytes(color) : 0u;
   depthShape.curves.Clear();

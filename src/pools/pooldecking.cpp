@@ -14,7 +14,6 @@
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "pools/poolpartkit.h"
-#include "pools/poolslots.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
@@ -39,14 +38,14 @@ PoolDecking::PoolDecking(const ObjectRef& handle) : Slab(handle, "PoolDecking") 
   copingType = 2;
   copingLength = 9.0f;
   const std::string caption = GetResString(kDeckMaterialCaptionText);
-  SetUpPoolView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption, "Pool Decking",
-                kDeckingSurfaceTexture);
-  SetUpPoolView(copingLook, TypeId, kCopingBase, kDeckingCopingFolders, caption, "Pool Coping",
-                kDeckingCopingTexture);
-  SetUpPoolSlot(baseMaterial, TypeId, kBaseMaterialRow, kDeckingSurfaceFolders, caption,
-                "Patio Materials", kDeckingSurfaceTexture, 2, 0);
-  SetUpPoolSlot(tileMaterial, TypeId, kTileBase, kDeckingTileFolders, caption, "Pool Tile",
-                kDeckingTileTexture, 2, 0);
+  SetUpPoolPartView(surfaceLook, TypeId, kSurfaceBase, kDeckingSurfaceFolders, caption,
+                    "Pool Decking", kDeckingSurfaceTexture);
+  SetUpPoolPartView(copingLook, TypeId, kCopingBase, kDeckingCopingFolders, caption, "Pool Coping",
+                    kDeckingCopingTexture);
+  SetUpPoolPartSlot(baseMaterial, TypeId, kBaseMaterialRow, kDeckingSurfaceFolders, caption,
+                    "Patio Materials", 2, 0, kDeckingSurfaceTexture);
+  SetUpPoolPartSlot(tileMaterial, TypeId, kTileBase, kDeckingTileFolders, caption, "Pool Tile", 2,
+                    0, kDeckingTileTexture);
 }
 
 PoolDecking::~PoolDecking() = default;

@@ -73,6 +73,24 @@ uint32_t SwapPoolColorBytes(uint32_t color) {
   return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
+void SaveCopingTile(PersistStream& stream, const PoolCopingTile& fields) {
+  fields.coping.Save(stream);
+  fields.tile.Save(stream);
+  stream.WriteUInt("CopingType", static_cast<uint32_t>(fields.copingType));
+  stream.WriteInt("AddTile", fields.addTile ? 1 : 0);
+  stream.WriteFloat("TileSize", fields.tileSize);
+}
+
+void LoadCopingTile(PersistStream& stream, const PoolCopingTile& fields) {
+  fields.coping.Load(stream);
+  fields.tile.Load(stream);
+  uint32_t copingType = 0;
+  fields.copingType =
+      stream.ReadUInt("CopingType", copingType) ? static_cast<int32_t>(copingType) : 0;
+  fields.addTile = ReadPoolFlag(stream, "AddTile", fields.addTile);
+  fields.tileSize = ReadPoolFloat(stream, "TileSize", 0.0f);
+}
+
 int32_t TemplatePointType(const std::vector<Prop>& props, int32_t rowId) {
   const int index = FindPropIndex(props, rowId);
   return index < 0 ? 0

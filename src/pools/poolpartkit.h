@@ -16,8 +16,8 @@ class PersistStream;
 class ViewMaterial;
 struct Prop;
 
-// Small pieces the pool parts (walls, water areas, seats, stairs) share: setting up their
-// material slots and reading keys with the defaults older files need. UI thread (textures).
+// Small pieces the pool kinds (pools, decking, walls, water areas, seats, stairs) share: setting up
+// their material slots and reading keys with the defaults older files need. UI thread (textures).
 
 // Binds `slot` to the owner kind and its rows from `baseId`, with the library folders, the
 // row caption, the chooser's title, the chooser kind, the row flags and the default texture
@@ -47,6 +47,20 @@ float FinitePoolValue(float value, float fallback);
 
 // The design files keep colours as 0x00RRGGBB (red in the third byte); memory has red lowest.
 uint32_t SwapPoolColorBytes(uint32_t color);
+
+// The coping and tile group pools and pool walls keep after their first material, in the
+// files' order: the coping look, the tile material, "CopingType", "AddTile" and "TileSize".
+struct PoolCopingTile {
+  ViewMaterial& coping;
+  ObjectMaterial& tile;
+  int32_t& copingType;
+  bool& addTile;
+  float& tileSize;
+};
+void SaveCopingTile(PersistStream& stream, const PoolCopingTile& fields);
+// A missing coping type or tile size reads as 0, as older files were written; a missing
+// "AddTile" keeps the value.
+void LoadCopingTile(PersistStream& stream, const PoolCopingTile& fields);
 
 // The point type a creation tool's settings give new points (row `rowId`; 0 without it).
 int32_t TemplatePointType(const std::vector<Prop>& props, int32_t rowId);

@@ -120,11 +120,7 @@ void PoolWall::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("PoolWallVersion", kVersion);
   wallMaterial.Save(stream);
-  coping.Save(stream);
-  tileMaterial.Save(stream);
-  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
-  stream.WriteInt("AddTile", addTile ? 1 : 0);
-  stream.WriteFloat("TileSize", tileSize);
+  SaveCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   stream.WriteFloat("Elevation", elevation);
   stream.WriteFloat("Width", width);
   outline.SaveCurves(stream);
@@ -139,12 +135,7 @@ void PoolWall::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("PoolWallVersion", version);
   wallMaterial.Load(stream);
-  coping.Load(stream);
-  tileMaterial.Load(stream);
-  uint32_t kind = 0;
-  copingType = stream.ReadUInt("CopingType", kind) ? static_cast<int32_t>(kind) : 0;
-  addTile = ReadPoolFlag(stream, "AddTile", addTile);
-  tileSize = ReadPoolFloat(stream, "TileSize", 0.0f);
+  LoadCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   elevation = ReadPoolFloat(stream, "Elevation", 0.0f);
   width = ReadPoolFloat(stream, "Width", width);
   outline.curves.Clear();

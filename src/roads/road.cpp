@@ -15,6 +15,7 @@
 #include "render/textures/texture.h"
 #include "roads/curbramp.h"
 #include "roads/sidewalk.h"
+#include "roads/sidewalkpieces.h"
 #include "scene/materialslist.h"
 
 namespace caldrix {
@@ -221,10 +222,7 @@ void Road::Save(PersistStream& stream) {
   stream.WriteText("JointLineStyle", LineStyleToText(jointLineStyle));
   stream.WriteFloat("SidewalkWidth", sidewalkWidth);
   stream.WriteFloat("SidewalkHeight", sidewalkHeight);
-  stream.WriteFloat("SlabLength", slabLength);
-  stream.WriteInt("JointType", jointType);
-  stream.WriteInt("CurbType", curbType);
-  stream.WriteFloat("CurbWidth", curbWidth);
+  SaveSlabCurbKeys(stream, {slabLength, jointType, curbType, curbWidth});
   Region::Save(stream);
 }
 
@@ -233,22 +231,14 @@ void Road::Load(PersistStream& stream) {
   curbMaterial.Load(stream);
   int32_t flag = 0;
   addSidewalk = stream.ReadInt("AddSidewalk", flag) && flag > 0;
-  std::string style;
-  stream.ReadText("JointLineStyle", style);
-  if (const size_t end = style.find_first_of("\r\n"); end != std::string::npos) style.resize(end);
+  LoadJointLineStyle(stream, jointLineStyle);
   const auto number = [&stream](const char* key) {
     float value = 0.0f;
     return stream.ReadFloat(key, value) && std::isfinite(value) ? value : 0.0f;
   };
   sidewalkWidth = number("SidewalkWidth");
   sidewalkHeight = number("SidewalkHeight");
-  slabLength = number("SlabLength");
-  jointType = 0;
-  stream.ReadInt("JointType", jointType);
-  curbType = 0;
-  stream.ReadInt("CurbType", curbType);
-  curbWidth = number("CurbWidth");
-  LineStyleFromText(jointLineStyle, style);
+  LoadSlabCurbKeys(stream, {slabLength, jointType, curbType, curbWidth}, true);
   Region::Load(stream);
   topologyHeight = 0.0f;
   MarkDirty(kDirtyFull);

@@ -238,10 +238,7 @@ void Sidewalk::Save(PersistStream& stream) {
   stream.WriteText("JointLineStyle", LineStyleToText(jointLineStyle));
   stream.WriteFloat("Width", width);
   stream.WriteFloat("Height", height);
-  stream.WriteFloat("SlabLength", slabLength);
-  stream.WriteInt("JointType", jointType);
-  stream.WriteInt("CurbType", curbType);
-  stream.WriteFloat("CurbWidth", curbWidth);
+  SaveSlabCurbKeys(stream, {slabLength, jointType, curbType, curbWidth});
   stream.WriteInt("SwitchSides", switchSides ? 1 : 0);
   shape.SaveCurves(stream);
 }
@@ -250,22 +247,14 @@ void Sidewalk::Load(PersistStream& stream) {
   Object::Load(stream);
   slabMaterial.Load(stream);
   curbMaterial.Load(stream);
-  std::string style;
-  stream.ReadText("JointLineStyle", style);
-  if (const size_t end = style.find_first_of("\r\n"); end != std::string::npos) style.resize(end);
-  LineStyleFromText(jointLineStyle, style);
+  LoadJointLineStyle(stream, jointLineStyle);
   const auto number = [&stream](const char* key) {
     float value = 0.0f;
     return stream.ReadFloat(key, value) ? value : 0.0f;
   };
   width = number("Width");
   height = number("Height");
-  slabLength = number("SlabLength");
-  jointType = 0;
-  stream.ReadInt("JointType", jointType);
-  curbType = 0;
-  stream.ReadInt("CurbType", curbType);
-  curbWidth = number("CurbWidth");
+  LoadSlabCurbKeys(stream, {slabLength, jointType, curbType, curbWidth}, false);
   int32_t flag = 0;
   switchSides = stream.ReadInt("SwitchSides", flag) && flag > 0;
   // A curb saved without its width takes the narrowest one.

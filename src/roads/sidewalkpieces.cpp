@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
+#include "foundation/polylines/linestyle.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "persist/appservices.h"
+#include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "render/textures/texturespec.h"
 
@@ -169,6 +172,34 @@ float CurbWidthForTypeRow(int32_t curbType, const PropExtra* extra) {
   if (kept && std::isfinite(*kept)) return *kept;
   LoadSidewalkPieces();
   return GetSidewalkPieceTable().DefaultCurbWidth(curbType);
+}
+
+void SaveSlabCurbKeys(PersistStream& stream, const SlabCurbKeys& keys) {
+  stream.WriteFloat("SlabLength", keys.slabLength);
+  stream.WriteInt("JointType", keys.jointType);
+  stream.WriteInt("CurbType", keys.curbType);
+  stream.WriteFloat("CurbWidth", keys.curbWidth);
+}
+
+void LoadSlabCurbKeys(PersistStream& stream, const SlabCurbKeys& keys, bool finiteOnly) {
+  const auto number = [&stream, finiteOnly](const char* key) {
+    float value = 0.0f;
+    if (!stream.ReadFloat(key, value)) return 0.0f;
+    return finiteOnly && !std::isfinite(value) ? 0.0f : value;
+  };
+  keys.slabLength = number("SlabLength");
+  keys.jointType = 0;
+  stream.ReadInt("JointType", keys.jointType);
+  keys.curbType = 0;
+  stream.ReadInt("CurbType", keys.curbType);
+  keys.curbWidth = number("CurbWidth");
+}
+
+void LoadJointLineStyle(PersistStream& stream, LineStyle& style) {
+  std::string text;
+  stream.ReadText("JointLineStyle", text);
+  if (const size_t end = text.find_first_of("\r\n"); end != std::string::npos) text.resize(end);
+  LineStyleFromText(style, text);
 }
 
 }  // namespace caldrix

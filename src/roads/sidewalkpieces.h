@@ -11,6 +11,8 @@
 namespace caldrix {
 
 class Model;
+class PersistStream;
+struct LineStyle;
 
 // The pieces of the sidewalk library model: the run kinds a sidewalk or curb is made of.
 enum SidewalkPiece : int32_t {
@@ -68,6 +70,21 @@ void LoadSidewalkPieces();
 // The curb width after the curb-type row of a road or sidewalk is set to `curbType`: the width
 // the undo data in `extra` keeps (the row's Get puts it there), else the new type's own width.
 float CurbWidthForTypeRow(int32_t curbType, const PropExtra* extra);
+
+// The slab and curb keys roads and sidewalks keep after the band's size, in the files' order:
+// "SlabLength", "JointType", "CurbType" and "CurbWidth".
+struct SlabCurbKeys {
+  float& slabLength;
+  int32_t& jointType;
+  int32_t& curbType;
+  float& curbWidth;
+};
+void SaveSlabCurbKeys(PersistStream& stream, const SlabCurbKeys& keys);
+// A missing key reads as 0; with `finiteOnly` a number that is not finite does too (a road;
+// a sidewalk's own limits mend it).
+void LoadSlabCurbKeys(PersistStream& stream, const SlabCurbKeys& keys, bool finiteOnly);
+// "JointLineStyle": its first line only.
+void LoadJointLineStyle(PersistStream& stream, LineStyle& style);
 
 // The joint texture beside a surface texture. `surface` is the surface's texture name (its
 // colour adjustments included); the joint file is looked for in the "joint\" folder beside the

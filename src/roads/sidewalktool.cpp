@@ -4,8 +4,7 @@
 
 namespace caldrix {
 
-bool SidewalkTool::AcceptsType(int32_t typeId) { return typeId == Road::TypeId; }
-
-void SidewalkTool::ToggleEdge(bool ctrl) { ToggleEdgeData(Road::kSidewalkSlot, kCommandId, ctrl); }
+SidewalkTool::SidewalkTool(int toolIndex)
+    : SlotToggleTool(toolIndex, kCommandId, Road::kSidewalkSlot, {Road::TypeId}) {}
 
 }  // namespace caldrix

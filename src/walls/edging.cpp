@@ -136,9 +136,7 @@ void Edging::Load(PersistStream& stream) {
   stream.ReadFloat("Width", width);
   int32_t flag = 0;
   switchSides = stream.ReadInt("SwitchSides", flag) && flag > 0;
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  outline.RemoveHoles();
+  LoadLine(stream);
   ClampValues();
   MarkDirty(kDirtyFull);
 }
@@ -206,13 +204,7 @@ void Edging::ApplyMaterial() {
 // ---- Drawing ----------------------------------------------------------------------------
 
 void Edging::Draw() {
-  const RenderPass* pass = CurrentPass();
-  if (pass && pass->kind == kPassPlan) {
-    DrawPlanView();
-  } else {
-    model_->Draw(this);
-  }
-  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+  DrawModelOrPlanLook(*this, *model_, outline, [this] { DrawPlanView(); });
 }
 
 void Edging::DrawPlanView() {

@@ -177,9 +177,7 @@ void Guardrail::Load(PersistStream& stream) {
   stream.ReadFloat("PostSpacing", postSpacing);
   int32_t flag = 0;
   switchSides = stream.ReadInt("SwitchSides", flag) && flag > 0;
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  outline.RemoveHoles();
+  LoadLine(stream);
   ClampValues();
   MarkDirty(kDirtyFull);
 }

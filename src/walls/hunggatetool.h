@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "decks/hostedpreviewtool.h"
 #include "foundation/math/point3.h"
+#include "objects/object.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "walls/gatehosting.h"
 
 namespace caldrix {
 
@@ -40,6 +45,37 @@ class AddHungGateTool : public AddHostedPreviewTool {
 
   // Only a gate hung on a fence is added.
   bool ReadyToPlace() override { return preview_ && IsHung(*preview_); }
+};
+
+// The gate tool of one gate kind and the fence kind it hangs in: the gate's template and type,
+// the fence's type, the opening under the cursor (`FindGateAttachment`), the nearest fence
+// (`AttachToNearestFence`) and the host the gate names. The kind gives its command, the
+// fence's name and how the preview takes the tool's settings.
+template <typename Gate, typename Host>
+class HungGateToolOf : public AddHungGateTool {
+ public:
+  using AddHungGateTool::AddHungGateTool;
+
+  Gate* preview() const { return static_cast<Gate*>(preview_); }
+
+  // ---- CreateTool -------------------------------------------------------------------------
+  int32_t GetObjectTypeId() override { return Gate::TypeId; }
+  std::vector<Prop>& GetDefaultProps() override {
+    Gate::BuildPropTemplate();
+    return GetPropTemplate(Gate::TypeId);
+  }
+
+ protected:
+  int32_t HostTypeId() override { return Host::TypeId; }
+  void HangOn(Object& gate, Object& fence, const Point3& point) override {
+    GateAttachment where;
+    static_cast<Host&>(fence).FindGateAttachment(point, &snap_, &where, nullptr);
+    static_cast<Gate&>(gate).Attach(where);
+  }
+  void HangNearest(Object& gate, const Point3& point) override {
+    static_cast<Gate&>(gate).AttachToNearestFence(point, &snap_, 9999999.0f, nullptr);
+  }
+  bool IsHung(Object& gate) override { return gate.GetHost() != nullptr; }
 };
 
 }  // namespace caldrix

@@ -39,6 +39,12 @@ Box3 ModelLine::GetBox3() {
   return box;
 }
 
+void ModelLine::LoadLine(PersistStream& stream) {
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  outline.RemoveHoles();
+}
+
 void ModelLine::SetXform(const Matrix& xform) {
   outline.matrix = xform;
   MarkDirty(kDirtyFull);

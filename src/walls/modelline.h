@@ -12,6 +12,7 @@
 namespace caldrix {
 
 class Model;
+class PersistStream;
 
 // A kind drawn as a line whose look is one model it builds (edgings, rock borders,
 // guardrails): the drawn line, placed by its matrix, and the model with its drawing passes,
@@ -36,6 +37,10 @@ class ModelLine : public Object {
   Box3 GetBox3() override;
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;
+
+  // The line where a file keeps it, after the kind's own keys: its curves read anew, holes
+  // dropped.
+  void LoadLine(PersistStream& stream);
 
   Model& model() { return *model_; }
 

@@ -24,31 +24,8 @@ void AddPanelFenceTool::Finish(bool closed) {
   Commit(fence, kCommandText);
 }
 
-int32_t AddPanelFenceGateTool::GetObjectTypeId() { return PanelFenceGate::TypeId; }
-
-std::vector<Prop>& AddPanelFenceGateTool::GetDefaultProps() {
-  PanelFenceGate::BuildPropTemplate();
-  return GetPropTemplate(PanelFenceGate::TypeId);
-}
-
-int32_t AddPanelFenceGateTool::HostTypeId() { return PanelFence::TypeId; }
-
 void AddPanelFenceGateTool::ApplySettings(Object& gate) {
   static_cast<PanelFenceGate&>(gate).ApplyCreationDefaults();
-}
-
-void AddPanelFenceGateTool::HangOn(Object& gate, Object& fence, const Point3& point) {
-  GateAttachment where;
-  static_cast<PanelFence&>(fence).FindGateAttachment(point, &snap_, &where, nullptr);
-  static_cast<PanelFenceGate&>(gate).Attach(where);
-}
-
-void AddPanelFenceGateTool::HangNearest(Object& gate, const Point3& point) {
-  static_cast<PanelFenceGate&>(gate).AttachToNearestFence(point, &snap_, 9999999.0f, nullptr);
-}
-
-bool AddPanelFenceGateTool::IsHung(Object& gate) {
-  return static_cast<PanelFenceGate&>(gate).GetHostFence() != nullptr;
 }
 
 }  // namespace caldrix

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "objects/prop.h"
-#include "walls/fencegatetool.h"
 #include "walls/fencetool.h"
+#include "walls/hunggatetool.h"
+#include "walls/panelfence.h"
+#include "walls/panelfencegate.h"
 
 namespace caldrix {
 
@@ -28,25 +30,19 @@ class AddPanelFenceTool : public AddFenceTool {
 };
 
 // Hangs a panel gate in an existing panel fence. UI thread only.
-class AddPanelFenceGateTool : public AddHungGateTool {
+class AddPanelFenceGateTool : public HungGateToolOf<PanelFenceGate, PanelFence> {
  public:
   static constexpr int kToolIndex = 28;
   static constexpr int32_t kCommandText = 1599;
   static constexpr uint32_t kFenceNameText = 8339;
 
-  explicit AddPanelFenceGateTool(int toolIndex = kToolIndex) : AddHungGateTool(toolIndex) {}
+  explicit AddPanelFenceGateTool(int toolIndex = kToolIndex) : HungGateToolOf(toolIndex) {}
 
-  int32_t GetObjectTypeId() override;
-  std::vector<Prop>& GetDefaultProps() override;
   int GetCommandId() override { return kCommandText; }
 
  protected:
-  int32_t HostTypeId() override;
   uint32_t HostNameText() override { return kFenceNameText; }
   void ApplySettings(Object& gate) override;
-  void HangOn(Object& gate, Object& fence, const Point3& point) override;
-  void HangNearest(Object& gate, const Point3& point) override;
-  bool IsHung(Object& gate) override;
 };
 
 }  // namespace caldrix

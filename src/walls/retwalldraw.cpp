@@ -41,13 +41,7 @@ constexpr float kGrassElevation = 1.0f;
 // ---- Drawing ----------------------------------------------------------------------------
 
 void RetWall::Draw() {
-  const RenderPass* pass = CurrentPass();
-  if (pass && pass->kind == kPassPlan) {
-    DrawPlanView();
-  } else {
-    model_->Draw(this);
-  }
-  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+  DrawModelOrPlanLook(*this, *model_, outline, [this] { DrawPlanView(); });
 }
 
 // In plan the wall wears its plan look (or its 3D materials while that is off), with the

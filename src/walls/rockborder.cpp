@@ -116,9 +116,7 @@ void RockBorder::Load(PersistStream& stream) {
   elevation = 0.0f;
   stream.ReadFloat("Elevation", elevation);
   elevation = std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0;
-  outline.curves.Clear();
-  outline.LoadCurves(stream);
-  outline.RemoveHoles();
+  LoadLine(stream);
   MarkDirty(kDirtyFull);
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "view/tools/toggletool.h"
+#include "objects/typeids.h"
+#include "view/tools/slottoggletool.h"
 
 namespace caldrix {
 
@@ -10,22 +11,14 @@ namespace caldrix {
 // streams (data slot 0 of the point that starts the edge); Ctrl+click gives every edge of the
 // outline the opposite of the clicked edge's state. Each click is one undo step. The pond's and
 // stream's pages select it; it has no menu command.
-class RockBorderTool : public ToggleTool {
+class RockBorderTool : public SlotToggleTool {
  public:
   static constexpr int kToolIndex = 78;
   static constexpr int kCommandId = 1803;
   static constexpr int32_t kDataSlot = 0;
-  static constexpr int kCursorHover = 70;
-  static constexpr int kCursorIdle = 13;
 
-  explicit RockBorderTool(int toolIndex = kToolIndex) : ToggleTool(toolIndex) {}
-
-  int GetCommandId() override { return kCommandId; }
-  // Ponds and streams, by their type ids.
-  bool AcceptsType(int32_t typeId) override;
-  void SetHoverCursor() override { SetCursorEntry(kCursorHover); }
-  void SetIdleCursor() override { SetCursorEntry(kCursorIdle); }
-  void ToggleEdge(bool ctrl) override;
+  explicit RockBorderTool(int toolIndex = kToolIndex)
+      : SlotToggleTool(toolIndex, kCommandId, kDataSlot, {kPondTypeId, kStreamTypeId}) {}
 };
 
 }  // namespace caldrix

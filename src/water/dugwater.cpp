@@ -8,6 +8,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "persist/persiststream.h"
+#include "terrain/terrain.h"
 #include "water/waterfill.h"
 
 namespace caldrix {
@@ -131,6 +132,29 @@ void DugWater::LoadRocksAndLevel(PersistStream& stream, bool borderDefault) {
   rocks.smooth = ReadWaterFlag(stream, "RockSmooth", rocks.smooth);
   waterLevel = ReadWaterFinite(stream, "WaterLevel", waterLevel);
   rocks.enabled = ReadWaterFlag(stream, "RockBorder", borderDefault);
+}
+
+void DugWater::BuildRocksAndWater() {
+  rocks.Build(shape);
+  GrowDugWaterBox(bounds, rocks.Bounds());
+  waters.AddBounds(bounds);
+  splashesPending = true;
+  if (!(waterLevel > 0.0f) || !Terrain::Current() || DugWaterOnFlatGround()) BuildWaterSurface();
+}
+
+bool DugWaterOnFlatGround() {
+  const Terrain* terrain = Terrain::Current();
+  return terrain && terrain->IsFlatGround();
+}
+
+void GrowDugWaterBox(Box3& box, const Box3& by) {
+  if (by.IsEmpty()) return;
+  if (box.IsEmpty()) {
+    box = by;
+    return;
+  }
+  box.AddPoint({by.minX, by.minY, by.minZ});
+  box.AddPoint({by.maxX, by.maxY, by.maxZ});
 }
 
 bool ReadWaterFlag(PersistStream& stream, const char* key, bool current, uint32_t level) {

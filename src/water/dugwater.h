@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/math/box3.h"
 #include "terrain/region.h"
 #include "water/rockedging.h"
 #include "watersurfaces/waterlist.h"
@@ -60,6 +61,8 @@ class DugWater : public Region {
   WaterList* GetWaterList() override { return &waters; }
   // A library texture changed on disk.
   bool RefreshTexture(std::string_view textureName);
+  // The kind's water at its fill level, with its height.
+  virtual void BuildWaterSurface() = 0;
 
   // Another outline taken as this area's: closed, holes allowed, and every edge flagged for
   // rocks when it comes from another kind.
@@ -76,6 +79,7 @@ class DugWater : public Region {
   // --- Derived by the last build ---
   WaterList waters;
   WaterSplashList splashes;
+  bool splashesPending = false;
 
  protected:
   const int32_t depthRow_;
@@ -83,7 +87,17 @@ class DugWater : public Region {
 
   // The water under the ray of a pick that is no ground pick.
   virtual void PickWater(PickRecord& pick) = 0;
+  // The update's end once the area is built: the rocks along their edges, in the bounds with
+  // the water, and the splashes asked for again. The water is laid here at level 0, on flat
+  // ground or without a terrain; otherwise the terrain pass lays it (PrepareGradingRun), on
+  // the ground as it stands before the areas dig it.
+  void BuildRocksAndWater();
 };
+
+// Whether the design's terrain is flat ground (no terrain is not).
+bool DugWaterOnFlatGround();
+// `box` grown by `by`; an empty `by` changes nothing.
+void GrowDugWaterBox(Box3& box, const Box3& by);
 
 // A stored flag (a number above 0), or `current` when the key is missing.
 bool ReadWaterFlag(PersistStream& stream, const char* key, bool current, uint32_t level = 0);

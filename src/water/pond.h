@@ -70,7 +70,7 @@ class Pond : public DugWater, public FishPond {
   void PrepareGradingRun() override;
   bool UsesFrameHooks() override { return true; }
   // The flat water at the fill level (none at level 0 or on flat ground), with its height.
-  void BuildWaterSurface();
+  void BuildWaterSurface() override;
   void Draw() override;
 
   // ---- Object -----------------------------------------------------------------------------
@@ -108,7 +108,6 @@ class Pond : public DugWater, public FishPond {
 
   // --- Derived by the last build ---
   float waterHeight = 0.0f;
-  bool splashesPending = false;
   std::unique_ptr<PondFishSchool> fish;
 
  protected:

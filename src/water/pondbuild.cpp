@@ -29,33 +29,11 @@ namespace {
 constexpr float kPondBuildFullRise = 2.0f;
 constexpr float kPondBuildTextureTile = 36.0f;
 
-bool PondBuildFlatGround() {
-  const Terrain* terrain = Terrain::Current();
-  return terrain && terrain->IsFlatGround();
-}
-
-void PondBuildGrowBox(Box3& box, const Box3& by) {
-  if (by.IsEmpty()) return;
-  if (box.IsEmpty()) {
-    box = by;
-    return;
-  }
-  box.AddPoint({by.minX, by.minY, by.minZ});
-  box.AddPoint({by.maxX, by.maxY, by.maxZ});
-}
-
 }  // namespace
 
 void Pond::Update() {
   Region::Update();
-  if (IsInChange()) return;
-  rocks.Build(shape);
-  PondBuildGrowBox(bounds, rocks.Bounds());
-  waters.AddBounds(bounds);
-  splashesPending = true;
-  // Otherwise the terrain pass lays the water (PrepareGradingRun), on the rim as the ground
-  // stands before the ponds dig it.
-  if (!(waterLevel > 0.0f) || !Terrain::Current() || PondBuildFlatGround()) BuildWaterSurface();
+  if (!IsInChange()) BuildRocksAndWater();
 }
 
 void Pond::PrepareGradingRun() {
@@ -72,7 +50,7 @@ void Pond::BuildWaterSurface() {
   if (points.size() < 3) return;
   const Box3 rim = shape.outline.GetBounds();
   waterHeight = rim.minY + kPondBuildFullRise - Depth() * (1.0f - waterLevel / 100.0f);
-  if (!(waterLevel > 0.0f) || PondBuildFlatGround()) return;
+  if (!(waterLevel > 0.0f) || DugWaterOnFlatGround()) return;
   // The tessellation wants the polygon facing up.
   Plane plane;
   ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
@@ -97,7 +75,7 @@ void Pond::BuildWaterSurface() {
       surface.data(), static_cast<int32_t>(surface.size()), indices.data(),
       static_cast<int32_t>(indices.size()), box, waterEffect, 0xFFFFFFFFu, true));
   if (addSteam && added) AddSpaSteam(static_cast<WaterPool&>(*added), this);
-  PondBuildGrowBox(bounds, box);
+  GrowDugWaterBox(bounds, box);
 }
 
 void Pond::PostUpdate() {

@@ -17,16 +17,7 @@ int32_t WaterToolPointType(const std::vector<Prop>& settings) {
   return type > 1 ? type - 1 : 0;
 }
 
-AddPondTool::AddPondTool(int toolIndex) : AddShapeTool(toolIndex) {}
-
-int32_t AddPondTool::GetObjectTypeId() { return Pond::TypeId; }
-
-std::vector<Prop>& AddPondTool::GetDefaultProps() {
-  Pond::BuildPropTemplate();
-  return GetPropTemplate(Pond::TypeId);
-}
-
-int32_t AddPondTool::GetPointType() { return WaterToolPointType(GetDefaultProps()); }
+AddPondTool::AddPondTool(int toolIndex) : WaterAreaTool(toolIndex) {}
 
 void AddPondTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                     const std::vector<int32_t>& types) {

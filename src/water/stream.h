@@ -77,7 +77,7 @@ class Stream : public DugWater {
   void MakeDefaultFlowPath();
   // The water over the outline (clipped to the lot), following the ground, with flow
   // coordinates along the flow path; none at level 0, on flat ground or off the lot.
-  void BuildWaterSurface();
+  void BuildWaterSurface() override;
   void Draw() override;
   // The arrows along the flow path, one a segment, pointing the way the water runs.
   void DrawFlowArrows();
@@ -113,7 +113,6 @@ class Stream : public DugWater {
 
   // --- Derived by the last build ---
   bool flowPathPending = false;
-  bool splashesPending = false;
   // The water's vertices as last built (x, y, z, u across, v along the flow).
   std::vector<WaterPoolVertex> waterVertices;
   std::vector<uint32_t> waterIndices;

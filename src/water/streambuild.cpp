@@ -33,27 +33,12 @@ constexpr float kStreamRimStep = 12.0f;
 constexpr int kStreamMaxPoints = 10000;
 constexpr uint32_t kStreamArrowColour = 0xFFFFFF5Au;
 
-bool StreamFlatGround() {
-  const Terrain* terrain = Terrain::Current();
-  return terrain && terrain->IsFlatGround();
-}
-
 float StreamGroundAt(float x, float z) {
   const Terrain* terrain = Terrain::Current();
   if (!terrain) return 0.0f;
   const TerrainGrid& grid = terrain->Grid();
   if (x < 0.0f || z < 0.0f || x > grid.Width() || z > grid.Depth()) return 0.0f;
   return grid.GetHeightAt(x, z);
-}
-
-void StreamGrowBox(Box3& box, const Box3& by) {
-  if (by.IsEmpty()) return;
-  if (box.IsEmpty()) {
-    box = by;
-    return;
-  }
-  box.AddPoint({by.minX, by.minY, by.minZ});
-  box.AddPoint({by.maxX, by.maxY, by.maxZ});
 }
 
 // One Sutherland-Hodgman step: the part of `polygon` where a x + b y + c >= 0.
@@ -221,14 +206,7 @@ void Stream::Update() {
     flowPathPending = true;
   }
   flowPath.UpdatePolyline(1, 0.0f);
-  if (IsInChange()) return;
-  rocks.Build(shape);
-  StreamGrowBox(bounds, rocks.Bounds());
-  waters.AddBounds(bounds);
-  splashesPending = true;
-  // Otherwise the terrain pass lays the water (PrepareGradingRun), on the ground as it stands
-  // before the streams dig it.
-  if (!(waterLevel > 0.0f) || !Terrain::Current() || StreamFlatGround()) BuildWaterSurface();
+  if (!IsInChange()) BuildRocksAndWater();
 }
 
 void Stream::PrepareGradingRun() {
@@ -267,7 +245,7 @@ void Stream::BuildWaterSurface() {
   waterVertices.clear();
   waterIndices.clear();
   shape.UpdatePolyline(1, 0.0f);
-  if (!(waterLevel > 0.0f) || StreamFlatGround()) return;
+  if (!(waterLevel > 0.0f) || DugWaterOnFlatGround()) return;
   std::vector<Point2> polygon;
   for (const Point3& p : shape.outline.points) polygon.push_back({p.x, p.z});
   if (const Terrain* terrain = Terrain::Current())
@@ -354,7 +332,7 @@ void Stream::BuildWaterSurface() {
   waters.Add(std::make_unique<WaterStream>(
       waterVertices.data(), static_cast<int32_t>(waterVertices.size()), waterIndices.data(),
       static_cast<int32_t>(waterIndices.size()), surfaceBox, WaterFlowRate(), 0xFFFFFFFFu));
-  StreamGrowBox(bounds, surfaceBox);
+  GrowDugWaterBox(bounds, surfaceBox);
 }
 
 void Stream::PostUpdate() {

@@ -10,16 +10,7 @@
 
 namespace caldrix {
 
-AddStreamTool::AddStreamTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
-
-int32_t AddStreamTool::GetObjectTypeId() { return Stream::TypeId; }
-
-std::vector<Prop>& AddStreamTool::GetDefaultProps() {
-  Stream::BuildPropTemplate();
-  return GetPropTemplate(Stream::TypeId);
-}
-
-int32_t AddStreamTool::GetPointType() { return WaterToolPointType(GetDefaultProps()); }
+AddStreamTool::AddStreamTool(int toolIndex) : WaterAreaTool(toolIndex) {}
 
 void AddStreamTool::BuildStreamOutline(const std::vector<Point3>& centre,
                                        const std::vector<int32_t>& types, float width,
