@@ -312,22 +312,24 @@ void WaterPoolShader::Draw() {
   RenderDevice* device = Device();
   if (!pass || !pass->targetSet || !device) return;
   RenderTargetSet& set = *pass->targetSet;
-  // The surfaces read the lit scene while they write over it: they refract a copy.
-  RenderTarget& copy = set.SecondSceneColour();
-  if (CopyShader* copier = GetCopyShader()) {
-    copier->Copy(copy.renderTargetView, set.sceneColour.shaderResourceView, pass->width,
-                 pass->height);
-    copiedScene = true;
-  }
-  // The caustics (in the copy's alpha) and the blurred pool mask are read under and around the
-  // pools alone, so they are drawn there only; the caustics everywhere when a shell reads them
-  // too. The copy itself stays whole: the streams refract it.
+  // The scene copy, its caustics (in the alpha) and the blurred pool mask are read under and
+  // around the pools alone, so they are drawn there only: the copy whole when streams refract
+  // it too, the caustics whole when shells read them.
   const std::optional<std::array<int, 4>> reach =
       pools ? PoolReadRect(*pass, Queue(), RefractionReach(pass->width),
                            RefractionReach(pass->height))
             : std::nullopt;
   const CausticsMeshShader* shells = GetCausticsMeshShader();
   const bool shellsReadCaustics = shells && !shells->Queue().Empty();
+  const bool streamsReadCopy = streams && !streams->Queue().Empty();
+  // The surfaces read the lit scene while they write over it: they refract a copy.
+  RenderTarget& copy = set.SecondSceneColour();
+  if (CopyShader* copier = GetCopyShader()) {
+    const DrawLimitScope limit(shellsReadCaustics || streamsReadCopy ? std::nullopt : reach);
+    copier->Copy(copy.renderTargetView, set.sceneColour.shaderResourceView, pass->width,
+                 pass->height);
+    copiedScene = true;
+  }
   causticsDrawn_ = false;
   if (CausticsShader* caustics = GetCausticsShader()) {
     const DrawLimitScope limit(shellsReadCaustics ? std::nullopt : reach);
