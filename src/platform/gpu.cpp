@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 // Block-compressed formats that the core header leaves to the S3TC extensions, which every
@@ -108,6 +109,10 @@ struct State {
   std::map<std::pair<uint32_t, uint32_t>, GLuint> emptyFramebuffers;
   // Masks in force for drawing; clears lift them (see ClearScope).
   bool scissorOn = false;
+  // The raster state's own scissor and the last scissor rectangle, under a draw limit.
+  bool rasterScissor = false;
+  std::array<int, 4> scissorRect{0, 0, 0, 0};
+  std::optional<std::array<int, 4>> drawLimit;
   bool depthWriteOn = true;
   uint8_t stencilWriteMask = 0xFF;
   uint8_t colourWriteMask0 = 0xF;  // ColourWrite bits of target 0, the one a clear writes
@@ -924,12 +929,14 @@ void SetRasterState(const RasterState& state) {
     glCullFace(state.cull == CullMode::kFront ? GL_FRONT : GL_BACK);
   }
   glPolygonMode(GL_FRONT_AND_BACK, state.fill == FillMode::kWireframe ? GL_LINE : GL_FILL);
-  if (state.scissor) {
+  const bool scissor = state.scissor || S().drawLimit.has_value();
+  if (scissor) {
     glEnable(GL_SCISSOR_TEST);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
-  S().scissorOn = state.scissor;
+  S().scissorOn = scissor;
+  S().rasterScissor = state.scissor;
   if (state.slopeScaledBias != 0.0f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(state.slopeScaledBias, 0.0f);
@@ -1066,8 +1073,29 @@ void SetViewport(float x, float y, float width, float height, float minDepth, fl
   glDepthRangeIndexed(0, minDepth, maxDepth);
 }
 
+namespace {
+
+void ApplyScissorRect(const std::array<int, 4>& rect) {
+  glScissor(rect[0], rect[1], std::max(0, rect[2] - rect[0]), std::max(0, rect[3] - rect[1]));
+}
+
+}  // namespace
+
 void SetScissor(int left, int top, int right, int bottom) {
-  glScissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+  S().scissorRect = {left, top, right, bottom};
+  if (!S().drawLimit) ApplyScissorRect(S().scissorRect);
+}
+
+void LimitDraws(const std::optional<std::array<int, 4>>& rect) {
+  State& s = S();
+  s.drawLimit = rect;
+  ApplyScissorRect(rect ? *rect : s.scissorRect);
+  s.scissorOn = rect.has_value() || s.rasterScissor;
+  if (s.scissorOn) {
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 // ---- Programs.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -389,6 +391,11 @@ void ClearStencil(const View& view, uint8_t stencil);
 // Pixel rectangle from the top-left; depth range as Direct3D's viewport has it.
 void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth);
 void SetScissor(int left, int top, int right, int bottom);
+// While a limit is set, every draw touches only that pixel rectangle of its target (left, top,
+// right, bottom), whatever the raster state's scissor says; clears still cover the whole view.
+// `std::nullopt` lifts it and the raster state's own scissor rules again. For passes whose
+// result is read in one part of the picture only.
+void LimitDraws(const std::optional<std::array<int, 4>>& rect);
 
 // ---- Programs.
 // Compiles and links a vertex and a fragment stage (GLSL 4.50). On failure the program is

@@ -26,7 +26,7 @@ struct WaterRenderGeom {
 // One still-water surface queued for the frame.
 struct QueuedWaterPool {
   WaterRenderGeom geometry;
-  Box3 box;
+  Box3 box;  // holds every vertex of the surface: the renderer bounds its reads by it
   int32_t effect = 0;
   WaterColour colour;
   const WaterSim* simulation = nullptr;

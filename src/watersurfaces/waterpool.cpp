@@ -61,6 +61,8 @@ WaterPool::WaterPool(const WaterPoolVertex* vertices, int32_t vertexCount, const
   if (vertices && vertexCount > 0) vertices_.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) indices_.assign(indices, indices + indexCount);
   DropBadWaterIndices(indices_, vertices_.size());
+  drawnBox_ = box;
+  for (const WaterPoolVertex& v : vertices_) drawnBox_.AddPoint({v.x, v.y, v.z});
   triangleGrid_.Build(vertices_, indices_);
   CreateGeometry();
   reflectRange_ = std::max(2.0f * radius_, 121.0f);
@@ -107,7 +109,7 @@ void WaterPool::Draw() {
   simulation_->Step();
   QueuedWaterPool item;
   item.geometry = geometry_;
-  item.box = box_;
+  item.box = drawnBox_;
   item.effect = effect_;
   item.colour = colour_;
   item.simulation = simulation_.get();

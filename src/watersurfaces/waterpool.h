@@ -73,6 +73,8 @@ class WaterPool : public Water {
   std::vector<WaterPoolVertex> vertices_;
   std::vector<uint32_t> indices_;
   WaterRenderGeom geometry_;
+  // The box given and every vertex of the surface: what the renderer bounds its reads by.
+  Box3 drawnBox_;
   float reflectRange_ = 121.0f;
   float waveScale_ = 0.5f;
   int32_t effect_ = 0;

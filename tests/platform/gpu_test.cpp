@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -343,6 +345,62 @@ TEST_F(GpuTest, ClearsIgnoreWriteMasksAndTheScissor) {
   }
   fullMasks();
   SetDepthState(DepthState{});
+  SetRasterState(RasterState{});
+  UseProgram(Program());
+  SetRenderTargets({}, nullptr);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A draw limit holds whatever raster state the draws set, clears still cover the whole view,
+// and once lifted the raster state's own scissor (and its rectangle) rules again.
+TEST_F(GpuTest, ALimitKeepsDrawsInsideItsRectangleUntilLifted) {
+  std::string log;
+  Program green = CreateProgram(
+      "#version 450 core\n"
+      "void main() {\n"
+      "  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0,"
+      " 1.0);\n"
+      "}\n",
+      "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(0, 1, 0, 1); }\n", &log);
+  ASSERT_TRUE(green) << log;
+  Texture texture = CreateTexture({Format::kR8G8B8A8Unorm, 4, 1, kBindRenderTarget});
+  View colour = View::Create(texture, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  ASSERT_TRUE(colour);
+  const View* colours[] = {&colour};
+  ASSERT_EQ(SetRenderTargets(colours, nullptr), Status::kOk);
+  SetViewport(0, 0, 4, 1, 0, 1);
+  SetBlendState(OpaqueBlend());
+  SetDepthState({false, false, Compare::kAlways});
+  UseProgram(green);
+  RasterState plain;
+  plain.cull = CullMode::kNone;
+  RasterState scissored = plain;
+  scissored.scissor = true;
+  // Which of the four pixels a clear to white and then a draw (after `setUp`) left green.
+  auto drawn = [&](const std::function<void()>& setUp) {
+    const float white[4] = {1, 1, 1, 1};
+    ClearRenderTarget(colour, white);
+    setUp();
+    Draw(Topology::kTriangleList, 3, 0);
+    std::array<uint32_t, 4> pixels{};
+    EXPECT_TRUE(ReadPixels(colour, 0, 0, 4, 1, std::as_writable_bytes(std::span(pixels))));
+    std::string green;
+    for (uint32_t pixel : pixels)
+      green += pixel == 0xFF00FF00 ? 'G' : (pixel == 0xFFFFFFFF ? '.' : '?');
+    return green;
+  };
+  SetScissor(0, 0, 1, 1);
+  LimitDraws(std::array<int, 4>{1, 0, 3, 1});
+  EXPECT_EQ(drawn([&] { SetRasterState(plain); }), ".GG.");
+  EXPECT_EQ(drawn([&] { SetRasterState(scissored); }), ".GG.");
+  // A scissor set under the limit waits for the limit to go.
+  EXPECT_EQ(drawn([&] { SetScissor(3, 0, 4, 1); }), ".GG.");
+  LimitDraws(std::nullopt);
+  EXPECT_EQ(drawn([&] {}), "...G");
+  EXPECT_EQ(drawn([&] { SetRasterState(plain); }), "GGGG");
+  LimitDraws(std::array<int, 4>{0, 0, 1, 1});
+  LimitDraws(std::nullopt);
+  EXPECT_EQ(drawn([] {}), "GGGG");
   SetRasterState(RasterState{});
   UseProgram(Program());
   SetRenderTargets({}, nullptr);

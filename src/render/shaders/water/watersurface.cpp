@@ -1,5 +1,11 @@
 #include "render/shaders/water/watersurface.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
@@ -7,14 +13,15 @@
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/post/postprocess.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/sky/backdropshaders.h"
+#include "render/shaders/sky/skyshaders.h"
 #include "render/shaders/water/causticsshader.h"
+#include "render/shaders/water/mirrorshaders.h"
 #include "render/shaders/water/watercurtainshader.h"
 #include "render/shaders/water/waterdecalshader.h"
 #include "render/shaders/water/waterlayouts.h"
 #include "render/shaders/water/watersheetshader.h"
 #include "render/shaders/water/waterspashader.h"
-#include "render/shaders/sky/backdropshaders.h"
-#include "render/shaders/sky/skyshaders.h"
 #include "render/textures/cubetex.h"
 
 namespace caldrix {
@@ -165,6 +172,86 @@ WaterStreamParms MakeWaterStreamParms(const WaterStreamItem& item) {
   return p;
 }
 
+std::optional<std::array<int, 4>> PoolReadRect(const RenderPass& pass, const ShaderItemList& pools,
+                                               int reachX, int reachY) {
+  const PassViewport& viewport = pass.viewport;
+  if (pools.Empty() || pass.width < 1 || pass.height < 1 || viewport.x != 0.0f ||
+      viewport.y != 0.0f || viewport.width != static_cast<float>(pass.width) ||
+      viewport.height != static_cast<float>(pass.height))
+    return std::nullopt;
+  float left = 1.0f;
+  float top = 1.0f;
+  float right = -1.0f;
+  float bottom = -1.0f;
+  for (const ShaderItem* entry = pools.Head(); entry; entry = entry->next) {
+    const auto& item = static_cast<const WaterPoolItem&>(*entry);
+    const Box3 box{item.boxMin[0], item.boxMin[1], item.boxMin[2],
+                   item.boxMax[0], item.boxMax[1], item.boxMax[2]};
+    if (box.IsEmpty()) return std::nullopt;
+    Point3 corners[8];
+    box.GetCorners(corners);
+    for (const Point3& corner : corners) {
+      Float4 clip{corner.x, corner.y, corner.z, 1.0f};
+      pass.viewProjection.TransformFloat4(clip);
+      // A corner at or behind the eye has no place on the screen.
+      if (!(clip.w > 1e-3f)) return std::nullopt;
+      const float x = clip.x / clip.w;
+      const float y = -clip.y / clip.w;  // rows run down
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  const auto column = [&](float ndc) {
+    return (ndc + 1.0f) * 0.5f * static_cast<float>(pass.width);
+  };
+  const auto row = [&](float ndc) { return (ndc + 1.0f) * 0.5f * static_cast<float>(pass.height); };
+  const auto clampTo = [](float value, int limit) {
+    return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
+  };
+  return std::array<int, 4>{
+      clampTo(std::floor(column(left)) - static_cast<float>(reachX), pass.width),
+      clampTo(std::floor(row(top)) - static_cast<float>(reachY), pass.height),
+      clampTo(std::ceil(column(right)) + static_cast<float>(reachX), pass.width),
+      clampTo(std::ceil(row(bottom)) + static_cast<float>(reachY), pass.height)};
+}
+
+namespace {
+
+// How far a surface refracts the copy, in pixels of a picture `size` pixels across: 3 % of the
+// picture (the largest slope), and the filter's neighbour and a rounding on top.
+int RefractionReach(int size) {
+  return static_cast<int>(std::ceil(0.03f * static_cast<float>(size))) + 2;
+}
+
+// The same part of the picture at half size, widened by the half-size mask blur's reach (its 15
+// taps, seven each way) and the filter's neighbour.
+std::array<int, 4> HalfSizeRect(const std::array<int, 4>& rect, int halfWidth, int halfHeight) {
+  constexpr int kBlurReach = 7 + 2;
+  return {std::max(rect[0] / 2 - kBlurReach, 0), std::max(rect[1] / 2 - kBlurReach, 0),
+          std::min((rect[2] + 1) / 2 + kBlurReach, halfWidth),
+          std::min((rect[3] + 1) / 2 + kBlurReach, halfHeight)};
+}
+
+// Draws go to one part of the picture for the scope's life, when it is given one.
+class DrawLimitScope {
+ public:
+  explicit DrawLimitScope(const std::optional<std::array<int, 4>>& rect) : on_(rect.has_value()) {
+    if (on_) gpu::LimitDraws(rect);
+  }
+  ~DrawLimitScope() {
+    if (on_) gpu::LimitDraws(std::nullopt);
+  }
+  DrawLimitScope(const DrawLimitScope&) = delete;
+  DrawLimitScope& operator=(const DrawLimitScope&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace
+
 // ---- Pool mask.
 
 WaterPoolMaskShader::WaterPoolMaskShader() : Shader("data\\shaders\\waterpoolmask.glsl") {
@@ -225,15 +312,27 @@ void WaterPoolShader::Draw() {
   RenderDevice* device = Device();
   if (!pass || !pass->targetSet || !device) return;
   RenderTargetSet& set = *pass->targetSet;
+  // The scene copy, its caustics (in the alpha) and the blurred pool mask are read under and
+  // around the pools alone, so they are drawn there only: the copy whole when streams refract
+  // it too, the caustics whole when shells read them.
+  const std::optional<std::array<int, 4>> reach =
+      pools ? PoolReadRect(*pass, Queue(), RefractionReach(pass->width),
+                           RefractionReach(pass->height))
+            : std::nullopt;
+  const CausticsMeshShader* shells = GetCausticsMeshShader();
+  const bool shellsReadCaustics = shells && !shells->Queue().Empty();
+  const bool streamsReadCopy = streams && !streams->Queue().Empty();
   // The surfaces read the lit scene while they write over it: they refract a copy.
   RenderTarget& copy = set.SecondSceneColour();
   if (CopyShader* copier = GetCopyShader()) {
+    const DrawLimitScope limit(shellsReadCaustics || streamsReadCopy ? std::nullopt : reach);
     copier->Copy(copy.renderTargetView, set.sceneColour.shaderResourceView, pass->width,
                  pass->height);
     copiedScene = true;
   }
   causticsDrawn_ = false;
   if (CausticsShader* caustics = GetCausticsShader()) {
+    const DrawLimitScope limit(shellsReadCaustics ? std::nullopt : reach);
     caustics->Draw();
     causticsDrawn_ = caustics->drew;
   }
@@ -241,14 +340,18 @@ void WaterPoolShader::Draw() {
   if (auto* mask = WaterEntry<WaterPoolMaskShader>(kShaderWaterPoolMask)) mask->DrawMasks(Queue());
   RenderTarget& halfA = set.HalfOutput(0);
   RenderTarget& halfB = set.HalfOutput(1);
-  if (auto* down = WaterEntry<CopyAAShader>(kWaterMaskDown))
-    down->Copy(halfA.renderTargetView, set.Mask().shaderResourceView, set.halfWidth,
-               set.halfHeight);
-  if (auto* blur = WaterEntry<BlurShader>(kWaterMaskBlur))
-    blur->Blur(halfA.renderTargetView, halfA.shaderResourceView, halfA.shaderResourceView,
-               halfB.renderTargetView, halfB.shaderResourceView, set.halfWidth, set.halfHeight, 1);
+  {
+    const DrawLimitScope limit(
+        reach ? std::optional(HalfSizeRect(*reach, set.halfWidth, set.halfHeight)) : std::nullopt);
+    if (auto* down = WaterEntry<CopyAAShader>(kWaterMaskDown))
+      down->Copy(halfA.renderTargetView, set.Mask().shaderResourceView, set.halfWidth,
+                 set.halfHeight);
+    if (auto* blur = WaterEntry<BlurShader>(kWaterMaskBlur))
+      blur->Blur(halfA.renderTargetView, halfA.shaderResourceView, halfA.shaderResourceView,
+                 halfB.renderTargetView, halfB.shaderResourceView, set.halfWidth, set.halfHeight,
+                 1);
+  }
   RenderPass::Apply(pass);
-
   BindPipeline(0);
   if (pass->mask == kRenderMirror) gpu::SetRasterState(device->GetCullState(1));
   BindSunShadows(kPoolShadowMaps);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gpu.h"
@@ -77,6 +78,14 @@ struct WaterStreamParms {
 static_assert(sizeof(WaterStreamParms) == 64);
 
 WaterPoolParms MakeWaterPoolParms(const WaterPoolItem& item);
+
+// The pixels (left, top, right, bottom, from the top-left) that the pools' surfaces read of
+// the scene copy around them: the screen bounds of their boxes, widened by how far a surface
+// refracts (`reachX`, `reachY` pixels), within the view. Nothing when it cannot be bounded:
+// no pool, a pool without a box, a box reaching behind the eye, a pass over part of its
+// targets.
+std::optional<std::array<int, 4>> PoolReadRect(const RenderPass& pass, const ShaderItemList& pools,
+                                               int reachX, int reachY);
 WaterStreamParms MakeWaterStreamParms(const WaterStreamItem& item);
 
 // The screen mask of the pool surfaces: each surface writes its mask value into the green

@@ -11,16 +11,18 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "foundation/math/box3.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/renderinputs.h"
 #include "render/rendertest.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/shadertable.h"
-#include "render/renderinputs.h"
 #include "render/textures/pictureops.h"
 
 namespace caldrix {
@@ -177,6 +179,107 @@ TEST_F(WaterSurfaceTest, WireframeDisplayDrawsTheSurfaceOnceAsLines) {
       if (std::fabs(ScenePixel(x, y)[0] - 0.2f) < 1e-3f) ++untouched;
   EXPECT_GT(untouched, 11 * 11 / 2);
   EXPECT_LT(untouched, 11 * 11);
+}
+
+// Where the pools read around themselves: their boxes on the screen, widened by the reach and
+// kept in the view; nothing where that has no bound.
+TEST_F(WaterSurfaceTest, ThePoolsReadRectangleFollowsTheirBoxes) {
+  struct Case {
+    const char* what;
+    Box3 box;
+    bool bounded;
+  };
+  const Case cases[] = {
+      {"a small pool in the middle", {-20, 0, -20, 20, 0, 20}, true},
+      {"a pool wider than the view", {-5000, 0, 0, 5000, 0, 5000}, true},
+      {"a pool reaching behind the eye", {-5000, 0, -5000, 5000, 0, 5000}, false},
+      {"a box around the eye", {-50, 150, -350, 50, 250, -250}, false},
+      {"a pool without a box", Box3{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QueuePool(4);
+    auto* item = static_cast<WaterPoolItem*>(GetWaterPoolShader()->Queue().Head());
+    const Point3 low = c.box.Min();
+    const Point3 high = c.box.Max();
+    for (int i = 0; i < 3; ++i) {
+      item->boxMin[i] = (&low.x)[i];
+      item->boxMax[i] = (&high.x)[i];
+    }
+    const std::optional<std::array<int, 4>> rect =
+        PoolReadRect(pass_, GetWaterPoolShader()->Queue(), 2, 3);
+    ASSERT_EQ(rect.has_value(), c.bounded);
+    EndShaderFrame();
+    if (!rect) continue;
+    const std::array<int, 4>& r = *rect;
+    EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] <= kSize && r[3] <= kSize);
+    // The middle of the view, where the pools lie, is inside.
+    EXPECT_TRUE(r[0] < kSize / 2 && r[2] > kSize / 2 && r[1] < kSize / 2 && r[3] > kSize / 2);
+    const bool small = c.box.maxX < 100.0f;
+    EXPECT_EQ(r[0] > 0 && r[2] < kSize, small);
+  }
+  // None queued, or a pass over part of its targets: no bound either.
+  EXPECT_FALSE(PoolReadRect(pass_, GetWaterPoolShader()->Queue(), 2, 3));
+  QueuePool(4);
+  RenderPass part = pass_;
+  part.viewport.width = kSize / 2.0f;
+  EXPECT_FALSE(PoolReadRect(part, GetWaterPoolShader()->Queue(), 2, 3));
+}
+
+// A small pool with a box draws its caustics and blurred mask around itself only; what the
+// surface shows is the same, texel for texel, as when both cover the whole view, even where
+// the half-size targets and the copy held something else before.
+TEST_F(WaterSurfaceTest, APoolBoundByItsBoxShowsWhatTheWholeViewGives) {
+  // A view large enough that the margins leave most of it out.
+  constexpr int kLarge = 128;
+  options_.passSwitches |= kEffectCaustics;
+  set_ = std::make_unique<RenderTargetSet>(kLarge, kLarge, nullptr, false);
+  pass_.Setup(test::LookAtPassParams(set_.get(), {0.0f, 200.0f, -300.0f}, {}, 1.0f, &options_));
+  RenderPass::Apply(&pass_);
+  // Off the middle of the view, towards a corner.
+  const float quad[4][5] = {
+      {60, 0, 80, 0, 0}, {110, 0, 80, 4, 0}, {110, 0, 130, 4, 4}, {60, 0, 130, 0, 4}};
+  vertices_ = std::make_shared<gpu::Buffer>(
+      gpu::CreateBuffer(sizeof(quad), gpu::BufferUsage::kImmutable, quad));
+  auto draw = [&](bool boxed) {
+    const float scene[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    const float stale[4] = {1.0f, 0.0f, 1.0f, 0.5f};
+    gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, scene);
+    gpu::ClearDepthStencil(set_->depthView, 1.0f, 0);
+    gpu::ClearRenderTarget(set_->SecondSceneColour().renderTargetView, stale);
+    gpu::ClearRenderTarget(set_->HalfOutput(0).renderTargetView, stale);
+    gpu::ClearRenderTarget(set_->HalfOutput(1).renderTargetView, stale);
+    // A mirror image the surface shows where its mask says so.
+    const float mirror[4] = {0.9f, 0.1f, 0.1f, 1.0f};
+    gpu::ClearRenderTarget(set_->Reflection().renderTargetView, mirror);
+    QueuePool(4);
+    auto* item = static_cast<WaterPoolItem*>(GetWaterPoolShader()->Queue().Head());
+    item->mask = 255;
+    if (boxed) {
+      for (int i = 0; i < 3; ++i) {
+        item->boxMin[i] = quad[0][i];
+        item->boxMax[i] = quad[2][i];
+      }
+    }
+    GetWaterPoolShader()->Draw();
+    EXPECT_EQ(GetWaterPoolShader()->drawn, 1);
+    EXPECT_EQ(PoolReadRect(pass_, GetWaterPoolShader()->Queue(), 0, 0).has_value(), boxed);
+    EndShaderFrame();
+    std::vector<uint16_t> texels(kLarge * kLarge * 4);
+    EXPECT_TRUE(gpu::ReadPixels(set_->sceneColour.shaderResourceView, 0, 0, kLarge, kLarge,
+                                std::as_writable_bytes(std::span(texels))));
+    return texels;
+  };
+  const std::vector<uint16_t> whole = draw(false);
+  const std::vector<uint16_t> bound = draw(true);
+  int differing = 0;
+  for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != bound[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  // The pool covers part of the view only, and tints it.
+  int tinted = 0;
+  for (size_t i = 0; i < whole.size(); i += 4) tinted += whole[i] != whole[0] ? 1 : 0;
+  EXPECT_GT(tinted, 8);
+  EXPECT_LT(tinted, kLarge * kLarge / 4);
 }
 
 TEST_F(WaterSurfaceTest, ASurfaceWithoutBuffersDrawsNothing) {
