@@ -10,14 +10,18 @@ namespace caldrix {
 char* BlockStream::MakeWideLineRoom(size_t bytes) {
   const size_t used = size();
   const size_t capacity = static_cast<size_t>(lineEnd_ - block_.get());
-  if (capacity - used >= bytes) return lineAt_;
-  const size_t grown = std::max({used + bytes, 2 * capacity, size_t{64 * 1024}});
-  auto block = std::make_unique_for_overwrite<char[]>(grown);
+  if (capacity - used < bytes) Reserve(std::max({used + bytes, 2 * capacity, size_t{64 * 1024}}));
+  return lineAt_;
+}
+
+void BlockStream::Reserve(size_t bytes) {
+  const size_t used = size();
+  if (bytes <= static_cast<size_t>(lineEnd_ - block_.get())) return;
+  auto block = std::make_unique_for_overwrite<char[]>(bytes);
   if (used > 0) std::memcpy(block.get(), block_.get(), used);
   block_ = std::move(block);
   lineAt_ = block_.get() + used;
-  lineEnd_ = block_.get() + grown;
-  return lineAt_;
+  lineEnd_ = block_.get() + bytes;
 }
 
 size_t BlockStream::Write(const void* source, size_t count) {

@@ -21,6 +21,10 @@ class BlockStream : public DataStream {
   BlockStream(const BlockStream&) = delete;
   BlockStream& operator=(const BlockStream&) = delete;
 
+  // Makes the block hold at least `bytes` without growing. Memory of a block that is never
+  // written to costs no page, so a writer that knows roughly what is coming reserves a
+  // generous bound once instead of having the block grow and be copied several times.
+  void Reserve(size_t bytes);
   // Empties the block; its memory is kept for the next use.
   void Close() override { lineAt_ = block_.get(); }
   size_t Read(void*, size_t) override { return 0; }

@@ -63,6 +63,7 @@ void FormatChunk(Chunk& chunk, const std::vector<Object*>& objects) {
     if (!piece) {
       chunk.pieces.push_back(NewPiece(std::move(chunk.spare), nullptr));
       piece = chunk.pieces.back().get();
+      piece->text.Reserve((chunk.end - i) * kSideBySideBytesPerObject);
     }
     WriteObjectEntry(*piece->stream, *object);
   }

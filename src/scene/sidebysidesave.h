@@ -15,6 +15,11 @@ class PersistStream;
 inline constexpr size_t kSideBySideMinObjects = 4096;
 // Objects formatted together into one piece of text.
 inline constexpr size_t kSideBySideChunk = 512;
+// The room a chunk's text takes at first, per object (UTF-16: a typical plant's lines take 1-2
+// KB): enough that its block seldom grows, for growing copies what it holds and touches fresh
+// pages twice (measured at 1e4 objects: a fifth of the save's processor time went to that).
+// The part never written to costs no memory.
+inline constexpr size_t kSideBySideBytesPerObject = 4096;
 // Threads that take part, the saving thread among them. The one thread that writes the file
 // sets the pace: two formatting beside it keep it busy (1e5 objects: the saving thread's own
 // time 212 ms on one thread, about 85 ms on three); more only wait for it, and their waiting

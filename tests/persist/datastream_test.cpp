@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "persist/blockstream.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "streamtestutil.h"
@@ -14,6 +15,29 @@ namespace {
 
 using test::ReadAllLines;
 using test::Wide;
+
+// Room reserved in the middle of a text keeps what the block holds; a reservation smaller than
+// the block changes nothing, and lines beyond the reservation still grow it.
+TEST(DataStream, BlockStreamReserveKeepsWhatItHolds) {
+  BlockStream block;
+  block.WriteLine("first");
+  const std::string first(block.data(), block.size());
+  block.Reserve(1 << 20);
+  const char* reserved = block.data();
+  EXPECT_EQ(std::string(block.data(), block.size()), first);
+  block.Reserve(16);
+  EXPECT_EQ(block.data(), reserved);
+  const std::string longLine(600000, 'x');
+  block.WriteLine(longLine);
+  block.WriteLine("last");
+  std::string expected = first;
+  for (const std::string& line : {longLine, std::string("last")}) {
+    BlockStream alone;
+    alone.WriteLine(line);
+    expected.append(alone.data(), alone.size());
+  }
+  EXPECT_EQ(std::string(block.data(), block.size()), expected);
+}
 
 TEST(DataStream, CopyFromMovesInStepsAndReportsShortWrites) {
   std::string source(5000, 's');
