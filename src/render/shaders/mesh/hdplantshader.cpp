@@ -104,13 +104,36 @@ std::vector<uint32_t> NumberPieces(const MeshGeometry& geometry, std::vector<Pie
   return piece;
 }
 
-float DistanceSquared(const Point3& a, const Point3& b) {
-  const Point3 d = a - b;
-  return Dot(d, d);
+// The sums over a piece's corners from which its long direction is found.
+struct PieceMoments {
+  double count = 0.0;
+  double sum[3] = {0.0, 0.0, 0.0};
+  double products[3][3] = {};
+};
+
+// The principal direction of the corners summed in `m` (power iteration on their covariance,
+// from the longest axis of `box`).
+Point3 PrincipalAxis(const PieceMoments& m, const Box3& box) {
+  double cov[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      cov[i][j] = m.products[i][j] / m.count - (m.sum[i] / m.count) * (m.sum[j] / m.count);
+  const float sides[3] = {box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ};
+  const int longest = static_cast<int>(std::max_element(sides, sides + 3) - sides);
+  double v[3] = {0.0, 0.0, 0.0};
+  v[longest] = 1.0;
+  constexpr int kIterations = 16;
+  for (int step = 0; step < kIterations; ++step) {
+    double next[3];
+    for (int i = 0; i < 3; ++i) next[i] = cov[i][0] * v[0] + cov[i][1] * v[1] + cov[i][2] * v[2];
+    const double length = std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
+    if (length == 0.0) break;
+    for (int i = 0; i < 3; ++i) v[i] = next[i] / length;
+  }
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
 }
 
-// Decides which pieces stay and how, and finds each long piece's direction: from its corner
-// farthest from the centre to the corner farthest from that one.
+// Decides which pieces stay and how, and finds the long direction of each long piece kept.
 void ShapePieces(const MeshGeometry& geometry, const std::vector<uint32_t>& piece,
                  std::vector<PieceShape>& pieces) {
   const float longPiece = kThinLongPiece * LargestExtent(geometry.bounds);
@@ -126,26 +149,21 @@ void ShapePieces(const MeshGeometry& geometry, const std::vector<uint32_t>& piec
       shape.scale = kThinEnlargement;
     }
   }
-  std::vector<Point3> far(pieces.size());
-  for (int round = 0; round < 2; ++round) {
-    std::vector<float> best(pieces.size(), -1.0f);
-    std::vector<Point3> found(pieces.size());
-    for (size_t v = 0; v < piece.size(); ++v) {
-      const uint32_t p = piece[v];
-      if (p == kNoPiece || !isLong[p] || pieces[p].scale != kThinEnlargement) continue;
-      const Point3& from = round == 0 ? pieces[p].centre : far[p];
-      const float d = DistanceSquared(geometry.vertices[v].position, from);
-      if (d > best[p]) best[p] = d, found[p] = geometry.vertices[v].position;
+  std::vector<PieceMoments> moments(pieces.size());
+  for (size_t v = 0; v < piece.size(); ++v) {
+    const uint32_t p = piece[v];
+    if (p == kNoPiece || !isLong[p] || pieces[p].scale != kThinEnlargement) continue;
+    const Point3& at = geometry.vertices[v].position;
+    const double c[3] = {at.x, at.y, at.z};
+    PieceMoments& m = moments[p];
+    m.count += 1.0;
+    for (int i = 0; i < 3; ++i) {
+      m.sum[i] += c[i];
+      for (int j = 0; j < 3; ++j) m.products[i][j] += c[i] * c[j];
     }
-    for (size_t p = 0; p < pieces.size(); ++p) {
-      if (best[p] < 0.0f) continue;
-      if (round == 0) {
-        far[p] = found[p];
-      } else {
-        pieces[p].axis = found[p] - far[p];
-        pieces[p].axis.Normalize();
-      }
-    }
+  }
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    if (moments[p].count > 0.0) pieces[p].axis = PrincipalAxis(moments[p], pieces[p].box);
   }
 }
 
