@@ -74,7 +74,7 @@ uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t v) {
 struct PieceShape {
   Box3 box;
   Point3 centre;
-  Point3 axis;  // the long direction of a long piece; zero for the others
+  Point3 axis;         // the long direction of a long piece; zero for the others
   float scale = 0.0f;  // 0: left out
 };
 
@@ -178,8 +178,10 @@ Point3 PlaceInPiece(const Point3& position, const PieceShape& shape) {
 
 std::unique_ptr<Mesh> ThinPlantMesh(const Mesh& mesh) {
   const MeshGeometry& geometry = mesh.Geometry();
-  if (geometry.IsSkinned() || !geometry.morphTargets.empty() || geometry.indices.empty())
+  if (geometry.dynamic || geometry.IsSkinned() || !geometry.morphTargets.empty() ||
+      geometry.indices.empty()) {
     return nullptr;
+  }
   std::vector<PieceShape> pieces;
   const std::vector<uint32_t> piece = NumberPieces(geometry, pieces);
   ShapePieces(geometry, piece, pieces);
@@ -236,8 +238,12 @@ void HDPlantItem::Setup(const MeshDrawRequest& request) {
   MeshItem::Setup(request);
   // A moving camera's coarse picture draws the thinner stand-in, shaded as the mesh itself.
   if (mesh && geom && DrawingCoarsePicture()) {
-    mesh = &MovingPlantMesh(*mesh);
-    geom = dynamic_cast<const MeshRenderGeom*>(mesh->Geometry().gpu.get());
+    const Mesh& standIn = MovingPlantMesh(*mesh);
+    const auto* standInGeom = dynamic_cast<const MeshRenderGeom*>(standIn.Geometry().gpu.get());
+    if (standInGeom) {
+      mesh = &standIn;
+      geom = standInGeom;
+    }
   }
   // The last material value is the level-of-detail fade: a fading plant dithers.
   variant = constants.scale < 1.0f ? kHDPlantDitherVariant : 0;

@@ -44,8 +44,8 @@ class HDPlantItem : public MeshItem {
 // of its pieces (corners joined through triangles: a leaf cluster, a twig, a trunk) those
 // longer than a quarter of the mesh stay whole, of the others one in three is kept, enlarged
 // by the square root of three about its centre so the crown keeps its mass. Same material and
-// per-vertex data. Null when nothing would be left out (or all), and for skinned or morphing
-// meshes.
+// per-vertex data. Null when nothing would be left out (or all), and for dynamic, skinned or
+// morphing meshes.
 std::unique_ptr<Mesh> ThinPlantMesh(const Mesh& mesh);
 // The stand-in of `mesh` (itself when it has none or no GPU geometry), made on first use and
 // kept with the mesh's GPU geometry, which every copy of the model shares.
