@@ -8,6 +8,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "render/coarsepicture.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 
@@ -131,8 +132,27 @@ void ModelLodSet::ShowLevel(int level, bool show, float weight) {
   if (show) SetLevelFade(level, weight);
 }
 
+bool ModelLodSet::IsPlantSet() {
+  if (plantSet_ < 0) {
+    const MeshList& meshes = levels_[2]->Meshes();
+    plantSet_ = std::any_of(meshes.begin(), meshes.end(), [](const auto& mesh) {
+      return mesh->GetMaterial() && mesh->GetMaterial()->shader == kHDPlantShader;
+    });
+  }
+  return plantSet_ != 0;
+}
+
 void ModelLodSet::PrepareDraw(const LodPass& pass) {
   ChooseLevels(pass);
+  // The coarse picture of a moving camera draws a plant at its coarsest level (which the plant
+  // shader thins further); the choice above goes on, so the still picture that follows takes
+  // up where it would have.
+  if (DrawingCoarsePicture() && !pass.fullDetail && IsPlantSet()) {
+    ShowLevel(0, false, 0.0f);
+    ShowLevel(1, false, 0.0f);
+    ShowLevel(2, true, 1.0f);
+    return;
+  }
   ShowLevel(0, current_ == 0 || target_ == 0, weights_[0]);
   for (int level = 1; level < 3; ++level) {
     ShowLevel(level, current_ == level || target_ == level, weights_[level]);

@@ -27,7 +27,9 @@ void SetLodClock(double (*seconds)(), uint32_t (*frame)());
 // Three versions of a model's geometry (detailed, medium, coarse), the root's children flagged
 // as levels 0, 1 and 2. Each pass shows one level, or two while a change of level cross-fades
 // over three quarters of a second. Between passes only level 0 is shown, so bounds, picks
-// and collections see the detailed geometry. Owned by its model; UI thread only.
+// and collections see the detailed geometry. While the view draws the coarse picture of a
+// moving camera, a plant's set shows level 2 alone, near or far. Owned by its model; UI
+// thread only.
 class ModelLodSet {
  public:
   ModelLodSet(Model& owner, ModelPart* const levels[3]);
@@ -51,6 +53,8 @@ class ModelLodSet {
   int target() const { return target_; }
   float weight(int level) const { return weights_[level]; }
   ModelPart* level(int index) const { return levels_[index]; }
+  // Whether level 2 holds high-detail plant meshes (read once, on first use).
+  bool IsPlantSet();
 
  private:
   struct State {
@@ -73,6 +77,7 @@ class ModelLodSet {
   float lastDistance_ = 9999999.0f;
   State saved_;
   bool hasSaved_ = false;
+  int plantSet_ = -1;  // unknown until IsPlantSet reads it
 };
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include "models/modellodset.h"
 #include "models/modelpathtrace.h"
 #include "models/modeltest.h"
+#include "render/coarsepicture.h"
 #include "render/device/renderpass.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscene.h"
@@ -323,6 +324,47 @@ TEST_F(ModelLodTest, FadesReachTheLevelMaterials) {
   EXPECT_FLOAT_EQ(set.level(1)->Meshes()[0]->GetMaterial()->fade, 0.5f);
   set.Restore();
   EXPECT_FLOAT_EQ(set.level(0)->Meshes()[0]->GetMaterial()->fade, 1.0f);
+}
+
+// While the view draws a moving camera's coarse picture a plant shows level 2 alone, near as
+// it is, and the level choice goes on underneath: the still picture after it is the one it
+// would have been. Models other than plants keep their levels.
+TEST_F(ModelLodTest, AMovingCameraDrawsPlantsAtTheCoarsestLevel) {
+  ModelLodSet& set = *model.LodSet();
+  set.ChooseLevels(Main(200, 1, 0.0));
+  struct CoarseScope {
+    CoarseScope() { DrawingCoarsePicture() = true; }
+    ~CoarseScope() { DrawingCoarsePicture() = false; }
+  };
+  {
+    CoarseScope coarse;
+    set.PrepareDraw(Main(200, 2, 1.0));
+    EXPECT_TRUE(set.level(0)->IsVisible()) << "not a plant: its own level";
+    EXPECT_FALSE(set.level(2)->IsVisible());
+    set.Restore();
+  }
+  for (const auto& part : model.Root()->Children()) {
+    auto plant = std::make_shared<Material>(*part->Meshes()[0]->GetMaterial());
+    plant->shader = kHDPlantShader;
+    part->Meshes()[0]->SetMaterial(std::move(plant));
+  }
+  model.BuildLodSet();
+  ModelLodSet& plant = *model.LodSet();
+  plant.ChooseLevels(Main(200, 1, 0.0));
+  {
+    CoarseScope coarse;
+    plant.PrepareDraw(Main(200, 2, 1.0));
+    EXPECT_FALSE(plant.level(0)->IsVisible());
+    EXPECT_FALSE(plant.level(1)->IsVisible());
+    EXPECT_TRUE(plant.level(2)->IsVisible());
+    EXPECT_FLOAT_EQ(plant.level(2)->Meshes()[0]->GetMaterial()->fade, 1.0f);
+    EXPECT_EQ(plant.current(), 0) << "the choice itself stays";
+    plant.Restore();
+  }
+  plant.PrepareDraw(Main(200, 3, 2.0));
+  EXPECT_TRUE(plant.level(0)->IsVisible());
+  EXPECT_FALSE(plant.level(2)->IsVisible());
+  plant.Restore();
 }
 
 }  // namespace

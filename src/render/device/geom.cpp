@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mesh/mesh.h"
 #include "mesh/meshgeometry.h"
 #include "render/device/device.h"
 

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mesh/meshgpu.h"
 #include "platform/gpu.h"
 
 namespace caldrix {
+
+class Mesh;
 
 // The GPU-side geometry of one drawable shape that lives longer than a frame: a vertex buffer,
 // an optional buffer of 32-bit indices and their counts. Frame-temporary data goes through
@@ -65,6 +68,9 @@ class MeshRenderGeom : public RenderGeom, public MeshGpuGeometry {
   // a run of its instances is drawn as copies in one plain draw; empty for every other mesh.
   std::vector<GpuMeshVertex> replicaVertices;
   std::vector<uint32_t> replicaIndices;
+  // A plant mesh's thinner stand-in for a moving camera (MovingPlantMesh), made on first use.
+  mutable std::unique_ptr<Mesh> movingStandIn;
+  mutable bool movingStandInMade = false;
 
   // Makes morph-delta buffer `index` (0..3) from `count` deltas of three floats.
   void SetMorphDeltas(int index, const float* deltas, int count);

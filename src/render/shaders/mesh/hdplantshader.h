@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace caldrix {
 
+class Mesh;
 class Object;
 
 inline constexpr int kShaderHDPlant = 24;
@@ -37,6 +39,17 @@ class HDPlantItem : public MeshItem {
   void Setup(const MeshDrawRequest& request) override;
   int variant = -1;
 };
+
+// The stand-in of a high-detail plant mesh that the coarse picture of a moving camera draws:
+// of its pieces (corners joined through triangles: a leaf cluster, a twig, a trunk) those
+// longer than a quarter of the mesh stay whole, of the others one in three is kept, enlarged
+// by the square root of three about its centre so the crown keeps its mass. Same material and
+// per-vertex data. Null when nothing would be left out (or all), and for dynamic, skinned or
+// morphing meshes.
+std::unique_ptr<Mesh> ThinPlantMesh(const Mesh& mesh);
+// The stand-in of `mesh` (itself when it has none or no GPU geometry), made on first use and
+// kept with the mesh's GPU geometry, which every copy of the model shares.
+const Mesh& MovingPlantMesh(const Mesh& mesh);
 
 // The wind that sways high-detail plants: 32 rotation matrices about each branch's root,
 // eased towards the design's wind amount and advanced once per application frame, only in 3D

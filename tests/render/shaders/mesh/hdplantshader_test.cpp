@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "render/coarsepicture.h"
 #include "render/lightscene.h"
 
 namespace caldrix {
@@ -48,6 +53,21 @@ std::unique_ptr<Mesh> PlantBox(bool streams, float rootHeight = 0.0f) {
 }
 
 float TrimmingHeightOfFifty(Object*) { return 50.0f; }
+
+// Upright quads (pieces of their own), one per {x, width, height}, side by side along x.
+std::unique_ptr<Mesh> Pieces(const std::vector<std::array<float, 3>>& quads) {
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  for (const auto& [x, width, height] : quads) {
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}})
+      vertices.push_back({{x + u * width, v * height, 0.0f}, {0, 0, -1}, u, v});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return Mesh::Create(nullptr, indices, vertices);
+}
+
+float Height(const Mesh& mesh) { return mesh.Bounds().maxY - mesh.Bounds().minY; }
 
 class HDPlantSceneTest : public test::LightSceneTest {
  protected:
@@ -186,6 +206,65 @@ TEST_F(HDPlantSceneTest, PlantsDrawAndTrimBranchesBelowTheClearance) {
   RenderFrame();
   const std::array<int, 4> trimmed = Pixel(x, y);
   EXPECT_LT(std::abs(trimmed[1] - trimmed[0]), 12) << "the grey ground behind";
+}
+
+// A moving camera's stand-in keeps one small piece in three, enlarged by the square root of
+// three about its centre (long ones only across their length); a trunk among few pieces stays
+// whole; a mesh nothing would be left out of has no stand-in.
+TEST(ThinPlantMeshTest, KeepsOnePieceInThreeEnlarged) {
+  const float root3 = std::sqrt(3.0f);
+  std::vector<std::array<float, 3>> crown;
+  for (int i = 0; i < 30; ++i) crown.push_back({10.0f * static_cast<float>(i), 2.0f, 2.0f});
+  const std::unique_ptr<Mesh> thinned = ThinPlantMesh(*Pieces(crown));
+  ASSERT_NE(thinned, nullptr);
+  EXPECT_EQ(thinned->IndexCount(), 10 * 6) << "pieces 0, 3, ... 27";
+  EXPECT_NEAR(Height(*thinned), 2.0f * root3, 1e-4f);
+  EXPECT_NEAR(thinned->Bounds().minX, 1.0f - root3, 1e-4f) << "about the piece's centre";
+
+  std::vector<std::array<float, 3>> blades;
+  for (int i = 0; i < 20; ++i) blades.push_back({5.0f * static_cast<float>(i), 1.0f, 100.0f});
+  const std::unique_ptr<Mesh> grass = ThinPlantMesh(*Pieces(blades));
+  ASSERT_NE(grass, nullptr);
+  EXPECT_EQ(grass->IndexCount(), 7 * 6);
+  EXPECT_NEAR(Height(*grass), 100.0f, 1e-3f) << "a blade keeps its length";
+  EXPECT_NEAR(grass->Bounds().minX, 0.5f - 0.5f * root3, 1e-3f) << "and widens";
+
+  std::vector<std::array<float, 3>> tree = {{0.0f, 4.0f, 200.0f}};
+  for (int i = 1; i <= 9; ++i) tree.push_back({10.0f * static_cast<float>(i), 2.0f, 2.0f});
+  const std::unique_ptr<Mesh> stem = ThinPlantMesh(*Pieces(tree));
+  ASSERT_NE(stem, nullptr);
+  EXPECT_EQ(stem->IndexCount(), 6 + 3 * 6) << "the trunk and pieces 3, 6 and 9";
+  EXPECT_NEAR(stem->Bounds().maxY, 200.0f, 1e-3f);
+  EXPECT_NEAR(stem->Bounds().minX, 0.0f, 1e-4f) << "the trunk as it was";
+
+  EXPECT_EQ(ThinPlantMesh(*Pieces({{0.0f, 4.0f, 4.0f}})), nullptr) << "one piece: nothing left out";
+}
+
+// The stand-in is made once per geometry and shared by every mesh over that geometry; the
+// plant shader draws it in a moving camera's coarse picture only.
+TEST_F(HDPlantSceneTest, TheCoarsePictureDrawsTheStandInMadeOnce) {
+  std::vector<std::array<float, 3>> crown;
+  for (int i = 0; i < 12; ++i) crown.push_back({10.0f * static_cast<float>(i), 4.0f, 4.0f});
+  const std::unique_ptr<Mesh> plant = Pieces(crown);
+  const std::unique_ptr<Mesh> copy = Mesh::ShareGeometry(*plant, nullptr);
+  const Mesh& standIn = MovingPlantMesh(*plant);
+  ASSERT_NE(&standIn, plant.get());
+  EXPECT_EQ(standIn.IndexCount(), 4 * 6);
+  EXPECT_EQ(&MovingPlantMesh(*plant), &standIn) << "made once";
+  EXPECT_EQ(&MovingPlantMesh(*copy), &standIn) << "shared by the copies";
+
+  auto* still = static_cast<HDPlantItem*>(
+      DrawMesh(*copy, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable));
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->mesh, copy.get());
+  DrawingCoarsePicture() = true;
+  auto* moving = static_cast<HDPlantItem*>(
+      DrawMesh(*copy, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable));
+  DrawingCoarsePicture() = false;
+  ASSERT_NE(moving, nullptr);
+  EXPECT_EQ(moving->mesh, &standIn);
+  EXPECT_EQ(moving->geom, dynamic_cast<const MeshRenderGeom*>(standIn.Geometry().gpu.get()));
+  EndShaderFrame();
 }
 
 }  // namespace
