@@ -3,6 +3,7 @@
 #include "foundation/hash64.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
+#include "render/coarsepicture.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
@@ -50,7 +51,8 @@ void AddPassToKey(Hash64& key, const RenderPass& pass) {
 }
 
 void AddDeviceToKey(Hash64& key, const RenderDevice& device) {
-  for (int value : {device.dimDepth, device.outputResolution, static_cast<int>(device.imageExport),
+  // The picture of a moving camera leaves out the anti-aliasing: the full one is not it.
+  for (int value : {static_cast<int>(DrawingCoarsePicture()), device.dimDepth, device.outputResolution, static_cast<int>(device.imageExport),
                     static_cast<int>(device.highQualityMode),
                     static_cast<int>(device.noAccumulation)})
     key.Add(value);
