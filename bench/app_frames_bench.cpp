@@ -615,6 +615,10 @@ void BM_PlantFrame(benchmark::State& state) {
       const float step = (++frame % 20 < 10 ? 1.0f : -1.0f) * reach * 0.01f;
       const Point3 at = view.CurrentRecord().target;
       view.SetCamera(View::kPlan, {at.x + step, reach, at.z}, {at.x + step, 0.0f, at.z});
+    } else if (mode == 0) {
+      // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
+      view.Draw();
+      continue;
     } else if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
       const float angle = static_cast<float>(++frame) * 0.01745f;
@@ -674,11 +678,14 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   Plant* moved = state.range(0) != 0 ? FirstPlant(*program) : nullptr;
   int frame = 0;
   for (auto _ : state) {
-    if (moved) {
-      moved->BeginChange();
-      moved->Pos.x += ++frame % 2 != 0 ? 6.0f : -6.0f;
-      moved->EndChange();
+    if (!moved) {
+      // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
+      view.Draw();
+      continue;
     }
+    moved->BeginChange();
+    moved->Pos.x += ++frame % 2 != 0 ? 6.0f : -6.0f;
+    moved->EndChange();
     program->DrawFrame();
   }
   const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
