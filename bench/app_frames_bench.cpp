@@ -20,8 +20,9 @@
 //   rendered while the design opens (deferred:0) and left for the idle ticks after the first
 //   frame (deferred:1, as the program runs);
 // - one frame of a design of 100, 1,000 and 10,000 such plants at 960 x 600: plan, perspective
-//   with a still camera and perspective with the camera moved before each frame;
-// - one plan frame of the garden sample;
+//   with a still camera and perspective with the camera moved before each frame; plan frames
+//   repeated with nothing changed (the last picture kept), after a plant moved and panning;
+// - one plan frame of the garden sample, repeated and after a plant moved;
 // - one perspective frame of the garden sample, still and with its camera orbiting, and the
 //   wait from the orbit's end until the full picture is shown.
 // Wall and CPU time (the CPU column counts the software device's threads); the machine's load
@@ -559,8 +560,18 @@ struct PlantSymbolCounts {
   uint64_t idDrawsLeftOut = 0;
 };
 
-// One frame of a design of plants: plan (view:0), perspective still (view:1) and perspective
-// with the camera moved a little before each frame (view:2).
+// The first plant of the design, or none.
+Plant* FirstPlant(Program& program) {
+  for (Object* object : program.app->session().scene().Objects().UpdateOrder())
+    if (auto* plant = dynamic_cast<Plant*>(object)) return plant;
+  return nullptr;
+}
+
+// One frame of a design of plants: plan still (view:0, the frame repeated with nothing changed:
+// its picture is kept), perspective still (view:1), perspective with the camera moved a little
+// before each frame (view:2), plan with one plant moved half a foot to and fro before each
+// frame (view:3: the full cost of a plan frame) and plan panned a little before each frame
+// (view:4). `kept`: the frames that showed the last picture again, per frame.
 void BM_PlantFrame(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -585,14 +596,30 @@ void BM_PlantFrame(benchmark::State& state) {
   const float depth = camera.target.z;
   const float reach = camera.reach;
   const Point3 target = camera.target;
-  camera.Show(view, mode == 0 ? View::kPlan : View::kPerspective);
+  const bool plan = mode == 0 || mode == 3 || mode == 4;
+  camera.Show(view, plan ? View::kPlan : View::kPerspective);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
+  Plant* moved = mode == 3 ? FirstPlant(*program) : nullptr;
   int frame = 0;
   int coarse = 0;
   const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
   const PlantSymbolCounts symbolsBefore;
+  const RenderDevice* device = Device();
+  const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
   for (auto _ : state) {
-    if (mode == 2) {
+    if (moved) {
+      moved->BeginChange();
+      moved->Pos.x += ++frame % 2 != 0 ? 6.0f : -6.0f;
+      moved->EndChange();
+    } else if (mode == 4) {
+      const float step = (++frame % 20 < 10 ? 1.0f : -1.0f) * reach * 0.01f;
+      const Point3 at = view.CurrentRecord().target;
+      view.SetCamera(View::kPlan, {at.x + step, reach, at.z}, {at.x + step, 0.0f, at.z});
+    } else if (mode == 0) {
+      // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
+      view.Draw();
+      continue;
+    } else if (mode == 2) {
       // A slow orbit: a degree a frame around the design's middle.
       const float angle = static_cast<float>(++frame) * 0.01745f;
       view.SetCamera(
@@ -610,12 +637,14 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
+  state.counters["kept"] =
+      device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   ReportViewSize(state, view);
 }
 BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
-    ->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
@@ -643,13 +672,33 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   view.SetViewKind(View::kPlan, false);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
   const PlantSymbolCounts symbolsBefore;
-  for (auto _ : state) program->DrawFrame();
-  PlantSymbolCounts::Report(state, symbolsBefore,
-                            static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
+  const RenderDevice* device = Device();
+  const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
+  // changed:1 moves one plant to and fro before each frame: the full cost of a frame.
+  Plant* moved = state.range(0) != 0 ? FirstPlant(*program) : nullptr;
+  int frame = 0;
+  for (auto _ : state) {
+    if (!moved) {
+      // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
+      view.Draw();
+      continue;
+    }
+    moved->BeginChange();
+    moved->Pos.x += ++frame % 2 != 0 ? 6.0f : -6.0f;
+    moved->EndChange();
+    program->DrawFrame();
+  }
+  const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  PlantSymbolCounts::Report(state, symbolsBefore, frames);
+  state.counters["kept"] =
+      device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   ReportViewSize(state, view);
 }
 BENCHMARK(BM_GardenPlanFrame)
+    ->ArgNames({"changed"})
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

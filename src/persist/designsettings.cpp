@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/hash64.h"
 #include "foundation/log.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/text/numbertext.h"
@@ -444,6 +445,22 @@ void ReadBlockRow(PersistStream& stream, Settings& s, const BlockRow& row, Block
 bool NearValue(float value, float target) { return std::fabs(value - target) <= 0.00001f; }
 
 }  // namespace
+
+void Settings::AddDesignValuesToKey(Hash64& key) const {
+  for (const BlockRow& row : kRows) {
+    if (row.flag) key.Add(static_cast<int>(this->*row.flag));
+    if (row.number) key.Add(this->*row.number);
+    if (row.bits) key.Add(this->*row.bits);
+    if (row.real) key.Add(this->*row.real);
+    if (row.real2) key.Add(this->*row.real2);
+    if (row.real3) key.Add(this->*row.real3);
+    if (row.number2) key.Add(this->*row.number2);
+    if (row.text) {
+      key.AddText(this->*row.text);
+      key.Add((this->*row.text).size());
+    }
+  }
+}
 
 void Settings::SaveDesignSettings(PersistStream& stream) const {
   stream.WriteInt(kBlockKey, kBlockVersion);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/hash64.h"
 #include "foundation/log.h"
 #include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
@@ -526,6 +527,22 @@ void Settings::PublishUnitSettings() const {
   units.decimalSep = DecimalSep;
   units.hour24 = Hour24;
   SetUnitSettings(units);
+}
+
+void Settings::AddToKey(Hash64& key) const {
+  for (const ProfileEntry& entry : kProfileEntries) {
+    if (entry.flag) key.Add(static_cast<int>(this->*entry.flag));
+    if (entry.number) key.Add(this->*entry.number);
+    if (entry.bits) key.Add(this->*entry.bits);
+    if (entry.real) key.Add(this->*entry.real);
+    if (entry.text) {
+      key.AddText(this->*entry.text);
+      key.Add((this->*entry.text).size());
+    }
+  }
+  key.Add(CustomColors);
+  key.Add(DisplayFlags);
+  AddDesignValuesToKey(key);
 }
 
 void Settings::SaveProgramSettings() const {

@@ -20,6 +20,8 @@
 
 namespace caldrix {
 
+class Hash64;
+
 class FileMgr;
 class PersistStream;
 
@@ -76,6 +78,9 @@ class Settings {
   void PublishUnitSettings() const;
 
   void SaveCustomColors(const Colour colours[16]);
+  // Adds every value the profile or the design block keeps to `key`: two keys differ when a
+  // setting the program or the design stores changed between them.
+  void AddToKey(Hash64& key) const;
   void SaveAutoExposure(bool on, int32_t decrement, int32_t increment);
   // `AutoBackupDir`, or the application's default backup folder when that is empty.
   std::string GetAutoBackupFolder() const;
@@ -365,6 +370,8 @@ class Settings {
   uint32_t DisplayFlags = 0;
 
  private:
+  // The design block's values, for AddToKey.
+  void AddDesignValuesToKey(Hash64& key) const;
   void SetDefaults();
   void SetOutputDefaults();
   void SetEditingDefaults();

@@ -445,6 +445,24 @@ void Shutdown() {
   if (glGetString(GL_VERSION)) glDebugMessageCallback(nullptr, nullptr);
 }
 
+namespace {
+uint64_t& WriteSerialValue() {
+  static uint64_t serial = 0;
+  return serial;
+}
+int& UncountedDepth() {
+  static int depth = 0;
+  return depth;
+}
+}  // namespace
+
+uint64_t WriteSerial() { return WriteSerialValue(); }
+void NoteWrite() {
+  if (UncountedDepth() == 0) ++WriteSerialValue();
+}
+UncountedWrites::UncountedWrites() { ++UncountedDepth(); }
+UncountedWrites::~UncountedWrites() { --UncountedDepth(); }
+
 // ---- Owned objects.
 
 template <>
@@ -482,6 +500,7 @@ void Object<VertexLayoutTag>::Reset() {
 // ---- Buffers.
 
 Buffer CreateBuffer(size_t size, BufferUsage usage, const void* data, Status* status) {
+  NoteWrite();
   Status ignored;
   if (!status) status = &ignored;
   if (size == 0) {
@@ -513,12 +532,14 @@ Buffer CreateBuffer(size_t size, BufferUsage usage, const void* data, Status* st
 }
 
 void UpdateBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size) {
+  NoteWrite();
   if (!buffer || size == 0) return;
   glNamedBufferSubData(buffer.Name(), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
                        data);
 }
 
 void WriteBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size) {
+  NoteWrite();
   auto found = S().mappedBuffers.find(buffer.Name());
   if (found == S().mappedBuffers.end()) {
     Report(Status::kInvalidOperation, "write into a buffer that is not dynamic");
@@ -621,6 +642,7 @@ uint32_t FullMipCount(uint32_t width, uint32_t height) {
 }  // namespace
 
 Texture CreateTexture(const TextureDesc& desc, Status* status) {
+  NoteWrite();
   Status ignored;
   if (!status) status = &ignored;
   const FormatInfo info = Info(desc.format);
@@ -703,6 +725,8 @@ void View::Reset() {
 }
 
 View View::Create(const Texture& texture, ViewKind kind, Format format, Status* status) {
+  // A new view may take the address of one let go of: what it names changes as by a write.
+  NoteWrite();
   Status ignored;
   if (!status) status = &ignored;
   View view;
@@ -739,6 +763,7 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
 View View::CreateRange(const Texture& texture, ViewKind kind, Format format, uint32_t firstLevel,
                        uint32_t levelCount, uint32_t firstLayer, uint32_t layerCount,
                        Status* status) {
+  NoteWrite();
   Status ignored;
   if (!status) status = &ignored;
   View view;
@@ -808,6 +833,7 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
 }
 
 bool CopyTexture(const Texture& dest, const Texture& source) {
+  NoteWrite();
   if (!dest || !source) return false;
   if (ReadBytesPerTexel(dest.Desc().format) != ReadBytesPerTexel(source.Desc().format))
     return false;
@@ -819,6 +845,7 @@ bool CopyTexture(const Texture& dest, const Texture& source) {
 }
 
 bool CopyTextureLevels(const Texture& dest, const Texture& source, uint32_t levels) {
+  NoteWrite();
   if (!dest || !source) return false;
   const TextureDesc& d = dest.Desc();
   const TextureDesc& s = source.Desc();
@@ -836,11 +863,13 @@ bool CopyTextureLevels(const Texture& dest, const Texture& source, uint32_t leve
 }
 
 void GenerateMips(const Texture& texture) {
+  NoteWrite();
   if (texture && texture.Desc().mipLevels > 1) glGenerateTextureMipmap(texture.Name());
 }
 
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                  std::span<const std::byte> data) {
+  NoteWrite();
   const TextureDesc& desc = texture.Desc();
   const FormatInfo info = Info(desc.format);
   if (!texture || IsDepthStorage(texture.storageFormat_) || x + width > desc.width ||
@@ -853,6 +882,7 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
 }
 
 bool ClearTexture(const Texture& texture, const float rgba[4]) {
+  NoteWrite();
   if (!texture || IsDepthStorage(texture.storageFormat_) || IsBlockCompressed(texture.desc_.format))
     return false;
   HandledScope scope;
@@ -862,6 +892,7 @@ bool ClearTexture(const Texture& texture, const float rgba[4]) {
 
 bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
                 std::span<const std::byte> data) {
+  NoteWrite();
   const TextureDesc& desc = texture.Desc();
   if (!texture || IsDepthStorage(texture.storageFormat_) || level >= desc.mipLevels ||
       layer >= desc.arraySize)
@@ -1006,6 +1037,7 @@ Status CheckRenderTargets(std::span<const View* const> colours, const View* dept
 }
 
 void ClearRenderTarget(const View& view, const float rgba[4]) {
+  NoteWrite();
   const View* colours[] = {&view};
   Status status = Status::kOk;
   const GLuint framebuffer = FramebufferFor(colours, nullptr, &status);
@@ -1018,6 +1050,7 @@ void ClearRenderTarget(const View& view, const float rgba[4]) {
 }
 
 void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
+  NoteWrite();
   Status status = Status::kOk;
   const GLuint framebuffer = FramebufferFor({}, &view, &status);
   if (!framebuffer) {
@@ -1033,6 +1066,7 @@ void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
 }
 
 void ClearStencil(const View& view, uint8_t stencil) {
+  NoteWrite();
   Status status = Status::kOk;
   const GLuint framebuffer = FramebufferFor({}, &view, &status);
   if (!framebuffer || view.GetFormat() != Format::kD24UnormS8Uint) {
@@ -1231,6 +1265,7 @@ void BindTexture(uint32_t unit, const View* view) {
 }
 
 bool BindImage(uint32_t unit, const View* view, ImageAccess access) {
+  NoteWrite();
   if (!view) {
     glBindImageTexture(unit, 0, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA8);
     return true;
@@ -1297,11 +1332,13 @@ void BindIndexBuffer(const VertexLayout& layout, const Buffer& buffer) {
 }
 
 void Draw(Topology topology, uint32_t vertexCount, uint32_t firstVertex) {
+  NoteWrite();
   glDrawArrays(GlTopology(topology), static_cast<GLint>(firstVertex),
                static_cast<GLsizei>(vertexCount));
 }
 
 void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) {
+  NoteWrite();
   glDrawElementsBaseVertex(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4),
                            baseVertex);

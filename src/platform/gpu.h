@@ -67,6 +67,20 @@ bool ContextLost();
 // The largest side of a 2D texture (and so of a render target) the device makes.
 uint32_t MaxTextureSize();
 void Flush();
+// Counts every call that may change GPU memory: draws, clears, uploads, copies, mip making.
+// A picture kept from an earlier frame is still the one in its target while the count has
+// not moved. Never decreases.
+uint64_t WriteSerial();
+void NoteWrite();
+// While one lives, writes are not counted: a frame's temporary buffers (whose bytes the frame's
+// key takes instead) and the pass block (part of the key too).
+class UncountedWrites {
+ public:
+  UncountedWrites();
+  ~UncountedWrites();
+  UncountedWrites(const UncountedWrites&) = delete;
+  UncountedWrites& operator=(const UncountedWrites&) = delete;
+};
 void Finish();
 // Drops what this layer keeps for the context (framebuffer objects, the empty vertex
 // layout); called before the context goes.

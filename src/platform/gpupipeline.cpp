@@ -160,6 +160,7 @@ void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t di
 }
 
 void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount) {
+  NoteWrite();
   glDrawArraysInstanced(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount),
                         static_cast<GLsizei>(instanceCount));
   ++Counters().drawCalls;
@@ -168,6 +169,7 @@ void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCou
 
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
                           uint32_t firstIndex, int32_t baseVertex) {
+  NoteWrite();
   glDrawElementsInstancedBaseVertex(
       GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
       reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4),

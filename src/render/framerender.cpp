@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/framereuse.h"
 #include "render/globalillumination.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/probemgr.h"
@@ -270,7 +272,34 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
         mirrors->RenderMirrors();
     }
   }
-  if (UsesAccumulation(*pass, highQualityMode, noAccumulation)) {
+  const bool accumulates = UsesAccumulation(*pass, highQualityMode, noAccumulation);
+  // A still plan's frame is queued first: when it would draw what the last one drew, the last
+  // picture is shown again.
+  const bool keepable = renderDepth == 1 && !items && !accumulates && !passGuard && set &&
+                        pass->kind == kPassPlan && pass->mask == kRenderInteractive &&
+                        !pass->headset;
+  std::optional<uint64_t> key;
+  if (keepable) {
+    const uint64_t queuedFrom = gpu::WriteSerial();
+    BeginShaderFrame();
+    {
+      FrameReuse::QueueScope queued;
+      QueueFrameItems(nullptr);
+      key = FrameReuse::QueuedFrameKey(*this, *pass, queued);
+    }
+    if (frameReuse.Keeps(key, set, queuedFrom)) {
+      EndShaderFrame();
+      if (vertexTemporaries_) vertexTemporaries_->EndFrame();
+      if (indexTemporaries_) indexTemporaries_->EndFrame();
+      ++frameReuse.framesKept;
+      if (!pass->headset) {
+        const Settings* settings = Settings::Global();
+        Present(settings && settings->Vsync ? 1 : 0);
+      }
+      return true;
+    }
+    RenderQueuedPasses(clear.data());
+  } else if (accumulates) {
     if (!RenderAccumulated(items, clear.data(), progress)) return false;
   } else {
     RenderPasses(items, clear.data(), nullptr, highQualityMode);
@@ -281,6 +310,8 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     if (CopyShader* copy = GetCopyShader())
       copy->Copy(*set->outputView, set->sceneColour.shaderResourceView, pass->width, pass->height);
   }
+  // A picture that moves by itself is never kept.
+  if (keepable) frameReuse.Drawn(pictureAnimated || pictureSettling ? std::nullopt : key, set);
   if (pass->mask == kRenderInteractive && !pass->headset && !items) {
     const Settings* settings = Settings::Global();
     Present(settings && settings->Vsync ? 1 : 0);
@@ -315,6 +346,17 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   return true;
 }
 
+void RenderDevice::RenderQueuedPasses(const float clearColour[4]) {
+  for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
+  RenderPass* pass = CurrentPass();
+  ClearTargets(*pass->targetSet, clearColour);
+  {
+    GuardScope guard(passGuard);
+    DrawShaderFrame(*pass, nullptr, highQualityMode, nullptr, true);
+  }
+  if ((pass->mask & kLogoStampMasks) && LogoHook()) LogoHook()->Draw();
+}
+
 void RenderDevice::DrawOverlay(RenderItems& items) {
   RenderPass* pass = CurrentPass();
   if (!pass || passGuard) return;
@@ -333,9 +375,11 @@ bool RenderDevice::TracesPass(const RenderPass& pass) const {
 }
 
 bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
-                                   RenderProgress* progress) {
-  BeginShaderFrame();
-  QueueFrameItems(items);
+                                   RenderProgress* progress, bool queued) {
+  if (!queued) {
+    BeginShaderFrame();
+    QueueFrameItems(items);
+  }
   BuildMeshInstanceBuffers(pass);
   if (pass.kind != kPassPlan) {
     DrawRange(1, 29);

@@ -369,10 +369,12 @@ void View::Draw() {
   const int64_t started = platform::TimerClockMilliseconds();
   const int64_t startedUs = platform::TimeMicroseconds();
   // The plan's lines and texts are as many pixels wide at any size: a coarse plan would show
-  // them twice as thick, so only the perspective goes coarse.
-  RenderTargetSet* coarse = kind_ == kPerspective && viewport_ && coarse_.Choose(shot, started)
-                                ? viewport_->CoarseTargetSet(coarse_.Scale())
-                                : nullptr;
+  // them twice as thick, so only the perspective draws a smaller picture. A moving plan is
+  // drawn at its size without the anti-aliasing, and in full once it rests.
+  const bool moving = viewport_ && coarse_.Choose(shot, started);
+  RenderTargetSet* coarse =
+      kind_ == kPerspective && moving ? viewport_->CoarseTargetSet(coarse_.Scale()) : nullptr;
+  const bool roughPlan = moving && kind_ != kPerspective;
   PrepareViewportOn(kind_, coarse);
   RenderPass& pass = CurrentRecord().pass;
   if (!pass.targetSet || pass.targetSet->width < kMinSide || pass.targetSet->height < kMinSide)
@@ -380,7 +382,7 @@ void View::Draw() {
   {
     RenderPassScope restore;
     RenderPass::Apply(&pass);
-    DrawingCoarsePicture() = coarse != nullptr;
+    DrawingCoarsePicture() = coarse != nullptr || roughPlan;
     device->RenderFrame(nullptr, kClearColour, nullptr);
     DrawingCoarsePicture() = false;
     if (viewport_) {
@@ -394,7 +396,7 @@ void View::Draw() {
   // The tools measure the screen through the view's pass: it is the full picture's again.
   if (coarse) PrepareViewportOn(kind_, nullptr);
   const double wallMs = static_cast<double>(platform::TimeMicroseconds() - startedUs) / 1000.0;
-  coarse_.Drawn(shot, coarse != nullptr, platform::TimerClockMilliseconds(), wallMs);
+  coarse_.Drawn(shot, coarse != nullptr || roughPlan, platform::TimerClockMilliseconds(), wallMs);
 }
 
 void View::WarmPerspective() {

@@ -109,7 +109,9 @@ class View : public platform::Wnd {
   // Scroll bars, camera matrices and the current pass from the current record.
   void UpdateLayout();
   // One frame of the current kind, drawn and shown. On a slow device a camera in continuous
-  // motion is drawn coarser (`CoarseFrames`).
+  // motion is drawn coarser (`CoarseFrames`): the perspective smaller, the plan at its size
+  // without anti-aliasing. A still plan that would draw the same shows its last picture again
+  // (`FrameReuse`).
   void Draw();
   // The last frame was a coarse one of a moving camera that has come to rest: the full picture
   // is owed (the application draws a frame).

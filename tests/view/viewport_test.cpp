@@ -273,12 +273,49 @@ TEST_F(ViewportRenderTest, AMovingCameraIsDrawnCoarseAndTheFullFrameFollowsAtRes
   view.Draw();
   EXPECT_FALSE(view.LastFrameCoarse());
   EXPECT_FALSE(view.FullFrameDue());
-  // The plan is never coarse.
+  // The plan is never drawn smaller: its moving frames keep the full targets and leave out only
+  // the anti-aliasing, and its full frame follows at rest too.
   view.SetViewKind(View::kPlan, false);
   view.Draw();
   view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
   view.Draw();
+  EXPECT_TRUE(view.LastFrameCoarse());
+  EXPECT_EQ(view.CurrentRecord().pass.targetSet, viewportWnd->TargetSet());
+  EXPECT_EQ(view.CurrentRecord().pass.width, viewportWnd->TargetSet()->width);
+  kit::AdvanceClock(static_cast<int>(CoarseFrames::kRestMs));
+  EXPECT_TRUE(view.FullFrameDue());
+  view.Draw();
   EXPECT_FALSE(view.LastFrameCoarse());
+}
+
+// A still plan frame that would draw what the last one drew shows the last picture again; a
+// frame after the camera moved, and the full frame after a moving one, are drawn.
+TEST_F(ViewportRenderTest, AStillPlanShowsItsLastPictureAgain) {
+  kit::TestClock clock;
+  RenderDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  view.SetViewKind(View::kPlan, false);
+  view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
+  view.Draw();
+  const uint64_t kept = device->frameReuse.framesKept;
+  view.Draw();
+  EXPECT_EQ(device->frameReuse.framesKept, kept + 1);
+  kit::AdvanceClock(1000);
+  view.SetCamera(View::kPlan, {620, 1500, 500}, {620, 0, 500});
+  view.Draw();
+  EXPECT_EQ(device->frameReuse.framesKept, kept + 1) << "the camera moved";
+  view.Draw();
+  EXPECT_EQ(device->frameReuse.framesKept, kept + 2);
+  // A moving plan's frame is not the full one: the frame at rest draws it.
+  view.coarseFrames().budgetMs = 0.0;
+  view.SetCamera(View::kPlan, {640, 1500, 500}, {640, 0, 500});
+  view.Draw();
+  ASSERT_TRUE(view.LastFrameCoarse());
+  kit::AdvanceClock(static_cast<int>(CoarseFrames::kRestMs));
+  const uint64_t beforeRest = device->frameReuse.framesKept;
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse());
+  EXPECT_EQ(device->frameReuse.framesKept, beforeRest) << "the full picture is drawn at rest";
 }
 
 // The design view, a picture saved from it and the walkthrough each render for a purpose of

@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "render/device/device.h"
+#include "render/framereuse.h"
 
 namespace caldrix {
 
@@ -15,6 +16,9 @@ TempBufferMgr::TempBufferMgr(uint32_t minimumSize, TempBufferBinding binding)
 TempBufferMgr::~TempBufferMgr() = default;
 
 TempBufferSlice TempBufferMgr::Append(const void* data, uint32_t length) {
+  // What a queued frame appends is part of its key; the buffers hold nothing past the frame.
+  FrameReuse::NoteQueuedBytes(data, length);
+  const gpu::UncountedWrites uncounted;
   TempBuffer* target = nullptr;
   for (const auto& buffer : buffers_) {
     if (!buffer->fence && buffer->size - buffer->used >= length) {

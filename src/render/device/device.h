@@ -12,6 +12,7 @@
 #include "foundation/math/point3.h"
 #include "platform/gpu.h"
 #include "render/device/rendertarget.h"
+#include "render/framereuse.h"
 
 namespace caldrix {
 
@@ -110,7 +111,10 @@ class RenderDevice {
   // final 3D pass it traces one sample of every pixel after the geometry; false when the
   // progress then reports a cancel (the frame ends there, its shaders ended).
   bool DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
-                       RenderProgress* progress = nullptr);
+                       RenderProgress* progress = nullptr, bool queued = false);
+  // `RenderPasses` of the whole scene for the current pass, whose frame is queued already
+  // (between the shaders' begin and its items' queueing).
+  void RenderQueuedPasses(const float clearColour[4]);
   // Draws `items` over the picture of the current pass: nothing is cleared or copied, and only
   // the plan's items are drawn (overlays such as the logo stamp, after a frame's shaders have
   // ended). Inside a frame's shaders it draws nothing.
@@ -189,6 +193,8 @@ class RenderDevice {
   // adapting. The interactive view keeps drawing while either holds.
   bool pictureAnimated = false;
   bool pictureSettling = false;
+  // The still plan's last picture, shown again while its frame would draw the same.
+  FrameReuse frameReuse;
   bool highQualityMode = false;
   // Set by the frame while a view other than the perspective is rendered into a picture file
   // or for the printer: such a picture shows the plan grid as the screen does, whatever the

@@ -279,7 +279,10 @@ void RenderPass::Apply(RenderPass* pass) {
   if (!pass || !device || !device->passConstantBuffer) return;
   const PassViewport& v = pass->viewport;
   gpu::SetViewport(v.x, v.y, v.width, v.height, v.minDepth, v.maxDepth);
-  gpu::UpdateBuffer(device->passConstantBuffer, 0, &pass->constants, sizeof(PassConstants));
+  {
+    const gpu::UncountedWrites uncounted;
+    gpu::UpdateBuffer(device->passConstantBuffer, 0, &pass->constants, sizeof(PassConstants));
+  }
   gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(PassConstants));
 }
 

@@ -11,6 +11,7 @@
 
 namespace caldrix {
 
+class Hash64;
 class Object;
 
 // One queued draw. Items are pooled by the shader whose `NewItem` made them and reused frame
@@ -24,6 +25,10 @@ class ShaderItem {
 
   virtual void Reset() = 0;
   virtual bool IsMeshItem() const { return false; }
+  // Adds to `key` what drawing the item reads beyond its base fields, the pass, the settings
+  // and GPU memory: its own values and what its geometry and textures are. False when the item
+  // cannot tell: a frame that holds it is drawn again, never kept from the last one.
+  virtual bool AddToFrameKey(Hash64& /*key*/) const { return false; }
 
   // The base fields as a reused item starts with them.
   void ResetBase();

@@ -1,5 +1,7 @@
 #include "render/shaders/interface/gridshaders.h"
 
+#include "foundation/hash64.h"
+
 #include <algorithm>
 
 #include "foundation/math/angles.h"
@@ -219,6 +221,16 @@ void PlanGridShader::Begin() {
 }
 
 void PlanGridShader::DrawItem(ShaderItem&) { gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0); }
+
+bool PlanGridItem::AddToFrameKey(Hash64& key) const {
+  const GridInputs& inputs = GetGridInputs();
+  static_assert(sizeof(GridInputs) == 12, "a new grid input: add it here");
+  key.Add(inputs.terrainWidth);
+  key.Add(inputs.terrainDepth);
+  key.Add(static_cast<int>(inputs.walkthrough) | static_cast<int>(inputs.outputRender) << 1 |
+          static_cast<int>(inputs.imageExport) << 2);
+  return true;
+}
 
 PlanGridShader* GetPlanGridShader() {
   return dynamic_cast<PlanGridShader*>(GetShader(kShaderPlanGrid));

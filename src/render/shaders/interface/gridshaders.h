@@ -83,9 +83,11 @@ class GridPlaneShader : public Shader {
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
 };
 
-class PlanGridItem : public ShaderItem {
+class PlanGridItem final : public ShaderItem {
  public:
   void Reset() override {}
+  // The grid reads the pass, the settings and the grid inputs.
+  bool AddToFrameKey(Hash64& key) const override;
 };
 
 // The grid of plan views (entry 94), drawn by the plan parent before everything else.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/hash64.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
@@ -78,6 +79,15 @@ void LineListItem::Reset() {
   offset = 0;
 }
 
+// The line items' vertices are in the frame's temporary buffers, whose bytes the frame key
+// takes; their place there moves from frame to frame. A new field changes an item's size: add
+// it to its key.
+bool LineListItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(LineListItem) == 72, "a new field: add it to the frame key");
+  key.Add(vertexCount);
+  return true;
+}
+
 LineListShader::LineListShader() : LineListShader(kShaderLineList, "LineList", false) {}
 
 LineListShader::LineListShader(int index, std::string name, bool depthTest)
@@ -137,6 +147,13 @@ void LineStripItem::Reset() {
   parms.Reset();
 }
 
+bool LineStripItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(LineStripItem) == 96, "a new field: add it to the frame key");
+  key.Add(vertexCount);
+  key.Add(parms.colour);
+  return true;
+}
+
 LineStripShader::LineStripShader() : LineStripShader(69, "LineStrip", false) {}
 
 LineStripShader::LineStripShader(int index, std::string name, bool depthTest)
@@ -185,6 +202,14 @@ void PolyUIItem::Reset() {
   vertexBuffer = nullptr;
   indexBuffer = nullptr;
   vertexOffset = indexOffset = 0;
+}
+
+bool PolyUIItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(PolyUIItem) == 104, "a new field: add it to the frame key");
+  key.Add(static_cast<int>(indexBuffer != nullptr));
+  key.Add(count);
+  key.Add(colour);
+  return true;
 }
 
 PolyUIShader::PolyUIShader() : Shader("data\\shaders\\polyui.glsl") {
@@ -244,6 +269,14 @@ void SelLineItem::Reset() {
   texture.reset();
 }
 
+bool SelLineItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(SelLineItem) == 104, "a new field: add it to the frame key");
+  key.Add(vertexCount);
+  key.Add(colour);
+  key.AddPointer(texture.get());
+  return true;
+}
+
 void SelLineParms::Reset() {
   LineStripParms::Reset();
   texture = nullptr;
@@ -299,6 +332,14 @@ void SelLineShader::Draw() {
 // ---- Sprites.
 
 void SpriteUIItem::Reset() { texture.reset(); }
+
+bool SpriteUIItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(SpriteUIItem) == 192, "a new field: add it to the frame key");
+  key.Add(blendKind);
+  key.Add(constants);
+  key.AddPointer(texture.get());
+  return true;
+}
 
 void SpriteUIParms::Reset() { texture = nullptr; }
 

@@ -24,9 +24,10 @@ namespace caldrix {
 inline constexpr int kShaderLineList = 68;
 
 // A line list: 16-byte vertices {x, y, z, packed colour (red in the low byte)}.
-class LineListItem : public ShaderItem {
+class LineListItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   const platform::gpu::Buffer* buffer = nullptr;  // held by its pool for the frame
   uint32_t offset = 0;
   uint32_t vertexCount = 0;
@@ -79,9 +80,10 @@ Float4 LineColour(uint32_t packed, bool dimmed);
 bool ColourDiffers(const Float4& a, const Float4& b);
 
 // A line strip: 12-byte positions, one colour.
-class LineStripItem : public ShaderItem {
+class LineStripItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   const platform::gpu::Buffer* buffer = nullptr;
   uint32_t offset = 0;
   uint32_t vertexCount = 0;
@@ -117,9 +119,10 @@ class LineStripZShader : public LineStripShader {
 };
 
 // Filled interface polygons: 12-byte positions, optionally indexed (32-bit), one colour.
-class PolyUIItem : public ShaderItem {
+class PolyUIItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   const platform::gpu::Buffer* vertexBuffer = nullptr;
   uint32_t vertexOffset = 0;
   const platform::gpu::Buffer* indexBuffer = nullptr;  // none: drawn without indices
@@ -146,9 +149,10 @@ class PolyUIShader : public Shader {
 
 // The selection outline: a triangle strip of 16-byte vertices {pixel x, pixel y, u, v}
 // (pixels of the pass from its top-left), textured and coloured.
-class SelLineItem : public ShaderItem {
+class SelLineItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   const platform::gpu::Buffer* buffer = nullptr;
   uint32_t offset = 0;
   uint32_t vertexCount = 0;
@@ -189,9 +193,10 @@ static_assert(sizeof(SpriteUIConstants) == 112);
 inline constexpr int kSpriteNormal = 1;
 inline constexpr int kSpriteAdditive = 2;
 
-class SpriteUIItem : public ShaderItem {
+class SpriteUIItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   int blendKind = kSpriteNormal;
   SpriteUIConstants constants{};
   TextureRef texture;

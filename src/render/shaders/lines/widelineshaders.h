@@ -16,7 +16,13 @@ inline constexpr int kShaderTileWideLine = 5;
 inline constexpr int kShaderAlphaWideLine = 130;
 
 // A wide line of a 3D pass: the plan's wide-line item (geometry, texture, 64-byte block).
-class AlphaWideLineItem : public PlanShapeItem {};
+class AlphaWideLineItem final : public PlanShapeItem {
+ public:
+  bool AddToFrameKey(Hash64& key) const override {
+    static_assert(sizeof(AlphaWideLineItem) == sizeof(PlanShapeItem));
+    return AddShapeToKey(key);
+  }
+};
 
 // Wide lines over the 3D scene, drawn by the alpha parent among its other see-through items
 // (entry 130), alpha blended over the scene colour.

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
+#include "foundation/hash64.h"
 #include "mesh/mesh.h"
 #include "objects/object.h"
 #include "platform/gpupipeline.h"
@@ -109,6 +111,30 @@ void MeshItem::Reset() {
   instanceBuffer = nullptr;
   replicated = false;
   nextInstance = nullptr;
+}
+
+bool MeshItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(MeshItem) == 512 && sizeof(PlantItem) == sizeof(MeshItem),
+                "a new field: add it to the frame key");
+  if (typeid(*this) != typeid(MeshItem) && typeid(*this) != typeid(PlantItem)) return false;
+  for (int value : {cullKind, static_cast<int>(clamp), static_cast<int>(flagByte), glowId,
+                    shaderIndex, static_cast<int>(replicated), static_cast<int>(instanceable),
+                    static_cast<int>(accentHost)})
+    key.Add(value);
+  key.Add(constants);
+  for (const TextureRef& texture : textures) key.AddPointer(texture.get());
+  key.Add(record);
+  key.AddPointer(mesh);
+  key.AddPointer(geom);
+  // The instances' place in the frame's temporary buffers moves from frame to frame; their
+  // bytes are the frame's own part of the key.
+  key.Add(static_cast<int>(instanceBuffer != nullptr));
+  key.Add(instanceCount);
+  key.Add(batchKey);
+  key.Add(passView);
+  key.Add(passProjection);
+  key.AddPointer(nextInstance);
+  return true;
 }
 
 void MeshItem::Setup(const MeshDrawRequest& request) {

@@ -98,6 +98,8 @@ class MeshItem : public ShaderItem {
   ~MeshItem() override;
   void Reset() override;
   bool IsMeshItem() const override { return true; }
+  // A mesh item and a plant item give their values; the other kinds (their own fields) do not.
+  bool AddToFrameKey(Hash64& key) const override;
   virtual void Setup(const MeshDrawRequest& request);
   // True when `other` can be drawn in the same instanced draw as this item.
   virtual bool CanInstanceWith(const MeshItem& other) const;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
+#include "foundation/hash64.h"
 #include "foundation/log.h"
 #include "persist/settings.h"
 #include "platform/canvas.h"
@@ -321,6 +323,32 @@ void PlanShapeItem::Reset() {
   texture.reset();
 }
 
+namespace {
+
+// Each item names its geometry and texture: their contents are what GPU memory holds, which the
+// frame key follows as a whole. A new field of an item changes its size: add it to the key.
+void AddTextureToKey(Hash64& key, const TextureRef& texture) { key.AddPointer(texture.get()); }
+
+}  // namespace
+
+bool PlanShapeItem::AddToFrameKey(Hash64& key) const {
+  return typeid(*this) == typeid(PlanShapeItem) && AddShapeToKey(key);
+}
+
+bool PlanShapeItem::AddShapeToKey(Hash64& key) const {
+  static_assert(sizeof(PlanShapeItem) == 160, "a new field: add it to the frame key");
+  key.Add(constants);
+  key.AddPointer(geom.get());
+  if (geom) {
+    key.Add(geom->vertexCount);
+    key.Add(geom->indexCount);
+  }
+  key.Add(vertexCount);
+  key.Add(indexCount);
+  AddTextureToKey(key, texture);
+  return true;
+}
+
 void PlanShapeParms::Reset() {
   valid = false;
   texture = nullptr;
@@ -481,6 +509,18 @@ PlanGradientShader::PlanGradientShader()
 // ---- Plant symbols.
 
 void PlantSymbolItem::Reset() { texture.reset(); }
+
+bool PlantSymbolItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(PlantSymbolItem) == 216, "a new field: add it to the frame key");
+  key.Add(constants);
+  AddTextureToKey(key, texture);
+  key.Add(textureSerial);
+  key.Add(pixelRect);
+  key.Add(height);
+  key.Add(massId);
+  key.Add(static_cast<int>(idRead));
+  return true;
+}
 
 bool PlantSymbolBounds::Overlaps(const PlantSymbolBounds& other) const {
   if (!bounded || !other.bounded) return true;
@@ -778,6 +818,13 @@ void PlantSymbolShader::FindReadIds(ShaderItem* first) {
 
 void PlanSpriteUIItem::Reset() { texture.reset(); }
 
+bool PlanSpriteUIItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(PlanSpriteUIItem) == 152, "a new field: add it to the frame key");
+  key.Add(constants);
+  AddTextureToKey(key, texture);
+  return true;
+}
+
 PlanSpriteUIShader::PlanSpriteUIShader()
     : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
 
@@ -845,6 +892,24 @@ void PlanSpriteUIShader::FlushRun() {
 // ---- Text.
 
 void PlanTextItem::Reset() { run.text.clear(); }
+
+bool PlanTextItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(PlanTextItem) == 184, "a new field: add it to the frame key");
+  static_assert(sizeof(TextRun) == 112 && sizeof(platform::FontDesc) == 48,
+                "a new field of the text: add it to the frame key");
+  key.Add(run.transform);
+  key.AddText(run.text);
+  key.Add(run.text.size());
+  key.AddText(run.font.face);
+  key.Add(run.font.face.size());
+  key.Add(run.font.pixelHeight);
+  key.Add(run.font.weight);
+  key.Add(static_cast<int>(run.font.italic) | static_cast<int>(run.font.underline) << 1 |
+          static_cast<int>(run.font.strikeOut) << 2);
+  key.Add(run.colour);
+  key.Add(pixelRect);
+  return true;
+}
 
 PlanTextShader::PlanTextShader()
     : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {}

@@ -162,6 +162,9 @@ static_assert(sizeof(PlanShapeConstants) == 64);
 class PlanShapeItem : public ShaderItem {
  public:
   void Reset() override;
+  // The shape's values; false for a kind of its own (a subclass that does not say).
+  bool AddToFrameKey(Hash64& key) const override;
+  bool AddShapeToKey(Hash64& key) const;
 
   PlanShapeConstants constants{};
   std::shared_ptr<const RenderGeom> geom;
@@ -259,9 +262,10 @@ struct PlantSymbolConstants {
 };
 static_assert(sizeof(PlantSymbolConstants) == 112);
 
-class PlantSymbolItem : public ShaderItem {
+class PlantSymbolItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
 
   PlantSymbolConstants constants{};
   TextureRef texture;
@@ -360,9 +364,10 @@ int PlantMassBlendMode();
 
 // ---- Sprites, text, depth clearing.
 
-class PlanSpriteUIItem : public ShaderItem {
+class PlanSpriteUIItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   float constants[20] = {};  // 80 bytes, as the sprite's user fills them
   TextureRef texture;
 };
@@ -400,9 +405,10 @@ class PlanSpriteUIShader : public PlanChildShader {
 };
 
 // A text of the plan, laid out and drawn by the window toolkit's canvas.
-class PlanTextItem : public ShaderItem {
+class PlanTextItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   TextRun run;
   PassRect pixelRect;  // where the text lands, in pixels of the pass
 };
@@ -431,9 +437,10 @@ class PlanTextShader : public PlanChildShader {
   TextPicture picture_;
 };
 
-class PlanClearDepthItem : public ShaderItem {
+class PlanClearDepthItem final : public ShaderItem {
  public:
   void Reset() override {}
+  bool AddToFrameKey(Hash64& /*key*/) const override { return true; }
 };
 
 // Resets depth for everything drawn after its item: clears the depth view and linear depth.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/hash64.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
@@ -79,6 +80,14 @@ void MeshPSBlendItem::Reset() {
 }
 
 void PlanShadowsItem::Reset() { texture.reset(); }
+
+// The shadow picture is drawn into its texture before the frame: a new one is a write.
+bool PlanShadowsItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(PlanShadowsItem) == 152, "a new field: add it to the frame key");
+  key.Add(constants);
+  key.AddPointer(texture.get());
+  return true;
+}
 
 // ---- Casters in place.
 

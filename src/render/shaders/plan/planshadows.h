@@ -86,9 +86,10 @@ struct PlanShadowsParms {
 };
 static_assert(sizeof(PlanShadowsParms) == 80);
 
-class PlanShadowsItem : public ShaderItem {
+class PlanShadowsItem final : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
   PlanShadowsParms constants{};
   TextureRef texture;
 };
