@@ -79,9 +79,11 @@ static_assert(sizeof(BvhTrianglePack) == 160);
 
 // The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 4
 // triangles, one pack, unless the depth limit of 32 stops the splitting first. Each split
-// halves the box of the triangles' centres (the centres of their boxes) across its longest
-// side; triangles whose centres coincide are halved by count instead, down to 8 (smaller
-// leaves of coinciding boxes would cull nothing). Large meshes
+// takes the least surface cost (each side's box surface times its packs) over 16 bins of the
+// triangles' centres (the centres of their boxes) on each axis; where that would leave less
+// than an eighth on one side, it halves the centres' box across its longest side instead.
+// Triangles whose centres coincide are halved by count, down to 8 (smaller leaves of
+// coinciding boxes would cull nothing). Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
 // serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
 // with the leaves' corners packed in tree order (a node's eight boxes met at once where the
