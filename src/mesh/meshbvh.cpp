@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "foundation/math/dpoint3.h"
 #include "foundation/math/lanes.h"
@@ -234,6 +238,40 @@ void Renumber(const std::vector<Span>& spans, uint32_t count, std::vector<Span>&
 }
 
 }  // namespace
+
+namespace detail {
+
+namespace {
+
+// A huge page's size, where large arrays start and end on its boundaries.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Rounds a large array up to whole huge pages.
+size_t WalkArrayBytes(size_t bytes) {
+  return bytes < kHugePage ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+std::align_val_t WalkArrayAlignment(size_t bytes, size_t alignment) {
+  return std::align_val_t{bytes < kHugePage ? alignment : kHugePage};
+}
+
+}  // namespace
+
+void* AllocateWalkArray(size_t bytes, size_t alignment) {
+  const size_t whole = WalkArrayBytes(bytes);
+  void* array = ::operator new(whole, WalkArrayAlignment(bytes, alignment));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Only advice: refused (or huge pages off), the array stays on small pages.
+  if (whole >= kHugePage) madvise(array, whole, MADV_HUGEPAGE);
+#endif
+  return array;
+}
+
+void FreeWalkArray(void* array, size_t bytes, size_t alignment) {
+  ::operator delete(array, WalkArrayAlignment(bytes, alignment));
+}
+
+}  // namespace detail
 
 BvhRay::BvhRay(const Point3& origin, const Point3& direction, float length, bool cull,
                bool firstHit)
