@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -13,7 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <numeric>
+#include <new>
 
 #include "foundation/math/dpoint3.h"
 #include "foundation/math/lanes.h"
@@ -26,6 +29,8 @@ namespace {
 constexpr uint32_t kLeafTriangles = 8;
 constexpr uint32_t kSmallLeafTriangles = 4;
 constexpr int kMaxDepth = 32;
+// Bins per axis of the surface-area split.
+constexpr int kBins = 16;
 // The parallel build splits the top two levels first and hands the four subtrees below them
 // to four tasks; the root sits at depth 1, so its grandchildren start at depth 3.
 constexpr int kTaskDepth = 3;
@@ -34,24 +39,127 @@ constexpr float kFar = 9999999.0f;
 // drops one the segment just reaches.
 constexpr float kSegmentEnd = 1.0f + 1e-5f;
 
+float BoxSurface(const Box3& box) {
+  const float x = box.maxX - box.minX, y = box.maxY - box.minY, z = box.maxZ - box.minZ;
+  return x * y + y * z + z * x;
+}
+
 struct Span {
   uint32_t a = 0;
   uint32_t b = 0;
   bool IsLeaf() const { return a < b; }
 };
 
+// A triangle as the build sees it: the centre of its box and the box (x, y, z, then a fourth
+// lane that no box arithmetic reads, where max holds the triangle's number). The build moves
+// these themselves, not their numbers, so that each pass over a node reads them in a row.
+struct BuildItem {
+  Lanes4f centre;
+  Lanes4f min;
+  Lanes4f max;
+
+  uint32_t Triangle() const { return static_cast<uint32_t>(std::bit_cast<Lanes4i>(max)[3]); }
+};
+
+[[gnu::always_inline]] inline Lanes4f Lower(Lanes4f a, Lanes4f b) { return a < b ? a : b; }
+[[gnu::always_inline]] inline Lanes4f Upper(Lanes4f a, Lanes4f b) { return a > b ? a : b; }
+
+// The bounds of some triangles (or of their centres), lane by lane as Box3 holds them.
+struct LaneBox {
+  Lanes4f min = SplatLanes(9999999.0f);
+  Lanes4f max = SplatLanes(-9999999.0f);
+
+  void Add(Lanes4f low, Lanes4f high) {
+    min = Lower(low, min);
+    max = Upper(high, max);
+  }
+  float Surface() const {
+    const Lanes4f d = max - min;
+    return d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
+  }
+};
+
 // The shared state of one build. Tasks split disjoint ranges of the triangle order and write
 // only their own nodes; numbering nodes is the one shared step.
 struct TreeBuild {
-  const std::vector<Point3>& centres;
-  std::vector<uint32_t>& order;
+  std::vector<BuildItem>& items;
   std::vector<Span> spans;
   std::atomic<uint32_t> nodeCount{1};
 
-  int SplitAxis(const Box3& box) const {
-    const float ex = box.maxX - box.minX;
-    const float ey = box.maxY - box.minY;
-    const float ez = box.maxZ - box.minZ;
+  // Where a split by surface puts a triangle: bins of equal width across the centres' box.
+  struct Bins {
+    Lanes4f low;
+    Lanes4f scale;  // 0 on an axis the centres do not spread along
+
+    explicit Bins(const LaneBox& centres) : low(centres.min) {
+      const Lanes4f extent = centres.max - centres.min;
+      // Just under kBins / extent, so that the highest centre falls in the last bin.
+      const Lanes4f scale = SplatLanes(kBins * (1.0f - 1e-6f)) / extent;
+      this->scale = std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(scale) & (extent > 0.0f));
+    }
+    // The bin of a centre on each axis. NaN (a zero times an infinite scale) goes to the first.
+    [[gnu::always_inline]] Lanes4i Of(Lanes4f centre) const {
+      const Lanes4f at = (centre - low) * scale;
+      const Lanes4f clamped = at > 0.0f ? (at < float(kBins) ? at : float(kBins - 1)) : 0.0f;
+      return __builtin_convertvector(clamped, Lanes4i);
+    }
+  };
+
+  // The split of [s, e) with the least surface cost: the triangles whose centres lie in bins
+  // below `bin` along `axis` go below. False when there is none, or when its smaller side would
+  // take less than an eighth: then the halving of the box splits (one-sided inputs, such as
+  // centres spaced ever wider apart, keep the spatial tree they always had).
+  struct Choice {
+    int axis = 0;
+    int bin = 0;
+  };
+  bool SurfaceSplit(uint32_t s, uint32_t e, const Bins& bins, Choice& choice) const {
+    const uint32_t n = e - s;
+    LaneBox boxes[3][kBins];
+    uint32_t counts[3][kBins] = {};
+    for (uint32_t i = s; i < e; ++i) {
+      const BuildItem& item = items[i];
+      const Lanes4i bin = bins.Of(item.centre);
+      for (int axis = 0; axis < 3; ++axis) {
+        boxes[axis][bin[axis]].Add(item.min, item.max);
+        ++counts[axis][bin[axis]];
+      }
+    }
+    // A pack tests four triangles at once: a side costs its surface times its packs.
+    auto packs = [](uint32_t count) { return static_cast<float>((count + 3) / 4); };
+    float least = std::numeric_limits<float>::infinity();
+    uint32_t leastBelow = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!(bins.scale[axis] > 0.0f)) continue;
+      float above[kBins];
+      LaneBox box;
+      uint32_t count = 0;
+      for (int k = kBins - 1; k > 0; --k) {
+        box.Add(boxes[axis][k].min, boxes[axis][k].max);
+        count += counts[axis][k];
+        above[k] = count ? box.Surface() * packs(count) : 0.0f;
+      }
+      box = LaneBox{};
+      count = 0;
+      for (int k = 1; k < kBins; ++k) {
+        box.Add(boxes[axis][k - 1].min, boxes[axis][k - 1].max);
+        count += counts[axis][k - 1];
+        if (count == 0 || count == n) continue;
+        const float cost = box.Surface() * packs(count) + above[k];
+        if (cost < least) {
+          least = cost;
+          leastBelow = count;
+          choice = {axis, k};
+        }
+      }
+    }
+    if (leastBelow == 0) return false;
+    return std::min(leastBelow, n - leastBelow) * 8 >= n;
+  }
+
+  static int SplitAxis(const LaneBox& box) {
+    const Lanes4f d = box.max - box.min;
+    const float ex = d[0], ey = d[1], ez = d[2];
     if (ey >= ex) return ey > ez ? 1 : 2;
     return ex < ez ? 2 : 0;
   }
@@ -61,18 +169,23 @@ struct TreeBuild {
       spans[node] = {s, e};
       return;
     }
-    Box3 box;
-    for (uint32_t i = s; i < e; ++i) box.AddPoint(centres[order[i]]);
-    const int axis = SplitAxis(box);
-    const float low = axis == 0 ? box.minX : axis == 1 ? box.minY : box.minZ;
-    const float high = axis == 0 ? box.maxX : axis == 1 ? box.maxY : box.maxZ;
-    const float middle = (low + high) * 0.5f;
-    auto below = [&](uint32_t triangle) {
-      const Point3& c = centres[triangle];
-      return (axis == 0 ? c.x : axis == 1 ? c.y : c.z) < middle;
-    };
-    uint32_t m = static_cast<uint32_t>(std::partition(order.begin() + s, order.begin() + e, below) -
-                                       order.begin());
+    LaneBox centres;
+    for (uint32_t i = s; i < e; ++i) {
+      const Lanes4f c = items[i].centre;
+      centres.Add(c, c);
+    }
+    const Bins bins(centres);
+    Choice choice;
+    uint32_t m = 0;
+    if (SurfaceSplit(s, e, bins, choice)) {
+      auto below = [&](const BuildItem& t) {
+        return bins.Of(t.centre)[choice.axis] < choice.bin;
+      };
+      m = static_cast<uint32_t>(std::partition(items.begin() + s, items.begin() + e, below) -
+                                items.begin());
+    } else {
+      m = MiddleSplit(s, e, centres);
+    }
     if (m == s || m == e) {
       // All on one side (equal centres): a leaf when it is small enough, else halved by count,
       // which always terminates. Halving boxes that coincide culls nothing, so it stops at the
@@ -87,6 +200,15 @@ struct TreeBuild {
     spans[node] = {n + 1, n};
     Split(n + 1, s, m, depth + 1, maxDepth);
     Split(n, m, e, depth + 1, maxDepth);
+  }
+
+  // Halves the box of the centres across its longest side; returns where the upper part starts.
+  uint32_t MiddleSplit(uint32_t s, uint32_t e, const LaneBox& centres) {
+    const int axis = SplitAxis(centres);
+    const float middle = (centres.min[axis] + centres.max[axis]) * 0.5f;
+    auto below = [&](const BuildItem& t) { return t.centre[axis] < middle; };
+    return static_cast<uint32_t>(std::partition(items.begin() + s, items.begin() + e, below) -
+                                 items.begin());
   }
 };
 
@@ -116,6 +238,40 @@ void Renumber(const std::vector<Span>& spans, uint32_t count, std::vector<Span>&
 }
 
 }  // namespace
+
+namespace detail {
+
+namespace {
+
+// A huge page's size, where large arrays start and end on its boundaries.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Rounds a large array up to whole huge pages.
+size_t WalkArrayBytes(size_t bytes) {
+  return bytes < kHugePage ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+std::align_val_t WalkArrayAlignment(size_t bytes, size_t alignment) {
+  return std::align_val_t{bytes < kHugePage ? alignment : kHugePage};
+}
+
+}  // namespace
+
+void* AllocateWalkArray(size_t bytes, size_t alignment) {
+  const size_t whole = WalkArrayBytes(bytes);
+  void* array = ::operator new(whole, WalkArrayAlignment(bytes, alignment));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Only advice: refused (or huge pages off), the array stays on small pages.
+  if (whole >= kHugePage) madvise(array, whole, MADV_HUGEPAGE);
+#endif
+  return array;
+}
+
+void FreeWalkArray(void* array, size_t bytes, size_t alignment) {
+  ::operator delete(array, WalkArrayAlignment(bytes, alignment));
+}
+
+}  // namespace detail
 
 BvhRay::BvhRay(const Point3& origin, const Point3& direction, float length, bool cull,
                bool firstHit)
@@ -155,15 +311,19 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
     return vertices[indices[3 * triangle + corner]].position;
   };
 
-  std::vector<Point3> centres(triangles);
-  for (uint32_t t = 0; t < triangles; ++t) {
-    Box3 box;
-    for (int k = 0; k < 3; ++k) box.AddPoint(position(t, k));
-    centres[t] = (box.Min() + box.Max()) * 0.5f;
-  }
-  triangleOrder_.resize(triangles);
-  std::iota(triangleOrder_.begin(), triangleOrder_.end(), 0u);
-  TreeBuild build{centres, triangleOrder_, std::vector<Span>(2 * size_t(triangles))};
+  std::vector<BuildItem> items(triangles);
+  auto fill = [&] {
+    for (uint32_t t = 0; t < triangles; ++t) {
+      Box3 box;
+      for (int k = 0; k < 3; ++k) box.AddPoint(position(t, k));
+      const Point3 centre = (box.Min() + box.Max()) * 0.5f;
+      items[t].centre = Lanes4f{centre.x, centre.y, centre.z, 0.0f};
+      items[t].min = Lanes4f{box.minX, box.minY, box.minZ, 0.0f};
+      items[t].max = Lanes4f{box.maxX, box.maxY, box.maxZ, std::bit_cast<float>(t)};
+    }
+  };
+  fill();
+  TreeBuild build{items, std::vector<Span>(2 * size_t(triangles))};
 
   bool renumber = false;
   if (!parallel || triangles < static_cast<uint32_t>(kParallelTriangles)) {
@@ -174,7 +334,7 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
     if (root.IsLeaf() || build.spans[root.a].IsLeaf() || build.spans[root.b].IsLeaf()) {
       // Nothing worth handing out: start again serially from the original order.
       build.nodeCount = 1;
-      std::iota(triangleOrder_.begin(), triangleOrder_.end(), 0u);
+      fill();
       build.Split(0, 0, triangles, 1, kMaxDepth);
     } else {
       const uint32_t grandchildren[4] = {build.spans[root.a].a, build.spans[root.a].b,
@@ -189,6 +349,8 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
     }
   }
 
+  triangleOrder_.resize(triangles);
+  for (uint32_t k = 0; k < triangles; ++k) triangleOrder_[k] = items[k].Triangle();
   const uint32_t count = build.nodeCount.load();
   std::vector<Span> spans;
   if (renumber) {
@@ -204,11 +366,11 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
     node.a = spans[i].a;
     node.b = spans[i].b;
     if (spans[i].IsLeaf()) {
-      for (uint32_t k = node.a; k < node.b; ++k) {
-        for (int corner = 0; corner < 3; ++corner) {
-          node.box.AddPoint(position(triangleOrder_[k], corner));
-        }
-      }
+      // The bounds of the triangles' boxes: lane by lane the same as the corners' own, since
+      // each box is theirs (starting from the same empty bounds, keeping the first of equals).
+      LaneBox box;
+      for (uint32_t k = node.a; k < node.b; ++k) box.Add(items[k].min, items[k].max);
+      node.box = {box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]};
     } else {
       node.box = nodes_[node.a].box;
       const Box3& other = nodes_[node.b].box;
@@ -220,15 +382,6 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
   }
   BuildWide(vertices, indices);
 }
-
-namespace {
-
-float BoxSurface(const Box3& box) {
-  const float x = box.maxX - box.minX, y = box.maxY - box.minY, z = box.maxZ - box.minZ;
-  return x * y + y * z + z * x;
-}
-
-}  // namespace
 
 void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
   constexpr int kLanes = BvhWideNode::kLanes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,11 +78,37 @@ struct alignas(32) BvhTrianglePack {
 };
 static_assert(sizeof(BvhTrianglePack) == 160);
 
+namespace detail {
+void* AllocateWalkArray(size_t bytes, size_t alignment);
+void FreeWalkArray(void* array, size_t bytes, size_t alignment);
+}  // namespace detail
+
+// Storage for the arrays a walk reads: one of a few megabytes or more goes on huge pages where
+// the system grants them, since a pick touches lines scattered over all of it and with small
+// pages most of them would also miss the address cache.
+template <typename T>
+struct WalkArrayAllocator {
+  using value_type = T;
+
+  WalkArrayAllocator() = default;
+  template <typename U>
+  WalkArrayAllocator(const WalkArrayAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    return static_cast<T*>(detail::AllocateWalkArray(n * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* p, size_t n) { detail::FreeWalkArray(p, n * sizeof(T), alignof(T)); }
+
+  friend bool operator==(const WalkArrayAllocator&, const WalkArrayAllocator&) { return true; }
+};
+
 // The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 4
 // triangles, one pack, unless the depth limit of 32 stops the splitting first. Each split
-// halves the box of the triangles' centres (the centres of their boxes) across its longest
-// side; triangles whose centres coincide are halved by count instead, down to 8 (smaller
-// leaves of coinciding boxes would cull nothing). Large meshes
+// takes the least surface cost (each side's box surface times its packs) over 16 bins of the
+// triangles' centres (the centres of their boxes) on each axis; where that would leave less
+// than an eighth on one side, it halves the centres' box across its longest side instead.
+// Triangles whose centres coincide are halved by count, down to 8 (smaller leaves of
+// coinciding boxes would cull nothing). Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
 // serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
 // with the leaves' corners packed in tree order (a node's eight boxes met at once where the
@@ -106,8 +133,11 @@ class MeshBvh {
   bool IsEmpty() const { return nodes_.empty(); }
   const std::vector<BvhNode>& Nodes() const { return nodes_; }
   const std::vector<uint32_t>& TriangleOrder() const { return triangleOrder_; }
-  const std::vector<BvhWideNode>& WideNodes() const { return wideNodes_; }
-  const std::vector<BvhTrianglePack>& TrianglePacks() const { return packs_; }
+  using WideNodeArray = std::vector<BvhWideNode, WalkArrayAllocator<BvhWideNode>>;
+  using PackArray = std::vector<BvhTrianglePack, WalkArrayAllocator<BvhTrianglePack>>;
+
+  const WideNodeArray& WideNodes() const { return wideNodes_; }
+  const PackArray& TrianglePacks() const { return packs_; }
 
   // Walks the tree with `ray` over the arrays it was built from (their corners must not have
   // changed since). The nearest hit (with `ray.firstHit`, the first in the tree's triangle
@@ -134,8 +164,8 @@ class MeshBvh {
 
   std::vector<BvhNode> nodes_;
   std::vector<uint32_t> triangleOrder_;
-  std::vector<BvhWideNode> wideNodes_;
-  std::vector<BvhTrianglePack> packs_;
+  WideNodeArray wideNodes_;
+  PackArray packs_;
 };
 
 }  // namespace caldrix
