@@ -107,6 +107,12 @@ void PlanShadows::ReleaseTargets() {
   dirty_ = true;
 }
 
+// The view draws only when something asks it to: while the quiet second runs and while the
+// shadows fade in, the frames that show them are owed even if nothing else moves.
+void PlanShadows::KeepDrawing() {
+  if (RenderDevice* device = Device()) device->pictureSettling = true;
+}
+
 void PlanShadows::Draw(const FrameInputs& inputs) {
   RenderPass* pass = CurrentPass();
   if (!pass || !inputs.settings) return;
@@ -137,7 +143,10 @@ void PlanShadows::Draw(const FrameInputs& inputs) {
     eye_ = pass->eye;
   }
   if (dirty_ && !inputs.mouseCaptured) {
-    if (now < dueTime_) return;
+    if (now < dueTime_) {
+      KeepDrawing();
+      return;
+    }
     if (!Build(inputs)) {
       dueTime_ = 0.0f;
       return;
@@ -146,7 +155,10 @@ void PlanShadows::Draw(const FrameInputs& inputs) {
   if (!shadowSrv_) return;
   if (dueTime_ > 0.0f) {
     fade = std::clamp(now - dueTime_, 0.0f, 1.0f);
-    if (fade >= 1.0f) dueTime_ = 0.0f;
+    if (fade >= 1.0f)
+      dueTime_ = 0.0f;
+    else
+      KeepDrawing();
   }
   fade *= zoomFade_;
   if (fade < 1e-5f) return;

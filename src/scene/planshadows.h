@@ -84,6 +84,8 @@ class PlanShadows : public MeshDrawSink {
   void QueueComposite(PlanShadowsShader& composite, float strength);
   bool Prepare();
   bool Build(const FrameInputs& inputs);
+  // Asks the view for another frame after this one.
+  static void KeepDrawing();
   void DrawCasters(int passIndex, const FrameInputs& inputs);
 
   int viewWidth_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "persist/settings.h"
+#include "render/device/device.h"
 #include "render/shaders/meshdraw.h"
 #include "render/testobject.h"
 #include "render/viewtest.h"
@@ -181,21 +182,31 @@ TEST_F(PlanShadowsTest, CastersThatAreSwitchedOffCastNothing) {
 // a drag keeps them hidden while they are out of date.
 TEST_F(PlanShadowsTest, TheViewRebuildsAfterAQuietSecondAndFadesIn) {
   PlanFrom(500.0f, kRenderInteractive);
+  // Whether the frame asked for the next one: the view draws only when asked, and the quiet
+  // second and the fade pass with no input.
+  bool owedNext = false;
   auto shadowAt = [&](float now, bool captured = false) {
     inputs_.now = now;
     inputs_.mouseCaptured = captured;
+    Device()->pictureSettling = false;
     const platform::Image picture = RenderPlan();
+    owedNext = Device()->pictureSettling;
     return picture.Pixel(5, 5).r - picture.Pixel(PixelX(26), PixelY(0)).r;
   };
   EXPECT_LE(shadowAt(10.0f), 3);  // a new view: due a second later
   EXPECT_TRUE(shadows_.IsDirty());
   EXPECT_FLOAT_EQ(shadows_.DueTime(), 11.0f);
+  EXPECT_TRUE(owedNext);
   EXPECT_LE(shadowAt(10.5f, true), 3);  // a drag pushes the rebuild on
   EXPECT_FLOAT_EQ(shadows_.DueTime(), 11.5f);
+  EXPECT_FALSE(owedNext);         // the drag's own events draw, and its end does
   EXPECT_LE(shadowAt(11.5f), 3);  // built, fading in from nothing
   EXPECT_FALSE(shadows_.IsDirty());
+  EXPECT_TRUE(owedNext);
   const int half = shadowAt(12.0f);
+  EXPECT_TRUE(owedNext);
   const int full = shadowAt(12.6f);
+  EXPECT_FALSE(owedNext);  // at full strength: nothing more to show
   EXPECT_GT(half, 5);
   EXPECT_GT(full, half + 5);
   EXPECT_FLOAT_EQ(shadows_.DueTime(), 0.0f);
