@@ -61,7 +61,7 @@ void SetUpGuardrailSlot(ObjectMaterial& slot, const GuardrailSlotDefaults& defau
 
 }  // namespace
 
-Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail") {
+Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail", kNameText) {
   SetUpGuardrailSlot(railMaterial, kGuardrailRailDefaults);
   SetUpGuardrailSlot(postMaterial, kGuardrailPostDefaults);
   if (SharedGuardrailProfile().points.empty()) LoadProfile();
@@ -187,11 +187,6 @@ void Guardrail::Load(PersistStream& stream) {
 void Guardrail::Draw() {
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
   model_->Draw(this);
-}
-
-void Guardrail::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
 }
 
 void Guardrail::AddToMaterialList(MaterialList& list) {

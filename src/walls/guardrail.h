@@ -126,7 +126,6 @@ class Guardrail : public ModelLine {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // A mirrored guardrail keeps its rail on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;
