@@ -45,25 +45,9 @@ float GuardrailFiniteOr(float value, float fallback) {
 
 }  // namespace
 
-namespace {
-
-void SetUpGuardrailSlot(ObjectMaterial& slot, const GuardrailSlotDefaults& defaults) {
-  slot.basePropId = defaults.baseId;
-  slot.ownerTypeId = Guardrail::TypeId;
-  slot.libraryFolders = defaults.folders;
-  slot.caption = GetResString(defaults.caption);
-  slot.chooserText = GetResString(defaults.listName);
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.SetTexture(GetTexture(defaults.texture, 0), true);
-  slot.UpdateUVTransform();
-}
-
-}  // namespace
-
 Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail", kNameText) {
-  SetUpGuardrailSlot(railMaterial, kGuardrailRailDefaults);
-  SetUpGuardrailSlot(postMaterial, kGuardrailPostDefaults);
+  SetUpLibrarySlot(railMaterial, TypeId, kGuardrailRailDefaults);
+  SetUpLibrarySlot(postMaterial, TypeId, kGuardrailPostDefaults);
   if (SharedGuardrailProfile().points.empty()) LoadProfile();
 }
 

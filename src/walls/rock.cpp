@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "walls/libraryslot.h"
 #include "walls/rockpage.h"
 
 namespace caldrix {
@@ -56,15 +57,9 @@ void InsertAfterElevation(std::vector<Prop>& props, std::vector<Prop> insert) {
 
 Rock::Rock(const ObjectRef& handle) : Accessory(handle) {
   sliderMaxSize = kRockSliderMaxSize;
-  rockMaterial.basePropId = kMaterialRow;
-  rockMaterial.ownerTypeId = TypeId;
-  rockMaterial.libraryFolders = kTextureFolders;
-  rockMaterial.caption = GetResString(kRockMaterialCaptionText);
-  rockMaterial.chooserText = GetResString(kListNameText);
-  rockMaterial.chooserKind = 2;
-  rockMaterial.optionBits = 3;
-  rockMaterial.SetTexture(GetTexture(kDefaultTexture, 0), true);
-  rockMaterial.UpdateUVTransform();
+  SetUpLibrarySlot(
+      rockMaterial, TypeId,
+      {kMaterialRow, kTextureFolders, kRockMaterialCaptionText, kListNameText, kDefaultTexture});
 }
 
 Rock::~Rock() = default;

@@ -21,6 +21,7 @@
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "view/outlinedrawing.h"
+#include "walls/libraryslot.h"
 #include "walls/lineplaceholder.h"
 
 namespace caldrix {
@@ -39,15 +40,8 @@ constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
 
 RockBorder::RockBorder(const ObjectRef& handle) : ModelLine(handle, "RockBorder", kNameText) {
   flags |= kBorderAddedFlags;
-  material.basePropId = kMaterialRow;
-  material.ownerTypeId = TypeId;
-  material.libraryFolders = kTextureFolders;
-  material.caption = GetResString(6321);
-  material.chooserText = GetResString(kListNameText);
-  material.chooserKind = 2;
-  material.optionBits = 3;
-  material.SetTexture(GetTexture(kDefaultTexture, 0), true);
-  material.UpdateUVTransform();
+  SetUpLibrarySlot(material, TypeId,
+                   {kMaterialRow, kTextureFolders, 6321, kListNameText, kDefaultTexture});
 }
 
 RockBorder::~RockBorder() = default;

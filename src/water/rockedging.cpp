@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "walls/libraryslot.h"
 
 namespace caldrix {
 
@@ -51,15 +52,9 @@ RockEdging::RockEdging(int32_t ownerTypeId, const RockEdgingRows& rows, float de
     : size(defaultSize), rows_(rows), model_(std::make_unique<Model>("RockBorder")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  material.basePropId = rows.material;
-  material.ownerTypeId = ownerTypeId;
-  material.libraryFolders = kTextureFolders;
-  material.caption = GetResString(kEdgingMaterialText);
-  material.chooserText = GetResString(kEdgingChooserText);
-  material.chooserKind = 2;
-  material.optionBits = 3;
-  material.SetTexture(GetTexture(kTexture, 0), true);
-  material.UpdateUVTransform();
+  SetUpLibrarySlot(
+      material, ownerTypeId,
+      {rows.material, kTextureFolders, kEdgingMaterialText, kEdgingChooserText, kTexture});
 }
 
 RockEdging::~RockEdging() = default;
