@@ -2,6 +2,7 @@
 
 #include "foundation/text/stringtable.h"
 #include "materials/objectmaterial.h"
+#include "objects/prop.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -17,6 +18,13 @@ void SetUpLibrarySlot(ObjectMaterial& slot, int32_t ownerTypeId,
   slot.optionBits = 3;
   slot.SetTexture(GetTexture(defaults.texture, 0), true);
   slot.UpdateUVTransform();
+}
+
+void AddLibrarySlotRow(std::vector<Prop>& props, int32_t ownerTypeId,
+                       const LibrarySlotDefaults& defaults) {
+  AddMaterialProp(defaults.baseId, defaults.texture, defaults.folders,
+                  GetResString(defaults.caption), GetResString(defaults.listName), props,
+                  ownerTypeId, 2);
 }
 
 }  // namespace caldrix

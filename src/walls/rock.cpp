@@ -40,6 +40,10 @@ Prop RockModelRow(const std::string& path) {
               GetResString(Rock::kListNameText), Rock::TypeId, Accessory::kMaterialsButtonId);
 }
 
+constexpr LibrarySlotDefaults kRockSlot{Rock::kMaterialRow, Rock::kTextureFolders,
+                                        kRockMaterialCaptionText, Rock::kListNameText,
+                                        Rock::kDefaultTexture};
+
 Prop RockGroup() {
   return Prop(Rock::kMaterialGroupRow, GetResString(kRockMaterialGroupText), Prop::kGroup, "1",
               "Rock");
@@ -57,9 +61,7 @@ void InsertAfterElevation(std::vector<Prop>& props, std::vector<Prop> insert) {
 
 Rock::Rock(const ObjectRef& handle) : Accessory(handle) {
   sliderMaxSize = kRockSliderMaxSize;
-  SetUpLibrarySlot(
-      rockMaterial, TypeId,
-      {kMaterialRow, kTextureFolders, kRockMaterialCaptionText, kListNameText, kDefaultTexture});
+  SetUpLibrarySlot(rockMaterial, TypeId, kRockSlot);
 }
 
 Rock::~Rock() = default;
@@ -72,9 +74,7 @@ void Rock::BuildPropTemplate() {
   AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
   PutProp(props, RockModelRow(kDefaultModelPath));
   std::vector<Prop> material{RockGroup()};
-  AddMaterialProp(kMaterialRow, kDefaultTexture, kTextureFolders,
-                  GetResString(kRockMaterialCaptionText), GetResString(kListNameText), material,
-                  TypeId, 2);
+  AddLibrarySlotRow(material, TypeId, kRockSlot);
   InsertAfterElevation(props, std::move(material));
   RegisterPropTemplate(TypeId, &props);
 }

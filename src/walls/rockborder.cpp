@@ -21,7 +21,6 @@
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "view/outlinedrawing.h"
-#include "walls/libraryslot.h"
 #include "walls/lineplaceholder.h"
 
 namespace caldrix {
@@ -40,8 +39,7 @@ constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
 
 RockBorder::RockBorder(const ObjectRef& handle) : ModelLine(handle, "RockBorder", kNameText) {
   flags |= kBorderAddedFlags;
-  SetUpLibrarySlot(material, TypeId,
-                   {kMaterialRow, kTextureFolders, 6321, kListNameText, kDefaultTexture});
+  SetUpLibrarySlot(material, TypeId, kRockBorderSlot);
 }
 
 RockBorder::~RockBorder() = default;

@@ -10,6 +10,7 @@
 #include "foundation/math/point3.h"
 #include "materials/objectmaterial.h"
 #include "objects/typeids.h"
+#include "walls/libraryslot.h"
 #include "walls/modelline.h"
 
 namespace caldrix {
@@ -100,6 +101,11 @@ class RockBorder : public ModelLine {
   // The library rows the build reads; the program's model cache when null.
   ModelProvider* models = nullptr;
 };
+
+// The starting look of a border's material slot.
+inline constexpr LibrarySlotDefaults kRockBorderSlot{
+    RockBorder::kMaterialRow, RockBorder::kTextureFolders, 6321, RockBorder::kListNameText,
+    RockBorder::kDefaultTexture};
 
 // The factory of RockBorder, for the family's registration.
 ControlCreator& GetCreatorRockBorder();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "materials/familyfixture.h"
 #include "materials/objectmaterial.h"
 #include "objects/objecttable.h"
+#include "objects/prop.h"
 #include "walls/guardrail.h"
 #include "walls/registertypes.h"
 #include "walls/rock.h"
@@ -26,6 +28,18 @@ TEST_F(LibrarySlotTest, ASlotTakesItsRowsLibraryAndTheTextureChooser) {
   EXPECT_EQ(slot.libraryFolders, "#material,data\\rock\\");
   EXPECT_EQ(slot.chooserKind, 2);
   EXPECT_EQ(slot.optionBits, 3);
+}
+
+TEST_F(LibrarySlotTest, TheTemplateRowNamesTheSameTextureLibraryAndOwner) {
+  std::vector<Prop> props;
+  AddLibrarySlotRow(props, RockBorder::TypeId, kRockBorderSlot);
+  ASSERT_FALSE(props.empty());
+  const Prop& row = props.front();
+  EXPECT_EQ(row.id, RockBorder::kMaterialRow);
+  EXPECT_EQ(row.type, kTexturePropType);
+  EXPECT_EQ(row.unit, RockBorder::kTextureFolders);
+  EXPECT_EQ(row.int1, RockBorder::TypeId);
+  EXPECT_EQ(row.int2, 2);
 }
 
 TEST_F(LibrarySlotTest, TheKindsSlotsStartFromTheirOwnRowsAndLibraries) {
