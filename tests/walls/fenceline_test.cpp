@@ -11,6 +11,7 @@
 #include "objects/prop.h"
 #include "outline/shape.h"
 #include "walls/fence.h"
+#include "walls/kindnames.h"
 #include "walls/panelfence.h"
 #include "walls/panelmodels.h"
 #include "walls/registertypes.h"
@@ -36,19 +37,7 @@ class FenceLineTest : public FamilyTest<RegisterWalls> {
 };
 
 TEST_F(FenceLineTest, EachFenceKindGivesItsOwnName) {
-  const struct {
-    int32_t typeId;
-    int32_t nameText;
-  } cases[] = {{Fence::TypeId, 6446}, {PanelFence::TypeId, PanelFence::kNameText}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typeId);
-    FenceLine* fence = NewFenceLineOf(c.typeId);
-    ASSERT_NE(fence, nullptr);
-    std::string name;
-    int32_t textId = 0;
-    fence->GetDisplayName(name, textId, 0);
-    EXPECT_EQ(textId, c.nameText);
-  }
+  ExpectKindNames(table, {{Fence::TypeId, 6446}, {PanelFence::TypeId, PanelFence::kNameText}});
 }
 
 TEST_F(FenceLineTest, ATakenShapeBecomesACornerLineMendedAtItsEndByTheKind) {

@@ -43,8 +43,6 @@ class HungGateTest : public FamilyTest<RegisterWalls> {
   void SetUp() override {
     FamilyTest::SetUp();
     BoxModelCache::Add(PanelFence::kDefaultModel, PanelParts());
-    BoxModelCache::Add(PanelFenceGate::kDefaultModel,
-                       {{"gate", {-18, 0, -0.5f}, {18, 40, 0.5f}, "leaf"}});
   }
   FenceLine* NewFenceOf(int32_t typeId, const std::vector<Point3>& points) {
     auto* made = dynamic_cast<Object*>(table.CreateObject(typeId));

@@ -9,6 +9,7 @@
 #include "objects/objecttable.h"
 #include "walls/edging.h"
 #include "walls/guardrail.h"
+#include "walls/kindnames.h"
 #include "walls/registertypes.h"
 #include "walls/rockborder.h"
 
@@ -23,23 +24,9 @@ class ModelLineTest : public FamilyTest<RegisterWalls> {
 };
 
 TEST_F(ModelLineTest, EachKindGivesItsOwnName) {
-  const struct {
-    int32_t typeId;
-    int32_t nameText;
-  } cases[] = {
-      {Edging::TypeId, Edging::kNameText},
-      {RockBorder::TypeId, RockBorder::kNameText},
-      {Guardrail::TypeId, Guardrail::kNameText},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typeId);
-    ModelLine* line = NewLineOf(c.typeId);
-    ASSERT_NE(line, nullptr);
-    std::string name;
-    int32_t textId = 0;
-    line->GetDisplayName(name, textId, 0);
-    EXPECT_EQ(textId, c.nameText);
-  }
+  ExpectKindNames(table, {{Edging::TypeId, Edging::kNameText},
+                          {RockBorder::TypeId, RockBorder::kNameText},
+                          {Guardrail::TypeId, Guardrail::kNameText}});
 }
 
 TEST_F(ModelLineTest, ClosedOnlyWhenItsFirstCurveIs) {
