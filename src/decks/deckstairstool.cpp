@@ -2,22 +2,11 @@
 
 #include "decks/deck.h"
 #include "decks/deckstairs.h"
-#include "foundation/math/pickrecord.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
-#include "scene/scene.h"
-#include "view/view.h"
 #include "view/viewhost.h"
 
 namespace caldrix {
-
-namespace {
-
-bool StairsDeckPickFilter(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
-  return object && object->IsKindOf(Deck::TypeId);
-}
-
-}  // namespace
 
 AddDeckStairsTool::~AddDeckStairsTool() = default;
 
@@ -41,28 +30,16 @@ void AddDeckStairsTool::ApplySettings(Object& preview) {
 }
 
 void AddDeckStairsTool::PlaceAtCursor() {
-  View* v = view();
-  Scene* s = scene();
   DeckStairs* stairs = preview();
-  if (!v || !s || !stairs) return;
-  Point3 start;
-  Point3 end;
-  v->GetPickRay(point_, start, end);
-  PickRecord onDeck(start, end, kDeckPickMask);
-  onDeck.filterCallback = &StairsDeckPickFilter;
-  onDeck.skipObject = preview_;
-  s->RayTest(onDeck);
-  if (auto* deck = dynamic_cast<Deck*>(onDeck.hitObject); onDeck.hit && deck) {
+  CursorHit hit;
+  if (!stairs || !PickHostOrGround(Deck::TypeId, kDeckPickMask, kGroundPickMask, hit)) return;
+  if (auto* deck = dynamic_cast<Deck*>(hit.host)) {
     DeckEdgeRef ref;
-    deck->FindNearestEdge(onDeck.hitPoint, &ref, &snap_);
+    deck->FindNearestEdge(hit.point, &ref, &snap_);
     stairs->AttachTo(ref);
     return;
   }
-  PickRecord ground(start, end, kGroundPickMask);
-  ground.skipObject = preview_;
-  s->RayTest(ground);
-  if (!ground.hit) return;
-  stairs->AttachToNearestDeck(ground.hitPoint, &snap_, 9999999.0f, nullptr);
+  stairs->AttachToNearestDeck(hit.point, &snap_, 9999999.0f, nullptr);
 }
 
 }  // namespace caldrix

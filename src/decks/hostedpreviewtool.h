@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "foundation/math/point3.h"
 #include "view/tools/previewtool.h"
 
 namespace caldrix {
@@ -33,8 +36,18 @@ class AddHostedPreviewTool : public AddPreviewTool {
   void Render() override;
 
  protected:
+  // What the cursor's ray hit: a host of the kind asked for, or else the ground.
+  struct CursorHit {
+    Object* host = nullptr;  // null: `point` lies on the ground
+    Point3 point;
+  };
+
   // The preview takes the tool's settings.
   virtual void ApplySettings(Object& preview) = 0;
+  // The cursor's ray against the hosts of kind `hostKind` (on the surfaces of `hostMask`),
+  // and where it misses them against the surfaces of `groundMask`; the preview is never hit.
+  // False when nothing is hit, or without a view or design.
+  bool PickHostOrGround(int32_t hostKind, int32_t hostMask, int32_t groundMask, CursorHit& hit);
 
   void FollowCursor() override { UpdatePreview(); }
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/tools/addshapetool.h"
+#include "view/tools/outlinetool.h"
 
 namespace caldrix {
 
@@ -11,7 +11,7 @@ namespace caldrix {
 // it, a click on the first point brings it back to its start (two points at least). Points are
 // picked on the ground and on other objects' surfaces (decks, patios). The path takes the
 // tool's stone model, spacing and orientation. UI thread only.
-class AddStonePathTool : public AddShapeTool {
+class AddStonePathTool : public AddOutlineTool {
  public:
   static constexpr int kToolIndex = 42;
   static constexpr int32_t kCommandText = 1612;
@@ -20,15 +20,10 @@ class AddStonePathTool : public AddShapeTool {
 
   explicit AddStonePathTool(int toolIndex = kToolIndex);
 
-  int GetCommandId() override { return kCommandText; }
-  int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void SetCursor() override { SetCursorEntry(kCursorEntry); }
-  int32_t GetPointType() override;
-  uint32_t GetPickMask() override { return 0x20000; }
-  void Finish(bool closed) override;
-  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
-                         const std::vector<int32_t>& types) override;
+
+ protected:
+  bool FillFromPoints(Object& made, bool closed) override;
 };
 
 }  // namespace caldrix

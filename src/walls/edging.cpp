@@ -54,7 +54,7 @@ float EdgingFinite(float value, float fallback) { return std::isfinite(value) ? 
 
 }  // namespace
 
-Edging::Edging(const ObjectRef& handle) : ModelLine(handle, "edging") {
+Edging::Edging(const ObjectRef& handle) : ModelLine(handle, "edging", kNameText) {
   material.basePropId = kMaterialRow;
   SetUpEdgingSlot(material.perspective, kMaterialRow + ViewMaterial::kPerspectiveBase, 2, 3);
   SetUpEdgingSlot(material.plan, kMaterialRow + ViewMaterial::kPlanBase, 3, 1);
@@ -113,8 +113,6 @@ void Edging::ClampValues() {
     }
   }
 }
-
-bool Edging::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 // ---- Persistence ------------------------------------------------------------------------
 
@@ -213,11 +211,6 @@ void Edging::DrawPlanView() {
 }
 
 void Edging::QueueGrassBlocker() { model_->Draw(this); }
-
-void Edging::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
-}
 
 void Edging::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(

@@ -64,7 +64,6 @@ class Edging : public ModelLine {
                  const std::vector<Prop>& values) override;
   // Keeps the values within the rows' limits (loaded designs may hold anything).
   void ClampValues();
-  bool IsClosed() const;
 
   // ---- Properties (edgingprops.cpp) -------------------------------------------------------
   static void BuildPropTemplate();
@@ -83,7 +82,6 @@ class Edging : public ModelLine {
   void Update() override;
   void Draw() override;
   void QueueGrassBlocker() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   bool HasPointHeights() override { return true; }
   // A mirrored open edging keeps its wall on the same side of the mirrored line.

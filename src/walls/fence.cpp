@@ -85,7 +85,8 @@ bool InCustomStyleFolder(std::string_view path) {
 
 }  // namespace
 
-Fence::Fence(const ObjectRef& handle) : FenceLine(handle, "fence", FenceGate::TypeId) {
+Fence::Fence(const ObjectRef& handle)
+    : FenceLine(handle, "fence", FenceGate::TypeId, kFenceNameText) {
   const std::vector<Prop>& settings = GetPropTemplate(TypeId);
   const int row = FindPropIndex(settings, kTextureRow);
   SetTexture(row >= 0 ? settings[static_cast<size_t>(row)].value : std::string(kWhiteTexture));
@@ -119,26 +120,17 @@ void Fence::TakeCreationValues(const std::vector<Prop>& values) {
 
 void Fence::InitFromPoints(const std::vector<Point3>& points) {
   BuildPropTemplate();
-  outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
-  SetUpOutline();
-  TakeCreationValues(GetPropTemplate(TypeId));
-  MarkDirty(kDirtyFull);
+  StartLine(points, GetPropTemplate(TypeId));
 }
 
 void Fence::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
                       const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.RemoveHoles();
-  SetUpOutline();
-  if (!outline.curves.empty()) {
-    // A line that ends near its start ends on it: the fence closes there.
-    std::vector<CurvePoint>& points = outline.curves[0]->points;
+  // A line that ends near its start ends on it: the fence closes there.
+  TakeLine(source, values, [](Curve& first) {
+    std::vector<CurvePoint>& points = first.points;
     if (points.size() > 2 && Point3::IsNear(points.front().position, points.back().position, 1e-3f))
       points.back().position = points.front().position;
-  }
-  outline.SetPointType(0, true);
-  if (!values.empty()) TakeCreationValues(values);
-  MarkDirty(kDirtyFull);
+  });
 }
 
 // ---- Style ------------------------------------------------------------------------------
@@ -283,11 +275,6 @@ bool Fence::Build() {
 }
 
 // ---- Listing and moves ------------------------------------------------------------------
-
-void Fence::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kFenceNameText;
-  name = GetResString(kFenceNameText);
-}
 
 void Fence::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListItem(*this, kFenceListGroupText, kFenceListText, texturePath, totalLength,

@@ -123,7 +123,6 @@ class Fence : public FenceLine {
   void Update() override;
   // The fence's geometry from its outline and values (the outline's heights made first).
   bool Build();
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // A mirrored fence keeps its boards on the same side of its line.
   void TransformShape(const Matrix& matrix) override;
@@ -135,10 +134,12 @@ class Fence : public FenceLine {
   bool stepped = false;
   bool switchSides = false;
 
+ protected:
+  void TakeCreationValues(const std::vector<Prop>& values) override;
+
  private:
   // Keeps rail offset and board height within what the posts and boards allow.
   void KeepConsistent();
-  void TakeCreationValues(const std::vector<Prop>& values);
 
   ResRef<Texture> texture_;
 };

@@ -34,16 +34,18 @@ namespace caldrix {
 
 namespace {
 
-constexpr int32_t kGateNameText = 6448;
-constexpr int32_t kGateEditTitleText = 6445;
-constexpr int32_t kGateAddTitleText = 6438;
-constexpr int32_t kGateOptionsText = 6229;
-constexpr int32_t kGateLibraryText = 5312;
 constexpr int32_t kGateListGroupText = 6064;
 constexpr int32_t kGateListText = 6081;
-constexpr float kGateFar = 9999999.0f;
 constexpr float kDegrees = 0.017453292519943295f;
 constexpr const char* kGateRootPart = "$GateRootPart";
+
+constexpr HungGateLook kFenceGateLook{.typeId = FenceGate::TypeId,
+                                      .fenceTypeId = Fence::TypeId,
+                                      .typeName = "FenceGate",
+                                      .nameText = 6448,
+                                      .libraryText = 5312,
+                                      .folder = FenceGate::kLibraryFolder,
+                                      .defaultModel = FenceGate::kDefaultModel};
 
 // Rotation about the vertical line at local x = `hinge`.
 Matrix SwingAbout(const Matrix& rest, float scaleX, float hinge, float angle) {
@@ -145,11 +147,6 @@ void FenceGate::TakeFenceTexture(Fence& fence) {
 
 // ---- Attachment -------------------------------------------------------------------------
 
-void FenceGate::Detach() {
-  if (Fence* fence = attachment.GetFence()) fence->RemoveGate(*this);
-  attachment.fence = ObjectRef{};
-}
-
 void FenceGate::Attach(const GateAttachment& where) {
   Fence* fence = where.GetFence();
   if (!fence) return;
@@ -167,16 +164,12 @@ void FenceGate::Attach(const GateAttachment& where) {
 
 void FenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                                      const std::vector<Fence*>* candidates) {
-  Detach();
-  std::vector<FenceLine*> given;
-  if (candidates) given.assign(candidates->begin(), candidates->end());
-  GateAttachment nearest;
-  if (FindNearestFenceAttachment(candidates ? &given : nullptr, Fence::TypeId, point, snap,
-                                 maxDistance, nearest))
-    Attach(nearest);
+  AttachToNearestOf(point, snap, maxDistance, candidates);
 }
 
 FenceLine* FenceGate::HostFenceLine() const { return attachment.GetFence(); }
+
+const HungGateLook& FenceGate::Look() const { return kFenceGateLook; }
 
 void FenceGate::ApplyTemplateValues() {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
@@ -196,10 +189,7 @@ void FenceGate::ApplyTemplateValues() {
 // ---- Object -----------------------------------------------------------------------------
 
 void FenceGate::Update() {
-  if (reattach_ || (flags & kQueuedForUpdate)) {
-    reattach_ = false;
-    Attach(attachment);
-  }
+  ReattachIfAsked();
   Fence* fence = attachment.GetFence();
   if (!fence) return;
   TakeFenceTexture(*fence);
@@ -209,12 +199,7 @@ void FenceGate::Update() {
     return;
   Place(placement);
   UpdateLeaves();
-  if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
-}
-
-void FenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kGateNameText;
-  name = GetResString(kGateNameText);
+  RebuildFenceUnlessPlacedByIt(*fence);
 }
 
 void FenceGate::AddToMaterialList(MaterialList& list) {
@@ -270,43 +255,9 @@ void FenceGate::Load(PersistStream& stream) {
   MarkDirty(kDirtyFull);
 }
 
-void FenceGate::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
-  Object::RemapRefsAfterLoad(handles);
-  const auto found = handles.find(attachment.fence);
-  auto* fence = found != handles.end() ? dynamic_cast<Fence*>(found->second) : nullptr;
-  attachment.fence = fence ? fence->handle : ObjectRef{};
-  if (fence) {
-    fence->AddGate(*this);
-    return;
-  }
-  const Matrix xform = GetXform();
-  AttachToNearestFence({xform.m[3][0], xform.m[3][1], xform.m[3][2]}, nullptr, kGateFar, nullptr);
-}
-
 // ---- Properties -------------------------------------------------------------------------
 
-void FenceGate::BuildPropTemplate() {
-  std::vector<Prop>& props = GetPropTemplate(TypeId);
-  if (!props.empty()) return;
-  props.push_back(Prop(kTitleRow, FormatResString(kGateAddTitleText, kGateNameText), Prop::kTitle));
-  AppendObjectTemplate(props);
-  props.push_back(
-      Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", "FenceGate"));
-  props.push_back(
-      ModelRow(std::string(kDefaultModel), kLibraryFolder, kGateLibraryText, TypeId, 0));
-  AppendTemplateRows(props);
-  RegisterPropTemplate(TypeId, &props);
-}
-
-void FenceGate::GetProps(std::vector<Prop>& props) {
-  if (props.empty())
-    props.push_back(
-        Prop(kTitleRow, FormatResString(kGateEditTitleText, kGateNameText), Prop::kTitle));
-  PutProp(props,
-          Prop(kOptionsGroupRow, GetResString(kGateOptionsText), Prop::kGroup, "1", GetTypeName()));
-  PutProp(props, ModelRow(modelPath, kLibraryFolder, kGateLibraryText, TypeId, 0));
-  PutSizeRows(props);
-}
+void FenceGate::BuildPropTemplate() { BuildGateTemplate(kFenceGateLook); }
 
 void FenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id != kModelRow) {

@@ -35,11 +35,7 @@ class FenceGate : public HungGate {
   // ---- The gate and its fence (fencegate.cpp) -----------------------------------------------
   // Loads the library model of `path` and measures it; a size of 0 takes the model's.
   void SetModel(const std::string& path);
-  // Hangs the gate where `attachment` says, when its fence is there and can place it.
-  void Attach(const GateAttachment& attachment);
-  void Detach();
-  // Hangs the gate on the fence (of `candidates`, or every visible one) nearest to `point`,
-  // within `maxDistance`.
+  void Attach(const GateAttachment& where) override;
   void AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                             const std::vector<Fence*>* candidates);
   // The tool's settings: model, open angle and hinge side, the model's own size.
@@ -49,7 +45,6 @@ class FenceGate : public HungGate {
 
   // ---- Properties (fencegate.cpp) ---------------------------------------------------------
   static void BuildPropTemplate();
-  void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
@@ -59,9 +54,7 @@ class FenceGate : public HungGate {
   const char* GetTypeName() const override { return "FenceGate"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // Slides the gate along its fence to the point nearest the matrix's place.
   void SetXform(const Matrix& xform) override;
@@ -80,6 +73,7 @@ class FenceGate : public HungGate {
 
  protected:
   FenceLine* HostFenceLine() const override;
+  const HungGateLook& Look() const override;
   Model* GateModel() override { return model_; }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/text/stringtable.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -27,8 +28,9 @@ constexpr float kEmptyExtent = 1e-5f;
 
 }  // namespace
 
-FenceLine::FenceLine(const ObjectRef& handle, std::string_view modelPrefix, int32_t gateTypeId)
-    : Object(handle), gateTypeId_(gateTypeId) {
+FenceLine::FenceLine(const ObjectRef& handle, std::string_view modelPrefix, int32_t gateTypeId,
+                     int32_t nameText)
+    : Object(handle), gateTypeId_(gateTypeId), nameText_(nameText) {
   model_ = NewFenceModel(modelPrefix);
   selection_ = NewFenceModel("sel" + std::string(modelPrefix));
   flags |= kCapAbsoluteHeight;
@@ -120,6 +122,29 @@ void FenceLine::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
 }
 
 // ---- Heights and building ---------------------------------------------------------------
+
+void FenceLine::StartLine(const std::vector<Point3>& points, const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
+  SetUpOutline();
+  TakeCreationValues(values);
+  MarkDirty(kDirtyFull);
+}
+
+void FenceLine::TakeLine(const Shape& source, const std::vector<Prop>& values,
+                         void (*mendEnd)(Curve&)) {
+  outline.CopyFrom(source, 0);
+  outline.RemoveHoles();
+  SetUpOutline();
+  if (!outline.curves.empty()) mendEnd(*outline.curves[0]);
+  outline.SetPointType(0, true);
+  if (!values.empty()) TakeCreationValues(values);
+  MarkDirty(kDirtyFull);
+}
+
+void FenceLine::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = nameText_;
+  name = GetResString(nameText_);
+}
 
 bool FenceLine::IsClosed() const {
   if (outline.curves.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,18 @@ class FenceLine : public Object {
   static constexpr uint32_t kUpdatePriority = 0x14000000u;
   static constexpr float kMaxElevation = 3600.0f;
 
-  // `modelPrefix` names the built models; `gateTypeId` is the kind of the gates it lists.
-  FenceLine(const ObjectRef& handle, std::string_view modelPrefix, int32_t gateTypeId);
+  // `modelPrefix` names the built models; `gateTypeId` is the kind of the gates it lists;
+  // `nameText` is the kind's name in the string table.
+  FenceLine(const ObjectRef& handle, std::string_view modelPrefix, int32_t gateTypeId,
+            int32_t nameText);
   ~FenceLine() override;
+
+  // ---- Creation ----------------------------------------------------------------------------
+  // The line through `points` (every point a corner) with the creation settings `values`.
+  void StartLine(const std::vector<Point3>& points, const std::vector<Prop>& values);
+  // The first curve of `source` as the line (holes dropped, every point a corner), its end
+  // mended by the kind's `mendEnd`, then the creation settings `values` when there are any.
+  void TakeLine(const Shape& source, const std::vector<Prop>& values, void (*mendEnd)(Curve&));
 
   // ---- Gates -------------------------------------------------------------------------------
   // The gate list; both mark the fence for a rebuild unless it or the gate is in a change.
@@ -74,6 +84,7 @@ class FenceLine : public Object {
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
                      bool vertical, bool snap) override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   // The first curve is closed: more than two points, the last on the first.
   bool IsClosed() const;
 
@@ -90,6 +101,8 @@ class FenceLine : public Object {
   Model& selectionModel() { return *selection_; }
 
  protected:
+  // The kind's creation settings (its template, or the values a change of kind brings).
+  virtual void TakeCreationValues(const std::vector<Prop>& values) = 0;
   void SetUpOutline();
   // The line's heights: with the absolute option every point at the elevation; otherwise on
   // the ground, `drapeElevation` above the lowest ground point and following the ground only
@@ -108,6 +121,7 @@ class FenceLine : public Object {
 
  private:
   int32_t gateTypeId_ = 0;
+  int32_t nameText_ = 0;
 };
 
 // The attachment to the fence of `fences` nearest to `point` (snapped with `snap`), or, when

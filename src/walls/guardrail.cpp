@@ -45,25 +45,9 @@ float GuardrailFiniteOr(float value, float fallback) {
 
 }  // namespace
 
-namespace {
-
-void SetUpGuardrailSlot(ObjectMaterial& slot, const GuardrailSlotDefaults& defaults) {
-  slot.basePropId = defaults.baseId;
-  slot.ownerTypeId = Guardrail::TypeId;
-  slot.libraryFolders = defaults.folders;
-  slot.caption = GetResString(defaults.caption);
-  slot.chooserText = GetResString(defaults.listName);
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.SetTexture(GetTexture(defaults.texture, 0), true);
-  slot.UpdateUVTransform();
-}
-
-}  // namespace
-
-Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail") {
-  SetUpGuardrailSlot(railMaterial, kGuardrailRailDefaults);
-  SetUpGuardrailSlot(postMaterial, kGuardrailPostDefaults);
+Guardrail::Guardrail(const ObjectRef& handle) : ModelLine(handle, "Guardrail", kNameText) {
+  SetUpLibrarySlot(railMaterial, TypeId, kGuardrailRailDefaults);
+  SetUpLibrarySlot(postMaterial, TypeId, kGuardrailPostDefaults);
   if (SharedGuardrailProfile().points.empty()) LoadProfile();
 }
 
@@ -187,11 +171,6 @@ void Guardrail::Load(PersistStream& stream) {
 void Guardrail::Draw() {
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
   model_->Draw(this);
-}
-
-void Guardrail::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
 }
 
 void Guardrail::AddToMaterialList(MaterialList& list) {

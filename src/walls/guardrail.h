@@ -12,6 +12,7 @@
 #include "foundation/polylines/polylinevertexinfo.h"
 #include "materials/objectmaterial.h"
 #include "objects/typeids.h"
+#include "walls/libraryslot.h"
 #include "walls/modelline.h"
 
 namespace caldrix {
@@ -27,19 +28,11 @@ struct GuardrailProfile {
   std::vector<Point3> normals;
 };
 
-// The starting look of one of a guardrail's two material slots.
-struct GuardrailSlotDefaults {
-  int32_t baseId;
-  const char* folders;
-  int32_t caption;
-  int32_t listName;
-  const char* texture;
-};
-
-inline constexpr GuardrailSlotDefaults kGuardrailRailDefaults{
+// The starting looks of a guardrail's two material slots.
+inline constexpr LibrarySlotDefaults kGuardrailRailDefaults{
     13, "#material,data\\road\\accessory\\texture\\", 8319, 5118,
     "data\\road\\accessory\\texture\\Guardrail.jpg"};
-inline constexpr GuardrailSlotDefaults kGuardrailPostDefaults{
+inline constexpr LibrarySlotDefaults kGuardrailPostDefaults{
     24, "#material,data\\deck_fence\\", 8320, 8107, "data\\deck_fence\\wood12.jpg"};
 
 // What reading a profile file gave.
@@ -126,7 +119,6 @@ class Guardrail : public ModelLine {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // A mirrored guardrail keeps its rail on the same side of the mirrored line.
   void TransformShape(const Matrix& matrix) override;

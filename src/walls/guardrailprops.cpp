@@ -47,10 +47,9 @@ Prop SpacingRow(float value) {
                          GetResString(kGuardrailSpacingText));
 }
 
-void AddTemplateSlot(std::vector<Prop>& props, const GuardrailSlotDefaults& slot) {
+void AddTemplateSlot(std::vector<Prop>& props, const LibrarySlotDefaults& slot) {
   // The texture row alone: building the template must not load the texture.
-  AddMaterialProp(slot.baseId, slot.texture, slot.folders, GetResString(slot.caption),
-                  GetResString(slot.listName), props, Guardrail::TypeId, 2);
+  AddLibrarySlotRow(props, Guardrail::TypeId, slot);
 }
 
 // A guardrail is never closed.

@@ -12,6 +12,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
+#include "objects/proptemplates.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "walls/fenceline.h"
@@ -28,7 +29,11 @@ constexpr int32_t kHungAngleText = 6337;
 constexpr int32_t kHungUseFenceHeightText = 10689;
 constexpr int32_t kHungHingeText = 6394;
 constexpr int32_t kHungModelChooser = 6;
+constexpr int32_t kHungEditTitleText = 6445;
+constexpr int32_t kHungAddTitleText = 6438;
+constexpr int32_t kHungOptionsText = 6229;
 constexpr float kHungMaxAngle = 160.0f;
+constexpr float kHungFar = 9999999.0f;
 
 Prop HungLength(int32_t id, float value, int32_t text) {
   return Prop::MakeFloat(id, kUnitLength, value, 2, HungGate::kMinSize, HungGate::kMaxSize,
@@ -54,6 +59,19 @@ void HungGate::AppendTemplateRows(std::vector<Prop>& props) {
   props.push_back(HungAngle(0.0f));
   props.push_back(Prop::MakeCheck(kUseFenceHeightRow, 1, GetResString(kHungUseFenceHeightText)));
   props.push_back(Prop::MakeCheck(kSwitchHingeRow, 0, GetResString(kHungHingeText)));
+}
+
+void HungGate::BuildGateTemplate(const HungGateLook& look) {
+  std::vector<Prop>& props = GetPropTemplate(look.typeId);
+  if (!props.empty()) return;
+  props.push_back(Prop(kTitleRow, FormatResString(kHungAddTitleText, look.nameText), Prop::kTitle));
+  AppendObjectTemplate(props);
+  props.push_back(
+      Prop(kOptionsGroupRow, GetResString(kHungOptionsText), Prop::kGroup, "1", look.typeName));
+  props.push_back(
+      ModelRow(std::string(look.defaultModel), look.folder, look.libraryText, look.typeId, 0));
+  AppendTemplateRows(props);
+  RegisterPropTemplate(look.typeId, &props);
 }
 
 void HungGate::PutSizeRows(std::vector<Prop>& props) const {
@@ -170,7 +188,62 @@ void HungGate::LoadGateKeys(PersistStream& stream, std::string& path, Matrix& xf
   attachment.dist = std::clamp(finite("Dist"), 0.0f, 1.0f);
 }
 
+// ---- The fence --------------------------------------------------------------------------
+
+void HungGate::Detach() {
+  if (FenceLine* fence = HostFenceLine()) fence->RemoveGate(*this);
+  attachment.fence = ObjectRef{};
+}
+
+void HungGate::AttachToNearestLine(const Point3& point, SnapEngine* snap, float maxDistance,
+                                   const std::vector<FenceLine*>* candidates) {
+  Detach();
+  GateAttachment nearest;
+  if (FindNearestFenceAttachment(candidates, Look().fenceTypeId, point, snap, maxDistance, nearest))
+    Attach(nearest);
+}
+
+void HungGate::ReattachIfAsked() {
+  if (!reattach_ && !(flags & kQueuedForUpdate)) return;
+  reattach_ = false;
+  Attach(attachment);
+}
+
+void HungGate::RebuildFenceUnlessPlacedByIt(FenceLine& fence) {
+  if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence.MarkDirty(kDirtyFull);
+}
+
 // ---- Object -----------------------------------------------------------------------------
+
+void HungGate::GetProps(std::vector<Prop>& props) {
+  const HungGateLook& look = Look();
+  if (props.empty())
+    props.push_back(
+        Prop(kTitleRow, FormatResString(kHungEditTitleText, look.nameText), Prop::kTitle));
+  PutProp(props,
+          Prop(kOptionsGroupRow, GetResString(kHungOptionsText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props,
+          ModelRow(modelPath, look.folder, look.libraryText, look.typeId, look.materialsButton));
+  PutSizeRows(props);
+}
+
+void HungGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = Look().nameText;
+  name = GetResString(textId);
+}
+
+void HungGate::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
+  Object::RemapRefsAfterLoad(handles);
+  const auto found = handles.find(attachment.fence);
+  auto* fence = found != handles.end() ? dynamic_cast<FenceLine*>(found->second) : nullptr;
+  if (fence && fence->GetTypeId() != Look().fenceTypeId) fence = nullptr;
+  attachment.fence = fence ? fence->handle : ObjectRef{};
+  if (fence) {
+    fence->AddGate(*this);
+    return;
+  }
+  AttachToNearestLine({xform_.m[3][0], xform_.m[3][1], xform_.m[3][2]}, nullptr, kHungFar, nullptr);
+}
 
 void HungGate::Draw() {
   if (Model* model = GateModel()) model->Draw(this);

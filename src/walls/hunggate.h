@@ -8,13 +8,27 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
 #include "objects/object.h"
+#include "walls/fenceline.h"
 #include "walls/gatehosting.h"
 
 namespace caldrix {
 
-class FenceLine;
 class Model;
 class PersistStream;
+class SnapEngine;
+
+// What a gate kind names: its type, the fence kind it hangs in, its name, its library and
+// the button of its model's materials on the page (0: none).
+struct HungGateLook {
+  int32_t typeId = 0;
+  int32_t fenceTypeId = 0;
+  const char* typeName = "";
+  int32_t nameText = 0;
+  int32_t libraryText = 0;
+  std::string_view folder;
+  std::string_view defaultModel;
+  int32_t materialsButton = 0;
+};
 
 // What the gates hung in a fence share: the library model's path, the attachment to the
 // fence, the size (0: the model's own), the opening angle, the hinge side and whether the
@@ -47,6 +61,8 @@ class HungGate : public Object {
                        int32_t typeId, int32_t button);
   // The template's open angle, fence height and hinge rows.
   static void AppendTemplateRows(std::vector<Prop>& props);
+  // The template of the gate kind `look`: title, object rows, options, model, those rows.
+  static void BuildGateTemplate(const HungGateLook& look);
   // Width, height, open angle, fence height and hinge side.
   void PutSizeRows(std::vector<Prop>& props) const;
   // Sets one of those rows (marking the gate dirty); false for another row.
@@ -63,7 +79,29 @@ class HungGate : public Object {
   // The same keys back (values out of range kept within it); `path` empty when absent.
   void LoadGateKeys(PersistStream& stream, std::string& path, Matrix& xform);
 
+  // ---- The fence ------------------------------------------------------------------------------
+  // Hangs the gate where `where` says, when its fence is there and can place it.
+  virtual void Attach(const GateAttachment& where) = 0;
+  void Detach();
+  // Hangs the gate on the fence (of `candidates`, or every visible one of the kind's fence
+  // kind) nearest to `point`, within `maxDistance`.
+  void AttachToNearestLine(const Point3& point, SnapEngine* snap, float maxDistance,
+                           const std::vector<FenceLine*>* candidates);
+  // The same for a list of the kind's own fences.
+  template <typename Host>
+  void AttachToNearestOf(const Point3& point, SnapEngine* snap, float maxDistance,
+                         const std::vector<Host*>* candidates) {
+    std::vector<FenceLine*> given;
+    if (candidates) given.assign(candidates->begin(), candidates->end());
+    AttachToNearestLine(point, snap, maxDistance, candidates ? &given : nullptr);
+  }
+
   // ---- Object --------------------------------------------------------------------------------
+  // The title (when `props` is empty), options group, model row and the size rows.
+  void GetProps(std::vector<Prop>& props) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  // The fence the loaded attachment names, or else the nearest one.
+  void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Draw() override;
   void DrawSorted() override;
   void Pick(PickRecord& pick) override;
@@ -93,6 +131,12 @@ class HungGate : public Object {
   virtual Model* GateModel() = 0;
   // The fence the gate hangs in, when it is live and of the gate's fence kind.
   virtual FenceLine* HostFenceLine() const = 0;
+  virtual const HungGateLook& Look() const = 0;
+  // The start of an update: a gate put back, or queued, hangs itself in its fence again.
+  void ReattachIfAsked();
+  // The end of an update that placed the gate: its fence rebuilds for the new opening, unless
+  // the fence placed it or the gate is in a change.
+  void RebuildFenceUnlessPlacedByIt(FenceLine& fence);
 
   Matrix xform_;
   bool reattach_ = false;

@@ -1,6 +1,7 @@
 #include "walls/modelline.h"
 
 #include "foundation/math/pickrecord.h"
+#include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "render/device/renderpass.h"
@@ -8,8 +9,8 @@
 
 namespace caldrix {
 
-ModelLine::ModelLine(const ObjectRef& handle, const char* modelName)
-    : Object(handle), model_(std::make_unique<Model>(modelName)) {
+ModelLine::ModelLine(const ObjectRef& handle, const char* modelName, int32_t nameText)
+    : Object(handle), model_(std::make_unique<Model>(modelName)), nameText_(nameText) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
 }
@@ -32,6 +33,13 @@ void ModelLine::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
 }
 
 void ModelLine::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
+void ModelLine::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = nameText_;
+  name = GetResString(nameText_);
+}
+
+bool ModelLine::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 Box3 ModelLine::GetBox3() {
   Box3 box = model_->GetBounds();

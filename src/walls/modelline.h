@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -19,8 +20,8 @@ class PersistStream;
 // meshes, plan bounds and box; picks hit the line as well as the model. UI thread only.
 class ModelLine : public Object {
  public:
-  // `modelName` names the built model.
-  ModelLine(const ObjectRef& handle, const char* modelName);
+  // `modelName` names the built model; `nameText` is the kind's name in the string table.
+  ModelLine(const ObjectRef& handle, const char* modelName, int32_t nameText);
   ~ModelLine() override;
 
   void DrawSorted() override;
@@ -37,6 +38,9 @@ class ModelLine : public Object {
   Box3 GetBox3() override;
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  // The line is closed: its first curve says so.
+  bool IsClosed() const;
 
   // The line where a file keeps it, after the kind's own keys: its curves read anew, holes
   // dropped.
@@ -49,6 +53,9 @@ class ModelLine : public Object {
 
  protected:
   std::unique_ptr<Model> model_;
+
+ private:
+  int32_t nameText_ = 0;
 };
 
 }  // namespace caldrix

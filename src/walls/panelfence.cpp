@@ -83,7 +83,7 @@ float PanelReadFinite(PersistStream& stream, std::string_view key, float fallbac
 }  // namespace
 
 PanelFence::PanelFence(const ObjectRef& handle)
-    : FenceLine(handle, "panelfence", PanelFenceGate::TypeId) {}
+    : FenceLine(handle, "panelfence", PanelFenceGate::TypeId, kNameText) {}
 
 PanelFence::~PanelFence() = default;
 
@@ -180,25 +180,15 @@ void PanelFence::TakeCreationValues(const std::vector<Prop>& values) {
 
 void PanelFence::InitFromPoints(const std::vector<Point3>& points) {
   BuildPropTemplate();
-  outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
-  SetUpOutline();
-  TakeCreationValues(GetPropTemplate(TypeId));
-  MarkDirty(kDirtyFull);
+  StartLine(points, GetPropTemplate(TypeId));
 }
 
 void PanelFence::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
                            const std::vector<Prop>& values) {
-  outline.CopyFrom(source, 0);
-  outline.RemoveHoles();
-  SetUpOutline();
-  if (!outline.curves.empty()) {
-    // A closed line ends on its first point instead.
-    Curve& curve = *outline.curves[0];
-    if (curve.closed) curve.SetClosed(false, true);
-  }
-  outline.SetPointType(0, true);
-  if (!values.empty()) TakeCreationValues(values);
-  MarkDirty(kDirtyFull);
+  // A closed line ends on its first point instead.
+  TakeLine(source, values, [](Curve& first) {
+    if (first.closed) first.SetClosed(false, true);
+  });
 }
 
 // ---- Persistence ------------------------------------------------------------------------
@@ -288,11 +278,6 @@ void PanelFence::Build() {
 }
 
 // ---- Listing ----------------------------------------------------------------------------
-
-void PanelFence::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
-}
 
 void PanelFence::AddToMaterialList(MaterialList& list) {
   list.AddMaterialListText(*this, kPanelListGroupText, kPanelListItemText, modelPath_, totalLength,

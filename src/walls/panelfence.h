@@ -92,7 +92,6 @@ class PanelFence : public FenceLine {
   void Update() override;
   // The panels from the outline and values (the outline's heights made first).
   void Build();
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
 
   // --- Settings (saved) ---
@@ -108,8 +107,10 @@ class PanelFence : public FenceLine {
   Model* panelModel() { return panel_.get(); }
   Model* sourceModel() { return source_.get(); }
 
+ protected:
+  void TakeCreationValues(const std::vector<Prop>& values) override;
+
  private:
-  void TakeCreationValues(const std::vector<Prop>& values);
   void RebuildMaterials(Model& model);
 
   std::string modelPath_;

@@ -32,16 +32,20 @@ namespace caldrix {
 
 namespace {
 
-constexpr int32_t kPanelGateEditTitleText = 6445;
-constexpr int32_t kPanelGateAddTitleText = 6438;
-constexpr int32_t kPanelGateOptionsText = 6229;
-constexpr int32_t kPanelGateLibraryText = 5371;
 constexpr int32_t kPanelGateListGroupText = 6064;
 constexpr int32_t kPanelGateListItemText = 8338;
-constexpr float kPanelGateGateFar = 9999999.0f;
 constexpr float kPanelGateDegrees = 0.017453292519943295f;
 // A gate's centre keeps half its width and this much more from its segment's ends.
 constexpr float kPanelGateGateEndClearance = 2.0f;
+
+constexpr HungGateLook kPanelGateLook{.typeId = PanelFenceGate::TypeId,
+                                      .fenceTypeId = PanelFence::TypeId,
+                                      .typeName = "PanelFenceGate",
+                                      .nameText = PanelFenceGate::kNameText,
+                                      .libraryText = 5371,
+                                      .folder = PanelFenceGate::kLibraryFolder,
+                                      .defaultModel = PanelFenceGate::kDefaultModel,
+                                      .materialsButton = PanelFenceGate::kMaterialsCommand};
 
 // What a panel gate stands on: the ground and the objects on it, but no panel fence or gate.
 bool PanelGateGroundFilter(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
@@ -204,11 +208,6 @@ void PanelFenceGate::ApplyCreationDefaults() {
 
 // ---- Attachment and placing -------------------------------------------------------------
 
-void PanelFenceGate::Detach() {
-  if (PanelFence* fence = GetHostFence()) fence->RemoveGate(*this);
-  attachment.fence = ObjectRef{};
-}
-
 void PanelFenceGate::Attach(const GateAttachment& where) {
   PanelFence* fence = where.GetPanelFence();
   if (!fence) return;
@@ -230,13 +229,7 @@ void PanelFenceGate::Attach(const GateAttachment& where) {
 
 void PanelFenceGate::AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                                           const std::vector<PanelFence*>* candidates) {
-  Detach();
-  std::vector<FenceLine*> given;
-  if (candidates) given.assign(candidates->begin(), candidates->end());
-  GateAttachment nearest;
-  if (FindNearestFenceAttachment(candidates ? &given : nullptr, PanelFence::TypeId, point, snap,
-                                 maxDistance, nearest))
-    Attach(nearest);
+  AttachToNearestOf(point, snap, maxDistance, candidates);
 }
 
 bool PanelFenceGate::Placement(Matrix& placement) {
@@ -296,22 +289,16 @@ void PanelFenceGate::PlaceOnFence() {
 
 FenceLine* PanelFenceGate::HostFenceLine() const { return GetHostFence(); }
 
+const HungGateLook& PanelFenceGate::Look() const { return kPanelGateLook; }
+
 // ---- Object -----------------------------------------------------------------------------
 
 void PanelFenceGate::Update() {
-  if (reattach_ || (flags & kQueuedForUpdate)) {
-    reattach_ = false;
-    Attach(attachment);
-  }
+  ReattachIfAsked();
   PanelFence* fence = GetHostFence();
   if (!fence) return;
   PlaceOnFence();
-  if (!IsInChange() && !(GetDirtyBits() & kDirtyFromFence)) fence->MarkDirty(kDirtyFull);
-}
-
-void PanelFenceGate::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
+  RebuildFenceUnlessPlacedByIt(*fence);
 }
 
 void PanelFenceGate::AddToMaterialList(MaterialList& list) {
@@ -367,45 +354,9 @@ void PanelFenceGate::Load(PersistStream& stream) {
   MarkDirty(kDirtyFull);
 }
 
-void PanelFenceGate::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
-  Object::RemapRefsAfterLoad(handles);
-  const auto found = handles.find(attachment.fence);
-  auto* fence = found != handles.end() ? dynamic_cast<PanelFence*>(found->second) : nullptr;
-  attachment.fence = fence ? fence->handle : ObjectRef{};
-  if (fence) {
-    fence->AddGate(*this);
-    return;
-  }
-  AttachToNearestFence({xform_.m[3][0], xform_.m[3][1], xform_.m[3][2]}, nullptr, kPanelGateGateFar,
-                       nullptr);
-}
-
 // ---- Properties -------------------------------------------------------------------------
 
-void PanelFenceGate::BuildPropTemplate() {
-  std::vector<Prop>& props = GetPropTemplate(TypeId);
-  if (!props.empty()) return;
-  props.push_back(
-      Prop(kTitleRow, FormatResString(kPanelGateAddTitleText, kNameText), Prop::kTitle));
-  AppendObjectTemplate(props);
-  props.push_back(Prop(kOptionsGroupRow, GetResString(kPanelGateOptionsText), Prop::kGroup, "1",
-                       "PanelFenceGate"));
-  props.push_back(
-      ModelRow(std::string(kDefaultModel), kLibraryFolder, kPanelGateLibraryText, TypeId, 0));
-  AppendTemplateRows(props);
-  RegisterPropTemplate(TypeId, &props);
-}
-
-void PanelFenceGate::GetProps(std::vector<Prop>& props) {
-  if (props.empty())
-    props.push_back(
-        Prop(kTitleRow, FormatResString(kPanelGateEditTitleText, kNameText), Prop::kTitle));
-  PutProp(props, Prop(kOptionsGroupRow, GetResString(kPanelGateOptionsText), Prop::kGroup, "1",
-                      GetTypeName()));
-  PutProp(props,
-          ModelRow(modelPath, kLibraryFolder, kPanelGateLibraryText, TypeId, kMaterialsCommand));
-  PutSizeRows(props);
-}
+void PanelFenceGate::BuildPropTemplate() { BuildGateTemplate(kPanelGateLook); }
 
 void PanelFenceGate::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id != kModelRow) {

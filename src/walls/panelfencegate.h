@@ -44,11 +44,7 @@ class PanelFenceGate : public HungGate {
   void SetModel(const std::string& path);
   std::string ModelPath() const { return modelPath; }
   PanelFence* GetHostFence() const { return attachment.GetPanelFence(); }
-  // Hangs the gate where `attachment` says, when its fence is there and can place it.
-  void Attach(const GateAttachment& where);
-  void Detach();
-  // Hangs the gate on the panel fence (of `candidates`, or every visible one) nearest to
-  // `point`, within `maxDistance`.
+  void Attach(const GateAttachment& where) override;
   void AttachToNearestFence(const Point3& point, SnapEngine* snap, float maxDistance,
                             const std::vector<PanelFence*>* candidates);
   // Places the gate in its fence's opening and swings its leaves.
@@ -61,7 +57,6 @@ class PanelFenceGate : public HungGate {
 
   // ---- Properties --------------------------------------------------------------------------
   static void BuildPropTemplate();
-  void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
@@ -71,9 +66,7 @@ class PanelFenceGate : public HungGate {
   const char* GetTypeName() const override { return "PanelFenceGate"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
-  void RemapRefsAfterLoad(const LoadedHandleMap& handles) override;
   void Update() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   // Slides the gate along its fence to the point nearest the matrix's place.
   void SetXform(const Matrix& xform) override;
@@ -96,6 +89,7 @@ class PanelFenceGate : public HungGate {
 
  protected:
   FenceLine* HostFenceLine() const override;
+  const HungGateLook& Look() const override;
   Model* GateModel() override { return model_.get(); }
 
  private:

@@ -36,6 +36,21 @@ bool RayAtHeight(const Point3& o, const Point3& f, float y, Point3& out) {
   return true;
 }
 
+// Calls `visit(wall, ref, end, pivot, handle)` for both ends of every wall of `walls` still
+// in the design.
+template <typename Visit>
+void ForEachCutHandle(const std::vector<ObjectRef>& walls, Visit&& visit) {
+  for (const ObjectRef& ref : walls) {
+    const RetWall* wall = WallOf(ref);
+    if (!wall) continue;
+    for (int e = 0; e < 2; ++e) {
+      Point3 p;
+      const Point3 handle = RetWallCutTool::HandleOf(*wall, e, &p);
+      visit(*wall, ref, e, p, handle);
+    }
+  }
+}
+
 }  // namespace
 
 SetRetWallCutCmd::SetRetWallCutCmd(RetWall& wall, int end, const Point3& oldDirection,
@@ -86,20 +101,15 @@ void RetWallCutTool::Render() {
   lastView_ = canvas.GetView();
   hasView_ = true;
   const float half = kHandleHalfSize * static_cast<float>(DpiScale(100)) / 100.0f;
-  for (const ObjectRef& ref : walls) {
-    const RetWall* wall = WallOf(ref);
-    if (!wall) continue;
-    for (int e = 0; e < 2; ++e) {
-      Point3 p;
-      const Point3 handle = HandleOf(*wall, e, &p);
-      canvas.DrawPolyline({p, handle}, false, kHandleLineColour);
-      Point2 screen;
-      if (ProjectToScreen(p, screen, lastView_.viewRect, lastView_.viewProjection) == 0)
-        canvas.DrawSprite("data\\ui\\grayctrlpoint.dds", screen, half, 0xFFFFFFFFu, 0.0f);
-      if (ProjectToScreen(handle, screen, lastView_.viewRect, lastView_.viewProjection) == 0)
-        canvas.DrawSprite("data\\ui\\tanpoint.dds", screen, half, 0xFFFFFFFFu, 0.0f);
-    }
-  }
+  ForEachCutHandle(
+      walls, [&](const RetWall&, const ObjectRef&, int, const Point3& p, const Point3& handle) {
+        canvas.DrawPolyline({p, handle}, false, kHandleLineColour);
+        Point2 screen;
+        if (ProjectToScreen(p, screen, lastView_.viewRect, lastView_.viewProjection) == 0)
+          canvas.DrawSprite("data\\ui\\grayctrlpoint.dds", screen, half, 0xFFFFFFFFu, 0.0f);
+        if (ProjectToScreen(handle, screen, lastView_.viewRect, lastView_.viewProjection) == 0)
+          canvas.DrawSprite("data\\ui\\tanpoint.dds", screen, half, 0xFFFFFFFFu, 0.0f);
+      });
 }
 
 bool RetWallCutTool::HoverTest(const Point3& o, const Point3& f, const ScreenView* screenView,
@@ -107,33 +117,28 @@ bool RetWallCutTool::HoverTest(const Point3& o, const Point3& f, const ScreenVie
   float best = reach * reach;
   grabbed = ObjectRef{};
   end = -1;
-  for (const ObjectRef& ref : walls) {
-    const RetWall* wall = WallOf(ref);
-    if (!wall) continue;
-    for (int e = 0; e < 2; ++e) {
-      Point3 p;
-      const Point3 handle = HandleOf(*wall, e, &p);
-      Point3 q;
-      if (!RayAtHeight(o, f, handle.y, q)) continue;
-      float d = 0.0f;
-      if (screenView) {
-        Point2 a;
-        Point2 b;
-        ProjectToScreen(q, a, screenView->viewRect, screenView->viewProjection);
-        ProjectToScreen(handle, b, screenView->viewRect, screenView->viewProjection);
-        d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-      } else {
-        d = (q.x - handle.x) * (q.x - handle.x) + (q.z - handle.z) * (q.z - handle.z);
-      }
-      if (d < best) {
-        best = d;
-        grabbed = ref;
-        end = e;
-        pivot = p;
-        direction = savedDirection = wall->GetCutRayDir(e, nullptr);
-      }
+  ForEachCutHandle(walls, [&](const RetWall& wall, const ObjectRef& ref, int e, const Point3& p,
+                              const Point3& handle) {
+    Point3 q;
+    if (!RayAtHeight(o, f, handle.y, q)) return;
+    float d = 0.0f;
+    if (screenView) {
+      Point2 a;
+      Point2 b;
+      ProjectToScreen(q, a, screenView->viewRect, screenView->viewProjection);
+      ProjectToScreen(handle, b, screenView->viewRect, screenView->viewProjection);
+      d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    } else {
+      d = (q.x - handle.x) * (q.x - handle.x) + (q.z - handle.z) * (q.z - handle.z);
     }
-  }
+    if (d < best) {
+      best = d;
+      grabbed = ref;
+      end = e;
+      pivot = p;
+      direction = savedDirection = wall.GetCutRayDir(e, nullptr);
+    }
+  });
   return end >= 0;
 }
 

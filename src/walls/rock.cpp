@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "walls/libraryslot.h"
 #include "walls/rockpage.h"
 
 namespace caldrix {
@@ -39,6 +40,10 @@ Prop RockModelRow(const std::string& path) {
               GetResString(Rock::kListNameText), Rock::TypeId, Accessory::kMaterialsButtonId);
 }
 
+constexpr LibrarySlotDefaults kRockSlot{Rock::kMaterialRow, Rock::kTextureFolders,
+                                        kRockMaterialCaptionText, Rock::kListNameText,
+                                        Rock::kDefaultTexture};
+
 Prop RockGroup() {
   return Prop(Rock::kMaterialGroupRow, GetResString(kRockMaterialGroupText), Prop::kGroup, "1",
               "Rock");
@@ -56,15 +61,7 @@ void InsertAfterElevation(std::vector<Prop>& props, std::vector<Prop> insert) {
 
 Rock::Rock(const ObjectRef& handle) : Accessory(handle) {
   sliderMaxSize = kRockSliderMaxSize;
-  rockMaterial.basePropId = kMaterialRow;
-  rockMaterial.ownerTypeId = TypeId;
-  rockMaterial.libraryFolders = kTextureFolders;
-  rockMaterial.caption = GetResString(kRockMaterialCaptionText);
-  rockMaterial.chooserText = GetResString(kListNameText);
-  rockMaterial.chooserKind = 2;
-  rockMaterial.optionBits = 3;
-  rockMaterial.SetTexture(GetTexture(kDefaultTexture, 0), true);
-  rockMaterial.UpdateUVTransform();
+  SetUpLibrarySlot(rockMaterial, TypeId, kRockSlot);
 }
 
 Rock::~Rock() = default;
@@ -77,9 +74,7 @@ void Rock::BuildPropTemplate() {
   AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
   PutProp(props, RockModelRow(kDefaultModelPath));
   std::vector<Prop> material{RockGroup()};
-  AddMaterialProp(kMaterialRow, kDefaultTexture, kTextureFolders,
-                  GetResString(kRockMaterialCaptionText), GetResString(kListNameText), material,
-                  TypeId, 2);
+  AddLibrarySlotRow(material, TypeId, kRockSlot);
   InsertAfterElevation(props, std::move(material));
   RegisterPropTemplate(TypeId, &props);
 }

@@ -37,17 +37,9 @@ constexpr uint32_t kBorderAddedFlags = 0x4000u | 0x800000u;
 
 }  // namespace
 
-RockBorder::RockBorder(const ObjectRef& handle) : ModelLine(handle, "RockBorder") {
+RockBorder::RockBorder(const ObjectRef& handle) : ModelLine(handle, "RockBorder", kNameText) {
   flags |= kBorderAddedFlags;
-  material.basePropId = kMaterialRow;
-  material.ownerTypeId = TypeId;
-  material.libraryFolders = kTextureFolders;
-  material.caption = GetResString(6321);
-  material.chooserText = GetResString(kListNameText);
-  material.chooserKind = 2;
-  material.optionBits = 3;
-  material.SetTexture(GetTexture(kDefaultTexture, 0), true);
-  material.UpdateUVTransform();
+  SetUpLibrarySlot(material, TypeId, kRockBorderSlot);
 }
 
 RockBorder::~RockBorder() = default;
@@ -79,8 +71,6 @@ void RockBorder::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
   }
   MarkDirty(kDirtyFull);
 }
-
-bool RockBorder::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 float RockBorder::MovedElevation(float start, float delta, bool snap, bool absolute) {
   float moved = std::clamp(start + delta, -kMaxElevation, kMaxElevation);
@@ -171,11 +161,6 @@ bool RockBorder::RefreshTexture(std::string_view textureName) {
 void RockBorder::Draw() {
   model_->Draw(this);
   if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
-}
-
-void RockBorder::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
-  textId = kNameText;
-  name = GetResString(kNameText);
 }
 
 void RockBorder::AddToMaterialList(MaterialList& list) {

@@ -10,6 +10,7 @@
 #include "foundation/math/point3.h"
 #include "materials/objectmaterial.h"
 #include "objects/typeids.h"
+#include "walls/libraryslot.h"
 #include "walls/modelline.h"
 
 namespace caldrix {
@@ -60,7 +61,6 @@ class RockBorder : public ModelLine {
                       bool closed, const std::vector<Prop>& values = {});
   void TakeShape(const Shape& source, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
-  bool IsClosed() const;
   // The elevation after a vertical move by `delta` from `start`: within the rows' limits, onto
   // the ground with `snap` when it ends within 6 of it, and never below it unless the border
   // keeps an absolute height.
@@ -85,7 +85,6 @@ class RockBorder : public ModelLine {
   void Save(PersistStream& stream) override;
   void Update() override;
   void Draw() override;
-  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void AddToMaterialList(MaterialList& list) override;
   bool HasElevation() override { return IsAbsoluteHeight(); }
   void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
@@ -102,6 +101,11 @@ class RockBorder : public ModelLine {
   // The library rows the build reads; the program's model cache when null.
   ModelProvider* models = nullptr;
 };
+
+// The starting look of a border's material slot.
+inline constexpr LibrarySlotDefaults kRockBorderSlot{
+    RockBorder::kMaterialRow, RockBorder::kTextureFolders, 6321, RockBorder::kListNameText,
+    RockBorder::kDefaultTexture};
 
 // The factory of RockBorder, for the family's registration.
 ControlCreator& GetCreatorRockBorder();

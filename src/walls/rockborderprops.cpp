@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kBorderAddTitleText = 6438;
 constexpr int32_t kBorderEditTitleText = 6445;
 constexpr int32_t kBorderMaterialGroupText = 6227;
-constexpr int32_t kBorderMaterialCaptionText = 6321;
 constexpr int32_t kBorderOptionsText = 6229;
 constexpr int32_t kBorderElevationText = 6289;
 constexpr int32_t kBorderSizeText = 6360;
@@ -60,9 +59,7 @@ void RockBorder::BuildPropTemplate() {
   props.push_back(Prop(kTitleRow, FormatResString(kBorderAddTitleText, kNameText), Prop::kTitle));
   AppendObjectTemplate(props);
   props.push_back(BorderGroup(kMaterialGroupRow, kBorderMaterialGroupText, true));
-  AddMaterialProp(kMaterialRow, kDefaultTexture, kTextureFolders,
-                  GetResString(kBorderMaterialCaptionText), GetResString(kListNameText), props,
-                  TypeId, 2);
+  AddLibrarySlotRow(props, TypeId, kRockBorderSlot);
   props.push_back(BorderGroup(kOptionsGroupRow, kBorderOptionsText, true));
   props.push_back(BorderElevationRow(0.0f));
   props.push_back(BorderSizeRow(21.0f));

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "walls/libraryslot.h"
 
 namespace caldrix {
 
@@ -45,21 +46,18 @@ const Prop* EdgingFindRow(const std::vector<Prop>& values, int32_t id) {
   return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
 }
 
+LibrarySlotDefaults EdgingSlot(const RockEdgingRows& rows) {
+  return {rows.material, RockEdging::kTextureFolders, kEdgingMaterialText, kEdgingChooserText,
+          RockEdging::kTexture};
+}
+
 }  // namespace
 
 RockEdging::RockEdging(int32_t ownerTypeId, const RockEdgingRows& rows, float defaultSize)
     : size(defaultSize), rows_(rows), model_(std::make_unique<Model>("RockBorder")) {
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  material.basePropId = rows.material;
-  material.ownerTypeId = ownerTypeId;
-  material.libraryFolders = kTextureFolders;
-  material.caption = GetResString(kEdgingMaterialText);
-  material.chooserText = GetResString(kEdgingChooserText);
-  material.chooserKind = 2;
-  material.optionBits = 3;
-  material.SetTexture(GetTexture(kTexture, 0), true);
-  material.UpdateUVTransform();
+  SetUpLibrarySlot(material, ownerTypeId, EdgingSlot(rows));
 }
 
 RockEdging::~RockEdging() = default;
@@ -118,8 +116,7 @@ void RockEdging::AppendTemplateRows(std::vector<Prop>& props, const RockEdgingRo
                                     int32_t ownerTypeId, float size) {
   props.push_back(Prop(rows.group, GetResString(kEdgingGroupText), Prop::kGroup, "0", rows.owner));
   props.push_back(Prop::MakeCheck(rows.add, 1, GetResString(kEdgingAddText)));
-  AddMaterialProp(rows.material, kTexture, kTextureFolders, GetResString(kEdgingMaterialText),
-                  GetResString(kEdgingChooserText), props, ownerTypeId, 2);
+  AddLibrarySlotRow(props, ownerTypeId, EdgingSlot(rows));
   props.push_back(Prop(rows.divider, "", Prop::kDivider));
   // Borders drawn with the tools start with the smoother rocks.
   props.push_back(Prop::MakeCheck(rows.smooth, 1, GetResString(kEdgingSmoothText)));
