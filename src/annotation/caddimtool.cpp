@@ -13,9 +13,7 @@
 #include "render/shaders/interface/screensprite.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
-#include "ui/uihost.h"
 #include "view/snap/snapengine.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -142,11 +140,8 @@ bool AddCadDimTool::OnRButtonUp(WindowPoint point) { return OnLButtonUp(point); 
 bool AddCadDimTool::OnKeyDown(int virtualKey) {
   if (Tool::OnKeyDown(virtualKey)) return true;
   if (virtualKey != Vk::kReturn || points_.empty()) return false;
-  EndCapture();
-  UiHost* host = GetUiHost();
   Point3 typed = cursor_;
-  if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed))
-    AddPoint(typed);
+  if (TypeNextPoint(points_.back(), typed)) AddPoint(typed);
   return true;
 }
 

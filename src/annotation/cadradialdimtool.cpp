@@ -14,11 +14,9 @@
 #include "scene/scene.h"
 #include "scene/sceneobjectlist.h"
 #include "ui/dpiscale.h"
-#include "ui/uihost.h"
 #include "view/snap/lengthlabels.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snappasscanvas.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -237,11 +235,8 @@ bool AddCadRadialDimTool::OnKeyDown(int virtualKey) {
   }
   if (virtualKey != Vk::kReturn) return false;
   if (points_.empty()) return true;
-  EndCapture();
-  UiHost* host = GetUiHost();
   Point3 typed = cursor_;
-  if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed))
-    AddPoint(typed);
+  if (TypeNextPoint(points_.back(), typed)) AddPoint(typed);
   return true;
 }
 
