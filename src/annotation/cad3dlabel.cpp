@@ -533,19 +533,6 @@ void Cad3DLabel::Save(PersistStream& stream) {
   outline.SaveCurves(stream);
 }
 
-void Cad3DLabel::LoadEarlyText(PersistStream& stream, uint32_t& align) {
-  uint32_t style = 0;
-  ReadEarlyText(stream, text, [&] {
-    stream.ReadUInt("TextStyle", style);
-    stream.ReadUInt("TextAlign", align);
-    stream.ReadFloat("TextHeight", textHeight);
-  });
-  const std::string plain = text.GetPlainText();
-  const int32_t font = text.GetCommonFont();
-  const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, EarlyTextStyle(style), 1, colour);
-}
-
 void Cad3DLabel::Load(PersistStream& stream) {
   CadObject::Load(stream);
   int32_t version = 0;
@@ -580,7 +567,7 @@ void Cad3DLabel::Load(PersistStream& stream) {
     stream.ReadFloat("DofRange", dofRange);
     stream.ReadFloat("DofBlur", dofBlur);
   } else {
-    LoadEarlyText(stream, align);
+    align = LoadEarlyStyledText(stream, text, textHeight, 1, false);
   }
   elevation = heading = pitch = 0.0f;
   uint32_t style = 0;

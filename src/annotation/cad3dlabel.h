@@ -176,7 +176,6 @@ class Cad3DLabel : public CadAnnotation, public KeyViewOwner {
   void BuildFrame(float& cx, float& cz);
   void PlaceText(const Matrix& frameTurn);
   void PutRows(std::vector<Prop>& props, bool objectRows);
-  void LoadEarlyText(PersistStream& stream, uint32_t& align);
   // The frame's picture: rendered while the label is selected or the design is rendered for
   // output (again unless only the view-editing tool moved the camera), else the placeholder;
   // then the fill that lays it over the frame.

@@ -135,20 +135,6 @@ int32_t CadAnnotation::LoadDimensionHead(PersistStream& stream, int& arrowIndex,
   return version;
 }
 
-int32_t CadAnnotation::EarlyTextStyle(uint32_t style) {
-  // The bits: 1 bold, 2 italic.
-  switch (style) {
-    case 1:
-      return 2;
-    case 2:
-      return 1;
-    case 3:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 float CadAnnotation::TurnedTextDegrees(float base, float delta) {
   constexpr float kTurn = 2.0f * 3.14159265358979323846f;
   float turned = base - delta;
@@ -534,10 +520,11 @@ void DimensionLook::SetupLabelLook(const DimensionRowIds& ids, const std::vector
   if (style && !RichText::IsHexForm(shown)) text.SetStyleFromText(*style);
 }
 
-uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphAlign) {
+uint32_t CadAnnotation::LoadEarlyStyledText(PersistStream& stream, RichText& text,
+                                            float& textHeight, int paragraphAlign, bool fitInkTop) {
   uint32_t style = 0;
   uint32_t align = 0;
-  CadAnnotation::ReadEarlyText(stream, text, [&] {
+  ReadEarlyText(stream, text, [&] {
     stream.ReadUInt("TextStyle", style);
     stream.ReadUInt("TextAlign", align);
     stream.ReadFloat("TextHeight", textHeight);
@@ -545,10 +532,14 @@ uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphA
   const std::string plain = text.GetPlainText();
   const int32_t font = text.GetCommonFont();
   const uint32_t colour = text.GetColor();
-  text.SetPlainText(plain, font < 0 ? 0 : font, CadAnnotation::EarlyTextStyle(style),
+  text.SetPlainText(plain, font < 0 ? 0 : font, RichRun::StyleOfNumber(style),
                     paragraphAlign < 0 ? static_cast<int32_t>(align) : paragraphAlign, colour,
-                    true);
+                    fitInkTop);
   return align;
+}
+
+uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphAlign) {
+  return CadAnnotation::LoadEarlyStyledText(stream, text, textHeight, paragraphAlign, true);
 }
 
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {

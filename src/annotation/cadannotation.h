@@ -64,15 +64,18 @@ class CadAnnotation : public CadObject {
                                 float arrowSize, const LineStyle& style);
   static int32_t LoadDimensionHead(PersistStream& stream, int& arrowIndex, float& arrowSize,
                                    LineStyle& style, const LineStyle& fallback);
-  // The text of an early record: "Text" (character 8 a line break) and "Font", then what
-  // `between` reads, then "TextColor" (red in the third byte); one plain run.
-  // The style bits of an early file's "TextStyle": 1 italic, 2 bold, 3 both, else plain.
-  static int32_t EarlyTextStyle(uint32_t style);
   // An angle of turned text after a turn by `delta` from `base` (radians), in degrees within
   // [0, 360].
   static float TurnedTextDegrees(float base, float delta);
+  // The text of an early record: "Text" (character 8 a line break) and "Font", then what
+  // `between` reads, then "TextColor" (red in the third byte); one plain run.
   static void ReadEarlyText(PersistStream& stream, RichText& text,
                             const std::function<void()>& between);
+  // An early label record's text ("Text", "Font", "TextStyle", "TextAlign", "TextHeight",
+  // "TextColor") into `text` and `textHeight` as one plain run of its style, aligned by
+  // `paragraphAlign` (below 0: the record's alignment); answers the record's alignment.
+  static uint32_t LoadEarlyStyledText(PersistStream& stream, RichText& text, float& textHeight,
+                                      int paragraphAlign, bool fitInkTop);
   // Whether outline point `index` of the first curve is in the point selection; every point
   // counts as selected outside point editing.
   bool PointSelected(int index) const;

@@ -295,10 +295,7 @@ void CadDim::PlaceText(const Frame& f) {
   box.ScaleXYZ(Y, 1.0f, 2.0f * e + h);
   box.TranslateXYZ(-m, 0.0f, e);
   if (textAngle != 0.0f) box.RotateY(textAngle);
-  box.Translate(textPos);
-  textBox = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1}, Point3{0, 0, -1}};
-  box.TransformPoints(textBox.data(), 4);
-  for (const Point3& q : textBox) Bounds.AddPoint(q);
+  PlaceTextBox(box);
   // A line pointing left would give upside-down text: turn it half round about its box.
   if (std::fabs(textAngle) > kPiF / 2.0f + kPiF / 180.0f) {
     Matrix corner;

@@ -13,9 +13,7 @@
 #include "render/shaders/interface/screensprite.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
-#include "ui/uihost.h"
 #include "view/snap/snapengine.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -56,25 +54,14 @@ std::array<Point3, 4> AddCadDimTool::DimensionPoints(const std::vector<Point3>& 
   return {q1, q1 + n * v, q2 + n * v, q2};
 }
 
-void AddCadDimTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  preview_.Discard();
-  points_.clear();
-}
-
 void AddCadDimTool::SetCursor() { SetCursorEntry(kCursorEntry); }
-
-void AddCadDimTool::Deactivate() {
-  points_.clear();
-  CreateTool::Deactivate();
-}
 
 void AddCadDimTool::Render() {
   if (points_.empty() && armed()) DrawControlPointMarker(cursor_, kMarkerOrder);
   CreateTool::Render();
 }
 
-void AddCadDimTool::UpdateCursor() {
+void AddCadDimTool::TrackCursor() {
   if (points_.size() >= 3) {
     cursor_ = points_[2];
     return;
@@ -89,7 +76,7 @@ void AddCadDimTool::UpdateCursor() {
 
 void AddCadDimTool::UpdatePreview() {
   if (!armed()) return;
-  UpdateCursor();
+  TrackCursor();
   if (!preview_.get()) return;
   if (KeyHeld(Vk::kShift) && !points_.empty()) cursor_ = ConstrainTo45(points_.back(), cursor_);
   const std::array<Point3, 4> p = DimensionPoints(points_, cursor_);
@@ -108,45 +95,18 @@ void AddCadDimTool::AddPoint(const Point3& cursor) {
   if (KeyHeld(Vk::kShift) && !points_.empty()) cursor_ = ConstrainTo45(points_.back(), cursor_);
   points_.push_back(cursor_);
   const std::array<Point3, 4> p = DimensionPoints(points_, cursor_);
-  auto setUp = [this, &p](Object& object) {
+  preview_.Update(GetObjectTypeId(), [this, &p](Object& object) {
     if (auto* dim = dynamic_cast<CadDim*>(&object)) dim->Setup(p, GetDefaultProps());
-  };
-  if (points_.size() < 3) {
-    preview_.Update(GetObjectTypeId(), setUp);
-    return;
-  }
-  preview_.Update(GetObjectTypeId(), setUp);
-  points_.clear();
-  auto* made = dynamic_cast<CadDim*>(preview_.Release());
-  if (!made) return;
-  made->AssignRenderPriority();
-  Commit(made, GetCommandId());
+  });
+  if (points_.size() >= 3) CommitPreview();
 }
-
-bool AddCadDimTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddCadDimTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  UpdateCursor();
-  AddPoint(cursor_);
-  return true;
-}
-
-bool AddCadDimTool::OnRButtonDown(WindowPoint point) { return OnLButtonDown(point); }
 
 bool AddCadDimTool::OnRButtonUp(WindowPoint point) { return OnLButtonUp(point); }
 
 bool AddCadDimTool::OnKeyDown(int virtualKey) {
   if (Tool::OnKeyDown(virtualKey)) return true;
   if (virtualKey != Vk::kReturn || points_.empty()) return false;
-  EndCapture();
-  UiHost* host = GetUiHost();
-  Point3 typed = cursor_;
-  if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed))
-    AddPoint(typed);
+  TypeNextDimPoint();
   return true;
 }
 

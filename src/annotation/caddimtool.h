@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "annotation/pointdimtool.h"
 #include "foundation/math/point3.h"
-#include "view/tools/createtool.h"
-#include "view/tools/placementpreview.h"
 
 namespace caldrix {
 
@@ -16,7 +15,7 @@ namespace caldrix {
 // and angle, a right click places a point like a left one, and a second click within 7 pixels
 // of the first is ignored (a double click makes no zero-length dimension). The dimension is
 // one undoable step; with Ctrl held the tool stays for the next one. UI thread only.
-class AddCadDimTool : public CreateTool {
+class AddCadDimTool : public AddPointDimTool {
  public:
   static constexpr int kToolIndex = 124;
   static constexpr int kCommandId = 1660;
@@ -24,7 +23,7 @@ class AddCadDimTool : public CreateTool {
   // Two clicks nearer than this (pixels at 96 dpi) are one.
   static constexpr int kLeastClickDistance = 7;
 
-  explicit AddCadDimTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddCadDimTool(int toolIndex = kToolIndex) : AddPointDimTool(toolIndex) {}
   ~AddCadDimTool() override;
 
   // The four dimension points for the clicked points and the cursor: one point measures to the
@@ -33,37 +32,23 @@ class AddCadDimTool : public CreateTool {
                                                const Point3& cursor);
   // Takes `cursor` as the point under the mouse (constrained by Shift) and places a point;
   // the third commits the dimension.
-  void AddPoint(const Point3& cursor);
-
-  const std::vector<Point3>& points() const { return points_; }
-  Object* preview() const { return preview_.get(); }
-  const Point3& cursorPoint() const { return cursor_; }
+  void AddPoint(const Point3& cursor) override;
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  // Also drops the preview and the points.
-  void RestoreSelection() override;
 
   // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
   void SetCursor() override;
-  void Deactivate() override;
   void Render() override;
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
-  bool OnRButtonDown(WindowPoint point) override;
   bool OnRButtonUp(WindowPoint point) override;
   bool OnKeyDown(int virtualKey) override;
 
  protected:
   // The cursor point under the mouse, snapped from the last point.
-  void UpdateCursor();
-  void UpdatePreview();
-
-  std::vector<Point3> points_;
-  Point3 cursor_;
-  PlacementPreview preview_;
+  void TrackCursor() override;
+  void UpdatePreview() override;
 };
 
 }  // namespace caldrix

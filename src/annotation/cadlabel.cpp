@@ -260,14 +260,8 @@ void CadLabel::GetProps(std::vector<Prop>& props) {
 
 void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const float number = RowNumber(value);
-  if (SetLookRow(kLeaderLabelRows, id, value, extra) || SetFrameRow(kLeaderLabelFrame, id, value)) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (SetFramedRow(kLeaderLabelRows, kLeaderLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
-    case kPointTypeProp:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
     case kAlignProp:
       text.SetAlignment(RowWhole(value));
       break;
@@ -281,17 +275,11 @@ void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
 }
 
 void CadLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (GetLookRow(kLeaderLabelRows, id, value, extra) || GetFrameRow(kLeaderLabelFrame, id, value))
-    return;
+  if (GetFramedRow(kLeaderLabelRows, kLeaderLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
     case kAngleProp:
       value = FormatFixed(textAngle, 6);
       break;
-    case kPointTypeProp: {
-      PropExtra list;
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
     case kAlignProp:
       value = std::to_string(text.alignment);
       break;

@@ -19,12 +19,7 @@ std::vector<Prop>& AddCadLabelTool::GetDefaultProps() {
 
 void AddCadLabelTool::SetUpLabel(Object& label, const std::vector<Point3>& points,
                                  const std::vector<int32_t>& types) {
-  auto* made = dynamic_cast<CadLabel*>(&label);
-  if (!made) return;
-  std::vector<Prop>& values = GetDefaultProps();
-  const int index = FindPropIndex(values, CadLabel::kTextProp);
-  const std::string text = index < 0 ? std::string{} : values[static_cast<size_t>(index)].value;
-  made->SetupFromTool(points, types, &text, values);
+  SetUpFromSettingsText<CadLabel>(label, points, types);
 }
 
 bool AddCadLabelTool::AskText(Object& label) {

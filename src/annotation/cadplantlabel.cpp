@@ -392,17 +392,11 @@ void CadPlantLabel::GetProps(std::vector<Prop>& props) {
 
 void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   const float number = RowNumber(value);
-  if (SetLookRow(kPlantLabelRows, id, value, extra) || SetFrameRow(kPlantLabelFrame, id, value)) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
+  if (SetFramedRow(kPlantLabelRows, kPlantLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
     case kPathProp:
       SetPath(value);
       return;
-    case kPointTypeProp:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
     case kSizeProp:
       size = number;
       break;
@@ -416,8 +410,7 @@ void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* ext
 }
 
 void CadPlantLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (GetLookRow(kPlantLabelRows, id, value, extra) || GetFrameRow(kPlantLabelFrame, id, value))
-    return;
+  if (GetFramedRow(kPlantLabelRows, kPlantLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
     case kPathProp:
       value = path;
@@ -428,11 +421,6 @@ void CadPlantLabel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kAngleProp:
       value = FormatFixed(angle, 6);
       break;
-    case kPointTypeProp: {
-      PropExtra list;
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
     default:
       break;
   }

@@ -215,10 +215,7 @@ void CadRadialDim::PlaceText(const Point3& p2, const Point3& d, float heading) {
   box.ScaleXYZ(b, 1.0f, Q);
   box.TranslateXYZ(-P, 0.0f, P);
   box.RotateY(textAngle);
-  box.Translate(textPos);
-  textBox = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1}, Point3{0, 0, -1}};
-  box.TransformPoints(textBox.data(), 4);
-  for (const Point3& q : textBox) Bounds.AddPoint(q);
+  PlaceTextBox(box);
   if (std::fabs(textAngle) > kUpsideDownAngle) {
     Matrix corner;
     corner.RotateY(textAngle);

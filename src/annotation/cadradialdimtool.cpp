@@ -14,11 +14,9 @@
 #include "scene/scene.h"
 #include "scene/sceneobjectlist.h"
 #include "ui/dpiscale.h"
-#include "ui/uihost.h"
 #include "view/snap/lengthlabels.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snappasscanvas.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -57,25 +55,14 @@ std::vector<Prop>& AddCadRadialDimTool::GetDefaultProps() {
   return GetPropTemplate(CadRadialDim::TypeId);
 }
 
-void AddCadRadialDimTool::Reset() {
+void AddCadRadialDimTool::ResetPoints() {
   points_.clear();
   arcs_.clear();
   arcsCollected_ = false;
   arcTaken_ = false;
 }
 
-void AddCadRadialDimTool::RestoreSelection() {
-  CreateTool::RestoreSelection();
-  preview_.Discard();
-  Reset();
-}
-
 void AddCadRadialDimTool::SetCursor() { SetCursorEntry(kCursorEntry); }
-
-void AddCadRadialDimTool::Deactivate() {
-  Reset();
-  CreateTool::Deactivate();
-}
 
 void AddCadRadialDimTool::CollectArcs() {
   arcs_.clear();
@@ -175,12 +162,7 @@ void AddCadRadialDimTool::AddPoint(const Point3& cursor) {
   points_.push_back(cursor_);
   if (points_.size() < 2) return;
   ShowPreview();
-  if (points_.size() < 3) return;
-  points_.clear();
-  auto* made = dynamic_cast<CadRadialDim*>(preview_.Release());
-  if (!made) return;
-  made->AssignRenderPriority();
-  Commit(made, GetCommandId());
+  if (points_.size() < 3 || !CommitPreview()) return;
   arcTaken_ = false;
   arcsCollected_ = false;
 }
@@ -214,20 +196,6 @@ void AddCadRadialDimTool::Render() {
   CreateTool::Render();
 }
 
-bool AddCadRadialDimTool::OnMouseMove(WindowPoint point) {
-  if (!Tool::OnMouseMove(point)) UpdatePreview();
-  return true;
-}
-
-bool AddCadRadialDimTool::OnLButtonDown(WindowPoint point) {
-  if (CreateTool::OnLButtonDown(point)) return true;
-  if (points_.size() < 3) TrackCursor();
-  AddPoint(cursor_);
-  return true;
-}
-
-bool AddCadRadialDimTool::OnRButtonDown(WindowPoint point) { return OnLButtonDown(point); }
-
 bool AddCadRadialDimTool::OnKeyDown(int virtualKey) {
   if (Tool::OnKeyDown(virtualKey)) return true;
   if (virtualKey == Vk::kBack) {
@@ -236,12 +204,7 @@ bool AddCadRadialDimTool::OnKeyDown(int virtualKey) {
     return true;
   }
   if (virtualKey != Vk::kReturn) return false;
-  if (points_.empty()) return true;
-  EndCapture();
-  UiHost* host = GetUiHost();
-  Point3 typed = cursor_;
-  if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed))
-    AddPoint(typed);
+  if (!points_.empty()) TypeNextDimPoint();
   return true;
 }
 

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "annotation/pointdimtool.h"
 #include "foundation/math/point3.h"
 #include "outline/arcrecord.h"
-#include "view/tools/createtool.h"
-#include "view/tools/placementpreview.h"
 
 namespace caldrix {
 
@@ -16,57 +15,52 @@ namespace caldrix {
 // so two clicks do. Shift keeps the centre on a 45-degree direction from the circle point,
 // Backspace takes the last point back, Enter types the next point, a right click places a
 // point like a left one. One undoable step; with Ctrl held the tool stays. UI thread only.
-class AddCadRadialDimTool : public CreateTool {
+class AddCadRadialDimTool : public AddPointDimTool {
  public:
   static constexpr int kToolIndex = 125;
   static constexpr int kCommandId = 1661;
   static constexpr int kCursorEntry = 66;
   static constexpr int kLeastClickDistance = 7;
 
-  explicit AddCadRadialDimTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  explicit AddCadRadialDimTool(int toolIndex = kToolIndex) : AddPointDimTool(toolIndex) {}
   ~AddCadRadialDimTool() override;
 
   // Places `cursor` as the next point; an arc snap on the first point adds its centre too.
   // The third point commits the dimension.
-  void AddPoint(const Point3& cursor);
+  void AddPoint(const Point3& cursor) override;
   // The arcs and circles of the design's shown outlines, offered to the first point's snap.
   void CollectArcs();
 
-  const std::vector<Point3>& points() const { return points_; }
-  Object* preview() const { return preview_.get(); }
   bool arcTaken() const { return arcTaken_; }
 
   // ---- CreateTool ------------------------------------------------------------------------
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  void RestoreSelection() override;
 
   // ---- Tool ------------------------------------------------------------------------------
   int GetCommandId() override { return kCommandId; }
   void SetCursor() override;
-  void Deactivate() override;
   void OnTick() override;
   void Render() override;
   void AddSnapCandidates(SnapEngine& snap) override;
-  bool OnMouseMove(WindowPoint point) override;
-  bool OnLButtonDown(WindowPoint point) override;
-  bool OnRButtonDown(WindowPoint point) override;
   bool OnKeyDown(int virtualKey) override;
 
- private:
-  void TrackCursor();
-  void UpdatePreview();
-  void ShowPreview();
-  void Reset();
+ protected:
+  // The first point snaps onto arcs even with snapping off; Shift keeps the centre on a
+  // 45-degree direction from the circle point.
+  void TrackCursor() override;
+  void UpdatePreview() override;
+  // Also forgets the arcs and the one taken.
+  void ResetPoints() override;
 
-  std::vector<Point3> points_;
+ private:
+  void ShowPreview();
+
   std::vector<ArcRecord> arcs_;
   bool arcsCollected_ = false;
   bool arcTaken_ = false;
   Point3 arcCentre_;
   float arcRadius_ = 0.0f;
-  Point3 cursor_;
-  PlacementPreview preview_;
 };
 
 }  // namespace caldrix

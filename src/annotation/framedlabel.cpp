@@ -35,6 +35,28 @@ void FramedLabel::RotateAbout(const Matrix& start, const Point3& center, const P
   MarkDirty(kDirtyFull);
 }
 
+bool FramedLabel::SetFramedRow(const DimensionRowIds& rows, const LabelFrameRowIds& frame,
+                               int32_t pointTypeRow, int32_t id, const std::string& value,
+                               const PropExtra* extra) {
+  if (SetLookRow(rows, id, value, extra) || SetFrameRow(frame, id, value)) {
+    MarkDirty(kDirtyFull);
+    return true;
+  }
+  if (id != pointTypeRow) return false;
+  if (outline.SetPointTypeFromText(value, extra)) MarkDirty(kDirtyFull);
+  return true;
+}
+
+bool FramedLabel::GetFramedRow(const DimensionRowIds& rows, const LabelFrameRowIds& frame,
+                               int32_t pointTypeRow, int32_t id, std::string& value,
+                               PropExtra* extra) const {
+  if (GetLookRow(rows, id, value, extra) || GetFrameRow(frame, id, value)) return true;
+  if (id != pointTypeRow) return false;
+  PropExtra list;
+  outline.GetPointTypeText(value, extra ? *extra : list);
+  return true;
+}
+
 int32_t FramedLabel::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
   return CadObject::InsertShapePoint(position, id, undo);
 }

@@ -49,6 +49,14 @@ class FramedLabel : public CadAnnotation, public DimensionLook, public LabelFram
 
   // The kind's field of the text's turn, in degrees.
   virtual float& TextTurn() = 0;
+  // The rows every framed label has: the look's (`rows`), the frame's (`frame`) and the
+  // leader's point type (`pointTypeRow`). Set marks the label for a rebuild when the value
+  // takes; both answer false for every other row.
+  bool SetFramedRow(const DimensionRowIds& rows, const LabelFrameRowIds& frame,
+                    int32_t pointTypeRow, int32_t id, const std::string& value,
+                    const PropExtra* extra);
+  bool GetFramedRow(const DimensionRowIds& rows, const LabelFrameRowIds& frame,
+                    int32_t pointTypeRow, int32_t id, std::string& value, PropExtra* extra) const;
 
   OutlineLook look_;
   // The fill's plain white picture, tinted by the fill colour.

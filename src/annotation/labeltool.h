@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "annotation/cadannotation.h"
 #include "foundation/math/point3.h"
 #include "view/tools/addshapetool.h"
 #include "view/tools/placementpreview.h"
@@ -61,6 +63,18 @@ class AddLabelTool : public AddShapeTool {
   virtual bool AskText(Object& /*label*/) { return true; }
   // The label from the entered points, and while not `final` the cursor point after them.
   void UpdatePreview(bool final);
+  // Sets up a label of `Kind` (a text or plant label) from the points and the settings, with
+  // the settings' text row (empty without one).
+  template <typename Kind>
+  void SetUpFromSettingsText(Object& label, const std::vector<Point3>& points,
+                             const std::vector<int32_t>& types) {
+    auto* made = dynamic_cast<Kind*>(&label);
+    if (!made) return;
+    std::vector<Prop>& values = GetDefaultProps();
+    const std::string* value = FindRowValue(values, Kind::kTextProp);
+    const std::string text = value ? *value : std::string{};
+    made->SetupFromTool(points, types, &text, values);
+  }
 
  private:
   LabelToolKind kind_;

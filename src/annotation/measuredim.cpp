@@ -49,4 +49,11 @@ void MeasureDim::LoadOutlineAndUnits(PersistStream& stream) {
   units = unitChoice;
 }
 
+void MeasureDim::PlaceTextBox(Matrix box) {
+  box.Translate(textPos);
+  textBox = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1}, Point3{0, 0, -1}};
+  box.TransformPoints(textBox.data(), 4);
+  for (const Point3& q : textBox) Bounds.AddPoint(q);
+}
+
 }  // namespace caldrix

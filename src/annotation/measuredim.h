@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/cadannotation.h"
+#include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "plan/richtext.h"
 
@@ -41,6 +42,9 @@ class MeasureDim : public CadAnnotation, public DimensionLook {
   // The end of the kind's record: the outline's curves, then "Units".
   void SaveOutlineAndUnits(PersistStream& stream);
   void LoadOutlineAndUnits(PersistStream& stream);
+  // The shown text's box: the unit square from (0, 0) to (1, -1) laid by `box` and moved to
+  // textPos, taken into the bounds.
+  void PlaceTextBox(Matrix box);
 
  private:
   uint32_t nameText_;

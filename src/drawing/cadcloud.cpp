@@ -259,34 +259,22 @@ void CadCloud::BuildCloudCurve(Curve& out, const Curve& source, bool isFirst) co
 // ---- Persistence --------------------------------------------------------------------------
 
 void CadCloud::Save(PersistStream& stream) {
-  CadObject::Save(stream);
-  material.Save(stream);
-  stream.WriteInt("Version", kFileVersion);
-  stream.WriteFloat("Transparency", Transparency);
+  SaveRecordHead(stream, kFileVersion);
   stream.WriteFloat("Spacing", Spacing);
   stream.WriteFloat("Variation", Variation);
   stream.WriteInt("Reverse", Reverse ? 1 : 0);
-  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
-  outline.SaveCurves(stream);
+  SaveRecordTail(stream);
 }
 
 void CadCloud::Load(PersistStream& stream) {
-  CadObject::Load(stream);
-  material.Load(stream);
-  material.UpdateUVTransform();
-  int32_t version = 0;
-  stream.ReadInt("Version", version);
-  Transparency = Spacing = Variation = 0.0f;
-  stream.ReadFloat("Transparency", Transparency);
+  LoadRecordHead(stream);
+  Spacing = Variation = 0.0f;
   stream.ReadFloat("Spacing", Spacing);
   stream.ReadFloat("Variation", Variation);
   int32_t reverse = 0;
   stream.ReadInt("Reverse", reverse);
   Reverse = reverse > 0;
-  std::string style;
-  stream.ReadString("LineStyle", style);
-  LineStyleFromText(lineStyle, style);
-  outline.LoadCurves(stream);
+  LoadRecordTail(stream);
   ClampSettings();
   MarkDirty(kDirtyFull);
 }

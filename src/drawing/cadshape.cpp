@@ -161,26 +161,13 @@ void CadShape::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
 // ---- Persistence --------------------------------------------------------------------------
 
 void CadShape::Save(PersistStream& stream) {
-  CadObject::Save(stream);
-  material.Save(stream);
-  stream.WriteInt("Version", kFileVersion);
-  stream.WriteFloat("Transparency", Transparency);
-  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
-  outline.SaveCurves(stream);
+  SaveRecordHead(stream, kFileVersion);
+  SaveRecordTail(stream);
 }
 
 void CadShape::Load(PersistStream& stream) {
-  CadObject::Load(stream);
-  material.Load(stream);
-  material.UpdateUVTransform();
-  int32_t version = 0;
-  stream.ReadInt("Version", version);
-  Transparency = 0.0f;
-  stream.ReadFloat("Transparency", Transparency);
-  std::string style;
-  stream.ReadString("LineStyle", style);
-  LineStyleFromText(lineStyle, style);
-  outline.LoadCurves(stream);
+  LoadRecordHead(stream);
+  LoadRecordTail(stream);
   MarkDirty(kDirtyFull);
 }
 

@@ -46,6 +46,14 @@ class FilledOutline : public CadObject {
   // outline may have holes.
   FilledOutline(const ObjectRef& handle, int32_t typeId, const char* texture);
   ~FilledOutline() override;
+
+  // The record both kinds write around their own keys: first the object keys, the material,
+  // "Version" and "Transparency"; last "LineStyle" and the curves. Loading the head answers
+  // the version (0 when missing) and reads a missing transparency as 0.
+  void SaveRecordHead(PersistStream& stream, int32_t version);
+  void SaveRecordTail(PersistStream& stream);
+  int32_t LoadRecordHead(PersistStream& stream);
+  void LoadRecordTail(PersistStream& stream);
 };
 
 }  // namespace caldrix

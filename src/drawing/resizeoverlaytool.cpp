@@ -14,7 +14,6 @@
 #include "view/snap/lengthlabels.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snappasscanvas.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -112,10 +111,8 @@ bool ResizeOverlayTool::OnKeyDown(int virtualKey) {
   }
   if (virtualKey == Vk::kReturn) {
     if (points_.empty()) return true;
-    EndCapture();
-    UiHost* host = GetUiHost();
     Point3 typed = current_;
-    if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, points_.back(), typed)) {
+    if (TypeNextPoint(points_.back(), typed)) {
       current_ = typed;
       AddPoint(typed);
     }

@@ -6,7 +6,6 @@
 #include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "foundation/text/unitformat.h"
 #include "hardscape/ramppage.h"
 #include "mesh/meshbuilder.h"
 #include "objects/controlcreator.h"
@@ -123,13 +122,11 @@ void Ramp::GetProps(std::vector<Prop>& props) {
   PutProp(props, SizeRow(kLengthRow, length, kRampLengthText, kMaxSide, kSliderMax));
   PutProp(props, SizeRow(kHeight1Row, height1, kHeight1Text, kMaxHeight, kHeightSliderMax));
   PutProp(props, SizeRow(kHeight2Row, height2, kHeight2Text, kMaxHeight, kHeightSliderMax));
-  PutProp(props, Prop(kInfoGroupRow, GetResString(kInfoText), Prop::kGroup, "0", "Ramp"));
+  PutProp(props, InfoGroupRow(kInfoGroupRow, "Ramp"));
   PutProp(props, Prop(kAngleRow, AngleText(), Prop::kStatic, GetResString(kAngleText)));
   PutProp(props, Prop(kGradeRow, GradeText(), Prop::kStatic, GetResString(kGradeText)));
-  PutProp(props, Prop(kAreaRow, FormatUnitValue(kAreaUnit, Area(), 1), Prop::kStatic,
-                      GetResString(kAreaText)));
-  PutProp(props, Prop(kVolumeRow, FormatUnitValue(kVolumeUnit, Volume(), 1), Prop::kStatic,
-                      GetResString(kVolumeText)));
+  PutProp(props, AreaRow(kAreaRow, Area()));
+  PutProp(props, VolumeRow(kVolumeRow, Volume()));
 }
 
 void Ramp::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -373,10 +373,7 @@ void CadText::Load(PersistStream& stream) {
     stream.ReadUInt("Style", style);
     stream.ReadFloat("Height", Height);
     stream.ReadUInt("Color", color);
-    const int32_t bits = style == 1   ? RichRun::kItalic
-                         : style == 2 ? RichRun::kBold
-                         : style == 3 ? RichRun::kBold | RichRun::kItalic
-                                      : 0;
+    const int32_t bits = RichRun::StyleOfNumber(style);
     text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), bits,
                       static_cast<int32_t>(alignment), SwapRedBlue(color));
   }

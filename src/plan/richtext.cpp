@@ -104,6 +104,19 @@ uint32_t RichRun::PackedColor() const {
          ColorFloatToByte(color[2]) << 16 | ColorFloatToByte(color[3]) << 24;
 }
 
+int32_t RichRun::StyleOfNumber(uint32_t number) {
+  switch (number) {
+    case 1:
+      return kItalic;
+    case 2:
+      return kBold;
+    case 3:
+      return kBold | kItalic;
+    default:
+      return 0;
+  }
+}
+
 void RichRun::SetPackedColor(uint32_t packed) {
   for (int i = 0; i < 4; ++i) color[i] = ColorByteToFloat(packed >> (8 * i));
 }

@@ -43,6 +43,9 @@ struct RichRun {
   // The colour packed with red in the low byte and alpha in the top byte.
   uint32_t PackedColor() const;
   void SetPackedColor(uint32_t packed);
+  // The style bits of records that kept one style number for the whole text: 1 italic,
+  // 2 bold, 3 both; any other number is plain.
+  static int32_t StyleOfNumber(uint32_t number);
   // Reads one run record of the binary form (name length, UTF-16LE face name, style, four
   // colour floats) and maps the face name to the font list (the fallback face when it is
   // not installed). False for a negative name length, which stops the reading.

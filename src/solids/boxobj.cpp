@@ -4,7 +4,6 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "foundation/text/unitformat.h"
 #include "mesh/meshbuilder.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -66,11 +65,9 @@ void BoxObj::GetProps(std::vector<Prop>& props) {
   PutProp(props, SideRow(kWidthRow, Size.x, kWidthText));
   PutProp(props, SideRow(kDepthRow, Size.z, kDepthText));
   PutProp(props, SideRow(kHeightRow, Size.y, kHeightText));
-  PutProp(props, Prop(kInfoGroupRow, GetResString(kInfoText), Prop::kGroup, "0", "BoxObj"));
-  PutProp(props, Prop(kAreaRow, FormatUnitValue(kAreaUnit, Area(), 1), Prop::kStatic,
-                      GetResString(kAreaText)));
-  PutProp(props, Prop(kVolumeRow, FormatUnitValue(kVolumeUnit, Volume(), 1), Prop::kStatic,
-                      GetResString(kVolumeText)));
+  PutProp(props, InfoGroupRow(kInfoGroupRow, "BoxObj"));
+  PutProp(props, AreaRow(kAreaRow, Area()));
+  PutProp(props, VolumeRow(kVolumeRow, Volume()));
 }
 
 void BoxObj::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

@@ -7,7 +7,6 @@
 #include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "foundation/text/unitformat.h"
 #include "mesh/meshbuilder.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -94,11 +93,9 @@ void Cylinder::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeFloat(kSidesRow, 0, static_cast<float>(Sides), 0, 5.0f,
                                  static_cast<float>(kMaxSides), GetResString(kSidesText)));
   PutProp(props, Prop::MakeCheck(kSmoothRow, Smooth ? 1 : 0, GetResString(kSmoothText)));
-  PutProp(props, Prop(kInfoGroupRow, GetResString(kInfoText), Prop::kGroup, "0", "Cylinder"));
-  PutProp(props, Prop(kAreaRow, FormatUnitValue(kAreaUnit, Area(), 1), Prop::kStatic,
-                      GetResString(kAreaText)));
-  PutProp(props, Prop(kVolumeRow, FormatUnitValue(kVolumeUnit, Volume(), 1), Prop::kStatic,
-                      GetResString(kVolumeText)));
+  PutProp(props, InfoGroupRow(kInfoGroupRow, "Cylinder"));
+  PutProp(props, AreaRow(kAreaRow, Area()));
+  PutProp(props, VolumeRow(kVolumeRow, Volume()));
 }
 
 void Cylinder::SetProp(int32_t id, const std::string& value, PropExtra* extra) {

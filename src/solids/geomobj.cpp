@@ -9,6 +9,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -205,6 +206,19 @@ void GeomObj::PutKindTitle(std::vector<Prop>& props) const {
   props.emplace_back(kKindTitleRow,
                      FormatResString(kEditTitleText, static_cast<uint32_t>(GetTypeLabel())),
                      Prop::kTitle);
+}
+
+Prop GeomObj::InfoGroupRow(int32_t id, const char* typeName, bool open) {
+  return Prop(id, GetResString(kInfoText), Prop::kGroup, open ? "1" : "0", typeName);
+}
+
+Prop GeomObj::AreaRow(int32_t id, float area) {
+  return Prop(id, FormatUnitValue(kAreaUnit, area, 1), Prop::kStatic, GetResString(kAreaText));
+}
+
+Prop GeomObj::VolumeRow(int32_t id, float volume) {
+  return Prop(id, FormatUnitValue(kVolumeUnit, volume, 1), Prop::kStatic,
+              GetResString(kVolumeText));
 }
 
 void GeomObj::GetProps(std::vector<Prop>& props) {

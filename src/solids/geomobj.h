@@ -138,6 +138,11 @@ class GeomObj : public Object {
   void ScalePositionAbout(const Point3& center, const Point3& startPoint, const Point3& factors);
   // "Editovat %s" with the kind's label, as the first row of an empty list.
   void PutKindTitle(std::vector<Prop>& props) const;
+  // The information group's heading (closed unless `open`; `typeName` keeps its state) and the
+  // area and volume rows under it, to one decimal in the user's units.
+  static Prop InfoGroupRow(int32_t id, const char* typeName, bool open = false);
+  static Prop AreaRow(int32_t id, float area);
+  static Prop VolumeRow(int32_t id, float volume);
 
  private:
   // The height of the nearest surface below (x, z) that the object may stand on; 0 when

@@ -63,7 +63,7 @@ void OutlineSolid::PutEditingRows(std::vector<Prop>& props, const char* typeName
   PutProp(props, Prop(rows_.editPoints, GetResString(kEditPointsText), Prop::kToggle));
   PutProp(props, Prop(rows_.shapeOptions, "", Prop::kShapeOptions));
   PutProp(props, PointTypeRow(rows_.pointType, outline.GetCommonPointType()));
-  PutProp(props, Prop(rows_.infoGroup, GetResString(kInfoText), Prop::kGroup, "1", typeName));
+  PutProp(props, InfoGroupRow(rows_.infoGroup, typeName, true));
   PutProp(props, Prop(rows_.triangles, std::to_string(model().Root()->CountTriangles()),
                       Prop::kStatic, GetResString(kTrianglesText)));
 }

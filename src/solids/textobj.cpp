@@ -224,10 +224,7 @@ void Text::Load(PersistStream& stream) {
     stream.ReadFloat("Height", Height);
     stream.ReadFloat("Depth", Depth);
     if (!colorFirst) stream.ReadUInt("Color", color);
-    const int32_t bits = style == 1   ? RichRun::kItalic
-                         : style == 2 ? RichRun::kBold
-                         : style == 3 ? RichRun::kBold | RichRun::kItalic
-                                      : 0;
+    const int32_t bits = RichRun::StyleOfNumber(static_cast<uint32_t>(style));
     const int32_t fontIndex = GetFontList().FindFontWithFallback(font);
     text.SetPlainText(plain, fontIndex, bits, alignment, color);
     // Those files placed the text by the top of the line cell, above the letters.

@@ -36,6 +36,7 @@
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "scene/scene.h"
+#include "trees/editorrows.h"
 #include "trees/growthpreview.h"
 #include "trees/hdtreepreview.h"
 #include "trees/hdtreeseed.h"
@@ -184,29 +185,11 @@ Prop RangeProp(const RangeRow& row, const FoliageInfo& entry) {
                          row.minimum, row.maximum, Text(row.caption));
 }
 
-Prop GroupRow(int32_t id, uint32_t caption, bool open) {
-  return Prop(id, Text(caption), Prop::kGroup, open ? "1" : "0", "PlantEditor");
-}
-
-Prop ButtonRow(int32_t id, std::string caption, bool left) {
-  return Prop(id, std::move(caption), Prop::kButton, left ? "0,2" : "1,2");
-}
-
-Prop CheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, Text(caption));
-}
-
 Prop FloatRow(int32_t id, float value, std::string caption, int unit, int decimals, float minimum,
               float maximum, float sliderMin = Prop::kNoSelection,
               float sliderMax = Prop::kNoValue) {
   return Prop::MakeFloat(id, unit, value, decimals, minimum, maximum, std::move(caption), sliderMin,
                          sliderMax);
-}
-
-std::string JoinedList(const std::string& caption, const std::vector<std::string>& items) {
-  std::string text = caption;
-  for (const std::string& item : items) text += "," + item;
-  return text;
 }
 
 std::vector<float> ParseFloats(std::string_view rest, size_t count) {
@@ -688,7 +671,7 @@ void PlantEditor::Load(PersistStream& stream) {
 
 void PlantEditor::GetProps(std::vector<Prop>& props) {
   if (props.empty()) props.emplace_back(kTitleRow, Text(kTitleText), Prop::kTitle);
-  PutProp(props, GroupRow(kPlantGroupRow, kPlantGroupText, false));
+  PutProp(props, EditorGroupRow(kPlantGroupRow, kPlantGroupText, false, "PlantEditor"));
   PutProp(props, Prop(kSeedRow, SeedPath(), UIPath::kType, Text(kSeedText)));
   PutProp(props, Prop(kComNameRow, ComName, Prop::kString, Text(kComNameText)));
   PutProp(props, Prop(kBotNameRow, BotName, Prop::kString, Text(kBotNameText)));
@@ -702,41 +685,42 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props, FloatRow(kHeight2Row, Height2, height2, 1, 0, 1, 1200));
   PutProp(props, Prop(kTwigSeasonsRow, std::to_string(TwigSeasons), Prop::kSeason,
                       Text(kTwigSeasonsText) + "," + SeasonNamesList(), "0"));
-  PutProp(props, CheckRow(kShowStatsRow, ShowStats, kShowStatsText));
-  PutProp(props, ButtonRow(kPublishButton, Text(kPublishText), true));
-  PutProp(props, ButtonRow(kExtractSeedButton, Text(kExtractSeedText), false));
+  PutProp(props, EditorCheckRow(kShowStatsRow, ShowStats, kShowStatsText));
+  PutProp(props, EditorButtonRow(kPublishButton, Text(kPublishText), true));
+  PutProp(props, EditorButtonRow(kExtractSeedButton, Text(kExtractSeedText), false));
 
   PutDesignerBarkRows(props, kBarkGroupRow, BarkRows(), TypeId, "PlantEditor");
 
-  PutProp(props, GroupRow(kPreviewGroupRow, kPreviewGroupText, true));
+  PutProp(props, EditorGroupRow(kPreviewGroupRow, kPreviewGroupText, true, "PlantEditor"));
   std::vector<std::string> items;
   GetAgeSeasonListTexts(items);
   PutProp(props, Prop::MakeInt(kAgeSeasonRow, CurAgeSeason, Prop::kListBox,
-                               JoinedList(Text(kAgeSeasonText), items)));
-  PutProp(props, ButtonRow(kPreviewGrowthButton, Text(kPreviewGrowthText), true));
+                               EditorListLimits(Text(kAgeSeasonText), items)));
+  PutProp(props, EditorButtonRow(kPreviewGrowthButton, Text(kPreviewGrowthText), true));
 
-  PutProp(props, GroupRow(kFoliageGroupRow, kFoliageGroupText, true));
+  PutProp(props, EditorGroupRow(kFoliageGroupRow, kFoliageGroupText, true, "PlantEditor"));
   GetFoliageListTexts(items);
   PutProp(props, Prop::MakeInt(kFoliageListRow, CurFoliage, Prop::kListBox,
-                               JoinedList(Text(kCurrentFoliageText), items)));
+                               EditorListLimits(Text(kCurrentFoliageText), items)));
   FoliageInfo& entry = CurrentEntry();
   PutProp(props, Prop(kFoliageTextureRow, entry.Texture, Prop::kTexture, Text(kPictureText),
                       kFoliageFolder, Text(kFoliageChooserText), TypeId, 6));
   PutProp(props, Prop::MakeInt(kFoliageTypeRow, entry.TypeIndex, Prop::kListBox,
-                               JoinedList(Text(kFormKindText), LeafFormNames())));
-  PutProp(props, Prop::MakeInt(kFoliageAgesRow, entry.Ages, Prop::kListBox,
-                               JoinedList(Text(kAgeText), {YearsText(Age1), YearsText(Age2)})));
+                               EditorListLimits(Text(kFormKindText), LeafFormNames())));
+  PutProp(props,
+          Prop::MakeInt(kFoliageAgesRow, entry.Ages, Prop::kListBox,
+                        EditorListLimits(Text(kAgeText), {YearsText(Age1), YearsText(Age2)})));
   PutProp(props, Prop(kFoliageSeasonsRow, std::to_string(entry.Seasons), Prop::kSeason,
                       Text(kSeasonsText) + "," + SeasonNamesList(), "0"));
   PutProp(props, RangeProp(kSizeRange, entry));
-  PutProp(props, CheckRow(kFallInWindRow, entry.FallInWind, kFallInWindText));
-  PutProp(props, ButtonRow(kAddFoliageButton, Text(kAddFoliageText), true));
-  PutProp(props, ButtonRow(kDeleteFoliageButton, Text(kDeleteFoliageText), false));
-  PutProp(props, ButtonRow(kCopyFoliageButton, Text(kCopyFoliageText), true));
-  PutProp(props, ButtonRow(kPasteFoliageButton, Text(kPasteFoliageText), false));
-  PutProp(props, ButtonRow(kMoveUpButton, Text(kMoveUpText), true));
-  PutProp(props, ButtonRow(kMoveDownButton, Text(kMoveDownText), false));
-  PutProp(props, CheckRow(kShowAdvancedRow, ShowAdvanced, kShowAdvancedText));
+  PutProp(props, EditorCheckRow(kFallInWindRow, entry.FallInWind, kFallInWindText));
+  PutProp(props, EditorButtonRow(kAddFoliageButton, Text(kAddFoliageText), true));
+  PutProp(props, EditorButtonRow(kDeleteFoliageButton, Text(kDeleteFoliageText), false));
+  PutProp(props, EditorButtonRow(kCopyFoliageButton, Text(kCopyFoliageText), true));
+  PutProp(props, EditorButtonRow(kPasteFoliageButton, Text(kPasteFoliageText), false));
+  PutProp(props, EditorButtonRow(kMoveUpButton, Text(kMoveUpText), true));
+  PutProp(props, EditorButtonRow(kMoveDownButton, Text(kMoveDownText), false));
+  PutProp(props, EditorCheckRow(kShowAdvancedRow, ShowAdvanced, kShowAdvancedText));
   PutProp(props, Prop(kAdvancedFirstRow, std::string(), Prop::kDivider));
   for (const RangeRow& row : kAdvancedRanges) {
     if (row.id == kCurlAngleRow) continue;
@@ -746,9 +730,9 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeInt(kCurlRow, entry.Curl, Prop::kListBox,
                                Text(kCurlDirectionText) + "," + Text(kCurlDirectionsText)));
   PutProp(props, Prop::MakeInt(kAttachRow, entry.Attach, Prop::kListBox, Text(kAttachText)));
-  PutProp(props, CheckRow(kYawSymmetryRow, entry.YawSymmetry, kYawSymmetryText));
+  PutProp(props, EditorCheckRow(kYawSymmetryRow, entry.YawSymmetry, kYawSymmetryText));
 
-  PutProp(props, GroupRow(kStatsGroupRow, kStatsGroupText, false));
+  PutProp(props, EditorGroupRow(kStatsGroupRow, kStatsGroupText, false, "PlantEditor"));
   const bool one = models_.size() == 1;
   PutProp(props, Prop(kBarkTrianglesRow, one ? std::to_string(counts_.bark) : std::string(),
                       Prop::kStatic, Text(kBarkTrianglesText)));

@@ -31,6 +31,7 @@
 #include "render/shaders/lines/lineshaders.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
+#include "trees/editorrows.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/seededitorpage.h"
@@ -366,26 +367,8 @@ std::string SeasonNames() {
   return Text(settings && settings->Metric ? kSeasonNamesMetricText : kSeasonNamesText);
 }
 
-std::string JoinedList(uint32_t caption, const std::vector<std::string>& items) {
-  std::string text = Text(caption);
-  for (const std::string& item : items) text += "," + item;
-  return text;
-}
-
 DesignerBark BarkOf(HDTreeStyle& style) {
   return {style.barkPath, style.barkSize, style.barkAngle, style.barkOffset};
-}
-
-Prop GroupRow(int32_t id, uint32_t caption, bool open) {
-  return Prop(id, Text(caption), Prop::kGroup, open ? "1" : "0", "SeedEditor");
-}
-
-Prop ButtonRow(int32_t id, uint32_t caption, bool left) {
-  return Prop(id, Text(caption), Prop::kButton, left ? "0,2" : "1,2");
-}
-
-Prop CheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, Text(caption));
 }
 
 void PutRanges(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage& slot,
@@ -401,14 +384,16 @@ void PutRanges(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage& slot
 
 void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage& slot, int i) {
   const LevelChecks& c = kLevelChecks[i];
-  PutProp(props, CheckRow(c.add, *FlagOfRow(style, slot, c.add), c.addText));
-  PutProp(props, CheckRow(c.useEnd, *FlagOfRow(style, slot, c.useEnd), c.useEndText));
-  PutProp(props, CheckRow(c.localCurl, *FlagOfRow(style, slot, c.localCurl), kLocalCurlText));
+  PutProp(props, EditorCheckRow(c.add, *FlagOfRow(style, slot, c.add), c.addText));
+  PutProp(props, EditorCheckRow(c.useEnd, *FlagOfRow(style, slot, c.useEnd), c.useEndText));
+  PutProp(props, EditorCheckRow(c.localCurl, *FlagOfRow(style, slot, c.localCurl), kLocalCurlText));
+  PutProp(props, EditorCheckRow(c.localGravity, *FlagOfRow(style, slot, c.localGravity),
+                                kLocalGravityText));
   PutProp(props,
-          CheckRow(c.localGravity, *FlagOfRow(style, slot, c.localGravity), kLocalGravityText));
-  PutProp(props, CheckRow(c.yawSymmetry, *FlagOfRow(style, slot, c.yawSymmetry), kYawSymmetryText));
-  PutProp(props, CheckRow(c.autoScale, *FlagOfRow(style, slot, c.autoScale), kAutoScaleText));
-  PutProp(props, CheckRow(c.highlight, *FlagOfRow(style, slot, c.highlight), c.highlightText));
+          EditorCheckRow(c.yawSymmetry, *FlagOfRow(style, slot, c.yawSymmetry), kYawSymmetryText));
+  PutProp(props, EditorCheckRow(c.autoScale, *FlagOfRow(style, slot, c.autoScale), kAutoScaleText));
+  PutProp(props,
+          EditorCheckRow(c.highlight, *FlagOfRow(style, slot, c.highlight), c.highlightText));
 }
 
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
@@ -640,18 +625,19 @@ void SeedEditor::Load(PersistStream& stream) {
 
 void SeedEditor::GetProps(std::vector<Prop>& props) {
   if (props.empty()) props.emplace_back(kTitleRow, Text(kTitleText), Prop::kTitle);
-  PutProp(props, GroupRow(kOptionsGroupRow, kMoreOptionsText, false));
+  PutProp(props, EditorGroupRow(kOptionsGroupRow, kMoreOptionsText, false, "SeedEditor"));
   PutProp(props, Prop(kBotNameRow, BotName, Prop::kString, Text(kBotNameText)));
   PutProp(props, Prop::MakeInt(kPlantTypeRow, std::clamp(PlantType, 0, 6), Prop::kListBox,
                                Text(kPlantTypeText) + "," + Text(kPlantTypesText)));
   PutProp(props, Prop(kZonesRow, Zones, UIPlantZones::kType));
-  PutProp(props, CheckRow(kShowDimsRow, ShowDims, kShowDimsText));
-  PutProp(props, CheckRow(kShowStatsRow, ShowStats, kShowStatsText));
-  PutProp(props, ButtonRow(kLoadButton, kLoadPlantText, true));
-  PutProp(props, ButtonRow(kSaveButton, kSavePlantText, false));
-  PutProp(props, GroupRow(kStyleGroupRow, kStyleGroupText, true));
-  PutProp(props, Prop::MakeInt(kStyleListRow, CurStyle, Prop::kListBox,
-                               JoinedList(kCurrentStyleText, seed_->GetStyleListTexts())));
+  PutProp(props, EditorCheckRow(kShowDimsRow, ShowDims, kShowDimsText));
+  PutProp(props, EditorCheckRow(kShowStatsRow, ShowStats, kShowStatsText));
+  PutProp(props, EditorButtonRow(kLoadButton, Text(kLoadPlantText), true));
+  PutProp(props, EditorButtonRow(kSaveButton, Text(kSavePlantText), false));
+  PutProp(props, EditorGroupRow(kStyleGroupRow, kStyleGroupText, true, "SeedEditor"));
+  PutProp(props,
+          Prop::MakeInt(kStyleListRow, CurStyle, Prop::kListBox,
+                        EditorListLimits(Text(kCurrentStyleText), seed_->GetStyleListTexts())));
   HDTreeStyle* style = CurrentStyle();
   HDTreeStyle empty;
   HDTreeStyle& s = style ? *style : empty;
@@ -662,54 +648,55 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
                                     Text(kRandomSeedText)));
   PutProp(props, Prop(kSeasonsRow, std::to_string(s.seasons), Prop::kSeason,
                       Text(kSeasonsText) + "," + SeasonNames(), "0"));
-  PutProp(props, ButtonRow(kAddStyleButton, kAddStyleText, true));
-  PutProp(props, ButtonRow(kDeleteStyleButton, kDeleteStyleText, false));
-  PutProp(props, ButtonRow(kCopyStyleButton, kCopyStyleText, true));
-  PutProp(props, ButtonRow(kPasteStyleButton, kPasteStyleText, false));
-  PutProp(props, ButtonRow(kMoveUpButton, kMoveUpText, true));
-  PutProp(props, ButtonRow(kMoveDownButton, kMoveDownText, false));
+  PutProp(props, EditorButtonRow(kAddStyleButton, Text(kAddStyleText), true));
+  PutProp(props, EditorButtonRow(kDeleteStyleButton, Text(kDeleteStyleText), false));
+  PutProp(props, EditorButtonRow(kCopyStyleButton, Text(kCopyStyleText), true));
+  PutProp(props, EditorButtonRow(kPasteStyleButton, Text(kPasteStyleText), false));
+  PutProp(props, EditorButtonRow(kMoveUpButton, Text(kMoveUpText), true));
+  PutProp(props, EditorButtonRow(kMoveDownButton, Text(kMoveDownText), false));
 
   PutDesignerBarkRows(props, kBarkGroupRow, BarkOf(s), TypeId, "SeedEditor");
 
-  PutProp(props, GroupRow(kTrunkGroupRow, kTrunkGroupText, false));
+  PutProp(props, EditorGroupRow(kTrunkGroupRow, kTrunkGroupText, false, "SeedEditor"));
   PutProp(props,
           Prop::MakeIntRange(kNumTrunksRow, s.numTrunks, 1, kMaxTrunks, Text(kNumTrunksText)));
   PutRanges(props, s, slot, kTrunkRanges, std::size(kTrunkRanges));
 
-  PutProp(props, GroupRow(kBoughGroupRow, kBoughGroupText, false));
+  PutProp(props, EditorGroupRow(kBoughGroupRow, kBoughGroupText, false, "SeedEditor"));
   PutLevelChecks(props, s, slot, 0);
   PutRanges(props, s, slot, kBoughRanges, std::size(kBoughRanges));
-  PutProp(props, GroupRow(kBranchGroupRow, kBranchGroupText, false));
+  PutProp(props, EditorGroupRow(kBranchGroupRow, kBranchGroupText, false, "SeedEditor"));
   PutLevelChecks(props, s, slot, 1);
   PutRanges(props, s, slot, kBranchRanges, std::size(kBranchRanges));
-  PutProp(props, GroupRow(kTwigGroupRow, kTwigGroupText, false));
+  PutProp(props, EditorGroupRow(kTwigGroupRow, kTwigGroupText, false, "SeedEditor"));
   PutLevelChecks(props, s, slot, 2);
   PutRanges(props, s, slot, kTwigRanges, std::size(kTwigRanges));
 
-  PutProp(props, GroupRow(kFoliageGroupRow, kFoliageGroupText, false));
+  PutProp(props, EditorGroupRow(kFoliageGroupRow, kFoliageGroupText, false, "SeedEditor"));
   std::vector<std::string> slots;
   GetFoliageListTexts(slots);
   PutProp(props, Prop::MakeInt(kFoliageListRow, std::clamp(CurFoliage, 0, 15), Prop::kListBox,
-                               JoinedList(kCurrentFoliageText, slots)));
-  PutProp(props, CheckRow(kFoliageEnabledRow, slot.enabled, kEnabledText));
+                               EditorListLimits(Text(kCurrentFoliageText), slots)));
+  PutProp(props, EditorCheckRow(kFoliageEnabledRow, slot.enabled, kEnabledText));
   PutProp(props, Prop(kFoliageTextureRow,
                       slot.enabled ? TextureName(slot.GetTextureOrDefault()) : std::string(),
                       Prop::kTexture, Text(kPictureText), kFoliageFolder, Text(kFoliageChooserText),
                       TypeId, 1));
   PutProp(props, Prop::MakeInt(kFoliageFormRow, slot.formIndex, Prop::kListBox,
-                               JoinedList(kFormKindText, LeafFormNames())));
+                               EditorListLimits(Text(kFormKindText), LeafFormNames())));
   PutRanges(props, s, slot, kFoliageRanges, std::size(kFoliageRanges));
   PutRanges(props, s, slot, &kCurlAngleRange, 1);
   PutProp(props, Prop::MakeInt(kCurlRow, std::clamp(slot.curl, 0, 3), Prop::kListBox,
                                Text(kCurlDirectionText) + "," + Text(kCurlDirectionsText)));
   PutProp(props, Prop::MakeInt(kAttachRow, std::clamp(slot.attach, 0, 4), Prop::kListBox,
                                Text(kAttachText)));
-  PutProp(props, CheckRow(kFoliageYawSymmetryRow, slot.placement.yawSymmetry, kYawSymmetryText));
-  PutProp(props, CheckRow(kFallInWindRow, slot.fallInWind, kFallInWindText));
-  PutProp(props, ButtonRow(kCopyFoliageButton, kCopyFoliageText, true));
-  PutProp(props, ButtonRow(kPasteFoliageButton, kPasteFoliageText, false));
+  PutProp(props,
+          EditorCheckRow(kFoliageYawSymmetryRow, slot.placement.yawSymmetry, kYawSymmetryText));
+  PutProp(props, EditorCheckRow(kFallInWindRow, slot.fallInWind, kFallInWindText));
+  PutProp(props, EditorButtonRow(kCopyFoliageButton, Text(kCopyFoliageText), true));
+  PutProp(props, EditorButtonRow(kPasteFoliageButton, Text(kPasteFoliageText), false));
 
-  PutProp(props, GroupRow(kStatsGroupRow, kStatsGroupText, false));
+  PutProp(props, EditorGroupRow(kStatsGroupRow, kStatsGroupText, false, "SeedEditor"));
   Box3 box = model_->GetBounds();
   if (box.IsEmpty()) box = Box3{0, 0, 0, 0, 0, 0};
   PutProp(props, Prop(kWidthRow, FormatUnitValue(kLengthKind, box.maxX - box.minX, 0),

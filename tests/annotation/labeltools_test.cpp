@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "annotation/annotationtoolfixture.h"
 #include "annotation/arrowshapes.h"
 #include "annotation/cad3dlabel.h"
 #include "annotation/cad3dlabeltool.h"
@@ -16,36 +17,19 @@
 #include "panels/creationpages.h"
 #include "plan/textprompt.h"
 #include "platform/input.h"
-#include "view/tools/createfixture.h"
 
 namespace caldrix::test {
 namespace {
 
 using platform::Vk;
 
-// The creation-tool design with the annotations attached and their tools in the tool manager.
-class LabelToolTest : public CreationToolTest {
+// The annotation tools' design with the installed fonts, whose editor questions the test
+// answers.
+class LabelToolTest : public AnnotationToolTest {
  protected:
   void SetUp() override {
-    CreationToolTest::SetUp();
-    ArrowShapes::Release();
-    RegisterAnnotation(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    AnnotationToolTest::SetUp();
     BuildInstalledFontList();
-  }
-  void TearDown() override {
-    ResetCreationPages();
-    CreationToolTest::TearDown();
-    ArrowShapes::Release();
-  }
-  template <typename Tool>
-  Tool* Use() {
-    manager->SetTool(Tool::kToolIndex, 0);
-    EXPECT_EQ(manager->currentIndex(), Tool::kToolIndex);
-    return dynamic_cast<Tool*>(manager->currentTool());
   }
 
   TextPromptFolders folders;

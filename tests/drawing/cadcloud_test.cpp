@@ -163,6 +163,17 @@ TEST_F(CadCloudTest, RoundTripsByteForByteWithItsHoles) {
   cloud->Update();
   EXPECT_EQ(cloud->cloudOutline.curves.size(), 2u) << "the hole has its own scallops";
   const std::string first = Saved(*cloud);
+  // The cloud's own keys stand between the transparency and the line style.
+  std::string keys;
+  for (char c : first)
+    if (c != '\0') keys += c;
+  size_t at = 0;
+  for (const char* key :
+       {"Version=", "Transparency=", "Spacing=", "Variation=", "Reverse=", "LineStyle="}) {
+    const size_t found = keys.find(key, at);
+    ASSERT_NE(found, std::string::npos) << key;
+    at = found;
+  }
   auto* copy = Make<CadCloud>();
   LoadFrom(*copy, first);
   copy->Update();

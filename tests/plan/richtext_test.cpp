@@ -364,6 +364,16 @@ TEST_F(RichTextTest, ACharacterOutsideTheRunTableHasTheDefaultRun) {
   }
 }
 
+TEST(RichRunStyleNumber, OldSingleStyleNumbersGiveTheirBits) {
+  const struct {
+    uint32_t number;
+    int32_t bits;
+  } cases[] = {
+      {0, 0}, {1, RichRun::kItalic}, {2, RichRun::kBold}, {3, RichRun::kBold | RichRun::kItalic},
+      {4, 0}, {0xFFFFFFFFu, 0}};
+  for (const auto& c : cases) EXPECT_EQ(RichRun::StyleOfNumber(c.number), c.bits) << c.number;
+}
+
 TEST_F(RichTextTest, CommonFontNameAndStyleTextAsARowShowsThem) {
   ASSERT_GE(GetFontList().names().size(), 2u);
   const int other = Arial() == 0 ? 1 : 0;

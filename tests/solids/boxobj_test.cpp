@@ -9,6 +9,7 @@
 #include "accessories/modelwizardfinish.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
+#include "foundation/text/unitformat.h"
 #include "materials/objectpictures.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -137,6 +138,29 @@ TEST_F(BoxObjTest, RowsSetSizesUnclampedUntilTheBuild) {
   EXPECT_EQ(props.front().id, GeomObj::kKindTitleRow);
   for (int32_t id : {12, 13, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34})
     EXPECT_GE(FindPropIndex(props, id), 0) << id;
+}
+
+TEST_F(BoxObjTest, InformationRowsShowTheClosedGroupAreaAndVolume) {
+  BoxObj* box = Box({10, 20, 10});
+  std::vector<Prop> props;
+  box->GetProps(props);
+  const int group = FindPropIndex(props, BoxObj::kInfoGroupRow);
+  ASSERT_GE(group, 0);
+  EXPECT_EQ(props[group].type, Prop::kGroup);
+  EXPECT_EQ(props[group].limits, "0");
+  EXPECT_EQ(props[group].unit, "BoxObj");
+  const struct {
+    int32_t id;
+    int unitKind;
+    float value;
+  } rows[] = {{BoxObj::kAreaRow, GeomObj::kAreaUnit, box->Area()},
+              {BoxObj::kVolumeRow, GeomObj::kVolumeUnit, box->Volume()}};
+  for (const auto& row : rows) {
+    const int index = FindPropIndex(props, row.id);
+    ASSERT_GE(index, 0) << row.id;
+    EXPECT_EQ(props[index].type, Prop::kStatic) << row.id;
+    EXPECT_EQ(props[index].value, FormatUnitValue(row.unitKind, row.value, 1)) << row.id;
+  }
 }
 
 TEST_F(BoxObjTest, ElevationAndRotationRowsPlaceTheModelAtOnce) {

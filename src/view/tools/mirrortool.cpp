@@ -7,10 +7,8 @@
 #include "persist/waitcursor.h"
 #include "platform/input.h"
 #include "scene/scene.h"
-#include "ui/uihost.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snappasscanvas.h"
-#include "view/tools/angledistdlg.h"
 #include "view/tools/pointentry.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -88,10 +86,8 @@ bool MirrorTool::OnKeyDown(int virtualKey) {
   }
   if (virtualKey == Vk::kReturn) {
     if (axis_.empty()) return true;
-    EndCapture();
-    UiHost* host = GetUiHost();
     Point3 typed = current_;
-    if (RunAngleDistDialog(host ? host->MainWindow() : nullptr, axis_.back(), typed)) {
+    if (TypeNextPoint(axis_.back(), typed)) {
       current_ = typed;
       AddAxisPoint(typed);
     }

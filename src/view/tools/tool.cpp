@@ -9,7 +9,9 @@
 #include "platform/input.h"
 #include "scene/scene.h"
 #include "ui/cursortable.h"
+#include "ui/uihost.h"
 #include "view/navwheel.h"
+#include "view/tools/angledistdlg.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -88,6 +90,12 @@ NavWheel* Tool::navWheel() {
 Scene* Tool::scene() {
   View* v = view();
   return v ? v->host().GetScene() : nullptr;
+}
+
+bool Tool::TypeNextPoint(const Point3& last, Point3& typed) {
+  EndCapture();
+  UiHost* host = GetUiHost();
+  return RunAngleDistDialog(host ? host->MainWindow() : nullptr, last, typed);
 }
 
 void Tool::SetCursorEntry(int entry) {

@@ -143,6 +143,10 @@ class Tool {
   static Scene* scene();
   // The main frame's navigation wheel, or null.
   static NavWheel* navWheel();
+  // Enter in a tool drawing point by point: ends the capture and asks, over the main window,
+  // for the direction and length of the next point from `last`. On OK `typed` (the point
+  // under the cursor before) becomes the typed point and the answer is true.
+  bool TypeNextPoint(const Point3& last, Point3& typed);
 
   int toolIndex_;
   WindowPoint point_;
