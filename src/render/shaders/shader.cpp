@@ -150,6 +150,13 @@ void ChildShader::Append(ShaderItem* item) {
   parent->Append(item);
 }
 
+void ChildShader::AppendSorted(ShaderItem* item, int blendMode, int depthMode, float sortDepth) {
+  item->blendMode = blendMode;
+  item->depthMode = depthMode;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
 bool Shader::IsEnabled() const {
   const RenderPass* pass = CurrentPass();
   return pass && (pass->mask & renderModeMask) != 0;
@@ -309,14 +316,21 @@ gpu::StencilState StencilWriteState() {
   return stencil;
 }
 
-gpu::StencilState StencilEqualState() {
+namespace {
+
+gpu::StencilState StencilReadState(gpu::Compare compare) {
   gpu::StencilState stencil;
   stencil.enabled = true;
   stencil.readMask = 0xFF;
   stencil.writeMask = 0x00;
-  stencil.compare = gpu::Compare::kEqual;
+  stencil.compare = compare;
   return stencil;
 }
+
+}  // namespace
+
+gpu::StencilState StencilEqualState() { return StencilReadState(gpu::Compare::kEqual); }
+gpu::StencilState CoveredPixels() { return StencilReadState(gpu::Compare::kLessEqual); }
 
 gpu::TargetBlend Blending(gpu::BlendFactor srcColour, gpu::BlendFactor destColour,
                           gpu::BlendFactor srcAlpha, gpu::BlendFactor destAlpha) {
