@@ -11,6 +11,7 @@
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 
@@ -281,6 +282,16 @@ void Shader::Flush() {
     }
   }
   for (Shader* child : children) child->Flush();
+}
+
+bool Shader::BeginGBufferDraw() {
+  if (Queue().Empty() || !IsEnabled()) return false;
+  CheckReload();
+  RenderPass* pass = CurrentPass();
+  if (!program || !pass || !Device()) return false;
+  BindPipeline(1);
+  if (pass->targetSet) pass->targetSet->BindGBuffer();
+  return true;
 }
 
 void Shader::BindPipeline(uint32_t stencilReference) const {

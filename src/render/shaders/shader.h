@@ -139,6 +139,10 @@ class Shader {
   bool CompilesProgram() const { return !sourceFile_.empty() && sourceFile_[0] != '['; }
   // Binds the program, vertex layout, depth, stencil, blend and rasterizer states.
   void BindPipeline(uint32_t stencilReference) const;
+  // Starts a draw of the queue into the current pass's G-buffer: reloads, binds the pipeline
+  // with stencil reference 1 and the G-buffer targets. False, with nothing bound, when nothing
+  // is queued, the shader is off, or its program, the pass or the device is missing.
+  bool BeginGBufferDraw();
 
   platform::gpu::Program program;
   platform::gpu::VertexLayout inputLayout;

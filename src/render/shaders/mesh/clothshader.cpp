@@ -109,16 +109,10 @@ ClothShader::ClothShader(std::string sourceFile) : ClothShaderBase(std::move(sou
 }
 
 void ClothShader::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
-  CheckReload();
-  RenderPass* pass = CurrentPass();
-  RenderDevice* device = Device();
-  if (!program || !pass || !device) return;
-  BindPipeline(1);
+  if (!BeginGBufferDraw()) return;
   if (GetMeshDrawSettings().wireframe)
-    gpu::SetRasterState(device->GetRasterState(kClothRasterWireframe));
+    gpu::SetRasterState(Device()->GetRasterState(kClothRasterWireframe));
   BindLinearSampler();
-  if (pass->targetSet) pass->targetSet->BindGBuffer();
   ResetParmsCache();
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next)
     DrawClothItem(*static_cast<ClothItem*>(entry), true);

@@ -142,13 +142,8 @@ SkinShaderBase::SkinShaderBase(std::string sourceFile, int kind, std::string nam
 }
 
 void SkinShaderBase::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
-  CheckReload();
-  RenderPass* pass = CurrentPass();
+  if (!BeginGBufferDraw()) return;
   RenderDevice* device = Device();
-  if (!program || !pass || !device) return;
-  BindPipeline(1);
-  if (pass->targetSet) pass->targetSet->BindGBuffer();
   SetSamplers();
   parms.Reset();
   gpu::BindTexture(3, &DefaultDitherTexture());
