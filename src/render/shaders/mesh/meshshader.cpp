@@ -475,6 +475,22 @@ bool DrawMeshInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
   return true;
 }
 
+void MeshShaderBase::BindItemTextures(const MeshItem& item) {
+  const gpu::View* views[3];
+  for (int i = 0; i < 3; ++i)
+    views[i] = item.textures[i] ? item.textures[i].get()
+               : i == 1         ? &DefaultBumpTexture()
+                                : &DefaultWhiteTexture();
+  if (views[0] == parms.textures[0] && views[1] == parms.textures[1] &&
+      views[2] == parms.textures[2])
+    return;
+  ++textureRebinds;
+  for (uint32_t i = 0; i < 3; ++i) {
+    gpu::BindTexture(i, views[i]);
+    parms.textures[i] = views[i];
+  }
+}
+
 bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
   return DrawMeshInstances(inputLayout, item);
 }
@@ -484,19 +500,7 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
     BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
     ++constantUploads;
   }
-  const gpu::View* views[3];
-  for (int i = 0; i < 3; ++i)
-    views[i] = item.textures[i] ? item.textures[i].get()
-               : i == 1         ? &DefaultBumpTexture()
-                                : &DefaultWhiteTexture();
-  if (views[0] != parms.textures[0] || views[1] != parms.textures[1] ||
-      views[2] != parms.textures[2]) {
-    ++textureRebinds;
-    for (uint32_t i = 0; i < 3; ++i) {
-      gpu::BindTexture(i, views[i]);
-      parms.textures[i] = views[i];
-    }
-  }
+  BindItemTextures(item);
   if (!DrawInstances(item)) return;
   if (GetMeshDrawSettings().wireframe && Device()) {
     gpu::SetRasterState(Device()->GetRasterState(GetWireframeState()));

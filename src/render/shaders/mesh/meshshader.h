@@ -217,6 +217,9 @@ class MeshShaderBase : public Shader {
   // Binds the item's vertices, instances and indices and draws its instances; false when the
   // item has nothing to draw. Members with further vertex streams bind those too.
   virtual bool DrawInstances(const MeshItem& item) const;
+  // Binds the item's three textures (the default white, bump and white where it has none) to
+  // units 0 to 2, unless they are the ones bound last.
+  void BindItemTextures(const MeshItem& item);
 
  private:
   int index_;

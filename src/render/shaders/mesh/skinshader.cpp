@@ -164,19 +164,7 @@ void SkinShaderBase::BindItemBlocks(const SkinItem& item) {
   BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
   BindStreamedBlock(kBoneSlot, item.bones.data(), sizeof(float) * item.bones.size());
   ++constantUploads;
-  const gpu::View* views[3];
-  for (int i = 0; i < 3; ++i)
-    views[i] = item.textures[i] ? item.textures[i].get()
-               : i == 1         ? &DefaultBumpTexture()
-                                : &DefaultWhiteTexture();
-  if (views[0] == parms.textures[0] && views[1] == parms.textures[1] &&
-      views[2] == parms.textures[2])
-    return;
-  ++textureRebinds;
-  for (uint32_t i = 0; i < 3; ++i) {
-    gpu::BindTexture(i, views[i]);
-    parms.textures[i] = views[i];
-  }
+  BindItemTextures(item);
 }
 
 void SkinShaderBase::DrawItem(MeshItem& entry) {
