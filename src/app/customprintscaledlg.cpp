@@ -17,9 +17,15 @@ namespace {
 constexpr LengthRange kWorldRange{kUnitLength, 3, 1.0f, 36000.0f};
 constexpr LengthRange kPaperRange{kUnitSmallLength, 3, 0.01f, 96.0f};
 
+// A bare number on paper is in the small unit (inches or millimetres).
 std::string WithSmallUnit(std::string text) {
   AppendDefaultSmallUnit(text);
   return text;
+}
+
+std::string CorrectWorld(const std::string& typed) { return kWorldRange.Correct(typed); }
+std::string CorrectPaper(const std::string& typed) {
+  return kPaperRange.Correct(WithSmallUnit(typed));
 }
 
 }  // namespace
@@ -41,18 +47,9 @@ void CustomPrintScaleDlg::DoDataExchange(bool save) {
 }
 
 void CustomPrintScaleDlg::OnCommand(const platform::CommandEvent& event) {
-  if ((event.id == kWorldId || event.id == kPaperId) &&
-      event.code == platform::EditBox::kKillFocus) {
-    if (auto* edit = Item<platform::EditBox>(event.id)) {
-      // A bare number on paper is in the small unit (inches or millimetres).
-      const std::string corrected = event.id == kWorldId
-                                        ? kWorldRange.Correct(edit->Text())
-                                        : kPaperRange.Correct(WithSmallUnit(edit->Text()));
-      if (edit->Text() != corrected) edit->SetText(corrected);
-      UpdateData(true);
-    }
+  if (CorrectItemOnKillFocus(*this, event, kWorldId, CorrectWorld) ||
+      CorrectItemOnKillFocus(*this, event, kPaperId, CorrectPaper))
     return;
-  }
   if (event.id == kHelpId && event.code == 0) {
     OnHelp();
     return;

@@ -26,16 +26,42 @@ void AddFlatCorner(EdgeProfile& profile, float outerX, float height, float r) {
   }
 }
 
+// A bullnose's half-round face, or the shallow one of a rough cut: the face's radius, how far it
+// stands out, how much the face is squeezed across (`s`) and its normals steepened to match (`m`).
+struct BullnoseShape {
+  float radius;
+  float depth;
+  float s;
+  float m;
+};
+
+BullnoseShape StartBullnose(EdgeProfile& profile, float height, bool rough) {
+  const float radius = height / 2;
+  const BullnoseShape shape{radius, rough ? radius / 4 : radius, rough ? 0.25f : 1.0f,
+                            rough ? 4.0f : 1.0f};
+  profile.cornerSize = shape.depth;
+  return shape;
+}
+
 // The eleven points of a bullnose face, from the top (t = 0) round to just short of the
-// bottom; `s` squeezes the face across and `m` steepens its normals to match.
-void AddBullnoseFace(EdgeProfile& profile, float faceX, float radius, float s, float m) {
+// bottom.
+void AddBullnoseFace(EdgeProfile& profile, float faceX, const BullnoseShape& face) {
   for (int k = 0; k <= 10; ++k) {
     const float t = Radians(k * 180.0f / 11.0f);
-    Point3 normal{m * std::sin(t), std::cos(t), 0.0f};
+    Point3 normal{face.m * std::sin(t), std::cos(t), 0.0f};
     normal.Normalize();
-    Add(profile, faceX + s * radius * std::sin(t), radius + radius * std::cos(t), normal.x,
-        normal.y);
+    Add(profile, faceX + face.s * face.radius * std::sin(t),
+        face.radius + face.radius * std::cos(t), normal.x, normal.y);
   }
+}
+
+// The last of the outer edge, then the underside back to the inner side; drops the profile so
+// that its top stands at 0.
+void CloseUnderside(EdgeProfile& profile, float width, float height) {
+  profile.edgeEnd = LastIndex(profile);
+  Add(profile, width, 0, 0, -1);
+  Add(profile, 0, 0, 0, -1);
+  FinishEdgeProfile(profile, height);
 }
 
 }  // namespace
@@ -85,51 +111,37 @@ void MakeFlatProfileTwoSided(EdgeProfile& profile, float width, float height, fl
   Add(profile, outerX, 0, 1, 0);
   Add(profile, outerX, 0, 0, -1);
   Add(profile, outerX - r, 0, 0, -1);
-  profile.edgeEnd = LastIndex(profile);
-  Add(profile, width, 0, 0, -1);
-  Add(profile, 0, 0, 0, -1);
-  FinishEdgeProfile(profile, height);
+  CloseUnderside(profile, width, height);
 }
 
 void MakeBullnoseProfile(EdgeProfile& profile, float width, float height, float overhang,
                          bool rough) {
-  const float radius = height / 2;
-  const float depth = rough ? radius / 4 : radius;
-  profile.cornerSize = depth;
-  const float faceX = width + std::max(overhang - depth, 0.0f);
-  const float s = rough ? 0.25f : 1.0f;
-  const float m = rough ? 4.0f : 1.0f;
+  const BullnoseShape face = StartBullnose(profile, height, rough);
+  const float faceX = width + std::max(overhang - face.depth, 0.0f);
   Add(profile, 0, height - 0.1f, -1, 0);
   Add(profile, 0, height, -1, 0);
   Add(profile, 0, height, 0, 1);
   Add(profile, width, height, 0, 1);
   profile.edgeStart = 4;
   profile.topStart = 2;
-  AddBullnoseFace(profile, faceX, radius, s, m);
+  AddBullnoseFace(profile, faceX, face);
   Add(profile, faceX, 0, 0, -1);  // the face's end, turned down
-  profile.edgeEnd = LastIndex(profile);
-  Add(profile, width, 0, 0, -1);
-  Add(profile, 0, 0, 0, -1);
-  FinishEdgeProfile(profile, height);
+  CloseUnderside(profile, width, height);
 }
 
 void MakeBullnoseProfileTwoSided(EdgeProfile& profile, float width, float height, float overhang,
                                  bool rough) {
-  const float radius = height / 2;
-  const float depth = rough ? radius / 4 : radius;
-  profile.cornerSize = depth;
-  const float beyond = std::max(overhang - depth, 0.0f);
-  const float s = rough ? 0.25f : 1.0f;
-  const float m = rough ? 4.0f : 1.0f;
+  const BullnoseShape face = StartBullnose(profile, height, rough);
+  const float beyond = std::max(overhang - face.depth, 0.0f);
   Add(profile, 0, 0, 0, -1);
   profile.innerEdgeStart = 1;
   // The inner face: the outer one mirrored across and run from the bottom up.
   for (int k = 0; k <= 10; ++k) {
     const float t = Radians(k * 180.0f / 11.0f);
-    Point3 normal{-m * std::sin(t), -std::cos(t), 0.0f};
+    Point3 normal{-face.m * std::sin(t), -std::cos(t), 0.0f};
     normal.Normalize();
-    Add(profile, -beyond - s * radius * std::sin(t), radius - radius * std::cos(t), normal.x,
-        normal.y);
+    Add(profile, -beyond - face.s * face.radius * std::sin(t),
+        face.radius - face.radius * std::cos(t), normal.x, normal.y);
   }
   Add(profile, -beyond, height, 0, 1);
   profile.innerEdgeEnd = LastIndex(profile);
@@ -137,12 +149,9 @@ void MakeBullnoseProfileTwoSided(EdgeProfile& profile, float width, float height
   Add(profile, 0, height, 0, 1);
   Add(profile, width, height, 0, 1);
   profile.edgeStart = LastIndex(profile) + 1;
-  AddBullnoseFace(profile, width + beyond, radius, s, m);
+  AddBullnoseFace(profile, width + beyond, face);
   Add(profile, width + beyond, 0, 0, -1);
-  profile.edgeEnd = LastIndex(profile);
-  Add(profile, width, 0, 0, -1);
-  Add(profile, 0, 0, 0, -1);
-  FinishEdgeProfile(profile, height);
+  CloseUnderside(profile, width, height);
 }
 
 void MakeRoundOverProfile(EdgeProfile& profile, float width, float height) {

@@ -9,6 +9,7 @@ namespace caldrix {
 
 namespace {
 constexpr LengthRange kChamferRange{kUnitLength, 2, 0.0f, 36000.0f};
+std::string CorrectSize(const std::string& typed) { return kChamferRange.Correct(typed); }
 }  // namespace
 
 ChamferDlg::ChamferDlg() : BaseDialog(kTemplateId), sizeText(kChamferRange.Format(0.0f)) {}
@@ -23,14 +24,7 @@ bool ChamferDlg::Ask(float& inches) {
 void ChamferDlg::DoDataExchange(bool save) { ExchangeTextItem(*this, save, kSizeId, sizeText); }
 
 void ChamferDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kSizeId && event.code == platform::EditBox::kKillFocus) {
-    if (auto* edit = Item<platform::EditBox>(kSizeId)) {
-      const std::string corrected = kChamferRange.Correct(edit->Text());
-      if (edit->Text() != corrected) edit->SetText(corrected);
-      UpdateData(true);
-    }
-    return;
-  }
+  if (CorrectItemOnKillFocus(*this, event, kSizeId, CorrectSize)) return;
   BaseDialog::OnCommand(event);
 }
 

@@ -10,6 +10,7 @@ namespace caldrix {
 
 namespace {
 constexpr LengthRange kDrawingRange{kUnitSmallLength, 3, 4.0f, 200.0f};
+std::string CorrectSide(const std::string& typed) { return kDrawingRange.Correct(typed); }
 }  // namespace
 
 CustomDrawingSizeDlg::CustomDrawingSizeDlg(SizeInches size)
@@ -27,15 +28,9 @@ void CustomDrawingSizeDlg::DoDataExchange(bool save) {
 }
 
 void CustomDrawingSizeDlg::OnCommand(const platform::CommandEvent& event) {
-  if ((event.id == kWidthId || event.id == kHeightId) &&
-      event.code == platform::EditBox::kKillFocus) {
-    if (auto* edit = Item<platform::EditBox>(event.id)) {
-      const std::string corrected = kDrawingRange.Correct(edit->Text());
-      if (edit->Text() != corrected) edit->SetText(corrected);
-      UpdateData(true);
-    }
+  if (CorrectItemOnKillFocus(*this, event, kWidthId, CorrectSide) ||
+      CorrectItemOnKillFocus(*this, event, kHeightId, CorrectSide))
     return;
-  }
   if (event.id == kHelpId && event.code == 0) {
     OnHelp();
     return;

@@ -607,22 +607,16 @@ bool Fence::Wait(int timeoutMs) const {
 
 // ---- Textures and views.
 
-Texture::Texture(Texture&& other) noexcept
-    : name_(other.name_), desc_(other.desc_), storageFormat_(other.storageFormat_) {
-  other.name_ = 0;
-}
-Texture& Texture::operator=(Texture&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    name_ = other.name_;
-    desc_ = other.desc_;
-    storageFormat_ = other.storageFormat_;
-    other.name_ = 0;
-  }
-  return *this;
-}
-void Texture::Reset() {
+template <>
+void Object<TextureTag>::Reset() {
   if (name_) glDeleteTextures(1, &name_);
+  name_ = 0;
+}
+template <>
+void Object<ViewTag>::Reset() {
+  if (!name_) return;
+  ForgetFramebuffersOf(name_);
+  glDeleteTextures(1, &name_);
   name_ = 0;
 }
 
@@ -669,13 +663,15 @@ Texture CreateTexture(const TextureDesc& desc, Status* status) {
   HandledScope scope;
   Texture texture;
   const GLenum target = TargetOf(desc);
-  glCreateTextures(target, 1, &texture.name_);
+  GLuint name = 0;
+  glCreateTextures(target, 1, &name);
+  texture.name_ = Object<TextureTag>(name);
   if (target == GL_TEXTURE_2D_ARRAY) {
-    glTextureStorage3D(texture.name_, static_cast<GLsizei>(desc.mipLevels), storage,
+    glTextureStorage3D(name, static_cast<GLsizei>(desc.mipLevels), storage,
                        static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height),
                        static_cast<GLsizei>(desc.arraySize));
   } else {
-    glTextureStorage2D(texture.name_, static_cast<GLsizei>(desc.mipLevels), storage,
+    glTextureStorage2D(name, static_cast<GLsizei>(desc.mipLevels), storage,
                        static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height));
   }
   if (desc.zeroFill) {
@@ -684,9 +680,9 @@ Texture CreateTexture(const TextureDesc& desc, Status* status) {
         const GLenum format =
             storage == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
         const GLenum type = storage == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT;
-        glClearTexImage(texture.name_, level, format, type, nullptr);
+        glClearTexImage(name, level, format, type, nullptr);
       } else {
-        glClearTexImage(texture.name_, level, info.pixelFormat, info.pixelType, nullptr);
+        glClearTexImage(name, level, info.pixelFormat, info.pixelType, nullptr);
       }
     }
   }
@@ -695,33 +691,6 @@ Texture CreateTexture(const TextureDesc& desc, Status* status) {
   texture.desc_ = desc;
   texture.storageFormat_ = storage;
   return texture;
-}
-
-View::View(View&& other) noexcept
-    : name_(other.name_),
-      kind_(other.kind_),
-      format_(other.format_),
-      width_(other.width_),
-      height_(other.height_) {
-  other.name_ = 0;
-}
-View& View::operator=(View&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    name_ = other.name_;
-    kind_ = other.kind_;
-    format_ = other.format_;
-    width_ = other.width_;
-    height_ = other.height_;
-    other.name_ = 0;
-  }
-  return *this;
-}
-void View::Reset() {
-  if (!name_) return;
-  ForgetFramebuffersOf(name_);
-  glDeleteTextures(1, &name_);
-  name_ = 0;
 }
 
 View View::Create(const Texture& texture, ViewKind kind, Format format, Status* status) {
@@ -742,15 +711,16 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
     return view;
   }
   HandledScope scope;
-  glGenTextures(1, &view.name_);
-  glTextureView(view.name_, TargetOf(texture.desc_), texture.name_, viewFormat, 0,
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  view.name_ = Object<ViewTag>(name);
+  glTextureView(name, TargetOf(texture.desc_), texture.Name(), viewFormat, 0,
                 texture.desc_.mipLevels, 0, texture.desc_.arraySize);
   if (texture.storageFormat_ == GL_DEPTH24_STENCIL8)
-    glTextureParameteri(view.name_, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
+    glTextureParameteri(name, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
   *status = scope.Result();
   if (*status != Status::kOk) {
-    glDeleteTextures(1, &view.name_);
-    view.name_ = 0;
+    view.Reset();
     return view;
   }
   view.kind_ = kind;
@@ -780,13 +750,14 @@ View View::CreateRange(const Texture& texture, ViewKind kind, Format format, uin
   const GLenum target =
       wholeCube ? GL_TEXTURE_CUBE_MAP : (layerCount == 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_ARRAY);
   HandledScope scope;
-  glGenTextures(1, &view.name_);
-  glTextureView(view.name_, target, texture.name_, viewFormat, firstLevel, levelCount, firstLayer,
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  view.name_ = Object<ViewTag>(name);
+  glTextureView(name, target, texture.Name(), viewFormat, firstLevel, levelCount, firstLayer,
                 layerCount);
   *status = scope.Result();
   if (*status != Status::kOk) {
-    glDeleteTextures(1, &view.name_);
-    view.name_ = 0;
+    view.Reset();
     return view;
   }
   view.kind_ = kind;
@@ -886,7 +857,7 @@ bool ClearTexture(const Texture& texture, const float rgba[4]) {
   if (!texture || IsDepthStorage(texture.storageFormat_) || IsBlockCompressed(texture.desc_.format))
     return false;
   HandledScope scope;
-  glClearTexImage(texture.name_, 0, GL_RGBA, GL_FLOAT, rgba);
+  glClearTexImage(texture.Name(), 0, GL_RGBA, GL_FLOAT, rgba);
   return scope.Result() == Status::kOk;
 }
 

@@ -154,6 +154,8 @@ struct BufferTag;
 struct SamplerTag;
 struct ProgramTag;
 struct VertexLayoutTag;
+struct TextureTag;
+struct ViewTag;
 using Buffer = Object<BufferTag>;
 using Sampler = Object<SamplerTag>;
 using Program = Object<ProgramTag>;
@@ -166,6 +168,11 @@ template <>
 void Object<ProgramTag>::Reset();
 template <>
 void Object<VertexLayoutTag>::Reset();
+template <>
+void Object<TextureTag>::Reset();
+// A view also lets go of the framebuffers it was drawn into.
+template <>
+void Object<ViewTag>::Reset();
 
 // ---- Buffers.
 enum class BufferUsage {
@@ -233,15 +240,10 @@ struct TextureDesc {
 class Texture {
  public:
   Texture() = default;
-  ~Texture() { Reset(); }
-  Texture(Texture&& other) noexcept;
-  Texture& operator=(Texture&& other) noexcept;
-  Texture(const Texture&) = delete;
-  Texture& operator=(const Texture&) = delete;
 
-  void Reset();
-  explicit operator bool() const { return name_ != 0; }
-  uint32_t Name() const { return name_; }
+  void Reset() { name_.Reset(); }
+  explicit operator bool() const { return static_cast<bool>(name_); }
+  uint32_t Name() const { return name_.Name(); }
   const TextureDesc& Desc() const { return desc_; }
 
  private:
@@ -251,7 +253,7 @@ class Texture {
                           std::span<const std::byte>);
   friend bool WriteLevel(const Texture&, uint32_t, uint32_t, std::span<const std::byte>);
   friend bool ClearTexture(const Texture&, const float*);
-  uint32_t name_ = 0;
+  Object<TextureTag> name_;
   TextureDesc desc_;
   uint32_t storageFormat_ = 0;
 };
@@ -263,11 +265,6 @@ enum class ViewKind { kShaderResource, kRenderTarget, kDepthStencil, kUnorderedA
 class View {
  public:
   View() = default;
-  ~View() { Reset(); }
-  View(View&& other) noexcept;
-  View& operator=(View&& other) noexcept;
-  View(const View&) = delete;
-  View& operator=(const View&) = delete;
 
   // A view of `texture` with `format`, which must suit the storage (depth storage is viewed
   // with its depth format or its readable single-channel format). An empty view and the
@@ -282,16 +279,16 @@ class View {
                           uint32_t levelCount, uint32_t firstLayer, uint32_t layerCount,
                           Status* status = nullptr);
 
-  void Reset();
-  explicit operator bool() const { return name_ != 0; }
-  uint32_t Name() const { return name_; }
+  void Reset() { name_.Reset(); }
+  explicit operator bool() const { return static_cast<bool>(name_); }
+  uint32_t Name() const { return name_.Name(); }
   ViewKind Kind() const { return kind_; }
   Format GetFormat() const { return format_; }
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
 
  private:
-  uint32_t name_ = 0;
+  Object<ViewTag> name_;
   ViewKind kind_ = ViewKind::kShaderResource;
   Format format_ = Format::kUnknown;
   uint32_t width_ = 0;

@@ -67,6 +67,21 @@ TEST_F(SizeDialogsTest, TheDrawingSizeStaysBetweenFourAndTwoHundredInches) {
   EXPECT_EQ(std::count(ui_.seen.begin(), ui_.seen.end(), "help 224"), 4);
 }
 
+// The height is corrected as the width is, and the width left alone by it.
+TEST_F(SizeDialogsTest, TheDrawingHeightIsCorrectedWhenLeft) {
+  CustomDrawingSizeDlg dialog({11, 8.5f});
+  kit::OnNextModal([&](platform::Dialog& d) {
+    EXPECT_EQ(test::LeaveEdit(d, CustomDrawingSizeDlg::kHeightId, "900\""),
+              FormatUnitValue(kUnitSmallLength, 200.0f, 3));
+    EXPECT_EQ(d.ItemWnd(CustomDrawingSizeDlg::kWidthId)->Text(),
+              FormatUnitValue(kUnitSmallLength, 11, 3));
+    d.SendCommand(platform::kIdOk);
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
+  EXPECT_FLOAT_EQ(dialog.ParseSize().width, 11.0f);
+  EXPECT_FLOAT_EQ(dialog.ParseSize().height, 200.0f);
+}
+
 TEST_F(SizeDialogsTest, ALotBeyondTheMaximumIsBroughtDownWithAMessage) {
   const struct {
     bool metric;

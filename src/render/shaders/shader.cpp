@@ -11,6 +11,7 @@
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 
@@ -150,6 +151,13 @@ void ChildShader::Append(ShaderItem* item) {
   parent->Append(item);
 }
 
+void ChildShader::AppendSorted(ShaderItem* item, int blendMode, int depthMode, float sortDepth) {
+  item->blendMode = blendMode;
+  item->depthMode = depthMode;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
 bool Shader::IsEnabled() const {
   const RenderPass* pass = CurrentPass();
   return pass && (pass->mask & renderModeMask) != 0;
@@ -276,6 +284,16 @@ void Shader::Flush() {
   for (Shader* child : children) child->Flush();
 }
 
+bool Shader::BeginGBufferDraw() {
+  if (Queue().Empty() || !IsEnabled()) return false;
+  CheckReload();
+  RenderPass* pass = CurrentPass();
+  if (!program || !pass || !Device()) return false;
+  BindPipeline(1);
+  if (pass->targetSet) pass->targetSet->BindGBuffer();
+  return true;
+}
+
 void Shader::BindPipeline(uint32_t stencilReference) const {
   gpu::UseProgram(program);
   gpu::BindVertexLayout(inputLayout);
@@ -309,14 +327,21 @@ gpu::StencilState StencilWriteState() {
   return stencil;
 }
 
-gpu::StencilState StencilEqualState() {
+namespace {
+
+gpu::StencilState StencilReadState(gpu::Compare compare) {
   gpu::StencilState stencil;
   stencil.enabled = true;
   stencil.readMask = 0xFF;
   stencil.writeMask = 0x00;
-  stencil.compare = gpu::Compare::kEqual;
+  stencil.compare = compare;
   return stencil;
 }
+
+}  // namespace
+
+gpu::StencilState StencilEqualState() { return StencilReadState(gpu::Compare::kEqual); }
+gpu::StencilState CoveredPixels() { return StencilReadState(gpu::Compare::kLessEqual); }
 
 gpu::TargetBlend Blending(gpu::BlendFactor srcColour, gpu::BlendFactor destColour,
                           gpu::BlendFactor srcAlpha, gpu::BlendFactor destAlpha) {

@@ -139,6 +139,10 @@ class Shader {
   bool CompilesProgram() const { return !sourceFile_.empty() && sourceFile_[0] != '['; }
   // Binds the program, vertex layout, depth, stencil, blend and rasterizer states.
   void BindPipeline(uint32_t stencilReference) const;
+  // Starts a draw of the queue into the current pass's G-buffer: reloads, binds the pipeline
+  // with stencil reference 1 and the G-buffer targets. False, with nothing bound, when nothing
+  // is queued, the shader is off, or its program, the pass or the device is missing.
+  bool BeginGBufferDraw();
 
   platform::gpu::Program program;
   platform::gpu::VertexLayout inputLayout;
@@ -191,6 +195,9 @@ void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size);
 platform::gpu::StencilState StencilWriteState();
 // Stencil equal: read mask 0xFF, write mask 0x00, everything kept, equal to the reference.
 platform::gpu::StencilState StencilEqualState();
+// Stencil read, never written, passing where the reference 1 is at most the stored value: the
+// pixels scene geometry covered (the lighting passes draw with reference 1).
+platform::gpu::StencilState CoveredPixels();
 // Blending enabled with its colour and alpha factors (both operations add).
 platform::gpu::TargetBlend Blending(platform::gpu::BlendFactor srcColour,
                                     platform::gpu::BlendFactor destColour,
@@ -204,6 +211,9 @@ class ChildShader : public Shader {
  public:
   using Shader::Shader;
   void Append(ShaderItem* item) override;
+  // Queues `item` for the parent to draw with `blendMode` and `depthMode` in the order of
+  // `sortDepth`; its culling stays as a taken item starts (none).
+  void AppendSorted(ShaderItem* item, int blendMode, int depthMode, float sortDepth);
 };
 
 // Hot reload of shader programs while test mode is on: the application sets test mode and

@@ -329,11 +329,7 @@ void AlphaSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   item->texture = symbol.view;
   item->pixelRect = pixelRect;
   item->height = height;
-  item->blendMode = kAlphaBlendAlpha;
-  item->depthMode = kAlphaDepthTest;
-  item->cullMode = kCullNone;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kAlphaBlendAlpha, kAlphaDepthTest, sortDepth);
 }
 
 void AlphaSymbolShader::DrawItem(ShaderItem& entry) {

@@ -39,11 +39,7 @@ void FireShader::AddItem(const Matrix& quadToView, const float frame[4], const f
   c.blend = blend;
   c.textured = texture ? 1.0f : 0.0f;
   item->texture = std::move(texture);
-  item->blendMode = kAlphaBlendAdditive;
-  item->depthMode = kAlphaDepthTest;
-  item->cullMode = kCullNone;
-  item->sortDepth = viewDepth;
-  Append(item);
+  AppendSorted(item, kAlphaBlendAdditive, kAlphaDepthTest, viewDepth);
 }
 
 void FireShader::DrawItem(ShaderItem& entry) {

@@ -42,11 +42,8 @@ void ParticleShader::AddItem(const ParticleQuadSource& source, TextureRef textur
   item->source = &source;
   item->texture = std::move(texture);
   item->fade = fade;
-  item->blendMode = blendType == 2 ? kAlphaBlendAdditive : kAlphaBlendAlpha;
-  item->depthMode = kAlphaDepthTest;
-  item->cullMode = kCullNone;
-  item->sortDepth = viewDepth;
-  Append(item);
+  AppendSorted(item, blendType == 2 ? kAlphaBlendAdditive : kAlphaBlendAlpha, kAlphaDepthTest,
+               viewDepth);
 }
 
 void ParticleShader::DrawItem(ShaderItem& entry) {

@@ -205,10 +205,7 @@ void PlanGridShader::AddGrid() {
   ShaderItem* item = TakeItem();
   if (!item) return;
   item->kind = 4;
-  item->blendMode = kPlanBlendAlpha;
-  item->depthMode = kPlanDepthOff;
-  item->sortDepth = kPlanFirst;
-  Append(item);
+  AppendSorted(item, kPlanBlendAlpha, kPlanDepthOff, kPlanFirst);
 }
 
 void PlanGridShader::Begin() {

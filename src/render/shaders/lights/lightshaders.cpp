@@ -95,6 +95,20 @@ void LightVolumeShader::Draw() {
 
 // ---- Spot and point emitters.
 
+namespace {
+
+// The emitter's cameras (transposed) and its position, as the spot and point blocks hold them.
+template <typename Constants>
+void StoreEmitterPlacement(Constants& c, const LightEmitterRecord& emitter) {
+  StoreTransposed(c.inverseViewProjection, emitter.inverseViewProjection);
+  StoreTransposed(c.viewProjection, emitter.viewProjection);
+  c.position[0] = emitter.position.x;
+  c.position[1] = emitter.position.y;
+  c.position[2] = emitter.position.z;
+}
+
+}  // namespace
+
 SpotLightShaderBase::SpotLightShaderBase(int index, bool quad, bool shadow)
     : LightVolumeShader(index, "data\\shaders\\spotlight.glsl", quad), shadow_(shadow) {}
 
@@ -103,11 +117,7 @@ void SpotLightShaderBase::AddItem(const LightEmitterRecord& emitter, bool shadow
   if (!item) return;
   item->kind = 4;
   SpotLightConstants& c = item->constants;
-  StoreTransposed(c.inverseViewProjection, emitter.inverseViewProjection);
-  StoreTransposed(c.viewProjection, emitter.viewProjection);
-  c.position[0] = emitter.position.x;
-  c.position[1] = emitter.position.y;
-  c.position[2] = emitter.position.z;
+  StoreEmitterPlacement(c, emitter);
   c.inverseShadowSize = emitter.shadowMap && emitter.shadowMap->size > 0
                             ? 1.0f / static_cast<float>(emitter.shadowMap->size)
                             : 1.0f;
@@ -216,11 +226,7 @@ void PointLightShaderBase::AddItem(const LightEmitterRecord& emitter) {
   if (!item) return;
   item->kind = 4;
   PointLightConstants& c = item->constants;
-  StoreTransposed(c.inverseViewProjection, emitter.inverseViewProjection);
-  StoreTransposed(c.viewProjection, emitter.viewProjection);
-  c.position[0] = emitter.position.x;
-  c.position[1] = emitter.position.y;
-  c.position[2] = emitter.position.z;
+  StoreEmitterPlacement(c, emitter);
   const float metres = std::max(emitter.range, 1.0f) * 25.4f / 1000.0f;
   c.inverseRange = 1.0f / metres;
   c.inverseRangeSquared = c.inverseRange * c.inverseRange;

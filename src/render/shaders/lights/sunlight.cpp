@@ -15,15 +15,6 @@ namespace caldrix {
 
 namespace gpu = platform::gpu;
 
-gpu::StencilState CoveredPixels() {
-  gpu::StencilState stencil;
-  stencil.enabled = true;
-  stencil.readMask = 0xFF;
-  stencil.writeMask = 0x00;
-  stencil.compare = gpu::Compare::kLessEqual;
-  return stencil;
-}
-
 namespace {
 
 void BindTextures(uint32_t first, std::initializer_list<const gpu::View*> views) {

@@ -191,10 +191,6 @@ SunShadowShader* GetSunShadowShader();
 // mask target; glow targets A and B are the set's full-size glow images.
 const RenderTarget& SunShadowTarget(const RenderTargetSet& set);
 
-// Stencil read, never written, passing where the reference 1 is at most the stored value: the
-// pixels scene geometry covered (the lighting passes draw with reference 1).
-platform::gpu::StencilState CoveredPixels();
-
 // Binds a device sampler (the output bank while the device renders for output).
 void BindDeviceSampler(uint32_t slot, SamplerKind kind);
 

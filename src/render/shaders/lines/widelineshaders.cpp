@@ -63,10 +63,7 @@ void AlphaWideLineShader::AddItem(std::shared_ptr<const RenderGeom> geom, Textur
   item->kind = 4;
   item->flags = 1;
   FillPlanGeomItem(*item, std::move(geom), std::move(texture), colour, textureMatrix);
-  item->blendMode = kPlanBlendAlpha;
-  item->depthMode = depthFlag;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kPlanBlendAlpha, depthFlag, sortDepth);
 }
 
 void AlphaWideLineShader::BindState() {

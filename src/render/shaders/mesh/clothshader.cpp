@@ -28,13 +28,6 @@ void BindLinearSampler() {
     gpu::BindSampler(0, &device->GetSampler(device->highQualityMode, SamplerKind::kLinearWrap));
 }
 
-void CopyRow(const Float4& from, float to[4]) {
-  to[0] = from.x;
-  to[1] = from.y;
-  to[2] = from.z;
-  to[3] = from.w;
-}
-
 }  // namespace
 
 void ClothItem::Reset() {
@@ -60,21 +53,7 @@ ClothItem* ClothShaderBase::QueueCloth(Object* owner, const ClothGeometry& geome
   item->indexBuffer = std::move(indexBuffer);
   item->indexCount = indexCount;
   ClothParms& p = item->parms;
-  CopyRow(material.uvRows[0], p.uvRow0);
-  CopyRow(material.uvRows[1], p.uvRow1);
-  p.colour[0] = LinearChannel(material.colour.x);
-  p.colour[1] = LinearChannel(material.colour.y);
-  p.colour[2] = LinearChannel(material.colour.z);
-  p.colour[3] = material.colour.w;
-  if (material.ownPbrTexture) {
-    p.pbr01[0] = 1.0f;
-    p.pbr01[1] = 1.0f;
-    p.pbr2 = 0.0f;
-  } else {
-    p.pbr01[0] = material.pbr[0];
-    p.pbr01[1] = material.pbr[1];
-    p.pbr2 = material.pbr[2];
-  }
+  StoreSurfaceConstants(material, p);
   uint8_t flags = kClothFlags;
   if (const RenderDevice* device = Device(); device && device->dimDepth > 0) flags |= kDimmedFlag;
   item->selection = SelectionGlowId(owner, &flags);
@@ -130,16 +109,10 @@ ClothShader::ClothShader(std::string sourceFile) : ClothShaderBase(std::move(sou
 }
 
 void ClothShader::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
-  CheckReload();
-  RenderPass* pass = CurrentPass();
-  RenderDevice* device = Device();
-  if (!program || !pass || !device) return;
-  BindPipeline(1);
+  if (!BeginGBufferDraw()) return;
   if (GetMeshDrawSettings().wireframe)
-    gpu::SetRasterState(device->GetRasterState(kClothRasterWireframe));
+    gpu::SetRasterState(Device()->GetRasterState(kClothRasterWireframe));
   BindLinearSampler();
-  if (pass->targetSet) pass->targetSet->BindGBuffer();
   ResetParmsCache();
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next)
     DrawClothItem(*static_cast<ClothItem*>(entry), true);

@@ -395,13 +395,8 @@ bool HDPlantShader::DrawInstances(const MeshItem& item) const {
 }
 
 void HDPlantShader::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
-  CheckReload();
-  RenderPass* pass = CurrentPass();
+  if (!BeginGBufferDraw()) return;
   RenderDevice* device = Device();
-  if (!program || !pass || !device) return;
-  BindPipeline(1);
-  if (pass->targetSet) pass->targetSet->BindGBuffer();
   parms.Reset();
   wind.Update();
   gpu::BindTexture(3, &DefaultDitherTexture());

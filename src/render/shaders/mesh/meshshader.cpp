@@ -81,11 +81,9 @@ MeshDefaults& EnsureDefaults() {
   return *Defaults();
 }
 
-float Linear(float c) { return std::pow(c, 2.2f); }
-
 }  // namespace
 
-float LinearChannel(float gamma) { return Linear(gamma); }
+float LinearChannel(float gamma) { return std::pow(gamma, 2.2f); }
 
 MeshShadingSource::~MeshShadingSource() = default;
 void SetMeshShadingSource(const MeshShadingSource* source) { ShadingSource() = source; }
@@ -183,25 +181,7 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
     std::memset(record.inverse, 0, sizeof(record.inverse));
   }
 
-  const Float4& uv0 = shading.uvRows[0];
-  const Float4& uv1 = shading.uvRows[1];
-  constants.uvRow0[0] = uv0.x, constants.uvRow0[1] = uv0.y, constants.uvRow0[2] = uv0.z,
-  constants.uvRow0[3] = uv0.w;
-  constants.uvRow1[0] = uv1.x, constants.uvRow1[1] = uv1.y, constants.uvRow1[2] = uv1.z,
-  constants.uvRow1[3] = uv1.w;
-  constants.colour[0] = Linear(shading.colour.x);
-  constants.colour[1] = Linear(shading.colour.y);
-  constants.colour[2] = Linear(shading.colour.z);
-  constants.colour[3] = shading.colour.w;
-  if (shading.ownPbrTexture) {
-    constants.pbr01[0] = 1.0f;
-    constants.pbr01[1] = 1.0f;
-    constants.pbr2 = 0.0f;
-  } else {
-    constants.pbr01[0] = shading.pbr[0];
-    constants.pbr01[1] = shading.pbr[1];
-    constants.pbr2 = shading.pbr[2];
-  }
+  StoreSurfaceConstants(shading, constants);
   constants.scale = shading.scale;
   constants.shaderParm = shading.shaderParm;
   constants.one = 1.0f;
@@ -495,6 +475,22 @@ bool DrawMeshInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
   return true;
 }
 
+void MeshShaderBase::BindItemTextures(const MeshItem& item) {
+  const gpu::View* views[3];
+  for (int i = 0; i < 3; ++i)
+    views[i] = item.textures[i] ? item.textures[i].get()
+               : i == 1         ? &DefaultBumpTexture()
+                                : &DefaultWhiteTexture();
+  if (views[0] == parms.textures[0] && views[1] == parms.textures[1] &&
+      views[2] == parms.textures[2])
+    return;
+  ++textureRebinds;
+  for (uint32_t i = 0; i < 3; ++i) {
+    gpu::BindTexture(i, views[i]);
+    parms.textures[i] = views[i];
+  }
+}
+
 bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
   return DrawMeshInstances(inputLayout, item);
 }
@@ -504,19 +500,7 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
     BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
     ++constantUploads;
   }
-  const gpu::View* views[3];
-  for (int i = 0; i < 3; ++i)
-    views[i] = item.textures[i] ? item.textures[i].get()
-               : i == 1         ? &DefaultBumpTexture()
-                                : &DefaultWhiteTexture();
-  if (views[0] != parms.textures[0] || views[1] != parms.textures[1] ||
-      views[2] != parms.textures[2]) {
-    ++textureRebinds;
-    for (uint32_t i = 0; i < 3; ++i) {
-      gpu::BindTexture(i, views[i]);
-      parms.textures[i] = views[i];
-    }
-  }
+  BindItemTextures(item);
   if (!DrawInstances(item)) return;
   if (GetMeshDrawSettings().wireframe && Device()) {
     gpu::SetRasterState(Device()->GetRasterState(GetWireframeState()));

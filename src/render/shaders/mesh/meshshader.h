@@ -217,6 +217,9 @@ class MeshShaderBase : public Shader {
   // Binds the item's vertices, instances and indices and draws its instances; false when the
   // item has nothing to draw. Members with further vertex streams bind those too.
   virtual bool DrawInstances(const MeshItem& item) const;
+  // Binds the item's three textures (the default white, bump and white where it has none) to
+  // units 0 to 2, unless they are the ones bound last.
+  void BindItemTextures(const MeshItem& item);
 
  private:
   int index_;
@@ -246,6 +249,28 @@ bool DrawMeshReplicas(const platform::gpu::VertexLayout& layout, const MeshItem&
 
 // A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
 float LinearChannel(float gamma);
+
+// A shading's texture-coordinate rows, its colour (red, green and blue linear, alpha as it is)
+// and its PBR values ((1, 1) and 0 when the material has a PBR texture of its own) into a
+// constant block laid out as the mesh family's: `uvRow0`, `uvRow1`, `colour`, `pbr01`, `pbr2`.
+template <typename Block>
+void StoreSurfaceConstants(const MeshShading& shading, Block& block) {
+  for (int i = 0; i < 2; ++i) {
+    float* row = i == 0 ? block.uvRow0 : block.uvRow1;
+    row[0] = shading.uvRows[i].x;
+    row[1] = shading.uvRows[i].y;
+    row[2] = shading.uvRows[i].z;
+    row[3] = shading.uvRows[i].w;
+  }
+  block.colour[0] = LinearChannel(shading.colour.x);
+  block.colour[1] = LinearChannel(shading.colour.y);
+  block.colour[2] = LinearChannel(shading.colour.z);
+  block.colour[3] = shading.colour.w;
+  const bool own = shading.ownPbrTexture;
+  block.pbr01[0] = own ? 1.0f : shading.pbr[0];
+  block.pbr01[1] = own ? 1.0f : shading.pbr[1];
+  block.pbr2 = own ? 0.0f : shading.pbr[2];
+}
 
 // The mesh vertex layout shared with the other shaders that draw meshes.
 std::vector<platform::gpu::VertexAttrib> MeshInputLayout();

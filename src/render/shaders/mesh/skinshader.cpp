@@ -142,13 +142,8 @@ SkinShaderBase::SkinShaderBase(std::string sourceFile, int kind, std::string nam
 }
 
 void SkinShaderBase::Draw() {
-  if (Queue().Empty() || !IsEnabled()) return;
-  CheckReload();
-  RenderPass* pass = CurrentPass();
+  if (!BeginGBufferDraw()) return;
   RenderDevice* device = Device();
-  if (!program || !pass || !device) return;
-  BindPipeline(1);
-  if (pass->targetSet) pass->targetSet->BindGBuffer();
   SetSamplers();
   parms.Reset();
   gpu::BindTexture(3, &DefaultDitherTexture());
@@ -169,19 +164,7 @@ void SkinShaderBase::BindItemBlocks(const SkinItem& item) {
   BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
   BindStreamedBlock(kBoneSlot, item.bones.data(), sizeof(float) * item.bones.size());
   ++constantUploads;
-  const gpu::View* views[3];
-  for (int i = 0; i < 3; ++i)
-    views[i] = item.textures[i] ? item.textures[i].get()
-               : i == 1         ? &DefaultBumpTexture()
-                                : &DefaultWhiteTexture();
-  if (views[0] == parms.textures[0] && views[1] == parms.textures[1] &&
-      views[2] == parms.textures[2])
-    return;
-  ++textureRebinds;
-  for (uint32_t i = 0; i < 3; ++i) {
-    gpu::BindTexture(i, views[i]);
-    parms.textures[i] = views[i];
-  }
+  BindItemTextures(item);
 }
 
 void SkinShaderBase::DrawItem(MeshItem& entry) {

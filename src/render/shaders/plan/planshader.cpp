@@ -433,10 +433,7 @@ void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef 
   auto* item = TakeTyped<PlanShapeItem>(this);
   if (!item) return;
   FillPlanGeomItem(*item, std::move(geom), std::move(texture), colour, textureMatrix);
-  item->blendMode = kPlanBlendAlpha;
-  item->depthMode = depthMode;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kPlanBlendAlpha, depthMode, sortDepth);
 }
 
 void PlanGeomShader::DrawItem(ShaderItem& entry) {
@@ -628,10 +625,7 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   item->height = height;
   item->massId = 0;
   item->idRead = true;
-  item->blendMode = kPlanBlendAlpha;
-  item->depthMode = kPlanDepthTest;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kPlanBlendAlpha, kPlanDepthTest, sortDepth);
 }
 
 void PlantSymbolShader::DrawItem(ShaderItem& entry) {
@@ -853,10 +847,7 @@ void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, 
   StoreTransposed(item->constants, placement);
   StoreLinearColour(colour, item->constants + 16);
   item->texture = std::move(texture);
-  item->blendMode = kPlanBlendAlpha;
-  item->depthMode = kPlanDepthOff;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kPlanBlendAlpha, kPlanDepthOff, sortDepth);
 }
 
 void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
@@ -931,10 +922,7 @@ void PlanTextShader::AddItem(std::string text, const platform::FontDesc& font, u
   std::copy(transform, transform + 6, item->run.transform);
   item->pixelRect = pixelRect;
   // The run's picture is premultiplied and composited over the plan without depth.
-  item->blendMode = kPlanBlendPremultiplied;
-  item->depthMode = kPlanDepthOff;
-  item->sortDepth = sortDepth;
-  Append(item);
+  AppendSorted(item, kPlanBlendPremultiplied, kPlanDepthOff, sortDepth);
 }
 
 void PlanTextShader::DrawItem(ShaderItem& entry) {

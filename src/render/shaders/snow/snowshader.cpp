@@ -23,16 +23,6 @@ SnowMapSource*& SourceHook() {
 // The screen passes' rasterizer state (no culling, no depth clip).
 constexpr uint32_t kRasterScreen = 1;
 
-// Pixels something was drawn on (stencil 1 or more): not the sky or the backdrop.
-gpu::StencilState DrawnPixels() {
-  gpu::StencilState stencil;
-  stencil.enabled = true;
-  stencil.readMask = 0xFF;
-  stencil.writeMask = 0x00;
-  stencil.compare = gpu::Compare::kLessEqual;
-  return stencil;
-}
-
 }  // namespace
 
 SnowMapSource::~SnowMapSource() = default;
@@ -59,7 +49,8 @@ SnowParms MakeSnowParms(const Matrix& viewProjection) {
 
 SnowShader::SnowShader() : Shader("data\\shaders\\snow.glsl") {
   depthState = {false, false, gpu::Compare::kAlways};
-  stencilState = DrawnPixels();
+  // Pixels something was drawn on (stencil 1 or more): not the sky or the backdrop.
+  stencilState = CoveredPixels();
   // Colour and surface values take the snow by its cover; nothing else is written.
   blendState.targets[0] = AlphaBlending();
   blendState.targets[1] = AlphaBlending();

@@ -69,11 +69,7 @@ void WaterCurtainShader::AddItem(std::shared_ptr<gpu::Buffer> vertices,
   item->second = std::move(second);
   item->vertexCount = vertexCount;
   item->parms = parms;
-  item->blendMode = kAlphaBlendAlpha;
-  item->depthMode = kAlphaDepthTest;
-  item->cullMode = kCullNone;
-  item->sortDepth = viewDepth;
-  Append(item);
+  AppendSorted(item, kAlphaBlendAlpha, kAlphaDepthTest, viewDepth);
 }
 
 void WaterCurtainShader::DrawItem(ShaderItem& entry) {
