@@ -118,9 +118,10 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   vertices.clear();
   heights.clear();
   lineIds.clear();
-  next_.clear();
-  origin_.clear();
+  records_.clear();
   deleted_.clear();
+  sites_.clear();
+  vertexOf_.clear();
   startingEdge = -1;
   if (static_cast<int64_t>(points.size()) > kMaxPoints) {
     LogWarning("Delaunay triangulation refused: %zu points, at most %lld can be told apart",
@@ -147,10 +148,15 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   vertices.push_back({minX - depth, minZ});
   vertices.push_back({minX + width / 2, maxZ + width / 2});
   vertices.push_back({maxX + depth, minZ});
+  sites_.reserve(points.size() + 3);
+  vertexOf_.reserve(points.size() + 3);
+  for (int32_t corner = 0; corner < 3; ++corner) {
+    sites_.push_back(vertices[static_cast<size_t>(corner)]);
+    vertexOf_.push_back(corner);
+  }
 
   const size_t records = 3 * points.size() + 8;
-  next_.reserve(4 * records);
-  origin_.reserve(4 * records);
+  records_.reserve(records);
   deleted_.reserve(records);
   const EdgeId ab = MakeEdge();
   SetEnds(ab, 0, 1);
@@ -178,14 +184,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
-  const EdgeId e = static_cast<EdgeId>(next_.size());
-  const size_t at = next_.size();
-  next_.resize(at + 4);
-  origin_.resize(at + 4, 0);
-  next_[at] = e;
-  next_[at + 1] = e + 3;
-  next_[at + 2] = e + 2;
-  next_[at + 3] = e + 1;
+  const EdgeId e = static_cast<EdgeId>(records_.size() * 4);
+  records_.push_back({{e, e + 3, e + 2, e + 1}, {0, 0, 0, 0}});
   deleted_.push_back(0);
   return e;
 }
@@ -199,13 +199,13 @@ void DelaunayTriangulation::DeleteEdge(EdgeId e) {
 void DelaunayTriangulation::Splice(EdgeId a, EdgeId b) {
   const EdgeId alpha = Rot(Onext(a));
   const EdgeId beta = Rot(Onext(b));
-  std::swap(next_[static_cast<size_t>(a)], next_[static_cast<size_t>(b)]);
-  std::swap(next_[static_cast<size_t>(alpha)], next_[static_cast<size_t>(beta)]);
+  std::swap(Next(a), Next(b));
+  std::swap(Next(alpha), Next(beta));
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Connect(EdgeId a, EdgeId b) {
   const EdgeId e = MakeEdge();
-  SetEnds(e, Dest(a), Org(b));
+  SetEnds(e, DestSite(a), OrgSite(b));
   Splice(e, Lnext(a));
   Splice(Sym(e), b);
   return e;
@@ -218,12 +218,13 @@ void DelaunayTriangulation::SwapEdge(EdgeId e) {
   Splice(Sym(e), b);
   Splice(e, Lnext(a));
   Splice(Sym(e), Lnext(b));
-  SetEnds(e, Dest(a), Dest(b));
+  SetEnds(e, DestSite(a), DestSite(b));
 }
 
 void DelaunayTriangulation::SetEnds(EdgeId e, int32_t origin, int32_t destination) {
-  origin_[static_cast<size_t>(e)] = origin;
-  origin_[static_cast<size_t>(Sym(e))] = destination;
+  Record& record = records_[static_cast<size_t>(e >> 2)];
+  record.origin[e & 3] = origin;
+  record.origin[(e + 2) & 3] = destination;
 }
 
 void DelaunayTriangulation::PrepareFarCorners() {
@@ -241,9 +242,7 @@ void DelaunayTriangulation::PrepareFarCorners() {
 }
 
 double DelaunayTriangulation::Turn(int32_t a, int32_t b, int32_t c, const DPoint2& point) const {
-  const auto at = [&](int32_t v) -> const DPoint2& {
-    return v == kPoint ? point : vertices[static_cast<size_t>(v)];
-  };
+  const auto at = [&](int32_t v) -> const DPoint2& { return v == kPoint ? point : At(v); };
   const int farCount = (a < 3) + (b < 3) + (c < 3);
   if (farCount == 0 || farCount == 3) return TriArea(at(a), at(b), at(c));
   // Turned (which keeps the turn) so that the far corner comes last, or the near point first.
@@ -259,19 +258,18 @@ bool DelaunayTriangulation::InCircumcircle(int32_t a, int32_t b, int32_t c,
                                            const DPoint2& point) const {
   const int farCount = (a < 3) + (b < 3) + (c < 3);
   if (farCount == 0) {
-    return InCircle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)],
-                    vertices[static_cast<size_t>(c)], point);
+    return InCircle(At(a), At(b), At(c), point);
   }
   if (farCount == 3) return true;
   const int32_t v[3] = {a, b, c};
   const int r = farCount == 1 ? (a < 3 ? 1 : b < 3 ? 2 : 0) : (a >= 3 ? 0 : b >= 3 ? 1 : 2);
-  const DPoint2& p = vertices[static_cast<size_t>(v[r])];
+  const DPoint2& p = At(v[r]);
   if (farCount == 2) {
     const int32_t missing = 3 - v[(r + 1) % 3] - v[(r + 2) % 3];
     return Dot(point - p, farCentres_[missing]) > 0;
   }
   // The half-plane beyond p → q; on the line itself, the chord between them.
-  const DPoint2& q = vertices[static_cast<size_t>(v[(r + 1) % 3])];
+  const DPoint2& q = At(v[(r + 1) % 3]);
   const double side = TriArea(p, q, point);
   return side != 0 ? side > 0 : Dot(p - point, q - point) < 0;
 }
@@ -288,14 +286,17 @@ bool DelaunayTriangulation::InsideEnclosingTriangle(const DPoint2& point) const 
 }
 
 bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
-  return Turn(kPoint, Dest(e), Org(e), p) > 0.0;
+  const int32_t origin = OrgSite(e), destination = DestSite(e);
+  // Away from the corners (nearly every step of a walk), the plain turn.
+  if (origin >= 3 && destination >= 3) return TriArea(p, At(destination), At(origin)) > 0.0;
+  return Turn(kPoint, destination, origin, p) > 0.0;
 }
 
 bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
   // A point never lies on an edge to a corner far out.
-  if (Org(e) < 3 || Dest(e) < 3) return false;
-  const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
-  const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
+  if (OrgSite(e) < 3 || DestSite(e) < 3) return false;
+  const DPoint2& a = At(OrgSite(e));
+  const DPoint2& b = At(DestSite(e));
   // Far off the line (|dx| + |dy| is at least the length, and a point within the tolerance of
   // an end lies nearer the line than this): no need to measure.
   const double area = std::abs(TriArea(a, b, p));
@@ -313,7 +314,7 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point
   const EdgeId hint = Hint(point);
   if (hint >= 0 && hint != start) {
     auto distance = [&](EdgeId e) {
-      const DPoint2& d = vertices[static_cast<size_t>(Dest(e))];
+      const DPoint2& d = At(DestSite(e));
       return (d.x - point.x) * (d.x - point.x) + (d.y - point.y) * (d.y - point.y);
     };
     if (distance(hint) < distance(start)) start = hint;
@@ -324,8 +325,7 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point
 DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
                                                                 const DPoint2& point) const {
   for (int step = 0; step < kMaxLocateSteps; ++step) {
-    if (SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
-        SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
+    if (SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) {
       return e;
     }
     if (RightOf(point, e)) {
@@ -346,21 +346,21 @@ void DelaunayTriangulation::InsertSite(const DPoint2& point) {
   InsertVertex(static_cast<int32_t>(vertices.size()) - 1);
 }
 
-void DelaunayTriangulation::InsertVertex(int32_t site) {
-  const DPoint2 point = vertices[static_cast<size_t>(site)];
+void DelaunayTriangulation::InsertVertex(int32_t vertex) {
+  const DPoint2 point = vertices[static_cast<size_t>(vertex)];
   if (!InsideEnclosingTriangle(point)) return;
   EdgeId e = Locate(point);
-  if (e < 0 || SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
-      SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
-    return;
-  }
+  if (e < 0 || SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) return;
+  const auto site = static_cast<int32_t>(sites_.size());
+  sites_.push_back(point);
+  vertexOf_.push_back(vertex);
   if (OnEdge(point, e)) {
     e = Oprev(e);
     DeleteEdge(Onext(e));
   }
 
   EdgeId base = MakeEdge();
-  SetEnds(base, Org(e), site);
+  SetEnds(base, OrgSite(e), site);
   Splice(base, e);
   startingEdge = base;
   do {
@@ -370,7 +370,8 @@ void DelaunayTriangulation::InsertVertex(int32_t site) {
 
   for (;;) {
     const EdgeId t = Oprev(e);
-    if (Turn(Dest(t), Dest(e), Org(e)) > 0 && InCircumcircle(Org(e), Dest(t), Dest(e), point)) {
+    if (Turn(DestSite(t), DestSite(e), OrgSite(e)) > 0 &&
+        InCircumcircle(OrgSite(e), DestSite(t), DestSite(e), point)) {
       SwapEdge(e);
       e = Oprev(e);
     } else if (Onext(e) == startingEdge) {
@@ -433,7 +434,7 @@ void DelaunayTriangulation::Collect(std::vector<int32_t>& triangles,
                                     std::vector<int32_t>* hullEdges) const {
   // Every face is visited once, from the first of its edges met in record order; the result
   // is what de-duplicating by vertex triples would give, without packing indices into keys.
-  std::vector<uint8_t> visited(next_.size(), 0);
+  std::vector<uint8_t> visited(records_.size() * 4, 0);
   std::unordered_set<uint64_t> hullKeys;
   const int32_t records = RecordCount();
   for (int32_t record = 0; record < records; ++record) {
