@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
@@ -27,6 +28,8 @@ constexpr int64_t kMaxHintCells = int64_t{1} << 22;
 constexpr double kHintGridStep = 16.0;
 // How far the directions of the far corners are turned off those of their finite places.
 constexpr double kFarTurn = 0.0537;
+// How many insertions ahead a point is fetched from memory.
+constexpr size_t kPrefetchAhead = 16;
 
 double TriArea(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -76,6 +79,29 @@ uint32_t HilbertPlace(uint32_t x, uint32_t y) {
   return place;
 }
 
+// Sorts `order` by `places` (both reordered alike), keeping the order of equal places: a radix
+// sort by 11 bits at a time, three passes for the 32 bits.
+void SortByPlace(std::vector<uint32_t>& places, std::vector<int32_t>& order) {
+  constexpr int kBits = 11;
+  constexpr uint32_t kBuckets = 1u << kBits;
+  std::vector<uint32_t> placesOut(places.size());
+  std::vector<int32_t> orderOut(order.size());
+  std::vector<size_t> starts(kBuckets);
+  for (int shift = 0; shift < 32; shift += kBits) {
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const uint32_t place : places) ++starts[(place >> shift) & (kBuckets - 1)];
+    size_t at = 0;
+    for (size_t& start : starts) at += std::exchange(start, at);
+    for (size_t i = 0; i < places.size(); ++i) {
+      const size_t to = starts[(places[i] >> shift) & (kBuckets - 1)]++;
+      placesOut[to] = places[i];
+      orderOut[to] = order[i];
+    }
+    places.swap(placesOut);
+    order.swap(orderOut);
+  }
+}
+
 // The input points in the order they are inserted: along a Hilbert curve over their bounds, so
 // that each lands next to the one before (a short walk, and the structure's records near in
 // memory are near on the ground); points in one cell in input order, so of two equal points
@@ -95,14 +121,13 @@ std::vector<int32_t> InsertionOrder(const std::vector<Point3>& points) {
     const double c = (v - low) * scale;
     return c > 0 ? static_cast<uint32_t>(std::min(c, 65535.0)) : 0u;
   };
-  std::vector<uint64_t> keys(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    const uint32_t place = HilbertPlace(cell(points[i].x, minX), cell(points[i].z, minZ));
-    keys[i] = (static_cast<uint64_t>(place) << 32) | static_cast<uint32_t>(i);
-  }
-  std::sort(keys.begin(), keys.end());
+  std::vector<uint32_t> places(points.size());
   std::vector<int32_t> order(points.size());
-  for (size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<int32_t>(keys[i] & 0xffffffffu);
+  for (size_t i = 0; i < points.size(); ++i) {
+    places[i] = HilbertPlace(cell(points[i].x, minX), cell(points[i].z, minZ));
+    order[i] = static_cast<int32_t>(i);
+  }
+  SortByPlace(places, order);
   return order;
 }
 
@@ -118,7 +143,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   vertices.clear();
   heights.clear();
   lineIds.clear();
-  records_.clear();
+  next_.clear();
+  origin_.clear();
   deleted_.clear();
   sites_.clear();
   vertexOf_.clear();
@@ -156,7 +182,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   }
 
   const size_t records = 3 * points.size() + 8;
-  records_.reserve(records);
+  next_.reserve(4 * records);
+  origin_.reserve(4 * records);
   deleted_.reserve(records);
   const EdgeId ab = MakeEdge();
   SetEnds(ab, 0, 1);
@@ -176,7 +203,15 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
     heights.push_back(p.y);
     vertices.push_back({p.x, p.z});
   }
-  for (const int32_t i : InsertionOrder(points)) InsertVertex(i + 3);
+  const std::vector<int32_t> order = InsertionOrder(points);
+  for (size_t k = 0; k < order.size(); ++k) {
+    // The input lies in its own order, not the curve's: without asking ahead, each insertion
+    // would begin by waiting for its point to come from memory.
+    if (k + kPrefetchAhead < order.size()) {
+      __builtin_prefetch(&vertices[static_cast<size_t>(order[k + kPrefetchAhead]) + 3]);
+    }
+    InsertVertex(order[k] + 3);
+  }
 
   Collect(triangles, hullEdges);
   if (ids) AddSupportPoints(points, triangles);
@@ -184,8 +219,14 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
-  const EdgeId e = static_cast<EdgeId>(records_.size() * 4);
-  records_.push_back({{e, e + 3, e + 2, e + 1}, {0, 0, 0, 0}});
+  const EdgeId e = static_cast<EdgeId>(next_.size());
+  const size_t at = next_.size();
+  next_.resize(at + 4);
+  origin_.resize(at + 4, 0);
+  next_[at] = e;
+  next_[at + 1] = e + 3;
+  next_[at + 2] = e + 2;
+  next_[at + 3] = e + 1;
   deleted_.push_back(0);
   return e;
 }
@@ -199,8 +240,8 @@ void DelaunayTriangulation::DeleteEdge(EdgeId e) {
 void DelaunayTriangulation::Splice(EdgeId a, EdgeId b) {
   const EdgeId alpha = Rot(Onext(a));
   const EdgeId beta = Rot(Onext(b));
-  std::swap(Next(a), Next(b));
-  std::swap(Next(alpha), Next(beta));
+  std::swap(next_[static_cast<size_t>(a)], next_[static_cast<size_t>(b)]);
+  std::swap(next_[static_cast<size_t>(alpha)], next_[static_cast<size_t>(beta)]);
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Connect(EdgeId a, EdgeId b) {
@@ -222,9 +263,8 @@ void DelaunayTriangulation::SwapEdge(EdgeId e) {
 }
 
 void DelaunayTriangulation::SetEnds(EdgeId e, int32_t origin, int32_t destination) {
-  Record& record = records_[static_cast<size_t>(e >> 2)];
-  record.origin[e & 3] = origin;
-  record.origin[(e + 2) & 3] = destination;
+  origin_[static_cast<size_t>(e)] = origin;
+  origin_[static_cast<size_t>(Sym(e))] = destination;
 }
 
 void DelaunayTriangulation::PrepareFarCorners() {
@@ -432,21 +472,19 @@ void DelaunayTriangulation::NoteHint(const DPoint2& point, EdgeId e) {
 
 void DelaunayTriangulation::Collect(std::vector<int32_t>& triangles,
                                     std::vector<int32_t>* hullEdges) const {
-  // Every face is visited once, from the first of its edges met in record order; the result
-  // is what de-duplicating by vertex triples would give, without packing indices into keys.
-  std::vector<uint8_t> visited(records_.size() * 4, 0);
+  // Every face is taken once, from the first of its edges met in record order (the one of
+  // lowest id); the result is what de-duplicating by vertex triples would give, without
+  // packing indices into keys.
   std::unordered_set<uint64_t> hullKeys;
   const int32_t records = RecordCount();
   for (int32_t record = 0; record < records; ++record) {
     if (deleted_[static_cast<size_t>(record)]) continue;
     for (const int rotation : {0, 2}) {
       const EdgeId e0 = record * 4 + rotation;
-      if (visited[static_cast<size_t>(e0)]) continue;
       const EdgeId e1 = Lnext(e0);
+      if (e1 < e0) continue;
       const EdgeId e2 = Lnext(e1);
-      visited[static_cast<size_t>(e0)] = visited[static_cast<size_t>(e1)] =
-          visited[static_cast<size_t>(e2)] = 1;
-      if (Lnext(e2) != e0) continue;
+      if (e2 < e0 || Lnext(e2) != e0) continue;
       int32_t face[3] = {Org(e0), Org(e1), Org(e2)};
       if (face[0] == face[1] || face[1] == face[2] || face[2] == face[0]) continue;
       const int corners = (face[0] < 3) + (face[1] < 3) + (face[2] < 3);

@@ -76,7 +76,7 @@ class DelaunayTriangulation {
 
   // --- The quad-edge structure ---
 
-  EdgeId Onext(EdgeId e) const { return records_[static_cast<size_t>(e >> 2)].next[e & 3]; }
+  EdgeId Onext(EdgeId e) const { return next_[static_cast<size_t>(e)]; }
   // The vertex (index into `vertices`) the edge starts from.
   int32_t Org(EdgeId e) const { return vertexOf_[static_cast<size_t>(OrgSite(e))]; }
   int32_t Dest(EdgeId e) const { return Org(Sym(e)); }
@@ -88,7 +88,7 @@ class DelaunayTriangulation {
   EdgeId Lnext(EdgeId e) const { return Rot(Onext(InvRot(e))); }
   EdgeId Lprev(EdgeId e) const { return Sym(Onext(e)); }
   // Records made so far, deleted ones included.
-  int32_t RecordCount() const { return static_cast<int32_t>(records_.size()); }
+  int32_t RecordCount() const { return static_cast<int32_t>(deleted_.size()); }
   bool IsDeleted(EdgeId e) const { return deleted_[static_cast<size_t>(e >> 2)] != 0; }
 
  private:
@@ -99,9 +99,8 @@ class DelaunayTriangulation {
   EdgeId Connect(EdgeId a, EdgeId b);
   void SwapEdge(EdgeId e);
   void SetEnds(EdgeId e, int32_t origin, int32_t destination);
-  EdgeId& Next(EdgeId e) { return records_[static_cast<size_t>(e >> 2)].next[e & 3]; }
   // The site (see sites_) the edge starts from, and the one it ends at.
-  int32_t OrgSite(EdgeId e) const { return records_[static_cast<size_t>(e >> 2)].origin[e & 3]; }
+  int32_t OrgSite(EdgeId e) const { return origin_[static_cast<size_t>(e)]; }
   int32_t DestSite(EdgeId e) const { return OrgSite(Sym(e)); }
   const DPoint2& At(int32_t site) const { return sites_[static_cast<size_t>(site)]; }
 
@@ -133,13 +132,9 @@ class DelaunayTriangulation {
 
   void Collect(std::vector<int32_t>& triangles, std::vector<int32_t>* hullEdges) const;
 
-  // One quad-edge record: per rotation its Onext and its origin site (none on the dual
-  // edges). Together, so that a step of a walk or a splice reads one cache line.
-  struct Record {
-    EdgeId next[4];
-    int32_t origin[4];
-  };
-  std::vector<Record> records_;
+  // Per directed edge its Onext and its origin site (none on the dual edges).
+  std::vector<EdgeId> next_;
+  std::vector<int32_t> origin_;
   std::vector<uint8_t> deleted_;
   // The coordinates of the joined vertices in the order they were joined, the enclosing
   // triangle's corners first: the edges name these sites, so that the points an insertion
