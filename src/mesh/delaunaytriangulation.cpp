@@ -220,13 +220,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
   const EdgeId e = static_cast<EdgeId>(next_.size());
-  const size_t at = next_.size();
-  next_.resize(at + 4);
-  origin_.resize(at + 4, 0);
-  next_[at] = e;
-  next_[at + 1] = e + 3;
-  next_[at + 2] = e + 2;
-  next_[at + 3] = e + 1;
+  next_.insert(next_.end(), {e, e + 3, e + 2, e + 1});
+  origin_.insert(origin_.end(), 4, 0);
   deleted_.push_back(0);
   return e;
 }
@@ -410,8 +405,13 @@ void DelaunayTriangulation::InsertVertex(int32_t vertex) {
 
   for (;;) {
     const EdgeId t = Oprev(e);
-    if (Turn(DestSite(t), DestSite(e), OrgSite(e)) > 0 &&
-        InCircumcircle(OrgSite(e), DestSite(t), DestSite(e), point)) {
+    const int32_t across = DestSite(t), to = DestSite(e), from = OrgSite(e);
+    // Away from the corners (nearly every test), the plain predicates.
+    const bool flip = across >= 3 && to >= 3 && from >= 3
+                          ? TriArea(At(across), At(to), At(from)) > 0 &&
+                                InCircle(At(from), At(across), At(to), point)
+                          : Turn(across, to, from) > 0 && InCircumcircle(from, across, to, point);
+    if (flip) {
       SwapEdge(e);
       e = Oprev(e);
     } else if (Onext(e) == startingEdge) {
