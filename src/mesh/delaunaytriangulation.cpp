@@ -28,8 +28,6 @@ constexpr int64_t kMaxHintCells = int64_t{1} << 22;
 constexpr double kHintGridStep = 16.0;
 // How far the directions of the far corners are turned off those of their finite places.
 constexpr double kFarTurn = 0.0537;
-// How many insertions ahead a point is fetched from memory.
-constexpr size_t kPrefetchAhead = 16;
 
 double TriArea(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -204,14 +202,13 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
     vertices.push_back({p.x, p.z});
   }
   const std::vector<int32_t> order = InsertionOrder(points);
+  // The input lies in its own order, not the curve's: gathered in one pass, whose reads do not
+  // wait for each other, rather than each insertion beginning by waiting for its point.
+  std::vector<DPoint2> ordered(order.size());
   for (size_t k = 0; k < order.size(); ++k) {
-    // The input lies in its own order, not the curve's: without asking ahead, each insertion
-    // would begin by waiting for its point to come from memory.
-    if (k + kPrefetchAhead < order.size()) {
-      __builtin_prefetch(&vertices[static_cast<size_t>(order[k + kPrefetchAhead]) + 3]);
-    }
-    InsertVertex(order[k] + 3);
+    ordered[k] = vertices[static_cast<size_t>(order[k]) + 3];
   }
+  for (size_t k = 0; k < order.size(); ++k) InsertVertex(order[k] + 3, ordered[k]);
 
   Collect(triangles, hullEdges);
   if (ids) AddSupportPoints(points, triangles);
@@ -378,11 +375,10 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
 
 void DelaunayTriangulation::InsertSite(const DPoint2& point) {
   vertices.push_back(point);
-  InsertVertex(static_cast<int32_t>(vertices.size()) - 1);
+  InsertVertex(static_cast<int32_t>(vertices.size()) - 1, point);
 }
 
-void DelaunayTriangulation::InsertVertex(int32_t vertex) {
-  const DPoint2 point = vertices[static_cast<size_t>(vertex)];
+void DelaunayTriangulation::InsertVertex(int32_t vertex, const DPoint2& point) {
   if (!InsideEnclosingTriangle(point)) return;
   EdgeId e = Locate(point);
   if (e < 0 || SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) return;

@@ -92,9 +92,9 @@ class DelaunayTriangulation {
   bool IsDeleted(EdgeId e) const { return deleted_[static_cast<size_t>(e >> 2)] != 0; }
 
  private:
-  // Joins vertex `vertex` (already in `vertices`) into the triangulation, unless it cannot be
-  // placed or equals an existing vertex.
-  void InsertVertex(int32_t vertex);
+  // Joins vertex `vertex` (already in `vertices`, at `point`) into the triangulation, unless it
+  // cannot be placed or equals an existing vertex.
+  void InsertVertex(int32_t vertex, const DPoint2& point);
   void Splice(EdgeId a, EdgeId b);
   EdgeId Connect(EdgeId a, EdgeId b);
   void SwapEdge(EdgeId e);
