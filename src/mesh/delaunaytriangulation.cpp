@@ -204,11 +204,11 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   const std::vector<int32_t> order = InsertionOrder(points);
   // The input lies in its own order, not the curve's: gathered in one pass, whose reads do not
   // wait for each other, rather than each insertion beginning by waiting for its point.
-  std::vector<DPoint2> ordered(order.size());
-  for (size_t k = 0; k < order.size(); ++k) {
-    ordered[k] = vertices[static_cast<size_t>(order[k]) + 3];
+  for (const int32_t i : order) {
+    sites_.push_back(vertices[static_cast<size_t>(i) + 3]);
+    vertexOf_.push_back(i + 3);
   }
-  for (size_t k = 0; k < order.size(); ++k) InsertVertex(order[k] + 3, ordered[k]);
+  for (int32_t site = 3; site < static_cast<int32_t>(sites_.size()); ++site) InsertVertex(site);
 
   Collect(triangles, hullEdges);
   if (ids) AddSupportPoints(points, triangles);
@@ -375,16 +375,16 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
 
 void DelaunayTriangulation::InsertSite(const DPoint2& point) {
   vertices.push_back(point);
-  InsertVertex(static_cast<int32_t>(vertices.size()) - 1, point);
+  sites_.push_back(point);
+  vertexOf_.push_back(static_cast<int32_t>(vertices.size()) - 1);
+  InsertVertex(static_cast<int32_t>(sites_.size()) - 1);
 }
 
-void DelaunayTriangulation::InsertVertex(int32_t vertex, const DPoint2& point) {
+void DelaunayTriangulation::InsertVertex(int32_t site) {
+  const DPoint2 point = At(site);
   if (!InsideEnclosingTriangle(point)) return;
   EdgeId e = Locate(point);
   if (e < 0 || SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) return;
-  const auto site = static_cast<int32_t>(sites_.size());
-  sites_.push_back(point);
-  vertexOf_.push_back(vertex);
   if (OnEdge(point, e)) {
     e = Oprev(e);
     DeleteEdge(Onext(e));

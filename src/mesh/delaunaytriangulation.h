@@ -92,9 +92,9 @@ class DelaunayTriangulation {
   bool IsDeleted(EdgeId e) const { return deleted_[static_cast<size_t>(e >> 2)] != 0; }
 
  private:
-  // Joins vertex `vertex` (already in `vertices`, at `point`) into the triangulation, unless it
-  // cannot be placed or equals an existing vertex.
-  void InsertVertex(int32_t vertex, const DPoint2& point);
+  // Joins `site` (already in sites_) into the triangulation, unless it cannot be placed or
+  // equals an existing vertex.
+  void InsertVertex(int32_t site);
   void Splice(EdgeId a, EdgeId b);
   EdgeId Connect(EdgeId a, EdgeId b);
   void SwapEdge(EdgeId e);
@@ -136,9 +136,10 @@ class DelaunayTriangulation {
   std::vector<EdgeId> next_;
   std::vector<int32_t> origin_;
   std::vector<uint8_t> deleted_;
-  // The coordinates of the joined vertices in the order they were joined, the enclosing
-  // triangle's corners first: the edges name these sites, so that the points an insertion
-  // reads lie near each other in memory (as they do on the ground), not spread over the input.
+  // The coordinates of the vertices in the order they are inserted (whether joined or not), the
+  // enclosing triangle's corners first: the edges name these sites, so that the points an
+  // insertion reads lie near each other in memory (as they do on the ground), not spread over
+  // the input.
   std::vector<DPoint2> sites_;
   // The vertex of each site.
   std::vector<int32_t> vertexOf_;
