@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
@@ -76,6 +77,29 @@ uint32_t HilbertPlace(uint32_t x, uint32_t y) {
   return place;
 }
 
+// Sorts `order` by `places` (both reordered alike), keeping the order of equal places: a radix
+// sort by 11 bits at a time, three passes for the 32 bits.
+void SortByPlace(std::vector<uint32_t>& places, std::vector<int32_t>& order) {
+  constexpr int kBits = 11;
+  constexpr uint32_t kBuckets = 1u << kBits;
+  std::vector<uint32_t> placesOut(places.size());
+  std::vector<int32_t> orderOut(order.size());
+  std::vector<size_t> starts(kBuckets);
+  for (int shift = 0; shift < 32; shift += kBits) {
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const uint32_t place : places) ++starts[(place >> shift) & (kBuckets - 1)];
+    size_t at = 0;
+    for (size_t& start : starts) at += std::exchange(start, at);
+    for (size_t i = 0; i < places.size(); ++i) {
+      const size_t to = starts[(places[i] >> shift) & (kBuckets - 1)]++;
+      placesOut[to] = places[i];
+      orderOut[to] = order[i];
+    }
+    places.swap(placesOut);
+    order.swap(orderOut);
+  }
+}
+
 // The input points in the order they are inserted: along a Hilbert curve over their bounds, so
 // that each lands next to the one before (a short walk, and the structure's records near in
 // memory are near on the ground); points in one cell in input order, so of two equal points
@@ -95,14 +119,13 @@ std::vector<int32_t> InsertionOrder(const std::vector<Point3>& points) {
     const double c = (v - low) * scale;
     return c > 0 ? static_cast<uint32_t>(std::min(c, 65535.0)) : 0u;
   };
-  std::vector<uint64_t> keys(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    const uint32_t place = HilbertPlace(cell(points[i].x, minX), cell(points[i].z, minZ));
-    keys[i] = (static_cast<uint64_t>(place) << 32) | static_cast<uint32_t>(i);
-  }
-  std::sort(keys.begin(), keys.end());
+  std::vector<uint32_t> places(points.size());
   std::vector<int32_t> order(points.size());
-  for (size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<int32_t>(keys[i] & 0xffffffffu);
+  for (size_t i = 0; i < points.size(); ++i) {
+    places[i] = HilbertPlace(cell(points[i].x, minX), cell(points[i].z, minZ));
+    order[i] = static_cast<int32_t>(i);
+  }
+  SortByPlace(places, order);
   return order;
 }
 
@@ -121,6 +144,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   next_.clear();
   origin_.clear();
   deleted_.clear();
+  sites_.clear();
+  vertexOf_.clear();
   startingEdge = -1;
   if (static_cast<int64_t>(points.size()) > kMaxPoints) {
     LogWarning("Delaunay triangulation refused: %zu points, at most %lld can be told apart",
@@ -147,6 +172,12 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   vertices.push_back({minX - depth, minZ});
   vertices.push_back({minX + width / 2, maxZ + width / 2});
   vertices.push_back({maxX + depth, minZ});
+  sites_.reserve(points.size() + 3);
+  vertexOf_.reserve(points.size() + 3);
+  for (int32_t corner = 0; corner < 3; ++corner) {
+    sites_.push_back(vertices[static_cast<size_t>(corner)]);
+    vertexOf_.push_back(corner);
+  }
 
   const size_t records = 3 * points.size() + 8;
   next_.reserve(4 * records);
@@ -170,7 +201,14 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
     heights.push_back(p.y);
     vertices.push_back({p.x, p.z});
   }
-  for (const int32_t i : InsertionOrder(points)) InsertVertex(i + 3);
+  const std::vector<int32_t> order = InsertionOrder(points);
+  // The input lies in its own order, not the curve's: gathered in one pass, whose reads do not
+  // wait for each other, rather than each insertion beginning by waiting for its point.
+  for (const int32_t i : order) {
+    sites_.push_back(vertices[static_cast<size_t>(i) + 3]);
+    vertexOf_.push_back(i + 3);
+  }
+  for (int32_t site = 3; site < static_cast<int32_t>(sites_.size()); ++site) InsertVertex(site);
 
   Collect(triangles, hullEdges);
   if (ids) AddSupportPoints(points, triangles);
@@ -179,13 +217,8 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
   const EdgeId e = static_cast<EdgeId>(next_.size());
-  const size_t at = next_.size();
-  next_.resize(at + 4);
-  origin_.resize(at + 4, 0);
-  next_[at] = e;
-  next_[at + 1] = e + 3;
-  next_[at + 2] = e + 2;
-  next_[at + 3] = e + 1;
+  next_.insert(next_.end(), {e, e + 3, e + 2, e + 1});
+  origin_.insert(origin_.end(), 4, 0);
   deleted_.push_back(0);
   return e;
 }
@@ -205,7 +238,7 @@ void DelaunayTriangulation::Splice(EdgeId a, EdgeId b) {
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Connect(EdgeId a, EdgeId b) {
   const EdgeId e = MakeEdge();
-  SetEnds(e, Dest(a), Org(b));
+  SetEnds(e, DestSite(a), OrgSite(b));
   Splice(e, Lnext(a));
   Splice(Sym(e), b);
   return e;
@@ -218,7 +251,7 @@ void DelaunayTriangulation::SwapEdge(EdgeId e) {
   Splice(Sym(e), b);
   Splice(e, Lnext(a));
   Splice(Sym(e), Lnext(b));
-  SetEnds(e, Dest(a), Dest(b));
+  SetEnds(e, DestSite(a), DestSite(b));
 }
 
 void DelaunayTriangulation::SetEnds(EdgeId e, int32_t origin, int32_t destination) {
@@ -241,9 +274,7 @@ void DelaunayTriangulation::PrepareFarCorners() {
 }
 
 double DelaunayTriangulation::Turn(int32_t a, int32_t b, int32_t c, const DPoint2& point) const {
-  const auto at = [&](int32_t v) -> const DPoint2& {
-    return v == kPoint ? point : vertices[static_cast<size_t>(v)];
-  };
+  const auto at = [&](int32_t v) -> const DPoint2& { return v == kPoint ? point : At(v); };
   const int farCount = (a < 3) + (b < 3) + (c < 3);
   if (farCount == 0 || farCount == 3) return TriArea(at(a), at(b), at(c));
   // Turned (which keeps the turn) so that the far corner comes last, or the near point first.
@@ -259,19 +290,18 @@ bool DelaunayTriangulation::InCircumcircle(int32_t a, int32_t b, int32_t c,
                                            const DPoint2& point) const {
   const int farCount = (a < 3) + (b < 3) + (c < 3);
   if (farCount == 0) {
-    return InCircle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)],
-                    vertices[static_cast<size_t>(c)], point);
+    return InCircle(At(a), At(b), At(c), point);
   }
   if (farCount == 3) return true;
   const int32_t v[3] = {a, b, c};
   const int r = farCount == 1 ? (a < 3 ? 1 : b < 3 ? 2 : 0) : (a >= 3 ? 0 : b >= 3 ? 1 : 2);
-  const DPoint2& p = vertices[static_cast<size_t>(v[r])];
+  const DPoint2& p = At(v[r]);
   if (farCount == 2) {
     const int32_t missing = 3 - v[(r + 1) % 3] - v[(r + 2) % 3];
     return Dot(point - p, farCentres_[missing]) > 0;
   }
   // The half-plane beyond p → q; on the line itself, the chord between them.
-  const DPoint2& q = vertices[static_cast<size_t>(v[(r + 1) % 3])];
+  const DPoint2& q = At(v[(r + 1) % 3]);
   const double side = TriArea(p, q, point);
   return side != 0 ? side > 0 : Dot(p - point, q - point) < 0;
 }
@@ -288,14 +318,17 @@ bool DelaunayTriangulation::InsideEnclosingTriangle(const DPoint2& point) const 
 }
 
 bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
-  return Turn(kPoint, Dest(e), Org(e), p) > 0.0;
+  const int32_t origin = OrgSite(e), destination = DestSite(e);
+  // Away from the corners (nearly every step of a walk), the plain turn.
+  if (origin >= 3 && destination >= 3) return TriArea(p, At(destination), At(origin)) > 0.0;
+  return Turn(kPoint, destination, origin, p) > 0.0;
 }
 
 bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
   // A point never lies on an edge to a corner far out.
-  if (Org(e) < 3 || Dest(e) < 3) return false;
-  const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
-  const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
+  if (OrgSite(e) < 3 || DestSite(e) < 3) return false;
+  const DPoint2& a = At(OrgSite(e));
+  const DPoint2& b = At(DestSite(e));
   // Far off the line (|dx| + |dy| is at least the length, and a point within the tolerance of
   // an end lies nearer the line than this): no need to measure.
   const double area = std::abs(TriArea(a, b, p));
@@ -313,7 +346,7 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point
   const EdgeId hint = Hint(point);
   if (hint >= 0 && hint != start) {
     auto distance = [&](EdgeId e) {
-      const DPoint2& d = vertices[static_cast<size_t>(Dest(e))];
+      const DPoint2& d = At(DestSite(e));
       return (d.x - point.x) * (d.x - point.x) + (d.y - point.y) * (d.y - point.y);
     };
     if (distance(hint) < distance(start)) start = hint;
@@ -324,8 +357,7 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point
 DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
                                                                 const DPoint2& point) const {
   for (int step = 0; step < kMaxLocateSteps; ++step) {
-    if (SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
-        SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
+    if (SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) {
       return e;
     }
     if (RightOf(point, e)) {
@@ -343,24 +375,23 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
 
 void DelaunayTriangulation::InsertSite(const DPoint2& point) {
   vertices.push_back(point);
-  InsertVertex(static_cast<int32_t>(vertices.size()) - 1);
+  sites_.push_back(point);
+  vertexOf_.push_back(static_cast<int32_t>(vertices.size()) - 1);
+  InsertVertex(static_cast<int32_t>(sites_.size()) - 1);
 }
 
 void DelaunayTriangulation::InsertVertex(int32_t site) {
-  const DPoint2 point = vertices[static_cast<size_t>(site)];
+  const DPoint2 point = At(site);
   if (!InsideEnclosingTriangle(point)) return;
   EdgeId e = Locate(point);
-  if (e < 0 || SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
-      SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
-    return;
-  }
+  if (e < 0 || SamePoint(point, At(OrgSite(e))) || SamePoint(point, At(DestSite(e)))) return;
   if (OnEdge(point, e)) {
     e = Oprev(e);
     DeleteEdge(Onext(e));
   }
 
   EdgeId base = MakeEdge();
-  SetEnds(base, Org(e), site);
+  SetEnds(base, OrgSite(e), site);
   Splice(base, e);
   startingEdge = base;
   do {
@@ -370,7 +401,13 @@ void DelaunayTriangulation::InsertVertex(int32_t site) {
 
   for (;;) {
     const EdgeId t = Oprev(e);
-    if (Turn(Dest(t), Dest(e), Org(e)) > 0 && InCircumcircle(Org(e), Dest(t), Dest(e), point)) {
+    const int32_t across = DestSite(t), to = DestSite(e), from = OrgSite(e);
+    // Away from the corners (nearly every test), the plain predicates.
+    const bool flip = across >= 3 && to >= 3 && from >= 3
+                          ? TriArea(At(across), At(to), At(from)) > 0 &&
+                                InCircle(At(from), At(across), At(to), point)
+                          : Turn(across, to, from) > 0 && InCircumcircle(from, across, to, point);
+    if (flip) {
       SwapEdge(e);
       e = Oprev(e);
     } else if (Onext(e) == startingEdge) {
@@ -431,21 +468,19 @@ void DelaunayTriangulation::NoteHint(const DPoint2& point, EdgeId e) {
 
 void DelaunayTriangulation::Collect(std::vector<int32_t>& triangles,
                                     std::vector<int32_t>* hullEdges) const {
-  // Every face is visited once, from the first of its edges met in record order; the result
-  // is what de-duplicating by vertex triples would give, without packing indices into keys.
-  std::vector<uint8_t> visited(next_.size(), 0);
+  // Every face is taken once, from the first of its edges met in record order (the one of
+  // lowest id); the result is what de-duplicating by vertex triples would give, without
+  // packing indices into keys.
   std::unordered_set<uint64_t> hullKeys;
   const int32_t records = RecordCount();
   for (int32_t record = 0; record < records; ++record) {
     if (deleted_[static_cast<size_t>(record)]) continue;
     for (const int rotation : {0, 2}) {
       const EdgeId e0 = record * 4 + rotation;
-      if (visited[static_cast<size_t>(e0)]) continue;
       const EdgeId e1 = Lnext(e0);
+      if (e1 < e0) continue;
       const EdgeId e2 = Lnext(e1);
-      visited[static_cast<size_t>(e0)] = visited[static_cast<size_t>(e1)] =
-          visited[static_cast<size_t>(e2)] = 1;
-      if (Lnext(e2) != e0) continue;
+      if (e2 < e0 || Lnext(e2) != e0) continue;
       int32_t face[3] = {Org(e0), Org(e1), Org(e2)};
       if (face[0] == face[1] || face[1] == face[2] || face[2] == face[0]) continue;
       const int corners = (face[0] < 3) + (face[1] < 3) + (face[2] < 3);

@@ -77,7 +77,8 @@ class DelaunayTriangulation {
   // --- The quad-edge structure ---
 
   EdgeId Onext(EdgeId e) const { return next_[static_cast<size_t>(e)]; }
-  int32_t Org(EdgeId e) const { return origin_[static_cast<size_t>(e)]; }
+  // The vertex (index into `vertices`) the edge starts from.
+  int32_t Org(EdgeId e) const { return vertexOf_[static_cast<size_t>(OrgSite(e))]; }
   int32_t Dest(EdgeId e) const { return Org(Sym(e)); }
   static EdgeId Rot(EdgeId e) { return (e & ~3) | ((e + 1) & 3); }
   static EdgeId Sym(EdgeId e) { return (e & ~3) | ((e + 2) & 3); }
@@ -91,15 +92,19 @@ class DelaunayTriangulation {
   bool IsDeleted(EdgeId e) const { return deleted_[static_cast<size_t>(e >> 2)] != 0; }
 
  private:
-  // Joins vertex `site` (already in `vertices`) into the triangulation, unless it cannot be
-  // placed or equals an existing vertex.
+  // Joins `site` (already in sites_) into the triangulation, unless it cannot be placed or
+  // equals an existing vertex.
   void InsertVertex(int32_t site);
   void Splice(EdgeId a, EdgeId b);
   EdgeId Connect(EdgeId a, EdgeId b);
   void SwapEdge(EdgeId e);
   void SetEnds(EdgeId e, int32_t origin, int32_t destination);
+  // The site (see sites_) the edge starts from, and the one it ends at.
+  int32_t OrgSite(EdgeId e) const { return origin_[static_cast<size_t>(e)]; }
+  int32_t DestSite(EdgeId e) const { return OrgSite(Sym(e)); }
+  const DPoint2& At(int32_t site) const { return sites_[static_cast<size_t>(site)]; }
 
-  // The turn a → b → c over vertices (positive anticlockwise, as the triangle area), the
+  // The turn a → b → c over sites (positive anticlockwise, as the triangle area), the
   // enclosing triangle's corners (0, 1, 2) taken as lying infinitely far out in their own
   // directions; kPoint stands for `point`. Far out, a circle through a corner and two points
   // becomes the half-plane beyond their line, so that no hull point is ever inside one: the
@@ -107,7 +112,7 @@ class DelaunayTriangulation {
   // triangles along it. (At the corners' finite places such a circle can hold a third hull
   // point and leave a hull triangle out.)
   double Turn(int32_t a, int32_t b, int32_t c, const DPoint2& point = {}) const;
-  // Whether `point` lies strictly inside the circle through vertices a, b, c (which turn
+  // Whether `point` lies strictly inside the circle through sites a, b, c (which turn
   // anticlockwise by Turn), the corners taken as far out as there.
   bool InCircumcircle(int32_t a, int32_t b, int32_t c, const DPoint2& point) const;
   // Whether `point` lies inside the enclosing triangle at its corners' finite places, or on it.
@@ -127,9 +132,17 @@ class DelaunayTriangulation {
 
   void Collect(std::vector<int32_t>& triangles, std::vector<int32_t>* hullEdges) const;
 
+  // Per directed edge its Onext and its origin site (none on the dual edges).
   std::vector<EdgeId> next_;
   std::vector<int32_t> origin_;
   std::vector<uint8_t> deleted_;
+  // The coordinates of the vertices in the order they are inserted (whether joined or not), the
+  // enclosing triangle's corners first: the edges name these sites, so that the points an
+  // insertion reads lie near each other in memory (as they do on the ground), not spread over
+  // the input.
+  std::vector<DPoint2> sites_;
+  // The vertex of each site.
+  std::vector<int32_t> vertexOf_;
 
   // Grids over the enclosing box, finest first, each coarser one with 16 times fewer cells,
   // holding per cell an edge made by the latest insertion there. A walk starts from the

@@ -141,6 +141,29 @@ TEST(DelaunayTriangulation, APointOnAnEdgeSplitsIt) {
   for (const IndexTriangle& t : after.triangles) EXPECT_EQ(std::count(t.begin(), t.end(), 4), 1);
 }
 
+// A site inserted after the build is joined to its neighbours, and the edges name it by its
+// place in `vertices` like the input points.
+TEST(DelaunayTriangulation, ASiteInsertedAfterTheBuildJoinsItsNeighbours) {
+  std::vector<Point3> points = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+  DelaunayTriangulation delaunay;
+  std::vector<int32_t> triangles;
+  delaunay.Build(BoundsOf(points), points, nullptr, triangles, nullptr);
+  delaunay.InsertSite({4, 5});
+  const auto site = static_cast<int32_t>(delaunay.vertices.size()) - 1;
+  ASSERT_EQ(site, 7);
+  DelaunayTriangulation::EdgeId e = delaunay.Locate({4, 5});
+  ASSERT_GE(e, 0);
+  if (delaunay.Org(e) != site) e = DelaunayTriangulation::Sym(e);
+  ASSERT_EQ(delaunay.Org(e), site);
+  std::set<int32_t> neighbours;
+  DelaunayTriangulation::EdgeId around = e;
+  do {
+    neighbours.insert(delaunay.Dest(around));
+    around = delaunay.Onext(around);
+  } while (around != e && neighbours.size() < 16);
+  EXPECT_EQ(neighbours, (std::set<int32_t>{3, 4, 5, 6}));
+}
+
 TEST(DelaunayTriangulation, EnclosingTriangleFromTheBounds) {
   std::vector<Point3> points = {{100, 0, 50}};
   std::vector<int32_t> triangles;
