@@ -132,6 +132,17 @@ struct Program {
     app->RequestFrame();
     app->Tick();
   }
+  // Frames until the last one asks for no further one (the plan shadows' quiet second and
+  // fade, an exposure still adapting), five seconds at most: a still view is timed as it stands
+  // once it rests.
+  void Settle() {
+    const Clock::time_point start = Clock::now();
+    const RenderDevice* device = Device();
+    do {
+      DrawFrame();
+      pump.Pump(1);
+    } while (device && device->pictureSettling && SecondsSince(start) < 5.0);
+  }
   bool OpenSample() {
     const std::string design = SampleDesign();
     if (design.empty()) return false;
@@ -598,7 +609,10 @@ void BM_PlantFrame(benchmark::State& state) {
   const Point3 target = camera.target;
   const bool plan = mode == 0 || mode == 3 || mode == 4;
   camera.Show(view, plan ? View::kPlan : View::kPerspective);
-  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  if (plan)
+    program->Settle();
+  else
+    for (int i = 0; i < 3; ++i) program->DrawFrame();
   Plant* moved = mode == 3 ? FirstPlant(*program) : nullptr;
   int frame = 0;
   int coarse = 0;
@@ -670,7 +684,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   plantsymbols::MakeAllPendingSymbols();
   View& view = program->app->session().view();
   view.SetViewKind(View::kPlan, false);
-  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  program->Settle();
   const PlantSymbolCounts symbolsBefore;
   const RenderDevice* device = Device();
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
