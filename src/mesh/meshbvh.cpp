@@ -178,9 +178,7 @@ struct TreeBuild {
     Choice choice;
     uint32_t m = 0;
     if (SurfaceSplit(s, e, bins, choice)) {
-      auto below = [&](const BuildItem& t) {
-        return bins.Of(t.centre)[choice.axis] < choice.bin;
-      };
+      auto below = [&](const BuildItem& t) { return bins.Of(t.centre)[choice.axis] < choice.bin; };
       m = static_cast<uint32_t>(std::partition(items.begin() + s, items.begin() + e, below) -
                                 items.begin());
     } else {

@@ -52,9 +52,10 @@ void AddPassToKey(Hash64& key, const RenderPass& pass) {
 
 void AddDeviceToKey(Hash64& key, const RenderDevice& device) {
   // The picture of a moving camera leaves out the anti-aliasing: the full one is not it.
-  for (int value : {static_cast<int>(DrawingCoarsePicture()), device.dimDepth, device.outputResolution, static_cast<int>(device.imageExport),
-                    static_cast<int>(device.highQualityMode),
-                    static_cast<int>(device.noAccumulation)})
+  for (int value :
+       {static_cast<int>(DrawingCoarsePicture()), device.dimDepth, device.outputResolution,
+        static_cast<int>(device.imageExport), static_cast<int>(device.highQualityMode),
+        static_cast<int>(device.noAccumulation)})
     key.Add(value);
   key.Add(device.jitter);
 }

@@ -54,9 +54,10 @@ class FrameReuseTest : public test::ShaderDeviceTest {
     WriteTexture(255);
     scene_.texture = std::make_shared<const gpu::View>(
         gpu::View::Create(texture_, gpu::ViewKind::kShaderResource, desc.format));
-    const float vertices[4][5] = {
-        {-0.5f, -0.5f, 0.5f, 0, 0}, {0.5f, -0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0.5f, 1, 1},
-        {-0.5f, 0.5f, 0.5f, 0, 1}};
+    const float vertices[4][5] = {{-0.5f, -0.5f, 0.5f, 0, 0},
+                                  {0.5f, -0.5f, 0.5f, 1, 0},
+                                  {0.5f, 0.5f, 0.5f, 1, 1},
+                                  {-0.5f, 0.5f, 0.5f, 0, 1}};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     scene_.quad = std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6);
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);

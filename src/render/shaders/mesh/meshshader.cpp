@@ -115,9 +115,9 @@ bool MeshItem::AddToFrameKey(Hash64& key) const {
   static_assert(sizeof(MeshItem) == 512 && sizeof(PlantItem) == sizeof(MeshItem),
                 "a new field: add it to the frame key");
   if (typeid(*this) != typeid(MeshItem) && typeid(*this) != typeid(PlantItem)) return false;
-  for (int value : {cullKind, static_cast<int>(clamp), static_cast<int>(flagByte), glowId,
-                    shaderIndex, static_cast<int>(replicated), static_cast<int>(instanceable),
-                    static_cast<int>(accentHost)})
+  for (int value :
+       {cullKind, static_cast<int>(clamp), static_cast<int>(flagByte), glowId, shaderIndex,
+        static_cast<int>(replicated), static_cast<int>(instanceable), static_cast<int>(accentHost)})
     key.Add(value);
   key.Add(constants);
   for (const TextureRef& texture : textures) key.AddPointer(texture.get());
