@@ -19,10 +19,7 @@ class AnnotationToolTest : public CreationToolTest {
     CreationToolTest::SetUp();
     ArrowShapes::Release();
     RegisterAnnotation(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

@@ -30,10 +30,7 @@ class BuildingToolTest : public CreationToolTest {
   void SetUp() override {
     CreationToolTest::SetUp();
     RegisterBuildings(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

@@ -22,10 +22,7 @@ class ShapeToolClicksTest : public CreationToolTest {
     std::erase_if(creators, [](auto& creator) { return creator.GetTypeId() == CadShape::TypeId; });
     CreationToolTest::SetUp();
     RegisterDrawing(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
 
   // Left clicks on `points`, then a right click at the last when `rightClickEnds`.

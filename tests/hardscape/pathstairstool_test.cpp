@@ -21,10 +21,7 @@ class PathStairsToolTest : public CreationToolTest {
   void SetUp() override {
     CreationToolTest::SetUp();
     RegisterHardscape(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

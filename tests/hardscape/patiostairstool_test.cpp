@@ -20,10 +20,7 @@ class PatioStairsToolTest : public CreationToolTest {
   void SetUp() override {
     CreationToolTest::SetUp();
     RegisterHardscape(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

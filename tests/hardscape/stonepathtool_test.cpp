@@ -32,10 +32,7 @@ class StoneToolTest : public CreationToolTest {
     CreationToolTest::SetUp();
     RegisterAccessories(registry);
     RegisterHardscape(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
     StoneModelCache::AddStone(StonePath::kDefaultModelPath, {-9, 0, -12}, {9, 2, 12});
   }
   void TearDown() override {

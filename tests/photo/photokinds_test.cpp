@@ -75,10 +75,7 @@ class PhotoKindsTest : public CreationToolTest {
     RegisterLights(registry);
     RegisterPlanKinds(registry);
     RegisterPhoto(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

@@ -30,10 +30,7 @@ class PlantEditorToolTest : public CreationToolTest {
     manager.reset();
     RegisterTrees(registry);
     RegisterPlants(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
     // A seed of two styles beside the design.
     auto* writer = static_cast<SeedEditor*>(table.CreateObject(SeedEditor::TypeId));
     HDTreeStyle young;

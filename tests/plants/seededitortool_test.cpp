@@ -28,10 +28,7 @@ class SeedEditorToolTest : public CreationToolTest {
     manager.reset();
     RegisterTrees(registry);
     RegisterPlants(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
     // A seed of two styles beside the design.
     auto* writer = static_cast<SeedEditor*>(table.CreateObject(SeedEditor::TypeId));
     writer->InsertStyle(HDTreeStyle(), 0);

@@ -26,10 +26,7 @@ class PoolEdgeToolTest : public CreationToolTest {
   void SetUp() override {
     CreationToolTest::SetUp();
     RegisterPools(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

@@ -34,10 +34,7 @@ class SolidToolTest : public CreationToolTest {
   void SetUp() override {
     CreationToolTest::SetUp();
     RegisterSolids(registry);
-    BuildPropTemplates(registry);
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolsOfKinds();
   }
   void TearDown() override {
     ResetCreationPages();

@@ -9,6 +9,7 @@
 
 #include "foundation/math/point2.h"
 #include "foundation/math/projection.h"
+#include "objects/creatorregistry.h"
 #include "objects/undolist.h"
 #include "outline/shape.h"
 #include "platform/input.h"
@@ -110,6 +111,14 @@ class CreationToolTest : public EditCommandTest {
     manager.reset();
     ResetToolFactories();
     EditCommandTest::TearDown();
+  }
+  // Once a family's kinds and tools are registered: their page templates built and a new tool
+  // manager, which makes its tools from the factories as they now stand.
+  void StartToolsOfKinds() {
+    BuildPropTemplates(registry);
+    manager = std::make_unique<ToolMgr>(ObjectRef{});
+    viewHost.controls = {manager.get()};
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
   }
 
   FixtureShapeTool& ShapeTool() {
