@@ -6,7 +6,7 @@
 namespace caldrix {
 
 class ObjectMaterial;
-class Prop;
+struct Prop;
 
 // The starting look of a kind's material slot chosen from a texture library (rocks, rock
 // borders and edgings, a guardrail's rail and posts): its first row, the library folders, the
