@@ -132,6 +132,17 @@ struct Program {
     app->RequestFrame();
     app->Tick();
   }
+  // The frame of a timed iteration, drawn whatever the last tick left: a tick closer than a
+  // millisecond to the last draws nothing, and iterations that drew nothing would make Google
+  // Benchmark size the row from a tick's cost, to run that many real frames after them. Ticks
+  // until one draws, a tenth of a second at most (a view that cannot draw).
+  void DrawTimedFrame() {
+    const uint32_t drawn = app->viewFramesDrawn();
+    const Clock::time_point start = Clock::now();
+    do {
+      DrawFrame();
+    } while (app->viewFramesDrawn() == drawn && SecondsSince(start) < 0.1);
+  }
   // Frames until the last one asks for no further one (the plan shadows' quiet second and
   // fade, an exposure still adapting), five seconds at most: a still view is timed as it stands
   // once it rests.
@@ -641,7 +652,7 @@ void BM_PlantFrame(benchmark::State& state) {
           {middle + std::sin(angle) * reach, reach * 0.4f, depth - std::cos(angle) * reach},
           target);
     }
-    program->DrawFrame();
+    program->DrawTimedFrame();
     if (view.LastFrameCoarse()) ++coarse;
   }
   const platform::gpu::DrawCounters after = platform::gpu::GetDrawCounters();
@@ -700,7 +711,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
     moved->BeginChange();
     moved->Pos.x += ++frame % 2 != 0 ? 6.0f : -6.0f;
     moved->EndChange();
-    program->DrawFrame();
+    program->DrawTimedFrame();
   }
   const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
