@@ -103,9 +103,7 @@ class CreationToolTest : public EditCommandTest {
     AttachToolFactory(FixtureShapeTool::kIndex, [](int) -> std::unique_ptr<Tool> {
       return std::make_unique<FixtureShapeTool>();
     });
-    manager = std::make_unique<ToolMgr>(ObjectRef{});
-    viewHost.controls = {manager.get()};
-    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    StartToolManager();
   }
   void TearDown() override {
     manager.reset();
@@ -116,6 +114,10 @@ class CreationToolTest : public EditCommandTest {
   // manager, which makes its tools from the factories as they now stand.
   void StartToolsOfKinds() {
     BuildPropTemplates(registry);
+    StartToolManager();
+  }
+  // A new tool manager, the view's only control, on its default tool.
+  void StartToolManager() {
     manager = std::make_unique<ToolMgr>(ObjectRef{});
     viewHost.controls = {manager.get()};
     manager->SetTool(ToolMgr::kDefaultTool, 0);
