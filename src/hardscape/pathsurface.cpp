@@ -156,22 +156,10 @@ void Path::BuildSurface(bool force) {
   const MaterialRef material = std::make_shared<Material>(
       Material::FromObjectMaterial(areaMaterial.perspective, kSurfaceMaterialType, -1));
   MeshBuilder swept(true);
-  std::vector<MeshVertex> profile(2);
-  profile[0].position = {-dirWidth, 0.0f, 0.0f};
-  profile[0].normal = {0.0f, 1.0f, 0.0f};
-  profile[1].position = {0.0f, 0.0f, 0.0f};
-  profile[1].normal = {0.0f, 1.0f, 0.0f};
-  profile[1].v = dirWidth * kTextureScale;
-  ProfileSpan span;
-  span.builder = &swept;
-  span.first = 0;
-  span.last = 1;
-  span.uScale = kTextureScale;
-  span.uMode = ProfileSpan::kAlongMean;
   for (Point3& p : railA) p.y = kSurfaceLift;
   for (Point3& p : railB) p.y = kSurfaceLift;
-  Lofter lofter;
-  lofter.SweepProfileAlongPath({span}, profile, railA, railB, flags, closed, 0.0f, nullptr);
+  SweepFlatStrip(swept, railA, railB, flags, closed, dirWidth, kTextureScale,
+                 ProfileSpan::kAlongMean);
 
   // Clipped to the outline with its holes.
   std::vector<std::vector<Point3>> loops;

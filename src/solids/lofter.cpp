@@ -207,4 +207,22 @@ void Lofter::SweepProfileAlongPath(const std::vector<ProfileSpan>& spans,
   }
 }
 
+void SweepFlatStrip(MeshBuilder& builder, const std::vector<Point3>& railA,
+                    const std::vector<Point3>& railB, const std::vector<uint8_t>& cornerFlags,
+                    bool closed, float width, float uScale, int32_t uMode) {
+  std::vector<MeshVertex> profile(2);
+  profile[0].position = {-width, 0.0f, 0.0f};
+  profile[0].normal = {0.0f, 1.0f, 0.0f};
+  profile[1].position = {0.0f, 0.0f, 0.0f};
+  profile[1].normal = {0.0f, 1.0f, 0.0f};
+  profile[1].v = width * uScale;
+  ProfileSpan span;
+  span.builder = &builder;
+  span.first = 0;
+  span.last = 1;
+  span.uScale = uScale;
+  span.uMode = uMode;
+  Lofter().SweepProfileAlongPath({span}, profile, railA, railB, cornerFlags, closed, 0.0f, nullptr);
+}
+
 }  // namespace caldrix

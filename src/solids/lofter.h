@@ -55,4 +55,12 @@ class Lofter {
                              Point3* lengths);
 };
 
+// Sweeps a flat strip `width` across, facing up, between the rails into `builder` (the path
+// surfaces and plain wall tops): v runs from 0 on rail B to `width * uScale` on rail A and u
+// by the span rule `uMode` at `uScale` repeats per unit of length. The rails and flags are as
+// `Lofter::SweepProfileAlongPath` takes them.
+void SweepFlatStrip(MeshBuilder& builder, const std::vector<Point3>& railA,
+                    const std::vector<Point3>& railB, const std::vector<uint8_t>& cornerFlags,
+                    bool closed, float width, float uScale, int32_t uMode);
+
 }  // namespace caldrix

@@ -166,20 +166,8 @@ void WallSegmentBuilder::SimplifyRails() {
 
 void WallSegmentBuilder::BuildTop(MeshBuilder& body) const {
   if (copingKind == static_cast<int32_t>(CopingKind::kNone)) {
-    std::vector<MeshVertex> profile(2);
-    profile[0].position = {-width, 0.0f, 0.0f};
-    profile[0].normal = {0.0f, 1.0f, 0.0f};
-    profile[1].position = {0.0f, 0.0f, 0.0f};
-    profile[1].normal = {0.0f, 1.0f, 0.0f};
-    profile[1].v = width * kWallTextureScale;
-    ProfileSpan span;
-    span.builder = &body;
-    span.first = 0;
-    span.last = 1;
-    span.uScale = kWallTextureScale;
-    span.uMode = ProfileSpan::kAlongA;
-    Lofter lofter;
-    lofter.SweepProfileAlongPath({span}, profile, railA, railB, cornerFlags, closed, 0.0f, nullptr);
+    SweepFlatStrip(body, railA, railB, cornerFlags, closed, width, kWallTextureScale,
+                   ProfileSpan::kAlongA);
     return;
   }
   for (int i = 0; i < Segments(); ++i) {

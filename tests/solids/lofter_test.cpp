@@ -164,6 +164,43 @@ TEST(LofterTest, CreasesAndTooShortInputAddNothing) {
   EXPECT_EQ(lengths, (Point3{1, 2, 3}));
 }
 
+TEST(LofterTest, FlatStripFacesUpWithVAcrossFromRailB) {
+  std::vector<Point3> straightA, straightB;
+  StraightRails(4, straightA, straightB);
+  const std::vector<Point3> squareA = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+  const std::vector<Point3> squareB = {{10, 0, 10}, {90, 0, 10}, {90, 0, 90}, {10, 0, 90}};
+  struct Case {
+    const char* name;
+    const std::vector<Point3>& a;
+    const std::vector<Point3>& b;
+    std::vector<uint8_t> flags;
+    bool closed;
+    float width;
+    int32_t mode;
+  } cases[] = {
+      {"open straight", straightA, straightB, {0, 0, 0, 0}, false, 48, ProfileSpan::kAlongA},
+      {"closed square", squareA, squareB, {1, 1, 1, 1}, true, 10, ProfileSpan::kAlongMean},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshBuilder strip(true);
+    SweepFlatStrip(strip, c.a, c.b, c.flags, c.closed, c.width, kScale, c.mode);
+    ASSERT_FALSE(strip.indices.empty());
+    for (const MeshVertex& v : strip.ActiveList()) {
+      EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);
+      EXPECT_TRUE(std::fabs(v.v) < 1e-6f || std::fabs(v.v - c.width * kScale) < 1e-6f) << v.v;
+    }
+    // The same as the two-point profile swept by hand.
+    const std::vector<MeshVertex> profile = {{{-c.width, 0, 0}, {0, 1, 0}, 0, 0},
+                                             {{0, 0, 0}, {0, 1, 0}, 0, c.width * kScale}};
+    MeshBuilder byHand(true);
+    Lofter().SweepProfileAlongPath({Span(byHand, c.mode)}, profile, c.a, c.b, c.flags, c.closed,
+                                   0.0f, nullptr);
+    EXPECT_EQ(strip.indices, byHand.indices);
+    EXPECT_EQ(strip.ActiveList(), byHand.ActiveList());
+  }
+}
+
 TEST(LofterTest, FoldedVerticesShareOneNormal) {
   // Rail A stands still while rail B swings round it: the profile point on rail A stays put
   // as its normal turns, so the quads fold there and the fold gets one averaged normal.
