@@ -14,6 +14,7 @@
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "render/shaders/mesh/clothshader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/textures/texture.h"
@@ -65,34 +66,9 @@ void HideMesh(Mesh& mesh) {
 Cloth::Cloth() = default;
 Cloth::~Cloth() = default;
 
-float Cloth::WindStrength(int windMode) {
-  switch (windMode) {
-    case 2:
-      return 0.25f;
-    case 3:
-      return 0.5f;
-    case 4:
-      return 1.0f;
-    default:
-      return 0.0f;
-  }
-}
+float Cloth::WindStrength(int windMode) { return WindModeStrength(windMode); }
 
-int Cloth::ModeFromWindAmount(int windAmount) {
-  switch (windAmount) {
-    case 0:
-    case 2:
-      return 2;
-    case 1:
-      return 1;
-    case 3:
-      return 3;
-    case 4:
-      return 4;
-    default:
-      return -1;
-  }
-}
+int Cloth::ModeFromWindAmount(int windAmount) { return WindModeOfAmount(windAmount); }
 
 bool Cloth::Build(const FoundPart& record, int requested, const ClothFrame& frame) {
   ModelPart* part = record.part;

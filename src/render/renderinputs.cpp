@@ -11,6 +11,24 @@ RenderInputs& GetRenderInputs() {
 
 uint32_t NextPassNumber() { return ++GetRenderInputs().passCounter; }
 
+int WindModeOfAmount(int windAmount) {
+  if (windAmount == 0) return 2;
+  return windAmount >= 1 && windAmount <= 4 ? windAmount : -1;
+}
+
+float WindModeStrength(int mode) {
+  switch (mode) {
+    case 2:
+      return 0.25f;
+    case 3:
+      return 0.5f;
+    case 4:
+      return 1.0f;
+    default:
+      return 0.0f;
+  }
+}
+
 void ReadDesignRenderInputs(const Settings& settings, RenderInputs& inputs) {
   inputs.terrainWallColor = settings.TerrainWallColor;
   inputs.windAmount = settings.WindAmt;

@@ -43,6 +43,12 @@ struct RenderInputs {
 // The one set of inputs (UI thread only).
 RenderInputs& GetRenderInputs();
 
+// The wind mode of the setting "WindAmt": 1 none, 2 light, 3 medium, 4 strong, the amount 0
+// counting as light; -1 for an amount outside 0..4.
+int WindModeOfAmount(int windAmount);
+// The wind's strength in a mode: 0.25 light, 0.5 medium, 1 strong, 0 in any other mode.
+float WindModeStrength(int mode);
+
 class Settings;
 // Copies the design's settings into the inputs: the fields under "Design settings" above,
 // with the photo light presets made of the photo lighting sets 0 (day) and 1 (night): the

@@ -33,20 +33,6 @@ float Linear(uint32_t colour, int shift) {
   return std::pow(static_cast<float>((colour >> shift) & 0xFF) / 255.0f, 2.2f);
 }
 
-float WindStrength(int windAmount) {
-  switch (windAmount) {
-    case 0:
-    case 2:
-      return 0.25f;
-    case 3:
-      return 0.5f;
-    case 4:
-      return 1.0f;
-    default:
-      return 0.0f;
-  }
-}
-
 // The rotation that turns the axis (0, 0, 1) by `angleX` about x, then by `angleY` about y.
 Matrix SunRotation(float angleX, float angleY) {
   Matrix rotation;
@@ -205,7 +191,7 @@ void RenderPass::BuildConstants(bool hasOptions) {
   c.mirrorPass = mask == kRenderMirror ? 1.0f : 0.0f;
   c.probePass = mask == kRenderProbe ? 1.0f : 0.0f;
   c.finalRender = mask == kRenderFinal ? 1.0f : 0.0f;
-  c.windStrength = WindStrength(inputs.windAmount);
+  c.windStrength = WindModeStrength(WindModeOfAmount(inputs.windAmount));
   if (!hasOptions) return;
 
   std::memcpy(c.options52, &options.atmosphere[0], sizeof(c.options52));

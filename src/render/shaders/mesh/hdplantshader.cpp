@@ -261,16 +261,7 @@ HDPlantWind::HDPlantWind() {
 }
 
 float HDPlantWind::TargetStrength(int windAmount) {
-  switch (windAmount == 0 ? 2 : windAmount) {
-    case 2:
-      return 0.25f;
-    case 3:
-      return 0.5f;
-    case 4:
-      return 1.0f;
-    default:
-      return 0.0f;
-  }
+  return WindModeStrength(WindModeOfAmount(windAmount));
 }
 
 void HDPlantWind::Update() {
