@@ -156,6 +156,16 @@ void CadAnnotation::ReadEarlyText(PersistStream& stream, RichText& text,
   text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), 0, 0, SwapRedBlue(color));
 }
 
+void CadAnnotation::ReadTextAfterRows(PersistStream& stream, RichText& text, bool early,
+                                      const std::function<void()>& rows) {
+  if (early) {
+    ReadEarlyText(stream, text, rows);
+    return;
+  }
+  rows();
+  text.ReadFromStream(stream);
+}
+
 bool CadAnnotation::PointSelected(int index) const {
   if (!GetSceneServices().GetSubObjectMode()) return true;
   const int32_t id = SubObjectId::Make(index, 0, outline.shapeIndex);

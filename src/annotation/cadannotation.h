@@ -71,6 +71,10 @@ class CadAnnotation : public CadObject {
   // `between` reads, then "TextColor" (red in the third byte); one plain run.
   static void ReadEarlyText(PersistStream& stream, RichText& text,
                             const std::function<void()>& between);
+  // A record's text and the keys `rows` reads: the keys, then the rich text; in an `early`
+  // record the early text around the keys (see ReadEarlyText).
+  static void ReadTextAfterRows(PersistStream& stream, RichText& text, bool early,
+                                const std::function<void()>& rows);
   // An early label record's text ("Text", "Font", "TextStyle", "TextAlign", "TextHeight",
   // "TextColor") into `text` and `textHeight` as one plain run of its style, aligned by
   // `paragraphAlign` (below 0: the record's alignment); answers the record's alignment.

@@ -8,7 +8,6 @@
 #include "drawing/outlinerows.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/colorbytes.h"
-#include "foundation/math/lines.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/projection.h"
@@ -243,15 +242,9 @@ void CadDim::Update() {
 }
 
 void CadDim::PlaceText(const Frame& f) {
-  textBox.clear();
   fits_ = true;
   alignInEffect_ = textAlign;
-  if (displayText.empty()) {
-    textPos = {};
-    textAngle = 0.0f;
-    return;
-  }
-  if (!displayText.HasLayout()) displayText.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  if (!StartTextPlacement()) return;
   const float S = textHeight;
   const float A = arrowSize;
   const float h = S * displayText.height;
@@ -333,14 +326,8 @@ void CadDim::BuildPieces(const std::array<Point3, 4>& p, const Frame& f) {
     halves[0] = {f.p1, f.p1 - f.u * (1.5f * A)};
     halves[1] = {f.p2, f.p2 + f.u * (1.5f * A)};
   } else {
-    Point3 split = (f.p1 + f.p2) * 0.5f;
-    if (!textBox.empty() && fits_) {
-      Box3 box;
-      for (const Point3& q : textBox) box.AddPoint(q);
-      const Point3 centre{(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
-                          (box.minZ + box.maxZ) / 2.0f};
-      ClosestPointOnSegment(split, centre, f.p1, f.p2, nullptr, true);
-    }
+    const Point3 split =
+        !textBox.empty() && fits_ ? SegmentPointNearText(f.p1, f.p2) : (f.p1 + f.p2) * 0.5f;
     halves[0] = {f.p1, split};
     halves[1] = {f.p2, split};
     if (!textBox.empty() && (alignInEffect_ == kInLine || alignInEffect_ == kHorizontal)) {
@@ -418,18 +405,11 @@ void CadDim::Load(PersistStream& stream) {
   uint32_t align = 0;
   textOffset = 0.0f;
   textHeight = 0.0f;
-  if (version >= kFileVersion) {
+  ReadTextAfterRows(stream, text, version < kFileVersion, [&] {
     stream.ReadUInt("TextAlign", align);
     stream.ReadFloat("TextOffset", textOffset);
     stream.ReadFloat("TextHeight", textHeight);
-    text.ReadFromStream(stream);
-  } else {
-    ReadEarlyText(stream, text, [&] {
-      stream.ReadUInt("TextAlign", align);
-      stream.ReadFloat("TextOffset", textOffset);
-      stream.ReadFloat("TextHeight", textHeight);
-    });
-  }
+  });
   textAlign = static_cast<int>(align);
   len0 = 0.0f;
   len1 = 0.0f;

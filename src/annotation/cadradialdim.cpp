@@ -9,7 +9,6 @@
 #include "foundation/curves/arcs.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/colorbytes.h"
-#include "foundation/math/lines.h"
 #include "foundation/text/fontlist.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -185,14 +184,8 @@ void CadRadialDim::Update() {
 }
 
 void CadRadialDim::PlaceText(const Point3& p2, const Point3& d, float heading) {
-  textBox.clear();
   textBoxWidth_ = 0.0f;
-  if (displayText.empty()) {
-    textPos = {};
-    textAngle = 0.0f;
-    return;
-  }
-  if (!displayText.HasLayout()) displayText.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  if (!StartTextPlacement()) return;
   const float S = textHeight;
   const float P = 0.05f * S;
   const float b = 2.0f * P + S * displayText.width;
@@ -238,12 +231,7 @@ void CadRadialDim::BuildLeader(const Point3& p1, const Point3& p2, const Point3&
     const float landing = d.x < 1e-5f ? -textBoxWidth_ : textBoxWidth_;
     line = {p1, p2, p2, p2 + Point3{landing, 0.0f, 0.0f}};
   } else {
-    Box3 box;
-    for (const Point3& q : textBox) box.AddPoint(q);
-    const Point3 centre{(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
-                        (box.minZ + box.maxZ) / 2.0f};
-    Point3 x = p1;
-    ClosestPointOnSegment(x, centre, p1, p2, nullptr, true);
+    const Point3 x = SegmentPointNearText(p1, p2);
     line = {p1, x};
     if (textAlign == kInline) {
       line[1] = FirstCrossing(p1, x, textBox);
@@ -309,16 +297,10 @@ void CadRadialDim::Load(PersistStream& stream) {
       LoadDimensionHead(stream, arrowIndex, arrowSize, lineStyle, kDefaultLineStyle);
   uint32_t align = 0;
   textHeight = 0.0f;
-  if (version > 99) {
+  ReadTextAfterRows(stream, text, version <= 99, [&] {
     stream.ReadUInt("TextAlign", align);
     stream.ReadFloat("TextHeight", textHeight);
-    text.ReadFromStream(stream);
-  } else {
-    ReadEarlyText(stream, text, [&] {
-      stream.ReadUInt("TextAlign", align);
-      stream.ReadFloat("TextHeight", textHeight);
-    });
-  }
+  });
   textAlign = static_cast<int>(align);
   int32_t mark = 0;
   int32_t radiusLine = 0;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/box3.h"
+#include "foundation/math/lines.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/prop.h"
@@ -54,6 +56,27 @@ void MeasureDim::PlaceTextBox(Matrix box) {
   textBox = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1}, Point3{0, 0, -1}};
   box.TransformPoints(textBox.data(), 4);
   for (const Point3& q : textBox) Bounds.AddPoint(q);
+}
+
+bool MeasureDim::StartTextPlacement() {
+  textBox.clear();
+  if (displayText.empty()) {
+    textPos = {};
+    textAngle = 0.0f;
+    return false;
+  }
+  if (!displayText.HasLayout()) displayText.BuildGlyphRuns(nullptr, 1.0f, 1.0f, false);
+  return true;
+}
+
+Point3 MeasureDim::SegmentPointNearText(const Point3& a, const Point3& b) const {
+  Box3 box;
+  for (const Point3& q : textBox) box.AddPoint(q);
+  const Point3 centre{(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
+                      (box.minZ + box.maxZ) / 2.0f};
+  Point3 nearest = a;
+  ClosestPointOnSegment(nearest, centre, a, b, nullptr, true);
+  return nearest;
 }
 
 }  // namespace caldrix

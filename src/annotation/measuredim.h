@@ -45,6 +45,12 @@ class MeasureDim : public CadAnnotation, public DimensionLook {
   // The shown text's box: the unit square from (0, 0) to (1, -1) laid by `box` and moved to
   // textPos, taken into the bounds.
   void PlaceTextBox(Matrix box);
+  // The start of laying the shown text out: clears the text box; without text the text stands
+  // at the origin unturned and the answer is false, otherwise its glyph runs are laid out.
+  bool StartTextPlacement();
+  // The point of the segment from `a` to `b` nearest the middle of the text box's bounds
+  // (the box must not be empty).
+  Point3 SegmentPointNearText(const Point3& a, const Point3& b) const;
 
  private:
   uint32_t nameText_;
