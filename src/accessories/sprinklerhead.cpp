@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "accessories/sprinklerheadpage.h"
+#include "accessories/sprinklerrows.h"
 #include "environment/effectlib.h"
 #include "environment/particleemitter.h"
 #include "foundation/curves/curve.h"
@@ -78,14 +79,9 @@ constexpr float kHeadDefaultAreaColor[3] = {0.5882f, 0.8039f, 0.9569f};
 // The sector's arc is made of as many quarter-circle pieces as it needs.
 constexpr int kHeadArcPointLimit = 1000;
 
-std::string HeadText(uint32_t id) { return GetResString(id); }
+constexpr SprinklerRows kHeadSharedRows{SprinklerHead::kProductRow, SprinklerHead::kLineStyleRow};
 
-std::string HeadTrimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string HeadText(uint32_t id) { return GetResString(id); }
 
 float HeadClamp(float value, float low, float high, float fallback) {
   return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
@@ -500,6 +496,7 @@ void SprinklerHead::GetProps(std::vector<Prop>& props) {
 }
 
 void SprinklerHead::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetSprinklerRow(kHeadSharedRows, *this, product, lineStyle, id, value)) return;
   const float number = static_cast<float>(ParseCDouble(value));
   switch (id) {
     case kWalkthroughRow:
@@ -514,13 +511,6 @@ void SprinklerHead::SetProp(int32_t id, const std::string& value, PropExtra* ext
     case kTransparencyRow:
       transparency = HeadClamp(number, 0.0f, 100.0f, transparency);
       break;
-    case kProductRow:
-      // The product name only feeds the materials list: nothing to rebuild.
-      product = HeadTrimmed(value);
-      return;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
     default:
       Accessory::SetProp(id, value, extra);
       return;
@@ -529,6 +519,7 @@ void SprinklerHead::SetProp(int32_t id, const std::string& value, PropExtra* ext
 }
 
 void SprinklerHead::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetSprinklerRow(kHeadSharedRows, product, lineStyle, id, value)) return;
   switch (id) {
     case kWalkthroughRow:
       value = std::to_string(onDuringTervalo ? 1 : 0);
@@ -541,12 +532,6 @@ void SprinklerHead::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kTransparencyRow:
       value = FormatFixed(transparency, 6);
-      break;
-    case kProductRow:
-      value = product;
-      break;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
       break;
     default:
       Accessory::GetProp(id, value, extra);

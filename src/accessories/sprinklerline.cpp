@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "accessories/sprinklerlinepage.h"
+#include "accessories/sprinklerrows.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -13,6 +14,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shaperows.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -34,12 +36,7 @@ constexpr uint32_t kSprinklerClearedFlags = 0x2 | 0x4 | 0x40000 | 0x200000;
 // The template's plan line: 2 inches wide.
 constexpr const char* kSprinklerTemplateStyle = "1,2.0000,1,C4290141193,0";
 
-std::string SprinklerTrimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+constexpr SprinklerRows kLineSharedRows{SprinklerLine::kProductRow, SprinklerLine::kLineStyleRow};
 
 void AddSprinklerRows(std::vector<Prop>& props, const std::string& style, int32_t pointType,
                       const char* pointTypeExtra) {
@@ -145,31 +142,13 @@ void SprinklerLine::GetProps(std::vector<Prop>& props) {
 }
 
 void SprinklerLine::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kProductRow:
-      value = product;
-      break;
-    case kLineStyleRow:
-      value = LineStyleToText(lineStyle);
-      break;
-    case kPointTypeRow: {
-      PropExtra list;
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
-    default:
-      break;
-  }
+  if (GetSprinklerRow(kLineSharedRows, product, lineStyle, id, value)) return;
+  GetLineShapeRow({-1, kPointTypeRow}, outline, id, value, extra);
 }
 
 void SprinklerLine::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetSprinklerRow(kLineSharedRows, *this, product, lineStyle, id, value)) return;
   switch (id) {
-    case kProductRow:
-      product = SprinklerTrimmed(value);
-      return;
-    case kLineStyleRow:
-      LineStyleFromText(lineStyle, value);
-      break;
     case kPointTypeRow:
       // The type every point has already changes nothing.
       if (!extra && !value.empty() && outline.GetCommonPointType() == ParseCInteger(value)) return;
