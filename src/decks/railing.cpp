@@ -23,6 +23,7 @@
 #include "objects/fieldrows.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shaperows.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
@@ -315,22 +316,15 @@ void Railing::GetProps(std::vector<Prop>& props) {
 
 void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (kRailingFieldRows.Get(*this, id, value)) return;
+  if (GetLineShapeRow({kClosedRow, kPointTypeRow}, outline, id, value, extra)) return;
   switch (id) {
     case kStyleRow:
       GetRailingStyleRow(
           Style, [this](PersistStream& stream) { WriteStyle(stream); }, value, extra);
       break;
-    case kClosedRow:
-      value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
-      break;
     case kHeightRow: {
       PropExtra list;
       outline.GetPointDataText(0, value, extra ? *extra : list);
-      break;
-    }
-    case kPointTypeRow: {
-      PropExtra list;
-      outline.GetPointTypeText(value, extra ? *extra : list);
       break;
     }
     default:

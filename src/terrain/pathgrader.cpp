@@ -17,6 +17,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shaperows.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -339,6 +340,7 @@ void PathGrader::GetProps(std::vector<Prop>& props) {
 }
 
 void PathGrader::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetLineShapeRow({-1, kPointTypeRow}, outline, id, value, extra)) return;
   PropExtra list;
   switch (id) {
     case kTaperRow:
@@ -346,9 +348,6 @@ void PathGrader::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kLineStyleRow:
       value = LineStyleToText(lineStyle);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, extra ? *extra : list);
       break;
     case kHeightPointTypeRow:
       heightLine.GetPointTypeText(value, extra ? *extra : list);

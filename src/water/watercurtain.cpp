@@ -25,6 +25,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shaperows.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
@@ -250,6 +251,7 @@ void WaterCurtain::GetProps(std::vector<Prop>& props) {
 }
 
 void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetLineShapeRow({kClosedRow, kPointTypeRow}, outline, id, value, extra)) return;
   PropExtra list;
   switch (id) {
     case kProductRow:
@@ -257,9 +259,6 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kPatternRow:
       value = std::to_string(pattern);
-      break;
-    case kClosedRow:
-      value = IsClosed() ? "1" : "0";
       break;
     case kDirRow:
       value = FormatFixed(dir, 6);
@@ -275,9 +274,6 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kLineStyleRow:
       value = LineStyleToText(lineStyle);
-      break;
-    case kPointTypeRow:
-      outline.GetPointTypeText(value, extra ? *extra : list);
       break;
     case kHeightRow:
       outline.GetPointDataText(0, value, extra ? *extra : list);
