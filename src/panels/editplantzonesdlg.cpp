@@ -22,6 +22,25 @@ void RunPlantZoneMap(platform::Wnd* parent) {
   if (ZoneMapRunner()) ZoneMapRunner()(parent);
 }
 
+bool HandlePlantZoneButtons(platform::Wnd& dialog, const platform::CommandEvent& event,
+                            int helpTopic, const std::function<void(bool all)>& setAll) {
+  if (event.code != 0) return false;
+  switch (event.id) {
+    case EditPlantZonesDlg::kAllId:
+    case EditPlantZonesDlg::kNoneId:
+      setAll(event.id == EditPlantZonesDlg::kAllId);
+      return true;
+    case kPlantZoneMapButtonId:
+      RunPlantZoneMap(&dialog);
+      return true;
+    case EditPlantZonesDlg::kHelpId:
+      OpenHelpLink(helpTopic);
+      return true;
+    default:
+      return false;
+  }
+}
+
 EditPlantZonesDlg::EditPlantZonesDlg(std::string_view zoneList)
     : BaseDialog(kTemplateId), zones(ParsePlantZones(zoneList)) {}
 
@@ -43,23 +62,11 @@ void EditPlantZonesDlg::DoDataExchange(bool save) {
 }
 
 void EditPlantZonesDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.code == 0) {
-    switch (event.id) {
-      case kAllId:
-      case kNoneId:
-        zones.fill(event.id == kAllId);
-        UpdateData(false);
-        return;
-      case kPlantZoneMapButtonId:
-        RunPlantZoneMap(this);
-        return;
-      case kHelpId:
-        OnHelp();
-        return;
-      default:
-        break;
-    }
-  }
+  const auto setAll = [this](bool all) {
+    zones.fill(all);
+    UpdateData(false);
+  };
+  if (HandlePlantZoneButtons(*this, event, kHelpTopic, setAll)) return;
   BaseDialog::OnCommand(event);
 }
 

@@ -18,6 +18,12 @@ inline constexpr int kPlantZoneMapButtonId = 3367;
 void SetPlantZoneMapRunner(std::function<void(platform::Wnd*)> runner);
 void RunPlantZoneMap(platform::Wnd* parent);
 
+// The buttons of every zone dialog: "All" and "None" (ids 9458 and 9459, calling `setAll` with
+// true or false), the zone map, and help (id 9, opening `helpTopic`). True when `event` was a
+// click of one of them.
+bool HandlePlantZoneButtons(platform::Wnd& dialog, const platform::CommandEvent& event,
+                            int helpTopic, const std::function<void(bool all)>& setAll);
+
 // Chooses the hardiness zones a plant grows in. Made with a zone list ("3,4,5": see
 // ParsePlantZones); after OK the caller reads `zones`. UI thread only.
 class EditPlantZonesDlg : public BaseDialog {

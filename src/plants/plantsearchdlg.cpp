@@ -63,22 +63,7 @@ void PlantSearchDlg::SetAll(bool on) {
 }
 
 void PlantSearchDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.code == 0) {
-    switch (event.id) {
-      case kAllId:
-      case kNoneId:
-        SetAll(event.id == kAllId);
-        return;
-      case kPlantZoneMapButtonId:
-        RunPlantZoneMap(this);
-        return;
-      case kHelpId:
-        OnHelp();
-        return;
-      default:
-        break;
-    }
-  }
+  if (HandlePlantZoneButtons(*this, event, helpTopic_, [this](bool all) { SetAll(all); })) return;
   BaseDialog::OnCommand(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/editplantzonesdlg.h"
 #include "persist/plantsearchfilter.h"
 #include "ui/basedialog.h"
 
@@ -18,9 +19,10 @@ class PlantSearchDlg : public BaseDialog {
   static constexpr int kHelpTopic = 62;
   static constexpr int kCommonEditId = 3098;
   static constexpr int kBotanicalEditId = 3076;
-  static constexpr int kAllId = 9458;
-  static constexpr int kNoneId = 9459;
-  static constexpr int kHelpId = 9;
+  // The buttons every zone dialog has (HandlePlantZoneButtons).
+  static constexpr int kAllId = EditPlantZonesDlg::kAllId;
+  static constexpr int kNoneId = EditPlantZonesDlg::kNoneId;
+  static constexpr int kHelpId = EditPlantZonesDlg::kHelpId;
   // The kinds' check boxes in the order of the filter's kind flags.
   static constexpr int kKindCheckIds[PlantSearchFilter::kKindCount] = {3312, 3315, 3321, 3319,
                                                                        3318, 3320, 3322};
