@@ -7,6 +7,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
+#include "materials/matlistwin.h"
 #include "persist/appservices.h"
 #include "persist/filedialogs.h"
 #include "persist/filestream.h"
@@ -14,15 +15,12 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/profile.h"
-#include "platform/windowplacement.h"
 #include "platform/text.h"
 #include "scene/scene.h"
-#include "materials/matlistwin.h"
-#include "ui/button.h"
 #include "ui/checkbox.h"
 #include "ui/uifont.h"
-#include "ui/windowutils.h"
 #include "ui/uihost.h"
+#include "ui/windowutils.h"
 
 namespace caldrix {
 
@@ -41,7 +39,6 @@ constexpr uint32_t kPriceHeader[] = {6147, 6148, 6150, 6149};
 constexpr uint32_t kDocumentName = 6110;
 constexpr uint32_t kOpenExportQuestion = 6197;
 constexpr uint32_t kCancelChangesQuestion = 6695;
-constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "MatListDlg";
 constexpr int kMinWidth = 600;
 constexpr int kMinHeight = 400;
@@ -143,13 +140,7 @@ bool MatListDlg::OnInitDialog() {
     placeholder->Show(false);
   }
   window_ = std::make_unique<MatListWin>(*this, list_, area);
-  if (platform::Profile* profile = GetAppProfile()) {
-    if (const auto bytes = profile->GetBinary(kPlacementSection, kPlacementKey)) {
-      // A record of any other size, or an empty rectangle, is ignored.
-      if (const auto placement = platform::WindowPlacement::FromBytes(*bytes))
-        Move(placement->normalRect);
-    }
-  }
+  RestoreWindowPlacement(*this, kPlacementKey);
   SetMinSize({kMinWidth, kMinHeight});
   const bool result = BaseDialog::OnInitDialog();
   LayoutControls();
@@ -171,20 +162,10 @@ void MatListDlg::LayoutControls() {
                               kPrintId,        kSavePricesId,       kLoadPricesId, kOptionsId};
   // The gap above each button: the answers, the file commands, the options.
   const int above[] = {gap, gap, gap, 2 * gap, gap, gap, gap, 2 * gap};
-  int width = 25 * u / 2;
-  for (int id : kButtons) {
-    if (const Button* button = Item<Button>(id)) width = std::max(width, button->CalcTextWidth());
-  }
-  width += 2 * u;
+  const int width = WidestButtonText(*this, kButtons, 25 * u / 2) + 2 * u;
   const int height = 14 * h / 8;
   const int x = client.right - 2 * u - width;
-  int y = 0;
-  for (size_t i = 0; i < std::size(kButtons); ++i) {
-    y += above[i];
-    if (platform::Wnd* button = ItemWnd(kButtons[i]))
-      DeferMoveWindow(*button, platform::Rect::FromSize(x, y, width, height));
-    y += height;
-  }
+  StackButtons(*this, kButtons, above, x, width, height);
   window_->Move({gap, gap, std::max(gap + 1, x - 2 * u), std::max(gap + 1, client.bottom - gap)});
 }
 
@@ -271,14 +252,7 @@ void MatListDlg::OnCommand(const platform::CommandEvent& event) {
   BaseDialog::OnCommand(event);
 }
 
-void MatListDlg::SavePlacement() {
-  platform::Profile* profile = GetAppProfile();
-  if (!profile || !IsWindow()) return;
-  platform::WindowPlacement placement;
-  placement.normalRect = ScreenRect();
-  const auto bytes = placement.ToBytes();
-  profile->WriteBinary(kPlacementSection, kPlacementKey, bytes.data(), bytes.size());
-}
+void MatListDlg::SavePlacement() { SaveWindowPlacement(*this, kPlacementKey); }
 
 void MatListDlg::OnOK() {
   SavePlacement();

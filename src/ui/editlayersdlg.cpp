@@ -9,11 +9,8 @@
 #include "objects/object.h"
 #include "persist/appservices.h"
 #include "platform/font.h"
-#include "platform/profile.h"
 #include "platform/text.h"
-#include "platform/windowplacement.h"
 #include "scene/scene.h"
-#include "ui/button.h"
 #include "ui/checkbox.h"
 #include "ui/dpiscale.h"
 #include "ui/layercommands.h"
@@ -32,7 +29,6 @@ constexpr uint32_t kStrLockColumn = 7056;
 constexpr uint32_t kStrNameTaken = 6501;
 constexpr uint32_t kStrDeleteObjects = 6555;
 constexpr uint32_t kStrCancelChanges = 6695;
-constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "LayerDialog";
 
 // Code unit by code unit, as UTF-16: <0, 0 or >0.
@@ -86,13 +82,7 @@ std::unique_ptr<platform::Wnd> EditLayersDlg::CreateItem(const platform::DialogI
 
 bool EditLayersDlg::OnInitDialog() {
   currentOnly_ = !scene_.disableInactiveLayers;
-  if (platform::Profile* profile = GetAppProfile()) {
-    if (const auto bytes = profile->GetBinary(kPlacementSection, kPlacementKey)) {
-      // A record of any other size, or an empty rectangle, is ignored.
-      if (const auto placement = platform::WindowPlacement::FromBytes(*bytes))
-        Move(placement->normalRect);
-    }
-  }
+  RestoreWindowPlacement(*this, kPlacementKey);
   const int u = UIUnitX();
   const UITheme* theme = GetUITheme();
   const int h = UIUnitY();
@@ -135,14 +125,7 @@ bool EditLayersDlg::OnHelp() {
   return true;
 }
 
-void EditLayersDlg::SavePlacement() {
-  platform::Profile* profile = GetAppProfile();
-  if (!profile || !IsWindow()) return;
-  platform::WindowPlacement placement;
-  placement.normalRect = ScreenRect();
-  const auto bytes = placement.ToBytes();
-  profile->WriteBinary(kPlacementSection, kPlacementKey, bytes.data(), bytes.size());
-}
+void EditLayersDlg::SavePlacement() { SaveWindowPlacement(*this, kPlacementKey); }
 
 void EditLayersDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.code == 0) {
@@ -419,21 +402,12 @@ void EditLayersDlg::LayoutControls() {
   constexpr int kButtons[] = {platform::kIdOk, platform::kIdCancel, kHelpId,
                               kAddId,          kDeleteId,           kShowAllId,
                               kHideAllId,      kLockAllId,          kUnlockAllId};
-  int width = 50 * u / 4;
-  for (int id : kButtons) {
-    if (const Button* button = Item<Button>(id)) width = std::max(width, button->CalcTextWidth());
-  }
+  const int width = WidestButtonText(*this, kButtons, 50 * u / 4);
   const int height = 14 * h / 8;
   const int x = client.right - width - 2 * u;
   // The gap above each button: buttons in groups of related actions.
   const int above[] = {h, gap, gap, gap + h, gap, h, gap, h, gap};
-  int y = 0;
-  for (size_t i = 0; i < std::size(kButtons); ++i) {
-    y += above[i];
-    if (platform::Wnd* button = ItemWnd(kButtons[i]))
-      DeferMoveWindow(*button, platform::Rect::FromSize(x, y, width, height));
-    y += height;
-  }
+  StackButtons(*this, kButtons, above, x, width, height);
   platform::Wnd* info = ItemWnd(kInfoId);
   platform::Wnd* check = ItemWnd(kCurrentOnlyId);
   const int infoHeight = info ? info->ClientRect().Height() : 0;
