@@ -49,9 +49,9 @@ bool Near(const Point3& a, const Point3& b, float tolerance) {
   return Dot(n, n) > 0.0001f;
 }
 
-// Vertices with a position, a normal and texture coordinates, all compared.
+// Vertices with a float position and a normal, both compared.
 template <class V>
-struct SurfaceVertexTraits {
+struct PositionNormalTraitsOf {
   using Vertex = V;
   using Real = float;
   static constexpr bool kCanDrop = true;
@@ -59,9 +59,18 @@ struct SurfaceVertexTraits {
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
     const bool position = Near(a.position, b.position, t);
     const bool normal = Near(a.normal, b.normal, t);
+    return position & normal;
+  }
+};
+
+// Vertices with a position, a normal and texture coordinates, all compared.
+template <class V>
+struct SurfaceVertexTraits : PositionNormalTraitsOf<V> {
+  static bool Agree(const V& a, const V& b, float t) {
+    const bool positionNormal = PositionNormalTraitsOf<V>::Agree(a, b, t);
     const bool u = Near(a.u, b.u, t);
     const bool v = Near(a.v, b.v, t);
-    return position & normal & u & v;
+    return positionNormal & u & v;
   }
 };
 
@@ -86,17 +95,7 @@ struct DPointTraits {
   }
 };
 
-struct PositionNormalTraits {
-  using Vertex = PositionNormal;
-  using Real = float;
-  static constexpr bool kCanDrop = true;
-  static const Point3& Position(const Vertex& v) { return v.position; }
-  static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    const bool position = Near(a.position, b.position, t);
-    const bool normal = Near(a.normal, b.normal, t);
-    return position & normal;
-  }
-};
+using PositionNormalTraits = PositionNormalTraitsOf<PositionNormal>;
 
 // Scratch arrays kept per thread between welds: allocating and faulting in fresh pages costs
 // more than the weld itself on small lists. Arrays that grew past kScratchKeepBytes for a huge
@@ -242,15 +241,18 @@ class WeldSearch {
     const auto& start = Traits::Position(vertices.front());
     Real lo[3] = {start.x, start.y, start.z};
     Real hi[3] = {start.x, start.y, start.z};
-    bool nonFinite = false;
-    for (const Vertex& vertex : vertices) {
-      const auto& p = Traits::Position(vertex);
+    const auto grow = [&lo, &hi](const auto& p) {
       lo[0] = std::min(lo[0], p.x);
       lo[1] = std::min(lo[1], p.y);
       lo[2] = std::min(lo[2], p.z);
       hi[0] = std::max(hi[0], p.x);
       hi[1] = std::max(hi[1], p.y);
       hi[2] = std::max(hi[2], p.z);
+    };
+    bool nonFinite = false;
+    for (const Vertex& vertex : vertices) {
+      const auto& p = Traits::Position(vertex);
+      grow(p);
       const Real probe = p.x * 0 + p.y * 0 + p.z * 0;
       nonFinite |= probe != probe;
     }
@@ -267,12 +269,7 @@ class WeldSearch {
           lo[2] = hi[2] = p.z;
           any = true;
         }
-        lo[0] = std::min(lo[0], p.x);
-        lo[1] = std::min(lo[1], p.y);
-        lo[2] = std::min(lo[2], p.z);
-        hi[0] = std::max(hi[0], p.x);
-        hi[1] = std::max(hi[1], p.y);
-        hi[2] = std::max(hi[2], p.z);
+        grow(p);
       }
       if (!any) lo[0] = lo[1] = lo[2] = hi[0] = hi[1] = hi[2] = 0;
     }
