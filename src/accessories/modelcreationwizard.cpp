@@ -38,11 +38,7 @@ ModelCreationWizPage2::~ModelCreationWizPage2() = default;
 
 bool ModelCreationWizPage2::OnInitDialog() {
   if (!ModelWizardPage::OnInitDialog()) return false;
-  combo_ = std::make_unique<ObjectComboBox>();
-  combo_->Create(this, ItemRect(kKindId), kKindId);
-  combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
-  combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
-  combo_->AddItem(GetModelKindName(kModelKindBuildingDetail), kBuildingDetailTypeId);
+  combo_ = MakeKindCombo(kKindId);
   // The kind chosen last time; none when that was no choice either.
   const int remembered = ModelWizardSetting("ModelCrWizardType", -1);
   combo_->SetCurSel(remembered >= 0 && remembered <= kModelKindBuildingDetail ? remembered : -1);

@@ -170,6 +170,15 @@ void ModelWizardPage::CancelWizard() {
   if (owner) owner->EndDialog(platform::kIdCancel);
 }
 
+std::unique_ptr<ObjectComboBox> ModelWizardPage::MakeKindCombo(int id) {
+  auto combo = std::make_unique<ObjectComboBox>();
+  combo->Create(this, ItemRect(id), id);
+  combo->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
+  combo->AddItem(GetModelKindName(1), kPhotoLightTypeId);
+  combo->AddItem(GetModelKindName(kModelKindBuildingDetail), kBuildingDetailTypeId);
+  return combo;
+}
+
 // ---- Kind ----------------------------------------------------------------------------------
 
 ModelWizPage2::ModelWizPage2() : ModelWizardPage(kTemplateId) {}
@@ -177,11 +186,7 @@ ModelWizPage2::~ModelWizPage2() = default;
 
 bool ModelWizPage2::OnInitDialog() {
   if (!ModelWizardPage::OnInitDialog()) return false;
-  combo_ = std::make_unique<ObjectComboBox>();
-  combo_->Create(this, ItemRect(kKindId), kKindId);
-  combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
-  combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
-  combo_->AddItem(GetModelKindName(kModelKindBuildingDetail), kBuildingDetailTypeId);
+  combo_ = MakeKindCombo(kKindId);
   kind_ = ModelWizardSetting("ModelWizardType", 0);
   if (kind_ < 0 || kind_ > kModelKindBuildingDetail) kind_ = 0;
   combo_->SetCurSel(kind_);

@@ -42,6 +42,9 @@ class ModelWizardPage : public WizardPage {
  protected:
   // Ends the whole wizard as cancelled.
   void CancelWizard();
+  // The list of the kinds a model can become (photo accessory, photo light, building detail,
+  // each with its type id), made at item `id`; nothing chosen yet.
+  std::unique_ptr<ObjectComboBox> MakeKindCombo(int id);
 
  private:
   uint32_t captionString_;
