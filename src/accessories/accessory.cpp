@@ -561,9 +561,7 @@ void Accessory::QueueSnowBlocker() {
 
 Box2 Accessory::GetPlanBounds(RenderPass& pass) {
   if (!model_) return Box2{};
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   return model_->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
 }
 

@@ -368,9 +368,7 @@ void SprinklerHead::Pick(PickRecord& pick) {
 }
 
 Box2 SprinklerHead::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   return outline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
 }
 

@@ -194,9 +194,7 @@ void SprinklerLine::Draw() {
 }
 
 Box2 SprinklerLine::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   return outline.outline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
 }
 

@@ -126,9 +126,7 @@ Box2 Picture::GetPlanBounds(RenderPass& pass) {
     UpdateFacing(pass);
     planBounds = model_->GetPlanBounds(pass);
   } else {
-    const ScreenView view{
-        {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-        pass.viewProjection};
+    const ScreenView view = ScreenViewOf(pass);
     planBounds = planOutline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
   }
   return planBounds;

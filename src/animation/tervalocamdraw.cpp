@@ -37,7 +37,7 @@ std::shared_ptr<const platform::gpu::View> IconView(int index) {
 }
 
 void QueueIcon(const RenderPass& pass, const Point3& position, int icon, float angle) {
-  const ViewRect view{pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+  const ViewRect view = ViewRectOf(pass);
   Point2 screen;
   if (ProjectToScreen(position, screen, view, pass.viewProjection) != 0) return;
   DrawScreenSprite(screen, IconView(icon), kIconHalfSize, kIconHalfSize, 0xFFFFFFFFu, angle,

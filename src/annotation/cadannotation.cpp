@@ -56,9 +56,7 @@ Box2 CadAnnotation::GetPlanBounds(RenderPass& pass) {
     planBoundsStamp = pass.passNumber;
     planBounds = Box2{};
     if (!Bounds.IsEmpty()) {
-      ScreenView view;
-      view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-      view.viewProjection = pass.viewProjection;
+      const ScreenView view = ScreenViewOf(pass);
       GetScreenBoundsOfBox(planBounds, Bounds, view);
     }
   }
@@ -295,8 +293,7 @@ void CadAnnotation::DrawPiecesAndText(const LineStyle& style, RichText& text,
 void CadAnnotation::DrawPlanText(RichText& text, const Point3& position, float angle, float size) {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan || text.empty()) return;
-  const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
-                      pass->viewport.height};
+  const ViewRect view = ViewRectOf(*pass);
   // The text's corner and its baseline and downward directions on the screen, so that the
   // plan's zoom and turn carry over.
   Matrix turn;
@@ -320,9 +317,7 @@ void CadAnnotation::PickOutlineOrText(PickRecord& pick, const std::vector<Point3
   if (IsSelected()) {
     const RenderPass* pass = CurrentPass();
     if (!pass || Bounds.IsEmpty()) return;
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
+    const ScreenView view = ScreenViewOf(*pass);
     pick.HitBox(view, Bounds, this);
     return;
   }

@@ -300,9 +300,7 @@ Box2 Dimension::GetPlanBounds(RenderPass& pass) {
   if (boundsPass_ == pass.passNumber && boundsPass_ != 0) return planBounds_;
   std::vector<Point3> points = groundPoints;
   points.insert(points.end(), topPoints.begin(), topPoints.end());
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   planBounds_ = Box2{};
   if (!points.empty())
     GetScreenBounds(planBounds_, Matrix::Identity, points.data(), static_cast<int>(points.size()),

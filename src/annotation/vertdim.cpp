@@ -217,9 +217,7 @@ Box2 VertDim::GetPlanBounds(RenderPass& pass) {
   // Invisible in the plan, also when selected: no bounds there, so no selection frame.
   if (pass.kind != kPassPerspective) return {};
   if (boundsPass_ == pass.passNumber && boundsPass_ != 0) return planBounds_;
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   planBounds_ = Box2{};
   if (!box.IsEmpty()) GetScreenBoundsOfBox(planBounds_, box, view);
   boundsPass_ = pass.passNumber;

@@ -169,9 +169,7 @@ void OutlineLook::Pick(PickRecord& pick, Object& owner, const Polyline& line, co
 }
 
 Box2 OutlineLook::ScreenRect(Polyline& line, RenderPass& pass) {
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   return line.GetScreenRect(pass.passNumber, view);
 }
 

@@ -984,9 +984,7 @@ Shape* PathStairs::GetShapeOf(int32_t id) {
 }
 
 Box2 PathStairs::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   return GetShapeOf(id)->GetSubObjectScreenRect(view, id);
 }
 
@@ -1112,9 +1110,7 @@ void PathStairs::Pick(PickRecord& pick) {
   // was built.
   const RenderPass* pass = pick.mode == 1 ? CurrentPass() : nullptr;
   if (pass) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
+    const ScreenView view = ScreenViewOf(*pass);
     const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
     for (Shape* shape : {&PathShape, &OutlineShape}) {
       if (shape == &OutlineShape && !UseProfile) continue;

@@ -186,9 +186,7 @@ void StoneObject::Draw() {
 void StoneObject::DrawSorted() { model_->DrawSorted(this); }
 
 Box2 StoneObject::GetPlanBounds(RenderPass& pass) {
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   return model_->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
 }
 

@@ -158,9 +158,7 @@ const Box2& Model::GetPlanBounds(const ScreenView& view, uint32_t passStamp, flo
 }
 
 const Box2& Model::GetPlanBounds(const RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView screen = ScreenViewOf(pass);
   return GetPlanBounds(screen, pass.passNumber, 1.0f);
 }
 
@@ -220,8 +218,7 @@ bool Model::PickPlanArea(PickRecord& record, const Box3& box, Object* object) {
   const float along = Dot(centre - record.start, record.direction);
   if (!(along >= 0.0f && along <= record.length)) return false;
   const Point3 crossing = record.start + record.direction * along;
-  const ViewRect rect{pass->viewport.x, pass->viewport.y, pass->viewport.width,
-                      pass->viewport.height};
+  const ViewRect rect = ViewRectOf(*pass);
   Point2 screen;
   if (ProjectToScreen(crossing, screen, rect, pass->viewProjection) & kClipNear) return false;
   const Box2& bounds = GetPlanBounds(*pass);

@@ -207,9 +207,7 @@ bool PhotoStance::PickInPlan(Object& owner, PickRecord& pick, const Point3& plac
 }
 
 Box2 PhotoStance::PlanBounds(RenderPass& pass) const {
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   Box2 out;
   return GetScreenBoundsOfBox(out, FrameBox(), view);
 }

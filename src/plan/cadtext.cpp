@@ -191,8 +191,7 @@ void CadText::Update() {
 void CadText::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass || pass->kind != kPassPlan) return;
-  const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
-                      pass->viewport.height};
+  const ViewRect view = ViewRectOf(*pass);
   // The text's corner on the screen and its baseline and line directions there, so the plan's
   // zoom and turn carry over.
   Matrix turn;
@@ -220,9 +219,7 @@ void CadText::Draw() {
 Box2 CadText::GetPlanBounds(RenderPass& pass) {
   Box2 rect;
   if (Bounds.IsEmpty()) return rect;
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   return GetScreenBoundsOfBox(rect, Bounds, view);
 }
 

@@ -517,9 +517,7 @@ Box2 Plant::GetPlanBounds(RenderPass& pass) {
   if (pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) {
     Model* m = model ? model->model() : nullptr;
     if (!m) return Box2{};
-    ScreenView view;
-    view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-    view.viewProjection = pass.viewProjection;
+    const ScreenView view = ScreenViewOf(pass);
     return m->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
   }
   return symbolQuad ? symbolQuad->GetScreenRect(pass) : Box2{};

@@ -246,9 +246,7 @@ void PlantGroup::DrawSelectionGlow() {
 }
 
 Box2 PlantGroup::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   Box2 rect = Outline.outline.GetScreenRect(pass.passNumber, view);
   for (PlacedPlant& placed : Placed) {
     const Box2 plant = placed.plant->GetPlanBounds(pass);

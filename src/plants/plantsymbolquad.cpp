@@ -95,9 +95,7 @@ void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Textu
 
 Box2 PlantSymbolQuad::GetScreenRect(const RenderPass& pass) {
   if (rectPass_ != 0 && rectPass_ == pass.passNumber) return rect_;
-  ScreenView view;
-  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-  view.viewProjection = pass.viewProjection;
+  const ScreenView view = ScreenViewOf(pass);
   Box2 r;
   GetScreenBoundsOfBox(r, box, view);
   if (!r.IsEmpty()) {

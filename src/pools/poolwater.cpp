@@ -196,9 +196,7 @@ void PoolWater::DrawPlanFill() {
 }
 
 Box2 PoolWater::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   return outline.outline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
 }
 

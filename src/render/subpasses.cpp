@@ -9,6 +9,7 @@
 #include "persist/settings.h"
 #include "render/coarsepicture.h"
 #include "render/device/device.h"
+#include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
@@ -395,9 +396,7 @@ bool RenderMirror(const Box3& box, const Plane& plane, const gpu::View* target) 
   // Seen from behind the reflection camera would stand in front of the mirror, where the
   // clipped projection turns depth around: nothing to show.
   if (plane.Distance(pass->eye) <= 0.0f) return false;
-  const ScreenView screen{
-      {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-      pass->viewProjection};
+  const ScreenView screen = ScreenViewOf(*pass);
   Box2 bounds;
   GetScreenBoundsOfBox(bounds, box, screen);
   PassRect rect = ToRect(bounds);

@@ -469,9 +469,7 @@ void CustomModel::PickSubObjectPoints(PickRecord& pick, const ScreenView& view) 
 }
 
 Box2 CustomModel::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   Box2 rect;
   auto add = [&](int32_t point) {
     Point2 screen;

@@ -22,9 +22,7 @@ bool DrawModifierLine(WideLine* line, const LineStyle& style, const Box3& bounds
 }
 
 Box2 PassScreenRect(Polyline& outline, const RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   return outline.GetScreenRect(static_cast<int32_t>(pass.passNumber), view);
 }
 

@@ -94,9 +94,7 @@ void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, f
                      int32_t subObject) {
   const RenderPass* pass = CurrentPass();
   if (!pass) return;
-  const ScreenView view{
-      {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-      pass->viewProjection};
+  const ScreenView view = ScreenViewOf(*pass);
   Point3 hit;
   int segment = -1;
   const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);

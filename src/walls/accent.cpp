@@ -339,9 +339,7 @@ void Accent::Draw() {
 }
 
 Box2 Accent::GetPlanBounds(RenderPass& pass) {
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   const auto number = static_cast<int32_t>(pass.passNumber);
   Box2 bounds = outline.outline.GetScreenRect(number, view);
   for (Polyline& polyline : outlinePolylines) {

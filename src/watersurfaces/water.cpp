@@ -35,8 +35,7 @@ void TakeWaterHit(PickRecord& pick, Object* owner, Water* surface, const Point3&
 bool ActiveWaterScreenView(ScreenView& out) {
   const RenderPass* pass = CurrentPass();
   if (!pass) return false;
-  out = {{pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-         pass->viewProjection};
+  out = ScreenViewOf(*pass);
   return true;
 }
 

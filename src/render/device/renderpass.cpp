@@ -66,6 +66,12 @@ Matrix CubeFaceView(const Point3& eye, int face) {
 
 RenderPass* CurrentPass() { return currentPass; }
 
+ViewRect ViewRectOf(const RenderPass& pass) {
+  return {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+}
+
+ScreenView ScreenViewOf(const RenderPass& pass) { return {ViewRectOf(pass), pass.viewProjection}; }
+
 RenderPass::RenderPass() = default;
 
 RenderPass::RenderPass(const RenderPassParams& params) { Setup(params); }

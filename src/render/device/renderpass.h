@@ -10,6 +10,7 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "foundation/math/screenrect.h"
 #include "render/device/frustum.h"
 
 namespace caldrix {
@@ -281,6 +282,11 @@ Matrix CubeFaceView(const Point3& eye, int face);
 
 // The current pass (none before the device makes its default pass).
 RenderPass* CurrentPass();
+
+// The pass's viewport (pixels) and, with its view-projection, its screen view: what the
+// projections to its picture and the screen bounds of what it draws take.
+ViewRect ViewRectOf(const RenderPass& pass);
+ScreenView ScreenViewOf(const RenderPass& pass);
 
 // Puts the pass current at its construction back when it ends, on every way out.
 class RenderPassScope {

@@ -24,9 +24,7 @@ Box2 SnapGeometryServices::PointScreenRect(Shape& shape, RenderPass& pass, int32
   if (curve < 0 || static_cast<size_t>(curve) >= shape.curves.size()) return rect;
   const CurvePointList& points = shape.curves[static_cast<size_t>(curve)]->points;
   if (point < 0 || static_cast<size_t>(point) >= points.size()) return rect;
-  const ScreenView view{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
+  const ScreenView view = ScreenViewOf(pass);
   GetScreenBounds(rect, shape.matrix, &points[static_cast<size_t>(point)].position, 1,
                   sizeof(CurvePoint), view);
   return rect;

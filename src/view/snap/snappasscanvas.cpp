@@ -42,13 +42,8 @@ float SnapPassCanvas::PixelSize() {
 }
 
 ScreenView SnapPassCanvas::GetView() {
-  ScreenView view;
-  if (const RenderPass* pass = CurrentPass()) {
-    view.viewRect = {pass->viewport.x, pass->viewport.y, pass->viewport.width,
-                     pass->viewport.height};
-    view.viewProjection = pass->viewProjection;
-  }
-  return view;
+  const RenderPass* pass = CurrentPass();
+  return pass ? ScreenViewOf(*pass) : ScreenView{};
 }
 
 Point2 SnapPassCanvas::MeasureText(std::string_view text, int font, float size, int style) {

@@ -281,6 +281,11 @@ TEST_F(RenderPassTest, SizeAspectAndViewport) {
   EXPECT_EQ(pass.viewport.y, 20.0f);
   EXPECT_EQ(pass.viewport.width, 100.0f);
   EXPECT_EQ(pass.viewport.maxDepth, 1.0f);
+  // The screen view the projections take: the viewport and the view-projection.
+  EXPECT_EQ(ViewRectOf(pass), (ViewRect{10, 20, 100, 50}));
+  const ScreenView screen = ScreenViewOf(pass);
+  EXPECT_EQ(screen.viewRect, ViewRectOf(pass));
+  EXPECT_EQ(screen.viewProjection, pass.viewProjection);
 
   RenderTargetSet set(30, 20, nullptr, false);
   RenderPassParams params;

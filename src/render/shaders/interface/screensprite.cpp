@@ -21,16 +21,12 @@ constexpr int kShaderSpriteUI = 72;
 constexpr int kControlPointTexture = 18;
 constexpr int kSelectedControlPointTexture = 21;
 
-ViewRect PassView(const RenderPass& pass) {
-  return {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-}
-
 // Projects and queues a marker; the clip bits of the projection.
 int DrawMarker(const Point3& point, float order, int textureIndex) {
   const RenderPass* pass = CurrentPass();
   if (!pass) return kClipNear;
   Point2 screen;
-  const int clip = ProjectToScreen(point, screen, PassView(*pass), pass->viewProjection);
+  const int clip = ProjectToScreen(point, screen, ViewRectOf(*pass), pass->viewProjection);
   if (clip != 0) return clip;
   const Texture* texture = GetDefaultTexture(textureIndex);
   const float half = MarkerHalfSize();
@@ -69,7 +65,7 @@ void DrawScreenSprite(const Point2& centre, std::shared_ptr<const platform::gpu:
   pixels.maxX = centre.x + halfWidth;
   pixels.maxY = centre.y + halfHeight;
   auto channel = [&](int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
-  sprites->AddItem(ScreenQuadTransform(pixels, PassView(*pass), angle), Matrix(),
+  sprites->AddItem(ScreenQuadTransform(pixels, ViewRectOf(*pass), angle), Matrix(),
                    std::move(texture), {channel(0), channel(8), channel(16), channel(24)},
                    kSpriteNormal, order);
 }

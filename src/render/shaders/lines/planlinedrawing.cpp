@@ -173,10 +173,6 @@ Point2 ToPixels(const Float4& c, const ViewRect& view) {
           (1.0f - c.y / c.w) * (view.height * 0.5f) + view.y};
 }
 
-ViewRect PlanPassView(const RenderPass& pass) {
-  return {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
-}
-
 Float4 ByteColour(uint32_t packed) {
   auto channel = [&](int shift) { return static_cast<float>((packed >> shift) & 0xFF) / 255.0f; };
   return {channel(0), channel(8), channel(16), channel(24)};
@@ -479,7 +475,7 @@ void DrawSelectionRect(const Box2& rect, bool highlighted) {
 void DrawSelectionFrame(const Box2& rect) {
   const RenderPass* pass = CurrentPass();
   if (!pass) return;
-  const ViewRect view = PlanPassView(*pass);
+  const ViewRect view = ViewRectOf(*pass);
   std::array<FrameVertex, 13> frame = BuildSelectionFrame(rect);
   QueuePlanFrame(frame, view, kPlanLineWhite);
   GrowSelectionFrame(frame, rect);
@@ -505,7 +501,7 @@ void DrawWidePolyline(const std::vector<Point3>& points, float width, const Text
   const RenderPass* pass = CurrentPass();
   if (!pass || points.size() < 2) return;
   ProjectWidePolyline(
-      points.data(), points.size(), closed, pass->viewProjection, PlanPassView(*pass),
+      points.data(), points.size(), closed, pass->viewProjection, ViewRectOf(*pass),
       [&](const Point2* pixels, size_t count, bool pieceClosed) {
         BuildScreenWideStrip(
             pixels, count, width, pieceClosed,
