@@ -63,6 +63,28 @@ MeshDrawSink*& InstalledSink() {
   static MeshDrawSink* sink = nullptr;
   return sink;
 }
+
+// Sets `item` up to draw `mesh` as the caller asked, under `shader`, filed under `object` at
+// `sortDepth`, and queues it in the pass.
+MeshItem* SetUpAndQueue(RenderPass& pass, MeshItem* item, int shader, Object* object,
+                        float sortDepth, const Mesh& mesh, const Float4* shadingParams,
+                        const void* part, const Matrix& world, const MeshShading& shading,
+                        const Matrix* bones, int boneCount) {
+  MeshDrawRequest request;
+  request.shader = shader;
+  request.object = object;
+  request.shadingParams = shadingParams;
+  request.part = part;
+  request.mesh = &mesh;
+  request.sortDepth = sortDepth;
+  request.world = world;
+  request.shading = &shading;
+  request.bones = bones;
+  request.boneCount = boneCount;
+  item->Setup(request);
+  QueueMeshItem(pass, item);
+  return item;
+}
 }  // namespace
 
 MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink) { return std::exchange(InstalledSink(), sink); }
@@ -91,20 +113,8 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
                 dz = placed.z - pass->eye.z;
     sortDepth = std::sqrt(dx * dx + dy * dy + dz * dz);
   }
-  MeshDrawRequest request;
-  request.shader = index;
-  request.object = object;
-  request.shadingParams = shadingParams;
-  request.part = part;
-  request.mesh = &mesh;
-  request.sortDepth = sortDepth;
-  request.world = world;
-  request.shading = &shading;
-  request.bones = bones;
-  request.boneCount = boneCount;
-  item->Setup(request);
-  QueueMeshItem(*pass, item);
-  return item;
+  return SetUpAndQueue(*pass, item, index, object, sortDepth, mesh, shadingParams, part, world,
+                       shading, bones, boneCount);
 }
 
 MeshItem* DrawPlanMesh(const Mesh& mesh, Object* object, const PlanMeshFill* fill,
@@ -178,20 +188,9 @@ MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingPa
   if (!shader) return nullptr;
   MeshItem* item = shader->TakeMeshItem();
   if (!item) return nullptr;
-  MeshDrawRequest request;
-  request.shader = index;
-  request.object = object ? GetOutermostGroup(object) : nullptr;
-  request.shadingParams = shadingParams;
-  request.part = part;
-  request.mesh = &mesh;
-  request.sortDepth = kUnsortedInstanceable;
-  request.world = world;
-  request.shading = &shading;
-  request.bones = bones;
-  request.boneCount = boneCount;
-  item->Setup(request);
-  QueueMeshItem(*pass, item);
-  return item;
+  return SetUpAndQueue(*pass, item, index, object ? GetOutermostGroup(object) : nullptr,
+                       kUnsortedInstanceable, mesh, shadingParams, part, world, shading, bones,
+                       boneCount);
 }
 
 void QueueMeshItem(RenderPass& pass, MeshItem* item) {
