@@ -8,17 +8,11 @@
 
 namespace caldrix {
 
+AddDeckStairsTool::AddDeckStairsTool(int toolIndex) : HostedKindTool(toolIndex) {}
+
 AddDeckStairsTool::~AddDeckStairsTool() = default;
 
-DeckStairs* AddDeckStairsTool::preview() const { return static_cast<DeckStairs*>(preview_); }
-
 bool AddDeckStairsTool::ReadyToPlace() { return preview() && preview()->ResolveDeck(); }
-
-int32_t AddDeckStairsTool::GetObjectTypeId() { return DeckStairs::TypeId; }
-
-std::vector<Prop>& AddDeckStairsTool::GetDefaultProps() {
-  return GetPropTemplate(DeckStairs::TypeId);
-}
 
 bool AddDeckStairsTool::Activate() {
   if (!CheckHostObjects({Deck::TypeId}, {kDeckNameText})) return false;

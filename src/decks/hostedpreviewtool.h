@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/point3.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
 #include "view/tools/previewtool.h"
 
 namespace caldrix {
@@ -50,6 +53,24 @@ class AddHostedPreviewTool : public AddPreviewTool {
   bool PickHostOrGround(int32_t hostKind, int32_t hostMask, int32_t groundMask, CursorHit& hit);
 
   void FollowCursor() override { UpdatePreview(); }
+};
+
+// A hosted tool's preview as its kind, the kind's type and its template (built first where the
+// kind builds its own), over `Base`: AddHostedPreviewTool or a base standing on it. `Kind` must
+// be complete where the tool is constructed.
+template <typename Kind, typename Base = AddHostedPreviewTool>
+class HostedKindTool : public Base {
+ public:
+  using Base::Base;
+
+  Kind* preview() const { return static_cast<Kind*>(this->preview_); }
+
+  // ---- CreateTool -------------------------------------------------------------------------
+  int32_t GetObjectTypeId() override { return Kind::TypeId; }
+  std::vector<Prop>& GetDefaultProps() override {
+    if constexpr (requires { Kind::BuildPropTemplate(); }) Kind::BuildPropTemplate();
+    return GetPropTemplate(Kind::TypeId);
+  }
 };
 
 }  // namespace caldrix

@@ -19,18 +19,11 @@ constexpr float kRampToolNoLimit = 9999999.0f;
 
 }  // namespace
 
+AddCurbRampTool::AddCurbRampTool(int toolIndex) : HostedKindTool(toolIndex) {}
+
 AddCurbRampTool::~AddCurbRampTool() = default;
 
-CurbRamp* AddCurbRampTool::preview() const { return static_cast<CurbRamp*>(preview_); }
-
 bool AddCurbRampTool::ReadyToPlace() { return preview() && preview()->GetHost(); }
-
-int32_t AddCurbRampTool::GetObjectTypeId() { return CurbRamp::TypeId; }
-
-std::vector<Prop>& AddCurbRampTool::GetDefaultProps() {
-  CurbRamp::BuildPropTemplate();
-  return GetPropTemplate(CurbRamp::TypeId);
-}
 
 bool AddCurbRampTool::Activate() {
   if (!CheckHostObjects({Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
