@@ -30,6 +30,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
@@ -55,7 +56,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kOptionsText = 6229;
 constexpr uint32_t kStyleText = 8313;
@@ -67,13 +67,10 @@ constexpr uint32_t kEditPointsText = 6286;
 constexpr uint32_t kCurveTypesText = 6121;
 constexpr uint32_t kMaterialGroupText = 6227;
 constexpr uint32_t kMaterialCaptionText = 6321;
-constexpr uint32_t kDeckingChooserText = 5309;
 constexpr uint32_t kInfoText = 1928;
 constexpr uint32_t kAreaText = 6248;
 constexpr uint32_t kPerimeterText = 6358;
 
-constexpr std::string_view kDeckFolders =
-    "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
 constexpr std::string_view kSkirtingFolders =
     "#material,data\\deck_fence\\,data\\deck_fence\\board\\,data\\building\\wall\\,"
     "data\\building\\wall2\\,data\\deck_fence\\lattice\\";
@@ -122,15 +119,7 @@ int32_t ParseInt(const std::string& text) {
 
 void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
                std::string_view texture) {
-  slot.basePropId = base;
-  slot.ownerTypeId = Deck::TypeId;
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.caption = GetResString(kMaterialCaptionText);
-  slot.chooserText = GetResString(kDeckingChooserText);
-  slot.libraryFolders = std::string(folders);
-  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, false);
-  slot.UpdateUVTransform();
+  SetUpDeckingSlot(slot, Deck::TypeId, base, kMaterialCaptionText, folders, texture);
 }
 
 Prop StyleRow(const std::string& style) {
@@ -157,27 +146,19 @@ Prop GroupRow(int32_t id, uint32_t caption, bool open) {
   return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "Deck");
 }
 
-class CreatorDeck : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Deck(handle); }
-  int32_t GetTypeId() const override { return Deck::TypeId; }
-  const char* GetTypeName() const override { return "Deck"; }
-  void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(Deck::TypeId);
-    if (!props.empty()) return;
-    props.push_back(
-        Prop(Deck::kTitleRow, FormatResString(kAddTitleText, Deck::kLabelText), Prop::kTitle));
-    AppendObjectTemplate(props);
-    props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
-    props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
-    props.push_back(ElevationRow(24.0f));
-    props.emplace_back(Deck::kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
-    props.emplace_back(Deck::kShapeOptionsRow, "", Prop::kShapeOptions);
-    RegisterPropTemplate(Deck::TypeId, &props);
-  }
-};
-
 }  // namespace
+
+void Deck::BuildPropTemplate() {
+  std::vector<Prop>* props =
+      StartKindTemplate(TypeId, MakeTemplateTitle(GetResString(kLabelText), kTitleRow));
+  if (!props) return;
+  props->push_back(GroupRow(kOptionsGroupRow, kOptionsText, true));
+  props->push_back(StyleRow(std::string(kDefaultStyle)));
+  props->push_back(ElevationRow(24.0f));
+  props->emplace_back(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
+  props->emplace_back(kShapeOptionsRow, "", Prop::kShapeOptions);
+  RegisterPropTemplate(TypeId, props);
+}
 
 float ClampStyleValue(float value, float minimum, float maximum) {
   if (!std::isfinite(value)) return minimum;
@@ -192,16 +173,16 @@ Deck::Deck(const ObjectRef& handle)
   outline.segmentData = true;
 
   DeckingLook.basePropId = kDeckingLookRow;
-  SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase, kDeckFolders,
-            kDefaultTexture);
-  SetupSlot(DeckingLook.plan, kDeckingLookRow + ViewMaterial::kPlanBase, kDeckFolders,
+  SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase,
+            kDeckingFolders, kDefaultTexture);
+  SetupSlot(DeckingLook.plan, kDeckingLookRow + ViewMaterial::kPlanBase, kDeckingFolders,
             kDefaultTexture);
   DeckingLook.plan.chooserKind = 3;
   DeckingLook.plan.optionBits = 1;
-  SetupSlot(RailPostMaterial, kRailPostMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(TopRailMaterial, kTopRailMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(BottomRailMaterial, kBottomRailMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(FasciaMaterial, kFasciaMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(RailPostMaterial, kRailPostMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(TopRailMaterial, kTopRailMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(BottomRailMaterial, kBottomRailMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(FasciaMaterial, kFasciaMaterialRow, kDeckingFolders, kDefaultTexture);
   SetupSlot(SkirtingMaterial, kSkirtingMaterialRow, kSkirtingFolders, kSkirtingTexture);
   flags |= kDeckFlags;
 }
@@ -413,8 +394,8 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, GroupRow(46, 8386, false));
   PutProp(props, CheckRow(47, DefaultFrame, 8387));
   AddMaterialProp(48, FrameTexture, "#material,data\\deck_fence\\",
-                  GetResString(kMaterialCaptionText), GetResString(kDeckingChooserText), props,
-                  TypeId, 1);
+                  GetResString(kMaterialCaptionText), GetResString(Deck::kDeckingChooserText),
+                  props, TypeId, 1);
   PutProp(props, CheckRow(49, AddJoists, 8358));
   PutProp(props, CheckRow(50, AddPostsBeams, 6564));
   PutProp(props, CheckRow(51, AddFootings, 8393));
@@ -997,8 +978,21 @@ void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& 
   SetXform(PlacementTurnedAboutY(start, center, deltaAngle));
 }
 
+void SetUpDeckingSlot(ObjectMaterial& slot, int32_t ownerTypeId, int32_t base, uint32_t caption,
+                      std::string_view folders, std::string_view texture) {
+  slot.basePropId = base;
+  slot.ownerTypeId = ownerTypeId;
+  slot.chooserKind = 2;
+  slot.optionBits = 3;
+  slot.caption = GetResString(caption);
+  slot.chooserText = GetResString(Deck::kDeckingChooserText);
+  slot.libraryFolders = std::string(folders);
+  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, false);
+  slot.UpdateUVTransform();
+}
+
 ControlCreator& GetCreatorDeck() {
-  static CreatorDeck creator;
+  static KindCreator<Deck> creator("Deck");
   return creator;
 }
 

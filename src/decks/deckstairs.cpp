@@ -22,6 +22,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
@@ -39,14 +40,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kStairsAddTitleText = 6438;
 constexpr uint32_t kStairsEditTitleText = 6445;
 constexpr uint32_t kStairsOptionsText = 6229;
 constexpr uint32_t kStairsMaterialGroupText = 6227;
-constexpr uint32_t kStairsDeckingChooserText = 5309;
 constexpr uint32_t kStairsInfoText = 1928;
-constexpr std::string_view kStairsFolders =
-    "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
 constexpr std::string_view kStairsLineTexture = "data\\ui\\litline.dds";
 constexpr float kStairsFar = 9999999.0f;
 
@@ -79,15 +76,8 @@ float StairsLimit(float value, float minimum, float maximum) {
 }
 
 void StairsSetupSlot(ObjectMaterial& slot, int32_t base, uint32_t caption) {
-  slot.basePropId = base;
-  slot.ownerTypeId = DeckStairs::TypeId;
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.caption = GetResString(caption);
-  slot.chooserText = GetResString(kStairsDeckingChooserText);
-  slot.libraryFolders = std::string(kStairsFolders);
-  if (Texture* t = GetTexture(Deck::kDefaultTexture, 0)) slot.SetTexture(t, false);
-  slot.UpdateUVTransform();
+  SetUpDeckingSlot(slot, DeckStairs::TypeId, base, caption, Deck::kDeckingFolders,
+                   Deck::kDefaultTexture);
 }
 
 Prop StairsFloatRow(int32_t id, float value, uint32_t caption, float minimum, float maximum,
@@ -214,8 +204,8 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   };
   auto material = [&](ObjectMaterial DeckStairs::*slot, int32_t id, uint32_t caption) {
     if (templateRows) {
-      AddMaterialProp(id, Deck::kDefaultTexture, kStairsFolders, GetResString(caption),
-                      GetResString(kStairsDeckingChooserText), props, DeckStairs::TypeId, 2);
+      AddMaterialProp(id, Deck::kDefaultTexture, Deck::kDeckingFolders, GetResString(caption),
+                      GetResString(Deck::kDeckingChooserText), props, DeckStairs::TypeId, 2);
     } else {
       (stairs->*slot).GetProps(props);
     }
@@ -251,24 +241,15 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   material(&DeckStairs::StringerMaterial, DeckStairs::kStringerMaterialRow, 8385);
 }
 
-class CreatorDeckStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new DeckStairs(handle); }
-  int32_t GetTypeId() const override { return DeckStairs::TypeId; }
-  const char* GetTypeName() const override { return "DeckStairs"; }
-  void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(DeckStairs::TypeId);
-    if (!props.empty()) return;
-    props.push_back(Prop(DeckStairs::kTitleRow,
-                         FormatResString(kStairsAddTitleText, DeckStairs::kLabelText),
-                         Prop::kTitle));
-    AppendObjectTemplate(props);
-    StairsPutMainRows(props, nullptr);
-    RegisterPropTemplate(DeckStairs::TypeId, &props);
-  }
-};
-
 }  // namespace
+
+void DeckStairs::BuildPropTemplate() {
+  std::vector<Prop>* props =
+      StartKindTemplate(TypeId, MakeTemplateTitle(GetResString(kLabelText), kTitleRow));
+  if (!props) return;
+  StairsPutMainRows(*props, nullptr);
+  RegisterPropTemplate(TypeId, props);
+}
 
 DeckStairs::DeckStairs(const ObjectRef& handle) : Object(handle) {
   ++g_stairsModels;
@@ -866,7 +847,7 @@ Point3 DeckStairs::SnapPoint(const Point3& point, SnapEngine* snap) {
 }
 
 ControlCreator& GetCreatorDeckStairs() {
-  static CreatorDeckStairs creator;
+  static KindCreator<DeckStairs> creator("DeckStairs");
   return creator;
 }
 

@@ -145,11 +145,9 @@ bool SetDesignerBarkRow(int32_t id, int32_t groupRow, const DesignerBark& bark, 
 }
 
 void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText) {
-  std::vector<Prop>& props = GetPropTemplate(typeId);
-  if (!props.empty()) return;
-  props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
-  AppendObjectTemplate(props);
-  RegisterPropTemplate(typeId, &props);
+  if (std::vector<Prop>* props =
+          StartKindTemplate(typeId, Prop(titleRow, GetResString(titleText), Prop::kTitle)))
+    RegisterPropTemplate(typeId, props);
 }
 
 std::string OneLineEntry(std::string text) {
