@@ -8,6 +8,8 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "mesh/modelsource.h"
+#include "mesh/postbuilder.h"
 #include "models/modellistmgr.h"
 #include "objects/prop.h"
 #include "persist/datapaths.h"
@@ -206,6 +208,31 @@ bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::st
   text = FillTextPlaceholders(GetResString(kDescriptionText),
                               {top->shortName, bottom->shortName, GetFileTitle(balusterModel)});
   return true;
+}
+
+float BalusterDepthOf(const RailingLook& look, const ModelSource* baluster) {
+  float depth = look.DefaultBalusters ? 1.5f : look.BalusterWidth;
+  if (baluster) {
+    const Box3& box = baluster->GetBounds();
+    if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)
+      depth = box.maxZ - box.minZ;
+  }
+  return depth;
+}
+
+PostRunParams PostRunOfLook(const RailingLook& look, const RailProfiles& tops,
+                            const RailProfiles& bottoms, float postSize, float balusterDepth) {
+  PostRunParams p;
+  p.topRails = &tops;
+  p.bottomRails = &bottoms;
+  p.topRailIndex = look.AddTopRail ? look.TopRailIndex : -1;
+  p.bottomRailIndex = look.AddBottomRail ? look.BottomRailIndex : -1;
+  p.topRailHeight = look.TopRailHeight;
+  p.postSize = postSize;
+  p.balusterSpacing = look.DefaultBalusters ? 4.0f : look.BalusterSpacing;
+  p.balusterSize[0] = look.DefaultBalusters ? 1.5f : look.BalusterWidth;
+  p.balusterSize[1] = balusterDepth;
+  return p;
 }
 
 }  // namespace caldrix

@@ -7,6 +7,10 @@
 
 namespace caldrix {
 
+class ModelSource;
+class RailProfiles;
+struct PostRunParams;
+
 class ModelListMgr;
 class PersistStream;
 class PropExtra;
@@ -71,6 +75,16 @@ struct RailingTextures {
   std::string TopRailTexture{RailingStyle::kWood};
   std::string BottomRailTexture{RailingStyle::kWood};
 };
+
+// The depth of the look's balusters: a library model's own when it is not square in plan,
+// else the look's width (1.5 for the plain ones).
+float BalusterDepthOf(const RailingLook& look, const ModelSource* baluster);
+// The post run settings a look gives: the rails from `tops` and `bottoms` by index (none where
+// the rail is off), the top rail's height, the post size, the balusters' spacing and size (the
+// plain ones 1.5 wide and 4 apart, `balusterDepth` deep). The kind adds the materials, models,
+// bottom rail offset and the run's ends.
+PostRunParams PostRunOfLook(const RailingLook& look, const RailProfiles& tops,
+                            const RailProfiles& bottoms, float postSize, float balusterDepth);
 
 // The record of `look` and `textures` with posts `postSpacing` apart: caps and trims by
 // their list names.
