@@ -406,12 +406,8 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop(65, "", Prop::kDivider));
   PutProp(props, Prop::MakeInt(70, RailPostInside ? 0 : 1, Prop::kListBox,
                                GetResString(8380) + "," + GetResString(8381)));
-  PostCapMgr::Get().Load();
-  PutProp(props, Prop::MakeInt(68, CapStyle, Prop::kListBox,
-                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
-  GetPostTrimList().Load();
-  PutProp(props, Prop::MakeInt(69, PostTrimStyle, Prop::kListBox,
-                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, PostCapRow(68, CapStyle));
+  PutProp(props, PostTrimRow(69, PostTrimStyle));
   PutProp(props, FloatRow(66, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, FloatRow(67, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
   PutProp(props, GroupRow(71, 8361, false));
@@ -481,11 +477,12 @@ constexpr FieldRows<Deck> kDeckFieldRows{kBoolRows, kFloatRows, kIntRows, {}};
 }  // namespace
 
 void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (DeckingLook.GetProp(id, value, extra)) return;
-  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
-                               &TopRailMaterial, &BottomRailMaterial})
-    if (slot->GetProp(id, value, extra)) return;
-  if (kDeckFieldRows.Get(*this, id, value)) return;
+  if (DeckingLook.GetProp(id, value, extra) ||
+      GetSlotProp({&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial, &TopRailMaterial,
+                   &BottomRailMaterial},
+                  id, value, extra) ||
+      kDeckFieldRows.Get(*this, id, value))
+    return;
   switch (id) {
     case kStyleRow:
       GetRailingStyleRow(
@@ -511,15 +508,11 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  bool material = DeckingLook.SetProp(id, value, extra);
-  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
-                               &TopRailMaterial, &BottomRailMaterial})
-    material = material || slot->SetProp(id, value, extra);
-  if (material) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
-  if (kDeckFieldRows.Set(*this, id, value)) {
+  if (DeckingLook.SetProp(id, value, extra) ||
+      SetSlotProp({&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial, &TopRailMaterial,
+                   &BottomRailMaterial},
+                  id, value, extra) ||
+      kDeckFieldRows.Set(*this, id, value)) {
     MarkDirty(kDirtyFull);
     return;
   }

@@ -615,8 +615,7 @@ void DeckStairs::GetProps(std::vector<Prop>& props) {
 }
 
 void DeckStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  for (ObjectMaterial* slot : {&TreadMaterial, &RiserMaterial, &StringerMaterial})
-    if (slot->GetProp(id, value, extra)) return;
+  if (GetSlotProp({&TreadMaterial, &RiserMaterial, &StringerMaterial}, id, value, extra)) return;
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     value = FormatFixed(this->*row->member, 6);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
@@ -625,12 +624,11 @@ void DeckStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void DeckStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  for (ObjectMaterial* slot : {&TreadMaterial, &RiserMaterial, &StringerMaterial})
-    if (slot->SetProp(id, value, extra)) {
-      ApplyMaterials();
-      MarkDirty(kDirtyFull);
-      return;
-    }
+  if (SetSlotProp({&TreadMaterial, &RiserMaterial, &StringerMaterial}, id, value, extra)) {
+    ApplyMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     // Outside text can say anything; the builders need the row's range.
     this->*row->member = StairsLimit(StairsParseNumber(value), row->minimum, row->maximum);
