@@ -14,9 +14,8 @@ AddDeckStairsTool::~AddDeckStairsTool() = default;
 
 bool AddDeckStairsTool::ReadyToPlace() { return preview() && preview()->ResolveDeck(); }
 
-bool AddDeckStairsTool::Activate() {
-  if (!CheckHostObjects({Deck::TypeId}, {kDeckNameText})) return false;
-  return CreateTool::Activate();
+AddHostedPreviewTool::HostKinds AddDeckStairsTool::Hosts() {
+  return {{Deck::TypeId}, {kDeckNameText}};
 }
 
 void AddDeckStairsTool::ApplySettings(Object& preview) {

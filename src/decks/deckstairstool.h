@@ -28,10 +28,10 @@ class AddDeckStairsTool : public HostedKindTool<DeckStairs> {
   void PlaceAtCursor() override;
 
   // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
   int GetCommandId() override { return kCommandText; }
 
  protected:
+  HostKinds Hosts() override;
   void ApplySettings(Object& preview) override;
   // Only stairs hung on a deck are added.
   bool ReadyToPlace() override;

@@ -33,6 +33,9 @@ class AddHostedPreviewTool : public AddPreviewTool {
   virtual void PlaceAtCursor() = 0;
 
   // ---- Tool -------------------------------------------------------------------------------
+  // Starts only while a host of one of the kinds Hosts names is visible; otherwise the user is
+  // told which kinds are missing.
+  bool Activate() override;
   void SetCursor() override;
   // The hung preview follows the cursor: updated every tick, drawn with the tool.
   void OnTick() override;
@@ -45,6 +48,12 @@ class AddHostedPreviewTool : public AddPreviewTool {
     Point3 point;
   };
 
+  // The kinds the preview hangs on, and the string ids of their names.
+  struct HostKinds {
+    std::vector<int32_t> types;
+    std::vector<uint32_t> names;
+  };
+  virtual HostKinds Hosts() = 0;
   // The preview takes the tool's settings.
   virtual void ApplySettings(Object& preview) = 0;
   // The cursor's ray against the hosts of kind `hostKind` (on the surfaces of `hostMask`),

@@ -25,11 +25,9 @@ AddCurbRampTool::~AddCurbRampTool() = default;
 
 bool AddCurbRampTool::ReadyToPlace() { return preview() && preview()->GetHost(); }
 
-bool AddCurbRampTool::Activate() {
-  if (!CheckHostObjects({Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
-                        {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}))
-    return false;
-  return CreateTool::Activate();
+AddHostedPreviewTool::HostKinds AddCurbRampTool::Hosts() {
+  return {{Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
+          {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}};
 }
 
 void AddCurbRampTool::ApplySettings(Object& preview) {

@@ -26,10 +26,10 @@ class AddCurbRampTool : public HostedKindTool<CurbRamp> {
   void PlaceAtCursor() override;
 
   // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
   int GetCommandId() override { return kCommandText; }
 
  protected:
+  HostKinds Hosts() override;
   // The preview takes the settings' width.
   void ApplySettings(Object& preview) override;
   // Only a ramp on a host is added.

@@ -27,13 +27,11 @@ class AddHungGateTool : public AddHostedPreviewTool {
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor() override;
 
-  // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
-
  protected:
   // The fence kind and its name's text (for the refusal when none is visible).
   virtual int32_t HostTypeId() = 0;
   virtual uint32_t HostNameText() = 0;
+  HostKinds Hosts() override { return {{HostTypeId()}, {HostNameText()}}; }
   // Hangs the preview on `fence` at `point`, or on the visible fence nearest `point`.
   virtual void HangOn(Object& gate, Object& fence, const Point3& point) = 0;
   virtual void HangNearest(Object& gate, const Point3& point) = 0;
