@@ -74,9 +74,6 @@ constexpr uint32_t kPerimeterText = 6358;
 constexpr std::string_view kSkirtingFolders =
     "#material,data\\deck_fence\\,data\\deck_fence\\board\\,data\\building\\wall\\,"
     "data\\building\\wall2\\,data\\deck_fence\\lattice\\";
-// Strings in a style record are cut here and at the first line break.
-constexpr size_t kMaxStyleString = 32668;
-
 // Flags of the deck: shadows, grass and snow blocking, absolute height, materials list.
 constexpr uint32_t kDeckFlags = 0x905406u;
 
@@ -84,11 +81,6 @@ int g_deckModels = 0;
 
 // What the deck's update marks its stairs with, so that they do not mark the deck back.
 constexpr uint32_t kStairsMark = 2;
-
-bool ReadBool(PersistStream& stream, std::string_view key, bool missing) {
-  if (!stream.ReadValue(key)) return missing;
-  return ParseCInteger(stream.value()) > 0;
-}
 
 // A number of a row: `missing` when absent or no finite number; one outside the row's range
 // is clamped into it. Either fault is damage to the file (PersistStream::ReadFloat).
@@ -98,17 +90,6 @@ float ReadNumber(PersistStream& stream, std::string_view key, float missing,
   float value = missing;
   stream.ReadFloat(key, value, minimum, maximum);
   return value;
-}
-
-std::string ReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
-  if (!stream.ReadValue(key)) return std::string(missing);
-  return stream.value();
-}
-
-// Style strings stop at the first line break and at kMaxStyleString characters.
-std::string CleanStyleString(std::string_view text) {
-  const size_t end = std::min(text.find_first_of("\r\n"), kMaxStyleString);
-  return std::string(text.substr(0, std::min(end, text.size())));
 }
 
 float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
@@ -242,10 +223,10 @@ void Deck::Load(PersistStream& stream) {
     stream.MountCustomData(style);
   }
   Elevation = ReadNumber(stream, "Elevation", 0.0f, -kMaxElevation, kMaxElevation);
-  AddJoists = ReadBool(stream, "AddJoists", true);
-  AddFootings = ReadBool(stream, "AddFootings", true);
-  AddPostsBeams = ReadBool(stream, "AddPostsBeams", true);
-  HideDecking = ReadBool(stream, "HideDecking", false);
+  AddJoists = ReadDeckFlag(stream, "AddJoists", true);
+  AddFootings = ReadDeckFlag(stream, "AddFootings", true);
+  AddPostsBeams = ReadDeckFlag(stream, "AddPostsBeams", true);
+  HideDecking = ReadDeckFlag(stream, "HideDecking", false);
   ReadStyle(stream);
   outline.LoadCurves(stream);
   outline.allowHoles = true;
@@ -313,38 +294,38 @@ void Deck::ReadStyle(PersistStream& stream) {
   BalusterWidth = ReadNumber(stream, "BalusterWidth", 1.5f);
   TopRailHeight = ReadNumber(stream, "TopRailHeight", 36.0f);
   BalusterSpacing = ReadNumber(stream, "BalusterSpacing", 4.0f);
-  const std::string capName = CleanStyleString(ReadText(stream, "CapStyle", kDefaultCap));
-  DefaultRailPosts = ReadBool(stream, "DefaultRailPosts", true);
-  const std::string postTexture = ReadText(stream, "RailPostTexture", oldTexture);
+  const std::string capName = CleanStyleString(ReadDeckText(stream, "CapStyle", kDefaultCap));
+  DefaultRailPosts = ReadDeckFlag(stream, "DefaultRailPosts", true);
+  const std::string postTexture = ReadDeckText(stream, "RailPostTexture", oldTexture);
   RailPostSize = ReadNumber(stream, "RailPostSize", 0.0f, kMinPostSize, kMaxPostSize);
   RailPostSpacing = ReadNumber(stream, "RailPostSpacing", 0.0f, kMinPostSpacing, kMaxPostSpacing);
-  RailPostInside = ReadBool(stream, "RailPostInside", false);
-  DefaultTopRail = ReadBool(stream, "DefaultTopRail", true);
-  const std::string topTexture = ReadText(stream, "TopRailTexture", oldTexture);
+  RailPostInside = ReadDeckFlag(stream, "RailPostInside", false);
+  DefaultTopRail = ReadDeckFlag(stream, "DefaultTopRail", true);
+  const std::string topTexture = ReadDeckText(stream, "TopRailTexture", oldTexture);
   TopRailIndex = stream.ReadValue("TopRailIndex") ? ParseInt(stream.value()) : 0;
-  AddTopRail = ReadBool(stream, "AddTopRail", true);
-  DefaultBottomRail = ReadBool(stream, "DefaultBottomRail", true);
-  const std::string bottomTexture = ReadText(stream, "BottomRailTexture", oldTexture);
+  AddTopRail = ReadDeckFlag(stream, "AddTopRail", true);
+  DefaultBottomRail = ReadDeckFlag(stream, "DefaultBottomRail", true);
+  const std::string bottomTexture = ReadDeckText(stream, "BottomRailTexture", oldTexture);
   BottomRailIndex = stream.ReadValue("BottomRailIndex") ? ParseInt(stream.value()) : 0;
   BottomRailOffset = ReadNumber(stream, "BottomRailOffset", 4.0f);
-  AddBottomRail = ReadBool(stream, "AddBottomRail", true);
-  AddSupportBlocks = ReadBool(stream, "AddSupportBlocks", true);
-  DefaultBalusters = ReadBool(stream, "DefaultBalusters", true);
-  const std::string baluster = ReadText(stream, "BalusterModel", kDefaultBaluster);
+  AddBottomRail = ReadDeckFlag(stream, "AddBottomRail", true);
+  AddSupportBlocks = ReadDeckFlag(stream, "AddSupportBlocks", true);
+  DefaultBalusters = ReadDeckFlag(stream, "DefaultBalusters", true);
+  const std::string baluster = ReadDeckText(stream, "BalusterModel", kDefaultBaluster);
   BalusterWidth = ReadNumber(stream, "BalusterWidth", BalusterWidth);
   BalusterSpacing = ReadNumber(stream, "BalusterSpacing", BalusterSpacing);
-  DefaultFascia = ReadBool(stream, "DefaultFascia", true);
+  DefaultFascia = ReadDeckFlag(stream, "DefaultFascia", true);
   FasciaHeight = ReadNumber(stream, "FasciaHeight", FasciaHeight);
-  DefaultFrame = ReadBool(stream, "DefaultFrame", false);
-  const std::string frame = ReadText(stream, "FrameTexture", kDefaultTexture);
-  AddSkirting = ReadBool(stream, "AddSkirting", false);
-  AutoSkirtingHeight = ReadBool(stream, "AutoSkirtingHeight", true);
+  DefaultFrame = ReadDeckFlag(stream, "DefaultFrame", false);
+  const std::string frame = ReadDeckText(stream, "FrameTexture", kDefaultTexture);
+  AddSkirting = ReadDeckFlag(stream, "AddSkirting", false);
+  AutoSkirtingHeight = ReadDeckFlag(stream, "AutoSkirtingHeight", true);
   SkirtingHeight = ReadNumber(stream, "SkirtingHeight", 36.0f, 6.0f, 360.0f);
-  AddSkirtingTrim = ReadBool(stream, "AddSkirtingTrim", true);
+  AddSkirtingTrim = ReadDeckFlag(stream, "AddSkirtingTrim", true);
   SkirtingTrimColor = 0xFFFFFFFFu;
   if (stream.ReadValue("SkirtingTrimColor"))
     SkirtingTrimColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())));
-  const std::string trimName = CleanStyleString(ReadText(stream, "PostTrimStyle", kDefaultCap));
+  const std::string trimName = CleanStyleString(ReadDeckText(stream, "PostTrimStyle", kDefaultCap));
   DeckingLook.Load(stream);
   FasciaMaterial.Load(stream);
   SkirtingMaterial.Load(stream);

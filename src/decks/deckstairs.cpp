@@ -7,6 +7,7 @@
 #include "decks/curveddeckstairsbuilder.h"
 #include "decks/deck.h"
 #include "decks/deckstairspage.h"
+#include "decks/railingstyle.h"
 #include "decks/straightdeckstairsbuilder.h"
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
@@ -54,26 +55,7 @@ constexpr uint32_t StairsLineColour(uint32_t argb) {
   return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
 }
 
-bool StairsReadBool(PersistStream& stream, std::string_view key, bool missing) {
-  if (!stream.ReadValue(key)) return missing;
-  return ParseCInteger(stream.value()) > 0;
-}
-
-// A number of a row: `missing` when absent or no finite number (damage, as PersistStream's
-// ReadFloat notes it).
-float StairsReadNumber(PersistStream& stream, std::string_view key, float missing) {
-  float value = missing;
-  stream.ReadFloat(key, value);
-  return value;
-}
-
 float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-// A value brought into its row's range; one that is not a number becomes the minimum.
-float StairsLimit(float value, float minimum, float maximum) {
-  if (!std::isfinite(value)) return minimum;
-  return std::clamp(value, minimum, maximum);
-}
 
 void StairsSetupSlot(ObjectMaterial& slot, int32_t base, uint32_t caption) {
   SetUpDeckingSlot(slot, DeckStairs::TypeId, base, caption, Deck::kDeckingFolders,
@@ -401,7 +383,7 @@ void DeckStairs::ApplyTemplateValues() {
   for (const StairsFloatMember& row : kStairsFloatRows) {
     const std::string* value = text(row.id);
     this->*row.member =
-        StairsLimit(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
+        ClampStyleValue(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
   }
   for (const StairsBoolMember& row : kStairsBoolRows) {
     const std::string* value = text(row.id);
@@ -547,29 +529,29 @@ void DeckStairs::Load(PersistStream& stream) {
   Object::Load(stream);
   int32_t version = 0;
   stream.ReadInt("Version", version);
-  Width = StairsReadNumber(stream, "Width", 0.0f);
-  Rise = StairsReadNumber(stream, "Rise", 0.0f);
-  Run = StairsReadNumber(stream, "Run", 0.0f);
-  AutoHeight = StairsReadBool(stream, "AutoHeight", false);
-  Height = StairsReadNumber(stream, "Height", 0.0f);
-  LeftRailing = StairsReadBool(stream, "LeftRailing", false);
-  RightRailing = StairsReadBool(stream, "RightRailing", false);
+  Width = ReadDeckFloat(stream, "Width", 0.0f);
+  Rise = ReadDeckFloat(stream, "Rise", 0.0f);
+  Run = ReadDeckFloat(stream, "Run", 0.0f);
+  AutoHeight = ReadDeckFlag(stream, "AutoHeight", false);
+  Height = ReadDeckFloat(stream, "Height", 0.0f);
+  LeftRailing = ReadDeckFlag(stream, "LeftRailing", false);
+  RightRailing = ReadDeckFlag(stream, "RightRailing", false);
   attachment.Load(stream);
-  TreadUseDeck = StairsReadBool(stream, "TreadUseDeck", true);
-  RiserUseDeck = StairsReadBool(stream, "RiserUseDeck", true);
-  StringerUseDeck = StairsReadBool(stream, "StringerUseDeck", true);
-  HideGapLines = StairsReadBool(stream, "HideGapLines", false);
+  TreadUseDeck = ReadDeckFlag(stream, "TreadUseDeck", true);
+  RiserUseDeck = ReadDeckFlag(stream, "RiserUseDeck", true);
+  StringerUseDeck = ReadDeckFlag(stream, "StringerUseDeck", true);
+  HideGapLines = ReadDeckFlag(stream, "HideGapLines", false);
   TreadMaterial.Load(stream);
   RiserMaterial.Load(stream);
   StringerMaterial.Load(stream);
-  AddSkirting = StairsReadBool(stream, "AddSkirting", false);
-  RoundNosing = StairsReadBool(stream, "RoundNosing", RoundNosing);
-  AddCurved = StairsReadBool(stream, "AddCurved", false);
-  CurveRadius = StairsReadNumber(stream, "CurveRadius", CurveRadius);
-  WalkLine = StairsReadNumber(stream, "WalkLine", WalkLine);
-  ReverseCurveDir = StairsReadBool(stream, "ReverseCurveDir", ReverseCurveDir);
-  SolidStringers = StairsReadBool(stream, "SolidStringers", SolidStringers);
-  AddRisers = StairsReadBool(stream, "AddRisers", AddRisers);
+  AddSkirting = ReadDeckFlag(stream, "AddSkirting", false);
+  RoundNosing = ReadDeckFlag(stream, "RoundNosing", RoundNosing);
+  AddCurved = ReadDeckFlag(stream, "AddCurved", false);
+  CurveRadius = ReadDeckFloat(stream, "CurveRadius", CurveRadius);
+  WalkLine = ReadDeckFloat(stream, "WalkLine", WalkLine);
+  ReverseCurveDir = ReadDeckFlag(stream, "ReverseCurveDir", ReverseCurveDir);
+  SolidStringers = ReadDeckFlag(stream, "SolidStringers", SolidStringers);
+  AddRisers = ReadDeckFlag(stream, "AddRisers", AddRisers);
   // A value outside its row's range is brought into it; no save writes one, so it is damage.
   // Missing keys took 0 where the row allows none: that is an older file's form.
   for (const StairsFloatMember& row : kStairsFloatRows) {
@@ -588,7 +570,7 @@ void DeckStairs::Load(PersistStream& stream) {
 void DeckStairs::ClampToRowLimits() {
   // A rise or run of 0 (or less) would divide by nothing in both builders.
   for (const StairsFloatMember& row : kStairsFloatRows)
-    this->*row.member = StairsLimit(this->*row.member, row.minimum, row.maximum);
+    this->*row.member = ClampStyleValue(this->*row.member, row.minimum, row.maximum);
 }
 
 void DeckStairs::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
@@ -631,7 +613,7 @@ void DeckStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   }
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     // Outside text can say anything; the builders need the row's range.
-    this->*row->member = StairsLimit(StairsParseNumber(value), row->minimum, row->maximum);
+    this->*row->member = ClampStyleValue(StairsParseNumber(value), row->minimum, row->maximum);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
     this->*check->member = ParseCInteger(value) > 0;
   } else {

@@ -76,6 +76,15 @@ struct RailingTextures {
   std::string BottomRailTexture{RailingStyle::kWood};
 };
 
+// Readers of the deck family's records (decks, their stairs, railing styles): a flag is a whole
+// number above 0; a number that is no finite number keeps `missing` (noted as damage); each gives
+// `missing` when the key is absent.
+bool ReadDeckFlag(PersistStream& stream, std::string_view key, bool missing);
+float ReadDeckFloat(PersistStream& stream, std::string_view key, float missing);
+std::string ReadDeckText(PersistStream& stream, std::string_view key, std::string_view missing);
+// A style string as the records keep it: cut at the first line break and to 32668 characters.
+std::string CleanStyleString(std::string_view text);
+
 // The depth of the look's balusters: a library model's own when it is not square in plan,
 // else the look's width (1.5 for the plain ones).
 float BalusterDepthOf(const RailingLook& look, const ModelSource* baluster);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mesh/postbuilder.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
 
 namespace caldrix {
 namespace {
@@ -50,6 +55,37 @@ TEST(RailingLookRun, TakesRailsHeightsAndBalustersFromTheLook) {
     // Without a model the depth is the width.
     EXPECT_FLOAT_EQ(BalusterDepthOf(look, nullptr), c.width) << c.plainBalusters;
   }
+}
+
+// Style strings stop at the first line break and never grow past what a record line holds.
+TEST(DeckRecords, StyleStringsStopAtALineBreakAndTheLineLimit) {
+  EXPECT_EQ(CleanStyleString("Cedar"), "Cedar");
+  EXPECT_EQ(CleanStyleString("Cedar\r\nsecond"), "Cedar");
+  EXPECT_EQ(CleanStyleString("Cedar\nsecond"), "Cedar");
+  EXPECT_EQ(CleanStyleString(""), "");
+  EXPECT_EQ(CleanStyleString(std::string(40000, 'a')).size(), 32668u);
+}
+
+// Flags are whole numbers above 0, numbers keep the default when damaged, and absent keys give
+// the default.
+TEST(DeckRecords, ReadersTakeFlagsNumbersAndTextsOrTheirDefaults) {
+  const std::u16string units =
+      platform::Utf8ToUtf16("On=2\r\nOff=0\r\nSize=4.5\r\nBad=nan\r\nName=Oak\r\n");
+  std::vector<uint8_t> bytes;
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<uint8_t>(unit));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  MemStream source;
+  source.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
+  PersistStream reader(&source, PersistStream::kRead);
+  EXPECT_TRUE(ReadDeckFlag(reader, "On", false));
+  EXPECT_FALSE(ReadDeckFlag(reader, "Off", true));
+  EXPECT_TRUE(ReadDeckFlag(reader, "Missing", true));
+  EXPECT_FLOAT_EQ(ReadDeckFloat(reader, "Size", 1.0f), 4.5f);
+  EXPECT_FLOAT_EQ(ReadDeckFloat(reader, "Bad", 1.0f), 1.0f);
+  EXPECT_EQ(ReadDeckText(reader, "Name", "Pine"), "Oak");
+  EXPECT_EQ(ReadDeckText(reader, "Missing", "Pine"), "Pine");
 }
 
 }  // namespace
