@@ -7,13 +7,12 @@
 
 namespace caldrix {
 
-class ModelSource;
-class RailProfiles;
-struct PostRunParams;
-
 class ModelListMgr;
+class ModelSource;
 class PersistStream;
 class PropExtra;
+class RailProfiles;
+struct PostRunParams;
 
 // The look of a railing (posts, caps, trims, rails, balusters) as one run of keys: embedded
 // in free railings and path stairs, and alone in a railing style file (".sty"). The keys are
