@@ -7,7 +7,6 @@
 
 #include "foundation/log.h"
 #include "foundation/math/clamp.h"
-#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
