@@ -16,18 +16,9 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kCurvedUV = 1.0f / 36.0f;
-constexpr float kCurvedBoardUV = 0.08f;
-constexpr float kCurvedNosing = 0.75f;
 constexpr float kCurvedTwoPi = 6.2831853f;
-// Bounds on what one build lays, whatever the ground below or the sizes say.
-constexpr int kCurvedMaxSteps = 2000;
+// Bounds on what one build lays, whatever the sizes say.
 constexpr int kCurvedMaxSegments = 512;
-
-Point3 CurvedHorizontal(const Point3& v) {
-  const float length = std::sqrt(v.x * v.x + v.z * v.z);
-  return length > 1e-9f ? Point3{v.x / length, 0.0f, v.z / length} : Point3{0.0f, 0.0f, 0.0f};
-}
 
 }  // namespace
 
@@ -74,10 +65,7 @@ void CurvedDeckStairsBuilder::Settle(MeshBuilder& local, MeshBuilder& target) {
 
 void CurvedDeckStairsBuilder::Build() {
   DeckStairs& s = stairs_;
-  s.RailingLength = 0.0f;
-  s.SkirtingArea = 0.0f;
-  parts_ = ResetDeckStairsModels(s);
-  materials_ = MakeDeckStairsMaterials(s, deck_);
+  StartDeckStairsBuild(s, deck_, parts_, materials_);
   const std::vector<Point3>& edge = s.TopEdge.points;
   if (edge.size() < 2) return;
   start_ = edge.front();
@@ -88,7 +76,7 @@ void CurvedDeckStairsBuilder::Build() {
     end_ = start_ + Point3{12.0f, 0.0f, 0.0f};
 
   // Layout.
-  const Point3 t = CurvedHorizontal(end_ - start_);
+  const Point3 t = StairsGroundUnit(end_ - start_);
   width_ = std::sqrt((end_.x - start_.x) * (end_.x - start_.x) +
                      (end_.z - start_.z) * (end_.z - start_.z));
   innerRadius_ = s.CurveRadius;
@@ -118,7 +106,7 @@ void CurvedDeckStairsBuilder::Build() {
   totalHeight_ = s.AutoHeight ? ProbeAutoHeight() : s.Height;
   s.UsedHeight = totalHeight_;
   const int k =
-      static_cast<int>(std::clamp((totalHeight_ - 0.01f) / s.Rise, 0.0f, float{kCurvedMaxSteps}));
+      static_cast<int>(std::clamp((totalHeight_ - 0.01f) / s.Rise, 0.0f, float{kStairsMaxSteps}));
   riserCount_ = k + 1;
   treadCount_ = k > 1 ? k : 1;
   s.StepCount = treadCount_;
@@ -134,8 +122,8 @@ void CurvedDeckStairsBuilder::Build() {
     treadOuter_ += deck_.RailPostSize / 2.0f + 0.25f;
   }
   if (!s.SolidStringers) {
-    treadInner_ -= kCurvedNosing;
-    treadOuter_ += kCurvedNosing;
+    treadInner_ -= kStairsTreadNosing;
+    treadOuter_ += kStairsTreadNosing;
   }
 
   BuildTreadsAndRisers();
@@ -168,8 +156,8 @@ void CurvedDeckStairsBuilder::AddTread(float angle, float bottom) {
   float spanIn = stepAngle_;
   float spanOut = stepAngle_;
   if (!s.RoundNosing) {
-    spanIn += kCurvedNosing / treadInner_;
-    spanOut += kCurvedNosing / treadOuter_;
+    spanIn += kStairsTreadNosing / treadInner_;
+    spanOut += kStairsTreadNosing / treadOuter_;
   }
   const int n = static_cast<int>(spanIn / sampleAngle_);
   const int m = std::clamp(n, 2, kCurvedMaxSegments);
@@ -185,26 +173,26 @@ void CurvedDeckStairsBuilder::AddTread(float angle, float bottom) {
                          Polar(treadOuter_, o1, bottom), Polar(treadInner_, i1, bottom),
                          Polar(treadInner_, i0, top),    Polar(treadOuter_, o0, top),
                          Polar(treadOuter_, o1, top),    Polar(treadInner_, i1, top)};
-    AddHex(tread_, c, kCurvedUV);
+    AddHex(tread_, c, kStairsTextureScale);
   }
   if (s.RoundNosing) {
     const float front = angle + spanIn;
     const Point3 forward{-std::sin(front), 0.0f, -std::cos(front)};
     AddRoundNosing(tread_, Polar(treadInner_, front, bottom), Polar(treadOuter_, front, bottom),
-                   forward, kCurvedUV);
+                   forward, kStairsTextureScale);
   }
 }
 
 void CurvedDeckStairsBuilder::BuildTreadsAndRisers() {
   const DeckStairs& s = stairs_;
-  const float pull = s.SolidStringers ? 0.0f : kCurvedNosing;
+  const float pull = s.SolidStringers ? 0.0f : kStairsTreadNosing;
   auto riser = [&](float angle, float low) {
     Box3 box;
     box.AddPoint({treadInner_ + pull, low, 0.0f});
     box.AddPoint({treadOuter_ - pull, low + rise_, 1.0f});
     Matrix m;
     m.RotateY(angle);
-    riser_.AddBox(box, m, kCurvedUV, true, 0.0f, false);
+    riser_.AddBox(box, m, kStairsTextureScale, true, 0.0f, false);
   };
   for (int i = 0; i < treadCount_; ++i) {
     const float c = -1.0f - static_cast<float>(i) * rise_;
@@ -267,13 +255,13 @@ void CurvedDeckStairsBuilder::BuildStringer(float radius, bool inner) {
       const Point3 c[8] = {Polar(r0, a0, bottom0), Polar(r1, a0, bottom0), Polar(r1, a1, bottom1),
                            Polar(r0, a1, bottom1), Polar(r0, a0, top0),    Polar(r1, a0, top0),
                            Polar(r1, a1, top1),    Polar(r0, a1, top1)};
-      AddHex(stringer_, c, kCurvedUV);
+      AddHex(stringer_, c, kStairsTextureScale);
       if (skirting && !last) {
         const Point3 q[4] = {Polar(face, a0, bottom0), Polar(face, a1, bottom1),
                              Polar(face, a1, ground), Polar(face, a0, ground)};
         const Point3 out = Polar(1.0f, (a0 + a1) / 2.0f, 0.0f) * sign;
-        AddFacingQuad(skirting_, q[0], q[1], q[2], q[3], out, kCurvedUV);
-        AddFacingQuad(skirting_, q[0], q[1], q[2], q[3], out * -1.0f, kCurvedUV);
+        AddFacingQuad(skirting_, q[0], q[1], q[2], q[3], out, kStairsTextureScale);
+        AddFacingQuad(skirting_, q[0], q[1], q[2], q[3], out * -1.0f, kStairsTextureScale);
         const float height = ((bottom0 - ground) + (bottom1 - ground)) / 2.0f;
         s.SkirtingArea += std::max(height, 0.0f) * face * (a1 - a0);
       }
@@ -299,7 +287,7 @@ void CurvedDeckStairsBuilder::BuildHeaderBoard() {
   Box3 box;
   box.AddPoint({inner, -rise_ - 1.0f, near});
   box.AddPoint({outer, rise_ - fascia, 3.5f});
-  header_.AddBox(box, Matrix{}, kCurvedBoardUV, true, 0.0f, false);
+  header_.AddBox(box, Matrix{}, kStairsHeaderTextureScale, true, 0.0f, false);
 }
 
 void CurvedDeckStairsBuilder::BuildPlanLines() {
@@ -324,8 +312,8 @@ void CurvedDeckStairsBuilder::BuildPlanLines() {
     const float a = static_cast<float>(i + 1) * stepAngle_;
     const float y = 0.1f - static_cast<float>(i) * rise_;
     Polyline line;
-    line.points = {Place(Polar(treadInner_, a + kCurvedNosing / treadInner_, y)),
-                   Place(Polar(treadOuter_, a + kCurvedNosing / treadOuter_, y))};
+    line.points = {Place(Polar(treadInner_, a + kStairsTreadNosing / treadInner_, y)),
+                   Place(Polar(treadOuter_, a + kStairsTreadNosing / treadOuter_, y))};
     s.StepLines.push_back(std::move(line));
   }
 }
@@ -368,7 +356,7 @@ float CurvedDeckStairsBuilder::BuildRailing(float radius) {
   std::vector<Point3> normals(path.size());
   for (size_t j = 0; j < path.size(); ++j) {
     const size_t a = j + 1 < path.size() ? j : j - 1;
-    const Point3 d = CurvedHorizontal(path[a + 1] - path[a]);
+    const Point3 d = StairsGroundUnit(path[a + 1] - path[a]);
     normals[j] = {-d.z, 0.0f, d.x};
   }
   params.startPost = false;
@@ -391,7 +379,7 @@ float CurvedDeckStairsBuilder::ProbeAutoHeight() {
   yOffset_ = 0.0f;
   for (int k = 1;; ++k) {
     const float a = static_cast<float>(k) * stepAngle_;
-    if (a >= 32.0f * kCurvedTwoPi || k > kCurvedMaxSteps) break;
+    if (a >= 32.0f * kCurvedTwoPi || k > kStairsMaxSteps) break;
     const float previous = static_cast<float>(k - 1) * stepAngle_;
     const float fromY = top - static_cast<float>(k - 1) * s.Rise + 0.5f;
     const float toY = top - static_cast<float>(k) * s.Rise;

@@ -30,6 +30,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
@@ -55,7 +56,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kOptionsText = 6229;
 constexpr uint32_t kStyleText = 8313;
@@ -67,19 +67,13 @@ constexpr uint32_t kEditPointsText = 6286;
 constexpr uint32_t kCurveTypesText = 6121;
 constexpr uint32_t kMaterialGroupText = 6227;
 constexpr uint32_t kMaterialCaptionText = 6321;
-constexpr uint32_t kDeckingChooserText = 5309;
 constexpr uint32_t kInfoText = 1928;
 constexpr uint32_t kAreaText = 6248;
 constexpr uint32_t kPerimeterText = 6358;
 
-constexpr std::string_view kDeckFolders =
-    "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
 constexpr std::string_view kSkirtingFolders =
     "#material,data\\deck_fence\\,data\\deck_fence\\board\\,data\\building\\wall\\,"
     "data\\building\\wall2\\,data\\deck_fence\\lattice\\";
-// Strings in a style record are cut here and at the first line break.
-constexpr size_t kMaxStyleString = 32668;
-
 // Flags of the deck: shadows, grass and snow blocking, absolute height, materials list.
 constexpr uint32_t kDeckFlags = 0x905406u;
 
@@ -87,11 +81,6 @@ int g_deckModels = 0;
 
 // What the deck's update marks its stairs with, so that they do not mark the deck back.
 constexpr uint32_t kStairsMark = 2;
-
-bool ReadBool(PersistStream& stream, std::string_view key, bool missing) {
-  if (!stream.ReadValue(key)) return missing;
-  return ParseCInteger(stream.value()) > 0;
-}
 
 // A number of a row: `missing` when absent or no finite number; one outside the row's range
 // is clamped into it. Either fault is damage to the file (PersistStream::ReadFloat).
@@ -103,17 +92,6 @@ float ReadNumber(PersistStream& stream, std::string_view key, float missing,
   return value;
 }
 
-std::string ReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
-  if (!stream.ReadValue(key)) return std::string(missing);
-  return stream.value();
-}
-
-// Style strings stop at the first line break and at kMaxStyleString characters.
-std::string CleanStyleString(std::string_view text) {
-  const size_t end = std::min(text.find_first_of("\r\n"), kMaxStyleString);
-  return std::string(text.substr(0, std::min(end, text.size())));
-}
-
 float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
 int32_t ParseInt(const std::string& text) {
@@ -122,15 +100,7 @@ int32_t ParseInt(const std::string& text) {
 
 void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
                std::string_view texture) {
-  slot.basePropId = base;
-  slot.ownerTypeId = Deck::TypeId;
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.caption = GetResString(kMaterialCaptionText);
-  slot.chooserText = GetResString(kDeckingChooserText);
-  slot.libraryFolders = std::string(folders);
-  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, false);
-  slot.UpdateUVTransform();
+  SetUpDeckingSlot(slot, Deck::TypeId, base, kMaterialCaptionText, folders, texture);
 }
 
 Prop StyleRow(const std::string& style) {
@@ -157,27 +127,19 @@ Prop GroupRow(int32_t id, uint32_t caption, bool open) {
   return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "Deck");
 }
 
-class CreatorDeck : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Deck(handle); }
-  int32_t GetTypeId() const override { return Deck::TypeId; }
-  const char* GetTypeName() const override { return "Deck"; }
-  void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(Deck::TypeId);
-    if (!props.empty()) return;
-    props.push_back(
-        Prop(Deck::kTitleRow, FormatResString(kAddTitleText, Deck::kLabelText), Prop::kTitle));
-    AppendObjectTemplate(props);
-    props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
-    props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
-    props.push_back(ElevationRow(24.0f));
-    props.emplace_back(Deck::kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
-    props.emplace_back(Deck::kShapeOptionsRow, "", Prop::kShapeOptions);
-    RegisterPropTemplate(Deck::TypeId, &props);
-  }
-};
-
 }  // namespace
+
+void Deck::BuildPropTemplate() {
+  std::vector<Prop>* props =
+      StartKindTemplate(TypeId, MakeTemplateTitle(GetResString(kLabelText), kTitleRow));
+  if (!props) return;
+  props->push_back(GroupRow(kOptionsGroupRow, kOptionsText, true));
+  props->push_back(StyleRow(std::string(kDefaultStyle)));
+  props->push_back(ElevationRow(24.0f));
+  props->emplace_back(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
+  props->emplace_back(kShapeOptionsRow, "", Prop::kShapeOptions);
+  RegisterPropTemplate(TypeId, props);
+}
 
 float ClampStyleValue(float value, float minimum, float maximum) {
   if (!std::isfinite(value)) return minimum;
@@ -192,16 +154,16 @@ Deck::Deck(const ObjectRef& handle)
   outline.segmentData = true;
 
   DeckingLook.basePropId = kDeckingLookRow;
-  SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase, kDeckFolders,
-            kDefaultTexture);
-  SetupSlot(DeckingLook.plan, kDeckingLookRow + ViewMaterial::kPlanBase, kDeckFolders,
+  SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase,
+            kDeckingFolders, kDefaultTexture);
+  SetupSlot(DeckingLook.plan, kDeckingLookRow + ViewMaterial::kPlanBase, kDeckingFolders,
             kDefaultTexture);
   DeckingLook.plan.chooserKind = 3;
   DeckingLook.plan.optionBits = 1;
-  SetupSlot(RailPostMaterial, kRailPostMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(TopRailMaterial, kTopRailMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(BottomRailMaterial, kBottomRailMaterialRow, kDeckFolders, kDefaultTexture);
-  SetupSlot(FasciaMaterial, kFasciaMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(RailPostMaterial, kRailPostMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(TopRailMaterial, kTopRailMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(BottomRailMaterial, kBottomRailMaterialRow, kDeckingFolders, kDefaultTexture);
+  SetupSlot(FasciaMaterial, kFasciaMaterialRow, kDeckingFolders, kDefaultTexture);
   SetupSlot(SkirtingMaterial, kSkirtingMaterialRow, kSkirtingFolders, kSkirtingTexture);
   flags |= kDeckFlags;
 }
@@ -261,10 +223,10 @@ void Deck::Load(PersistStream& stream) {
     stream.MountCustomData(style);
   }
   Elevation = ReadNumber(stream, "Elevation", 0.0f, -kMaxElevation, kMaxElevation);
-  AddJoists = ReadBool(stream, "AddJoists", true);
-  AddFootings = ReadBool(stream, "AddFootings", true);
-  AddPostsBeams = ReadBool(stream, "AddPostsBeams", true);
-  HideDecking = ReadBool(stream, "HideDecking", false);
+  AddJoists = ReadDeckFlag(stream, "AddJoists", true);
+  AddFootings = ReadDeckFlag(stream, "AddFootings", true);
+  AddPostsBeams = ReadDeckFlag(stream, "AddPostsBeams", true);
+  HideDecking = ReadDeckFlag(stream, "HideDecking", false);
   ReadStyle(stream);
   outline.LoadCurves(stream);
   outline.allowHoles = true;
@@ -332,38 +294,38 @@ void Deck::ReadStyle(PersistStream& stream) {
   BalusterWidth = ReadNumber(stream, "BalusterWidth", 1.5f);
   TopRailHeight = ReadNumber(stream, "TopRailHeight", 36.0f);
   BalusterSpacing = ReadNumber(stream, "BalusterSpacing", 4.0f);
-  const std::string capName = CleanStyleString(ReadText(stream, "CapStyle", kDefaultCap));
-  DefaultRailPosts = ReadBool(stream, "DefaultRailPosts", true);
-  const std::string postTexture = ReadText(stream, "RailPostTexture", oldTexture);
+  const std::string capName = CleanStyleString(ReadDeckText(stream, "CapStyle", kDefaultCap));
+  DefaultRailPosts = ReadDeckFlag(stream, "DefaultRailPosts", true);
+  const std::string postTexture = ReadDeckText(stream, "RailPostTexture", oldTexture);
   RailPostSize = ReadNumber(stream, "RailPostSize", 0.0f, kMinPostSize, kMaxPostSize);
   RailPostSpacing = ReadNumber(stream, "RailPostSpacing", 0.0f, kMinPostSpacing, kMaxPostSpacing);
-  RailPostInside = ReadBool(stream, "RailPostInside", false);
-  DefaultTopRail = ReadBool(stream, "DefaultTopRail", true);
-  const std::string topTexture = ReadText(stream, "TopRailTexture", oldTexture);
+  RailPostInside = ReadDeckFlag(stream, "RailPostInside", false);
+  DefaultTopRail = ReadDeckFlag(stream, "DefaultTopRail", true);
+  const std::string topTexture = ReadDeckText(stream, "TopRailTexture", oldTexture);
   TopRailIndex = stream.ReadValue("TopRailIndex") ? ParseInt(stream.value()) : 0;
-  AddTopRail = ReadBool(stream, "AddTopRail", true);
-  DefaultBottomRail = ReadBool(stream, "DefaultBottomRail", true);
-  const std::string bottomTexture = ReadText(stream, "BottomRailTexture", oldTexture);
+  AddTopRail = ReadDeckFlag(stream, "AddTopRail", true);
+  DefaultBottomRail = ReadDeckFlag(stream, "DefaultBottomRail", true);
+  const std::string bottomTexture = ReadDeckText(stream, "BottomRailTexture", oldTexture);
   BottomRailIndex = stream.ReadValue("BottomRailIndex") ? ParseInt(stream.value()) : 0;
   BottomRailOffset = ReadNumber(stream, "BottomRailOffset", 4.0f);
-  AddBottomRail = ReadBool(stream, "AddBottomRail", true);
-  AddSupportBlocks = ReadBool(stream, "AddSupportBlocks", true);
-  DefaultBalusters = ReadBool(stream, "DefaultBalusters", true);
-  const std::string baluster = ReadText(stream, "BalusterModel", kDefaultBaluster);
+  AddBottomRail = ReadDeckFlag(stream, "AddBottomRail", true);
+  AddSupportBlocks = ReadDeckFlag(stream, "AddSupportBlocks", true);
+  DefaultBalusters = ReadDeckFlag(stream, "DefaultBalusters", true);
+  const std::string baluster = ReadDeckText(stream, "BalusterModel", kDefaultBaluster);
   BalusterWidth = ReadNumber(stream, "BalusterWidth", BalusterWidth);
   BalusterSpacing = ReadNumber(stream, "BalusterSpacing", BalusterSpacing);
-  DefaultFascia = ReadBool(stream, "DefaultFascia", true);
+  DefaultFascia = ReadDeckFlag(stream, "DefaultFascia", true);
   FasciaHeight = ReadNumber(stream, "FasciaHeight", FasciaHeight);
-  DefaultFrame = ReadBool(stream, "DefaultFrame", false);
-  const std::string frame = ReadText(stream, "FrameTexture", kDefaultTexture);
-  AddSkirting = ReadBool(stream, "AddSkirting", false);
-  AutoSkirtingHeight = ReadBool(stream, "AutoSkirtingHeight", true);
+  DefaultFrame = ReadDeckFlag(stream, "DefaultFrame", false);
+  const std::string frame = ReadDeckText(stream, "FrameTexture", kDefaultTexture);
+  AddSkirting = ReadDeckFlag(stream, "AddSkirting", false);
+  AutoSkirtingHeight = ReadDeckFlag(stream, "AutoSkirtingHeight", true);
   SkirtingHeight = ReadNumber(stream, "SkirtingHeight", 36.0f, 6.0f, 360.0f);
-  AddSkirtingTrim = ReadBool(stream, "AddSkirtingTrim", true);
+  AddSkirtingTrim = ReadDeckFlag(stream, "AddSkirtingTrim", true);
   SkirtingTrimColor = 0xFFFFFFFFu;
   if (stream.ReadValue("SkirtingTrimColor"))
     SkirtingTrimColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())));
-  const std::string trimName = CleanStyleString(ReadText(stream, "PostTrimStyle", kDefaultCap));
+  const std::string trimName = CleanStyleString(ReadDeckText(stream, "PostTrimStyle", kDefaultCap));
   DeckingLook.Load(stream);
   FasciaMaterial.Load(stream);
   SkirtingMaterial.Load(stream);
@@ -413,8 +375,8 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, GroupRow(46, 8386, false));
   PutProp(props, CheckRow(47, DefaultFrame, 8387));
   AddMaterialProp(48, FrameTexture, "#material,data\\deck_fence\\",
-                  GetResString(kMaterialCaptionText), GetResString(kDeckingChooserText), props,
-                  TypeId, 1);
+                  GetResString(kMaterialCaptionText), GetResString(Deck::kDeckingChooserText),
+                  props, TypeId, 1);
   PutProp(props, CheckRow(49, AddJoists, 8358));
   PutProp(props, CheckRow(50, AddPostsBeams, 6564));
   PutProp(props, CheckRow(51, AddFootings, 8393));
@@ -425,12 +387,8 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop(65, "", Prop::kDivider));
   PutProp(props, Prop::MakeInt(70, RailPostInside ? 0 : 1, Prop::kListBox,
                                GetResString(8380) + "," + GetResString(8381)));
-  PostCapMgr::Get().Load();
-  PutProp(props, Prop::MakeInt(68, CapStyle, Prop::kListBox,
-                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
-  GetPostTrimList().Load();
-  PutProp(props, Prop::MakeInt(69, PostTrimStyle, Prop::kListBox,
-                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, PostCapRow(68, CapStyle));
+  PutProp(props, PostTrimRow(69, PostTrimStyle));
   PutProp(props, FloatRow(66, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, FloatRow(67, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
   PutProp(props, GroupRow(71, 8361, false));
@@ -500,11 +458,12 @@ constexpr FieldRows<Deck> kDeckFieldRows{kBoolRows, kFloatRows, kIntRows, {}};
 }  // namespace
 
 void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (DeckingLook.GetProp(id, value, extra)) return;
-  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
-                               &TopRailMaterial, &BottomRailMaterial})
-    if (slot->GetProp(id, value, extra)) return;
-  if (kDeckFieldRows.Get(*this, id, value)) return;
+  if (DeckingLook.GetProp(id, value, extra) ||
+      GetSlotProp({&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial, &TopRailMaterial,
+                   &BottomRailMaterial},
+                  id, value, extra) ||
+      kDeckFieldRows.Get(*this, id, value))
+    return;
   switch (id) {
     case kStyleRow:
       GetRailingStyleRow(
@@ -530,15 +489,11 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  bool material = DeckingLook.SetProp(id, value, extra);
-  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
-                               &TopRailMaterial, &BottomRailMaterial})
-    material = material || slot->SetProp(id, value, extra);
-  if (material) {
-    MarkDirty(kDirtyFull);
-    return;
-  }
-  if (kDeckFieldRows.Set(*this, id, value)) {
+  if (DeckingLook.SetProp(id, value, extra) ||
+      SetSlotProp({&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial, &TopRailMaterial,
+                   &BottomRailMaterial},
+                  id, value, extra) ||
+      kDeckFieldRows.Set(*this, id, value)) {
     MarkDirty(kDirtyFull);
     return;
   }
@@ -997,8 +952,21 @@ void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& 
   SetXform(PlacementTurnedAboutY(start, center, deltaAngle));
 }
 
+void SetUpDeckingSlot(ObjectMaterial& slot, int32_t ownerTypeId, int32_t base, uint32_t caption,
+                      std::string_view folders, std::string_view texture) {
+  slot.basePropId = base;
+  slot.ownerTypeId = ownerTypeId;
+  slot.chooserKind = 2;
+  slot.optionBits = 3;
+  slot.caption = GetResString(caption);
+  slot.chooserText = GetResString(Deck::kDeckingChooserText);
+  slot.libraryFolders = std::string(folders);
+  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, false);
+  slot.UpdateUVTransform();
+}
+
 ControlCreator& GetCreatorDeck() {
-  static CreatorDeck creator;
+  static KindCreator<Deck> creator("Deck");
   return creator;
 }
 

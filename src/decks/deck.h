@@ -68,6 +68,11 @@ class Deck : public RailedOutline {
 
   // Library paths.
   static constexpr std::string_view kDefaultTexture = "data\\deck_fence\\wood8.jpg";
+  // The libraries the decking and the deck's other boards are chosen from, and the chooser's
+  // string.
+  static constexpr std::string_view kDeckingFolders =
+      "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
+  static constexpr uint32_t kDeckingChooserText = 5309;
   static constexpr std::string_view kSkirtingTexture =
       "data\\deck_fence\\lattice\\Vinyl Diamond Lattice1.dds";
   static constexpr std::string_view kDefaultBaluster = "data\\deck_fence\\baluster\\Metal5.cxm";
@@ -78,6 +83,9 @@ class Deck : public RailedOutline {
 
   explicit Deck(const ObjectRef& handle);
   ~Deck() override;
+
+  // The creation template, built once.
+  static void BuildPropTemplate();
 
   // A new deck through `points` of `types` (closed), with Style and Elevation from the
   // creation template, railing on every edge and the template's style file applied.
@@ -220,6 +228,11 @@ class Deck : public RailedOutline {
 
 // The deck's factory and its creation template.
 ControlCreator& GetCreatorDeck();
+
+// `slot` as a board material of kind `ownerTypeId` (a deck or its stairs) from `folders` in the
+// decking chooser (both options), with string `caption`, wearing `texture` when it loads.
+void SetUpDeckingSlot(ObjectMaterial& slot, int32_t ownerTypeId, int32_t base, uint32_t caption,
+                      std::string_view folders, std::string_view texture);
 
 // Reads and clamps a style value the way the loader does: a number that is not finite, or
 // lies outside [minimum, maximum], is brought back into it (a non-finite value to minimum).

@@ -7,6 +7,7 @@
 #include "decks/curveddeckstairsbuilder.h"
 #include "decks/deck.h"
 #include "decks/deckstairspage.h"
+#include "decks/railingstyle.h"
 #include "decks/straightdeckstairsbuilder.h"
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
@@ -22,6 +23,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
@@ -39,14 +41,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kStairsAddTitleText = 6438;
 constexpr uint32_t kStairsEditTitleText = 6445;
 constexpr uint32_t kStairsOptionsText = 6229;
 constexpr uint32_t kStairsMaterialGroupText = 6227;
-constexpr uint32_t kStairsDeckingChooserText = 5309;
 constexpr uint32_t kStairsInfoText = 1928;
-constexpr std::string_view kStairsFolders =
-    "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
 constexpr std::string_view kStairsLineTexture = "data\\ui\\litline.dds";
 constexpr float kStairsFar = 9999999.0f;
 
@@ -57,37 +55,11 @@ constexpr uint32_t StairsLineColour(uint32_t argb) {
   return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
 }
 
-bool StairsReadBool(PersistStream& stream, std::string_view key, bool missing) {
-  if (!stream.ReadValue(key)) return missing;
-  return ParseCInteger(stream.value()) > 0;
-}
-
-// A number of a row: `missing` when absent or no finite number (damage, as PersistStream's
-// ReadFloat notes it).
-float StairsReadNumber(PersistStream& stream, std::string_view key, float missing) {
-  float value = missing;
-  stream.ReadFloat(key, value);
-  return value;
-}
-
 float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
-// A value brought into its row's range; one that is not a number becomes the minimum.
-float StairsLimit(float value, float minimum, float maximum) {
-  if (!std::isfinite(value)) return minimum;
-  return std::clamp(value, minimum, maximum);
-}
-
 void StairsSetupSlot(ObjectMaterial& slot, int32_t base, uint32_t caption) {
-  slot.basePropId = base;
-  slot.ownerTypeId = DeckStairs::TypeId;
-  slot.chooserKind = 2;
-  slot.optionBits = 3;
-  slot.caption = GetResString(caption);
-  slot.chooserText = GetResString(kStairsDeckingChooserText);
-  slot.libraryFolders = std::string(kStairsFolders);
-  if (Texture* t = GetTexture(Deck::kDefaultTexture, 0)) slot.SetTexture(t, false);
-  slot.UpdateUVTransform();
+  SetUpDeckingSlot(slot, DeckStairs::TypeId, base, caption, Deck::kDeckingFolders,
+                   Deck::kDefaultTexture);
 }
 
 Prop StairsFloatRow(int32_t id, float value, uint32_t caption, float minimum, float maximum,
@@ -214,8 +186,8 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   };
   auto material = [&](ObjectMaterial DeckStairs::*slot, int32_t id, uint32_t caption) {
     if (templateRows) {
-      AddMaterialProp(id, Deck::kDefaultTexture, kStairsFolders, GetResString(caption),
-                      GetResString(kStairsDeckingChooserText), props, DeckStairs::TypeId, 2);
+      AddMaterialProp(id, Deck::kDefaultTexture, Deck::kDeckingFolders, GetResString(caption),
+                      GetResString(Deck::kDeckingChooserText), props, DeckStairs::TypeId, 2);
     } else {
       (stairs->*slot).GetProps(props);
     }
@@ -251,24 +223,15 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   material(&DeckStairs::StringerMaterial, DeckStairs::kStringerMaterialRow, 8385);
 }
 
-class CreatorDeckStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new DeckStairs(handle); }
-  int32_t GetTypeId() const override { return DeckStairs::TypeId; }
-  const char* GetTypeName() const override { return "DeckStairs"; }
-  void BuildPropTemplate() override {
-    std::vector<Prop>& props = GetPropTemplate(DeckStairs::TypeId);
-    if (!props.empty()) return;
-    props.push_back(Prop(DeckStairs::kTitleRow,
-                         FormatResString(kStairsAddTitleText, DeckStairs::kLabelText),
-                         Prop::kTitle));
-    AppendObjectTemplate(props);
-    StairsPutMainRows(props, nullptr);
-    RegisterPropTemplate(DeckStairs::TypeId, &props);
-  }
-};
-
 }  // namespace
+
+void DeckStairs::BuildPropTemplate() {
+  std::vector<Prop>* props =
+      StartKindTemplate(TypeId, MakeTemplateTitle(GetResString(kLabelText), kTitleRow));
+  if (!props) return;
+  StairsPutMainRows(*props, nullptr);
+  RegisterPropTemplate(TypeId, props);
+}
 
 DeckStairs::DeckStairs(const ObjectRef& handle) : Object(handle) {
   ++g_stairsModels;
@@ -420,7 +383,7 @@ void DeckStairs::ApplyTemplateValues() {
   for (const StairsFloatMember& row : kStairsFloatRows) {
     const std::string* value = text(row.id);
     this->*row.member =
-        StairsLimit(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
+        ClampStyleValue(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
   }
   for (const StairsBoolMember& row : kStairsBoolRows) {
     const std::string* value = text(row.id);
@@ -566,29 +529,29 @@ void DeckStairs::Load(PersistStream& stream) {
   Object::Load(stream);
   int32_t version = 0;
   stream.ReadInt("Version", version);
-  Width = StairsReadNumber(stream, "Width", 0.0f);
-  Rise = StairsReadNumber(stream, "Rise", 0.0f);
-  Run = StairsReadNumber(stream, "Run", 0.0f);
-  AutoHeight = StairsReadBool(stream, "AutoHeight", false);
-  Height = StairsReadNumber(stream, "Height", 0.0f);
-  LeftRailing = StairsReadBool(stream, "LeftRailing", false);
-  RightRailing = StairsReadBool(stream, "RightRailing", false);
+  Width = ReadDeckFloat(stream, "Width", 0.0f);
+  Rise = ReadDeckFloat(stream, "Rise", 0.0f);
+  Run = ReadDeckFloat(stream, "Run", 0.0f);
+  AutoHeight = ReadDeckFlag(stream, "AutoHeight", false);
+  Height = ReadDeckFloat(stream, "Height", 0.0f);
+  LeftRailing = ReadDeckFlag(stream, "LeftRailing", false);
+  RightRailing = ReadDeckFlag(stream, "RightRailing", false);
   attachment.Load(stream);
-  TreadUseDeck = StairsReadBool(stream, "TreadUseDeck", true);
-  RiserUseDeck = StairsReadBool(stream, "RiserUseDeck", true);
-  StringerUseDeck = StairsReadBool(stream, "StringerUseDeck", true);
-  HideGapLines = StairsReadBool(stream, "HideGapLines", false);
+  TreadUseDeck = ReadDeckFlag(stream, "TreadUseDeck", true);
+  RiserUseDeck = ReadDeckFlag(stream, "RiserUseDeck", true);
+  StringerUseDeck = ReadDeckFlag(stream, "StringerUseDeck", true);
+  HideGapLines = ReadDeckFlag(stream, "HideGapLines", false);
   TreadMaterial.Load(stream);
   RiserMaterial.Load(stream);
   StringerMaterial.Load(stream);
-  AddSkirting = StairsReadBool(stream, "AddSkirting", false);
-  RoundNosing = StairsReadBool(stream, "RoundNosing", RoundNosing);
-  AddCurved = StairsReadBool(stream, "AddCurved", false);
-  CurveRadius = StairsReadNumber(stream, "CurveRadius", CurveRadius);
-  WalkLine = StairsReadNumber(stream, "WalkLine", WalkLine);
-  ReverseCurveDir = StairsReadBool(stream, "ReverseCurveDir", ReverseCurveDir);
-  SolidStringers = StairsReadBool(stream, "SolidStringers", SolidStringers);
-  AddRisers = StairsReadBool(stream, "AddRisers", AddRisers);
+  AddSkirting = ReadDeckFlag(stream, "AddSkirting", false);
+  RoundNosing = ReadDeckFlag(stream, "RoundNosing", RoundNosing);
+  AddCurved = ReadDeckFlag(stream, "AddCurved", false);
+  CurveRadius = ReadDeckFloat(stream, "CurveRadius", CurveRadius);
+  WalkLine = ReadDeckFloat(stream, "WalkLine", WalkLine);
+  ReverseCurveDir = ReadDeckFlag(stream, "ReverseCurveDir", ReverseCurveDir);
+  SolidStringers = ReadDeckFlag(stream, "SolidStringers", SolidStringers);
+  AddRisers = ReadDeckFlag(stream, "AddRisers", AddRisers);
   // A value outside its row's range is brought into it; no save writes one, so it is damage.
   // Missing keys took 0 where the row allows none: that is an older file's form.
   for (const StairsFloatMember& row : kStairsFloatRows) {
@@ -607,7 +570,7 @@ void DeckStairs::Load(PersistStream& stream) {
 void DeckStairs::ClampToRowLimits() {
   // A rise or run of 0 (or less) would divide by nothing in both builders.
   for (const StairsFloatMember& row : kStairsFloatRows)
-    this->*row.member = StairsLimit(this->*row.member, row.minimum, row.maximum);
+    this->*row.member = ClampStyleValue(this->*row.member, row.minimum, row.maximum);
 }
 
 void DeckStairs::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
@@ -634,8 +597,7 @@ void DeckStairs::GetProps(std::vector<Prop>& props) {
 }
 
 void DeckStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  for (ObjectMaterial* slot : {&TreadMaterial, &RiserMaterial, &StringerMaterial})
-    if (slot->GetProp(id, value, extra)) return;
+  if (GetSlotProp({&TreadMaterial, &RiserMaterial, &StringerMaterial}, id, value, extra)) return;
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     value = FormatFixed(this->*row->member, 6);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
@@ -644,15 +606,14 @@ void DeckStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void DeckStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  for (ObjectMaterial* slot : {&TreadMaterial, &RiserMaterial, &StringerMaterial})
-    if (slot->SetProp(id, value, extra)) {
-      ApplyMaterials();
-      MarkDirty(kDirtyFull);
-      return;
-    }
+  if (SetSlotProp({&TreadMaterial, &RiserMaterial, &StringerMaterial}, id, value, extra)) {
+    ApplyMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     // Outside text can say anything; the builders need the row's range.
-    this->*row->member = StairsLimit(StairsParseNumber(value), row->minimum, row->maximum);
+    this->*row->member = ClampStyleValue(StairsParseNumber(value), row->minimum, row->maximum);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
     this->*check->member = ParseCInteger(value) > 0;
   } else {
@@ -866,7 +827,7 @@ Point3 DeckStairs::SnapPoint(const Point3& point, SnapEngine* snap) {
 }
 
 ControlCreator& GetCreatorDeckStairs() {
-  static CreatorDeckStairs creator;
+  static KindCreator<DeckStairs> creator("DeckStairs");
   return creator;
 }
 

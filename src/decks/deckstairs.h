@@ -90,6 +90,9 @@ class DeckStairs : public Object {
   explicit DeckStairs(const ObjectRef& handle);
   ~DeckStairs() override;
 
+  // The creation template, built once.
+  static void BuildPropTemplate();
+
   // ---- Deck -------------------------------------------------------------------------------
   // The deck the attachment names while it is a live deck; null otherwise.
   Deck* ResolveDeck() const;

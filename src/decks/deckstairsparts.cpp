@@ -76,6 +76,19 @@ DeckStairsParts ResetDeckStairsModels(DeckStairs& stairs) {
   return parts;
 }
 
+void StartDeckStairsBuild(DeckStairs& stairs, Deck& deck, DeckStairsParts& parts,
+                          DeckStairsMaterials& materials) {
+  stairs.RailingLength = 0.0f;
+  stairs.SkirtingArea = 0.0f;
+  parts = ResetDeckStairsModels(stairs);
+  materials = MakeDeckStairsMaterials(stairs, deck);
+}
+
+Point3 StairsGroundUnit(const Point3& v) {
+  const float length = std::sqrt(v.x * v.x + v.z * v.z);
+  return length > 1e-9f ? Point3{v.x / length, 0.0f, v.z / length} : Point3{0.0f, 0.0f, 0.0f};
+}
+
 void EmitStairsMesh(MeshBuilder& builder, const MaterialRef& material, ModelPart& part) {
   if (builder.indices.empty()) return;
   MeshList meshes;

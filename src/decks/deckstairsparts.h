@@ -17,6 +17,17 @@ class ModelPart;
 // part trees, the emission of a builder into a part, faces turned the way they should face,
 // the side railings' settings from the deck's style and the pick rays of the automatic height.
 
+// Texture repeats per inch of the boards, and of the header board's ends.
+inline constexpr float kStairsTextureScale = 1.0f / 36.0f;
+inline constexpr float kStairsHeaderTextureScale = 0.08f;
+// How far a tread reaches past the riser below it.
+inline constexpr float kStairsTreadNosing = 0.75f;
+// A flight never has more steps than this, whatever height the ground below reports.
+inline constexpr int kStairsMaxSteps = 2000;
+
+// `v` flattened onto the ground and made one long; zero when it has no length there.
+Point3 StairsGroundUnit(const Point3& v);
+
 // The nine materials of one stairs build, each white over its texture and carrying the
 // material kind by which the stairs dress the meshes afterwards.
 struct DeckStairsMaterials {
@@ -39,6 +50,11 @@ struct DeckStairsParts {
   ModelPart* frame = nullptr;
 };
 DeckStairsParts ResetDeckStairsModels(DeckStairs& stairs);
+
+// The start of every build: the railing length and skirting area cleared, new empty models
+// (`parts`) and the build's materials.
+void StartDeckStairsBuild(DeckStairs& stairs, Deck& deck, DeckStairsParts& parts,
+                          DeckStairsMaterials& materials);
 
 // Emits the builder's triangles (when it holds any) as one welded mesh of `material` into
 // `part`, and empties the builder.

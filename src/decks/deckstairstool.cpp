@@ -8,21 +8,14 @@
 
 namespace caldrix {
 
-AddDeckStairsTool::~AddDeckStairsTool() = default;
+AddDeckStairsTool::AddDeckStairsTool(int toolIndex) : HostedKindTool(toolIndex) {}
 
-DeckStairs* AddDeckStairsTool::preview() const { return static_cast<DeckStairs*>(preview_); }
+AddDeckStairsTool::~AddDeckStairsTool() = default;
 
 bool AddDeckStairsTool::ReadyToPlace() { return preview() && preview()->ResolveDeck(); }
 
-int32_t AddDeckStairsTool::GetObjectTypeId() { return DeckStairs::TypeId; }
-
-std::vector<Prop>& AddDeckStairsTool::GetDefaultProps() {
-  return GetPropTemplate(DeckStairs::TypeId);
-}
-
-bool AddDeckStairsTool::Activate() {
-  if (!CheckHostObjects({Deck::TypeId}, {kDeckNameText})) return false;
-  return CreateTool::Activate();
+AddHostedPreviewTool::HostKinds AddDeckStairsTool::Hosts() {
+  return {{Deck::TypeId}, {kDeckNameText}};
 }
 
 void AddDeckStairsTool::ApplySettings(Object& preview) {

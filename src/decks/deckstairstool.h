@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "decks/hostedpreviewtool.h"
-#include "objects/prop.h"
 
 namespace caldrix {
 
@@ -14,7 +12,7 @@ class DeckStairs;
 // moves, a preview stairs object (made from the tool's settings) hangs on the deck edge
 // under or nearest the cursor, and a click adds it to the design as one undoable creation.
 // UI thread only.
-class AddDeckStairsTool : public AddHostedPreviewTool {
+class AddDeckStairsTool : public HostedKindTool<DeckStairs> {
  public:
   static constexpr int kToolIndex = 34;
   static constexpr int32_t kCommandText = 1506;
@@ -22,23 +20,18 @@ class AddDeckStairsTool : public AddHostedPreviewTool {
   static constexpr int32_t kDeckPickMask = 0x70010;
   static constexpr int32_t kGroundPickMask = 0x70000;
 
-  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : AddHostedPreviewTool(toolIndex) {}
+  explicit AddDeckStairsTool(int toolIndex = kToolIndex);
   ~AddDeckStairsTool() override;
 
   // Hangs the preview on the deck under the cursor, or else on the deck nearest the ground
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor() override;
-  DeckStairs* preview() const;
-
-  // ---- CreateTool -------------------------------------------------------------------------
-  int32_t GetObjectTypeId() override;
-  std::vector<Prop>& GetDefaultProps() override;
 
   // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
   int GetCommandId() override { return kCommandText; }
 
  protected:
+  HostKinds Hosts() override;
   void ApplySettings(Object& preview) override;
   // Only stairs hung on a deck are added.
   bool ReadyToPlace() override;

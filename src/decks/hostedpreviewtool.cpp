@@ -16,6 +16,12 @@ bool HostedPickFilter(PickRecord& pick, Object* object, int32_t /*materialType*/
 
 }  // namespace
 
+bool AddHostedPreviewTool::Activate() {
+  const HostKinds hosts = Hosts();
+  if (!CheckHostObjects(hosts.types, hosts.names)) return false;
+  return CreateTool::Activate();
+}
+
 void AddHostedPreviewTool::SetCursor() {
   SetCursorEntry(ReadyToPlace() ? kAttachedCursor : kDetachedCursor);
 }

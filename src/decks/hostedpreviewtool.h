@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/point3.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
 #include "view/tools/previewtool.h"
 
 namespace caldrix {
@@ -30,6 +33,9 @@ class AddHostedPreviewTool : public AddPreviewTool {
   virtual void PlaceAtCursor() = 0;
 
   // ---- Tool -------------------------------------------------------------------------------
+  // Starts only while a host of one of the kinds Hosts names is visible; otherwise the user is
+  // told which kinds are missing.
+  bool Activate() override;
   void SetCursor() override;
   // The hung preview follows the cursor: updated every tick, drawn with the tool.
   void OnTick() override;
@@ -42,6 +48,12 @@ class AddHostedPreviewTool : public AddPreviewTool {
     Point3 point;
   };
 
+  // The kinds the preview hangs on, and the string ids of their names.
+  struct HostKinds {
+    std::vector<int32_t> types;
+    std::vector<uint32_t> names;
+  };
+  virtual HostKinds Hosts() = 0;
   // The preview takes the tool's settings.
   virtual void ApplySettings(Object& preview) = 0;
   // The cursor's ray against the hosts of kind `hostKind` (on the surfaces of `hostMask`),
@@ -50,6 +62,24 @@ class AddHostedPreviewTool : public AddPreviewTool {
   bool PickHostOrGround(int32_t hostKind, int32_t hostMask, int32_t groundMask, CursorHit& hit);
 
   void FollowCursor() override { UpdatePreview(); }
+};
+
+// A hosted tool's preview as its kind, the kind's type and its template (built first where the
+// kind builds its own), over `Base`: AddHostedPreviewTool or a base standing on it. `Kind` must
+// be complete where the tool is constructed.
+template <typename Kind, typename Base = AddHostedPreviewTool>
+class HostedKindTool : public Base {
+ public:
+  using Base::Base;
+
+  Kind* preview() const { return static_cast<Kind*>(this->preview_); }
+
+  // ---- CreateTool -------------------------------------------------------------------------
+  int32_t GetObjectTypeId() override { return Kind::TypeId; }
+  std::vector<Prop>& GetDefaultProps() override {
+    if constexpr (requires { Kind::BuildPropTemplate(); }) Kind::BuildPropTemplate();
+    return GetPropTemplate(Kind::TypeId);
+  }
 };
 
 }  // namespace caldrix

@@ -3,12 +3,15 @@
 #include "foundation/text/stringtable.h"
 #include "models/model.h"
 #include "models/modelcache.h"
+#include "objects/prop.h"
 #include "persist/datapaths.h"
 
 namespace caldrix {
 
 namespace {
 
+constexpr uint32_t kPostCapCaptionText = 6262;
+constexpr uint32_t kPostTrimCaptionText = 8388;
 constexpr uint32_t kFlushText = 8399;
 
 }  // namespace
@@ -39,6 +42,18 @@ PostCapMgr& PostCapMgr::Get() {
 ModelListMgr& GetPostTrimList() {
   static ModelListMgr* list = new ModelListMgr("data\\deck_fence\\posttrim\\");
   return *list;
+}
+
+Prop PostCapRow(int32_t id, int32_t capStyle) {
+  PostCapMgr::Get().Load();
+  return Prop::MakeInt(id, capStyle, Prop::kListBox,
+                       GetResString(kPostCapCaptionText) + "," + PostCapMgr::Get().choiceText());
+}
+
+Prop PostTrimRow(int32_t id, int32_t trimStyle) {
+  GetPostTrimList().Load();
+  return Prop::MakeInt(id, trimStyle, Prop::kListBox,
+                       GetResString(kPostTrimCaptionText) + "," + GetPostTrimList().choiceText());
 }
 
 }  // namespace caldrix

@@ -285,12 +285,8 @@ void Railing::GetProps(std::vector<Prop>& props) {
   PutProp(props, RailingGroupRow(23, 8365, false));
   AddMaterialProp(24, RailPostTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
-  PostCapMgr::Get().Load();
-  PutProp(props, Prop::MakeInt(27, CapStyle, Prop::kListBox,
-                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
-  GetPostTrimList().Load();
-  PutProp(props, Prop::MakeInt(28, PostTrimStyle, Prop::kListBox,
-                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, PostCapRow(27, CapStyle));
+  PutProp(props, PostTrimRow(28, PostTrimStyle));
   PutProp(props, RailingFloatRow(25, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, RailingFloatRow(26, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
   PutProp(props, RailingGroupRow(29, 8361, false));

@@ -8,6 +8,8 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "mesh/modelsource.h"
+#include "mesh/postbuilder.h"
 #include "models/modellistmgr.h"
 #include "objects/prop.h"
 #include "persist/datapaths.h"
@@ -20,33 +22,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr size_t kStyleMaxString = 32668;
-
-std::string StyleClean(std::string_view text) {
-  const size_t end = std::min({text.find_first_of("\r\n"), kStyleMaxString, text.size()});
-  return std::string(text.substr(0, end));
-}
-
-bool StyleReadBool(PersistStream& stream, std::string_view key, bool missing) {
-  if (!stream.ReadValue(key)) return missing;
-  return ParseCInteger(stream.value()) > 0;
-}
-
-float StyleReadFloat(PersistStream& stream, std::string_view key, float missing) {
-  float value = missing;
-  stream.ReadFloat(key, value);
-  return value;
-}
-
 int32_t StyleReadInt(PersistStream& stream, std::string_view key, int32_t missing) {
   if (!stream.ReadValue(key)) return missing;
   return static_cast<int32_t>(
       std::clamp<int64_t>(ParseCInteger(stream.value()), INT32_MIN, INT32_MAX));
-}
-
-std::string StyleReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
-  if (!stream.ReadValue(key)) return std::string(missing);
-  return stream.value();
 }
 
 std::string StyleReadPath(PersistStream& stream, std::string_view key, std::string_view missing) {
@@ -63,7 +42,7 @@ void RailingStyle::Write(PersistStream& stream) const {
   stream.WriteFloat("BalusterWidth", BalusterWidth);
   stream.WriteFloat("TopRailHeight", TopRailHeight);
   stream.WriteFloat("BalusterSpacing", BalusterSpacing);
-  stream.WriteString("CapStyle", StyleClean(CapStyle));
+  stream.WriteString("CapStyle", CleanStyleString(CapStyle));
   stream.WritePath("RailPostTexture", RailPostTexture);
   stream.WriteFloat("RailPostSize", RailPostSize);
   stream.WriteFloat("RailPostSpacing", RailPostSpacing);
@@ -76,32 +55,32 @@ void RailingStyle::Write(PersistStream& stream) const {
   stream.WriteInt("AddBottomRail", AddBottomRail ? 1 : 0);
   stream.WriteInt("DefaultBalusters", DefaultBalusters ? 1 : 0);
   stream.WritePath("BalusterModel", BalusterModel);
-  stream.WriteString("PostTrimStyle", StyleClean(PostTrimStyle));
+  stream.WriteString("PostTrimStyle", CleanStyleString(PostTrimStyle));
 }
 
 void RailingStyle::Read(PersistStream& stream) {
   Version = StyleReadInt(stream, "Version", 0);
-  BalusterWidth = StyleReadFloat(stream, "BalusterWidth", 1.5f);
-  TopRailHeight = StyleReadFloat(stream, "TopRailHeight", 36.0f);
-  BalusterSpacing = StyleReadFloat(stream, "BalusterSpacing", 4.0f);
-  CapStyle = StyleClean(StyleReadText(stream, "CapStyle", kCap));
+  BalusterWidth = ReadDeckFloat(stream, "BalusterWidth", 1.5f);
+  TopRailHeight = ReadDeckFloat(stream, "TopRailHeight", 36.0f);
+  BalusterSpacing = ReadDeckFloat(stream, "BalusterSpacing", 4.0f);
+  CapStyle = CleanStyleString(ReadDeckText(stream, "CapStyle", kCap));
   RailPostTexture = StyleReadPath(stream, "RailPostTexture", kWood);
-  RailPostSize = StyleReadFloat(stream, "RailPostSize", 0.0f);
-  RailPostSpacing = StyleReadFloat(stream, "RailPostSpacing", 0.0f);
+  RailPostSize = ReadDeckFloat(stream, "RailPostSize", 0.0f);
+  RailPostSpacing = ReadDeckFloat(stream, "RailPostSpacing", 0.0f);
   TopRailTexture = StyleReadPath(stream, "TopRailTexture", kWood);
   TopRailIndex = StyleReadInt(stream, "TopRailIndex", 0);
-  AddTopRail = StyleReadBool(stream, "AddTopRail", true);
+  AddTopRail = ReadDeckFlag(stream, "AddTopRail", true);
   BottomRailTexture = StyleReadPath(stream, "BottomRailTexture", kWood);
   BottomRailIndex = StyleReadInt(stream, "BottomRailIndex", 0);
-  BottomRailOffset = StyleReadFloat(stream, "BottomRailOffset", 4.0f);
-  AddBottomRail = StyleReadBool(stream, "AddBottomRail", true);
-  DefaultBalusters = StyleReadBool(stream, "DefaultBalusters", false);
+  BottomRailOffset = ReadDeckFloat(stream, "BottomRailOffset", 4.0f);
+  AddBottomRail = ReadDeckFlag(stream, "AddBottomRail", true);
+  DefaultBalusters = ReadDeckFlag(stream, "DefaultBalusters", false);
   BalusterModel = StyleReadPath(stream, "BalusterModel", kBaluster);
   if (Version < kVersion) {
     stream.ReadValue("BalusterWidth");
     stream.ReadValue("BalusterSpacing");
   }
-  PostTrimStyle = StyleClean(StyleReadText(stream, "PostTrimStyle", kCap));
+  PostTrimStyle = CleanStyleString(ReadDeckText(stream, "PostTrimStyle", kCap));
 }
 
 RailingStyle RailingRecordOf(const RailingLook& look, const RailingTextures& textures,
@@ -206,6 +185,54 @@ bool RailingListDescription(int32_t topIndex, int32_t bottomIndex, const std::st
   text = FillTextPlaceholders(GetResString(kDescriptionText),
                               {top->shortName, bottom->shortName, GetFileTitle(balusterModel)});
   return true;
+}
+
+bool ReadDeckFlag(PersistStream& stream, std::string_view key, bool missing) {
+  if (!stream.ReadValue(key)) return missing;
+  return ParseCInteger(stream.value()) > 0;
+}
+
+float ReadDeckFloat(PersistStream& stream, std::string_view key, float missing) {
+  float value = missing;
+  stream.ReadFloat(key, value);
+  return value;
+}
+
+std::string ReadDeckText(PersistStream& stream, std::string_view key, std::string_view missing) {
+  if (!stream.ReadValue(key)) return std::string(missing);
+  return stream.value();
+}
+
+std::string CleanStyleString(std::string_view text) {
+  // Longer strings would not fit a line of the record.
+  constexpr size_t kMaxStyleString = 32668;
+  const size_t end = std::min({text.find_first_of("\r\n"), kMaxStyleString, text.size()});
+  return std::string(text.substr(0, end));
+}
+
+float BalusterDepthOf(const RailingLook& look, const ModelSource* baluster) {
+  float depth = look.DefaultBalusters ? 1.5f : look.BalusterWidth;
+  if (baluster) {
+    const Box3& box = baluster->GetBounds();
+    if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)
+      depth = box.maxZ - box.minZ;
+  }
+  return depth;
+}
+
+PostRunParams PostRunOfLook(const RailingLook& look, const RailProfiles& tops,
+                            const RailProfiles& bottoms, float postSize, float balusterDepth) {
+  PostRunParams p;
+  p.topRails = &tops;
+  p.bottomRails = &bottoms;
+  p.topRailIndex = look.AddTopRail ? look.TopRailIndex : -1;
+  p.bottomRailIndex = look.AddBottomRail ? look.BottomRailIndex : -1;
+  p.topRailHeight = look.TopRailHeight;
+  p.postSize = postSize;
+  p.balusterSpacing = look.DefaultBalusters ? 4.0f : look.BalusterSpacing;
+  p.balusterSize[0] = look.DefaultBalusters ? 1.5f : look.BalusterWidth;
+  p.balusterSize[1] = balusterDepth;
+  return p;
 }
 
 }  // namespace caldrix

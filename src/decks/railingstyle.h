@@ -8,8 +8,11 @@
 namespace caldrix {
 
 class ModelListMgr;
+class ModelSource;
 class PersistStream;
 class PropExtra;
+class RailProfiles;
+struct PostRunParams;
 
 // The look of a railing (posts, caps, trims, rails, balusters) as one run of keys: embedded
 // in free railings and path stairs, and alone in a railing style file (".sty"). The keys are
@@ -71,6 +74,25 @@ struct RailingTextures {
   std::string TopRailTexture{RailingStyle::kWood};
   std::string BottomRailTexture{RailingStyle::kWood};
 };
+
+// Readers of the deck family's records (decks, their stairs, railing styles): a flag is a whole
+// number above 0; a number that is no finite number keeps `missing` (noted as damage); each gives
+// `missing` when the key is absent.
+bool ReadDeckFlag(PersistStream& stream, std::string_view key, bool missing);
+float ReadDeckFloat(PersistStream& stream, std::string_view key, float missing);
+std::string ReadDeckText(PersistStream& stream, std::string_view key, std::string_view missing);
+// A style string as the records keep it: cut at the first line break and to 32668 characters.
+std::string CleanStyleString(std::string_view text);
+
+// The depth of the look's balusters: a library model's own when it is not square in plan,
+// else the look's width (1.5 for the plain ones).
+float BalusterDepthOf(const RailingLook& look, const ModelSource* baluster);
+// The post run settings a look gives: the rails from `tops` and `bottoms` by index (none where
+// the rail is off), the top rail's height, the post size, the balusters' spacing and size (the
+// plain ones 1.5 wide and 4 apart, `balusterDepth` deep). The kind adds the materials, models,
+// bottom rail offset and the run's ends.
+PostRunParams PostRunOfLook(const RailingLook& look, const RailProfiles& tops,
+                            const RailProfiles& bottoms, float postSize, float balusterDepth);
 
 // The record of `look` and `textures` with posts `postSpacing` apart: caps and trims by
 // their list names.

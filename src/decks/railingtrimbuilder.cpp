@@ -6,6 +6,7 @@
 
 #include "decks/postlists.h"
 #include "decks/railing.h"
+#include "decks/railingstyle.h"
 #include "decks/railprofiles.h"
 #include "foundation/log.h"
 #include "foundation/polylines/polylineclean.h"
@@ -311,17 +312,12 @@ float RailingTrimBuilder::Build() {
           ? trims.models()[static_cast<size_t>(r.PostTrimStyle)]
           : nullptr;
   const Model* baluster = r.DefaultBalusters ? nullptr : GetCachedModel(r.BalusterModel);
-  float depth = r.DefaultBalusters ? 1.5f : r.BalusterWidth;
-  if (baluster) {
-    const Box3& box = baluster->GetBounds();
-    if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)
-      depth = box.maxZ - box.minZ;
-  }
+  const float depth = BalusterDepthOf(r, baluster);
 
   float total = 0.0f;
   posts_ = 0;
   for (const RailSegment& s : segments) {
-    PostRunParams p;
+    PostRunParams p = PostRunOfLook(r, tops, bottoms, postSize_, depth);
     p.postMaterial = postMaterial_;
     p.topRailMaterial = topRailMaterial_;
     p.bottomRailMaterial = bottomRailMaterial_;
@@ -329,16 +325,7 @@ float RailingTrimBuilder::Build() {
     p.balusterModel = baluster;
     p.capModel = cap;
     p.trimModel = trim;
-    p.topRails = &tops;
-    p.bottomRails = &bottoms;
-    p.topRailIndex = r.AddTopRail ? r.TopRailIndex : -1;
-    p.bottomRailIndex = r.AddBottomRail ? r.BottomRailIndex : -1;
-    p.topRailHeight = r.TopRailHeight;
     p.bottomRailOffset = std::min(r.TopRailHeight, r.BottomRailOffset);
-    p.postSize = postSize_;
-    p.balusterSpacing = r.DefaultBalusters ? 4.0f : r.BalusterSpacing;
-    p.balusterSize[0] = r.DefaultBalusters ? 1.5f : r.BalusterWidth;
-    p.balusterSize[1] = depth;
     p.startPost = s.startPost;
     p.endPost = s.endPost;
     p.topRailExtendStart = s.topStartOffset;

@@ -13,22 +13,12 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kStraightUV = 1.0f / 36.0f;
-constexpr float kStraightBoardUV = 0.08f;
-constexpr float kStraightNosing = 0.75f;
 constexpr float kStraightThickness = 1.0f;
 // How far a round nosing reaches ahead of the board it finishes.
 constexpr float kStraightNosingReach = 0.625f;
-// A flight never has more steps than this, whatever height the ground below reports.
-constexpr int kStraightMaxSteps = 2000;
-
-Point3 StraightHorizontal(const Point3& v) {
-  const float length = std::sqrt(v.x * v.x + v.z * v.z);
-  return length > 1e-9f ? Point3{v.x / length, 0.0f, v.z / length} : Point3{0.0f, 0.0f, 0.0f};
-}
 
 // The outside of an edge running along `t` (the stairs' outlines are wound for this).
-Point3 StraightOutward(const Point3& t) { return StraightHorizontal({-t.z, 0.0f, t.x}); }
+Point3 StraightOutward(const Point3& t) { return StairsGroundUnit({-t.z, 0.0f, t.x}); }
 
 Point3 StraightAt(const Point3& p, float y) { return {p.x, y, p.z}; }
 
@@ -40,7 +30,7 @@ void StraightStrip(MeshBuilder& builder, const std::vector<Point3>& a, const std
   const size_t segments = closed ? count : (count > 0 ? count - 1 : 0);
   for (size_t j = 0; j < segments; ++j) {
     const size_t k = (j + 1) % count;
-    AddFacingQuad(builder, a[j], a[k], b[k], b[j], facing, kStraightUV);
+    AddFacingQuad(builder, a[j], a[k], b[k], b[j], facing, kStairsTextureScale);
   }
 }
 
@@ -53,7 +43,7 @@ void StraightSideStrip(MeshBuilder& builder, const std::vector<Point3>& a,
     const size_t k = (j + 1) % count;
     Point3 facing = StraightOutward(a[k] - a[j]);
     if (!outward) facing = facing * -1.0f;
-    AddFacingQuad(builder, a[j], a[k], b[k], b[j], facing, kStraightUV);
+    AddFacingQuad(builder, a[j], a[k], b[k], b[j], facing, kStairsTextureScale);
   }
 }
 
@@ -79,10 +69,7 @@ std::vector<Point3> StraightDeckStairsBuilder::Offset(float distance, float y) c
 
 void StraightDeckStairsBuilder::Build() {
   DeckStairs& s = stairs_;
-  s.RailingLength = 0.0f;
-  s.SkirtingArea = 0.0f;
-  parts_ = ResetDeckStairsModels(s);
-  materials_ = MakeDeckStairsMaterials(s, deck_);
+  StartDeckStairsBuild(s, deck_, parts_, materials_);
   edge_ = StraightLifted(s.TopEdge.points, deck_.TopHeight);
   closed_ = s.TopEdge.closed;
   if (edge_.size() < 2) return;
@@ -95,7 +82,7 @@ void StraightDeckStairsBuilder::Build() {
     const bool hasNext = closed_ || j + 1 < c;
     const Point3 nPrev = hasPrev ? StraightOutward(edge_[j] - edge_[(j + c - 1) % c]) : Point3{};
     const Point3 nNext = hasNext ? StraightOutward(edge_[(j + 1) % c] - edge_[j]) : Point3{};
-    Point3 m = StraightHorizontal(nPrev + nNext);
+    Point3 m = StairsGroundUnit(nPrev + nNext);
     if (Dot(m, m) < 0.5f) m = hasNext ? nNext : nPrev;
     const float cosine = std::max(Dot(m, hasNext ? nNext : nPrev), 0.25f);
     directions_[j] = m * (1.0f / cosine);
@@ -103,7 +90,7 @@ void StraightDeckStairsBuilder::Build() {
 
   const float height = s.AutoHeight ? ComputeAutoHeight() : s.Height;
   s.UsedHeight = height;
-  int n = static_cast<int>(std::clamp((height - 0.01f) / s.Rise, 0.0f, float{kStraightMaxSteps}));
+  int n = static_cast<int>(std::clamp((height - 0.01f) / s.Rise, 0.0f, float{kStairsMaxSteps}));
   rise_ = height / static_cast<float>(n + 1);
   s.ActualRise = rise_;
   s.StepCount = n;
@@ -131,7 +118,7 @@ float StraightDeckStairsBuilder::ComputeAutoHeight() {
   float result = s.Rise;
   for (size_t j = 0; j < edge_.size(); ++j) {
     const Point3& p = edge_[j];
-    const Point3 out = StraightHorizontal(directions_[j]);
+    const Point3 out = StairsGroundUnit(directions_[j]);
     const Point3 end = p + out * (600.0f * s.Run) + Point3{0.0f, -600.0f * s.Rise, 0.0f};
     float hitY = 0.0f;
     if (ProbeStairsRay(deck_, p, end, hitY)) result = std::max(result, p.y - hitY);
@@ -194,9 +181,9 @@ void StraightDeckStairsBuilder::BuildSteps() {
     std::vector<Point3> back(c);   // K: under the previous nosing
     std::vector<Point3> front(c);  // F: the riser face under this tread's nosing
     for (size_t j = 0; j < c; ++j) {
-      const Point3 d = StraightHorizontal(q[j] - previous[j]);
-      back[j] = StraightAt(previous[j] - d * kStraightNosing, y);
-      front[j] = StraightAt(q[j] - d * kStraightNosing, y);
+      const Point3 d = StairsGroundUnit(q[j] - previous[j]);
+      back[j] = StraightAt(previous[j] - d * kStairsTreadNosing, y);
+      front[j] = StraightAt(q[j] - d * kStairsTreadNosing, y);
     }
 
     // The tread: a board from K to the nosing line; with a round nosing the board stops
@@ -204,7 +191,7 @@ void StraightDeckStairsBuilder::BuildSteps() {
     std::vector<Point3> lip = q;
     if (s.RoundNosing)
       for (size_t j = 0; j < c; ++j)
-        lip[j] = q[j] - StraightHorizontal(q[j] - previous[j]) * kStraightNosingReach;
+        lip[j] = q[j] - StairsGroundUnit(q[j] - previous[j]) * kStraightNosingReach;
     const std::vector<Point3> under = StraightLifted(back, y - kStraightThickness);
     const std::vector<Point3> nose = StraightLifted(lip, y - kStraightThickness);
     StraightStrip(tread_, back, lip, closed_, {0.0f, 1.0f, 0.0f});
@@ -214,7 +201,8 @@ void StraightDeckStairsBuilder::BuildSteps() {
       const size_t segments = closed_ ? c : c - 1;
       for (size_t j = 0; j < segments; ++j) {
         const size_t k = (j + 1) % c;
-        AddRoundNosing(tread_, nose[j], nose[k], StraightOutward(nose[k] - nose[j]), kStraightUV);
+        AddRoundNosing(tread_, nose[j], nose[k], StraightOutward(nose[k] - nose[j]),
+                       kStairsTextureScale);
       }
     } else {
       StraightSideStrip(tread_, nose, lip, closed_, true);
@@ -222,8 +210,8 @@ void StraightDeckStairsBuilder::BuildSteps() {
     if (!closed_) {
       for (size_t j : sides) {
         const Point3 along =
-            StraightHorizontal(j == 0 ? edge_[0] - edge_[1] : edge_[c - 1] - edge_[c - 2]);
-        AddFacingQuad(tread_, back[j], lip[j], nose[j], under[j], along, kStraightUV);
+            StairsGroundUnit(j == 0 ? edge_[0] - edge_[1] : edge_[c - 1] - edge_[c - 2]);
+        AddFacingQuad(tread_, back[j], lip[j], nose[j], under[j], along, kStairsTextureScale);
       }
     }
 
@@ -244,7 +232,7 @@ void StraightDeckStairsBuilder::BuildSteps() {
         if (i == n - 1) {
           profile.push_back(StraightAt(front[j], y - rise_));
           if (s.SolidStringers) {
-            const Point3 d = StraightHorizontal(front[j] - back[j]);
+            const Point3 d = StairsGroundUnit(front[j] - back[j]);
             const size_t m = profile.size();
             profile[m - 1] = profile[m - 1] + d * 1.1f;
             profile[m - 2] = profile[m - 2] + d * 1.1f + Point3{0.0f, 1.1f, 0.0f};
@@ -258,8 +246,8 @@ void StraightDeckStairsBuilder::BuildSteps() {
     if (s.AddRisers) {
       auto riser = [&](std::vector<Point3> line, float low, float high) {
         if (!closed_ && s.SolidStringers && line.size() >= 2) {
-          line.front() = line.front() + StraightHorizontal(line[0] - line[1]) * 0.75f;
-          line.back() = line.back() + StraightHorizontal(line[c - 1] - line[c - 2]) * 0.75f;
+          line.front() = line.front() + StairsGroundUnit(line[0] - line[1]) * 0.75f;
+          line.back() = line.back() + StairsGroundUnit(line[c - 1] - line[c - 2]) * 0.75f;
         }
         const std::vector<Point3> lower = StraightLifted(line, low);
         const std::vector<Point3> upper = StraightLifted(line, high);
@@ -281,7 +269,7 @@ void StraightDeckStairsBuilder::BuildSteps() {
     const Point3 s0 = profile->front();
     const Point3 last = profile->back();
     const Point3 corner{s0.x, last.y, s0.z};
-    const Point3 out = StraightHorizontal(last - s0);
+    const Point3 out = StairsGroundUnit(last - s0);
     const Point3 side = StraightOutward(out);
     skirting_.AddTriangleUV(s0, corner, last, side, Matrix{});
     skirting_.AddTriangleUV(s0, last, corner, side * -1.0f, Matrix{});
@@ -302,8 +290,8 @@ void StraightDeckStairsBuilder::BuildHeaderBoard(const std::vector<Point3>& edge
   if (deck_.AddSkirting && s.AddSkirting)
     for (size_t j = 0; j < c; ++j) a[j] = a[j] + n[j] * 0.25f;
   if (s.SolidStringers && !closed_) {
-    a.front() = a.front() + StraightHorizontal(edge[0] - edge[1]) * 0.8f;
-    a.back() = a.back() + StraightHorizontal(edge[c - 1] - edge[c - 2]) * 0.8f;
+    a.front() = a.front() + StairsGroundUnit(edge[0] - edge[1]) * 0.8f;
+    a.back() = a.back() + StairsGroundUnit(edge[c - 1] - edge[c - 2]) * 0.8f;
   }
   const float upperY = top - deck_.GetFasciaDepth();
   const float lowerY = top - 2.0f * rise_;
@@ -320,9 +308,9 @@ void StraightDeckStairsBuilder::BuildHeaderBoard(const std::vector<Point3>& edge
   StraightStrip(header_, backLower, lower, closed_, {0.0f, -1.0f, 0.0f});
   if (closed_) return;
   AddFacingQuad(header_, backLower[0], lower[0], upper[0], backUpper[0],
-                StraightHorizontal(edge[0] - edge[1]), kStraightBoardUV);
+                StairsGroundUnit(edge[0] - edge[1]), kStairsHeaderTextureScale);
   AddFacingQuad(header_, backLower[c - 1], lower[c - 1], upper[c - 1], backUpper[c - 1],
-                StraightHorizontal(edge[c - 1] - edge[c - 2]), kStraightBoardUV);
+                StairsGroundUnit(edge[c - 1] - edge[c - 2]), kStairsHeaderTextureScale);
 }
 
 void StraightDeckStairsBuilder::BuildStringer(std::vector<Point3> profile, bool left) {
@@ -331,20 +319,20 @@ void StraightDeckStairsBuilder::BuildStringer(std::vector<Point3> profile, bool 
   const size_t m = profile.size();
   if (m < 3 || c < 2) return;
   // Toward the middle of the stairs.
-  const Point3 middle = left ? StraightHorizontal(edge_[1] - edge_[0])
-                             : StraightHorizontal(edge_[c - 2] - edge_[c - 1]);
+  const Point3 middle =
+      left ? StairsGroundUnit(edge_[1] - edge_[0]) : StairsGroundUnit(edge_[c - 2] - edge_[c - 1]);
   if (s.SolidStringers)
     for (Point3& p : profile) p = p - middle * 0.8f;
   std::vector<Point3> inner = profile;
   for (Point3& p : inner) p = p + middle;
   // Face mapping: u along the run, v up, one repeat per 36 inches.
-  const Point3 run = StraightHorizontal(profile[m - 1] - profile[0]);
+  const Point3 run = StairsGroundUnit(profile[m - 1] - profile[0]);
   Matrix uv;
-  uv.m[0][0] = run.x * kStraightUV;
+  uv.m[0][0] = run.x * kStairsTextureScale;
   uv.m[1][0] = 0.0f;
-  uv.m[2][0] = run.z * kStraightUV;
+  uv.m[2][0] = run.z * kStairsTextureScale;
   uv.m[0][1] = 0.0f;
-  uv.m[1][1] = kStraightUV;
+  uv.m[1][1] = kStairsTextureScale;
   uv.m[2][1] = 0.0f;
   std::vector<Point3> reversed(profile.rbegin(), profile.rend());
   std::vector<Point3> innerReversed(inner.rbegin(), inner.rend());
@@ -358,9 +346,10 @@ void StraightDeckStairsBuilder::BuildStringer(std::vector<Point3> profile, bool 
     const size_t next = (k + 1) % m;
     const Point3 e = profile[next] - profile[k];
     Point3 facing = Point3{-e.y * run.x, e.x * run.x + e.z * run.z, -e.y * run.z};
-    AddFacingQuad(stringer_, profile[k], profile[next], inner[next], inner[k], facing, kStraightUV);
+    AddFacingQuad(stringer_, profile[k], profile[next], inner[next], inner[k], facing,
+                  kStairsTextureScale);
     AddFacingQuad(stringer_, profile[k], profile[next], inner[next], inner[k], facing * -1.0f,
-                  kStraightUV);
+                  kStairsTextureScale);
   }
 }
 
@@ -383,7 +372,7 @@ float StraightDeckStairsBuilder::BuildSideRailing(const Point3& bottom, const Po
   }
   const Point3 foot = raised + d * ((postSize / 2.0f + 1.125f) / c);
   std::vector<Point3> path = left ? std::vector<Point3>{top, foot} : std::vector<Point3>{foot, top};
-  const Point3 along = StraightHorizontal(path[1] - path[0]);
+  const Point3 along = StairsGroundUnit(path[1] - path[0]);
   const Point3 normal{-along.z, 0.0f, along.x};
   const std::vector<Point3> normals{normal, normal};
   params.startPost = !left;

@@ -662,8 +662,8 @@ void PathStairs::GetProps(std::vector<Prop>& props) {
 }
 
 void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (material.SetProp(id, value, extra) || treadMaterial.SetProp(id, value, extra) ||
-      riserMaterial.SetProp(id, value, extra) || borderMaterial.SetProp(id, value, extra)) {
+  if (material.SetProp(id, value, extra) ||
+      SetSlotProp({&treadMaterial, &riserMaterial, &borderMaterial}, id, value, extra)) {
     ApplyMaterials();
     MarkDirty(kDirtyFull);
     return;
@@ -704,10 +704,10 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 }
 
 void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (material.GetProp(id, value, extra) || treadMaterial.GetProp(id, value, extra) ||
-      riserMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra))
+  if (material.GetProp(id, value, extra) ||
+      GetSlotProp({&treadMaterial, &riserMaterial, &borderMaterial}, id, value, extra) ||
+      kStairsFieldRows.Get(*this, id, value))
     return;
-  if (kStairsFieldRows.Get(*this, id, value)) return;
   PropExtra scratch;
   switch (id) {
     case kPointTypeRow:
@@ -743,12 +743,8 @@ void PathStairs::AppendRailingRows(std::vector<Prop>& props) {
   PutProp(props, Prop(kSaveStyleRow, GetResString(6368), Prop::kButton, "1,2"));
   PutProp(props, StairsGroupRow(104, 8365, false));
   AddMaterialProp(105, RailPostTexture, kFolders, material, railing, props, TypeId, 1);
-  PostCapMgr::Get().Load();
-  PutProp(props, Prop::MakeInt(107, CapStyle, Prop::kListBox,
-                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
-  GetPostTrimList().Load();
-  PutProp(props, Prop::MakeInt(108, PostTrimStyle, Prop::kListBox,
-                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, PostCapRow(107, CapStyle));
+  PutProp(props, PostTrimRow(108, PostTrimStyle));
   PutProp(props, StairsNumberRow(106, RailPostSize, 1, 1.0f, 5.5f, 8405, 1.0f, 5.5f));
   PutProp(props, StairsCheckRow(109, UpperPost, 10658));
   PutProp(props, StairsCheckRow(110, LowerPost, 10659));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "decks/postlists.h"
+#include "decks/railingstyle.h"
 #include "decks/railprofiles.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/angles.h"
@@ -761,14 +762,9 @@ float PathStairsBuilder::BuildRailing(bool left) {
     std::swap(G, H);
     std::swap(topElevation, bottomElevation);
   }
-  float depth = stairs_.DefaultBalusters ? 1.5f : stairs_.BalusterWidth;
   // The flight's own instance, dressed in the user's baluster materials.
   const Model* baluster = stairs_.GetBalusterInstance();
-  if (baluster) {
-    const Box3& box = baluster->GetBounds();
-    if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)
-      depth = box.maxZ - box.minZ;
-  }
+  const float depth = BalusterDepthOf(stairs_, baluster);
   ModelListMgr& trims = GetPostTrimList();
   trims.Load();
   const Model* trim = nullptr;
@@ -783,7 +779,7 @@ float PathStairsBuilder::BuildRailing(bool left) {
     const size_t index = static_cast<size_t>(stairs_.CapStyle);
     cap = index < caps.models().size() ? caps.models()[index] : caps.models().front();
   }
-  PostRunParams p;
+  PostRunParams p = PostRunOfLook(stairs_, tops, bottoms, postSize, depth);
   p.postMaterial = post_;
   p.topRailMaterial = topRail_;
   p.bottomRailMaterial = bottomRail_;
@@ -791,16 +787,7 @@ float PathStairsBuilder::BuildRailing(bool left) {
   p.balusterModel = baluster;
   p.capModel = cap;
   p.trimModel = trim;
-  p.topRails = &tops;
-  p.bottomRails = &bottoms;
-  p.topRailIndex = stairs_.AddTopRail ? stairs_.TopRailIndex : -1;
-  p.bottomRailIndex = stairs_.AddBottomRail ? stairs_.BottomRailIndex : -1;
-  p.topRailHeight = stairs_.TopRailHeight;
   p.bottomRailOffset = lowerRailOffset;
-  p.postSize = postSize;
-  p.balusterSpacing = stairs_.DefaultBalusters ? 4.0f : stairs_.BalusterSpacing;
-  p.balusterSize[0] = stairs_.DefaultBalusters ? 1.5f : stairs_.BalusterWidth;
-  p.balusterSize[1] = depth;
   p.startPost = startPost;
   p.endPost = endPost;
   p.topRailExtendStart = F;

@@ -353,6 +353,20 @@ std::array<float, 3> ObjectMaterial::GetEnvironment() const {
   return {1.0f, 1.0f, 1.0f};
 }
 
+bool GetSlotProp(std::initializer_list<const ObjectMaterial*> slots, int32_t id, std::string& value,
+                 PropExtra* extra) {
+  for (const ObjectMaterial* slot : slots)
+    if (slot->GetProp(id, value, extra)) return true;
+  return false;
+}
+
+bool SetSlotProp(std::initializer_list<ObjectMaterial*> slots, int32_t id, std::string_view text,
+                 const PropExtra* extra) {
+  for (ObjectMaterial* slot : slots)
+    if (slot->SetProp(id, text, extra)) return true;
+  return false;
+}
+
 void AddMaterialProp(int32_t id, std::string_view textureName, std::string_view libraryFolders,
                      std::string_view caption, std::string_view chooserText,
                      std::vector<Prop>& props, int32_t ownerTypeId, int32_t chooserKind) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,13 @@ class ObjectMaterial {
 void AddMaterialProp(int32_t id, std::string_view textureName, std::string_view libraryFolders,
                      std::string_view caption, std::string_view chooserText,
                      std::vector<Prop>& props, int32_t ownerTypeId, int32_t chooserKind);
+
+// Row `id` of the first of `slots` that holds it (ObjectMaterial::GetProp, SetProp); false when
+// none does.
+bool GetSlotProp(std::initializer_list<const ObjectMaterial*> slots, int32_t id, std::string& value,
+                 PropExtra* extra);
+bool SetSlotProp(std::initializer_list<ObjectMaterial*> slots, int32_t id, std::string_view text,
+                 const PropExtra* extra);
 
 // The texture row's kind.
 inline constexpr int32_t kTexturePropType = Prop::kTexture;

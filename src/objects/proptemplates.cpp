@@ -1,6 +1,7 @@
 #include "objects/proptemplates.h"
 
 #include <array>
+#include <utility>
 
 #include "foundation/check.h"
 #include "foundation/text/stringtable.h"
@@ -53,6 +54,14 @@ void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base
 void AppendObjectTemplate(std::vector<Prop>& target) {
   BuildObjectPropTemplate();
   AppendBaseTemplate(target, GetPropTemplate(kObjectTypeId));
+}
+
+std::vector<Prop>* StartKindTemplate(int32_t typeId, Prop title) {
+  std::vector<Prop>& props = GetPropTemplate(typeId);
+  if (!props.empty()) return nullptr;
+  props.push_back(std::move(title));
+  AppendObjectTemplate(props);
+  return &props;
 }
 
 void RegisterPropTemplate(int32_t typeId, std::vector<Prop>* props) {

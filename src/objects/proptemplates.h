@@ -27,6 +27,10 @@ void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base
 // title: the start every design kind's template shares.
 void AppendObjectTemplate(std::vector<Prop>& target);
 
+// Starts kind `typeId`'s template: the `title` row, then the base object's rows. Null when the
+// template is built already; the kind appends its own rows and registers it.
+std::vector<Prop>* StartKindTemplate(int32_t typeId, Prop title);
+
 // One entry of the program-wide table behind the [DefaultProps] block.
 struct PropTemplateRecord {
   int32_t typeId = 0;

@@ -19,24 +19,15 @@ constexpr float kRampToolNoLimit = 9999999.0f;
 
 }  // namespace
 
-AddCurbRampTool::~AddCurbRampTool() = default;
+AddCurbRampTool::AddCurbRampTool(int toolIndex) : HostedKindTool(toolIndex) {}
 
-CurbRamp* AddCurbRampTool::preview() const { return static_cast<CurbRamp*>(preview_); }
+AddCurbRampTool::~AddCurbRampTool() = default;
 
 bool AddCurbRampTool::ReadyToPlace() { return preview() && preview()->GetHost(); }
 
-int32_t AddCurbRampTool::GetObjectTypeId() { return CurbRamp::TypeId; }
-
-std::vector<Prop>& AddCurbRampTool::GetDefaultProps() {
-  CurbRamp::BuildPropTemplate();
-  return GetPropTemplate(CurbRamp::TypeId);
-}
-
-bool AddCurbRampTool::Activate() {
-  if (!CheckHostObjects({Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
-                        {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}))
-    return false;
-  return CreateTool::Activate();
+AddHostedPreviewTool::HostKinds AddCurbRampTool::Hosts() {
+  return {{Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
+          {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}};
 }
 
 void AddCurbRampTool::ApplySettings(Object& preview) {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "decks/hostedpreviewtool.h"
-#include "objects/prop.h"
 
 namespace caldrix {
 
@@ -14,29 +12,24 @@ class CurbRamp;
 // visible: as the cursor moves, a preview ramp (as wide as the tool's settings say) slides
 // along the host edge under or nearest the cursor, and a click adds it to the design as one
 // undoable creation; with Ctrl held the tool stays for more. UI thread only.
-class AddCurbRampTool : public AddHostedPreviewTool {
+class AddCurbRampTool : public HostedKindTool<CurbRamp> {
  public:
   static constexpr int kToolIndex = 92;
   static constexpr int32_t kCommandText = 1568;
   static constexpr int32_t kHostPickMask = 0x30010;
 
-  explicit AddCurbRampTool(int toolIndex = kToolIndex) : AddHostedPreviewTool(toolIndex) {}
+  explicit AddCurbRampTool(int toolIndex = kToolIndex);
   ~AddCurbRampTool() override;
 
   // Onto the host under the cursor, else onto the host nearest the point hit; without a hit it
   // stays where it is.
   void PlaceAtCursor() override;
-  CurbRamp* preview() const;
-
-  // ---- CreateTool -------------------------------------------------------------------------
-  int32_t GetObjectTypeId() override;
-  std::vector<Prop>& GetDefaultProps() override;
 
   // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
   int GetCommandId() override { return kCommandText; }
 
  protected:
+  HostKinds Hosts() override;
   // The preview takes the settings' width.
   void ApplySettings(Object& preview) override;
   // Only a ramp on a host is added.

@@ -1,6 +1,7 @@
 #include "trees/designerobject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
 #include "objects/typeids.h"
+#include "scene/scene.h"
 #include "trees/hdtreeplacement.h"
 
 namespace caldrix {
@@ -42,7 +45,38 @@ float* BarkNumber(const DesignerBark& bark, int32_t step) {
   }
 }
 
+// Whatever the ground is made of, below a designer.
+constexpr float kDesignerProbeHeight = 7200.0f;
+constexpr int32_t kDesignerGroundPickMask = 0x30000;
+
 }  // namespace
+
+DesignerObject::DesignerObject(const ObjectRef& handle) : Object(handle) {
+  flags |= kCapReceiveShadows | kCapCastShadows;
+  flags &= ~(kCapMaterialsList | kCapPlanShadow);
+}
+
+float DesignerObject::GroundHeightBelow(float x, float z) const {
+  auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
+  if (!scene) return 0.0f;
+  PickRecord pick({x, kDesignerProbeHeight, z}, {x, -kDesignerProbeHeight, z},
+                  kDesignerGroundPickMask);
+  scene->RayTest(pick);
+  return pick.hit ? pick.hitPoint.y : 0.0f;
+}
+
+std::vector<float> ScanDesignerFloats(std::string_view text, size_t count) {
+  std::vector<float> values(count, 0.0f);
+  for (size_t i = 0; i < count && !text.empty(); ++i) {
+    size_t used = 0;
+    const double value = ParseCDouble(text, &used);
+    if (used == 0) break;
+    if (std::isfinite(value) && std::fabs(value) < 1e9) values[i] = static_cast<float>(value);
+    text.remove_prefix(used);
+    if (!text.empty() && text.front() == ',') text.remove_prefix(1);
+  }
+  return values;
+}
 
 void DesignerObject::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
                                    const Point3& delta, bool /*flag*/, bool /*snap*/) {
@@ -111,11 +145,9 @@ bool SetDesignerBarkRow(int32_t id, int32_t groupRow, const DesignerBark& bark, 
 }
 
 void BuildDesignerTemplate(int32_t typeId, int32_t titleRow, uint32_t titleText) {
-  std::vector<Prop>& props = GetPropTemplate(typeId);
-  if (!props.empty()) return;
-  props.emplace_back(titleRow, GetResString(titleText), Prop::kTitle);
-  AppendObjectTemplate(props);
-  RegisterPropTemplate(typeId, &props);
+  if (std::vector<Prop>* props =
+          StartKindTemplate(typeId, Prop(titleRow, GetResString(titleText), Prop::kTitle)))
+    RegisterPropTemplate(typeId, props);
 }
 
 std::string OneLineEntry(std::string text) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/matrix.h"
@@ -23,7 +24,8 @@ struct Prop;
 // models it shows are drawn, bounded and picked alike. UI thread only.
 class DesignerObject : public Object {
  public:
-  explicit DesignerObject(const ObjectRef& handle) : Object(handle) {}
+  // A designer offers the shadow options, but neither the materials list nor a plan shadow.
+  explicit DesignerObject(const ObjectRef& handle);
 
   Point3 GetPivot() override { return Pos; }
   Point3 GetRotatePivot() override { return Pos; }
@@ -53,6 +55,10 @@ class DesignerObject : public Object {
   bool ShowStats = true;
 
  protected:
+  // The height of the ground or surface below (x, z) in the design; 0 without a design or
+  // where nothing is hit.
+  float GroundHeightBelow(float x, float z) const;
+
   virtual void PlacementChanged() = 0;
   // The models the designer shows, each made (none before the first build for some kinds).
   virtual std::span<const std::unique_ptr<Model>> ShownModels() const = 0;
@@ -72,6 +78,10 @@ bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds
                         std::string& value);
 bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
                         const std::string& value);
+// Up to `count` numbers separated by "," from the start of `text`, as the designers' records
+// keep points and ranges: a number that does not read ends the list; one that is not finite or
+// not below 1e9 in size reads as 0, as do the numbers missing at the end.
+std::vector<float> ScanDesignerFloats(std::string_view text, size_t count);
 // `value` within [minimum, maximum], as a row's whole number.
 int32_t ClampDesignerInt(int64_t value, int32_t minimum, int32_t maximum);
 // A typed or pasted range keeps the row's limits: a text cannot widen them, and its values are

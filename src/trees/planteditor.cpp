@@ -8,7 +8,6 @@
 #include "foundation/log.h"
 #include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
-#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -72,31 +71,15 @@ constexpr uint32_t kAgeSeasonText = 9565;
 constexpr uint32_t kPreviewGrowthText = 9502;
 constexpr uint32_t kGrowthProgressText = 9518;
 constexpr uint32_t kGrowthTitleText = 9521;
-constexpr uint32_t kFoliageGroupText = 9492;
-constexpr uint32_t kCurrentFoliageText = 9493;
-constexpr uint32_t kPictureText = 6340;
-constexpr uint32_t kFoliageChooserText = 9435;
-constexpr uint32_t kFormKindText = 9563;
 constexpr uint32_t kAgeText = 9567;
 constexpr uint32_t kYearsText = 9568;
 constexpr uint32_t kSeasonsText = 9414;
 constexpr uint32_t kLeafSizeText = 6372;
-constexpr uint32_t kFallInWindText = 9499;
 constexpr uint32_t kAddFoliageText = 9570;
 constexpr uint32_t kDeleteFoliageText = 9571;
-constexpr uint32_t kCopyFoliageText = 9500;
-constexpr uint32_t kPasteFoliageText = 9501;
 constexpr uint32_t kMoveUpText = 9574;
 constexpr uint32_t kMoveDownText = 9575;
 constexpr uint32_t kShowAdvancedText = 8359;
-constexpr uint32_t kCurlDirectionText = 9587;
-constexpr uint32_t kCurlDirectionsText = 9588;
-constexpr uint32_t kAttachText = 9572;
-constexpr uint32_t kYawSymmetryText = 9558;
-constexpr uint32_t kStatsGroupText = 9504;
-constexpr uint32_t kBarkTrianglesText = 9507;
-constexpr uint32_t kFoliageTrianglesText = 9509;
-constexpr uint32_t kTotalTrianglesText = 9510;
 constexpr uint32_t kAllAgesText = 9576;
 constexpr uint32_t kAllSeasonsText = 9511;
 constexpr uint32_t kAutumnMetricText = 9512;
@@ -112,14 +95,9 @@ constexpr uint32_t kPublishedText = 9617;
 constexpr uint32_t kWriteErrorText = 7032;
 constexpr uint32_t kReadOnlyText = 7033;
 constexpr uint32_t kOpenErrorText = 6138;
-constexpr const char* kFoliageFolder = "data\\hdplant\\form\\texture\\";
-constexpr float kProbeHeight = 7200.0f;
 // The generated styles whose leaves fall: young and mature autumn.
 constexpr int32_t kYoungAutumnStyle = 3;
 constexpr int32_t kMatureAutumnStyle = 7;
-constexpr int32_t kGroundPickMask = 0x30000;
-constexpr uint32_t kAddedFlags = 0x2 | 0x4;
-constexpr uint32_t kClearedFlags = 0x20000 | 0x40000;
 
 DesignCopyWriter& CopyWriter() {
   static DesignCopyWriter writer;
@@ -192,19 +170,6 @@ Prop FloatRow(int32_t id, float value, std::string caption, int unit, int decima
                          sliderMax);
 }
 
-std::vector<float> ParseFloats(std::string_view rest, size_t count) {
-  std::vector<float> values(count, 0.0f);
-  for (size_t i = 0; i < count && !rest.empty(); ++i) {
-    size_t used = 0;
-    const double value = ParseCDouble(rest, &used);
-    if (used == 0) break;
-    if (std::isfinite(value) && std::fabs(value) < 1e9) values[i] = static_cast<float>(value);
-    rest.remove_prefix(used);
-    if (!rest.empty() && rest.front() == ',') rest.remove_prefix(1);
-  }
-  return values;
-}
-
 }  // namespace
 
 void SetDesignCopyWriter(DesignCopyWriter writer) { CopyWriter() = std::move(writer); }
@@ -212,10 +177,7 @@ void SetDesignCopyWriter(DesignCopyWriter writer) { CopyWriter() = std::move(wri
 PlantEditor::PlantEditor(const ObjectRef& handle)
     : DesignerObject(handle),
       seed_(std::make_unique<HDTreeSeed>("")),
-      styles_{std::make_unique<HDTreeStyle>(), std::make_unique<HDTreeStyle>()} {
-  flags |= kAddedFlags;
-  flags &= ~kClearedFlags;
-}
+      styles_{std::make_unique<HDTreeStyle>(), std::make_unique<HDTreeStyle>()} {}
 
 PlantEditor::~PlantEditor() = default;
 
@@ -322,17 +284,11 @@ void PlantEditor::LayoutModels() {
     width = std::max(width, box.maxX - box.minX);
     depth = std::max(depth, box.maxZ - box.minZ);
   }
-  auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
   Bounds = Box3{};
   float x = Pos.x;
   float z = Pos.z;
   for (size_t j = 0; j < models_.size(); ++j) {
-    float y = 0;
-    if (scene) {
-      PickRecord pick({x, kProbeHeight, z}, {x, -kProbeHeight, z}, kGroundPickMask);
-      scene->RayTest(pick);
-      if (pick.hit) y = pick.hitPoint.y;
-    }
+    const float y = GroundHeightBelow(x, z);
     Matrix m;
     if (Angle != 0) m.RotateY(-Angle);
     m.Translate(Point3{x, y, z});
@@ -607,7 +563,7 @@ void PlantEditor::Load(PersistStream& stream) {
   std::string text;
   Pos = {0, 0, 0};
   if (stream.ReadString("Pos", text)) {
-    const std::vector<float> v = ParseFloats(text, 3);
+    const std::vector<float> v = ScanDesignerFloats(text, 3);
     Pos = {v[0], v[1], v[2]};
   }
   auto readFloat = [&stream](std::string_view key, float minimum, float maximum) {
@@ -638,7 +594,7 @@ void PlantEditor::Load(PersistStream& stream) {
   BarkAngle = readFloat("BarkAngle", 0, 360);
   BarkOffset[0] = BarkOffset[1] = 0;
   if (stream.ReadString("BarkOffset", text)) {
-    const std::vector<float> v = ParseFloats(text, 2);
+    const std::vector<float> v = ScanDesignerFloats(text, 2);
     BarkOffset[0] = std::clamp(v[0], 0.0f, 100.0f);
     BarkOffset[1] = std::clamp(v[1], 0.0f, 100.0f);
   }
@@ -698,26 +654,23 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
                                EditorListLimits(Text(kAgeSeasonText), items)));
   PutProp(props, EditorButtonRow(kPreviewGrowthButton, Text(kPreviewGrowthText), true));
 
-  PutProp(props, EditorGroupRow(kFoliageGroupRow, kFoliageGroupText, true, "PlantEditor"));
+  PutProp(props, EditorGroupRow(kFoliageGroupRow, kEditorFoliageGroupText, true, "PlantEditor"));
   GetFoliageListTexts(items);
   PutProp(props, Prop::MakeInt(kFoliageListRow, CurFoliage, Prop::kListBox,
-                               EditorListLimits(Text(kCurrentFoliageText), items)));
+                               EditorListLimits(Text(kEditorCurrentFoliageText), items)));
   FoliageInfo& entry = CurrentEntry();
-  PutProp(props, Prop(kFoliageTextureRow, entry.Texture, Prop::kTexture, Text(kPictureText),
-                      kFoliageFolder, Text(kFoliageChooserText), TypeId, 6));
-  PutProp(props, Prop::MakeInt(kFoliageTypeRow, entry.TypeIndex, Prop::kListBox,
-                               EditorListLimits(Text(kFormKindText), LeafFormNames())));
+  PutProp(props, EditorFoliagePictureRow(kFoliageTextureRow, entry.Texture, TypeId, 6));
+  PutProp(props, EditorLeafFormRow(kFoliageTypeRow, entry.TypeIndex));
   PutProp(props,
           Prop::MakeInt(kFoliageAgesRow, entry.Ages, Prop::kListBox,
                         EditorListLimits(Text(kAgeText), {YearsText(Age1), YearsText(Age2)})));
   PutProp(props, Prop(kFoliageSeasonsRow, std::to_string(entry.Seasons), Prop::kSeason,
                       Text(kSeasonsText) + "," + SeasonNamesList(), "0"));
   PutProp(props, RangeProp(kSizeRange, entry));
-  PutProp(props, EditorCheckRow(kFallInWindRow, entry.FallInWind, kFallInWindText));
+  PutProp(props, EditorFallInWindRow(kFallInWindRow, entry.FallInWind));
   PutProp(props, EditorButtonRow(kAddFoliageButton, Text(kAddFoliageText), true));
   PutProp(props, EditorButtonRow(kDeleteFoliageButton, Text(kDeleteFoliageText), false));
-  PutProp(props, EditorButtonRow(kCopyFoliageButton, Text(kCopyFoliageText), true));
-  PutProp(props, EditorButtonRow(kPasteFoliageButton, Text(kPasteFoliageText), false));
+  PutFoliageCopyPasteRows(props, kCopyFoliageButton, kPasteFoliageButton);
   PutProp(props, EditorButtonRow(kMoveUpButton, Text(kMoveUpText), true));
   PutProp(props, EditorButtonRow(kMoveDownButton, Text(kMoveDownText), false));
   PutProp(props, EditorCheckRow(kShowAdvancedRow, ShowAdvanced, kShowAdvancedText));
@@ -727,20 +680,13 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
     PutProp(props, RangeProp(row, entry));
   }
   PutProp(props, RangeProp(kAdvancedRanges[std::size(kAdvancedRanges) - 1], entry));
-  PutProp(props, Prop::MakeInt(kCurlRow, entry.Curl, Prop::kListBox,
-                               Text(kCurlDirectionText) + "," + Text(kCurlDirectionsText)));
-  PutProp(props, Prop::MakeInt(kAttachRow, entry.Attach, Prop::kListBox, Text(kAttachText)));
-  PutProp(props, EditorCheckRow(kYawSymmetryRow, entry.YawSymmetry, kYawSymmetryText));
+  PutProp(props, EditorCurlRow(kCurlRow, entry.Curl));
+  PutProp(props, EditorAttachRow(kAttachRow, entry.Attach));
+  PutProp(props, EditorYawSymmetryRow(kYawSymmetryRow, entry.YawSymmetry));
 
-  PutProp(props, EditorGroupRow(kStatsGroupRow, kStatsGroupText, false, "PlantEditor"));
-  const bool one = models_.size() == 1;
-  PutProp(props, Prop(kBarkTrianglesRow, one ? std::to_string(counts_.bark) : std::string(),
-                      Prop::kStatic, Text(kBarkTrianglesText)));
-  PutProp(props, Prop(kFoliageTrianglesRow, one ? std::to_string(counts_.foliage) : std::string(),
-                      Prop::kStatic, Text(kFoliageTrianglesText)));
-  PutProp(props, Prop(kTotalTrianglesRow,
-                      one ? std::to_string(counts_.bark + counts_.foliage) : std::string(),
-                      Prop::kStatic, Text(kTotalTrianglesText)));
+  PutProp(props, EditorGroupRow(kStatsGroupRow, kEditorStatsGroupText, false, "PlantEditor"));
+  PutEditorTriangleRows(props, {kBarkTrianglesRow, kFoliageTrianglesRow, kTotalTrianglesRow},
+                        models_.size() == 1 ? &counts_ : nullptr);
 }
 
 void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {

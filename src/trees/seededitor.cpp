@@ -7,7 +7,6 @@
 
 #include "foundation/log.h"
 #include "foundation/math/clamp.h"
-#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
@@ -74,37 +73,16 @@ constexpr uint32_t kNumTrunksText = 9478;
 constexpr uint32_t kBoughGroupText = 9479;
 constexpr uint32_t kBranchGroupText = 9486;
 constexpr uint32_t kTwigGroupText = 9491;
-constexpr uint32_t kFoliageGroupText = 9492;
-constexpr uint32_t kCurrentFoliageText = 9493;
 constexpr uint32_t kEnabledText = 7090;
 constexpr uint32_t kDisabledText = 7091;
-constexpr uint32_t kPictureText = 6340;
-constexpr uint32_t kFoliageChooserText = 9435;
-constexpr uint32_t kFormKindText = 9563;
-constexpr uint32_t kCurlDirectionText = 9587;
-constexpr uint32_t kCurlDirectionsText = 9588;
-constexpr uint32_t kAttachText = 9572;
-constexpr uint32_t kYawSymmetryText = 9558;
-constexpr uint32_t kFallInWindText = 9499;
-constexpr uint32_t kCopyFoliageText = 9500;
-constexpr uint32_t kPasteFoliageText = 9501;
-constexpr uint32_t kStatsGroupText = 9504;
 constexpr uint32_t kWidthText = 6373;
 constexpr uint32_t kHeightText = 6374;
 constexpr uint32_t kDepthText = 6375;
-constexpr uint32_t kBarkTrianglesText = 9507;
-constexpr uint32_t kFoliageTrianglesText = 9509;
-constexpr uint32_t kTotalTrianglesText = 9510;
 constexpr uint32_t kOpenErrorText = 6138;
 constexpr uint32_t kWrongFolderText = 6570;
 constexpr uint32_t kSeedFilterText = 9427;
 constexpr int kSeedFileKind = 20;
-constexpr const char* kFoliageFolder = "data\\hdplant\\form\\texture\\";
-constexpr float kProbeHeight = 7200.0f;
-constexpr int32_t kGroundPickMask = 0x30000;
 constexpr int kLengthKind = 1;
-constexpr uint32_t kAddedFlags = 0x2 | 0x4;
-constexpr uint32_t kClearedFlags = 0x20000 | 0x40000;
 constexpr std::array<std::string_view, 7> kPlantTypeCodes = {"AN", "AP", "WG", "T", "S", "TR", "C"};
 
 // Where a range row keeps its value and how it shows it.
@@ -389,8 +367,7 @@ void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage&
   PutProp(props, EditorCheckRow(c.localCurl, *FlagOfRow(style, slot, c.localCurl), kLocalCurlText));
   PutProp(props, EditorCheckRow(c.localGravity, *FlagOfRow(style, slot, c.localGravity),
                                 kLocalGravityText));
-  PutProp(props,
-          EditorCheckRow(c.yawSymmetry, *FlagOfRow(style, slot, c.yawSymmetry), kYawSymmetryText));
+  PutProp(props, EditorYawSymmetryRow(c.yawSymmetry, *FlagOfRow(style, slot, c.yawSymmetry)));
   PutProp(props, EditorCheckRow(c.autoScale, *FlagOfRow(style, slot, c.autoScale), kAutoScaleText));
   PutProp(props,
           EditorCheckRow(c.highlight, *FlagOfRow(style, slot, c.highlight), c.highlightText));
@@ -413,8 +390,6 @@ int32_t PlantTypeFromCode(std::string_view code) {
 }
 
 SeedEditor::SeedEditor(const ObjectRef& handle) : DesignerObject(handle) {
-  flags |= kAddedFlags;
-  flags &= ~kClearedFlags;
   ResetSeed();
   model_ = std::make_unique<Model>("SeedEditor");
   model_->Clear();
@@ -583,16 +558,7 @@ void SeedEditor::Load(PersistStream& stream) {
   std::string text;
   Pos = {0, 0, 0};
   if (stream.ReadString("Pos", text)) {
-    float v[3] = {0, 0, 0};
-    std::string_view rest = text;
-    for (int i = 0; i < 3 && !rest.empty(); ++i) {
-      size_t used = 0;
-      const double value = ParseCDouble(rest, &used);
-      if (used == 0) break;
-      if (std::isfinite(value) && std::fabs(value) < 1e9) v[i] = static_cast<float>(value);
-      rest.remove_prefix(used);
-      if (!rest.empty() && rest.front() == ',') rest.remove_prefix(1);
-    }
+    const std::vector<float> v = ScanDesignerFloats(text, 3);
     Pos = {v[0], v[1], v[2]};
   }
   Angle = 0;
@@ -672,31 +638,26 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
   PutLevelChecks(props, s, slot, 2);
   PutRanges(props, s, slot, kTwigRanges, std::size(kTwigRanges));
 
-  PutProp(props, EditorGroupRow(kFoliageGroupRow, kFoliageGroupText, false, "SeedEditor"));
+  PutProp(props, EditorGroupRow(kFoliageGroupRow, kEditorFoliageGroupText, false, "SeedEditor"));
   std::vector<std::string> slots;
   GetFoliageListTexts(slots);
   PutProp(props, Prop::MakeInt(kFoliageListRow, std::clamp(CurFoliage, 0, 15), Prop::kListBox,
-                               EditorListLimits(Text(kCurrentFoliageText), slots)));
+                               EditorListLimits(Text(kEditorCurrentFoliageText), slots)));
   PutProp(props, EditorCheckRow(kFoliageEnabledRow, slot.enabled, kEnabledText));
-  PutProp(props, Prop(kFoliageTextureRow,
-                      slot.enabled ? TextureName(slot.GetTextureOrDefault()) : std::string(),
-                      Prop::kTexture, Text(kPictureText), kFoliageFolder, Text(kFoliageChooserText),
-                      TypeId, 1));
-  PutProp(props, Prop::MakeInt(kFoliageFormRow, slot.formIndex, Prop::kListBox,
-                               EditorListLimits(Text(kFormKindText), LeafFormNames())));
+  PutProp(props,
+          EditorFoliagePictureRow(
+              kFoliageTextureRow,
+              slot.enabled ? TextureName(slot.GetTextureOrDefault()) : std::string(), TypeId, 1));
+  PutProp(props, EditorLeafFormRow(kFoliageFormRow, slot.formIndex));
   PutRanges(props, s, slot, kFoliageRanges, std::size(kFoliageRanges));
   PutRanges(props, s, slot, &kCurlAngleRange, 1);
-  PutProp(props, Prop::MakeInt(kCurlRow, std::clamp(slot.curl, 0, 3), Prop::kListBox,
-                               Text(kCurlDirectionText) + "," + Text(kCurlDirectionsText)));
-  PutProp(props, Prop::MakeInt(kAttachRow, std::clamp(slot.attach, 0, 4), Prop::kListBox,
-                               Text(kAttachText)));
-  PutProp(props,
-          EditorCheckRow(kFoliageYawSymmetryRow, slot.placement.yawSymmetry, kYawSymmetryText));
-  PutProp(props, EditorCheckRow(kFallInWindRow, slot.fallInWind, kFallInWindText));
-  PutProp(props, EditorButtonRow(kCopyFoliageButton, Text(kCopyFoliageText), true));
-  PutProp(props, EditorButtonRow(kPasteFoliageButton, Text(kPasteFoliageText), false));
+  PutProp(props, EditorCurlRow(kCurlRow, std::clamp(slot.curl, 0, 3)));
+  PutProp(props, EditorAttachRow(kAttachRow, std::clamp(slot.attach, 0, 4)));
+  PutProp(props, EditorYawSymmetryRow(kFoliageYawSymmetryRow, slot.placement.yawSymmetry));
+  PutProp(props, EditorFallInWindRow(kFallInWindRow, slot.fallInWind));
+  PutFoliageCopyPasteRows(props, kCopyFoliageButton, kPasteFoliageButton);
 
-  PutProp(props, EditorGroupRow(kStatsGroupRow, kStatsGroupText, false, "SeedEditor"));
+  PutProp(props, EditorGroupRow(kStatsGroupRow, kEditorStatsGroupText, false, "SeedEditor"));
   Box3 box = model_->GetBounds();
   if (box.IsEmpty()) box = Box3{0, 0, 0, 0, 0, 0};
   PutProp(props, Prop(kWidthRow, FormatUnitValue(kLengthKind, box.maxX - box.minX, 0),
@@ -705,12 +666,8 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
                       Prop::kStatic, Text(kHeightText)));
   PutProp(props, Prop(kDepthRow, FormatUnitValue(kLengthKind, box.maxZ - box.minZ, 0),
                       Prop::kStatic, Text(kDepthText)));
-  PutProp(props, Prop(kBarkTrianglesRow, std::to_string(counts_.bark), Prop::kStatic,
-                      Text(kBarkTrianglesText)));
-  PutProp(props, Prop(kFoliageTrianglesRow, std::to_string(counts_.foliage), Prop::kStatic,
-                      Text(kFoliageTrianglesText)));
-  PutProp(props, Prop(kTotalTrianglesRow, std::to_string(counts_.bark + counts_.foliage),
-                      Prop::kStatic, Text(kTotalTrianglesText)));
+  PutEditorTriangleRows(props, {kBarkTrianglesRow, kFoliageTrianglesRow, kTotalTrianglesRow},
+                        &counts_);
 }
 
 void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
@@ -840,13 +797,7 @@ void SeedEditor::Update() {
   }
   Matrix m;
   m.RotateY(-Angle);
-  float y = 0;
-  if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices())) {
-    PickRecord pick({Pos.x, kProbeHeight, Pos.z}, {Pos.x, -kProbeHeight, Pos.z}, kGroundPickMask);
-    scene->RayTest(pick);
-    if (pick.hit) y = pick.hitPoint.y;
-  }
-  const Point3 at{Pos.x, y, Pos.z};
+  const Point3 at{Pos.x, GroundHeightBelow(Pos.x, Pos.z), Pos.z};
   if (!(at.x == 0 && at.y == 0 && at.z == 0)) m.Translate(at);
   if (ModelPart* root = model_->Root()) root->SetLocalTransform(m);
   model_->MarkDirty();

@@ -4,11 +4,6 @@
 
 namespace caldrix {
 
-bool AddHungGateTool::Activate() {
-  if (!CheckHostObjects({HostTypeId()}, {HostNameText()})) return false;
-  return CreateTool::Activate();
-}
-
 void AddHungGateTool::PlaceAtCursor() {
   CursorHit hit;
   if (!preview_ || !PickHostOrGround(HostTypeId(), kFencePickMask, kGroundPickMask, hit)) return;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "decks/hostedpreviewtool.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
-#include "objects/prop.h"
-#include "objects/proptemplates.h"
 #include "walls/gatehosting.h"
 
 namespace caldrix {
@@ -30,13 +27,11 @@ class AddHungGateTool : public AddHostedPreviewTool {
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor() override;
 
-  // ---- Tool -------------------------------------------------------------------------------
-  bool Activate() override;
-
  protected:
   // The fence kind and its name's text (for the refusal when none is visible).
   virtual int32_t HostTypeId() = 0;
   virtual uint32_t HostNameText() = 0;
+  HostKinds Hosts() override { return {{HostTypeId()}, {HostNameText()}}; }
   // Hangs the preview on `fence` at `point`, or on the visible fence nearest `point`.
   virtual void HangOn(Object& gate, Object& fence, const Point3& point) = 0;
   virtual void HangNearest(Object& gate, const Point3& point) = 0;
@@ -52,28 +47,19 @@ class AddHungGateTool : public AddHostedPreviewTool {
 // (`AttachToNearestFence`) and the host the gate names. The kind gives its command, the
 // fence's name and how the preview takes the tool's settings.
 template <typename Gate, typename Host>
-class HungGateToolOf : public AddHungGateTool {
+class HungGateToolOf : public HostedKindTool<Gate, AddHungGateTool> {
  public:
-  using AddHungGateTool::AddHungGateTool;
-
-  Gate* preview() const { return static_cast<Gate*>(preview_); }
-
-  // ---- CreateTool -------------------------------------------------------------------------
-  int32_t GetObjectTypeId() override { return Gate::TypeId; }
-  std::vector<Prop>& GetDefaultProps() override {
-    Gate::BuildPropTemplate();
-    return GetPropTemplate(Gate::TypeId);
-  }
+  using HostedKindTool<Gate, AddHungGateTool>::HostedKindTool;
 
  protected:
   int32_t HostTypeId() override { return Host::TypeId; }
   void HangOn(Object& gate, Object& fence, const Point3& point) override {
     GateAttachment where;
-    static_cast<Host&>(fence).FindGateAttachment(point, &snap_, &where, nullptr);
+    static_cast<Host&>(fence).FindGateAttachment(point, &this->snap_, &where, nullptr);
     static_cast<Gate&>(gate).Attach(where);
   }
   void HangNearest(Object& gate, const Point3& point) override {
-    static_cast<Gate&>(gate).AttachToNearestFence(point, &snap_, 9999999.0f, nullptr);
+    static_cast<Gate&>(gate).AttachToNearestFence(point, &this->snap_, 9999999.0f, nullptr);
   }
   bool IsHung(Object& gate) override { return gate.GetHost() != nullptr; }
 };

@@ -71,6 +71,27 @@ TEST_F(ObjectMaterialTest, ANewTextureRepeatsAtItsRealWorldSize) {
   EXPECT_NEAR(Map(slot, 0, 24.0f / 36.0f).second, -1.0f, 1e-5f);
 }
 
+// A kind's rows go to the first of its slots that holds them; a row of none is left alone.
+TEST_F(ObjectMaterialTest, SlotRowsGoToTheSlotThatHoldsThem) {
+  ObjectMaterial first = Slot(13);
+  ObjectMaterial second = Slot(23);
+  const int32_t secondSize = 23 + ObjectMaterial::kSizeRow;
+  ASSERT_TRUE(SetSlotProp({&first, &second}, secondSize, "30", nullptr));
+  EXPECT_FLOAT_EQ(second.size, 30.0f);
+  EXPECT_FLOAT_EQ(first.size, 0.0f);
+  std::string value;
+  ASSERT_TRUE(GetSlotProp({&first, &second}, secondSize, value, nullptr));
+  std::string direct;
+  second.GetProp(secondSize, direct, nullptr);
+  EXPECT_EQ(value, direct);
+
+  value = "kept";
+  EXPECT_FALSE(GetSlotProp({&first, &second}, 40, value, nullptr));
+  EXPECT_EQ(value, "kept");
+  EXPECT_FALSE(SetSlotProp({&first, &second}, 12, "30", nullptr));
+  EXPECT_FALSE(SetSlotProp({}, secondSize, "30", nullptr));
+}
+
 TEST_F(ObjectMaterialTest, Mapping) {
   ObjectMaterial slot = Slot();
   slot.SetTexture(GetTexture(kPaver, 0), false);

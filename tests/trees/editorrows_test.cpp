@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text/stringtable.h"
+#include "trees/treegenerator.h"
 
 namespace caldrix::test {
 namespace {
@@ -46,6 +47,29 @@ TEST(EditorRows, ListLimitsAreTheCaptionAndTheItemsCommaSeparated) {
   EXPECT_EQ(EditorListLimits("Age", {}), "Age");
   EXPECT_EQ(EditorListLimits("Age", {"1", "5 years"}), "Age,1,5 years");
   EXPECT_EQ(EditorListLimits("", {"a"}), ",a");
+}
+
+// The statistics show each count and their sum; without one model to count they stay empty.
+TEST(EditorRows, TriangleRowsShowTheCountsOrNothing) {
+  const TreeTriangleCounts counts{1200, 34};
+  const struct {
+    const TreeTriangleCounts* counts;
+    const char* bark;
+    const char* foliage;
+    const char* total;
+  } cases[] = {{&counts, "1200", "34", "1234"}, {nullptr, "", "", ""}};
+  for (const auto& c : cases) {
+    std::vector<Prop> props;
+    PutEditorTriangleRows(props, {70, 71, 72}, c.counts);
+    ASSERT_EQ(props.size(), 3u);
+    EXPECT_EQ(props[0].id, 70);
+    EXPECT_EQ(props[0].type, Prop::kStatic);
+    EXPECT_EQ(props[0].value, c.bark);
+    EXPECT_EQ(props[1].id, 71);
+    EXPECT_EQ(props[1].value, c.foliage);
+    EXPECT_EQ(props[2].id, 72);
+    EXPECT_EQ(props[2].value, c.total);
+  }
 }
 
 }  // namespace
