@@ -571,9 +571,10 @@ typedef int32_t Lanes8i __attribute__((vector_size(32)));
 // Each node visited leaves at most seven more entries, and a path from the root meets at most
 // one node per level of the binary tree below its root (31): 218 entries at most.
 constexpr uint32_t kStackSize = 7 * 31 + 1;
-// Boxes are entered while the entering distance is at most the leaving one times this: each
-// distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
-// ray touches is never dropped for a rounding.
+// Boxes are entered while the entering distance is at most the leaving one, each leaving
+// distance taken with the inverse direction times this: an entering distance is
+// (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, a leaving one four, so a box
+// the ray touches is never dropped for a rounding.
 constexpr float kBoxSlack = 1.0f + 0x1p-20f;
 // The float pre-test's margins. Each product of the triangle test is a sum of products of at
 // most eight rounded operations on the corners and the ray; its error is below 8·2⁻²⁴ times the
@@ -618,8 +619,12 @@ struct Walk {
   float detRounding;
   float vRounding;
   Lanes4f inverse[3];
+  // The inverse times kBoxSlack, for the far planes: the slack widens each leaving distance
+  // as it is taken, not once they are all taken, which would lengthen every node's test.
+  Lanes4f inverseFar[3];
   float originScalar[3];
   float inverseScalar[3];
+  float inverseFarScalar[3];
 
   Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
        uint64_t bestPosition)
@@ -650,6 +655,8 @@ struct Walk {
       inverse[axis] = SplatLanes(1.0f / d[axis]);
       originScalar[axis] = o[axis];
       inverseScalar[axis] = 1.0f / d[axis];
+      inverseFarScalar[axis] = inverseScalar[axis] * kBoxSlack;
+      inverseFar[axis] = SplatLanes(inverseFarScalar[axis]);
     }
   }
 
@@ -689,33 +696,33 @@ struct Walk {
     if constexpr (kWide) {
       // The lane-wise larger and smaller as MaxOr and MinOr take them, with the same NaN rule.
       Lanes8f in = Lanes8f{} + 0.0f;
-      Lanes8f leave = Lanes8f{} + cut;
+      Lanes8f leave = Lanes8f{} + cut * kBoxSlack;
       for (int axis = 0; axis < 3; ++axis) {
         Lanes8f nearPlane, farPlane;
         std::memcpy(&nearPlane, node.planes[near[axis]], sizeof nearPlane);
         std::memcpy(&farPlane, node.planes[far[axis]], sizeof farPlane);
         const Lanes8f t0 = (nearPlane - originScalar[axis]) * inverseScalar[axis];
-        const Lanes8f t1 = (farPlane - originScalar[axis]) * inverseScalar[axis];
+        const Lanes8f t1 = (farPlane - originScalar[axis]) * inverseFarScalar[axis];
         in = t0 > in ? t0 : in;
         leave = t1 < leave ? t1 : leave;
       }
       std::memcpy(enter, &in, sizeof in);
-      const Lanes8i met = in <= leave * kBoxSlack;
+      const Lanes8i met = in <= leave;
       return LaneMask(__builtin_shufflevector(met, met, 0, 1, 2, 3)) |
              LaneMask(__builtin_shufflevector(met, met, 4, 5, 6, 7)) << 4;
     }
     unsigned met = 0;
     for (int half = 0; half < 2; ++half) {
       Lanes4f in = SplatLanes(0.0f);
-      Lanes4f leave = SplatLanes(cut);
+      Lanes4f leave = SplatLanes(cut * kBoxSlack);
       for (int axis = 0; axis < 3; ++axis) {
         const Lanes4f nearPlane = LoadLanes(node.planes[near[axis]] + 4 * half);
         const Lanes4f farPlane = LoadLanes(node.planes[far[axis]] + 4 * half);
         in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
-        leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
+        leave = MinOr((farPlane - origin[axis]) * inverseFar[axis], leave);
       }
       std::memcpy(enter + 4 * half, &in, sizeof in);
-      met |= LaneMask(in <= leave * kBoxSlack) << (4 * half);
+      met |= LaneMask(in <= leave) << (4 * half);
     }
     return met;
   }
