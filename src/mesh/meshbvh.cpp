@@ -39,6 +39,36 @@ constexpr float kFar = 9999999.0f;
 // drops one the segment just reaches.
 constexpr float kSegmentEnd = 1.0f + 1e-5f;
 
+[[gnu::always_inline]] inline Lanes4f Abs(Lanes4f v) {
+  return std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(v) & 0x7fffffff);
+}
+
+// The lane-wise larger (smaller) of `t` and `bound`; `bound` where `t` is NaN.
+[[gnu::always_inline]] inline Lanes4f MaxOr(Lanes4f t, Lanes4f bound) {
+#if defined(__SSE2__)
+  return std::bit_cast<Lanes4f>(_mm_max_ps(std::bit_cast<__m128>(t),  // NaN: 2nd operand
+                                           std::bit_cast<__m128>(bound)));
+#else
+  Lanes4f r;
+  for (int i = 0; i < 4; ++i) r[i] = t[i] > bound[i] ? t[i] : bound[i];
+  return r;
+#endif
+}
+
+[[gnu::always_inline]] inline Lanes4f Max3(Lanes4f a, Lanes4f b, Lanes4f c) {
+  return MaxOr(MaxOr(a, b), c);
+}
+
+[[gnu::always_inline]] inline Lanes4f MinOr(Lanes4f t, Lanes4f bound) {
+#if defined(__SSE2__)
+  return std::bit_cast<Lanes4f>(_mm_min_ps(std::bit_cast<__m128>(t), std::bit_cast<__m128>(bound)));
+#else
+  Lanes4f r;
+  for (int i = 0; i < 4; ++i) r[i] = t[i] < bound[i] ? t[i] : bound[i];
+  return r;
+#endif
+}
+
 float BoxSurface(const Box3& box) {
   const float x = box.maxX - box.minX, y = box.maxY - box.minY, z = box.maxZ - box.minZ;
   return x * y + y * z + z * x;
@@ -232,6 +262,33 @@ void Renumber(const std::vector<Span>& spans, uint32_t count, std::vector<Span>&
     stack.push_back({span.b, next});
     stack.push_back({span.a, next + 1});
     next += 2;
+  }
+}
+
+// A pack of `count` (1 to 4) triangles. The edges and their sizes are worked out here as the
+// walk's float test would work them out, operation for operation, so that it reads the same
+// values instead of taking them again for every ray.
+void FillPack(BvhTrianglePack& pack, const uint32_t* triangles, uint32_t count,
+              const MeshVertex* vertices, const uint32_t* indices) {
+  float corners[3][3][4] = {};
+  for (uint32_t i = 0; i < 4; ++i) {
+    pack.triangles[i] = i < count ? triangles[i] : BvhTrianglePack::kNoTriangle;
+    for (int corner = 0; i < count && corner < 3; ++corner) {
+      const Point3& p = vertices[indices[3 * size_t(triangles[i]) + corner]].position;
+      corners[corner][0][i] = p.x;
+      corners[corner][1][i] = p.y;
+      corners[corner][2][i] = p.z;
+    }
+  }
+  std::memcpy(pack.corner, corners[0], sizeof pack.corner);
+  for (int edge = 0; edge < 2; ++edge) {
+    Lanes4f e[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      e[axis] = LoadLanes(corners[edge + 1][axis]) - LoadLanes(corners[0][axis]);
+      std::memcpy(pack.edges[edge][axis], &e[axis], sizeof e[axis]);
+    }
+    const Lanes4f size = Max3(Abs(e[0]), Abs(e[1]), Abs(e[2]));
+    std::memcpy(pack.edgeSizes[edge], &size, sizeof size);
   }
 }
 
@@ -487,20 +544,8 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const WideSplits
       if (node.a < node.b) {
         child = BvhWideNode::kLeaf | static_cast<uint32_t>(packs_.size());
         for (uint32_t k = node.a; k < node.b; k += 4) {
-          BvhTrianglePack& pack = packs_.emplace_back();
           const uint32_t count = std::min(node.b - k, 4u);
-          for (uint32_t i = 0; i < 4; ++i) {
-            pack.triangles[i] = i < count ? triangleOrder_[k + i] : 0;
-            for (int corner = 0; corner < 3; ++corner) {
-              Point3 p;
-              if (i < count) {
-                p = vertices[indices[3 * size_t(triangleOrder_[k + i]) + corner]].position;
-              }
-              pack.corners[corner][0][i] = p.x;
-              pack.corners[corner][1][i] = p.y;
-              pack.corners[corner][2][i] = p.z;
-            }
-          }
+          FillPack(packs_.emplace_back(), triangleOrder_.data() + k, count, vertices, indices);
           ++packs;
         }
       } else {
@@ -526,9 +571,10 @@ typedef int32_t Lanes8i __attribute__((vector_size(32)));
 // Each node visited leaves at most seven more entries, and a path from the root meets at most
 // one node per level of the binary tree below its root (31): 218 entries at most.
 constexpr uint32_t kStackSize = 7 * 31 + 1;
-// Boxes are entered while the entering distance is at most the leaving one times this: each
-// distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
-// ray touches is never dropped for a rounding.
+// Boxes are entered while the entering distance is at most the leaving one, each leaving
+// distance taken with the inverse direction times this: an entering distance is
+// (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, a leaving one four, so a box
+// the ray touches is never dropped for a rounding.
 constexpr float kBoxSlack = 1.0f + 0x1p-20f;
 // The float pre-test's margins. Each product of the triangle test is a sum of products of at
 // most eight rounded operations on the corners and the ray; its error is below 8·2⁻²⁴ times the
@@ -544,36 +590,6 @@ constexpr float kUnderflow = 0x1p-100f;
 // after a division.
 constexpr float kMinDeterminant = 1e-5f;
 constexpr float kLooseUp = 1.0f + 0x1p-20f;
-
-[[gnu::always_inline]] inline Lanes4f Abs(Lanes4f v) {
-  return std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(v) & 0x7fffffff);
-}
-
-// The lane-wise larger (smaller) of `t` and `bound`; `bound` where `t` is NaN.
-[[gnu::always_inline]] inline Lanes4f MaxOr(Lanes4f t, Lanes4f bound) {
-#if defined(__SSE2__)
-  return std::bit_cast<Lanes4f>(_mm_max_ps(std::bit_cast<__m128>(t),  // NaN: 2nd operand
-                                           std::bit_cast<__m128>(bound)));
-#else
-  Lanes4f r;
-  for (int i = 0; i < 4; ++i) r[i] = t[i] > bound[i] ? t[i] : bound[i];
-  return r;
-#endif
-}
-
-[[gnu::always_inline]] inline Lanes4f Max3(Lanes4f a, Lanes4f b, Lanes4f c) {
-  return MaxOr(MaxOr(a, b), c);
-}
-
-[[gnu::always_inline]] inline Lanes4f MinOr(Lanes4f t, Lanes4f bound) {
-#if defined(__SSE2__)
-  return std::bit_cast<Lanes4f>(_mm_min_ps(std::bit_cast<__m128>(t), std::bit_cast<__m128>(bound)));
-#else
-  Lanes4f r;
-  for (int i = 0; i < 4; ++i) r[i] = t[i] < bound[i] ? t[i] : bound[i];
-  return r;
-#endif
-}
 
 // The walk state of one Intersect call. Wide: the boxes of a node are met eight at a time
 // (for 256-bit registers), else in two halves of four; the same arithmetic either way.
@@ -603,8 +619,12 @@ struct Walk {
   float detRounding;
   float vRounding;
   Lanes4f inverse[3];
+  // The inverse times kBoxSlack, for the far planes: the slack widens each leaving distance
+  // as it is taken, not once they are all taken, which would lengthen every node's test.
+  Lanes4f inverseFar[3];
   float originScalar[3];
   float inverseScalar[3];
+  float inverseFarScalar[3];
 
   Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
        uint64_t bestPosition)
@@ -635,6 +655,8 @@ struct Walk {
       inverse[axis] = SplatLanes(1.0f / d[axis]);
       originScalar[axis] = o[axis];
       inverseScalar[axis] = 1.0f / d[axis];
+      inverseFarScalar[axis] = inverseScalar[axis] * kBoxSlack;
+      inverseFar[axis] = SplatLanes(inverseFarScalar[axis]);
     }
   }
 
@@ -644,11 +666,11 @@ struct Walk {
     const bool leaf = child & BvhWideNode::kLeaf;
     const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
                           : reinterpret_cast<const char*>(nodes + child);
-    // A node (four lines), or the first two packs of a leaf (most leaves have no more): a pack
-    // starts on a 32-byte boundary, so one spans three lines and two at most six. Written out
-    // line by line: a loop costs more than the prefetches themselves when the tree is cached.
+    // A node (four lines), or the first two packs of a leaf (most leaves have no more), three
+    // lines each. Written out line by line: a loop costs more than the prefetches themselves
+    // when the tree is cached.
     static_assert(sizeof(BvhWideNode) == 256 && alignof(BvhWideNode) == 64);
-    static_assert(sizeof(BvhTrianglePack) == 160 && alignof(BvhTrianglePack) == 32);
+    static_assert(sizeof(BvhTrianglePack) == 192 && alignof(BvhTrianglePack) == 64);
     _mm_prefetch(at, _MM_HINT_T0);
     _mm_prefetch(at + 64, _MM_HINT_T0);
     _mm_prefetch(at + 128, _MM_HINT_T0);
@@ -658,7 +680,7 @@ struct Walk {
       if (packCount > 1) {
         _mm_prefetch(at + 192, _MM_HINT_T0);
         _mm_prefetch(at + 256, _MM_HINT_T0);
-        _mm_prefetch(at + 2 * sizeof(BvhTrianglePack) - 1, _MM_HINT_T0);
+        _mm_prefetch(at + 320, _MM_HINT_T0);
       }
     }
 #else
@@ -674,33 +696,33 @@ struct Walk {
     if constexpr (kWide) {
       // The lane-wise larger and smaller as MaxOr and MinOr take them, with the same NaN rule.
       Lanes8f in = Lanes8f{} + 0.0f;
-      Lanes8f leave = Lanes8f{} + cut;
+      Lanes8f leave = Lanes8f{} + cut * kBoxSlack;
       for (int axis = 0; axis < 3; ++axis) {
         Lanes8f nearPlane, farPlane;
         std::memcpy(&nearPlane, node.planes[near[axis]], sizeof nearPlane);
         std::memcpy(&farPlane, node.planes[far[axis]], sizeof farPlane);
         const Lanes8f t0 = (nearPlane - originScalar[axis]) * inverseScalar[axis];
-        const Lanes8f t1 = (farPlane - originScalar[axis]) * inverseScalar[axis];
+        const Lanes8f t1 = (farPlane - originScalar[axis]) * inverseFarScalar[axis];
         in = t0 > in ? t0 : in;
         leave = t1 < leave ? t1 : leave;
       }
       std::memcpy(enter, &in, sizeof in);
-      const Lanes8i met = in <= leave * kBoxSlack;
+      const Lanes8i met = in <= leave;
       return LaneMask(__builtin_shufflevector(met, met, 0, 1, 2, 3)) |
              LaneMask(__builtin_shufflevector(met, met, 4, 5, 6, 7)) << 4;
     }
     unsigned met = 0;
     for (int half = 0; half < 2; ++half) {
       Lanes4f in = SplatLanes(0.0f);
-      Lanes4f leave = SplatLanes(cut);
+      Lanes4f leave = SplatLanes(cut * kBoxSlack);
       for (int axis = 0; axis < 3; ++axis) {
         const Lanes4f nearPlane = LoadLanes(node.planes[near[axis]] + 4 * half);
         const Lanes4f farPlane = LoadLanes(node.planes[far[axis]] + 4 * half);
         in = MaxOr((nearPlane - origin[axis]) * inverse[axis], in);
-        leave = MinOr((farPlane - origin[axis]) * inverse[axis], leave);
+        leave = MinOr((farPlane - origin[axis]) * inverseFar[axis], leave);
       }
       std::memcpy(enter + 4 * half, &in, sizeof in);
-      met |= LaneMask(in <= leave * kBoxSlack) << (4 * half);
+      met |= LaneMask(in <= leave) << (4 * half);
     }
     return met;
   }
@@ -708,14 +730,12 @@ struct Walk {
   // The lanes of `pack` that the double test might hit: the others are certain misses. Every
   // rejection is written so that NaN (from overflow) rejects nothing.
   [[gnu::always_inline]] unsigned MightHit(const BvhTrianglePack& pack) const {
-    const Lanes4f ax = LoadLanes(pack.corners[0][0]), ay = LoadLanes(pack.corners[0][1]),
-                  az = LoadLanes(pack.corners[0][2]);
-    const Lanes4f e1x = LoadLanes(pack.corners[1][0]) - ax,
-                  e1y = LoadLanes(pack.corners[1][1]) - ay,
-                  e1z = LoadLanes(pack.corners[1][2]) - az;
-    const Lanes4f e2x = LoadLanes(pack.corners[2][0]) - ax,
-                  e2y = LoadLanes(pack.corners[2][1]) - ay,
-                  e2z = LoadLanes(pack.corners[2][2]) - az;
+    const Lanes4f ax = LoadLanes(pack.corner[0]), ay = LoadLanes(pack.corner[1]),
+                  az = LoadLanes(pack.corner[2]);
+    const Lanes4f e1x = LoadLanes(pack.edges[0][0]), e1y = LoadLanes(pack.edges[0][1]),
+                  e1z = LoadLanes(pack.edges[0][2]);
+    const Lanes4f e2x = LoadLanes(pack.edges[1][0]), e2y = LoadLanes(pack.edges[1][1]),
+                  e2z = LoadLanes(pack.edges[1][2]);
     const Lanes4f sx = origin[0] - ax, sy = origin[1] - ay, sz = origin[2] - az;
     const Lanes4f &dx = direction[0], &dy = direction[1], &dz = direction[2];
     // Möller–Trumbore: p = d × e2, q = s × e1, det = p·e1, u·det = s·p, v·det = d·q,
@@ -730,8 +750,8 @@ struct Walk {
     // e2 and s (l1, l2, ls) and of the direction: |p|'s sum is at most 2·|d|max·l2 per axis,
     // |q|'s 2·ls·l1, so det's at most 6·|d|max·l1·l2, u·det's 6·|d|max·ls·l2, v·det's
     // 2·|d|sum·ls·l1 and t·det's 6·ls·l1·l2.
-    const Lanes4f l1 = Max3(Abs(e1x), Abs(e1y), Abs(e1z));
-    const Lanes4f l2 = Max3(Abs(e2x), Abs(e2y), Abs(e2z));
+    const Lanes4f l1 = LoadLanes(pack.edgeSizes[0]);
+    const Lanes4f l2 = LoadLanes(pack.edgeSizes[1]);
     const Lanes4f ls = Max3(Abs(sx), Abs(sy), Abs(sz));
     const Lanes4f sizes = 3.0f + 3.0f * (l1 + l2 + ls);
     const Lanes4f floor = kUnderflow * sizes * sizes;
@@ -767,9 +787,13 @@ struct Walk {
   // (first hit asked for).
   [[gnu::noinline]] bool Exact(uint32_t packIndex, int lane) {
     const BvhTrianglePack& pack = packs[packIndex];
-    const Point3 a{pack.corners[0][0][lane], pack.corners[0][1][lane], pack.corners[0][2][lane]};
-    const Point3 b{pack.corners[1][0][lane], pack.corners[1][1][lane], pack.corners[1][2][lane]};
-    const Point3 c{pack.corners[2][0][lane], pack.corners[2][1][lane], pack.corners[2][2][lane]};
+    // A lane past the leaf's triangles: its corners are all zero, and such a triangle is never
+    // hit.
+    if (pack.triangles[lane] == BvhTrianglePack::kNoTriangle) return false;
+    const uint32_t* corner = indices + 3 * size_t(pack.triangles[lane]);
+    const Point3& a = vertices[corner[0]].position;
+    const Point3& b = vertices[corner[1]].position;
+    const Point3& c = vertices[corner[2]].position;
     detail::TriangleHit h;
     if (!detail::RayTriangle(originD, directionD, maxDistance, ray.cull, a, b, c, h)) return false;
     const uint64_t k = 4 * uint64_t(packIndex) + static_cast<uint32_t>(lane);
@@ -780,7 +804,6 @@ struct Walk {
           (distanceSq == ray.bestDistanceSq && k < bestPosition))) {
       return false;
     }
-    const uint32_t* corner = indices + 3 * size_t(pack.triangles[lane]);
     const Point3& n0 = vertices[corner[0]].normal;
     const Point3& n1 = vertices[corner[1]].normal;
     const Point3& n2 = vertices[corner[2]].normal;

@@ -67,16 +67,21 @@ struct alignas(64) BvhWideNode {
 };
 static_assert(sizeof(BvhWideNode) == 256);
 
-// Four triangles of one leaf, in the tree's triangle order: the corners A, B and C by axis and
-// lane, copied from the vertices. A leaf's last pack fills its unused lanes with triangles whose
-// corners are all zero, which no ray hits. Packs follow one another in the tree's triangle
-// order, so that 4 × pack + lane orders triangles as the tree does.
-struct alignas(32) BvhTrianglePack {
-  float corners[3][3][4];
+// Four triangles of one leaf, in the tree's triangle order: each lane's corner A and its edges
+// B − A and C − A by axis, and the largest absolute coordinate of each edge. A leaf's last pack
+// fills its unused lanes with triangles whose corners are all zero, which no ray hits. Packs
+// follow one another in the tree's triangle order, so that 4 × pack + lane orders triangles as
+// the tree does.
+struct alignas(64) BvhTrianglePack {
+  // The triangle of an unused lane.
+  static constexpr uint32_t kNoTriangle = 0xFFFFFFFFu;
+  float corner[3][4];
+  float edges[2][3][4];
+  float edgeSizes[2][4];
   // Each lane's triangle (its first index is at 3 × triangle in the index array).
   uint32_t triangles[4];
 };
-static_assert(sizeof(BvhTrianglePack) == 160);
+static_assert(sizeof(BvhTrianglePack) == 192);
 
 namespace detail {
 void* AllocateWalkArray(size_t bytes, size_t alignment);
@@ -111,7 +116,7 @@ struct WalkArrayAllocator {
 // coinciding boxes would cull nothing). Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
 // serial build's. Walks run on an eight-wide copy of the tree (about three levels per node)
-// with the leaves' corners packed in tree order (a node's eight boxes met at once where the
+// with the leaves' triangles packed in tree order (a node's eight boxes met at once where the
 // processor has AVX2, in two halves of four elsewhere): each triangle is tested first in float,
 // with a margin that covers every rounding, and in double only when that cannot rule it out, so
 // that hits are exactly those of the double test alone. A built tree is read-only: any number of

@@ -68,12 +68,17 @@ void Prefetch(const Node* node) {
 // A Segment spread over four lanes: which of a node's boxes it meets, four at a time. Along a
 // flat axis the start must lie between the box's sides; along the others the slabs narrow
 // [0, 1], written so that NaN (an infinite box side) counts as a meeting, never as a miss.
+// Which side of a box the segment reaches first along an axis follows from its direction
+// alone, so that is settled once, not box by box.
 struct LaneSegment {
   explicit LaneSegment(const Segment& s) {
     for (int axis = 0; axis < 3; ++axis) {
       origin[axis] = SplatLanes(s.origin[axis]);
       inverse[axis] = SplatLanes(s.inverse[axis]);
       flat[axis] = s.flat[axis];
+      const bool negative = std::signbit(s.inverse[axis]);
+      near[axis] = negative ? axis + 3 : axis;
+      far[axis] = negative ? axis : axis + 3;
     }
   }
 
@@ -88,17 +93,14 @@ struct LaneSegment {
     Lanes4f t1 = SplatLanes(1.0f);
     Lanes4i inside = Lanes4i{-1, -1, -1, -1};
     for (int axis = 0; axis < 3; ++axis) {
-      const Lanes4f lo = LoadLanes(planes[axis] + first);
-      const Lanes4f hi = LoadLanes(planes[axis + 3] + first);
       if (flat[axis]) {
+        const Lanes4f lo = LoadLanes(planes[axis] + first);
+        const Lanes4f hi = LoadLanes(planes[axis + 3] + first);
         inside &= ~((origin[axis] < lo) | (origin[axis] > hi));
         continue;
       }
-      const Lanes4f a = (lo - origin[axis]) * inverse[axis];
-      const Lanes4f c = (hi - origin[axis]) * inverse[axis];
-      const Lanes4i swapped = a > c;
-      const Lanes4f nearer = swapped ? c : a;
-      const Lanes4f farther = swapped ? a : c;
+      const Lanes4f nearer = (LoadLanes(planes[near[axis]] + first) - origin[axis]) * inverse[axis];
+      const Lanes4f farther = (LoadLanes(planes[far[axis]] + first) - origin[axis]) * inverse[axis];
       t0 = t0 < nearer ? nearer : t0;
       t1 = farther < t1 ? farther : t1;
     }
@@ -108,6 +110,9 @@ struct LaneSegment {
   Lanes4f origin[3];
   Lanes4f inverse[3];
   bool flat[3];
+  // The plane (0 to 5, as a node holds them) of the side met first and of the side met last.
+  int near[3];
+  int far[3];
 };
 
 }  // namespace

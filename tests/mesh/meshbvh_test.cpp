@@ -170,6 +170,36 @@ TEST(MeshBvhTest, EmptyInputBuildsNoTree) {
   EXPECT_FALSE(tree.Intersect(mesh.vertices.data(), mesh.indices.data(), ray));
 }
 
+// A leaf of fewer than four triangles fills its pack with corners at the origin. Rays through
+// the origin inside the leaf's box, parallel to its one triangle, from near and from so far off
+// that the float pre-test cannot rule those lanes out, hit nothing.
+TEST(MeshBvhTest, UnusedLanesAreNeverHit) {
+  TestMesh mesh;
+  // In the plane 4z − 3y = 10, whose normal is (0, −3, 4); its box holds the origin.
+  mesh.AddTriangle({-10, -10, -10}, {10, -10, -10}, {0, 10, 5});
+  const MeshBvh tree = Build(mesh, false);
+  struct Case {
+    Point3 origin;
+    Point3 direction;
+    float length;
+  } cases[] = {
+      {{-5, 0, 0}, {1, 0, 0}, 10},
+      {{0, -4, -3}, {0, 0.8f, 0.6f}, 10},
+      {{-3, -3.2f, -2.4f}, {0.6f, 0.64f, 0.48f}, 10},
+      {{-1e17f, 0, 0}, {1, 0, 0}, 2e17f},
+  };
+  for (const Case& c : cases) {
+    for (bool cull : {false, true}) {
+      for (bool firstHit : {false, true}) {
+        BvhRay ray(c.origin, c.direction, c.length, cull, firstHit);
+        EXPECT_FALSE(tree.Intersect(mesh.vertices.data(), mesh.indices.data(), ray))
+            << "from " << c.origin.x << " " << c.origin.y << " " << c.origin.z << ", cull " << cull
+            << ", first hit " << firstHit;
+      }
+    }
+  }
+}
+
 struct BruteHit {
   bool found = false;
   float distanceSq = 0;

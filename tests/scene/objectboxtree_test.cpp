@@ -108,5 +108,36 @@ TEST_F(ObjectBoxTreeTest, QueriesMeetExactlyTheBoxesAmongFiledMovedAndRemovedOne
   }
 }
 
+// Whichever way a segment runs along each axis, it meets a box it passes through and misses it
+// when it stops short of the box or starts beyond it.
+TEST_F(ObjectBoxTreeTest, SegmentsMeetBoxesInEveryDirection) {
+  ObjectBoxTree tree;
+  Box3 box;
+  box.AddPoint({0, 0, 0});
+  box.AddPoint({10, 10, 10});
+  tree.Set(Slot(0), box);
+  const Point3 centre{5, 5, 5};
+  for (int signs = 0; signs < 8; ++signs) {
+    const Point3 d{signs & 1 ? -1.0f : 1.0f, signs & 2 ? -0.5f : 0.5f, signs & 4 ? -0.25f : 0.25f};
+    struct Case {
+      float from;
+      float to;
+      bool meets;
+    } cases[] = {
+        {-20, 20, true},    // through the box
+        {-20, -12, false},  // stops short of it
+        {12, 20, false},    // starts beyond it
+        {-20, 0, true},     // ends inside
+        {0, 20, true},      // starts inside
+    };
+    for (const Case& c : cases) {
+      std::vector<Object*> met;
+      tree.Query(centre + d * c.from, centre + d * c.to, met);
+      EXPECT_EQ(met.size(), c.meets ? 1u : 0u) << "direction " << d.x << " " << d.y << " " << d.z
+                                               << ", from " << c.from << " to " << c.to;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace caldrix::test
