@@ -567,6 +567,25 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants) {
   return bounds;
 }
 
+bool PixelRectOf(const PlantSymbolBounds& bounds, const RenderPass& pass, PassRect& rect) {
+  if (!bounds.bounded) return false;
+  const PassViewport& view = pass.viewport;
+  // Device y is up, pixel rows go down; a pixel touched at all counts.
+  rect.left = static_cast<int>(std::floor(view.x + (bounds.left + 1.0f) * 0.5f * view.width));
+  rect.right = static_cast<int>(std::ceil(view.x + (bounds.right + 1.0f) * 0.5f * view.width)) + 1;
+  rect.top = static_cast<int>(std::floor(view.y + (1.0f - bounds.top) * 0.5f * view.height));
+  rect.bottom =
+      static_cast<int>(std::ceil(view.y + (1.0f - bounds.bottom) * 0.5f * view.height)) + 1;
+  return true;
+}
+
+bool PlantSymbolItem::DrawnRect(const RenderPass& pass, PassRect& rect) const {
+  // Mass mode 2 groups symbols by the heights of those before them: one symbol changed may
+  // regroup symbols anywhere after it.
+  if (PlantMassBlendMode() == 2) return false;
+  return PixelRectOf(PlantSymbolBoundsOf(constants), pass, rect);
+}
+
 PlantSymbolShader::PlantSymbolShader()
     : PlanChildShader(115, "PlantSymbol", "data\\shaders\\plantsymbol.glsl") {
   // The id pass writes the id as it is.
