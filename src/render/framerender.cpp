@@ -424,7 +424,9 @@ PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float c
   const PassRect drawn = GrownChange(changed, width, height, 2 * kChangeReach);
   gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);
   gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
+  drawingPart = drawn;
   RenderQueuedPasses(clearColour);
+  drawingPart.reset();
   gpu::ClipFrame(ClipOf(reached), scene.width, scene.height);
   gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
   gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,6 +216,9 @@ class RenderDevice {
   // The last picture around a change while the change is drawn again (same format and size as
   // the scene colour of the pass).
   RenderTarget changeKeep;
+  // While a frame is drawn again only in part: that part, in pixels of its pass. Plant symbols
+  // wholly outside it are left out.
+  std::optional<PassRect> drawingPart;
   // The environment probes of the 3D passes; made with the device, dropped with it.
   std::unique_ptr<ProbeMgr> probeMgr;
   // The path tracer of the final render under way; none otherwise. Whoever starts a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "foundation/hash64.h"
@@ -97,6 +98,22 @@ void PlanChildShader::BindProgram() const {
 }
 
 // ---- Parent.
+
+namespace {
+
+// A plant symbol that draws nothing in the part of a frame drawn again: leaving it out leaves
+// every pixel of the part as it is (the ids it would write lie outside it; the symbols after it
+// that share its mass read them only where it drew).
+bool OutsidePart(const ShaderItem& item, const RenderPass& pass,
+                 const std::optional<PassRect>& part) {
+  if (!part || item.childSlot != kPlantSymbolSlot) return false;
+  PassRect rect;
+  if (!item.DrawnRect(pass, rect)) return false;
+  return rect.right <= part->left || rect.left >= part->right || rect.bottom <= part->top ||
+         rect.top >= part->bottom;
+}
+
+}  // namespace
 
 PlanShader::PlanShader()
     : ParentShader(kShaderPlanParent, "[PlanParent]", "Plan", kPlanFirstChild, kPlanLastChild) {
@@ -286,7 +303,7 @@ void PlanShader::Draw() {
         gpu::SetRasterState(device->GetRasterState(scissor ? kScissored[index] : kPlain[index]));
         ++lastDraw.rasterChanges;
       }
-      drawer->DrawItem(*item);
+      if (!OutsidePart(*item, *pass, device->drawingPart)) drawer->DrawItem(*item);
     }
   }
   if (running) running->FlushRun();
