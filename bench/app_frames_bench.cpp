@@ -593,7 +593,8 @@ Plant* FirstPlant(Program& program) {
 // its picture is kept), perspective still (view:1), perspective with the camera moved a little
 // before each frame (view:2), plan with one plant moved half a foot to and fro before each
 // frame (view:3: the full cost of a plan frame) and plan panned a little before each frame
-// (view:4). `kept`: the frames that showed the last picture again, per frame.
+// (view:4). `kept`: the frames that showed the last picture again, per frame; `in_part`: those
+// drawn again only where they changed.
 void BM_PlantFrame(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -631,6 +632,7 @@ void BM_PlantFrame(benchmark::State& state) {
   const PlantSymbolCounts symbolsBefore;
   const RenderDevice* device = Device();
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
+  const uint64_t inPartBefore = device ? device->frameReuse.framesDrawnInPart : 0;
   for (auto _ : state) {
     if (moved) {
       moved->BeginChange();
@@ -664,6 +666,9 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
   state.counters["kept"] =
       device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
+  state.counters["in_part"] =
+      device ? static_cast<double>(device->frameReuse.framesDrawnInPart - inPartBefore) / frames
+             : 0.0;
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   ReportViewSize(state, view);
 }
@@ -699,6 +704,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   const PlantSymbolCounts symbolsBefore;
   const RenderDevice* device = Device();
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
+  const uint64_t inPartBefore = device ? device->frameReuse.framesDrawnInPart : 0;
   // changed:1 moves one plant to and fro before each frame: the full cost of a frame.
   Plant* moved = state.range(0) != 0 ? FirstPlant(*program) : nullptr;
   int frame = 0;
@@ -717,6 +723,9 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   state.counters["kept"] =
       device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
+  state.counters["in_part"] =
+      device ? static_cast<double>(device->frameReuse.framesDrawnInPart - inPartBefore) / frames
+             : 0.0;
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   ReportViewSize(state, view);
 }

@@ -113,6 +113,12 @@ struct State {
   bool rasterScissor = false;
   std::array<int, 4> scissorRect{0, 0, 0, 0};
   std::optional<std::array<int, 4>> drawLimit;
+  // The frame clip, the size of the targets it applies to and the size of those bound now.
+  std::optional<std::array<int, 4>> frameClip;
+  uint32_t clipWidth = 0;
+  uint32_t clipHeight = 0;
+  uint32_t boundWidth = 0;
+  uint32_t boundHeight = 0;
   bool depthWriteOn = true;
   uint8_t stencilWriteMask = 0xFF;
   uint8_t colourWriteMask0 = 0xF;  // ColourWrite bits of target 0, the one a clear writes
@@ -164,25 +170,74 @@ void ApplyColourWriteMask(uint32_t target, uint8_t mask) {
                (mask & kWriteAlpha) != 0);
 }
 
+bool ClipAppliesTo(uint32_t width, uint32_t height) {
+  const State& s = S();
+  return s.frameClip && width == s.clipWidth && height == s.clipHeight;
+}
+
+void ApplyScissorRect(const std::array<int, 4>& rect) {
+  glScissor(rect[0], rect[1], std::max(0, rect[2] - rect[0]), std::max(0, rect[3] - rect[1]));
+}
+
+void EnableScissor(bool on) {
+  if (on) {
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+// The scissor the next draw obeys: the draw limit, else the raster state's own, each within
+// the frame clip where it applies to the bound targets.
+void ApplyDrawScissor() {
+  State& s = S();
+  std::array<int, 4> rect = s.drawLimit ? *s.drawLimit : s.scissorRect;
+  bool on = s.drawLimit.has_value() || s.rasterScissor;
+  if (ClipAppliesTo(s.boundWidth, s.boundHeight)) {
+    const std::array<int, 4>& clip = *s.frameClip;
+    rect = on ? std::array<int, 4>{std::max(rect[0], clip[0]), std::max(rect[1], clip[1]),
+                                   std::min(rect[2], clip[2]), std::min(rect[3], clip[3])}
+              : clip;
+    on = true;
+  }
+  ApplyScissorRect(rect);
+  EnableScissor(on);
+  s.scissorOn = on;
+}
+
+// The targets just bound are `width` x `height`: the frame clip applies to them or not.
+void NoteBoundSize(uint32_t width, uint32_t height) {
+  State& s = S();
+  s.boundWidth = width;
+  s.boundHeight = height;
+  if (s.frameClip) ApplyDrawScissor();
+}
+
 // Direct3D's clears ignore the scissor and every write mask; GL's obey them. Lifts them for
-// one clear and puts back what the drawing state set, so the next draw still obeys them.
+// one clear of a view of `width` x `height` (the frame clip alone stays) and puts back what
+// the drawing state set, so the next draw still obeys them.
 class ClearScope {
  public:
-  ClearScope() { Apply(false, true, 0xFF, kWriteAll); }
+  ClearScope(uint32_t width, uint32_t height) {
+    const bool clipped = ClipAppliesTo(width, height);
+    if (clipped) ApplyScissorRect(*S().frameClip);
+    EnableScissor(clipped);
+    ApplyMasks(true, 0xFF, kWriteAll);
+  }
   ~ClearScope() {
     const State& s = S();
-    Apply(s.scissorOn, s.depthWriteOn, s.stencilWriteMask, s.colourWriteMask0);
+    if (s.frameClip) {
+      ApplyDrawScissor();
+    } else {
+      EnableScissor(s.scissorOn);
+    }
+    ApplyMasks(s.depthWriteOn, s.stencilWriteMask, s.colourWriteMask0);
   }
   ClearScope(const ClearScope&) = delete;
   ClearScope& operator=(const ClearScope&) = delete;
 
  private:
-  static void Apply(bool scissor, bool depthWrite, uint8_t stencilMask, uint8_t colourMask) {
-    if (scissor) {
-      glEnable(GL_SCISSOR_TEST);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
+  static void ApplyMasks(bool depthWrite, uint8_t stencilMask, uint8_t colourMask) {
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     glStencilMask(stencilMask);
     ApplyColourWriteMask(0, colourMask);
@@ -810,8 +865,16 @@ bool CopyTexture(const Texture& dest, const Texture& source) {
     return false;
   const uint32_t width = std::min(dest.Desc().width, source.Desc().width);
   const uint32_t height = std::min(dest.Desc().height, source.Desc().height);
-  glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, 0, 0, 0, dest.Name(), GL_TEXTURE_2D, 0, 0, 0,
-                     0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
+  std::array<int, 4> rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+  if (ClipAppliesTo(dest.Desc().width, dest.Desc().height)) {
+    const std::array<int, 4>& clip = *S().frameClip;
+    rect = {std::max(rect[0], clip[0]), std::max(rect[1], clip[1]), std::min(rect[2], clip[2]),
+            std::min(rect[3], clip[3])};
+    if (rect[0] >= rect[2] || rect[1] >= rect[3]) return true;
+  }
+  glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, rect[0], rect[1], 0, dest.Name(),
+                     GL_TEXTURE_2D, 0, rect[0], rect[1], 0, rect[2] - rect[0], rect[3] - rect[1],
+                     1);
   return true;
 }
 
@@ -931,14 +994,8 @@ void SetRasterState(const RasterState& state) {
     glCullFace(state.cull == CullMode::kFront ? GL_FRONT : GL_BACK);
   }
   glPolygonMode(GL_FRONT_AND_BACK, state.fill == FillMode::kWireframe ? GL_LINE : GL_FILL);
-  const bool scissor = state.scissor || S().drawLimit.has_value();
-  if (scissor) {
-    glEnable(GL_SCISSOR_TEST);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  S().scissorOn = scissor;
   S().rasterScissor = state.scissor;
+  ApplyDrawScissor();
   if (state.slopeScaledBias != 0.0f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(state.slopeScaledBias, 0.0f);
@@ -988,6 +1045,7 @@ Status SetRenderTargets(std::span<const View* const> colours, const View* depth)
   if (colours.size() > 8) return Status::kInvalidValue;
   if (colours.empty() && !depth) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    NoteBoundSize(0, 0);
     return Status::kOk;
   }
   Status status = Status::kOk;
@@ -997,6 +1055,8 @@ Status SetRenderTargets(std::span<const View* const> colours, const View* depth)
     return status;
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  const View* first = !colours.empty() && colours[0] ? colours[0] : depth;
+  NoteBoundSize(first ? first->Width() : 0, first ? first->Height() : 0);
   return Status::kOk;
 }
 
@@ -1016,7 +1076,7 @@ void ClearRenderTarget(const View& view, const float rgba[4]) {
     Report(status, "cannot clear a render target");
     return;
   }
-  ClearScope scope;
+  ClearScope scope(view.Width(), view.Height());
   glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, rgba);
 }
 
@@ -1028,7 +1088,7 @@ void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
     Report(status, "cannot clear a depth target");
     return;
   }
-  ClearScope scope;
+  ClearScope scope(view.Width(), view.Height());
   if (view.GetFormat() == Format::kD24UnormS8Uint) {
     glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
   } else {
@@ -1044,7 +1104,7 @@ void ClearStencil(const View& view, uint8_t stencil) {
     Report(status, "cannot clear a stencil target");
     return;
   }
-  ClearScope scope;
+  ClearScope scope(view.Width(), view.Height());
   const GLint value = stencil;
   glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
 }
@@ -1070,6 +1130,7 @@ Status SetEmptyRenderTarget(uint32_t width, uint32_t height) {
     found = framebuffers.emplace(std::make_pair(width, height), framebuffer).first;
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, found->second);
+  NoteBoundSize(width, height);
   return Status::kOk;
 }
 
@@ -1078,29 +1139,26 @@ void SetViewport(float x, float y, float width, float height, float minDepth, fl
   glDepthRangeIndexed(0, minDepth, maxDepth);
 }
 
-namespace {
-
-void ApplyScissorRect(const std::array<int, 4>& rect) {
-  glScissor(rect[0], rect[1], std::max(0, rect[2] - rect[0]), std::max(0, rect[3] - rect[1]));
-}
-
-}  // namespace
-
 void SetScissor(int left, int top, int right, int bottom) {
   S().scissorRect = {left, top, right, bottom};
-  if (!S().drawLimit) ApplyScissorRect(S().scissorRect);
+  if (S().frameClip) {
+    ApplyDrawScissor();
+  } else if (!S().drawLimit) {
+    ApplyScissorRect(S().scissorRect);
+  }
 }
 
 void LimitDraws(const std::optional<std::array<int, 4>>& rect) {
+  S().drawLimit = rect;
+  ApplyDrawScissor();
+}
+
+void ClipFrame(const std::optional<std::array<int, 4>>& rect, uint32_t width, uint32_t height) {
   State& s = S();
-  s.drawLimit = rect;
-  ApplyScissorRect(rect ? *rect : s.scissorRect);
-  s.scissorOn = rect.has_value() || s.rasterScissor;
-  if (s.scissorOn) {
-    glEnable(GL_SCISSOR_TEST);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
+  s.frameClip = rect;
+  s.clipWidth = width;
+  s.clipHeight = height;
+  ApplyDrawScissor();
 }
 
 // ---- Programs.

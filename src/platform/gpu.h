@@ -393,8 +393,9 @@ void SetDepthState(const DepthState& state);
 Status SetRenderTargets(std::span<const View* const> colours, const View* depth);
 // Checks whether the views could be drawn into together, without binding them.
 Status CheckRenderTargets(std::span<const View* const> colours, const View* depth);
-// Clears cover the whole view whatever the scissor and the write masks say, as Direct3D's do;
-// the scissor and masks stay in force for the draws that follow.
+// Clears cover the whole view whatever the scissor and the write masks say, as Direct3D's do
+// (only a frame clip limits them, see `ClipFrame`); the scissor and masks stay in force for the
+// draws that follow.
 void ClearRenderTarget(const View& view, const float rgba[4]);
 void ClearDepthStencil(const View& view, float depth, uint8_t stencil);
 // The stencil part of a depth-stencil view alone; its depth stays.
@@ -407,6 +408,11 @@ void SetScissor(int left, int top, int right, int bottom);
 // `std::nullopt` lifts it and the raster state's own scissor rules again. For passes whose
 // result is read in one part of the picture only.
 void LimitDraws(const std::optional<std::array<int, 4>>& rect);
+// While a frame clip is set, draws into targets of `width` x `height`, clears of them and
+// copies into them touch only that pixel rectangle (left, top, right, bottom), within any
+// scissor or draw limit; targets of other sizes are untouched by it. For a frame drawn again
+// only where it changed. `std::nullopt` lifts it.
+void ClipFrame(const std::optional<std::array<int, 4>>& rect, uint32_t width, uint32_t height);
 
 // ---- Programs.
 // Compiles and links a vertex and a fragment stage (GLSL 4.50). On failure the program is

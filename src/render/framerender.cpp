@@ -143,6 +143,32 @@ void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
   ClearIfMade(set.sceneColour, clearColour);
 }
 
+// How far the passes that read their neighbours reach: the anti-aliasing's edge search (eight
+// steps of two pixels each way, its ends and the contrast of the edges beside), its blend and
+// the sharpening after it, with room to spare.
+constexpr int kChangeReach = 32;
+
+// A change is drawn alone while the part drawn again, twice the reach around it, is at most
+// half of the picture: beyond that the copies it takes cost more than they save.
+bool WorthDrawingAlone(const PassRect& changed, int width, int height) {
+  if (changed.left >= changed.right || changed.top >= changed.bottom) return false;
+  const int64_t w = std::min(changed.right - changed.left + 4 * kChangeReach, width);
+  const int64_t h = std::min(changed.bottom - changed.top + 4 * kChangeReach, height);
+  return 2 * w * h <= int64_t{width} * height;
+}
+
+// `rect` grown by `margin` on every side, within the picture.
+PassRect GrownChange(const PassRect& rect, int width, int height, int margin) {
+  return {std::max(rect.left - margin, 0), std::max(rect.top - margin, 0),
+          std::min(rect.right + margin, width), std::min(rect.bottom + margin, height)};
+}
+
+std::array<int, 4> ClipOf(const PassRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+uint32_t ToSize(int value) { return static_cast<uint32_t>(std::max(value, 0)); }
+
 // Counts nested frames; down again on every way out.
 class DepthScope {
  public:
@@ -279,13 +305,15 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
                         pass->kind == kPassPlan && pass->mask == kRenderInteractive &&
                         !pass->headset;
   std::optional<uint64_t> key;
+  FrameReuse::Frame frame;
+  std::optional<PassRect> changed;
   if (keepable) {
     const uint64_t queuedFrom = gpu::WriteSerial();
     BeginShaderFrame();
     {
       FrameReuse::QueueScope queued;
       QueueFrameItems(nullptr);
-      key = FrameReuse::QueuedFrameKey(*this, *pass, queued);
+      key = FrameReuse::QueuedFrameKey(*this, *pass, queued, &frame);
     }
     if (frameReuse.Keeps(key, set, queuedFrom)) {
       EndShaderFrame();
@@ -298,7 +326,16 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
       }
       return true;
     }
-    RenderQueuedPasses(clear.data());
+    // A frame that differs from the last only in a few items that say where they draw is
+    // drawn again only there.
+    if (key) changed = frameReuse.ChangedRect(frame, set, queuedFrom, pass->width, pass->height);
+    if (changed && WorthDrawingAlone(*changed, pass->width, pass->height)) {
+      changed = RenderQueuedChange(*changed, clear.data());
+      ++frameReuse.framesDrawnInPart;
+    } else {
+      changed.reset();
+      RenderQueuedPasses(clear.data());
+    }
   } else if (accumulates) {
     if (!RenderAccumulated(items, clear.data(), progress)) return false;
   } else {
@@ -307,11 +344,20 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   pass = CurrentPass();
   set = pass->targetSet;
   if (set && set->outputView && set->outputView != &set->sceneColour.renderTargetView) {
+    if (changed) gpu::ClipFrame(ClipOf(*changed), ToSize(pass->width), ToSize(pass->height));
     if (CopyShader* copy = GetCopyShader())
       copy->Copy(*set->outputView, set->sceneColour.shaderResourceView, pass->width, pass->height);
+    if (changed) gpu::ClipFrame(std::nullopt, 0, 0);
   }
-  // A picture that moves by itself is never kept.
-  if (keepable) frameReuse.Drawn(pictureAnimated || pictureSettling ? std::nullopt : key, set);
+  // A picture that moves by itself is never kept; one that moves with the clocks, which the
+  // items leave out, is not told by them either.
+  if (keepable) {
+    if (!key || pictureAnimated) {
+      frameReuse.Drawn(std::nullopt, set);
+    } else {
+      frameReuse.Drawn(pictureSettling ? std::nullopt : key, set, std::move(frame));
+    }
+  }
   if (pass->mask == kRenderInteractive && !pass->headset && !items) {
     const Settings* settings = Settings::Global();
     Present(settings && settings->Vsync ? 1 : 0);
@@ -355,6 +401,38 @@ void RenderDevice::RenderQueuedPasses(const float clearColour[4]) {
     DrawShaderFrame(*pass, nullptr, highQualityMode, nullptr, true);
   }
   if ((pass->mask & kLogoStampMasks) && LogoHook()) LogoHook()->Draw();
+}
+
+PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float clearColour[4]) {
+  RenderTargetSet& set = *CurrentPass()->targetSet;
+  const gpu::TextureDesc& scene = set.sceneColour.texture.Desc();
+  const gpu::TextureDesc* kept = changeKeep.texture ? &changeKeep.texture.Desc() : nullptr;
+  if (!kept || kept->width != scene.width || kept->height != scene.height ||
+      kept->format != scene.format) {
+    changeKeep = RenderTarget();
+    CheckGpuResult(CreateRenderTarget(scene.format, static_cast<int>(scene.width),
+                                      static_cast<int>(scene.height), &changeKeep),
+                   "framerender", __LINE__);
+  }
+  // Passes that read their neighbours (the anti-aliasing, the sharpening) spread the change
+  // by their reach, and make each pixel from the pixels within their reach: the picture is
+  // drawn again out to twice the reach, and is right out to once the reach. Beyond that the
+  // last picture is put back.
+  const int width = static_cast<int>(scene.width);
+  const int height = static_cast<int>(scene.height);
+  const PassRect reached = GrownChange(changed, width, height, kChangeReach);
+  const PassRect drawn = GrownChange(changed, width, height, 2 * kChangeReach);
+  gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);
+  gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
+  drawingPart = drawn;
+  RenderQueuedPasses(clearColour);
+  drawingPart.reset();
+  gpu::ClipFrame(ClipOf(reached), scene.width, scene.height);
+  gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
+  gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);
+  gpu::CopyTexture(set.sceneColour.texture, changeKeep.texture);
+  gpu::ClipFrame(std::nullopt, 0, 0);
+  return reached;
 }
 
 void RenderDevice::DrawOverlay(RenderItems& items) {

@@ -1,5 +1,8 @@
 #include "render/framereuse.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "foundation/hash64.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
@@ -60,17 +63,39 @@ void AddDeviceToKey(Hash64& key, const RenderDevice& device) {
   key.Add(device.jitter);
 }
 
-// The items of one list, in drawing order; false when one cannot give its values.
-bool AddItemsToKey(Hash64& key, int shader, const ShaderItem* item) {
+// Adds the items of one list, in drawing order, to the frame's key and, when given, to its
+// items; false when one cannot give its values. An item's own key also holds the number of
+// changes of drawing child before it: a child starts afresh when it begins (the plant symbols'
+// mass ids), so an item drawn after another such change draws differently.
+bool AddItemsToKey(Hash64& key, int shader, const ShaderItem* item, const RenderPass& pass,
+                   int& childChanges, int& lastChild, FrameReuse::Frame* frame) {
   for (; item; item = item->next) {
+    if (item->childSlot != lastChild) {
+      lastChild = item->childSlot;
+      ++childChanges;
+    }
+    Hash64 own;
     for (int value : {shader, item->kind, item->childSlot, item->depthMode, item->blendMode,
-                      item->cullMode, item->flags})
-      key.Add(value);
-    key.Add(item->sortDepth);
-    if (!item->AddToFrameKey(key)) return false;
+                      item->cullMode, item->flags, childChanges})
+      own.Add(value);
+    own.Add(item->sortDepth);
+    if (!item->AddToFrameKey(own)) return false;
+    key.Add(own.value());
+    if (frame) {
+      FrameReuse::FrameItem& entry = frame->items.emplace_back();
+      entry.key = own.value();
+      entry.bounded = item->DrawnRect(pass, entry.rect);
+    }
   }
   key.Add(-1);
   return true;
+}
+
+void GrowRect(PassRect& rect, const PassRect& other) {
+  rect.left = std::min(rect.left, other.left);
+  rect.top = std::min(rect.top, other.top);
+  rect.right = std::max(rect.right, other.right);
+  rect.bottom = std::max(rect.bottom, other.bottom);
 }
 
 FrameReuse::QueueScope*& CurrentQueueScope() {
@@ -91,20 +116,30 @@ void FrameReuse::NoteQueuedBytes(const void* data, size_t size) {
 }
 
 std::optional<uint64_t> FrameReuse::QueuedFrameKey(const RenderDevice& device,
-                                                   const RenderPass& pass,
-                                                   const QueueScope& queued) {
+                                                   const RenderPass& pass, const QueueScope& queued,
+                                                   Frame* frame) {
   Hash64 key;
   key.Add(queued.value());
   AddPassToKey(key, pass);
   AddDeviceToKey(key, device);
   if (const Settings* settings = Settings::Global()) settings->AddToKey(key);
+  if (frame) {
+    frame->base = key.value();
+    frame->items.clear();
+  }
+  int childChanges = 0;
+  int lastChild = -1;
   if (const PlanShader* plan = GetPlanShader()) {
     for (int list = 0; list < kPlanListCount; ++list)
-      if (!AddItemsToKey(key, kShaderPlanParent, plan->List(list).Head())) return std::nullopt;
+      if (!AddItemsToKey(key, kShaderPlanParent, plan->List(list).Head(), pass, childChanges,
+                         lastChild, frame))
+        return std::nullopt;
   }
   for (int index = 0; index < kShaderCount; ++index) {
     const Shader* shader = GetShader(index);
-    if (shader && !AddItemsToKey(key, index, shader->Queue().Head())) return std::nullopt;
+    if (shader &&
+        !AddItemsToKey(key, index, shader->Queue().Head(), pass, childChanges, lastChild, frame))
+      return std::nullopt;
   }
   return key.value();
 }
@@ -115,12 +150,47 @@ bool FrameReuse::Keeps(std::optional<uint64_t> key, const RenderTargetSet* set,
          gpu::WriteSerial() == drawnSerial_;
 }
 
-void FrameReuse::Drawn(std::optional<uint64_t> key, const RenderTargetSet* set) {
+std::optional<PassRect> FrameReuse::ChangedRect(const Frame& frame, const RenderTargetSet* set,
+                                                uint64_t queuedFrom, int width, int height) const {
+  if (!frame_ || frame_->base != frame.base || set != set_ || queuedFrom != drawnSerial_ ||
+      gpu::WriteSerial() != drawnSerial_)
+    return std::nullopt;
+  // The items before and after the first and last that differ are drawn alike; those between,
+  // in the last frame and in this one, change the pixels they covered and cover.
+  const std::vector<FrameItem>& before = frame_->items;
+  const std::vector<FrameItem>& now = frame.items;
+  size_t first = 0;
+  while (first < before.size() && first < now.size() && before[first].key == now[first].key)
+    ++first;
+  size_t last = 0;
+  while (last < before.size() - first && last < now.size() - first &&
+         before[before.size() - 1 - last].key == now[now.size() - 1 - last].key)
+    ++last;
+  PassRect changed;
+  for (const std::vector<FrameItem>* items : {&before, &now}) {
+    for (size_t i = first; i + last < items->size(); ++i) {
+      const FrameItem& item = (*items)[i];
+      if (!item.bounded) return std::nullopt;
+      GrowRect(changed, item.rect);
+    }
+  }
+  if (changed.IsEmpty()) return changed;
+  changed.left = std::clamp(changed.left, 0, width);
+  changed.right = std::clamp(changed.right, 0, width);
+  changed.top = std::clamp(changed.top, 0, height);
+  changed.bottom = std::clamp(changed.bottom, 0, height);
+  if (changed.left >= changed.right || changed.top >= changed.bottom) return PassRect{};
+  return changed;
+}
+
+void FrameReuse::Drawn(std::optional<uint64_t> key, const RenderTargetSet* set,
+                       std::optional<Frame> frame) {
   ++framesDrawn;
   valid_ = key.has_value();
   key_ = key.value_or(0);
   set_ = set;
   drawnSerial_ = gpu::WriteSerial();
+  frame_ = std::move(frame);
 }
 
 }  // namespace caldrix

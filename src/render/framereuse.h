@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/hash64.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 
@@ -21,7 +23,10 @@ class RenderTargetSet;
 // targets themselves are GPU memory: the picture is kept only while nothing was written to it
 // since it was drawn (`gpu::WriteSerial`), also not while the frame queued. A frame with an item
 // that cannot give its values, one whose picture moves by itself (animated, settling) and every
-// other pass are drawn as before. UI thread.
+// other pass are drawn as before.
+// A frame that is not kept may still differ from the last one only in some of its items, the
+// rest of the frame (pass, device, settings, temporary bytes, GPU memory) the same: then it
+// needs drawing again only where those items drew and draw now (`ChangedRect`). UI thread.
 class FrameReuse {
  public:
   // While one lives the frame queues: the bytes it appends to the frame's temporary buffers
@@ -42,28 +47,56 @@ class FrameReuse {
   // Called by the temporary buffers for every append.
   static void NoteQueuedBytes(const void* data, size_t size);
 
+  // What a queued frame is made of: its key less its items, and each item in drawing order,
+  // with where it draws when it can tell.
+  struct FrameItem {
+    uint64_t key = 0;
+    bool bounded = false;
+    PassRect rect;
+  };
+  struct Frame {
+    uint64_t base = 0;
+    std::vector<FrameItem> items;
+  };
+
   // The key of the frame queued for `pass` on `device`; none when a queued item cannot say what
-  // it draws.
+  // it draws. Fills `frame` when given.
   static std::optional<uint64_t> QueuedFrameKey(const RenderDevice& device, const RenderPass& pass,
-                                                const QueueScope& queued);
+                                                const QueueScope& queued, Frame* frame = nullptr);
 
   // Whether the picture of the last frame drawn into `set` is the one of `key`, with nothing
   // written to GPU memory since before `queuedFrom` (the serial as the frame began to queue).
   bool Keeps(std::optional<uint64_t> key, const RenderTargetSet* set, uint64_t queuedFrom) const;
-  // A frame was drawn into `set`: the next one with `key` may keep it (none: never).
-  void Drawn(std::optional<uint64_t> key, const RenderTargetSet* set);
+  // Where `frame` (queued with the same conditions as for `Keeps`) differs from the last frame
+  // drawn into `set`: the pixels that the items not in both drew and draw, clamped to the
+  // `width` x `height` picture. None when something else differs or a changed item cannot
+  // tell where it draws: the frame is drawn whole.
+  std::optional<PassRect> ChangedRect(const Frame& frame, const RenderTargetSet* set,
+                                      uint64_t queuedFrom, int width, int height) const;
+  // A frame was drawn into `set`: the next one with `key` may keep it (none: never), and one
+  // that differs from `frame` in a few items may be drawn only where they are (none: never;
+  // a picture that moves with the clocks, which the items leave out). A settling picture (the
+  // plan shadows fading in) is not kept but is told by its items.
+  void Drawn(std::optional<uint64_t> key, const RenderTargetSet* set,
+             std::optional<Frame> frame = std::nullopt);
   // The next frame is drawn whatever its key.
-  void Forget() { valid_ = false; }
+  void Forget() {
+    valid_ = false;
+    frame_ = {};
+  }
 
   // Frames kept and frames drawn that were checked (statistics, tests, benchmarks).
   uint64_t framesKept = 0;
   uint64_t framesDrawn = 0;
+  // Frames of those drawn only where they changed.
+  uint64_t framesDrawnInPart = 0;
 
  private:
   bool valid_ = false;
   uint64_t key_ = 0;
   const RenderTargetSet* set_ = nullptr;
   uint64_t drawnSerial_ = 0;
+  std::optional<Frame> frame_;
 };
 
 }  // namespace caldrix

@@ -351,17 +351,22 @@ TEST_F(GpuTest, ClearsIgnoreWriteMasksAndTheScissor) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// A draw limit holds whatever raster state the draws set, clears still cover the whole view,
-// and once lifted the raster state's own scissor (and its rectangle) rules again.
-TEST_F(GpuTest, ALimitKeepsDrawsInsideItsRectangleUntilLifted) {
-  std::string log;
-  Program green = CreateProgram(
+// A program that draws one green triangle over the whole view.
+Program GreenTriangleProgram(std::string* log) {
+  return CreateProgram(
       "#version 450 core\n"
       "void main() {\n"
       "  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0,"
       " 1.0);\n"
       "}\n",
-      "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(0, 1, 0, 1); }\n", &log);
+      "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(0, 1, 0, 1); }\n", log);
+}
+
+// A draw limit holds whatever raster state the draws set, clears still cover the whole view,
+// and once lifted the raster state's own scissor (and its rectangle) rules again.
+TEST_F(GpuTest, ALimitKeepsDrawsInsideItsRectangleUntilLifted) {
+  std::string log;
+  Program green = GreenTriangleProgram(&log);
   ASSERT_TRUE(green) << log;
   Texture texture = CreateTexture({Format::kR8G8B8A8Unorm, 4, 1, kBindRenderTarget});
   View colour = View::Create(texture, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
@@ -401,6 +406,74 @@ TEST_F(GpuTest, ALimitKeepsDrawsInsideItsRectangleUntilLifted) {
   LimitDraws(std::array<int, 4>{0, 0, 1, 1});
   LimitDraws(std::nullopt);
   EXPECT_EQ(drawn([] {}), "GGGG");
+  SetRasterState(RasterState{});
+  UseProgram(Program());
+  SetRenderTargets({}, nullptr);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A frame clip keeps draws, clears and copies into targets of its size inside its rectangle,
+// within any scissor or draw limit; targets of another size are untouched by it.
+TEST_F(GpuTest, AFrameClipKeepsDrawsClearsAndCopiesOfItsSizeInside) {
+  std::string log;
+  Program green = GreenTriangleProgram(&log);
+  ASSERT_TRUE(green) << log;
+  Texture texture = CreateTexture({Format::kR8G8B8A8Unorm, 4, 1, kBindRenderTarget});
+  Texture wide = CreateTexture({Format::kR8G8B8A8Unorm, 5, 1, kBindRenderTarget});
+  Texture black = CreateTexture({Format::kR8G8B8A8Unorm, 4, 1, kBindRenderTarget});
+  View colour = View::Create(texture, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  View wideColour = View::Create(wide, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  View blackColour = View::Create(black, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  ASSERT_TRUE(colour && wideColour && blackColour);
+  const float blackRgba[4] = {0, 0, 0, 1};
+  ClearRenderTarget(blackColour, blackRgba);
+  SetBlendState(OpaqueBlend());
+  SetDepthState({false, false, Compare::kAlways});
+  UseProgram(green);
+  RasterState plain;
+  plain.cull = CullMode::kNone;
+  RasterState scissored = plain;
+  scissored.scissor = true;
+  // The pixels of `view` (`width` wide) after a clear to white and then a draw (after
+  // `setUp`): G green, . white, K black.
+  auto drawn = [&](const View& view, int width, const std::function<void()>& setUp) {
+    const View* colours[] = {&view};
+    EXPECT_EQ(SetRenderTargets(colours, nullptr), Status::kOk);
+    SetViewport(0, 0, static_cast<float>(width), 1, 0, 1);
+    const float white[4] = {1, 1, 1, 1};
+    ClearRenderTarget(view, white);
+    setUp();
+    Draw(Topology::kTriangleList, 3, 0);
+    std::array<uint32_t, 5> pixels{};
+    EXPECT_TRUE(ReadPixels(view, 0, 0, static_cast<uint32_t>(width), 1,
+                           std::as_writable_bytes(std::span(pixels).first(width))));
+    std::string seen;
+    for (int i = 0; i < width; ++i) {
+      const uint32_t pixel = pixels[static_cast<size_t>(i)];
+      seen += pixel == 0xFF00FF00 ? 'G'
+                                  : (pixel == 0xFFFFFFFF ? '.' : (pixel == 0xFF000000 ? 'K' : '?'));
+    }
+    return seen;
+  };
+  ClearRenderTarget(colour, blackRgba);
+  ClipFrame(std::array<int, 4>{1, 0, 3, 1}, 4, 1);
+  // Outside the clip the black before stays: neither the clear nor the draw reach it.
+  EXPECT_EQ(drawn(colour, 4, [&] { SetRasterState(plain); }), "KGGK");
+  SetScissor(2, 0, 4, 1);
+  EXPECT_EQ(drawn(colour, 4, [&] { SetRasterState(scissored); }), "K.GK");
+  LimitDraws(std::array<int, 4>{0, 0, 2, 1});
+  EXPECT_EQ(drawn(colour, 4, [] {}), "KG.K");
+  LimitDraws(std::nullopt);
+  EXPECT_EQ(drawn(wideColour, 5, [&] { SetRasterState(plain); }), "GGGGG");
+  ClipFrame(std::nullopt, 0, 0);
+  EXPECT_EQ(drawn(colour, 4, [] {}), "GGGG");
+  // A copy into a texture of the clip's size copies the clip's part.
+  ClipFrame(std::array<int, 4>{1, 0, 3, 1}, 4, 1);
+  EXPECT_TRUE(CopyTexture(texture, black));
+  ClipFrame(std::nullopt, 0, 0);
+  std::array<uint32_t, 4> pixels{};
+  EXPECT_TRUE(ReadPixels(colour, 0, 0, 4, 1, std::as_writable_bytes(std::span(pixels))));
+  EXPECT_EQ(pixels, (std::array<uint32_t, 4>{0xFF00FF00, 0xFF000000, 0xFF000000, 0xFF00FF00}));
   SetRasterState(RasterState{});
   UseProgram(Program());
   SetRenderTargets({}, nullptr);

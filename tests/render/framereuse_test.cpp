@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -24,6 +26,8 @@
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/plan/planshadows.h"
 #include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+#include "render/texturetest.h"
 
 namespace caldrix {
 namespace {
@@ -172,6 +176,210 @@ TEST_F(FrameReuseTest, AKeptFrameLeavesThePictureAsDrawn) {
   std::vector<std::byte> kept(drawn.size());
   ASSERT_TRUE(gpu::ReadPixels(set_->colour.renderTargetView, 0, 0, kSize, kSize, kept));
   EXPECT_EQ(drawn, kept);
+}
+
+// A plan of plant symbols over a striped ground, large enough for a change to be drawn alone.
+// The anti-aliasing's tables are in its data library: its reach is part of what is tested.
+class FrameChangeTest : public test::TextureLibrary {
+ protected:
+  static void SetUpTestSuite() {
+    TextureLibrary::SetUpTestSuite();
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    TextureLibrary::TearDownTestSuite();
+  }
+  static RenderDevice& device() { return *Device(); }
+  void SetUp() override {
+    for (const char* name : {"smaa_area.dds", "smaa_search.dds"})
+      Put(std::string("data/default/") + name,
+          test::TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/default/" + name));
+    Start();
+    GetRenderInputs().environmentReady = true;
+    settings_ = std::make_unique<Settings>();
+    settings_->LoadProgramSettings();
+    settings_->AA = true;
+    // A symbol: a dark ring around a light disc, transparent outside; edges everywhere for
+    // the anti-aliasing to find.
+    std::vector<std::byte> disc(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const float r =
+            std::hypot(static_cast<float>(x) + 0.5f - 8.0f, static_cast<float>(y) + 0.5f - 8.0f);
+        std::byte* t = &disc[static_cast<size_t>((y * 16 + x) * 4)];
+        const bool ring = r >= 5.0f && r < 8.0f;
+        t[0] = t[2] = std::byte{static_cast<uint8_t>(ring ? 20 : 250)};
+        t[1] = std::byte{static_cast<uint8_t>(ring ? 60 : 250)};
+        t[3] = std::byte{static_cast<uint8_t>(r < 8.0f ? 255 : 0)};
+      }
+    gpu::TextureDesc desc;
+    desc.format = gpu::Format::kR8G8B8A8UnormSrgb;
+    desc.width = desc.height = 16;
+    desc.bindings = gpu::kBindShaderResource;
+    texture_ = gpu::CreateTexture(desc);
+    ASSERT_TRUE(gpu::WritePixels(texture_, 0, 0, 16, 16, disc));
+    symbol_.view = std::make_shared<const gpu::View>(
+        gpu::View::Create(texture_, gpu::ViewKind::kShaderResource, desc.format));
+    for (int i = 0; i < kStripes; ++i) {
+      const float x0 = -1.0f + 2.0f * static_cast<float>(i) / kStripes;
+      const float x1 = x0 + 1.0f / kStripes;
+      const float vertices[4][5] = {{x0, -1.0f, 0.5f, 0, 0},
+                                    {x1, -1.0f, 0.5f, 1, 0},
+                                    {x1, 1.0f, 0.5f, 1, 1},
+                                    {x0, 1.0f, 0.5f, 0, 1}};
+      const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+      stripes_.push_back(std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6));
+    }
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 6; ++column)
+        plants_.push_back({-0.8f + 0.3f * static_cast<float>(column),
+                           -0.7f + 0.4f * static_cast<float>(row), 0.0f});
+    set_ = std::make_unique<RenderTargetSet>(kWidth, kHeight, nullptr, false);
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+    SetFrameQueue([this] { Queue(); });
+  }
+  void TearDown() override {
+    SetFrameQueue(nullptr);
+    RenderPass::Apply(&device().DefaultPass());
+    device().frameReuse.Forget();
+    set_.reset();
+    settings_.reset();
+    GetRenderInputs().environmentReady = false;
+    TextureLibrary::TearDown();
+  }
+  void Queue() {
+    if (auto* shapes = dynamic_cast<PlanShapeShader*>(GetShader(95))) {
+      for (const std::shared_ptr<const RenderGeom>& stripe : stripes_)
+        shapes->AddItem(stripe, nullptr, ground_, Matrix(), kPlanDepthTest, 1.0f);
+    }
+    auto* symbols = dynamic_cast<PlantSymbolShader*>(GetShader(115));
+    if (!symbols) return;
+    for (const Point3& at : plants_) {
+      // A symbol 0.12 of the view wide; the third coordinate is its height.
+      Matrix placement;
+      placement.ScaleXYZ(0.12f, 0.12f * kWidth / kHeight, 1.0f);
+      Matrix offset;
+      offset.TranslateXYZ(at.x, at.y, 0.0f);
+      placement.Multiply(offset);
+      symbols->AddItem(placement, {0.6f, 0.9f, 0.6f, 1.0f}, symbol_, {}, at.z, 0.5f, 0.0f);
+    }
+  }
+  // Draws one frame and reads its picture; `inPart` says whether it was drawn only where it
+  // changed.
+  std::vector<std::byte> Frame(bool* inPart = nullptr) {
+    RenderPass::Apply(&pass_);
+    const uint64_t before = device().frameReuse.framesDrawnInPart;
+    EXPECT_TRUE(device().RenderFrame(nullptr, 0xFFFFFFFFu, nullptr));
+    if (inPart) *inPart = device().frameReuse.framesDrawnInPart != before;
+    std::vector<std::byte> picture(size_t{kWidth} * kHeight * 8);
+    EXPECT_TRUE(
+        gpu::ReadPixels(set_->sceneColour.renderTargetView, 0, 0, kWidth, kHeight, picture));
+    return picture;
+  }
+  // Where two pictures of the test differ: "" when they are the same, byte for byte.
+  static std::string Differences(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+    int count = 0;
+    PassRect box;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 8;
+        if (std::equal(a.begin() + at, a.begin() + at + 8, b.begin() + at)) continue;
+        ++count;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+      }
+    if (count == 0) return {};
+    return std::to_string(count) + " pixels differ, from (" + std::to_string(box.left) + ", " +
+           std::to_string(box.top) + ") to (" + std::to_string(box.right) + ", " +
+           std::to_string(box.bottom) + ")";
+  }
+  // The picture of the frame as queued now, drawn whole.
+  std::vector<std::byte> WholeFrame() {
+    device().frameReuse.Forget();
+    return Frame();
+  }
+
+  static constexpr int kWidth = 480;
+  static constexpr int kHeight = 300;
+  static constexpr int kStripes = 12;
+  std::unique_ptr<Settings> settings_;
+  gpu::Texture texture_;
+  Texture symbol_{"symbol", 0};
+  std::vector<std::shared_ptr<const RenderGeom>> stripes_;
+  Float4 ground_{0.3f, 0.5f, 0.3f, 1.0f};
+  std::vector<Point3> plants_;
+  RenderPass pass_;
+  std::unique_ptr<RenderTargetSet> set_;
+};
+
+// Symbols moved, one or two at a time and frame after frame, into their neighbours, across
+// the picture's edge and off it: each frame is drawn only where it changed, and its picture is
+// the one the whole frame draws, in every mass mode that allows it.
+TEST_F(FrameChangeTest, AChangeDrawnAloneGivesTheWholeFramesPicture) {
+  struct Move {
+    size_t plant;
+    float dx;
+    float dy;
+  };
+  const std::vector<std::vector<Move>> steps = {
+      {{7, 0.02f, 0.0f}}, {{7, -0.02f, 0.01f}},
+      {{8, -0.1f, 0.0f}}, {{0, -0.25f, -0.3f}, {1, 0.005f, 0.0f}},
+      {{0, -1.0f, 0.0f}},
+  };
+  const std::vector<Point3> start = plants_;
+  for (int mode : {0, 1, 3}) {
+    settings_->PlantMassBlend = mode;
+    plants_ = start;
+    WholeFrame();
+    for (size_t step = 0; step < steps.size(); ++step) {
+      for (const Move& move : steps[step]) {
+        plants_[move.plant].x += move.dx;
+        plants_[move.plant].y += move.dy;
+      }
+      bool inPart = false;
+      const std::vector<std::byte> drawn = Frame(&inPart);
+      EXPECT_TRUE(inPart) << "mode " << mode << ", step " << step;
+      // The whole frame just drawn is the last one: the next step starts from it.
+      EXPECT_EQ(Differences(drawn, WholeFrame()), "") << "mode " << mode << ", step " << step;
+    }
+  }
+}
+
+// Changes that cannot say where they draw, or that reach far, draw the whole frame.
+TEST_F(FrameChangeTest, OtherChangesDrawTheWholeFrame) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a shape's colour", [&] { ground_.y = 0.6f; }},
+      {"symbols all over the picture",
+       [&] {
+         plants_.front().x += 0.01f;
+         plants_.back().x += 0.01f;
+       }},
+      {"a symbol in mass mode 2",
+       [&] {
+         settings_->PlantMassBlend = 2;
+         Frame();
+         plants_[7].x += 0.01f;
+       }},
+  };
+  for (const Case& c : cases) {
+    settings_->PlantMassBlend = 0;
+    WholeFrame();
+    c.change();
+    bool inPart = true;
+    const std::vector<std::byte> drawn = Frame(&inPart);
+    EXPECT_FALSE(inPart) << c.what;
+    EXPECT_EQ(Differences(drawn, WholeFrame()), "") << c.what;
+  }
 }
 
 }  // namespace

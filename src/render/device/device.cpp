@@ -312,6 +312,7 @@ void RenderDevice::Release() {
   accumulation = RenderTarget();
   accumulationWidth = 0;
   accumulationHeight = 0;
+  changeKeep = RenderTarget();
   vertexTemporaries_.reset();
   indexTemporaries_.reset();
   screenQuad_.reset();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,11 @@ class RenderDevice {
   // `RenderPasses` of the whole scene for the current pass, whose frame is queued already
   // (between the shaders' begin and its items' queueing).
   void RenderQueuedPasses(const float clearColour[4]);
+  // `RenderQueuedPasses` only around `changed` (pixels of the current pass) when the frame
+  // queued differs from the one drawn last only there: the last picture stays outside. The
+  // part of the picture that changed (`changed` and the reach of the passes that read their
+  // neighbours).
+  PassRect RenderQueuedChange(const PassRect& changed, const float clearColour[4]);
   // Draws `items` over the picture of the current pass: nothing is cleared or copied, and only
   // the plan's items are drawn (overlays such as the logo stamp, after a frame's shaders have
   // ended). Inside a frame's shaders it draws nothing.
@@ -207,6 +213,12 @@ class RenderDevice {
   RenderTarget accumulation;
   int accumulationWidth = 0;
   int accumulationHeight = 0;
+  // The last picture around a change while the change is drawn again (same format and size as
+  // the scene colour of the pass).
+  RenderTarget changeKeep;
+  // While a frame is drawn again only in part: that part, in pixels of its pass. Plant symbols
+  // wholly outside it are left out.
+  std::optional<PassRect> drawingPart;
   // The environment probes of the 3D passes; made with the device, dropped with it.
   std::unique_ptr<ProbeMgr> probeMgr;
   // The path tracer of the final render under way; none otherwise. Whoever starts a

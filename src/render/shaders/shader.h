@@ -13,6 +13,8 @@ namespace caldrix {
 
 class Hash64;
 class Object;
+class RenderPass;
+struct PassRect;
 
 // One queued draw. Items are pooled by the shader whose `NewItem` made them and reused frame
 // after frame; `Reset` drops what the item held for one frame before it goes back.
@@ -29,6 +31,10 @@ class ShaderItem {
   // and GPU memory: its own values and what its geometry and textures are. False when the item
   // cannot tell: a frame that holds it is drawn again, never kept from the last one.
   virtual bool AddToFrameKey(Hash64& /*key*/) const { return false; }
+  // The pixels of `pass` that drawing the item may touch (right and bottom one past the last);
+  // false when the item cannot tell. A frame whose changed items all tell is drawn again only
+  // there.
+  virtual bool DrawnRect(const RenderPass& /*pass*/, PassRect& /*rect*/) const { return false; }
 
   // The base fields as a reused item starts with them.
   void ResetBase();

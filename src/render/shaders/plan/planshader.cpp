@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "foundation/hash64.h"
@@ -97,6 +98,22 @@ void PlanChildShader::BindProgram() const {
 }
 
 // ---- Parent.
+
+namespace {
+
+// A plant symbol that draws nothing in the part of a frame drawn again: leaving it out leaves
+// every pixel of the part as it is (the ids it would write lie outside it; the symbols after it
+// that share its mass read them only where it drew).
+bool OutsidePart(const ShaderItem& item, const RenderPass& pass,
+                 const std::optional<PassRect>& part) {
+  if (!part || item.childSlot != kPlantSymbolSlot) return false;
+  PassRect rect;
+  if (!item.DrawnRect(pass, rect)) return false;
+  return rect.right <= part->left || rect.left >= part->right || rect.bottom <= part->top ||
+         rect.top >= part->bottom;
+}
+
+}  // namespace
 
 PlanShader::PlanShader()
     : ParentShader(kShaderPlanParent, "[PlanParent]", "Plan", kPlanFirstChild, kPlanLastChild) {
@@ -286,7 +303,7 @@ void PlanShader::Draw() {
         gpu::SetRasterState(device->GetRasterState(scissor ? kScissored[index] : kPlain[index]));
         ++lastDraw.rasterChanges;
       }
-      drawer->DrawItem(*item);
+      if (!OutsidePart(*item, *pass, device->drawingPart)) drawer->DrawItem(*item);
     }
   }
   if (running) running->FlushRun();
@@ -565,6 +582,25 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants) {
   bounds.top += kMargin;
   bounds.bounded = true;
   return bounds;
+}
+
+bool PixelRectOf(const PlantSymbolBounds& bounds, const RenderPass& pass, PassRect& rect) {
+  if (!bounds.bounded) return false;
+  const PassViewport& view = pass.viewport;
+  // Device y is up, pixel rows go down; a pixel touched at all counts.
+  rect.left = static_cast<int>(std::floor(view.x + (bounds.left + 1.0f) * 0.5f * view.width));
+  rect.right = static_cast<int>(std::ceil(view.x + (bounds.right + 1.0f) * 0.5f * view.width)) + 1;
+  rect.top = static_cast<int>(std::floor(view.y + (1.0f - bounds.top) * 0.5f * view.height));
+  rect.bottom =
+      static_cast<int>(std::ceil(view.y + (1.0f - bounds.bottom) * 0.5f * view.height)) + 1;
+  return true;
+}
+
+bool PlantSymbolItem::DrawnRect(const RenderPass& pass, PassRect& rect) const {
+  // Mass mode 2 groups symbols by the heights of those before them: one symbol changed may
+  // regroup symbols anywhere after it.
+  if (PlantMassBlendMode() == 2) return false;
+  return PixelRectOf(PlantSymbolBoundsOf(constants), pass, rect);
 }
 
 PlantSymbolShader::PlantSymbolShader()

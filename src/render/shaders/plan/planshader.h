@@ -266,6 +266,7 @@ class PlantSymbolItem final : public ShaderItem {
  public:
   void Reset() override;
   bool AddToFrameKey(Hash64& key) const override;
+  bool DrawnRect(const RenderPass& pass, PassRect& rect) const override;
 
   PlantSymbolConstants constants{};
   TextureRef texture;
@@ -288,6 +289,8 @@ struct PlantSymbolBounds {
   void Grow(const PlantSymbolBounds& other);
 };
 PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
+// The pixels of `pass` that `bounds` touch; false when unbounded.
+bool PixelRectOf(const PlantSymbolBounds& bounds, const RenderPass& pass, PassRect& rect);
 
 // Plant symbols: each symbol is drawn, then its mass id is written into G-buffer target 2, so
 // that later symbols of the same mass merge with it: where a symbol of the same mass was drawn
