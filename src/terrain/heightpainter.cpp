@@ -351,10 +351,7 @@ void HeightPainter::ComputeCellRect() {
   }
   if (!offsetGrid.empty()) return;
   UpdateBounds();
-  const Terrain* terrain = Terrain::Current();
-  if (!terrain || terrain->IsFlatGround() || bounds.IsEmpty()) return;
-  cellRect =
-      terrain->Grid().WorldRectToCellRect({bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  SetModifierCells(bounds, cellRect);
 }
 
 void HeightPainter::PrepareGrading(const CellRect& /*work*/) {

@@ -213,10 +213,7 @@ void PathGrader::ComputeCellRect() {
   if (!targetGrid.empty()) return;
   RebuildOutlines();
   UpdateBounds();
-  const Terrain* terrain = Terrain::Current();
-  if (!terrain || terrain->IsFlatGround() || bounds.IsEmpty()) return;
-  cellRect =
-      terrain->Grid().WorldRectToCellRect({bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  SetModifierCells(bounds, cellRect);
 }
 
 void PathGrader::PrepareGrading(const CellRect& /*work*/) {

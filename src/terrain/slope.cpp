@@ -297,10 +297,7 @@ void Slope::ComputeCellRect() {
   if (!offsetGrid.empty()) return;
   BuildGeometry();
   bounds = areaOutline.GetBounds();
-  const Terrain* terrain = Terrain::Current();
-  if (!terrain || terrain->IsFlatGround() || bounds.IsEmpty()) return;
-  cellRect =
-      terrain->Grid().WorldRectToCellRect({bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  SetModifierCells(bounds, cellRect);
 }
 
 void Slope::PrepareGrading(const CellRect& /*work*/) {

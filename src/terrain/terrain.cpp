@@ -87,6 +87,12 @@ std::string NearDetailPath(const Texture* texture, bool on) {
 
 Terrain* Terrain::Current() { return current; }
 
+void SetModifierCells(const Box3& bounds, CellRect& cells) {
+  const Terrain* terrain = Terrain::Current();
+  if (!terrain || terrain->IsFlatGround() || bounds.IsEmpty()) return;
+  cells = terrain->Grid().WorldRectToCellRect({bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+}
+
 Terrain::Terrain(const ObjectRef& handle) : Object(handle) {
   flags = (flags | kTerrainSetFlags) & ~kTerrainClearedFlags;
   viewMask = kViewMask;

@@ -234,6 +234,11 @@ class Terrain : public Object, public SceneTerrain {
 // (world units); 9999999 when any cell of it is graded; 0 for an empty rectangle.
 float MeasureTerrainRoughness(const TerrainGrid& grid, const CellRect& rect);
 
+// A terrain modifier's cells: those of the current terrain under the plan of `bounds` (with
+// the grid's margin). `cells` is left as it is without a terrain, on flat ground or for an
+// empty box, so a modifier there grades nothing.
+void SetModifierCells(const Box3& bounds, CellRect& cells);
+
 // The factory of Terrain, for the terrain library's registration.
 ControlCreator& GetCreatorTerrain();
 

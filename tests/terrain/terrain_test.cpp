@@ -268,6 +268,24 @@ TEST_F(TerrainTest, FlatGroundLeavesModifiersOut) {
   EXPECT_TRUE(terrain->IsFlatGround());
 }
 
+TEST_F(TerrainTest, ModifierCellsCoverTheBoxOnlyOnGradableGround) {
+  const CellRect untouched{1, 2, 3, 4};
+  const Box3 box{100, 0, 120, 200, 10, 220};
+  CellRect cells = untouched;
+  SetModifierCells(box, cells);
+  EXPECT_EQ(cells, terrain->Grid().WorldRectToCellRect({100, 120, 200, 220}));
+  EXPECT_FALSE(cells.IsEmpty());
+
+  cells = untouched;
+  SetModifierCells(Box3{}, cells);
+  EXPECT_EQ(cells, untouched);
+
+  settings.TerrainResIndex = 1;
+  ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+  SetModifierCells(box, cells);
+  EXPECT_EQ(cells, untouched);
+}
+
 TEST_F(TerrainTest, RemovingAModifierRestoresTheGround) {
   AddModifier("a", Rect(100, 100, 200, 200), 12, 0x4000001);
   Box2 rect;

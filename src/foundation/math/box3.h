@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/math/boxbounds.h"
 #include "foundation/math/point3.h"
 
 namespace caldrix {
@@ -19,19 +20,12 @@ struct Box3 {
   float maxY = -9999999.0f;
   float maxZ = -9999999.0f;
 
-  constexpr bool IsEmpty() const { return minX > maxX || minY > maxY || minZ > maxZ; }
+  constexpr bool IsEmpty() const { return BoxBoundsEmpty(*this); }
   constexpr Point3 Min() const { return {minX, minY, minZ}; }
   constexpr Point3 Max() const { return {maxX, maxY, maxZ}; }
 
   // Grows the box to include p.
-  constexpr void AddPoint(const Point3& p) {
-    if (p.x < minX) minX = p.x;
-    if (p.x > maxX) maxX = p.x;
-    if (p.y < minY) minY = p.y;
-    if (p.y > maxY) maxY = p.y;
-    if (p.z < minZ) minZ = p.z;
-    if (p.z > maxZ) maxZ = p.z;
-  }
+  constexpr void AddPoint(const Point3& p) { GrowBoxBounds(*this, p); }
 
   // The eight corners: the ring at minY (minX, minZ), (minX, maxZ), (maxX, maxZ), (maxX, minZ),
   // then the same ring at maxY.

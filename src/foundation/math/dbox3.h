@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/math/boxbounds.h"
 #include "foundation/math/dpoint3.h"
 
 namespace caldrix {
@@ -15,16 +16,9 @@ struct DBox3 {
   double maxY = -9999999.0;
   double maxZ = -9999999.0;
 
-  constexpr bool IsEmpty() const { return minX > maxX || minY > maxY || minZ > maxZ; }
+  constexpr bool IsEmpty() const { return BoxBoundsEmpty(*this); }
 
-  constexpr void AddPoint(const DPoint3& p) {
-    if (p.x < minX) minX = p.x;
-    if (p.x > maxX) maxX = p.x;
-    if (p.y < minY) minY = p.y;
-    if (p.y > maxY) maxY = p.y;
-    if (p.z < minZ) minZ = p.z;
-    if (p.z > maxZ) maxZ = p.z;
-  }
+  constexpr void AddPoint(const DPoint3& p) { GrowBoxBounds(*this, p); }
 
   // Grows the box over every point; an empty list leaves it as it is.
   void AddPoints(const std::vector<DPoint3>& points) {
