@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -232,6 +233,28 @@ void SpatialGrid::ReturnNode(Node* node) {
 
 size_t SpatialGrid::FreeNodeCount() const { return freeCount_; }
 
+void SpatialGrid::List(Cell& cell, Object* object) {
+  Node* node = TakeNode();
+  node->object = object;
+  node->next = cell.head;
+  cell.head = node;
+  cell.listed.push_back(object);
+}
+
+void SpatialGrid::Unlist(Cell& cell, Object* object) {
+  for (Node** link = &cell.head; *link; link = &(*link)->next) {
+    if ((*link)->object == object) {
+      Node* node = *link;
+      *link = node->next;
+      ReturnNode(node);
+      break;
+    }
+  }
+  // The newest are at the back, and they are the ones most often refiled.
+  const auto at = std::find(cell.listed.rbegin(), cell.listed.rend(), object);
+  if (at != cell.listed.rend()) cell.listed.erase(std::next(at).base());
+}
+
 void SpatialGrid::Clear() {
   if (cells_) {
     for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) {
@@ -398,15 +421,7 @@ void SpatialGrid::UpdateObject(Object* object) {
       for (int32_t x = old.x0; x < old.x1; ++x) {
         Cell& cell = CellAt(x, z);
         cell.stale = true;
-        if (range.Contains(x, z)) continue;
-        for (Node** link = &cell.head; *link; link = &(*link)->next) {
-          if ((*link)->object == object) {
-            Node* node = *link;
-            *link = node->next;
-            ReturnNode(node);
-            break;
-          }
-        }
+        if (!range.Contains(x, z)) Unlist(cell, object);
       }
     }
   }
@@ -414,11 +429,7 @@ void SpatialGrid::UpdateObject(Object* object) {
     for (int32_t x = range.x0; x < range.x1; ++x) {
       Cell& cell = CellAt(x, z);
       cell.stale = true;
-      if (!old.IsEmpty() && old.Contains(x, z)) continue;
-      Node* node = TakeNode();
-      node->object = object;
-      node->next = cell.head;
-      cell.head = node;
+      if (old.IsEmpty() || !old.Contains(x, z)) List(cell, object);
     }
   }
   SetRange(*object, range);
@@ -499,14 +510,7 @@ void SpatialGrid::RemoveObject(Object* object) {
       for (int32_t x = old.x0; x < old.x1; ++x) {
         Cell& cell = CellAt(x, z);
         cell.stale = true;
-        for (Node** link = &cell.head; *link; link = &(*link)->next) {
-          if ((*link)->object == object) {
-            Node* node = *link;
-            *link = node->next;
-            ReturnNode(node);
-            break;
-          }
-        }
+        Unlist(cell, object);
       }
     }
   }
@@ -533,8 +537,6 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   std::lock_guard<std::mutex> lock(boundsLock_);
   if (!cell.stale.load(std::memory_order_relaxed)) return cell.box;
   Box3 box;
-  cell.listed.clear();
-  for (Node* node = cell.head; node; node = node->next) cell.listed.push_back(node->object);
   if (cell.x == 0 && cell.z == 0) {
     for (Object* object : cell.listed) {
       const Box3 b = object->GetBox3();
@@ -643,9 +645,9 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
     TestObject(pick, object);
     return;
   }
-  Bounds(cell);  // brings the cell's list up to date
-  for (size_t at = 0; at < cell.listed.size() && due > 0; ++at) {
-    Object* object = cell.listed[at];
+  // Newest first, the list's own order.
+  for (auto at = cell.listed.rbegin(); at != cell.listed.rend() && due > 0; ++at) {
+    Object* object = *at;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].object != object) continue;
       candidates.Take(i);

@@ -90,14 +90,19 @@ class SpatialGrid {
     // gives none.
     float groundLo = 1.0f;
     float groundHi = 0.0f;
-    // The objects of the list, in its order, side by side: refreshed with the bounds, so that
-    // a ray test reads them without following the nodes through memory.
+    // The objects of the list side by side, oldest first (the list's order reversed): kept
+    // with the list, so that a ray test reads them without following the nodes through memory
+    // and without a walk over the whole list after each filing (the overflow cell may hold most
+    // of a large design).
     std::vector<Object*> listed;
     std::atomic<bool> stale{true};
   };
 
   Node* TakeNode();
   void ReturnNode(Node* node);
+  // Files `object` at the head of `cell`'s list / takes it out of the list.
+  void List(Cell& cell, Object* object);
+  void Unlist(Cell& cell, Object* object);
   Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
   const Box3& Bounds(Cell& cell);
   // The height range of every tile of the terrain together, refreshed with the cells' bounds;
