@@ -12,7 +12,8 @@
 //   the first switch as it was without it) and after;
 // - one frame of the view in the main window at its maximized full-HD size, plan and
 //   perspective, of a new design with 0, 1,000 and 10,000 boxes spread over the lot (each its
-//   own object and mesh);
+//   own object and mesh), a frame drawn in every iteration (the still plan shows its last
+//   picture again: the kept counter);
 // - one perspective frame of the sample in that window with the environment probe captured
 //   whole in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
 // - opening a saved design of 100 plants (trees, shrubs and perennials of the starter library)
@@ -396,7 +397,23 @@ void BM_ViewFrame(benchmark::State& state) {
   }
   view.SetViewKind(perspective ? View::kPerspective : View::kPlan, false);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
-  for (auto _ : state) program->DrawFrame();
+  // The still plan is timed once it rests (its shadows' fade done), as in the plant rows.
+  if (!perspective) program->Settle();
+  const RenderDevice* device = Device();
+  const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
+  for (auto _ : state) {
+    // A frame drawn in every iteration, as in the plant rows: the still plan is the view's
+    // frame itself (a tick closer than a millisecond to the last draws nothing, and the empty
+    // design's plan is quicker than that), the perspective a tick that draws.
+    if (perspective)
+      program->DrawTimedFrame();
+    else
+      view.Draw();
+  }
+  const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  // The frames that showed the last picture again (the still plan keeps it), per frame.
+  state.counters["kept"] =
+      device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   ReportViewSize(state, view);
 }
