@@ -226,6 +226,7 @@ SpatialGrid::Node* SpatialGrid::TakeNode() {
 
 void SpatialGrid::ReturnNode(Node* node) {
   node->object = nullptr;
+  node->prev = nullptr;
   node->next = freeNodes_;
   freeNodes_ = node;
   ++freeCount_;
@@ -237,22 +238,41 @@ void SpatialGrid::List(Cell& cell, Object* object) {
   Node* node = TakeNode();
   node->object = object;
   node->next = cell.head;
+  if (cell.head) cell.head->prev = node;
   cell.head = node;
-  cell.listed.push_back(object);
+  filings_[Filing{object, IndexOf(cell)}] = node;
+  if (!cell.listedStale.load(std::memory_order_relaxed)) cell.listed.push_back(object);
 }
 
 void SpatialGrid::Unlist(Cell& cell, Object* object) {
-  for (Node** link = &cell.head; *link; link = &(*link)->next) {
-    if ((*link)->object == object) {
-      Node* node = *link;
-      *link = node->next;
-      ReturnNode(node);
-      break;
-    }
+  const auto found = filings_.find(Filing{object, IndexOf(cell)});
+  if (found == filings_.end()) return;
+  Node* node = found->second;
+  filings_.erase(found);
+  if (node->prev) {
+    node->prev->next = node->next;
+  } else {
+    cell.head = node->next;
   }
-  // The newest are at the back, and they are the ones most often refiled.
-  const auto at = std::find(cell.listed.rbegin(), cell.listed.rend(), object);
-  if (at != cell.listed.rend()) cell.listed.erase(std::next(at).base());
+  if (node->next) node->next->prev = node->prev;
+  ReturnNode(node);
+  cell.listedStale.store(true, std::memory_order_release);
+}
+
+const std::vector<Object*>& SpatialGrid::Listed(Cell& cell) {
+  if (cell.listedStale.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(boundsLock_);
+    RelistLocked(cell);
+  }
+  return cell.listed;
+}
+
+void SpatialGrid::RelistLocked(Cell& cell) {
+  if (!cell.listedStale.load(std::memory_order_relaxed)) return;
+  cell.listed.clear();
+  for (Node* node = cell.head; node; node = node->next) cell.listed.push_back(node->object);
+  std::reverse(cell.listed.begin(), cell.listed.end());
+  cell.listedStale.store(false, std::memory_order_release);
 }
 
 void SpatialGrid::Clear() {
@@ -268,6 +288,7 @@ void SpatialGrid::Clear() {
       }
     }
   }
+  filings_.clear();
   tree_.Clear();
   terrainKinds_ = 0;
   cells_.reset();
@@ -536,6 +557,7 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   if (!cell.stale.load(std::memory_order_acquire)) return cell.box;
   std::lock_guard<std::mutex> lock(boundsLock_);
   if (!cell.stale.load(std::memory_order_relaxed)) return cell.box;
+  RelistLocked(cell);
   Box3 box;
   if (cell.x == 0 && cell.z == 0) {
     for (Object* object : cell.listed) {
@@ -646,7 +668,8 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
     return;
   }
   // Newest first, the list's own order.
-  for (auto at = cell.listed.rbegin(); at != cell.listed.rend() && due > 0; ++at) {
+  const std::vector<Object*>& listed = Listed(cell);
+  for (auto at = listed.rbegin(); at != listed.rend() && due > 0; ++at) {
     Object* object = *at;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].object != object) continue;

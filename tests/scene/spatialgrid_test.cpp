@@ -651,6 +651,52 @@ TEST_F(SpatialGridTest, AnObjectIsOfferedInTheFirstCellOfItsOwnThatTheRayMeets) 
   }
 }
 
+// Objects of one cell are offered newest first, also after some left the cell and others came:
+// in the overflow cell and in a cell of the grid, with the cell's list read between the changes
+// and not.
+TEST_F(SpatialGridTest, ACellOffersItsObjectsNewestFirstAfterRemovalsAndNewFilings) {
+  struct Case {
+    const char* what;
+    float x;  // where the objects and the ray stand
+    bool readBetween;
+  } cases[] = {
+      {"overflow cell", 1500.0f, false},
+      {"overflow cell, read between", 1500.0f, true},
+      {"grid cell", 550.0f, false},
+      {"grid cell, read between", 550.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto add = [&](float top) { return AddClean(MakeBox(c.x, 0, 520, c.x + 20, top, 540)); };
+    auto offered = [&] {
+      Collected hits;
+      PickRecord pick({c.x + 10, 200, 530}, {c.x + 10, -50, 530}, 0x80000, &hits, &CollectEvery,
+                      nullptr, 2);
+      scene->RayTest(pick);
+      std::vector<Object*> order;
+      for (const auto& hit : hits.hits) order.push_back(hit.first);
+      return order;
+    };
+    SceneTestObject* a = add(10);
+    SceneTestObject* b = add(20);
+    SceneTestObject* d = add(30);
+    if (c.readBetween) {
+      EXPECT_EQ(offered(), (std::vector<Object*>{d, b, a}));
+    }
+    scene->RemoveObject(b);
+    if (c.readBetween) {
+      EXPECT_EQ(offered(), (std::vector<Object*>{d, a}));
+    }
+    SceneTestObject* e = add(40);
+    scene->RemoveObject(a);
+    SceneTestObject* f = add(50);
+    EXPECT_EQ(offered(), (std::vector<Object*>{f, e, d}));
+    for (Object* o : {d, e, f}) scene->RemoveObject(o);
+    EXPECT_TRUE(offered().empty());
+  }
+  EXPECT_EQ(scene->Grid().FreeNodeCount(), size_t{SpatialGrid::kInitialNodes});
+}
+
 TEST_F(SpatialGridTest, RayTestsRunSideBySide) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> place(0.0f, 950.0f);
