@@ -67,6 +67,7 @@
 #include "render/probemgr.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
+#include "scene/commands/scenecommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
@@ -799,7 +800,12 @@ BENCHMARK(BM_GardenFrame)
 
 // A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
 // the process's peak memory over the three. The view answers between frames; a frame may be
-// slow, the program must not run out of memory.
+// slow, the program must not run out of memory. Outside the row's time: every plant selected
+// and deleted by the program's commands (select_ms, delete_ms), one step the program waits for.
+// The Edit menu's Select All and Delete.
+constexpr int32_t kSelectAllCommand = 1006;
+constexpr int32_t kDeleteCommand = 1004;
+
 void BM_HugePlantDesign(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -815,6 +821,10 @@ void BM_HugePlantDesign(benchmark::State& state) {
   double planMs = 0.0;
   double perspectiveMs = 0.0;
   double peak = 0.0;
+  double selectMs = 0.0;
+  double deleteMs = 0.0;
+  size_t left = 0;
+  size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
     program->app->session().design().NewDocument();
@@ -823,6 +833,7 @@ void BM_HugePlantDesign(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     program->app->OpenDocumentFile(design);
     openMs += 1e3 * SecondsSince(start);
+    objects = program->app->session().scene().Objects().Size();
     camera.Show(view, View::kPlan);
     start = Clock::now();
     program->DrawFrame();
@@ -832,13 +843,26 @@ void BM_HugePlantDesign(benchmark::State& state) {
     program->DrawFrame();
     perspectiveMs += 1e3 * SecondsSince(start);
     peak = std::max(peak, bench::ResidentMemory("VmHWM"));
+    state.PauseTiming();
+    start = Clock::now();
+    RunSceneCommand(program->app->session().design(), kSelectAllCommand);
+    selectMs += 1e3 * SecondsSince(start);
+    start = Clock::now();
+    RunSceneCommand(program->app->session().design(), kDeleteCommand);
+    deleteMs += 1e3 * SecondsSince(start);
+    left = program->app->session().scene().Objects().Size();
+    state.ResumeTiming();
   }
   const auto avg = benchmark::Counter::kAvgIterations;
   state.counters["open_ms"] = benchmark::Counter(openMs, avg);
   state.counters["plan_ms"] = benchmark::Counter(planMs, avg);
   state.counters["persp_ms"] = benchmark::Counter(perspectiveMs, avg);
   state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
-  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["select_ms"] = benchmark::Counter(selectMs, avg);
+  state.counters["delete_ms"] = benchmark::Counter(deleteMs, avg);
+  state.counters["objects"] = static_cast<double>(objects);
+  // What the deletion left: the design's own objects (its ground).
+  state.counters["left"] = static_cast<double>(left);
 }
 BENCHMARK(BM_HugePlantDesign)
     ->Unit(benchmark::kMillisecond)
