@@ -12,7 +12,8 @@
 //   the first switch as it was without it) and after;
 // - one frame of the view in the main window at its maximized full-HD size, plan and
 //   perspective, of a new design with 0, 1,000 and 10,000 boxes spread over the lot (each its
-//   own object and mesh);
+//   own object and mesh), a frame drawn in every iteration (the still plan shows its last
+//   picture again: the kept counter);
 // - one perspective frame of the sample in that window with the environment probe captured
 //   whole in it (as after a change of hour: six faces, mips, prefilter, the copy) and without.
 // - opening a saved design of 100 plants (trees, shrubs and perennials of the starter library)
@@ -66,6 +67,7 @@
 #include "render/probemgr.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
+#include "scene/commands/scenecommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/boxobj.h"
@@ -396,7 +398,23 @@ void BM_ViewFrame(benchmark::State& state) {
   }
   view.SetViewKind(perspective ? View::kPerspective : View::kPlan, false);
   for (int i = 0; i < 3; ++i) program->DrawFrame();
-  for (auto _ : state) program->DrawFrame();
+  // The still plan is timed once it rests (its shadows' fade done), as in the plant rows.
+  if (!perspective) program->Settle();
+  const RenderDevice* device = Device();
+  const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
+  for (auto _ : state) {
+    // A frame drawn in every iteration, as in the plant rows: the still plan is the view's
+    // frame itself (a tick closer than a millisecond to the last draws nothing, and the empty
+    // design's plan is quicker than that), the perspective a tick that draws.
+    if (perspective)
+      program->DrawTimedFrame();
+    else
+      view.Draw();
+  }
+  const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  // The frames that showed the last picture again (the still plan keeps it), per frame.
+  state.counters["kept"] =
+      device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
   state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
   ReportViewSize(state, view);
 }
@@ -791,7 +809,12 @@ BENCHMARK(BM_GardenFrame)
 
 // A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
 // the process's peak memory over the three. The view answers between frames; a frame may be
-// slow, the program must not run out of memory.
+// slow, the program must not run out of memory. Outside the row's time: every plant selected
+// and deleted by the program's commands (select_ms, delete_ms), one step the program waits for.
+// The Edit menu's Select All and Delete.
+constexpr int32_t kSelectAllCommand = 1006;
+constexpr int32_t kDeleteCommand = 1004;
+
 void BM_HugePlantDesign(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -807,6 +830,10 @@ void BM_HugePlantDesign(benchmark::State& state) {
   double planMs = 0.0;
   double perspectiveMs = 0.0;
   double peak = 0.0;
+  double selectMs = 0.0;
+  double deleteMs = 0.0;
+  size_t left = 0;
+  size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
     program->app->session().design().NewDocument();
@@ -815,6 +842,7 @@ void BM_HugePlantDesign(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     program->app->OpenDocumentFile(design);
     openMs += 1e3 * SecondsSince(start);
+    objects = program->app->session().scene().Objects().Size();
     camera.Show(view, View::kPlan);
     start = Clock::now();
     program->DrawFrame();
@@ -824,13 +852,26 @@ void BM_HugePlantDesign(benchmark::State& state) {
     program->DrawFrame();
     perspectiveMs += 1e3 * SecondsSince(start);
     peak = std::max(peak, bench::ResidentMemory("VmHWM"));
+    state.PauseTiming();
+    start = Clock::now();
+    RunSceneCommand(program->app->session().design(), kSelectAllCommand);
+    selectMs += 1e3 * SecondsSince(start);
+    start = Clock::now();
+    RunSceneCommand(program->app->session().design(), kDeleteCommand);
+    deleteMs += 1e3 * SecondsSince(start);
+    left = program->app->session().scene().Objects().Size();
+    state.ResumeTiming();
   }
   const auto avg = benchmark::Counter::kAvgIterations;
   state.counters["open_ms"] = benchmark::Counter(openMs, avg);
   state.counters["plan_ms"] = benchmark::Counter(planMs, avg);
   state.counters["persp_ms"] = benchmark::Counter(perspectiveMs, avg);
   state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
-  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["select_ms"] = benchmark::Counter(selectMs, avg);
+  state.counters["delete_ms"] = benchmark::Counter(deleteMs, avg);
+  state.counters["objects"] = static_cast<double>(objects);
+  // What the deletion left: the design's own objects (its ground).
+  state.counters["left"] = static_cast<double>(left);
 }
 BENCHMARK(BM_HugePlantDesign)
     ->Unit(benchmark::kMillisecond)

@@ -201,6 +201,9 @@ void Scene::RemoveObject(Object* object) {
 }
 
 void Scene::RemoveObjects(const std::vector<Object*>& objects) {
+  // The orders give up all of them in one pass when the batch closes, not one search and
+  // erase each (a design's 100,000 plants deleted together).
+  ObjectListBatch batch(objects_);
   for (Object* object : objects) RemoveObject(object);
 }
 

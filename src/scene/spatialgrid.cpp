@@ -225,12 +225,54 @@ SpatialGrid::Node* SpatialGrid::TakeNode() {
 
 void SpatialGrid::ReturnNode(Node* node) {
   node->object = nullptr;
+  node->prev = nullptr;
   node->next = freeNodes_;
   freeNodes_ = node;
   ++freeCount_;
 }
 
 size_t SpatialGrid::FreeNodeCount() const { return freeCount_; }
+
+void SpatialGrid::List(Cell& cell, Object* object) {
+  Node* node = TakeNode();
+  node->object = object;
+  node->next = cell.head;
+  if (cell.head) cell.head->prev = node;
+  cell.head = node;
+  filings_[Filing{object, IndexOf(cell)}] = node;
+  if (!cell.listedStale.load(std::memory_order_relaxed)) cell.listed.push_back(object);
+}
+
+void SpatialGrid::Unlist(Cell& cell, Object* object) {
+  const auto found = filings_.find(Filing{object, IndexOf(cell)});
+  if (found == filings_.end()) return;
+  Node* node = found->second;
+  filings_.erase(found);
+  if (node->prev) {
+    node->prev->next = node->next;
+  } else {
+    cell.head = node->next;
+  }
+  if (node->next) node->next->prev = node->prev;
+  ReturnNode(node);
+  cell.listedStale.store(true, std::memory_order_release);
+}
+
+const std::vector<Object*>& SpatialGrid::Listed(Cell& cell) {
+  if (cell.listedStale.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(boundsLock_);
+    RelistLocked(cell);
+  }
+  return cell.listed;
+}
+
+void SpatialGrid::RelistLocked(Cell& cell) {
+  if (!cell.listedStale.load(std::memory_order_relaxed)) return;
+  cell.listed.clear();
+  for (Node* node = cell.head; node; node = node->next) cell.listed.push_back(node->object);
+  std::reverse(cell.listed.begin(), cell.listed.end());
+  cell.listedStale.store(false, std::memory_order_release);
+}
 
 void SpatialGrid::Clear() {
   if (cells_) {
@@ -245,6 +287,7 @@ void SpatialGrid::Clear() {
       }
     }
   }
+  filings_.clear();
   tree_.Clear();
   terrainKinds_ = 0;
   cells_.reset();
@@ -398,15 +441,7 @@ void SpatialGrid::UpdateObject(Object* object) {
       for (int32_t x = old.x0; x < old.x1; ++x) {
         Cell& cell = CellAt(x, z);
         cell.stale = true;
-        if (range.Contains(x, z)) continue;
-        for (Node** link = &cell.head; *link; link = &(*link)->next) {
-          if ((*link)->object == object) {
-            Node* node = *link;
-            *link = node->next;
-            ReturnNode(node);
-            break;
-          }
-        }
+        if (!range.Contains(x, z)) Unlist(cell, object);
       }
     }
   }
@@ -414,11 +449,7 @@ void SpatialGrid::UpdateObject(Object* object) {
     for (int32_t x = range.x0; x < range.x1; ++x) {
       Cell& cell = CellAt(x, z);
       cell.stale = true;
-      if (!old.IsEmpty() && old.Contains(x, z)) continue;
-      Node* node = TakeNode();
-      node->object = object;
-      node->next = cell.head;
-      cell.head = node;
+      if (old.IsEmpty() || !old.Contains(x, z)) List(cell, object);
     }
   }
   SetRange(*object, range);
@@ -499,14 +530,7 @@ void SpatialGrid::RemoveObject(Object* object) {
       for (int32_t x = old.x0; x < old.x1; ++x) {
         Cell& cell = CellAt(x, z);
         cell.stale = true;
-        for (Node** link = &cell.head; *link; link = &(*link)->next) {
-          if ((*link)->object == object) {
-            Node* node = *link;
-            *link = node->next;
-            ReturnNode(node);
-            break;
-          }
-        }
+        Unlist(cell, object);
       }
     }
   }
@@ -532,9 +556,8 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   if (!cell.stale.load(std::memory_order_acquire)) return cell.box;
   std::lock_guard<std::mutex> lock(boundsLock_);
   if (!cell.stale.load(std::memory_order_relaxed)) return cell.box;
+  RelistLocked(cell);
   Box3 box;
-  cell.listed.clear();
-  for (Node* node = cell.head; node; node = node->next) cell.listed.push_back(node->object);
   if (cell.x == 0 && cell.z == 0) {
     for (Object* object : cell.listed) {
       const Box3 b = object->GetBox3();
@@ -643,9 +666,10 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
     TestObject(pick, object);
     return;
   }
-  Bounds(cell);  // brings the cell's list up to date
-  for (size_t at = 0; at < cell.listed.size() && due > 0; ++at) {
-    Object* object = cell.listed[at];
+  // Newest first, the list's own order.
+  const std::vector<Object*>& listed = Listed(cell);
+  for (auto at = listed.rbegin(); at != listed.rend() && due > 0; ++at) {
+    Object* object = *at;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].object != object) continue;
       candidates.Take(i);

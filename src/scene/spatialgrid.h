@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -80,6 +81,18 @@ class SpatialGrid {
   struct Node {
     Object* object = nullptr;
     Node* next = nullptr;
+    Node* prev = nullptr;  // null at the head of a cell's list
+  };
+  // An object's node in one cell (the cell by its index).
+  struct Filing {
+    const Object* object;
+    size_t cell;
+    bool operator==(const Filing&) const = default;
+  };
+  struct FilingHash {
+    size_t operator()(const Filing& f) const {
+      return std::hash<const Object*>()(f.object) ^ (f.cell * 0x9E3779B97F4A7C15ull);
+    }
   };
   struct Cell {
     int32_t x = 0;
@@ -90,14 +103,28 @@ class SpatialGrid {
     // gives none.
     float groundLo = 1.0f;
     float groundHi = 0.0f;
-    // The objects of the list, in its order, side by side: refreshed with the bounds, so that
-    // a ray test reads them without following the nodes through memory.
+    // The objects of the list side by side, oldest first (the list's order reversed), so that
+    // a ray test reads them without following the nodes through memory: a filing adds its
+    // object at the end, a removal marks the copy stale and the next reader makes it again
+    // from the nodes, so that neither walks the whole list each time (the overflow cell may
+    // hold most of a large design).
     std::vector<Object*> listed;
+    std::atomic<bool> listedStale{false};
     std::atomic<bool> stale{true};
   };
 
   Node* TakeNode();
   void ReturnNode(Node* node);
+  // Files `object` at the head of `cell`'s list / takes it out of the list.
+  void List(Cell& cell, Object* object);
+  void Unlist(Cell& cell, Object* object);
+  size_t IndexOf(const Cell& cell) const {
+    return static_cast<size_t>(cell.x) + static_cast<size_t>(cell.z) * static_cast<size_t>(cellsX_);
+  }
+  // `cell.listed`, made again from the nodes when a removal left it stale; the second with
+  // boundsLock_ held.
+  const std::vector<Object*>& Listed(Cell& cell);
+  void RelistLocked(Cell& cell);
   Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
   const Box3& Bounds(Cell& cell);
   // The height range of every tile of the terrain together, refreshed with the cells' bounds;
@@ -130,6 +157,8 @@ class SpatialGrid {
   // pick for the ground alone need not ask the tree when there are none.
   size_t terrainKinds_ = 0;
   std::deque<Node> nodeStore_;
+  // Every filed node by its object and cell: a removal finds its node at once.
+  std::unordered_map<Filing, Node*, FilingHash> filings_;
   Node* freeNodes_ = nullptr;
   size_t freeCount_ = 0;
   uint32_t queryCounter_ = 1;

@@ -47,6 +47,31 @@ TEST_F(DeleteObjectsCmdTest, ListsEveryObjectOnceAndSkipsSystemObjects) {
   EXPECT_THAT(command->objects(), UnorderedElementsAre(a, b));
 }
 
+// A list given with repeats and nulls: each object once, in the order given. Many deleted at
+// once leave both orders of the scene together (their removal runs in one pass), and the undo
+// brings them all back.
+TEST_F(DeleteObjectsCmdTest, DeletingManyTakesEachOutOfBothOrdersOnce) {
+  std::vector<Object*> all;
+  for (int i = 0; i < 30; ++i) all.push_back(Add("t" + std::to_string(i)));
+  std::vector<Object*> asked;
+  for (int i = 0; i < 30; i += 3) asked.push_back(all[static_cast<size_t>(i)]);
+  std::vector<Object*> given = asked;
+  given.push_back(nullptr);
+  given.insert(given.end(), asked.rbegin(), asked.rend());
+  auto command = std::make_unique<DeleteObjectsCmd>(*scene, 6046, given);
+  EXPECT_EQ(command->objects(), asked);
+  Execute(std::move(command));
+  std::vector<Object*> kept;
+  for (Object* object : all) {
+    if (std::find(asked.begin(), asked.end(), object) == asked.end()) kept.push_back(object);
+  }
+  EXPECT_THAT(InScene(), ::testing::UnorderedElementsAreArray(kept));
+  EXPECT_THAT(scene->Objects().RenderOrder(), ::testing::UnorderedElementsAreArray(kept));
+  undo.Undo();
+  EXPECT_THAT(InScene(), ::testing::UnorderedElementsAreArray(all));
+  EXPECT_THAT(scene->Objects().RenderOrder(), ::testing::UnorderedElementsAreArray(all));
+}
+
 TEST_F(DeleteObjectsCmdTest, NothingSelectedBuildsNothing) {
   Add("a");
   EXPECT_EQ(DeleteObjectsCmd::FromSelection(*scene, 6046), nullptr);

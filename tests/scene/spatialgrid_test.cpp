@@ -179,6 +179,48 @@ TEST_F(SpatialGridTest, OverflowObjectsAreTestedOnEveryRay) {
   EXPECT_NEAR(pick.bestDistance, 100.0f, 1e-3f);
 }
 
+// An object that counts how often its box is read.
+class BoxReadCountingObject : public SceneTestObject {
+ public:
+  using SceneTestObject::SceneTestObject;
+  Box3 GetBox3() override {
+    ++boxReads;
+    return box;
+  }
+  int boxReads = 0;
+};
+
+// Objects filed one by one in the overflow cell, each followed by a ray that meets it and its
+// neighbour (as each plant of a design past the terrain asks for the ground under it while the
+// design opens): the rays read no box of the objects filed before, so the cost of a filing and
+// its ray does not grow with the number filed. The rays still find the nearer of the two.
+TEST_F(SpatialGridTest, RaysAfterEachFilingInACrowdedOverflowCellReadNoOtherBoxes) {
+  constexpr int kCount = 400;
+  std::vector<std::unique_ptr<BoxReadCountingObject>> objects;
+  for (int i = 0; i < kCount; ++i) {
+    auto& object = objects.emplace_back(std::make_unique<BoxReadCountingObject>(ObjectRef{}));
+    const float x = 1100.0f + 10.0f * static_cast<float>(i);
+    object->box = MakeBox(x, 0, 100, x + 15, static_cast<float>(10 + i % 2), 120);
+    scene->AddObject(object.get());
+    object->ClearDirtyBits(~0u);
+    object->flags &= ~Object::kQueuedForUpdate;
+    scene->Grid().UpdateObject(object.get());
+    ASSERT_EQ(object->gridMaxX, 1);
+    PickRecord pick({x + 2, 50, 110}, {x + 2, -50, 110}, 0x80000);
+    scene->RayTest(pick);
+    ASSERT_TRUE(pick.hit) << i;
+    const int tallest = i > 0 && i % 2 == 0 ? i - 1 : i;
+    EXPECT_EQ(pick.hitObject, objects[static_cast<size_t>(tallest)].get()) << i;
+  }
+  int reads = 0;
+  for (const auto& object : objects) reads += object->boxReads;
+  // One read each for its filing and a few for its rays; a walk over the cell after every
+  // filing would read kCount * kCount / 2.
+  EXPECT_LT(reads, 4 * kCount);
+  for (const auto& object : objects) scene->RemoveObject(object.get());
+  EXPECT_TRUE(Cell(0, 0).empty());
+}
+
 TEST_F(SpatialGridTest, ReentrantRayTestDoesNothing) {
   SceneTestObject* a = AddClean(MakeBox(100, 0, 100, 200, 10, 200));
   SceneTestObject* b = AddClean(MakeBox(300, 0, 100, 400, 10, 200));
@@ -607,6 +649,52 @@ TEST_F(SpatialGridTest, AnObjectIsOfferedInTheFirstCellOfItsOwnThatTheRayMeets) 
     EXPECT_EQ(hits.hits[0].first, wide) << mode;
     EXPECT_EQ(hits.hits[1].first, low) << mode;
   }
+}
+
+// Objects of one cell are offered newest first, also after some left the cell and others came:
+// in the overflow cell and in a cell of the grid, with the cell's list read between the changes
+// and not.
+TEST_F(SpatialGridTest, ACellOffersItsObjectsNewestFirstAfterRemovalsAndNewFilings) {
+  struct Case {
+    const char* what;
+    float x;  // where the objects and the ray stand
+    bool readBetween;
+  } cases[] = {
+      {"overflow cell", 1500.0f, false},
+      {"overflow cell, read between", 1500.0f, true},
+      {"grid cell", 550.0f, false},
+      {"grid cell, read between", 550.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto add = [&](float top) { return AddClean(MakeBox(c.x, 0, 520, c.x + 20, top, 540)); };
+    auto offered = [&] {
+      Collected hits;
+      PickRecord pick({c.x + 10, 200, 530}, {c.x + 10, -50, 530}, 0x80000, &hits, &CollectEvery,
+                      nullptr, 2);
+      scene->RayTest(pick);
+      std::vector<Object*> order;
+      for (const auto& hit : hits.hits) order.push_back(hit.first);
+      return order;
+    };
+    SceneTestObject* a = add(10);
+    SceneTestObject* b = add(20);
+    SceneTestObject* d = add(30);
+    if (c.readBetween) {
+      EXPECT_EQ(offered(), (std::vector<Object*>{d, b, a}));
+    }
+    scene->RemoveObject(b);
+    if (c.readBetween) {
+      EXPECT_EQ(offered(), (std::vector<Object*>{d, a}));
+    }
+    SceneTestObject* e = add(40);
+    scene->RemoveObject(a);
+    SceneTestObject* f = add(50);
+    EXPECT_EQ(offered(), (std::vector<Object*>{f, e, d}));
+    for (Object* o : {d, e, f}) scene->RemoveObject(o);
+    EXPECT_TRUE(offered().empty());
+  }
+  EXPECT_EQ(scene->Grid().FreeNodeCount(), size_t{SpatialGrid::kInitialNodes});
 }
 
 TEST_F(SpatialGridTest, RayTestsRunSideBySide) {

@@ -1,5 +1,7 @@
 #include "scene/commands/deleteobjectscmd.h"
 
+#include <unordered_set>
+
 #include "scene/commands/commandhelpers.h"
 #include "scene/scene.h"
 
@@ -11,7 +13,12 @@ DeleteObjectsCmd::DeleteObjectsCmd(Scene& scene, int32_t stringId)
 DeleteObjectsCmd::DeleteObjectsCmd(Scene& scene, int32_t stringId,
                                    const std::vector<Object*>& objects)
     : DeleteObjectsCmd(scene, stringId) {
-  for (Object* object : objects) detail::AppendUnique(objects_, object);
+  // Each once, in the order given; a set rather than a search of the list per object, which
+  // a deletion of many thousands would wait for.
+  std::unordered_set<Object*> listed;
+  for (Object* object : objects) {
+    if (object && listed.insert(object).second) objects_.push_back(object);
+  }
 }
 
 DeleteObjectsCmd::~DeleteObjectsCmd() {
@@ -28,7 +35,7 @@ std::unique_ptr<DeleteObjectsCmd> DeleteObjectsCmd::FromSelection(Scene& scene, 
 }
 
 void DeleteObjectsCmd::RemoveAll() {
-  for (Object* object : objects_) scene_.RemoveObject(object);
+  scene_.RemoveObjects(objects_);
   inScene_ = false;
 }
 
