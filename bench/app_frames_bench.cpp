@@ -41,6 +41,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/appclock.h"
@@ -610,9 +611,10 @@ Plant* FirstPlant(Program& program) {
 // One frame of a design of plants: plan still (view:0, the frame repeated with nothing changed:
 // its picture is kept), perspective still (view:1), perspective with the camera moved a little
 // before each frame (view:2), plan with one plant moved half a foot to and fro before each
-// frame (view:3: the full cost of a plan frame) and plan panned a little before each frame
-// (view:4). `kept`: the frames that showed the last picture again, per frame; `in_part`: those
-// drawn again only where they changed.
+// frame (view:3: the full cost of a plan frame), plan panned a little before each frame
+// (view:4) and plan with that plant selected and moved as view:3 (view:5: a drag, its glow
+// and handles moving with it). `kept`: the frames that showed the last picture again, per frame;
+// `in_part`: those drawn again only where they changed.
 void BM_PlantFrame(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -637,13 +639,16 @@ void BM_PlantFrame(benchmark::State& state) {
   const float depth = camera.target.z;
   const float reach = camera.reach;
   const Point3 target = camera.target;
-  const bool plan = mode == 0 || mode == 3 || mode == 4;
+  const bool plan = mode == 0 || mode == 3 || mode == 4 || mode == 5;
   camera.Show(view, plan ? View::kPlan : View::kPerspective);
   if (plan)
     program->Settle();
   else
     for (int i = 0; i < 3; ++i) program->DrawFrame();
-  Plant* moved = mode == 3 ? FirstPlant(*program) : nullptr;
+  Plant* moved = mode == 3 || mode == 5 ? FirstPlant(*program) : nullptr;
+  Scene& scene = program->app->session().scene();
+  scene.SelectObjects(mode == 5 && moved ? std::vector<Object*>{moved} : std::vector<Object*>{});
+  if (mode == 5) program->Settle();
   int frame = 0;
   int coarse = 0;
   const platform::gpu::DrawCounters before = platform::gpu::GetDrawCounters();
@@ -692,7 +697,7 @@ void BM_PlantFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {100, 1000, 10000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

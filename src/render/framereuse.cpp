@@ -98,6 +98,17 @@ void GrowRect(PassRect& rect, const PassRect& other) {
   rect.bottom = std::max(rect.bottom, other.bottom);
 }
 
+// `changed` within the `width` x `height` picture; empty when nothing of it is inside.
+PassRect ClampedChange(PassRect changed, int width, int height) {
+  if (changed.IsEmpty()) return changed;
+  changed.left = std::clamp(changed.left, 0, width);
+  changed.right = std::clamp(changed.right, 0, width);
+  changed.top = std::clamp(changed.top, 0, height);
+  changed.bottom = std::clamp(changed.bottom, 0, height);
+  if (changed.left >= changed.right || changed.top >= changed.bottom) return PassRect{};
+  return changed;
+}
+
 FrameReuse::QueueScope*& CurrentQueueScope() {
   static FrameReuse::QueueScope* scope = nullptr;
   return scope;
@@ -167,6 +178,18 @@ std::optional<PassRect> FrameReuse::ChangedRect(const Frame& frame, const Render
          before[before.size() - 1 - last].key == now[now.size() - 1 - last].key)
     ++last;
   PassRect changed;
+  // As many items between as before: each item drawn alike in its place draws the same pixels
+  // in the same order with the others, so only those that differ change the picture (a moved
+  // plant's symbol and its selection glow, queued far apart).
+  if (before.size() == now.size()) {
+    for (size_t i = first; i + last < now.size(); ++i) {
+      if (before[i].key == now[i].key) continue;
+      if (!before[i].bounded || !now[i].bounded) return std::nullopt;
+      GrowRect(changed, before[i].rect);
+      GrowRect(changed, now[i].rect);
+    }
+    return ClampedChange(changed, width, height);
+  }
   for (const std::vector<FrameItem>* items : {&before, &now}) {
     for (size_t i = first; i + last < items->size(); ++i) {
       const FrameItem& item = (*items)[i];
@@ -174,13 +197,7 @@ std::optional<PassRect> FrameReuse::ChangedRect(const Frame& frame, const Render
       GrowRect(changed, item.rect);
     }
   }
-  if (changed.IsEmpty()) return changed;
-  changed.left = std::clamp(changed.left, 0, width);
-  changed.right = std::clamp(changed.right, 0, width);
-  changed.top = std::clamp(changed.top, 0, height);
-  changed.bottom = std::clamp(changed.bottom, 0, height);
-  if (changed.left >= changed.right || changed.top >= changed.bottom) return PassRect{};
-  return changed;
+  return ClampedChange(changed, width, height);
 }
 
 void FrameReuse::Drawn(std::optional<uint64_t> key, const RenderTargetSet* set,

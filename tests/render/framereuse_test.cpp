@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/plan/planshadows.h"
+#include "render/shaders/post/selglow.h"
 #include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 #include "render/textures/texture.h"
 #include "render/texturetest.h"
 
@@ -260,7 +263,8 @@ class FrameChangeTest : public test::TextureLibrary {
     }
     auto* symbols = dynamic_cast<PlantSymbolShader*>(GetShader(115));
     if (!symbols) return;
-    for (const Point3& at : plants_) {
+    for (size_t i = 0; i < plants_.size(); ++i) {
+      const Point3& at = plants_[i];
       // A symbol 0.12 of the view wide; the third coordinate is its height.
       Matrix placement;
       placement.ScaleXYZ(0.12f, 0.12f * kWidth / kHeight, 1.0f);
@@ -268,6 +272,9 @@ class FrameChangeTest : public test::TextureLibrary {
       offset.TranslateXYZ(at.x, at.y, 0.0f);
       placement.Multiply(offset);
       symbols->AddItem(placement, {0.6f, 0.9f, 0.6f, 1.0f}, symbol_, {}, at.z, 0.5f, 0.0f);
+      if (glowing_ == i)
+        GetSymbolSelGlowShader()->AddItem(&selected_, placement, {0.6f, 0.9f, 0.6f, 1.0f},
+                                          symbol_.view, PassRect());
     }
   }
   // Draws one frame and reads its picture; `inPart` says whether it was drawn only where it
@@ -314,6 +321,9 @@ class FrameChangeTest : public test::TextureLibrary {
   std::vector<std::shared_ptr<const RenderGeom>> stripes_;
   Float4 ground_{0.3f, 0.5f, 0.3f, 1.0f};
   std::vector<Point3> plants_;
+  // The plant whose symbol glows, as a selected plant's does, and the object it stands for.
+  std::optional<size_t> glowing_;
+  test::RenderTestObject selected_{test::MakeBox3(0, 0, 0, 1, 1, 1)};
   RenderPass pass_;
   std::unique_ptr<RenderTargetSet> set_;
 };
@@ -347,6 +357,46 @@ TEST_F(FrameChangeTest, AChangeDrawnAloneGivesTheWholeFramesPicture) {
       EXPECT_TRUE(inPart) << "mode " << mode << ", step " << step;
       // The whole frame just drawn is the last one: the next step starts from it.
       EXPECT_EQ(Differences(drawn, WholeFrame()), "") << "mode " << mode << ", step " << step;
+    }
+  }
+}
+
+// A selected symbol's glow appears, moves with its symbol frame after frame, across the
+// picture's edge, and goes: each frame is drawn only where it changed, and its picture is the
+// one the whole frame draws.
+TEST_F(FrameChangeTest, AGlowingSymbolsChangeDrawnAloneGivesTheWholeFramesPicture) {
+  selected_.flags = Object::kSelected;
+  const std::vector<std::byte> plain = WholeFrame();
+  glowing_ = 7;
+  ASSERT_NE(Differences(plain, WholeFrame()), "") << "the glow is drawn";
+  glowing_.reset();
+  const std::vector<Point3> start = plants_;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"selected", [&] { glowing_ = 7; }},
+      {"moved", [&] { plants_[7].x += 0.02f; }},
+      {"moved back and up",
+       [&] {
+         plants_[7] = {plants_[7].x - 0.02f, plants_[7].y + 0.01f, 0.0f};
+       }},
+      {"moved into a neighbour", [&] { plants_[7].x -= 0.1f; }},
+      {"another selected", [&] { glowing_ = 0; }},
+      {"moved over the edge", [&] { plants_[0].x -= 0.25f; }},
+      {"deselected", [&] { glowing_.reset(); }},
+  };
+  for (int mode : {0, 1, 3}) {
+    settings_->PlantMassBlend = mode;
+    plants_ = start;
+    WholeFrame();
+    for (const Step& step : steps) {
+      step.change();
+      bool inPart = false;
+      const std::vector<std::byte> drawn = Frame(&inPart);
+      EXPECT_TRUE(inPart) << "mode " << mode << ", " << step.what;
+      EXPECT_EQ(Differences(drawn, WholeFrame()), "") << "mode " << mode << ", " << step.what;
     }
   }
 }

@@ -553,9 +553,13 @@ void PlantSymbolBounds::Grow(const PlantSymbolBounds& other) {
 }
 
 PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants) {
+  return ScreenQuadBoundsOf(constants.placement);
+}
+
+PlantSymbolBounds ScreenQuadBoundsOf(const float (&placement)[16]) {
   // The program multiplies the quad's corner (x, y, 0, 1) as a row by the matrix whose
   // columns are the block's groups of four.
-  const float* p = constants.placement;
+  const float* p = placement;
   PlantSymbolBounds bounds;
   bounds.left = bounds.bottom = std::numeric_limits<float>::max();
   bounds.right = bounds.top = -std::numeric_limits<float>::max();

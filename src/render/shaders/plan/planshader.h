@@ -289,6 +289,8 @@ struct PlantSymbolBounds {
   void Grow(const PlantSymbolBounds& other);
 };
 PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
+// The same for any screen quad drawn through `placement` (transposed, as the programs read it).
+PlantSymbolBounds ScreenQuadBoundsOf(const float (&placement)[16]);
 // The pixels of `pass` that `bounds` touch; false when unbounded.
 bool PixelRectOf(const PlantSymbolBounds& bounds, const RenderPass& pass, PassRect& rect);
 

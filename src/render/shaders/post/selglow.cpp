@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "foundation/hash64.h"
 #include "persist/settings.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/plan/planshader.h"
 #include "render/shaders/post/blendshader.h"
 #include "render/shaders/shadertable.h"
 
@@ -166,6 +168,25 @@ void SymbolSelGlowItem::Reset() {
   texture.reset();
   selectionValue = 0;
   screenRect = PassRect();
+}
+
+bool SymbolSelGlowItem::AddToFrameKey(Hash64& key) const {
+  static_assert(sizeof(SymbolSelGlowItem) == 192, "a new field: add it to the frame key");
+  key.Add(parms);
+  // The picture's contents are GPU memory, which the frame key follows as a whole.
+  key.AddPointer(texture.get());
+  key.Add(selectionValue);
+  key.Add(screenRect);
+  return true;
+}
+
+bool SymbolSelGlowItem::DrawnRect(const RenderPass& pass, PassRect& rect) const {
+  if (!PixelRectOf(ScreenQuadBoundsOf(parms.transform), pass, rect)) return false;
+  rect.left -= kSelGlowReach;
+  rect.top -= kSelGlowReach;
+  rect.right += kSelGlowReach;
+  rect.bottom += kSelGlowReach;
+  return true;
 }
 
 SymbolSelGlowShader::SymbolSelGlowShader() : Shader("data\\shaders\\symbolselglow.glsl") {}

@@ -12,7 +12,12 @@
 
 namespace caldrix {
 
+class Hash64;
 class RenderTargetSet;
+
+// How far, in pixels, the widening of the glow silhouettes reaches (the disc radius of
+// selglowexpand.glsl): the outline lies within it around each silhouette.
+inline constexpr int kSelGlowReach = 3;
 
 // The edge pass's constant block (binding 1, 32 bytes): linear colours of the highlighted and
 // of the selected objects.
@@ -94,6 +99,9 @@ static_assert(sizeof(SymbolSelGlowParms) == 96);
 class SymbolSelGlowItem : public ShaderItem {
  public:
   void Reset() override;
+  bool AddToFrameKey(Hash64& key) const override;
+  // Its quad's pixels widened by the glow's reach: the outline is drawn around them.
+  bool DrawnRect(const RenderPass& pass, PassRect& rect) const override;
 
   SymbolSelGlowParms parms{};
   TextureRef texture;
