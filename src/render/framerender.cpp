@@ -157,12 +157,6 @@ bool WorthDrawingAlone(const PassRect& changed, int width, int height) {
   return 2 * w * h <= int64_t{width} * height;
 }
 
-// `rect` grown by `margin` on every side, within the picture.
-PassRect GrownChange(const PassRect& rect, int width, int height, int margin) {
-  return {std::max(rect.left - margin, 0), std::max(rect.top - margin, 0),
-          std::min(rect.right + margin, width), std::min(rect.bottom + margin, height)};
-}
-
 std::array<int, 4> ClipOf(const PassRect& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -420,8 +414,8 @@ PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float c
   // last picture is put back.
   const int width = static_cast<int>(scene.width);
   const int height = static_cast<int>(scene.height);
-  const PassRect reached = GrownChange(changed, width, height, kChangeReach);
-  const PassRect drawn = GrownChange(changed, width, height, 2 * kChangeReach);
+  const PassRect reached = ClampedToPicture(changed.GrownBy(kChangeReach), width, height);
+  const PassRect drawn = ClampedToPicture(changed.GrownBy(2 * kChangeReach), width, height);
   gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);
   gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
   drawingPart = drawn;

@@ -1,6 +1,5 @@
 #include "render/framereuse.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "foundation/hash64.h"
@@ -91,24 +90,6 @@ bool AddItemsToKey(Hash64& key, int shader, const ShaderItem* item, const Render
   return true;
 }
 
-void GrowRect(PassRect& rect, const PassRect& other) {
-  rect.left = std::min(rect.left, other.left);
-  rect.top = std::min(rect.top, other.top);
-  rect.right = std::max(rect.right, other.right);
-  rect.bottom = std::max(rect.bottom, other.bottom);
-}
-
-// `changed` within the `width` x `height` picture; empty when nothing of it is inside.
-PassRect ClampedChange(PassRect changed, int width, int height) {
-  if (changed.IsEmpty()) return changed;
-  changed.left = std::clamp(changed.left, 0, width);
-  changed.right = std::clamp(changed.right, 0, width);
-  changed.top = std::clamp(changed.top, 0, height);
-  changed.bottom = std::clamp(changed.bottom, 0, height);
-  if (changed.left >= changed.right || changed.top >= changed.bottom) return PassRect{};
-  return changed;
-}
-
 FrameReuse::QueueScope*& CurrentQueueScope() {
   static FrameReuse::QueueScope* scope = nullptr;
   return scope;
@@ -185,19 +166,19 @@ std::optional<PassRect> FrameReuse::ChangedRect(const Frame& frame, const Render
     for (size_t i = first; i + last < now.size(); ++i) {
       if (before[i].key == now[i].key) continue;
       if (!before[i].bounded || !now[i].bounded) return std::nullopt;
-      GrowRect(changed, before[i].rect);
-      GrowRect(changed, now[i].rect);
+      changed.Include(before[i].rect);
+      changed.Include(now[i].rect);
     }
-    return ClampedChange(changed, width, height);
+    return ClampedToPicture(changed, width, height);
   }
   for (const std::vector<FrameItem>* items : {&before, &now}) {
     for (size_t i = first; i + last < items->size(); ++i) {
       const FrameItem& item = (*items)[i];
       if (!item.bounded) return std::nullopt;
-      GrowRect(changed, item.rect);
+      changed.Include(item.rect);
     }
   }
-  return ClampedChange(changed, width, height);
+  return ClampedToPicture(changed, width, height);
 }
 
 void FrameReuse::Drawn(std::optional<uint64_t> key, const RenderTargetSet* set,

@@ -66,6 +66,16 @@ Matrix CubeFaceView(const Point3& eye, int face) {
 
 RenderPass* CurrentPass() { return currentPass; }
 
+PassRect ClampedToPicture(PassRect rect, int width, int height) {
+  if (rect.IsEmpty()) return rect;
+  rect.left = std::clamp(rect.left, 0, width);
+  rect.right = std::clamp(rect.right, 0, width);
+  rect.top = std::clamp(rect.top, 0, height);
+  rect.bottom = std::clamp(rect.bottom, 0, height);
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return PassRect{};
+  return rect;
+}
+
 ViewRect ViewRectOf(const RenderPass& pass) {
   return {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -156,7 +157,22 @@ struct PassRect {
   int right = -2147483647;
   int bottom = -2147483647;
   bool IsEmpty() const { return left > right || top > bottom; }
+  // Grows this rectangle to hold `other` too.
+  void Include(const PassRect& other) {
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+  }
+  // This rectangle grown by `margin` pixels on every side.
+  PassRect GrownBy(int margin) const {
+    return {left - margin, top - margin, right + margin, bottom + margin};
+  }
 };
+
+// `rect` within a `width` x `height` picture (right and bottom past the last pixel); the
+// empty rectangle when nothing of it is inside.
+PassRect ClampedToPicture(PassRect rect, int width, int height);
 
 // The viewport of a pass: pixels from the top-left, depth range 0..1.
 struct PassViewport {

@@ -410,4 +410,32 @@ TEST(MapMaterialTypeToShader, Table) {
 }
 
 }  // namespace
+std::array<int, 4> SidesOf(const PassRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The changed part of a picture: grown, joined and kept within the picture.
+TEST(PassRectTest, GrowJoinAndClampToThePicture) {
+  PassRect joined;
+  EXPECT_TRUE(joined.IsEmpty());
+  joined.Include({10, 20, 30, 40});
+  joined.Include({25, 5, 50, 35});
+  EXPECT_EQ(SidesOf(joined), (std::array<int, 4>{10, 5, 50, 40}));
+  EXPECT_EQ(SidesOf(PassRect{10, 20, 30, 40}.GrownBy(4)), (std::array<int, 4>{6, 16, 34, 44}));
+  struct Case {
+    PassRect rect;
+    std::array<int, 4> clamped;  // in a 100 x 80 picture
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, {10, 20, 30, 40}},                                      // inside
+      {{-5, -6, 30, 90}, {0, 0, 30, 80}},                                        // over the edges
+      {{100, 10, 120, 20}, {2147483647, 2147483647, -2147483647, -2147483647}},  // right of it
+      {{10, -30, 20, 0}, {2147483647, 2147483647, -2147483647, -2147483647}},    // above it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SidesOf(ClampedToPicture(c.rect, 100, 80)), c.clamped)
+        << c.rect.left << "," << c.rect.top;
+  EXPECT_TRUE(ClampedToPicture(PassRect{}, 100, 80).IsEmpty());
+}
+
 }  // namespace caldrix

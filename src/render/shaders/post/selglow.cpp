@@ -182,10 +182,7 @@ bool SymbolSelGlowItem::AddToFrameKey(Hash64& key) const {
 
 bool SymbolSelGlowItem::DrawnRect(const RenderPass& pass, PassRect& rect) const {
   if (!PixelRectOf(ScreenQuadBoundsOf(parms.transform), pass, rect)) return false;
-  rect.left -= kSelGlowReach;
-  rect.top -= kSelGlowReach;
-  rect.right += kSelGlowReach;
-  rect.bottom += kSelGlowReach;
+  rect = rect.GrownBy(kSelGlowReach);
   return true;
 }
 
