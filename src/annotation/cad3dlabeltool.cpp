@@ -19,10 +19,7 @@ AddCad3DLabelTool::AddCad3DLabelTool(int toolIndex)
     : AddLabelTool(toolIndex,
                    {kCommandId, kCursorEntry, Cad3DLabel::TypeId, Cad3DLabel::kPointTypeProp}) {}
 
-std::vector<Prop>& AddCad3DLabelTool::GetDefaultProps() {
-  Cad3DLabel::BuildPropTemplate();
-  return GetPropTemplate(Cad3DLabel::TypeId);
-}
+std::vector<Prop>& AddCad3DLabelTool::GetDefaultProps() { return KindTemplate<Cad3DLabel>(); }
 
 void AddCad3DLabelTool::SetUpLabel(Object& label, const std::vector<Point3>& points,
                                    const std::vector<int32_t>& types) {

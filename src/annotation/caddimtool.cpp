@@ -33,10 +33,7 @@ AddCadDimTool::~AddCadDimTool() = default;
 
 int32_t AddCadDimTool::GetObjectTypeId() { return CadDim::TypeId; }
 
-std::vector<Prop>& AddCadDimTool::GetDefaultProps() {
-  CadDim::BuildPropTemplate();
-  return GetPropTemplate(CadDim::TypeId);
-}
+std::vector<Prop>& AddCadDimTool::GetDefaultProps() { return KindTemplate<CadDim>(); }
 
 std::array<Point3, 4> AddCadDimTool::DimensionPoints(const std::vector<Point3>& points,
                                                      const Point3& cursor) {

@@ -12,10 +12,7 @@ AddCadLabelTool::AddCadLabelTool(int toolIndex)
     : AddLabelTool(toolIndex,
                    {kCommandId, kCursorEntry, CadLabel::TypeId, CadLabel::kPointTypeProp}) {}
 
-std::vector<Prop>& AddCadLabelTool::GetDefaultProps() {
-  CadLabel::BuildPropTemplate();
-  return GetPropTemplate(CadLabel::TypeId);
-}
+std::vector<Prop>& AddCadLabelTool::GetDefaultProps() { return KindTemplate<CadLabel>(); }
 
 void AddCadLabelTool::SetUpLabel(Object& label, const std::vector<Point3>& points,
                                  const std::vector<int32_t>& types) {

@@ -9,10 +9,7 @@ AddCadPlantLabelTool::AddCadPlantLabelTool(int toolIndex)
     : AddLabelTool(toolIndex, {kCommandId, kCursorEntry, CadPlantLabel::TypeId,
                                CadPlantLabel::kPointTypeProp}) {}
 
-std::vector<Prop>& AddCadPlantLabelTool::GetDefaultProps() {
-  CadPlantLabel::BuildPropTemplate();
-  return GetPropTemplate(CadPlantLabel::TypeId);
-}
+std::vector<Prop>& AddCadPlantLabelTool::GetDefaultProps() { return KindTemplate<CadPlantLabel>(); }
 
 void AddCadPlantLabelTool::SetUpLabel(Object& label, const std::vector<Point3>& points,
                                       const std::vector<int32_t>& types) {

@@ -18,8 +18,7 @@ AddCadPlantLegendTool::~AddCadPlantLegendTool() = default;
 int32_t AddCadPlantLegendTool::GetObjectTypeId() { return CadPlantLegend::TypeId; }
 
 std::vector<Prop>& AddCadPlantLegendTool::GetDefaultProps() {
-  CadPlantLegend::BuildPropTemplate();
-  return GetPropTemplate(CadPlantLegend::TypeId);
+  return KindTemplate<CadPlantLegend>();
 }
 
 void AddCadPlantLegendTool::FollowCursor() {

@@ -50,10 +50,7 @@ AddCadRadialDimTool::~AddCadRadialDimTool() = default;
 
 int32_t AddCadRadialDimTool::GetObjectTypeId() { return CadRadialDim::TypeId; }
 
-std::vector<Prop>& AddCadRadialDimTool::GetDefaultProps() {
-  CadRadialDim::BuildPropTemplate();
-  return GetPropTemplate(CadRadialDim::TypeId);
-}
+std::vector<Prop>& AddCadRadialDimTool::GetDefaultProps() { return KindTemplate<CadRadialDim>(); }
 
 void AddCadRadialDimTool::ResetPoints() {
   points_.clear();

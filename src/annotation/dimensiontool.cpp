@@ -20,10 +20,7 @@ bool SameChainPoint(const Point3& a, const Point3& b) {
 AddDimensionTool::AddDimensionTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandId, kCursorEntry, kPickMask, Dimension::TypeId, 0, 2, 0}) {}
 
-std::vector<Prop>& AddDimensionTool::GetDefaultProps() {
-  Dimension::BuildPropTemplate();
-  return GetPropTemplate(Dimension::TypeId);
-}
+std::vector<Prop>& AddDimensionTool::GetDefaultProps() { return KindTemplate<Dimension>(); }
 
 bool AddDimensionTool::FillFromPoints(Object& made, bool closed) {
   auto* dimension = dynamic_cast<Dimension*>(&made);

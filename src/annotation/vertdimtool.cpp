@@ -7,10 +7,7 @@ namespace caldrix {
 
 int32_t AddVertDimTool::GetObjectTypeId() { return VertDim::TypeId; }
 
-std::vector<Prop>& AddVertDimTool::GetDefaultProps() {
-  VertDim::BuildPropTemplate();
-  return GetPropTemplate(VertDim::TypeId);
-}
+std::vector<Prop>& AddVertDimTool::GetDefaultProps() { return KindTemplate<VertDim>(); }
 
 void AddVertDimTool::ApplySettings(const Point3& point) {
   if (auto* dimension = dynamic_cast<VertDim*>(preview())) {

@@ -8,10 +8,7 @@ namespace caldrix {
 
 int32_t AddBuildingLightTool::GetObjectTypeId() { return BuildingLight::TypeId; }
 
-std::vector<Prop>& AddBuildingLightTool::GetDefaultProps() {
-  BuildingLight::BuildPropTemplate();
-  return GetPropTemplate(BuildingLight::TypeId);
-}
+std::vector<Prop>& AddBuildingLightTool::GetDefaultProps() { return KindTemplate<BuildingLight>(); }
 
 void AddBuildingLightTool::ApplySettings(Object& object) {
   auto& lamp = static_cast<BuildingLight&>(object);

@@ -9,10 +9,7 @@ AddBuildingTool::AddBuildingTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, Building::TypeId, 0,
                                  kMinPoints, kPreviewMode}) {}
 
-std::vector<Prop>& AddBuildingTool::GetDefaultProps() {
-  Building::BuildPropTemplate();
-  return GetPropTemplate(Building::TypeId);
-}
+std::vector<Prop>& AddBuildingTool::GetDefaultProps() { return KindTemplate<Building>(); }
 
 bool AddBuildingTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* building = dynamic_cast<Building*>(&made);

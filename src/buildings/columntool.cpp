@@ -7,10 +7,7 @@ namespace caldrix {
 
 int32_t AddColumnTool::GetObjectTypeId() { return Column::TypeId; }
 
-std::vector<Prop>& AddColumnTool::GetDefaultProps() {
-  Column::BuildPropTemplate();
-  return GetPropTemplate(Column::TypeId);
-}
+std::vector<Prop>& AddColumnTool::GetDefaultProps() { return KindTemplate<Column>(); }
 
 void AddColumnTool::ApplySettings(const Point3& point) {
   if (auto* column = dynamic_cast<Column*>(preview())) column->InitFromTool(point, GetDefaultProps());

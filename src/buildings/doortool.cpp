@@ -7,9 +7,6 @@ namespace caldrix {
 
 int32_t AddDoorTool::GetObjectTypeId() { return Door::TypeId; }
 
-std::vector<Prop>& AddDoorTool::GetDefaultProps() {
-  Door::BuildPropTemplate();
-  return GetPropTemplate(Door::TypeId);
-}
+std::vector<Prop>& AddDoorTool::GetDefaultProps() { return KindTemplate<Door>(); }
 
 }  // namespace caldrix

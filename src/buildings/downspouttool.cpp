@@ -8,10 +8,7 @@ namespace caldrix {
 
 int32_t AddDownspoutTool::GetObjectTypeId() { return Downspout::TypeId; }
 
-std::vector<Prop>& AddDownspoutTool::GetDefaultProps() {
-  Downspout::BuildPropTemplate();
-  return GetPropTemplate(Downspout::TypeId);
-}
+std::vector<Prop>& AddDownspoutTool::GetDefaultProps() { return KindTemplate<Downspout>(); }
 
 void AddDownspoutTool::ApplySettings(Object& object) {
   static_cast<Downspout&>(object).ApplyValues(GetDefaultProps());

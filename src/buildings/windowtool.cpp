@@ -7,9 +7,6 @@ namespace caldrix {
 
 int32_t AddWindowTool::GetObjectTypeId() { return Window::TypeId; }
 
-std::vector<Prop>& AddWindowTool::GetDefaultProps() {
-  Window::BuildPropTemplate();
-  return GetPropTemplate(Window::TypeId);
-}
+std::vector<Prop>& AddWindowTool::GetDefaultProps() { return KindTemplate<Window>(); }
 
 }  // namespace caldrix

@@ -51,10 +51,7 @@ AddCadArcTool::AddCadArcTool(int toolIndex, int32_t commandText, int cursorEntry
     : AddOutlineTool(toolIndex, {commandText, cursorEntry, 0, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
-std::vector<Prop>& AddCadArcTool::GetDefaultProps() {
-  CadArc::BuildPropTemplate();
-  return GetPropTemplate(CadArc::TypeId);
-}
+std::vector<Prop>& AddCadArcTool::GetDefaultProps() { return KindTemplate<CadArc>(); }
 
 int32_t AddCadArcTool::GetPageTypeId() { return CadArc::TypeId; }
 

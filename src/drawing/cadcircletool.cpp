@@ -22,10 +22,7 @@ AddCadCircleTool::AddCadCircleTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
-std::vector<Prop>& AddCadCircleTool::GetDefaultProps() {
-  CadCircle::BuildPropTemplate();
-  return GetPropTemplate(CadCircle::TypeId);
-}
+std::vector<Prop>& AddCadCircleTool::GetDefaultProps() { return KindTemplate<CadCircle>(); }
 
 int32_t AddCadCircleTool::GetPageTypeId() { return CadCircle::TypeId; }
 

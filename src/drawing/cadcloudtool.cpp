@@ -9,10 +9,7 @@ AddCadCloudTool::AddCadCloudTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, CadCloud::TypeId,
                                  CadCloud::kCurveTypeProp, 2, 0}) {}
 
-std::vector<Prop>& AddCadCloudTool::GetDefaultProps() {
-  CadCloud::BuildPropTemplate();
-  return GetPropTemplate(CadCloud::TypeId);
-}
+std::vector<Prop>& AddCadCloudTool::GetDefaultProps() { return KindTemplate<CadCloud>(); }
 
 bool AddCadCloudTool::FillFromPoints(Object& made, bool closed) {
   auto* cloud = dynamic_cast<CadCloud*>(&made);

@@ -12,10 +12,7 @@ AddCadCurveTool::AddCadCurveTool(int toolIndex)
 
 int32_t AddCadCurveTool::GetPageTypeId() { return CadCurve::TypeId; }
 
-std::vector<Prop>& AddCadCurveTool::GetDefaultProps() {
-  CadCurve::BuildPropTemplate();
-  return GetPropTemplate(CadCurve::TypeId);
-}
+std::vector<Prop>& AddCadCurveTool::GetDefaultProps() { return KindTemplate<CadCurve>(); }
 
 bool AddCadCurveTool::FillFromPoints(Object& made, bool closed) {
   auto* shape = dynamic_cast<CadShape*>(&made);

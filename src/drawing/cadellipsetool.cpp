@@ -22,10 +22,7 @@ AddCadEllipseTool::AddCadEllipseTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, 0, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
-std::vector<Prop>& AddCadEllipseTool::GetDefaultProps() {
-  CadEllipse::BuildPropTemplate();
-  return GetPropTemplate(CadEllipse::TypeId);
-}
+std::vector<Prop>& AddCadEllipseTool::GetDefaultProps() { return KindTemplate<CadEllipse>(); }
 
 int32_t AddCadEllipseTool::GetPageTypeId() { return CadEllipse::TypeId; }
 

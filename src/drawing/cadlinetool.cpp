@@ -13,10 +13,7 @@ AddCadLineTool::AddCadLineTool(int toolIndex)
 
 int32_t AddCadLineTool::GetPageTypeId() { return CadLine::TypeId; }
 
-std::vector<Prop>& AddCadLineTool::GetDefaultProps() {
-  CadLine::BuildPropTemplate();
-  return GetPropTemplate(CadLine::TypeId);
-}
+std::vector<Prop>& AddCadLineTool::GetDefaultProps() { return KindTemplate<CadLine>(); }
 
 void AddCadLineTool::OnPointAdded() {
   if (points_.size() >= 2) Finish(false);

@@ -8,10 +8,7 @@ namespace caldrix {
 
 int32_t AddCadOleTool::GetObjectTypeId() { return CadOle::TypeId; }
 
-std::vector<Prop>& AddCadOleTool::GetDefaultProps() {
-  CadOle::BuildPropTemplate();
-  return GetPropTemplate(CadOle::TypeId);
-}
+std::vector<Prop>& AddCadOleTool::GetDefaultProps() { return KindTemplate<CadOle>(); }
 
 bool AddCadOleTool::Activate() {
   // The kind's locks and the layer's are told first, as for every creation tool.

@@ -12,10 +12,7 @@ namespace caldrix {
 AddCadPieTool::AddCadPieTool(int toolIndex)
     : AddCadArcTool(toolIndex, kCommandText, kCursorEntry) {}
 
-std::vector<Prop>& AddCadPieTool::GetDefaultProps() {
-  CadPie::BuildPropTemplate();
-  return GetPropTemplate(CadPie::TypeId);
-}
+std::vector<Prop>& AddCadPieTool::GetDefaultProps() { return KindTemplate<CadPie>(); }
 
 int32_t AddCadPieTool::GetPageTypeId() { return CadPie::TypeId; }
 

@@ -24,10 +24,7 @@ std::vector<Point3> AddCadRectTool::Corners(const Box3& box) {
 
 int32_t AddCadRectTool::GetPageTypeId() { return CadRect::TypeId; }
 
-std::vector<Prop>& AddCadRectTool::GetDefaultProps() {
-  CadRect::BuildPropTemplate();
-  return GetPropTemplate(CadRect::TypeId);
-}
+std::vector<Prop>& AddCadRectTool::GetDefaultProps() { return KindTemplate<CadRect>(); }
 
 void AddCadRectTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                        const std::vector<int32_t>& /*types*/) {

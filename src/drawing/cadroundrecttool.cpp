@@ -19,10 +19,7 @@ AddCadRoundRectTool::AddCadRoundRectTool(int toolIndex)
 
 int32_t AddCadRoundRectTool::GetPageTypeId() { return CadRoundRect::TypeId; }
 
-std::vector<Prop>& AddCadRoundRectTool::GetDefaultProps() {
-  CadRoundRect::BuildPropTemplate();
-  return GetPropTemplate(CadRoundRect::TypeId);
-}
+std::vector<Prop>& AddCadRoundRectTool::GetDefaultProps() { return KindTemplate<CadRoundRect>(); }
 
 std::vector<CurvePoint> AddCadRoundRectTool::BuildOutline(const std::vector<Point3>& points) {
   std::vector<CurvePoint> outline;

@@ -9,10 +9,7 @@ AddCadShapeTool::AddCadShapeTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, CadShape::TypeId,
                                  CadShape::kCurveTypeProp, 2, 0}) {}
 
-std::vector<Prop>& AddCadShapeTool::GetDefaultProps() {
-  CadShape::BuildPropTemplate();
-  return GetPropTemplate(CadShape::TypeId);
-}
+std::vector<Prop>& AddCadShapeTool::GetDefaultProps() { return KindTemplate<CadShape>(); }
 
 bool AddCadShapeTool::FillFromPoints(Object& made, bool closed) {
   auto* shape = dynamic_cast<CadShape*>(&made);

@@ -13,10 +13,7 @@ AddCadSymbolTool::~AddCadSymbolTool() = default;
 
 int32_t AddCadSymbolTool::GetObjectTypeId() { return CadSymbol::TypeId; }
 
-std::vector<Prop>& AddCadSymbolTool::GetDefaultProps() {
-  CadSymbol::BuildPropTemplate();
-  return GetPropTemplate(CadSymbol::TypeId);
-}
+std::vector<Prop>& AddCadSymbolTool::GetDefaultProps() { return KindTemplate<CadSymbol>(); }
 
 void AddCadSymbolTool::ApplySettings(const Point3& point) {
   auto* symbol = dynamic_cast<CadSymbol*>(preview_.get());

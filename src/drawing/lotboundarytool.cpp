@@ -9,10 +9,7 @@ AddLotBoundaryTool::AddLotBoundaryTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, LotBoundary::TypeId,
                                  LotBoundary::kCurveTypeProp, 2, 1}) {}
 
-std::vector<Prop>& AddLotBoundaryTool::GetDefaultProps() {
-  LotBoundary::BuildPropTemplate();
-  return GetPropTemplate(LotBoundary::TypeId);
-}
+std::vector<Prop>& AddLotBoundaryTool::GetDefaultProps() { return KindTemplate<LotBoundary>(); }
 
 bool AddLotBoundaryTool::FillFromPoints(Object& made, bool closed) {
   auto* lot = dynamic_cast<LotBoundary*>(&made);

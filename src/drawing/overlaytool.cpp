@@ -12,10 +12,7 @@ AddOverlayTool::~AddOverlayTool() = default;
 
 int32_t AddOverlayTool::GetObjectTypeId() { return Overlay::TypeId; }
 
-std::vector<Prop>& AddOverlayTool::GetDefaultProps() {
-  Overlay::BuildPropTemplate();
-  return GetPropTemplate(Overlay::TypeId);
-}
+std::vector<Prop>& AddOverlayTool::GetDefaultProps() { return KindTemplate<Overlay>(); }
 
 void AddOverlayTool::FollowCursor() {
   Point3 point;

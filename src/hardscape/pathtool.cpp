@@ -15,10 +15,7 @@ AddPathTool::AddPathTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
 
 int32_t AddPathTool::GetObjectTypeId() { return Path::TypeId; }
 
-std::vector<Prop>& AddPathTool::GetDefaultProps() {
-  Path::BuildPropTemplate();
-  return GetPropTemplate(Path::TypeId);
-}
+std::vector<Prop>& AddPathTool::GetDefaultProps() { return KindTemplate<Path>(); }
 
 int32_t AddPathTool::GetPointType() {
   const std::vector<Prop>& props = GetDefaultProps();

@@ -9,10 +9,7 @@ AddPatioStairsTool::AddPatioStairsTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, PatioStairs::TypeId,
                                  PatioStairs::kPointTypeRow, kMinPoints, 1}) {}
 
-std::vector<Prop>& AddPatioStairsTool::GetDefaultProps() {
-  PatioStairs::BuildPropTemplate();
-  return GetPropTemplate(PatioStairs::TypeId);
-}
+std::vector<Prop>& AddPatioStairsTool::GetDefaultProps() { return KindTemplate<PatioStairs>(); }
 
 bool AddPatioStairsTool::FillFromPoints(Object& made, bool closed) {
   auto* stairs = dynamic_cast<PatioStairs*>(&made);

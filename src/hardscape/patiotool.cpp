@@ -9,10 +9,7 @@ AddPatioTool::AddPatioTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, Patio::TypeId,
                                  Patio::kPointTypeRow, kMinPoints, 1}) {}
 
-std::vector<Prop>& AddPatioTool::GetDefaultProps() {
-  Patio::BuildPropTemplate();
-  return GetPropTemplate(Patio::TypeId);
-}
+std::vector<Prop>& AddPatioTool::GetDefaultProps() { return KindTemplate<Patio>(); }
 
 bool AddPatioTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* patio = dynamic_cast<Patio*>(&made);

@@ -9,10 +9,7 @@ AddStoneEdgingTool::AddStoneEdgingTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, StoneEdging::TypeId,
                                  StoneEdging::kPointTypeRow, kMinPoints, 2}) {}
 
-std::vector<Prop>& AddStoneEdgingTool::GetDefaultProps() {
-  StoneEdging::BuildPropTemplate();
-  return GetPropTemplate(StoneEdging::TypeId);
-}
+std::vector<Prop>& AddStoneEdgingTool::GetDefaultProps() { return KindTemplate<StoneEdging>(); }
 
 bool AddStoneEdgingTool::FillFromPoints(Object& made, bool closed) {
   auto* edging = dynamic_cast<StoneEdging*>(&made);

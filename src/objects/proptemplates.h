@@ -39,6 +39,14 @@ struct PropTemplateRecord {
   std::vector<std::string> factoryValues;
 };
 
+// The template of kind `Kind` (its `TypeId`), built first where the kind builds its own with a
+// static `BuildPropTemplate`: what a creation tool of that one kind shows.
+template <typename Kind>
+std::vector<Prop>& KindTemplate() {
+  if constexpr (requires { Kind::BuildPropTemplate(); }) Kind::BuildPropTemplate();
+  return GetPropTemplate(Kind::TypeId);
+}
+
 // Enters a built template into the table (type id 0 enters nothing).
 void RegisterPropTemplate(int32_t typeId, std::vector<Prop>* props);
 const std::vector<PropTemplateRecord>& GetPropTemplateTable();

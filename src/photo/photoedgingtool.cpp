@@ -8,10 +8,7 @@ namespace caldrix {
 AddPhotoEdgingTool::AddPhotoEdgingTool(int toolIndex)
     : AddPhotoShapeTool(toolIndex, kCommandId, PhotoEdging::TypeId, false) {}
 
-std::vector<Prop>& AddPhotoEdgingTool::GetDefaultProps() {
-  PhotoEdging::BuildPropTemplate();
-  return GetPropTemplate(PhotoEdging::TypeId);
-}
+std::vector<Prop>& AddPhotoEdgingTool::GetDefaultProps() { return KindTemplate<PhotoEdging>(); }
 
 bool AddPhotoEdgingTool::FillFromPoints(Object& made, bool closed) {
   auto* edging = dynamic_cast<PhotoEdging*>(&made);

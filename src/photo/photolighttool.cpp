@@ -7,10 +7,7 @@ namespace caldrix {
 
 int32_t AddPhotoLightTool::GetObjectTypeId() { return PhotoLight::TypeId; }
 
-std::vector<Prop>& AddPhotoLightTool::GetDefaultProps() {
-  PhotoLight::BuildPropTemplate();
-  return GetPropTemplate(PhotoLight::TypeId);
-}
+std::vector<Prop>& AddPhotoLightTool::GetDefaultProps() { return KindTemplate<PhotoLight>(); }
 
 void AddPhotoLightTool::ApplySettings(const Point3& point) {
   auto* light = dynamic_cast<PhotoLight*>(preview());

@@ -8,10 +8,7 @@ namespace caldrix {
 AddPhotoMaskTool::AddPhotoMaskTool(int toolIndex)
     : AddPhotoShapeTool(toolIndex, kCommandId, PhotoMask::TypeId, true) {}
 
-std::vector<Prop>& AddPhotoMaskTool::GetDefaultProps() {
-  PhotoMask::BuildPropTemplate();
-  return GetPropTemplate(PhotoMask::TypeId);
-}
+std::vector<Prop>& AddPhotoMaskTool::GetDefaultProps() { return KindTemplate<PhotoMask>(); }
 
 bool AddPhotoMaskTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* mask = dynamic_cast<PhotoMask*>(&made);

@@ -17,10 +17,7 @@ constexpr float kMinPictureSide = 0.5f;
 
 int32_t AddPhotoPictureTool::GetObjectTypeId() { return PhotoPicture::TypeId; }
 
-std::vector<Prop>& AddPhotoPictureTool::GetDefaultProps() {
-  PhotoPicture::BuildPropTemplate();
-  return GetPropTemplate(PhotoPicture::TypeId);
-}
+std::vector<Prop>& AddPhotoPictureTool::GetDefaultProps() { return KindTemplate<PhotoPicture>(); }
 
 bool AddPhotoPictureTool::FinishRectangle(const Point3& a, const Point3& b) {
   ObjectTable* table = GetObjectTable();

@@ -8,10 +8,7 @@ namespace caldrix {
 
 int32_t AddPhotoPlantTool::GetObjectTypeId() { return PhotoPlant::TypeId; }
 
-std::vector<Prop>& AddPhotoPlantTool::GetDefaultProps() {
-  PhotoPlant::BuildPropTemplate();
-  return GetPropTemplate(PhotoPlant::TypeId);
-}
+std::vector<Prop>& AddPhotoPlantTool::GetDefaultProps() { return KindTemplate<PhotoPlant>(); }
 
 Object* AddPhotoPlantTool::MakePlant(const Point3& base) {
   ObjectTable* table = GetObjectTable();

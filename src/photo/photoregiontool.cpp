@@ -8,10 +8,7 @@ namespace caldrix {
 AddPhotoRegionTool::AddPhotoRegionTool(int toolIndex)
     : AddPhotoShapeTool(toolIndex, kCommandId, PhotoRegion::TypeId, true) {}
 
-std::vector<Prop>& AddPhotoRegionTool::GetDefaultProps() {
-  PhotoRegion::BuildPropTemplate();
-  return GetPropTemplate(PhotoRegion::TypeId);
-}
+std::vector<Prop>& AddPhotoRegionTool::GetDefaultProps() { return KindTemplate<PhotoRegion>(); }
 
 bool AddPhotoRegionTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* region = dynamic_cast<PhotoRegion*>(&made);

@@ -8,10 +8,7 @@ namespace caldrix {
 AddPhotoRetWallTool::AddPhotoRetWallTool(int toolIndex)
     : AddPhotoShapeTool(toolIndex, kCommandId, PhotoRetWall::TypeId, false) {}
 
-std::vector<Prop>& AddPhotoRetWallTool::GetDefaultProps() {
-  PhotoRetWall::BuildPropTemplate();
-  return GetPropTemplate(PhotoRetWall::TypeId);
-}
+std::vector<Prop>& AddPhotoRetWallTool::GetDefaultProps() { return KindTemplate<PhotoRetWall>(); }
 
 bool AddPhotoRetWallTool::FillFromPoints(Object& made, bool closed) {
   auto* wall = dynamic_cast<PhotoRetWall*>(&made);

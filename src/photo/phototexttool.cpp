@@ -7,9 +7,6 @@ namespace caldrix {
 
 int32_t AddPhotoTextTool::GetObjectTypeId() { return PhotoText::TypeId; }
 
-std::vector<Prop>& AddPhotoTextTool::GetDefaultProps() {
-  PhotoText::BuildPropTemplate();
-  return GetPropTemplate(PhotoText::TypeId);
-}
+std::vector<Prop>& AddPhotoTextTool::GetDefaultProps() { return KindTemplate<PhotoText>(); }
 
 }  // namespace caldrix

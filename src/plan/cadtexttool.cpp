@@ -12,10 +12,7 @@ AddCadTextTool::~AddCadTextTool() = default;
 
 int32_t AddCadTextTool::GetObjectTypeId() { return CadText::TypeId; }
 
-std::vector<Prop>& AddCadTextTool::GetDefaultProps() {
-  CadText::BuildPropTemplate();
-  return GetPropTemplate(CadText::TypeId);
-}
+std::vector<Prop>& AddCadTextTool::GetDefaultProps() { return KindTemplate<CadText>(); }
 
 void AddCadTextTool::ApplySettings(const Point3& point) {
   if (auto* text = dynamic_cast<CadText*>(preview_.get())) {

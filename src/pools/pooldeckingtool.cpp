@@ -9,10 +9,7 @@ AddPoolDeckingTool::AddPoolDeckingTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, PoolDecking::TypeId,
                                  PoolDecking::kPointTypeRow, kMinPoints, 1}) {}
 
-std::vector<Prop>& AddPoolDeckingTool::GetDefaultProps() {
-  PoolDecking::BuildPropTemplate();
-  return GetPropTemplate(PoolDecking::TypeId);
-}
+std::vector<Prop>& AddPoolDeckingTool::GetDefaultProps() { return KindTemplate<PoolDecking>(); }
 
 bool AddPoolDeckingTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* decking = dynamic_cast<PoolDecking*>(&made);

@@ -22,10 +22,7 @@ OutlineToolKind CurbToolKind() {
 
 AddCurbTool::AddCurbTool(int toolIndex) : AddOutlineTool(toolIndex, CurbToolKind()) {}
 
-std::vector<Prop>& AddCurbTool::GetDefaultProps() {
-  Curb::BuildPropTemplate();
-  return GetPropTemplate(Curb::TypeId);
-}
+std::vector<Prop>& AddCurbTool::GetDefaultProps() { return KindTemplate<Curb>(); }
 
 bool AddCurbTool::FillFromPoints(Object& made, bool closed) {
   auto* curb = dynamic_cast<Curb*>(&made);

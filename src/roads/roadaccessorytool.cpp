@@ -7,10 +7,7 @@ namespace caldrix {
 
 int32_t AddRoadAccessoryTool::GetObjectTypeId() { return RoadAccessory::TypeId; }
 
-std::vector<Prop>& AddRoadAccessoryTool::GetDefaultProps() {
-  RoadAccessory::BuildPropTemplate();
-  return GetPropTemplate(RoadAccessory::TypeId);
-}
+std::vector<Prop>& AddRoadAccessoryTool::GetDefaultProps() { return KindTemplate<RoadAccessory>(); }
 
 void AddRoadAccessoryTool::ApplySettings(const Point3& point) {
   auto* accessory = dynamic_cast<RoadAccessory*>(preview());

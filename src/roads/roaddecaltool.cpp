@@ -7,9 +7,6 @@ namespace caldrix {
 
 int32_t AddRoadDecalTool::GetObjectTypeId() { return RoadDecal::TypeId; }
 
-std::vector<Prop>& AddRoadDecalTool::GetDefaultProps() {
-  RoadDecal::BuildPropTemplate();
-  return GetPropTemplate(RoadDecal::TypeId);
-}
+std::vector<Prop>& AddRoadDecalTool::GetDefaultProps() { return KindTemplate<RoadDecal>(); }
 
 }  // namespace caldrix

@@ -23,10 +23,7 @@ OutlineToolKind RoadStripeToolKind() {
 AddRoadStripeTool::AddRoadStripeTool(int toolIndex)
     : AddOutlineTool(toolIndex, RoadStripeToolKind()) {}
 
-std::vector<Prop>& AddRoadStripeTool::GetDefaultProps() {
-  RoadStripe::BuildPropTemplate();
-  return GetPropTemplate(RoadStripe::TypeId);
-}
+std::vector<Prop>& AddRoadStripeTool::GetDefaultProps() { return KindTemplate<RoadStripe>(); }
 
 bool AddRoadStripeTool::FillFromPoints(Object& made, bool closed) {
   auto* stripe = dynamic_cast<RoadStripe*>(&made);

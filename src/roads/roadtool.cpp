@@ -14,10 +14,7 @@ AddRoadTool::AddRoadTool(int toolIndex) : AddCentrelineTool(toolIndex) {}
 
 int32_t AddRoadTool::GetObjectTypeId() { return Road::TypeId; }
 
-std::vector<Prop>& AddRoadTool::GetDefaultProps() {
-  Road::BuildPropTemplate();
-  return GetPropTemplate(Road::TypeId);
-}
+std::vector<Prop>& AddRoadTool::GetDefaultProps() { return KindTemplate<Road>(); }
 
 int32_t AddRoadTool::GetPointType() {
   return static_cast<int32_t>(GetPropValueFloat(GetDefaultProps(), Region::kPointTypeProp, 0.0f));

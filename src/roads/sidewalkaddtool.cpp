@@ -22,10 +22,7 @@ OutlineToolKind SidewalkToolKind() {
 
 AddSidewalkTool::AddSidewalkTool(int toolIndex) : AddOutlineTool(toolIndex, SidewalkToolKind()) {}
 
-std::vector<Prop>& AddSidewalkTool::GetDefaultProps() {
-  Sidewalk::BuildPropTemplate();
-  return GetPropTemplate(Sidewalk::TypeId);
-}
+std::vector<Prop>& AddSidewalkTool::GetDefaultProps() { return KindTemplate<Sidewalk>(); }
 
 bool AddSidewalkTool::FillFromPoints(Object& made, bool closed) {
   auto* sidewalk = dynamic_cast<Sidewalk*>(&made);

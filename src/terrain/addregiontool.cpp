@@ -24,10 +24,7 @@ std::vector<Prop> AddRegionTool::DefaultSettings() {
   return GetPropTemplate(Region::TypeId);
 }
 
-std::vector<Prop>& AddRegionTool::GetDefaultProps() {
-  Region::BuildPropTemplate();
-  return GetPropTemplate(Region::TypeId);
-}
+std::vector<Prop>& AddRegionTool::GetDefaultProps() { return KindTemplate<Region>(); }
 
 int32_t AddRegionTool::GetObjectTypeId() { return Region::TypeId; }
 

@@ -10,10 +10,7 @@ AddAccentShapeTool::AddAccentShapeTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, AccentShape::TypeId,
                                  Accent::kPointTypeRow, kMinPoints, kPreviewMode}) {}
 
-std::vector<Prop>& AddAccentShapeTool::GetDefaultProps() {
-  AccentShape::BuildPropTemplate();
-  return GetPropTemplate(AccentShape::TypeId);
-}
+std::vector<Prop>& AddAccentShapeTool::GetDefaultProps() { return KindTemplate<AccentShape>(); }
 
 bool AddAccentShapeTool::FillFromPoints(Object& made, bool /*closed*/) {
   auto* accent = dynamic_cast<AccentShape*>(&made);

@@ -10,10 +10,7 @@ AddAccentStripTool::AddAccentStripTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, AccentStrip::TypeId,
                                  Accent::kPointTypeRow, kMinPoints, kPreviewMode}) {}
 
-std::vector<Prop>& AddAccentStripTool::GetDefaultProps() {
-  AccentStrip::BuildPropTemplate();
-  return GetPropTemplate(AccentStrip::TypeId);
-}
+std::vector<Prop>& AddAccentStripTool::GetDefaultProps() { return KindTemplate<AccentStrip>(); }
 
 bool AddAccentStripTool::FillFromPoints(Object& made, bool closed) {
   auto* strip = dynamic_cast<AccentStrip*>(&made);

@@ -22,10 +22,7 @@ OutlineToolKind EdgingToolKind() {
 
 AddEdgingTool::AddEdgingTool(int toolIndex) : AddOutlineTool(toolIndex, EdgingToolKind()) {}
 
-std::vector<Prop>& AddEdgingTool::GetDefaultProps() {
-  Edging::BuildPropTemplate();
-  return GetPropTemplate(Edging::TypeId);
-}
+std::vector<Prop>& AddEdgingTool::GetDefaultProps() { return KindTemplate<Edging>(); }
 
 bool AddEdgingTool::FillFromPoints(Object& made, bool closed) {
   auto* edging = dynamic_cast<Edging*>(&made);

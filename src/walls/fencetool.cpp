@@ -11,10 +11,7 @@ AddFenceTool::AddFenceTool(int toolIndex) : AddShapeTool(toolIndex) {}
 
 int32_t AddFenceTool::GetObjectTypeId() { return Fence::TypeId; }
 
-std::vector<Prop>& AddFenceTool::GetDefaultProps() {
-  Fence::BuildPropTemplate();
-  return GetPropTemplate(Fence::TypeId);
-}
+std::vector<Prop>& AddFenceTool::GetDefaultProps() { return KindTemplate<Fence>(); }
 
 void AddFenceTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                                      const std::vector<int32_t>& types) {

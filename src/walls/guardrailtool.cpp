@@ -23,10 +23,7 @@ OutlineToolKind GuardrailToolKind() {
 AddGuardrailTool::AddGuardrailTool(int toolIndex)
     : AddOutlineTool(toolIndex, GuardrailToolKind()) {}
 
-std::vector<Prop>& AddGuardrailTool::GetDefaultProps() {
-  Guardrail::BuildPropTemplate();
-  return GetPropTemplate(Guardrail::TypeId);
-}
+std::vector<Prop>& AddGuardrailTool::GetDefaultProps() { return KindTemplate<Guardrail>(); }
 
 bool AddGuardrailTool::FillFromPoints(Object& made, bool closed) {
   auto* guardrail = dynamic_cast<Guardrail*>(&made);

@@ -22,10 +22,7 @@ OutlineToolKind RetWallToolKind() {
 
 AddRetWallTool::AddRetWallTool(int toolIndex) : AddOutlineTool(toolIndex, RetWallToolKind()) {}
 
-std::vector<Prop>& AddRetWallTool::GetDefaultProps() {
-  RetWall::BuildPropTemplate();
-  return GetPropTemplate(RetWall::TypeId);
-}
+std::vector<Prop>& AddRetWallTool::GetDefaultProps() { return KindTemplate<RetWall>(); }
 
 bool AddRetWallTool::FillFromPoints(Object& made, bool closed) {
   auto* wall = dynamic_cast<RetWall*>(&made);

@@ -23,10 +23,7 @@ OutlineToolKind RockBorderToolKind() {
 AddRockBorderTool::AddRockBorderTool(int toolIndex)
     : AddOutlineTool(toolIndex, RockBorderToolKind()) {}
 
-std::vector<Prop>& AddRockBorderTool::GetDefaultProps() {
-  RockBorder::BuildPropTemplate();
-  return GetPropTemplate(RockBorder::TypeId);
-}
+std::vector<Prop>& AddRockBorderTool::GetDefaultProps() { return KindTemplate<RockBorder>(); }
 
 bool AddRockBorderTool::FillFromPoints(Object& made, bool closed) {
   auto* border = dynamic_cast<RockBorder*>(&made);

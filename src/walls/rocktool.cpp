@@ -7,10 +7,7 @@ namespace caldrix {
 
 int32_t AddRockTool::GetObjectTypeId() { return Rock::TypeId; }
 
-std::vector<Prop>& AddRockTool::GetDefaultProps() {
-  Rock::BuildPropTemplate();
-  return GetPropTemplate(Rock::TypeId);
-}
+std::vector<Prop>& AddRockTool::GetDefaultProps() { return KindTemplate<Rock>(); }
 
 void AddRockTool::ApplySettings(const Point3& point) {
   auto* rock = dynamic_cast<Rock*>(preview());

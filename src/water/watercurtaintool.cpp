@@ -10,10 +10,7 @@ AddWaterCurtainTool::AddWaterCurtainTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, WaterCurtain::TypeId,
                                  WaterCurtain::kPointTypeRow, 2, 0, false, 0}) {}
 
-std::vector<Prop>& AddWaterCurtainTool::GetDefaultProps() {
-  WaterCurtain::BuildPropTemplate();
-  return GetPropTemplate(WaterCurtain::TypeId);
-}
+std::vector<Prop>& AddWaterCurtainTool::GetDefaultProps() { return KindTemplate<WaterCurtain>(); }
 
 int AddWaterCurtainTool::GetHelpTopic() { return WaterCurtainPropDlg::kTemplateHelpTopic; }
 

@@ -34,5 +34,36 @@ TEST_F(PropTemplatesTest, AKindTemplateStartsOnceWithItsTitleAndTheObjectRows) {
   EXPECT_EQ(GetPropTemplate(kPlantTypeId).size(), expected.size() + 1);
 }
 
+// A kind that builds its own template: how often it was asked to.
+struct SelfBuildingKind {
+  static constexpr int32_t TypeId = kPlantTypeId;
+  static inline int builds = 0;
+  static void BuildPropTemplate() {
+    ++builds;
+    if (std::vector<Prop>* props = StartKindTemplate(TypeId, MakeTemplateTitle("Rostlina", 11)))
+      RegisterPropTemplate(TypeId, props);
+  }
+};
+// A kind whose template some other code builds.
+struct TemplateOnlyKind {
+  static constexpr int32_t TypeId = kPlantTypeId;
+};
+
+// A tool's kind template is the kind's registered one: the kind is asked to build it each time
+// (its own start keeps it built once); a kind that does not build its own gets the table's.
+TEST_F(PropTemplatesTest, AToolsKindTemplateIsBuiltByTheKindWhereItCan) {
+  SelfBuildingKind::builds = 0;
+  std::vector<Prop>& built = KindTemplate<SelfBuildingKind>();
+  EXPECT_EQ(SelfBuildingKind::builds, 1);
+  EXPECT_EQ(&built, &GetPropTemplate(kPlantTypeId));
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.front().id, 11);
+  const size_t rows = built.size();
+  EXPECT_EQ(&KindTemplate<SelfBuildingKind>(), &built);
+  EXPECT_EQ(SelfBuildingKind::builds, 2);
+  EXPECT_EQ(built.size(), rows);
+  EXPECT_EQ(&KindTemplate<TemplateOnlyKind>(), &built);
+}
+
 }  // namespace
 }  // namespace caldrix
