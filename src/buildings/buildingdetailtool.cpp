@@ -20,12 +20,11 @@ constexpr float kDetailOverRoof = 0.5f;
 int32_t AddBuildingDetailTool::GetObjectTypeId() { return BuildingDetail::TypeId; }
 
 std::vector<Prop>& AddBuildingDetailTool::GetDefaultProps() {
-  BuildingDetail::BuildPropTemplate();
-  return GetPropTemplate(BuildingDetail::TypeId);
+  return KindTemplate<BuildingDetail>();
 }
 
 bool AddBuildingDetailTool::Activate() {
-  if (!CheckHostObjects({HostTypeId()}, {HostNameText()})) return false;
+  if (!HostsVisible()) return false;
   std::vector<Prop>& props = GetDefaultProps();
   const int model = FindPropIndex(props, BuildingDetail::kModelRow);
   int32_t attach = 0;

@@ -15,13 +15,13 @@ class AddBuildingDetailTool : public AddWallObjectTool {
   static constexpr int kToolIndex = 22;
   static constexpr int32_t kCommandText = 1614;
 
-  explicit AddBuildingDetailTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex) {}
+  explicit AddBuildingDetailTool(int toolIndex = kToolIndex)
+      : AddWallObjectTool(toolIndex, kCommandText) {}
 
   // The settings take the attach mode and elevation of their model before the tool starts.
   bool Activate() override;
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  int GetCommandId() override { return kCommandText; }
 
  protected:
   void ApplySettings(Object& object) override;

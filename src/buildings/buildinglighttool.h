@@ -14,11 +14,11 @@ class AddBuildingLightTool : public AddWallObjectTool {
   static constexpr int kToolIndex = 21;
   static constexpr int32_t kCommandText = 1503;
 
-  explicit AddBuildingLightTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex) {}
+  explicit AddBuildingLightTool(int toolIndex = kToolIndex)
+      : AddWallObjectTool(toolIndex, kCommandText) {}
 
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  int GetCommandId() override { return kCommandText; }
 
  protected:
   // The lamp's model and light settings from the tool's page.

@@ -14,11 +14,10 @@ class AddDoorTool : public AddWallObjectTool {
   static constexpr int kToolIndex = 19;
   static constexpr int32_t kCommandText = 1508;
 
-  explicit AddDoorTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex) {}
+  explicit AddDoorTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex, kCommandText) {}
 
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  int GetCommandId() override { return kCommandText; }
 };
 
 }  // namespace caldrix

@@ -14,11 +14,11 @@ class AddDownspoutTool : public AddWallObjectTool {
   static constexpr int kToolIndex = 23;
   static constexpr int32_t kCommandText = 1615;
 
-  explicit AddDownspoutTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex) {}
+  explicit AddDownspoutTool(int toolIndex = kToolIndex)
+      : AddWallObjectTool(toolIndex, kCommandText) {}
 
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  int GetCommandId() override { return kCommandText; }
 
  protected:
   // The pipe's settings from the tool's page.

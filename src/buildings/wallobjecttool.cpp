@@ -33,8 +33,4 @@ void AddWallObjectTool::HangNearest(Object& object, const Point3& point) {
   if (Building* building = child.attachment.GetBuilding()) HangOn(child, *building, point);
 }
 
-bool AddWallObjectTool::IsHung(Object& object) {
-  return static_cast<BuildingChild&>(object).attachment.GetBuilding() != nullptr;
-}
-
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "objects/typeids.h"
 #include "walls/hunggatetool.h"
 
 namespace caldrix {
@@ -16,15 +17,14 @@ class AddWallObjectTool : public AddHungGateTool {
  public:
   static constexpr uint32_t kHouseNameText = 6073;
 
-  explicit AddWallObjectTool(int toolIndex) : AddHungGateTool(toolIndex) {}
+  AddWallObjectTool(int toolIndex, int32_t commandText)
+      : AddHungGateTool(toolIndex, commandText, {{kBuildingTypeId}, {kHouseNameText}}) {}
 
  protected:
   int32_t HostTypeId() override;
-  uint32_t HostNameText() override { return kHouseNameText; }
   void ApplySettings(Object& object) override;
   void HangOn(Object& object, Object& building, const Point3& point) override;
   void HangNearest(Object& object, const Point3& point) override;
-  bool IsHung(Object& object) override;
 };
 
 }  // namespace caldrix

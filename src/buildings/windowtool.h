@@ -14,11 +14,10 @@ class AddWindowTool : public AddWallObjectTool {
   static constexpr int kToolIndex = 20;
   static constexpr int32_t kCommandText = 1540;
 
-  explicit AddWindowTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex) {}
+  explicit AddWindowTool(int toolIndex = kToolIndex) : AddWallObjectTool(toolIndex, kCommandText) {}
 
   int32_t GetObjectTypeId() override;
   std::vector<Prop>& GetDefaultProps() override;
-  int GetCommandId() override { return kCommandText; }
 };
 
 }  // namespace caldrix

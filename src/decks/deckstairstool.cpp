@@ -8,19 +8,10 @@
 
 namespace caldrix {
 
-AddDeckStairsTool::AddDeckStairsTool(int toolIndex) : HostedKindTool(toolIndex) {}
+AddDeckStairsTool::AddDeckStairsTool(int toolIndex)
+    : HostedKindTool(toolIndex, kCommandText, {{Deck::TypeId}, {kDeckNameText}}) {}
 
 AddDeckStairsTool::~AddDeckStairsTool() = default;
-
-bool AddDeckStairsTool::ReadyToPlace() { return preview() && preview()->ResolveDeck(); }
-
-AddHostedPreviewTool::HostKinds AddDeckStairsTool::Hosts() {
-  return {{Deck::TypeId}, {kDeckNameText}};
-}
-
-void AddDeckStairsTool::ApplySettings(Object& preview) {
-  static_cast<DeckStairs&>(preview).ApplyTemplateValues();
-}
 
 void AddDeckStairsTool::PlaceAtCursor() {
   DeckStairs* stairs = preview();

@@ -26,15 +26,6 @@ class AddDeckStairsTool : public HostedKindTool<DeckStairs> {
   // Hangs the preview on the deck under the cursor, or else on the deck nearest the ground
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor() override;
-
-  // ---- Tool -------------------------------------------------------------------------------
-  int GetCommandId() override { return kCommandText; }
-
- protected:
-  HostKinds Hosts() override;
-  void ApplySettings(Object& preview) override;
-  // Only stairs hung on a deck are added.
-  bool ReadyToPlace() override;
 };
 
 }  // namespace caldrix

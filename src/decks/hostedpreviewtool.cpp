@@ -17,8 +17,7 @@ bool HostedPickFilter(PickRecord& pick, Object* object, int32_t /*materialType*/
 }  // namespace
 
 bool AddHostedPreviewTool::Activate() {
-  const HostKinds hosts = Hosts();
-  if (!CheckHostObjects(hosts.types, hosts.names)) return false;
+  if (!HostsVisible()) return false;
   return CreateTool::Activate();
 }
 

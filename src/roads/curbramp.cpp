@@ -149,6 +149,10 @@ void CurbRamp::BuildPropTemplate() {
   RegisterPropTemplate(TypeId, &props);
 }
 
+void CurbRamp::ApplyTemplateValues() {
+  width = GetPropValueFloat(KindTemplate<CurbRamp>(), kWidthRow, 0.0f);
+}
+
 void CurbRamp::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(Prop(kTitleRow, FormatResString(kRampEditTitleText, kNameText), Prop::kTitle));

@@ -54,6 +54,8 @@ class CurbRamp : public Object {
 
   // ---- Properties -------------------------------------------------------------------------
   static void BuildPropTemplate();
+  // The tool's settings: the width of the kind's template.
+  void ApplyTemplateValues();
   void GetProps(std::vector<Prop>& props) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;

@@ -19,21 +19,12 @@ constexpr float kRampToolNoLimit = 9999999.0f;
 
 }  // namespace
 
-AddCurbRampTool::AddCurbRampTool(int toolIndex) : HostedKindTool(toolIndex) {}
+AddCurbRampTool::AddCurbRampTool(int toolIndex)
+    : HostedKindTool(toolIndex, kCommandText,
+                     {{Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
+                      {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}}) {}
 
 AddCurbRampTool::~AddCurbRampTool() = default;
-
-bool AddCurbRampTool::ReadyToPlace() { return preview() && preview()->GetHost(); }
-
-AddHostedPreviewTool::HostKinds AddCurbRampTool::Hosts() {
-  return {{Sidewalk::TypeId, kRoadTypeId, Curb::TypeId},
-          {kRampSidewalkNameText, kRampRoadNameText, kRampCurbNameText}};
-}
-
-void AddCurbRampTool::ApplySettings(Object& preview) {
-  static_cast<CurbRamp&>(preview).width =
-      GetPropValueFloat(GetDefaultProps(), CurbRamp::kWidthRow, 0.0f);
-}
 
 void AddCurbRampTool::PlaceAtCursor() {
   View* v = view();

@@ -24,16 +24,6 @@ class AddCurbRampTool : public HostedKindTool<CurbRamp> {
   // Onto the host under the cursor, else onto the host nearest the point hit; without a hit it
   // stays where it is.
   void PlaceAtCursor() override;
-
-  // ---- Tool -------------------------------------------------------------------------------
-  int GetCommandId() override { return kCommandText; }
-
- protected:
-  HostKinds Hosts() override;
-  // The preview takes the settings' width.
-  void ApplySettings(Object& preview) override;
-  // Only a ramp on a host is added.
-  bool ReadyToPlace() override;
 };
 
 }  // namespace caldrix

@@ -16,14 +16,9 @@ class AddFenceGateTool : public HungGateToolOf<FenceGate, Fence> {
   static constexpr int32_t kCommandText = 1511;
   static constexpr uint32_t kFenceNameText = 6446;
 
-  explicit AddFenceGateTool(int toolIndex = kToolIndex) : HungGateToolOf(toolIndex) {}
+  explicit AddFenceGateTool(int toolIndex = kToolIndex)
+      : HungGateToolOf(toolIndex, kCommandText, kFenceNameText) {}
   ~AddFenceGateTool() override;
-
-  int GetCommandId() override { return kCommandText; }
-
- protected:
-  uint32_t HostNameText() override { return kFenceNameText; }
-  void ApplySettings(Object& gate) override;
 };
 
 }  // namespace caldrix

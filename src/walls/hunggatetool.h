@@ -21,25 +21,18 @@ class AddHungGateTool : public AddHostedPreviewTool {
   static constexpr int32_t kFencePickMask = 0x30010;
   static constexpr int32_t kGroundPickMask = 0x30000;
 
-  explicit AddHungGateTool(int toolIndex) : AddHostedPreviewTool(toolIndex) {}
+  using AddHostedPreviewTool::AddHostedPreviewTool;
 
   // Hangs the preview on the fence under the cursor, or else on the fence nearest the ground
   // point under it; without a hit it stays where it is.
   void PlaceAtCursor() override;
 
  protected:
-  // The fence kind and its name's text (for the refusal when none is visible).
+  // The fence kind.
   virtual int32_t HostTypeId() = 0;
-  virtual uint32_t HostNameText() = 0;
-  HostKinds Hosts() override { return {{HostTypeId()}, {HostNameText()}}; }
   // Hangs the preview on `fence` at `point`, or on the visible fence nearest `point`.
   virtual void HangOn(Object& gate, Object& fence, const Point3& point) = 0;
   virtual void HangNearest(Object& gate, const Point3& point) = 0;
-  // Whether the preview hangs in a fence.
-  virtual bool IsHung(Object& gate) = 0;
-
-  // Only a gate hung on a fence is added.
-  bool ReadyToPlace() override { return preview_ && IsHung(*preview_); }
 };
 
 // The gate tool of one gate kind and the fence kind it hangs in: the gate's template and type,
@@ -49,7 +42,10 @@ class AddHungGateTool : public AddHostedPreviewTool {
 template <typename Gate, typename Host>
 class HungGateToolOf : public HostedKindTool<Gate, AddHungGateTool> {
  public:
-  using HostedKindTool<Gate, AddHungGateTool>::HostedKindTool;
+  // `fenceNameText` names the fence kind in the refusal when none is visible.
+  HungGateToolOf(int toolIndex, int32_t commandText, uint32_t fenceNameText)
+      : HostedKindTool<Gate, AddHungGateTool>(toolIndex, commandText,
+                                              {{Host::TypeId}, {fenceNameText}}) {}
 
  protected:
   int32_t HostTypeId() override { return Host::TypeId; }
@@ -61,7 +57,6 @@ class HungGateToolOf : public HostedKindTool<Gate, AddHungGateTool> {
   void HangNearest(Object& gate, const Point3& point) override {
     static_cast<Gate&>(gate).AttachToNearestFence(point, &this->snap_, 9999999.0f, nullptr);
   }
-  bool IsHung(Object& gate) override { return gate.GetHost() != nullptr; }
 };
 
 }  // namespace caldrix

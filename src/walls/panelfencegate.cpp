@@ -190,7 +190,7 @@ MaterialEditList* PanelFenceGate::GetCustomMaterialEdits() {
   return edits;
 }
 
-void PanelFenceGate::ApplyCreationDefaults() {
+void PanelFenceGate::ApplyTemplateValues() {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
   const std::string path = GetPropValueText(props, kModelRow);
   openAngle = std::clamp(GetPropValueFloat(props, kOpenAngleRow, 0.0f), -160.0f, 160.0f);

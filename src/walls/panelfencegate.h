@@ -50,7 +50,7 @@ class PanelFenceGate : public HungGate {
   // Places the gate in its fence's opening and swings its leaves.
   void PlaceOnFence();
   // The tool's settings: model, open angle and hinge side, the model's own size.
-  void ApplyCreationDefaults();
+  void ApplyTemplateValues();
   void OnModelFileChanged(const std::string& path) override;
   void SetCustomMaterials(const MaterialEditList& edits) override;
   MaterialEditList* GetCustomMaterialEdits() override;

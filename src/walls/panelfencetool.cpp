@@ -9,10 +9,7 @@ namespace caldrix {
 
 int32_t AddPanelFenceTool::GetObjectTypeId() { return PanelFence::TypeId; }
 
-std::vector<Prop>& AddPanelFenceTool::GetDefaultProps() {
-  PanelFence::BuildPropTemplate();
-  return GetPropTemplate(PanelFence::TypeId);
-}
+std::vector<Prop>& AddPanelFenceTool::GetDefaultProps() { return KindTemplate<PanelFence>(); }
 
 void AddPanelFenceTool::Finish(bool closed) {
   const std::vector<Point3> points = TakeLinePoints(closed);
@@ -22,10 +19,6 @@ void AddPanelFenceTool::Finish(bool closed) {
   fence->InitFromPoints(points);
   ClearPoints();
   Commit(fence, kCommandText);
-}
-
-void AddPanelFenceGateTool::ApplySettings(Object& gate) {
-  static_cast<PanelFenceGate&>(gate).ApplyCreationDefaults();
 }
 
 }  // namespace caldrix

@@ -36,13 +36,8 @@ class AddPanelFenceGateTool : public HungGateToolOf<PanelFenceGate, PanelFence> 
   static constexpr int32_t kCommandText = 1599;
   static constexpr uint32_t kFenceNameText = 8339;
 
-  explicit AddPanelFenceGateTool(int toolIndex = kToolIndex) : HungGateToolOf(toolIndex) {}
-
-  int GetCommandId() override { return kCommandText; }
-
- protected:
-  uint32_t HostNameText() override { return kFenceNameText; }
-  void ApplySettings(Object& gate) override;
+  explicit AddPanelFenceGateTool(int toolIndex = kToolIndex)
+      : HungGateToolOf(toolIndex, kCommandText, kFenceNameText) {}
 };
 
 }  // namespace caldrix

@@ -5,6 +5,7 @@
 
 #include "decks/deck.h"
 #include "decks/deckrailingtool.h"
+#include "decks/deckstairs.h"
 #include "decks/deckstairstool.h"
 #include "decks/decktool.h"
 #include "decks/registertypes.h"
@@ -105,6 +106,30 @@ TEST_F(DeckToolTest, StairsToolNeedsADeck) {
   Move(ScreenOf({200, 24, 8}));
   Key(0x1B);
   EXPECT_EQ(undo.Count(), before);
+}
+
+// The preview stairs take the tool's settings and are added by a click only once they hang on
+// a deck, as one undoable creation; the tool answers the stairs command.
+TEST_F(DeckToolTest, StairsToolAddsOnlyStairsHungOnADeck) {
+  Deck* deck = DrawDeck({{0, 0, 0}, {400, 0, 0}, {400, 0, 300}, {0, 0, 300}});
+  ASSERT_NE(deck, nullptr);
+  const int before = undo.Count();
+  manager->SetTool(AddDeckStairsTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddDeckStairsTool::kToolIndex);
+  auto& tool = static_cast<AddDeckStairsTool&>(*manager->tool(AddDeckStairsTool::kToolIndex));
+  EXPECT_EQ(tool.GetCommandId(), AddDeckStairsTool::kCommandText);
+  Move(ScreenOf({200, 24, 8}));
+  DeckStairs* stairs = tool.preview();
+  ASSERT_NE(stairs, nullptr);
+  // The fixture's view picks no deck: the preview hangs nowhere and a click adds nothing.
+  stairs->Detach();
+  Click(ScreenOf({200, 24, 8}));
+  EXPECT_EQ(undo.Count(), before);
+  stairs->AttachToNearestDeck({200, 0, 8}, nullptr, 9999999.0f, nullptr);
+  ASSERT_EQ(stairs->GetHost(), deck);
+  Click(ScreenOf({200, 24, 8}));
+  EXPECT_EQ(undo.Count(), before + 1);
+  EXPECT_EQ(stairs->GetHost(), deck);
 }
 
 }  // namespace

@@ -216,5 +216,16 @@ TEST_F(CurbRampTest, TheWidthRowKeepsItsLimits) {
   EXPECT_GE(FindPropIndex(rows, CurbRamp::kWidthRow), 0);
 }
 
+// A new ramp of the tool takes the width of the kind's settings, built first when need be.
+TEST_F(CurbRampTest, ARampTakesTheSettingsWidth) {
+  CurbRamp* ramp = NewRamp(60.0f);
+  ASSERT_NE(ramp, nullptr);
+  ramp->ApplyTemplateValues();
+  EXPECT_FLOAT_EQ(ramp->width, CurbRamp::kDefaultWidth);
+  SetPropValueFloat(GetPropTemplate(CurbRamp::TypeId), CurbRamp::kWidthRow, 48.0f);
+  ramp->ApplyTemplateValues();
+  EXPECT_FLOAT_EQ(ramp->width, 48.0f);
+}
+
 }  // namespace
 }  // namespace caldrix::test
