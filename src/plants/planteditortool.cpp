@@ -1,18 +1,16 @@
 #include "plants/planteditortool.h"
 
+#include <string>
+
 #include "trees/planteditor.h"
 
 namespace caldrix {
 
 AddPlantEditorTool::AddPlantEditorTool(int toolIndex)
-    : AddTreeDesignerTool(toolIndex, kCommandId, PlantEditor::TypeId) {}
-
-AddPlantEditorTool::~AddPlantEditorTool() = default;
-
-ControlCreator& AddPlantEditorTool::DesignerCreator() { return GetCreatorPlantEditor(); }
-
-void AddPlantEditorTool::TakeSeed(Object& designer, const std::string& path) {
-  static_cast<PlantEditor&>(designer).SetSeed(path);
-}
+    : AddTreeDesignerTool(toolIndex,
+                          {kCommandId, PlantEditor::TypeId, PlantEditor::kDesignerSeedFolder,
+                           &GetCreatorPlantEditor, [](Object& designer, const std::string& path) {
+                             static_cast<PlantEditor&>(designer).SetSeed(path);
+                           }}) {}
 
 }  // namespace caldrix

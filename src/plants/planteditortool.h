@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "plants/treedesignertool.h"
 
@@ -15,11 +14,6 @@ class AddPlantEditorTool : public AddTreeDesignerTool {
   static constexpr int32_t kCommandId = 1601;
 
   explicit AddPlantEditorTool(int toolIndex = kToolIndex);
-  ~AddPlantEditorTool() override;
-
- protected:
-  ControlCreator& DesignerCreator() override;
-  void TakeSeed(Object& designer, const std::string& path) override;
 };
 
 }  // namespace caldrix

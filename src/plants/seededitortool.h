@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "plants/treedesignertool.h"
 
@@ -15,11 +14,6 @@ class AddSeedEditorTool : public AddTreeDesignerTool {
   static constexpr int32_t kCommandId = 1538;
 
   explicit AddSeedEditorTool(int toolIndex = kToolIndex);
-  ~AddSeedEditorTool() override;
-
- protected:
-  ControlCreator& DesignerCreator() override;
-  void TakeSeed(Object& designer, const std::string& path) override;
 };
 
 }  // namespace caldrix

@@ -8,8 +8,7 @@
 #include "persist/filedialogs.h"
 #include "plants/plant.h"
 #include "scene/scene.h"
-#include "trees/planteditor.h"
-#include "trees/seededitor.h"
+#include "trees/designerobject.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -25,9 +24,9 @@ std::vector<Prop>& AddTreeDesignerTool::GetDefaultProps() { return GetPlantTempl
 void AddTreeDesignerTool::CreatePropDlg() {
   View* v = view();
   if (!v) return;
-  std::vector<Prop>& props = GetPropTemplate(designerTypeId_);
-  if (props.empty()) DesignerCreator().BuildPropTemplate();
-  v->host().ShowCreationProps(props, designerTypeId_);
+  std::vector<Prop>& props = GetPropTemplate(kind_.typeId);
+  if (props.empty()) kind_.creator().BuildPropTemplate();
+  v->host().ShowCreationProps(props, kind_.typeId);
 }
 
 void AddTreeDesignerTool::TrackPoint() {
@@ -44,14 +43,10 @@ void AddTreeDesignerTool::TrackPoint() {
 void AddTreeDesignerTool::CreatePreview(const Point3& point) {
   if (preview_ || !scene() || !GetObjectTable()) return;
   std::string path;
-  // Each designer starts where the library keeps the seeds it takes.
-  const std::string_view library = designerTypeId_ == PlantEditor::TypeId
-                                       ? PlantEditor::kDesignerSeedFolder
-                                       : SeedEditor::kSeedFolder;
-  if (!ShowOpenDensivoDialog(path, library)) return;
-  Object* editor = NewPreviewObject(preview_, designerTypeId_);
+  if (!ShowOpenDensivoDialog(path, kind_.seedFolder)) return;
+  Object* editor = NewPreviewObject(preview_, kind_.typeId);
   if (!editor) return;
-  if (!path.empty()) TakeSeed(*editor, path);
+  if (!path.empty()) kind_.takeSeed(*editor, path);
   static_cast<DesignerObject&>(*editor).Pos = point;
   editor->MarkDirty(Object::kDirtyFull);
   ShowPreview(*editor);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -16,15 +17,27 @@ class ControlCreator;
 // it asks for a tree seed file, then a designer made from that seed follows the mouse over the
 // surfaces, and a click adds it as one undoable step (with Ctrl held the tool stays and asks
 // again for the next one). A cancelled question creates nothing and comes back with the next
-// move. Plants' lock and hide state governs the tool. The designer kinds give what differs:
-// their type, creator and how the seed is taken. UI thread only.
+// move. Plants' lock and hide state governs the tool. The designer kinds give what differs as a
+// TreeDesignerKind. UI thread only.
 class AddTreeDesignerTool : public AddPreviewTool {
  public:
   static constexpr uint32_t kPickMask = 0x40000;
   static constexpr int kPickMode = 2;
 
-  AddTreeDesignerTool(int toolIndex, int32_t commandId, int32_t designerTypeId)
-      : AddPreviewTool(toolIndex), commandId_(commandId), designerTypeId_(designerTypeId) {}
+  // What differs between the designer kinds.
+  struct TreeDesignerKind {
+    int32_t commandId;
+    int32_t typeId;
+    // Where the library keeps the seeds the kind takes: the seed question starts there.
+    std::string_view seedFolder;
+    // The creator that builds the kind's property template.
+    ControlCreator& (*creator)();
+    // Gives a new designer the chosen seed file.
+    void (*takeSeed)(Object& designer, const std::string& path);
+  };
+
+  AddTreeDesignerTool(int toolIndex, const TreeDesignerKind& kind)
+      : AddPreviewTool(toolIndex), kind_(kind) {}
   ~AddTreeDesignerTool() override;
 
   // Follows the point under the mouse: moves the preview there, or makes it first.
@@ -38,18 +51,13 @@ class AddTreeDesignerTool : public AddPreviewTool {
   void CreatePropDlg() override;
 
   // ---- Tool ------------------------------------------------------------------------------
-  int GetCommandId() override { return commandId_; }
+  int GetCommandId() override { return kind_.commandId; }
 
  protected:
   void FollowCursor() override { TrackPoint(); }
-  // The creator that builds the designer kind's property template.
-  virtual ControlCreator& DesignerCreator() = 0;
-  // Gives a new designer the chosen seed file.
-  virtual void TakeSeed(Object& designer, const std::string& path) = 0;
 
  private:
-  int32_t commandId_;
-  int32_t designerTypeId_;
+  TreeDesignerKind kind_;
 };
 
 }  // namespace caldrix
