@@ -178,25 +178,9 @@ PropDlg* StoneEdging::CreatePropDlg(const std::vector<Object*>& selection) {
 
 // ---- Creation ---------------------------------------------------------------------------
 
-void StoneEdging::InitFromToolPoints(const std::vector<Point3>& points,
-                                     const std::vector<int32_t>& types, bool closed,
-                                     const std::vector<Prop>& values) {
-  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+void StoneEdging::TakeTemplateValues(const std::vector<Prop>& values) {
   placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
   TakeTemplateModel(values, kDefaultModelPath);
-  ClampValues();
-  MarkDirty(kDirtyFull);
-}
-
-void StoneEdging::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
-                            const std::vector<Prop>& values) {
-  TakeStoneShape(source);
-  if (!values.empty()) {
-    placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
-    TakeTemplateModel(values, kDefaultModelPath);
-  }
-  ClampValues();
-  MarkDirty(kDirtyFull);
 }
 
 void StoneEdging::TransformShape(const Matrix& matrix) {

@@ -63,16 +63,7 @@ class StoneEdging : public StoneObject {
   void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
-  // ---- Creation ---------------------------------------------------------------------------
-  // The edging of the creation tool: an open curve through `points`, the tool's settings.
-  void InitFromToolPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
-                          bool closed, const std::vector<Prop>& values);
-  void TakeShape(const Shape& source, int32_t sourceTypeId,
-                 const std::vector<Prop>& values) override;
-
   // ---- Object -----------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
-  const char* GetTypeName() const override { return "StoneEdging"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   // A mirror or paste: an open edging keeps its stones on the same side of the curve.
@@ -118,6 +109,8 @@ class StoneEdging : public StoneObject {
   void GetKindProp(int32_t id, std::string& value) override;
   void KeepModelRowExtras(PropExtra& side) override;
   void TakeModelRowExtras(const PropExtra& extra) override;
+  // The placement and the model.
+  void TakeTemplateValues(const std::vector<Prop>& values) override;
 
  private:
   // The stone meshes cut to z in [zStart, zEnd] into `part`.

@@ -82,7 +82,19 @@ class StoneObject : public Object {
   // A different model (compared without case) comes in at its own size; the same does nothing.
   void ReplaceModel(std::string_view path);
 
+  // ---- Creation ---------------------------------------------------------------------------
+  // The stones of the creation tool: a curve through `points` (closed or open), the kind's
+  // settings from the tool's `values`.
+  void InitFromToolPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                          bool closed, const std::vector<Prop>& values);
+  // The first curve of `source` as the outline, without holes, and the kind's settings from a
+  // pasted template `values` unless it is empty.
+  void TakeShape(const Shape& source, int32_t sourceTypeId,
+                 const std::vector<Prop>& values) override;
+
   // ---- Object ---------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return kind_.typeId; }
+  const char* GetTypeName() const override { return kind_.typeName; }
   // The rows both kinds have, then the kind's own (SetKindProp, GetKindProp). A changed value
   // is kept within the limits and the stones are laid again.
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
@@ -145,6 +157,9 @@ class StoneObject : public Object {
   // What a kind's model row keeps for its undo beyond the shared slots, and takes back.
   virtual void KeepModelRowExtras(PropExtra& /*side*/) {}
   virtual void TakeModelRowExtras(const PropExtra& /*extra*/) {}
+  // The kind's settings (its own rows and the model) among a tool's or a pasted template
+  // `values`.
+  virtual void TakeTemplateValues(const std::vector<Prop>& values) = 0;
 
   // Step 1 of a model set-up: the instance of `path` replaces the stone model (its transforms
   // refreshed) and the custom materials are rebuilt against it. False (logged) without a model
@@ -206,8 +221,6 @@ class StoneObject : public Object {
   // The model of a tool's or a pasted template `values` at its own size; `defaultPath`
   // without one.
   void TakeTemplateModel(const std::vector<Prop>& values, const char* defaultPath);
-  // The first curve of `source` as the outline, without holes.
-  void TakeStoneShape(const Shape& source);
 
   ResRef<Model> stone_;
 

@@ -155,23 +155,6 @@ PropDlg* StonePath::CreatePropDlg(const std::vector<Object*>& selection) {
 
 // ---- Creation ---------------------------------------------------------------------------
 
-void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
-                                   const std::vector<int32_t>& types,
-                                   const std::vector<Prop>& values) {
-  outline.SetFromPoints(Matrix::Identity, points, types, false);
-  TakeTemplateValues(values);
-  ClampValues();
-  MarkDirty(kDirtyFull);
-}
-
-void StonePath::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
-                          const std::vector<Prop>& values) {
-  TakeStoneShape(source);
-  if (!values.empty()) TakeTemplateValues(values);
-  ClampValues();
-  MarkDirty(kDirtyFull);
-}
-
 void StonePath::TakeTemplateValues(const std::vector<Prop>& values) {
   size = {0, 0, 0};
   spacing = TemplateNumber(values, kSpacingRow);

@@ -68,17 +68,7 @@ class StonePath : public StoneObject {
   void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
-  // ---- Creation ---------------------------------------------------------------------------
-  // The path of the creation tool: an open curve through `points`; spacing, orientation,
-  // angle and model from the tool's settings `values`.
-  void InitFromToolPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
-                          const std::vector<Prop>& values);
-  void TakeShape(const Shape& source, int32_t sourceTypeId,
-                 const std::vector<Prop>& values) override;
-
   // ---- Object -----------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
-  const char* GetTypeName() const override { return "StonePath"; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
 
@@ -101,12 +91,11 @@ class StonePath : public StoneObject {
  protected:
   bool SetKindProp(int32_t id, const std::string& value, float number) override;
   void GetKindProp(int32_t id, std::string& value) override;
+  // The spacing, orientation, angle and model; the model comes in at its own size.
+  void TakeTemplateValues(const std::vector<Prop>& values) override;
 
  private:
   void PlaceStone(const Point3& p, const Point3& scale, float heading);
-  // The spacing, orientation, angle and model of a tool's or a pasted template `values`; the
-  // model comes in at its own size.
-  void TakeTemplateValues(const std::vector<Prop>& values);
 };
 
 ControlCreator& GetCreatorStonePath();

@@ -24,10 +24,7 @@ OutlineToolKind StonePathToolKind() {
 AddStonePathTool::AddStonePathTool(int toolIndex)
     : AddOutlineTool(toolIndex, StonePathToolKind()) {}
 
-std::vector<Prop>& AddStonePathTool::GetDefaultProps() {
-  StonePath::BuildPropTemplate();
-  return GetPropTemplate(StonePath::TypeId);
-}
+std::vector<Prop>& AddStonePathTool::GetDefaultProps() { return KindTemplate<StonePath>(); }
 
 bool AddStonePathTool::FillFromPoints(Object& made, bool closed) {
   auto* path = dynamic_cast<StonePath*>(&made);
@@ -37,7 +34,7 @@ bool AddStonePathTool::FillFromPoints(Object& made, bool closed) {
     points_.push_back(points_.front());
     pointTypes_.push_back(GetPointType());
   }
-  path->InitFromToolPoints(points_, pointTypes_, GetDefaultProps());
+  path->InitFromToolPoints(points_, pointTypes_, false, GetDefaultProps());
   return true;
 }
 

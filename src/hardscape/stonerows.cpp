@@ -1,7 +1,9 @@
 #include "hardscape/stoneobject.h"
 
 #include <cmath>
+#include <vector>
 
+#include "foundation/math/matrix.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -175,10 +177,23 @@ void StoneObject::TakeTemplateModel(const std::vector<Prop>& values, const char*
   SetModel(path.empty() ? defaultPath : path);
 }
 
-void StoneObject::TakeStoneShape(const Shape& source) {
+void StoneObject::InitFromToolPoints(const std::vector<Point3>& points,
+                                     const std::vector<int32_t>& types, bool closed,
+                                     const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  TakeTemplateValues(values);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StoneObject::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
+                            const std::vector<Prop>& values) {
   outline.CopyFrom(source, 0);
   outline.allowHoles = false;
   outline.RemoveHoles();
+  if (!values.empty()) TakeTemplateValues(values);
+  ClampValues();
+  MarkDirty(kDirtyFull);
 }
 
 void StoneObject::Update() {

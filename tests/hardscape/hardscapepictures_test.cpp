@@ -85,7 +85,7 @@ TEST_F(HardscapePictureTest, StairsEdgingAndSteppingStones) {
   edging->Update();
   auto* path = dynamic_cast<StonePath*>(table.CreateObject(StonePath::TypeId));
   const std::vector<Point3> walk = {{-200, 0, 120}, {0, 0, 40}, {200, 0, 140}};
-  path->InitFromToolPoints(walk, {1, 1, 1}, GetPropTemplate(StonePath::TypeId));
+  path->InitFromToolPoints(walk, {1, 1, 1}, false, GetPropTemplate(StonePath::TypeId));
   path->Update();
   ASSERT_GT(edging->stoneCount, 0);
   ASSERT_GT(path->stoneCount, 0);
@@ -176,7 +176,7 @@ TEST_F(HardscapePictureTest, PathTracedPictureShowsEveryKind) {
   edging->Update();
   auto* stones = dynamic_cast<StonePath*>(table.CreateObject(StonePath::TypeId));
   const std::vector<Point3> walk = {{-200, 0, -300}, {0, 0, -380}, {200, 0, -300}};
-  stones->InitFromToolPoints(walk, {1, 1, 1}, GetPropTemplate(StonePath::TypeId));
+  stones->InitFromToolPoints(walk, {1, 1, 1}, false, GetPropTemplate(StonePath::TypeId));
   stones->Update();
   objects = {path, patio, pathStairs, patioStairs, edging, stones};
   SetCamera({0, 900, -700}, {0, 0, 0}, test::SunOptions(10.0f));

@@ -27,7 +27,7 @@ class StonePathTest : public HardscapeTest {
     StonePath::BuildPropTemplate();
     std::vector<Prop>& settings = GetPropTemplate(StonePath::TypeId);
     SetPropValueFloat(settings, StonePath::kSpacingRow, spacing);
-    path->InitFromToolPoints(points, std::vector<int32_t>(points.size(), 0), settings);
+    path->InitFromToolPoints(points, std::vector<int32_t>(points.size(), 0), false, settings);
     path->Update();
     return path;
   }
