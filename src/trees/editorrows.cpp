@@ -1,8 +1,10 @@
 #include "trees/editorrows.h"
 
+#include <string>
 #include <utility>
 
 #include "foundation/text/stringtable.h"
+#include "persist/settings.h"
 #include "trees/leafformlibrary.h"
 #include "trees/treegenerator.h"
 
@@ -10,6 +12,10 @@ namespace caldrix {
 
 namespace {
 
+constexpr uint32_t kEditorBotNameText = 6258;
+constexpr uint32_t kEditorShowStatsText = 9465;
+constexpr uint32_t kEditorSeasonNamesText = 9440;
+constexpr uint32_t kEditorSeasonNamesMetricText = 9441;
 constexpr uint32_t kEditorPictureText = 6340;
 constexpr uint32_t kEditorFoliageChooserText = 9435;
 constexpr const char* kEditorFoliageFolder = "data\\hdplant\\form\\texture\\";
@@ -42,6 +48,25 @@ Prop EditorCheckRow(int32_t id, bool value, uint32_t caption) {
 std::string EditorListLimits(std::string caption, const std::vector<std::string>& items) {
   for (const std::string& item : items) caption += "," + item;
   return caption;
+}
+
+Prop EditorBotNameRow(int32_t id, std::string name) {
+  return Prop(id, std::move(name), Prop::kString, GetResString(kEditorBotNameText));
+}
+
+Prop EditorShowStatsRow(int32_t id, bool on) {
+  return EditorCheckRow(id, on, kEditorShowStatsText);
+}
+
+std::string EditorSeasonNames() {
+  const Settings* settings = Settings::Global();
+  return GetResString(settings && settings->Metric ? kEditorSeasonNamesMetricText
+                                                   : kEditorSeasonNamesText);
+}
+
+Prop EditorSeasonsRow(int32_t id, uint32_t bits, uint32_t caption) {
+  return Prop(id, std::to_string(bits), Prop::kSeason,
+              GetResString(caption) + "," + EditorSeasonNames(), "0");
 }
 
 Prop EditorFoliagePictureRow(int32_t id, std::string texture, int32_t typeId, int32_t options) {

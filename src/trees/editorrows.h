@@ -19,6 +19,15 @@ Prop EditorButtonRow(int32_t id, std::string caption, bool left);
 Prop EditorCheckRow(int32_t id, bool value, uint32_t caption);
 // A list row's limits: the caption, then each item after a comma.
 std::string EditorListLimits(std::string caption, const std::vector<std::string>& items);
+// The botanical name's row and the statistics switch.
+Prop EditorBotNameRow(int32_t id, std::string name);
+Prop EditorShowStatsRow(int32_t id, bool on);
+// The season names as a list text, in the spelling of the current units ("fall" or "autumn").
+std::string EditorSeasonNames();
+// A row of season bits under string-table text `caption`, the season names after it; the
+// seasons of a style or a foliage entry take kEditorSeasonsText.
+inline constexpr uint32_t kEditorSeasonsText = 9414;
+Prop EditorSeasonsRow(int32_t id, uint32_t bits, uint32_t caption);
 
 // The foliage rows both designers show, under their group and list captions; each kind gives
 // its row ids and values (clamped to the lists where it keeps wider numbers).

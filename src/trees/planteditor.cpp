@@ -57,13 +57,11 @@ constexpr uint32_t kTitleText = 9559;
 constexpr uint32_t kPlantGroupText = 6231;
 constexpr uint32_t kSeedText = 9573;
 constexpr uint32_t kComNameText = 6267;
-constexpr uint32_t kBotNameText = 6258;
 constexpr uint32_t kAge1Text = 9577;
 constexpr uint32_t kAge2Text = 9578;
 constexpr uint32_t kHeightText = 9560;
 constexpr uint32_t kTwigSeasonsText = 9804;
 constexpr uint32_t kInvalidSeedText = 19760;
-constexpr uint32_t kShowStatsText = 9465;
 constexpr uint32_t kPublishText = 9615;
 constexpr uint32_t kExtractSeedText = 41030;
 constexpr uint32_t kPreviewGroupText = 9566;
@@ -73,7 +71,6 @@ constexpr uint32_t kGrowthProgressText = 9518;
 constexpr uint32_t kGrowthTitleText = 9521;
 constexpr uint32_t kAgeText = 9567;
 constexpr uint32_t kYearsText = 9568;
-constexpr uint32_t kSeasonsText = 9414;
 constexpr uint32_t kLeafSizeText = 6372;
 constexpr uint32_t kAddFoliageText = 9570;
 constexpr uint32_t kDeleteFoliageText = 9571;
@@ -88,8 +85,6 @@ constexpr uint32_t kWinText = 9514;
 constexpr uint32_t kSprText = 9515;
 constexpr uint32_t kSumText = 9516;
 constexpr uint32_t kDisabledText = 9517;
-constexpr uint32_t kSeasonNamesText = 9440;
-constexpr uint32_t kSeasonNamesMetricText = 9441;
 constexpr uint32_t kPublishCanceledText = 9616;
 constexpr uint32_t kPublishedText = 9617;
 constexpr uint32_t kWriteErrorText = 7032;
@@ -112,14 +107,9 @@ std::string YearsText(float years) {
   return FillNumberPlaceholder(Text(kYearsText), WholeYears(years));
 }
 
-std::string SeasonNamesList() {
-  const Settings* settings = Settings::Global();
-  return Text(settings && settings->Metric ? kSeasonNamesMetricText : kSeasonNamesText);
-}
-
 // The name of one season bit, from the season names list.
 std::string SeasonName(uint32_t bit) {
-  const std::vector<std::string> names = Prop::ParseList(SeasonNamesList());
+  const std::vector<std::string> names = Prop::ParseList(EditorSeasonNames());
   size_t index = 0;
   while (index < 3 && (1u << index) != bit) ++index;
   return index < names.size() ? names[index] : std::string();
@@ -630,7 +620,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props, EditorGroupRow(kPlantGroupRow, kPlantGroupText, false, "PlantEditor"));
   PutProp(props, Prop(kSeedRow, SeedPath(), UIPath::kType, Text(kSeedText)));
   PutProp(props, Prop(kComNameRow, ComName, Prop::kString, Text(kComNameText)));
-  PutProp(props, Prop(kBotNameRow, BotName, Prop::kString, Text(kBotNameText)));
+  PutProp(props, EditorBotNameRow(kBotNameRow, BotName));
   PutProp(props, Prop(kZonesRow, Zones, UIPlantZones::kType));
   PutProp(props, FloatRow(kAge1Row, Age1, Text(kAge1Text), 0, 0, 1, 30));
   PutProp(props, FloatRow(kAge2Row, Age2, Text(kAge2Text), 0, 0, 1, 30));
@@ -639,9 +629,8 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   FormatHeightLabels(height1, height2);
   PutProp(props, FloatRow(kHeight1Row, Height1, height1, 1, 0, 1, 1200));
   PutProp(props, FloatRow(kHeight2Row, Height2, height2, 1, 0, 1, 1200));
-  PutProp(props, Prop(kTwigSeasonsRow, std::to_string(TwigSeasons), Prop::kSeason,
-                      Text(kTwigSeasonsText) + "," + SeasonNamesList(), "0"));
-  PutProp(props, EditorCheckRow(kShowStatsRow, ShowStats, kShowStatsText));
+  PutProp(props, EditorSeasonsRow(kTwigSeasonsRow, TwigSeasons, kTwigSeasonsText));
+  PutProp(props, EditorShowStatsRow(kShowStatsRow, ShowStats));
   PutProp(props, EditorButtonRow(kPublishButton, Text(kPublishText), true));
   PutProp(props, EditorButtonRow(kExtractSeedButton, Text(kExtractSeedText), false));
 
@@ -664,8 +653,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
   PutProp(props,
           Prop::MakeInt(kFoliageAgesRow, entry.Ages, Prop::kListBox,
                         EditorListLimits(Text(kAgeText), {YearsText(Age1), YearsText(Age2)})));
-  PutProp(props, Prop(kFoliageSeasonsRow, std::to_string(entry.Seasons), Prop::kSeason,
-                      Text(kSeasonsText) + "," + SeasonNamesList(), "0"));
+  PutProp(props, EditorSeasonsRow(kFoliageSeasonsRow, entry.Seasons, kEditorSeasonsText));
   PutProp(props, RangeProp(kSizeRange, entry));
   PutProp(props, EditorFallInWindRow(kFallInWindRow, entry.FallInWind));
   PutProp(props, EditorButtonRow(kAddFoliageButton, Text(kAddFoliageText), true));

@@ -48,20 +48,15 @@ constexpr DesignerNameRowIds kSeedNameRows{SeedEditor::kBotNameRow, SeedEditor::
                                            SeedEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 6483;
 constexpr uint32_t kMoreOptionsText = 6229;
-constexpr uint32_t kBotNameText = 6258;
 constexpr uint32_t kPlantTypeText = 9460;
 constexpr uint32_t kPlantTypesText = 9461;
 constexpr uint32_t kShowDimsText = 9464;
-constexpr uint32_t kShowStatsText = 9465;
 constexpr uint32_t kLoadPlantText = 9469;
 constexpr uint32_t kSavePlantText = 9470;
 constexpr uint32_t kStyleGroupText = 9471;
 constexpr uint32_t kCurrentStyleText = 9472;
 constexpr uint32_t kAgeText = 9473;
 constexpr uint32_t kRandomSeedText = 7089;
-constexpr uint32_t kSeasonsText = 9414;
-constexpr uint32_t kSeasonNamesText = 9440;
-constexpr uint32_t kSeasonNamesMetricText = 9441;
 constexpr uint32_t kAddStyleText = 9417;
 constexpr uint32_t kDeleteStyleText = 9418;
 constexpr uint32_t kCopyStyleText = 9421;
@@ -340,11 +335,6 @@ const Row* FindNumberRow(const std::array<Row, N>& rows, int32_t id) {
   return nullptr;
 }
 
-std::string SeasonNames() {
-  const Settings* settings = Settings::Global();
-  return Text(settings && settings->Metric ? kSeasonNamesMetricText : kSeasonNamesText);
-}
-
 DesignerBark BarkOf(HDTreeStyle& style) {
   return {style.barkPath, style.barkSize, style.barkAngle, style.barkOffset};
 }
@@ -592,12 +582,12 @@ void SeedEditor::Load(PersistStream& stream) {
 void SeedEditor::GetProps(std::vector<Prop>& props) {
   if (props.empty()) props.emplace_back(kTitleRow, Text(kTitleText), Prop::kTitle);
   PutProp(props, EditorGroupRow(kOptionsGroupRow, kMoreOptionsText, false, "SeedEditor"));
-  PutProp(props, Prop(kBotNameRow, BotName, Prop::kString, Text(kBotNameText)));
+  PutProp(props, EditorBotNameRow(kBotNameRow, BotName));
   PutProp(props, Prop::MakeInt(kPlantTypeRow, std::clamp(PlantType, 0, 6), Prop::kListBox,
                                Text(kPlantTypeText) + "," + Text(kPlantTypesText)));
   PutProp(props, Prop(kZonesRow, Zones, UIPlantZones::kType));
   PutProp(props, EditorCheckRow(kShowDimsRow, ShowDims, kShowDimsText));
-  PutProp(props, EditorCheckRow(kShowStatsRow, ShowStats, kShowStatsText));
+  PutProp(props, EditorShowStatsRow(kShowStatsRow, ShowStats));
   PutProp(props, EditorButtonRow(kLoadButton, Text(kLoadPlantText), true));
   PutProp(props, EditorButtonRow(kSaveButton, Text(kSavePlantText), false));
   PutProp(props, EditorGroupRow(kStyleGroupRow, kStyleGroupText, true, "SeedEditor"));
@@ -612,8 +602,7 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
                                     30, Text(kAgeText)));
   PutProp(props, Prop::MakeIntRange(kSeedRow, static_cast<int32_t>(s.seed & 0x7FFF), 0, 32767,
                                     Text(kRandomSeedText)));
-  PutProp(props, Prop(kSeasonsRow, std::to_string(s.seasons), Prop::kSeason,
-                      Text(kSeasonsText) + "," + SeasonNames(), "0"));
+  PutProp(props, EditorSeasonsRow(kSeasonsRow, s.seasons, kEditorSeasonsText));
   PutProp(props, EditorButtonRow(kAddStyleButton, Text(kAddStyleText), true));
   PutProp(props, EditorButtonRow(kDeleteStyleButton, Text(kDeleteStyleText), false));
   PutProp(props, EditorButtonRow(kCopyStyleButton, Text(kCopyStyleText), true));

@@ -43,6 +43,35 @@ TEST(EditorRows, RowsCarryTheirKindCaptionAndState) {
   }
 }
 
+// The name, statistics and season rows both designers show: the season bits as the value, the
+// caption and then the season names as the limits.
+TEST(EditorRows, NameStatisticsAndSeasonRows) {
+  const Prop name = EditorBotNameRow(15, "Acer palmatum");
+  EXPECT_EQ(name.id, 15);
+  EXPECT_EQ(name.type, Prop::kString);
+  EXPECT_EQ(name.value, "Acer palmatum");
+  EXPECT_EQ(name.limits, GetResString(6258));
+
+  for (bool on : {true, false}) {
+    const Prop stats = EditorShowStatsRow(22, on);
+    EXPECT_EQ(stats.type, Prop::MakeCheck(22, 0, "").type);
+    EXPECT_EQ(stats.value, on ? "1" : "0");
+  }
+
+  const struct {
+    uint32_t bits;
+    uint32_t caption;
+  } kSeasonCases[] = {{15, 9804}, {0, kEditorSeasonsText}, {5, kEditorSeasonsText}};
+  for (const auto& c : kSeasonCases) {
+    const Prop seasons = EditorSeasonsRow(21, c.bits, c.caption);
+    EXPECT_EQ(seasons.id, 21);
+    EXPECT_EQ(seasons.type, Prop::kSeason);
+    EXPECT_EQ(seasons.value, std::to_string(c.bits));
+    EXPECT_EQ(seasons.limits, GetResString(c.caption) + "," + EditorSeasonNames());
+    EXPECT_EQ(seasons.unit, "0");
+  }
+}
+
 TEST(EditorRows, ListLimitsAreTheCaptionAndTheItemsCommaSeparated) {
   EXPECT_EQ(EditorListLimits("Age", {}), "Age");
   EXPECT_EQ(EditorListLimits("Age", {"1", "5 years"}), "Age,1,5 years");
