@@ -110,7 +110,7 @@ ControlCreator& GetCreatorHeightPainter() {
   return creator;
 }
 
-HeightPainter::HeightPainter(const ObjectRef& handle) : Object(handle) {
+HeightPainter::HeightPainter(const ObjectRef& handle) : GroundModifier(handle, kRenderPriority) {
   outline.allowHoles = false;
 }
 
@@ -339,10 +339,6 @@ void HeightPainter::ComputeStroke(std::vector<float>& newHeights, std::vector<ui
 }
 
 // ---- Ground modifier ------------------------------------------------------------------------
-
-void HeightPainter::OnNotify(uint32_t code) {
-  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
-}
 
 void HeightPainter::ComputeCellRect() {
   if (GetDirtyBits() & 0xFFFFu) {

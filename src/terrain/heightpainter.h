@@ -7,9 +7,9 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
 #include "objects/cellrect.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
+#include "terrain/groundmodifier.h"
 
 namespace caldrix {
 
@@ -32,7 +32,7 @@ struct HeightPainterBrush {
 // terrain under it) and a grid of paint amounts, changed stroke by stroke with a brush. The
 // grid size is fixed when the painter is made; moving or stretching the rectangle carries the
 // painting along. UI thread only.
-class HeightPainter : public Object {
+class HeightPainter : public GroundModifier {
  public:
   static constexpr int32_t TypeId = kHeightPainterTypeId;
   static constexpr int32_t kVersion = 1;
@@ -107,9 +107,6 @@ class HeightPainter : public Object {
   void ClearGrids();
 
   // ---- Ground modifier --------------------------------------------------------------------
-  // The lot or the resolution changed: the cached grids in the old cells are dropped.
-  void OnNotify(uint32_t code) override;
-  bool AffectsTerrain() override { return true; }
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;
   void ApplyGrading(const CellRect& work) override;
@@ -127,11 +124,8 @@ class HeightPainter : public Object {
   void Draw() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
-  uint32_t GetRenderPriority() override { return kRenderPriority; }
   void SetUpdatePriority(uint32_t /*priority*/) override {}
-  int32_t GetSurfaceDepth() override { return 1; }
   Shape* GetShape() override { return &outline; }
-  Box3 GetBox3() override { return bounds; }
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;
   void TransformShape(const Matrix& matrix) override;
@@ -140,7 +134,6 @@ class HeightPainter : public Object {
 
   // Closed rectangle in plan.
   Shape outline{0};
-  Box3 bounds;
   int32_t gridWidth = 0;
   int32_t gridHeight = 0;
   // Height offsets (inches) and paint amounts per grid vertex, row-major.
@@ -157,7 +150,6 @@ class HeightPainter : public Object {
   void UpdateBounds();
   void ReadTemplateBrush();
 
-  CellRect cellRect{0, 0, 0, 0};
   std::vector<float> offsetGrid;
 };
 

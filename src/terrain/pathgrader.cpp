@@ -106,7 +106,7 @@ ControlCreator& GetCreatorPathGrader() {
   return creator;
 }
 
-PathGrader::PathGrader(const ObjectRef& handle) : Object(handle) {
+PathGrader::PathGrader(const ObjectRef& handle) : GroundModifier(handle, kRenderPriority) {
   outline.allowHoles = true;
   heightLine.heightSlot = kHeightSlot;
   heightLine.minHeight = -kGraderMaxHeight;
@@ -194,10 +194,6 @@ void PathGrader::Update() {
 }
 
 // ---- Ground modifier ------------------------------------------------------------------------
-
-void PathGrader::OnNotify(uint32_t code) {
-  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
-}
 
 void PathGrader::FreeGrids() {
   targetGrid.clear();

@@ -9,9 +9,9 @@
 #include "foundation/math/point2.h"
 #include "foundation/polylines/linestyle.h"
 #include "objects/cellrect.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
+#include "terrain/groundmodifier.h"
 
 namespace caldrix {
 
@@ -24,7 +24,7 @@ class WideLine;
 // along it the ground follows the line, beyond its ends the end heights hold. Taper 100 gives
 // a hard edge with walls along the outline; below 100 the grading fades out over a band that
 // widens as the taper falls. Heights in inches, absolute. UI thread only.
-class PathGrader : public Object {
+class PathGrader : public GroundModifier {
  public:
   static constexpr int32_t TypeId = kPathGraderTypeId;
   static constexpr int32_t kVersion = 401;
@@ -66,16 +66,12 @@ class PathGrader : public Object {
   bool IsHardEdge() const;
 
   // ---- Ground modifier --------------------------------------------------------------------
-  // The lot or the resolution changed: the cached grids in the old cells are dropped.
-  void OnNotify(uint32_t code) override;
-  bool AffectsTerrain() override { return true; }
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;
   void ApplyGrading(const CellRect& work) override;
   void RebuildOutlines();
   void UpdateBounds();
   void FreeGrids();
-  const CellRect& CellRectangle() const { return cellRect; }
   const std::vector<float>& TargetGrid() const { return targetGrid; }
   const std::vector<float>& WeightGrid() const { return weightGrid; }
 
@@ -93,10 +89,7 @@ class PathGrader : public Object {
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   uint32_t GetUpdatePriority() override { return updatePriority; }
-  uint32_t GetRenderPriority() override { return kRenderPriority; }
   void SetUpdatePriority(uint32_t priority) override { updatePriority = priority; }
-  int32_t GetSurfaceDepth() override { return 1; }
-  Box3 GetBox3() override { return bounds; }
   Matrix GetXform() override { return outline.matrix; }
   void SetXform(const Matrix& xform) override;
   void TransformShape(const Matrix& matrix) override;
@@ -117,7 +110,6 @@ class PathGrader : public Object {
 
   Shape outline{0};
   Shape heightLine{1};
-  Box3 bounds;
   LineStyle lineStyle{1, 2.0f, 1, 0, 0xFF323264u};
   uint32_t updatePriority = kDefaultUpdatePriority;
   float taper = 80.0f;
@@ -128,7 +120,6 @@ class PathGrader : public Object {
   void BuildTargetGrid();
   void BuildTaperWeights();
 
-  CellRect cellRect{0, 0, 0, 0};
   std::vector<float> targetGrid;
   std::vector<float> weightGrid;
   std::vector<uint8_t> coverageMask;

@@ -142,7 +142,9 @@ ControlCreator& GetCreatorSlope() {
   return creator;
 }
 
-Slope::Slope(const ObjectRef& handle) : Object(handle) { line.allowHoles = false; }
+Slope::Slope(const ObjectRef& handle) : GroundModifier(handle, kRenderPriority) {
+  line.allowHoles = false;
+}
 
 Slope::~Slope() = default;
 
@@ -284,10 +286,6 @@ void Slope::Update() {
 }
 
 // ---- Ground modifier ------------------------------------------------------------------------
-
-void Slope::OnNotify(uint32_t code) {
-  if (code == Terrain::kNotifyLotChanged) MarkDirty(kDirtyFull);
-}
 
 void Slope::ComputeCellRect() {
   if (GetDirtyBits() & 0xFFFFu) {

@@ -10,9 +10,9 @@
 #include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
 #include "objects/cellrect.h"
-#include "objects/object.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
+#include "terrain/groundmodifier.h"
 
 namespace caldrix {
 
@@ -23,7 +23,7 @@ class WideLine;
 // by `rise` over `run` and stays raised out to the lot's edge. Each point of the foot line
 // carries its own rise (data slot 0) and run (data slot 1), in inches. The rise is an offset,
 // so slopes stack with each other and with every other modifier. UI thread only.
-class Slope : public Object {
+class Slope : public GroundModifier {
  public:
   static constexpr int32_t TypeId = kSlopeTypeId;
   static constexpr int32_t kVersion = 100;
@@ -62,15 +62,11 @@ class Slope : public Object {
   static std::pair<std::string, std::string> SlopeTexts(float rise, float run);
 
   // ---- Ground modifier --------------------------------------------------------------------
-  // The lot or the resolution changed: the cached grids in the old cells are dropped.
-  void OnNotify(uint32_t code) override;
-  bool AffectsTerrain() override { return true; }
   void ComputeCellRect() override;
   void PrepareGrading(const CellRect& work) override;
   void ApplyGrading(const CellRect& work) override;
   // The outlines and lines of the face from the foot line and the lot.
   void BuildGeometry();
-  const CellRect& CellRectangle() const { return cellRect; }
   const std::vector<float>& OffsetGrid() const { return offsetGrid; }
 
   // ---- Object -----------------------------------------------------------------------------
@@ -87,11 +83,8 @@ class Slope : public Object {
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
-  uint32_t GetRenderPriority() override { return kRenderPriority; }
   void SetUpdatePriority(uint32_t /*priority*/) override {}
-  int32_t GetSurfaceDepth() override { return 1; }
   Shape* GetShape() override { return &line; }
-  Box3 GetBox3() override { return bounds; }
   Matrix GetXform() override { return line.matrix; }
   void SetXform(const Matrix& xform) override;
   // Moves the foot line; a mirroring matrix also turns the line round so that the ground
@@ -101,7 +94,6 @@ class Slope : public Object {
   void Pick(PickRecord& pick) override;
 
   Shape line{0};
-  Box3 bounds;
   LineStyle lineStyle{1, 2.0f, 1, 0, 0xFF323264u};
   // Closed: the foot and the far line, flat, clipped to the lot.
   Polyline areaOutline;
@@ -116,7 +108,6 @@ class Slope : public Object {
   void BuildOffsetGrid();
   void ConvertLegacyRuns();
 
-  CellRect cellRect{0, 0, 0, 0};
   std::vector<float> offsetGrid;
   std::unique_ptr<WideLine> wideLine_;
 };
