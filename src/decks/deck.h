@@ -59,11 +59,7 @@ class Deck : public RailedOutline {
   static constexpr int32_t kFasciaMaterialRow = 112;
   static constexpr int32_t kSkirtingMaterialRow = 125;
 
-  // Limits of the rows whose values a style file may hold out of range.
-  static constexpr float kMinPostSize = 1.0f;
-  static constexpr float kMaxPostSize = 5.5f;
-  static constexpr float kMinPostSpacing = 24.0f;
-  static constexpr float kMaxPostSpacing = 360.0f;
+  // The limit of the elevation row (the post rows' are RailingLook's).
   static constexpr float kMaxElevation = 3600.0f;
 
   // Library paths.

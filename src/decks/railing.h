@@ -42,10 +42,7 @@ class Railing : public RailedOutline, public RailingTextures {
   static constexpr int32_t kShapeOptionsRow = 21;
   static constexpr int32_t kPointTypeRow = 22;
 
-  static constexpr float kMinPostSize = 1.0f;
-  static constexpr float kMaxPostSize = 5.5f;
-  static constexpr float kMinPostSpacing = 24.0f;
-  static constexpr float kMaxPostSpacing = 360.0f;
+  // The limit of the height row (the post rows' are RailingLook's).
   static constexpr float kMaxHeight = 3600.0f;
 
   static constexpr std::string_view kStyleFolder = "data\\deck_fence\\railing_style\\";

@@ -53,6 +53,12 @@ struct RailingStyle {
 // same names: posts, caps, trims, rails and balusters. The kinds take it as a base, so that
 // their rows, builders and style records read the fields by these names.
 struct RailingLook {
+  // The limits of the post size and spacing rows, which also keep a style file's values.
+  static constexpr float kMinPostSize = 1.0f;
+  static constexpr float kMaxPostSize = 5.5f;
+  static constexpr float kMinPostSpacing = 24.0f;
+  static constexpr float kMaxPostSpacing = 360.0f;
+
   float RailPostSize = 3.5f;
   int32_t CapStyle = 0;       // entry of the post cap list
   int32_t PostTrimStyle = 0;  // entry of the post trim list

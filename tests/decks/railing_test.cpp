@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decks/deck.h"
 #include "decks/decksfixture.h"
 #include "decks/railingstyle.h"
 #include "decks/railingtrimbuilder.h"
@@ -282,6 +283,27 @@ TEST_F(RailingTest, RowsSetAndGetTheirMembersWithinLimits) {
   EXPECT_EQ(value, "1");
   railing->SetProp(Railing::kClosedRow, "1", nullptr);
   EXPECT_TRUE(railing->outline.curves[0]->closed);
+}
+
+// The post rows of free railings keep the limits every railed kind shares (the look's).
+TEST_F(RailingTest, PostRowsKeepTheLookLimits) {
+  Railing* railing = MakeRailing({{0, 0, 0}, {100, 0, 0}}, false);
+  const struct {
+    int32_t row;
+    const char* value;
+    float Railing::*member;
+    float expected;
+  } kPostCases[] = {
+      {25, "100", &Railing::RailPostSize, RailingLook::kMaxPostSize},
+      {25, "0.1", &Railing::RailPostSize, RailingLook::kMinPostSize},
+      {26, "5000", &Railing::RailPostSpacing, RailingLook::kMaxPostSpacing},
+      {26, "1", &Railing::RailPostSpacing, RailingLook::kMinPostSpacing},
+  };
+  for (const auto& c : kPostCases) {
+    railing->SetProp(c.row, c.value, nullptr);
+    EXPECT_FLOAT_EQ(railing->*c.member, c.expected) << c.row << " " << c.value;
+  }
+  EXPECT_FLOAT_EQ(Deck::kMaxPostSpacing, RailingLook::kMaxPostSpacing);
 }
 
 }  // namespace
