@@ -51,7 +51,8 @@ constexpr int32_t kDesignerGroundPickMask = 0x30000;
 
 }  // namespace
 
-DesignerObject::DesignerObject(const ObjectRef& handle) : Object(handle) {
+DesignerObject::DesignerObject(const ObjectRef& handle, const DesignerNameRowIds& nameRows)
+    : Object(handle), nameRows_(nameRows) {
   flags |= kCapReceiveShadows | kCapCastShadows;
   flags &= ~(kCapMaterialsList | kCapPlanShadow);
 }
@@ -163,28 +164,26 @@ std::string OneLineEntry(std::string text) {
   return text;
 }
 
-bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
-                        std::string& value) {
-  if (id == ids.botName) {
-    value = designer.BotName;
-  } else if (id == ids.zones) {
-    value = designer.Zones;
-  } else if (id == ids.showStats) {
-    value = designer.ShowStats ? "1" : "0";
+bool DesignerObject::GetNameRow(int32_t id, std::string& value) const {
+  if (id == nameRows_.botName) {
+    value = BotName;
+  } else if (id == nameRows_.zones) {
+    value = Zones;
+  } else if (id == nameRows_.showStats) {
+    value = ShowStats ? "1" : "0";
   } else {
     return false;
   }
   return true;
 }
 
-bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
-                        const std::string& value) {
-  if (id == ids.botName) {
-    designer.BotName = OneLineEntry(value);
-  } else if (id == ids.zones) {
-    designer.Zones = OneLineEntry(value);
-  } else if (id == ids.showStats) {
-    designer.ShowStats = ParseCInteger(value) > 0;
+bool DesignerObject::SetNameRow(int32_t id, const std::string& value) {
+  if (id == nameRows_.botName) {
+    BotName = OneLineEntry(value);
+  } else if (id == nameRows_.zones) {
+    Zones = OneLineEntry(value);
+  } else if (id == nameRows_.showStats) {
+    ShowStats = ParseCInteger(value) > 0;
   } else {
     return false;
   }

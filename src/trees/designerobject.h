@@ -17,6 +17,11 @@ class Model;
 class Range;
 struct Prop;
 
+// The rows of the botanical name, the zones and the statistics switch, by the kind's ids.
+struct DesignerNameRowIds {
+  int32_t botName, zones, showStats;
+};
+
 // The base of the tree designers (the plant and the seed designer): an object that stands at
 // one ground position with one heading, moved, turned and scaled about a pivot as a whole;
 // scaling moves the position away from the pivot and leaves the designer's own size. The kind
@@ -25,7 +30,8 @@ struct Prop;
 class DesignerObject : public Object {
  public:
   // A designer offers the shadow options, but neither the materials list nor a plan shadow.
-  explicit DesignerObject(const ObjectRef& handle);
+  // `nameRows`: the kind's ids of the botanical name, zones and statistics rows.
+  DesignerObject(const ObjectRef& handle, const DesignerNameRowIds& nameRows);
 
   Point3 GetPivot() override { return Pos; }
   Point3 GetRotatePivot() override { return Pos; }
@@ -53,6 +59,11 @@ class DesignerObject : public Object {
   std::string BotName;
   std::string Zones;
   bool ShowStats = true;
+  // The botanical name, zones or statistics row `id` into `value`, or set from `value` (the
+  // texts cut as OneLineEntry, the switch on for a whole number above 0); false for another
+  // row.
+  bool GetNameRow(int32_t id, std::string& value) const;
+  bool SetNameRow(int32_t id, const std::string& value);
 
  protected:
   // The height of the ground or surface below (x, z) in the design; 0 without a design or
@@ -62,22 +73,15 @@ class DesignerObject : public Object {
   virtual void PlacementChanged() = 0;
   // The models the designer shows, each made (none before the first build for some kinds).
   virtual std::span<const std::unique_ptr<Model>> ShownModels() const = 0;
+
+ private:
+  DesignerNameRowIds nameRows_;
 };
 
 // What the designers' property rows share.
 // A one-line text field of the plant designers as the design file keeps it: cut at its first
 // line break and to 32668 bytes, never inside a UTF-8 character.
 std::string OneLineEntry(std::string text);
-// The rows of the botanical name, the zones and the statistics switch, by the kind's ids.
-struct DesignerNameRowIds {
-  int32_t botName, zones, showStats;
-};
-// Row `id` of `ids` into `value`, or set from `value` (the texts cut as OneLineEntry, the
-// switch on for a whole number above 0); false for another row.
-bool GetDesignerNameRow(const DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
-                        std::string& value);
-bool SetDesignerNameRow(DesignerObject& designer, const DesignerNameRowIds& ids, int32_t id,
-                        const std::string& value);
 // Up to `count` numbers separated by "," from the start of `text`, as the designers' records
 // keep points and ranges: a number that does not read ends the list; one that is not finite or
 // not below 1e9 in size reads as 0, as do the numbers missing at the end.

@@ -51,8 +51,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr DesignerNameRowIds kPlantNameRows{PlantEditor::kBotNameRow, PlantEditor::kZonesRow,
-                                            PlantEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 9559;
 constexpr uint32_t kPlantGroupText = 6231;
 constexpr uint32_t kSeedText = 9573;
@@ -165,7 +163,7 @@ Prop FloatRow(int32_t id, float value, std::string caption, int unit, int decima
 void SetDesignCopyWriter(DesignCopyWriter writer) { CopyWriter() = std::move(writer); }
 
 PlantEditor::PlantEditor(const ObjectRef& handle)
-    : DesignerObject(handle),
+    : DesignerObject(handle, {kBotNameRow, kZonesRow, kShowStatsRow}),
       seed_(std::make_unique<HDTreeSeed>("")),
       styles_{std::make_unique<HDTreeStyle>(), std::make_unique<HDTreeStyle>()} {}
 
@@ -678,7 +676,7 @@ void PlantEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
-  if (SetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
+  if (SetNameRow(id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
@@ -759,7 +757,7 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
 }
 
 void PlantEditor::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
-  if (GetDesignerNameRow(*this, kPlantNameRows, id, value)) return;
+  if (GetNameRow(id, value)) return;
   FoliageInfo& entry = CurrentEntry();
   switch (id) {
     case kSeedRow:

@@ -44,8 +44,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr DesignerNameRowIds kSeedNameRows{SeedEditor::kBotNameRow, SeedEditor::kZonesRow,
-                                           SeedEditor::kShowStatsRow};
 constexpr uint32_t kTitleText = 6483;
 constexpr uint32_t kMoreOptionsText = 6229;
 constexpr uint32_t kPlantTypeText = 9460;
@@ -379,7 +377,8 @@ int32_t PlantTypeFromCode(std::string_view code) {
   return 3;
 }
 
-SeedEditor::SeedEditor(const ObjectRef& handle) : DesignerObject(handle) {
+SeedEditor::SeedEditor(const ObjectRef& handle)
+    : DesignerObject(handle, {kBotNameRow, kZonesRow, kShowStatsRow}) {
   ResetSeed();
   model_ = std::make_unique<Model>("SeedEditor");
   model_->Clear();
@@ -660,7 +659,7 @@ void SeedEditor::GetProps(std::vector<Prop>& props) {
 }
 
 void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  if (SetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
+  if (SetNameRow(id, value)) return;
   const int64_t v = ParseCInteger(value);
   const double x = ParseCDouble(value);
   const bool flag = v > 0;
@@ -722,7 +721,7 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
 }
 
 void SeedEditor::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  if (GetDesignerNameRow(*this, kSeedNameRows, id, value)) return;
+  if (GetNameRow(id, value)) return;
   if (const EditorRow* row = FindNumberRow(kEditorRows, id)) {
     value = std::to_string(row->read(*this));
     return;
