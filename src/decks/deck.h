@@ -59,7 +59,7 @@ class Deck : public RailedOutline {
   static constexpr int32_t kFasciaMaterialRow = 112;
   static constexpr int32_t kSkirtingMaterialRow = 125;
 
-  // The limit of the elevation row (the post rows' are RailingLook's).
+  // The highest elevation; the post rows keep RailingLook's limits.
   static constexpr float kMaxElevation = 3600.0f;
 
   // Library paths.

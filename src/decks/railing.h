@@ -42,7 +42,6 @@ class Railing : public RailedOutline, public RailingTextures {
   static constexpr int32_t kShapeOptionsRow = 21;
   static constexpr int32_t kPointTypeRow = 22;
 
-  // The limit of the height row (the post rows' are RailingLook's).
   static constexpr float kMaxHeight = 3600.0f;
 
   static constexpr std::string_view kStyleFolder = "data\\deck_fence\\railing_style\\";
