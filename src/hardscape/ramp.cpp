@@ -63,7 +63,9 @@ class CreatorRamp : public ControlCreator {
 
 }  // namespace
 
-Ramp::Ramp(const ObjectRef& handle) : GeomObj(handle, TypeId) { flags &= ~kCapMaterialsList; }
+Ramp::Ramp(const ObjectRef& handle) : GeomObj(handle, TypeId, kLabelText) {
+  flags &= ~kCapMaterialsList;
+}
 
 float Ramp::SlopeRatio() const {
   // A zero length only exists before the first clamp; it counts as flat.

@@ -43,7 +43,9 @@ class CreatorBoxObj : public ControlCreator {
 
 }  // namespace
 
-BoxObj::BoxObj(const ObjectRef& handle) : GeomObj(handle, TypeId) { flags &= ~kCapMaterialsList; }
+BoxObj::BoxObj(const ObjectRef& handle) : GeomObj(handle, TypeId, kLabelText) {
+  flags &= ~kCapMaterialsList;
+}
 
 float BoxObj::Area() const { return 2.0f * (Size.x * Size.z + Size.y * Size.x + Size.y * Size.z); }
 

@@ -37,10 +37,8 @@ class BoxObj : public GeomObj {
 
   // ---- GeomObj --------------------------------------------------------------------------
   bool IsClosedSolid(int32_t /*operation*/, bool /*first*/) override { return true; }
-  int32_t GetTypeLabel() const override { return kLabelText; }
 
   // ---- Object ---------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;

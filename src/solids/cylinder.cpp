@@ -46,7 +46,7 @@ class CreatorCylinder : public ControlCreator {
 
 }  // namespace
 
-Cylinder::Cylinder(const ObjectRef& handle) : GeomObj(handle, TypeId) {
+Cylinder::Cylinder(const ObjectRef& handle) : GeomObj(handle, TypeId, kLabelText) {
   flags &= ~kCapMaterialsList;
 }
 

@@ -58,7 +58,7 @@ class CreatorExtrusion : public ControlCreator {
 
 }  // namespace
 
-Extrusion::Extrusion(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kRows) {}
+Extrusion::Extrusion(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kLabelText, kRows) {}
 
 void Extrusion::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& kinds,
                                bool closed) {

@@ -43,10 +43,8 @@ class Extrusion : public OutlineSolid {
 
   // ---- GeomObj --------------------------------------------------------------------------
   bool IsClosedSolid(int32_t /*operation*/, bool /*first*/) override { return AddCaps; }
-  int32_t GetTypeLabel() const override { return kLabelText; }
 
   // ---- Object ---------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;

@@ -106,9 +106,11 @@ Point3 ReadPointKey(PersistStream& stream, std::string_view key) {
   return stream.ReadString(key, text) ? ParsePointText(text) : Point3{};
 }
 
-GeomObj::GeomObj(const ObjectRef& handle, int32_t typeId)
+GeomObj::GeomObj(const ObjectRef& handle, int32_t typeId, int32_t labelText)
     : Object(handle),
-      model_(std::make_unique<Model>("geomobj" + std::to_string(++g_modelCounter))) {
+      model_(std::make_unique<Model>("geomobj" + std::to_string(++g_modelCounter))),
+      typeId_(typeId),
+      labelText_(labelText) {
   flags |= kSolidCapabilities;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));

@@ -58,9 +58,10 @@ class GeomObj : public Object {
   // The texture a new solid wears.
   static constexpr std::string_view kDefaultTexture = "data\\region\\concrete_smooth.dds";
 
-  // `typeId` is the concrete kind's: the material slot's owner. The model is empty until the
-  // first build.
-  GeomObj(const ObjectRef& handle, int32_t typeId);
+  // `typeId` is the concrete kind's (also the material slot's owner) and `labelText` the
+  // string-table id of its label ("Box", "Cylinder" ...). The model is empty until the first
+  // build.
+  GeomObj(const ObjectRef& handle, int32_t typeId, int32_t labelText);
   ~GeomObj() override;
 
   // ---- Placement ------------------------------------------------------------------------
@@ -73,10 +74,11 @@ class GeomObj : public Object {
   virtual void UpdateTransform();
   // Whether the solid encloses a volume, so that a mesh boolean may use it as an operand.
   virtual bool IsClosedSolid(int32_t operation, bool first) = 0;
-  // The string-table id of the kind's label ("Box", "Cylinder" ...).
-  virtual int32_t GetTypeLabel() const = 0;
+  // The string-table id of the kind's label.
+  int32_t GetTypeLabel() const { return labelText_; }
 
   // ---- Object -------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return typeId_; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
@@ -150,6 +152,8 @@ class GeomObj : public Object {
   float FindBase() const;
 
   std::unique_ptr<Model> model_;
+  int32_t typeId_;
+  int32_t labelText_;
 };
 
 // The height of the nearest surface below (x, z) that `self` may stand on (itself left out); 0

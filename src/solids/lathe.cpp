@@ -80,7 +80,7 @@ class CreatorLathe : public ControlCreator {
 
 }  // namespace
 
-Lathe::Lathe(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kRows) {}
+Lathe::Lathe(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kLabelText, kRows) {}
 
 void Lathe::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& kinds,
                            bool closed) {

@@ -42,10 +42,8 @@ class Lathe : public OutlineSolid {
   // ---- GeomObj --------------------------------------------------------------------------
   // As the first operand of a clip, or turned full circle when closed or capped.
   bool IsClosedSolid(int32_t operation, bool first) override;
-  int32_t GetTypeLabel() const override { return kLabelText; }
 
   // ---- Object ---------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;

@@ -84,7 +84,7 @@ class CreatorLoft : public ControlCreator {
 
 }  // namespace
 
-Loft::Loft(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kRows) {
+Loft::Loft(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kLabelText, kRows) {
   materialGroupRow_ = kMaterialGroupRow;
   material.basePropId = kMaterialRow;
   path.heightSlot = kHeightSlot;

@@ -61,12 +61,10 @@ class Loft : public OutlineSolid {
   // As the first operand of a clip, or when the section is closed and the ends are closed by
   // the path or by caps.
   bool IsClosedSolid(int32_t operation, bool first) override;
-  int32_t GetTypeLabel() const override { return kLabelText; }
   // The model is built where it stands; only Elevation lifts it.
   void UpdateTransform() override;
 
   // ---- Object ---------------------------------------------------------------------------
-  int32_t GetTypeId() const override { return TypeId; }
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;

@@ -34,8 +34,9 @@ int32_t ReadInt(const std::string& text) {
 
 }  // namespace
 
-OutlineSolid::OutlineSolid(const ObjectRef& handle, int32_t typeId, const Rows& rows)
-    : GeomObj(handle, typeId), rows_(rows) {
+OutlineSolid::OutlineSolid(const ObjectRef& handle, int32_t typeId, int32_t labelText,
+                           const Rows& rows)
+    : GeomObj(handle, typeId, labelText), rows_(rows) {
   flags &= ~kCapMaterialsList;
   outline.allowHoles = true;
 }

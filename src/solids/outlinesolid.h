@@ -31,7 +31,7 @@ class OutlineSolid : public GeomObj {
   static constexpr uint32_t kCapsText = 6721;
   static constexpr uint32_t kEditPointsText = 6286;
 
-  OutlineSolid(const ObjectRef& handle, int32_t typeId, const Rows& rows);
+  OutlineSolid(const ObjectRef& handle, int32_t typeId, int32_t labelText, const Rows& rows);
 
   // The editing rows (toggle, shape options, curve type) of a kind's template, the curve type of
   // new points `pointType`.
