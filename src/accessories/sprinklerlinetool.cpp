@@ -11,8 +11,7 @@ AddSprinklerLineTool::AddSprinklerLineTool(int toolIndex)
                                  SprinklerLine::kPointTypeRow, 2, 1}) {}
 
 std::vector<Prop>& AddSprinklerLineTool::GetDefaultProps() {
-  GetCreatorSprinklerLine().BuildPropTemplate();
-  return GetPropTemplate(SprinklerLine::TypeId);
+  return CreatorTemplate(GetCreatorSprinklerLine());
 }
 
 bool AddSprinklerLineTool::FillFromPoints(Object& made, bool /*closed*/) {

@@ -11,8 +11,7 @@ AddAnimObjTool::AddAnimObjTool(int toolIndex)
     : AddFootprintTool(toolIndex, kCommandText, kCursorEntry, kPickMask, AnimObj::TypeId) {}
 
 std::vector<Prop>& AddAnimObjTool::GetDefaultProps() {
-  GetCreatorAnimObj().BuildPropTemplate();
-  return GetPropTemplate(AnimObj::TypeId);
+  return CreatorTemplate(GetCreatorAnimObj());
 }
 
 Object* AddAnimObjTool::MakeFromFootprint(const float rect[4], float y) {

@@ -8,8 +8,7 @@ namespace caldrix {
 int32_t AddPictureTool::GetObjectTypeId() { return Picture::TypeId; }
 
 std::vector<Prop>& AddPictureTool::GetDefaultProps() {
-  GetCreatorPicture().BuildPropTemplate();
-  return GetPropTemplate(Picture::TypeId);
+  return CreatorTemplate(GetCreatorPicture());
 }
 
 void AddPictureTool::FollowCursor() {

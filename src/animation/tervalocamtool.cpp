@@ -12,8 +12,7 @@ namespace caldrix {
 int32_t AddTervaloCamTool::GetObjectTypeId() { return TervaloCam::TypeId; }
 
 std::vector<Prop>& AddTervaloCamTool::GetDefaultProps() {
-  GetCreatorTervaloCam().BuildPropTemplate();
-  return GetPropTemplate(TervaloCam::TypeId);
+  return CreatorTemplate(GetCreatorTervaloCam());
 }
 
 int32_t AddTervaloCamTool::GetPointType() {

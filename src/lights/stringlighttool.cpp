@@ -11,8 +11,7 @@ AddStringLightTool::AddStringLightTool(int toolIndex)
                                  StringLight::kPointTypeRow, 2, 2}) {}
 
 std::vector<Prop>& AddStringLightTool::GetDefaultProps() {
-  GetCreatorStringLight().BuildPropTemplate();
-  return GetPropTemplate(StringLight::TypeId);
+  return CreatorTemplate(GetCreatorStringLight());
 }
 
 bool AddStringLightTool::FillFromPoints(Object& made, bool closed) {

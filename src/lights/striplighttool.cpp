@@ -11,8 +11,7 @@ AddStripLightTool::AddStripLightTool(int toolIndex)
                                  StripLight::kPointTypeRow, 2, 2}) {}
 
 std::vector<Prop>& AddStripLightTool::GetDefaultProps() {
-  GetCreatorStripLight().BuildPropTemplate();
-  return GetPropTemplate(StripLight::TypeId);
+  return CreatorTemplate(GetCreatorStripLight());
 }
 
 bool AddStripLightTool::FillFromPoints(Object& made, bool closed) {

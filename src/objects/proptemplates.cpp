@@ -6,6 +6,7 @@
 #include "foundation/check.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "objects/controlcreator.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -31,6 +32,11 @@ std::vector<Prop>& GetPropTemplate(int32_t typeId) {
   static std::vector<Prop> none;
   CALDRIX_CHECK_RETURN(typeId >= 1 && typeId <= kTypeCount, none);
   return Templates()[typeId];
+}
+
+std::vector<Prop>& CreatorTemplate(ControlCreator& creator) {
+  creator.BuildPropTemplate();
+  return GetPropTemplate(creator.GetTypeId());
 }
 
 Prop MakeTemplateTitle(std::string_view kindName, int32_t id) {

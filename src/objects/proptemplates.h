@@ -9,6 +9,8 @@
 
 namespace caldrix {
 
+class ControlCreator;
+
 // The class-wide property template of kind `typeId`: the rows the creation tools show,
 // whose values are the defaults of new objects. Empty until the kind's builder fills it at
 // start-up. `typeId` must be a registered id (1..kTypeCount).
@@ -39,6 +41,9 @@ struct PropTemplateRecord {
   std::vector<std::string> factoryValues;
 };
 
+// The template of `creator`'s kind, which the creator builds first: for a tool whose kind's
+// template is made by its factory rather than by the kind.
+std::vector<Prop>& CreatorTemplate(ControlCreator& creator);
 // The template of kind `Kind` (its `TypeId`), built first where the kind builds its own with a
 // static `BuildPropTemplate`: what a creation tool of that one kind shows.
 template <typename Kind>

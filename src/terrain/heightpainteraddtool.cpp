@@ -9,8 +9,7 @@ namespace caldrix {
 int32_t AddHeightPainterTool::GetObjectTypeId() { return HeightPainter::TypeId; }
 
 std::vector<Prop>& AddHeightPainterTool::GetDefaultProps() {
-  GetCreatorHeightPainter().BuildPropTemplate();
-  return GetPropTemplate(HeightPainter::TypeId);
+  return CreatorTemplate(GetCreatorHeightPainter());
 }
 
 HeightPainter* AddHeightPainterTool::CreateFromPoints(const Point3& a, const Point3& b) {

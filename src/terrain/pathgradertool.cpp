@@ -13,8 +13,7 @@ namespace caldrix {
 int32_t AddPathGraderTool::GetObjectTypeId() { return PathGrader::TypeId; }
 
 std::vector<Prop>& AddPathGraderTool::GetDefaultProps() {
-  GetCreatorPathGrader().BuildPropTemplate();
-  return GetPropTemplate(PathGrader::TypeId);
+  return CreatorTemplate(GetCreatorPathGrader());
 }
 
 int32_t AddPathGraderTool::GetPointType() {

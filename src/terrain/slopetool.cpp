@@ -25,10 +25,7 @@ bool BehindEye(const ScreenView& view, const Point3& point) {
 AddSlopeTool::AddSlopeTool(int toolIndex)
     : AddOutlineTool(toolIndex, {kCommandText, kCursorEntry, kPickMask, Slope::TypeId, 0, 2, 0}) {}
 
-std::vector<Prop>& AddSlopeTool::GetDefaultProps() {
-  GetCreatorSlope().BuildPropTemplate();
-  return GetPropTemplate(Slope::TypeId);
-}
+std::vector<Prop>& AddSlopeTool::GetDefaultProps() { return CreatorTemplate(GetCreatorSlope()); }
 
 void AddSlopeTool::OnPointAdded() {
   if (points_.size() < 2) return;

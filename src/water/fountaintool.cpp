@@ -9,8 +9,7 @@ namespace caldrix {
 int32_t AddFountainTool::GetObjectTypeId() { return Fountain::TypeId; }
 
 std::vector<Prop>& AddFountainTool::GetDefaultProps() {
-  GetCreatorFountain().BuildPropTemplate();
-  return GetPropTemplate(Fountain::TypeId);
+  return CreatorTemplate(GetCreatorFountain());
 }
 
 }  // namespace caldrix

@@ -11,8 +11,7 @@ namespace caldrix {
 int32_t AddWaterfallTool::GetObjectTypeId() { return Waterfall::TypeId; }
 
 std::vector<Prop>& AddWaterfallTool::GetDefaultProps() {
-  GetCreatorWaterfall().BuildPropTemplate();
-  return GetPropTemplate(Waterfall::TypeId);
+  return CreatorTemplate(GetCreatorWaterfall());
 }
 
 void AddWaterfallTool::ApplySettings(const Point3& point) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "objects/controlcreator.h"
 #include "objects/typeids.h"
 #include "objectsfixture.h"
 
@@ -63,6 +64,33 @@ TEST_F(PropTemplatesTest, AToolsKindTemplateIsBuiltByTheKindWhereItCan) {
   EXPECT_EQ(SelfBuildingKind::builds, 2);
   EXPECT_EQ(built.size(), rows);
   EXPECT_EQ(&KindTemplate<TemplateOnlyKind>(), &built);
+}
+
+// A factory that builds its kind's template itself, counting how often it was asked to.
+class BuildingCreator : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& /*handle*/) override { return nullptr; }
+  int32_t GetTypeId() const override { return kPlantTypeId; }
+  const char* GetTypeName() const override { return "Plant"; }
+  void BuildPropTemplate() override {
+    ++builds;
+    if (std::vector<Prop>* props =
+            StartKindTemplate(kPlantTypeId, MakeTemplateTitle("Rostlina", 11)))
+      RegisterPropTemplate(kPlantTypeId, props);
+  }
+  int builds = 0;
+};
+
+// A tool whose kind's template its factory makes gets that template, the factory asked first.
+TEST_F(PropTemplatesTest, AToolsTemplateFromTheFactoryIsBuiltByIt) {
+  BuildingCreator creator;
+  std::vector<Prop>& built = CreatorTemplate(creator);
+  EXPECT_EQ(creator.builds, 1);
+  EXPECT_EQ(&built, &GetPropTemplate(kPlantTypeId));
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.front().id, 11);
+  EXPECT_EQ(&CreatorTemplate(creator), &built);
+  EXPECT_EQ(creator.builds, 2);
 }
 
 }  // namespace
