@@ -37,8 +37,8 @@ class AddHungGateTool : public AddHostedPreviewTool {
 
 // The gate tool of one gate kind and the fence kind it hangs in: the gate's template and type,
 // the fence's type, the opening under the cursor (`FindGateAttachment`), the nearest fence
-// (`AttachToNearestFence`) and the host the gate names. The kind gives its command, the
-// fence's name and how the preview takes the tool's settings.
+// (`AttachToNearestFence`), the host the gate names and the settings taken by the gate's
+// ApplyTemplateValues. The tool gives its command and the fence's name.
 template <typename Gate, typename Host>
 class HungGateToolOf : public HostedKindTool<Gate, AddHungGateTool> {
  public:
