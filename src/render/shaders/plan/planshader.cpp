@@ -176,8 +176,8 @@ const std::vector<PlanChildShader*>& PlanShader::Drawers() const {
     drawers_.clear();
     for (Shader* child : children) drawers_.push_back(dynamic_cast<PlanChildShader*>(child));
     symbolChild_ = drawers_.size() > static_cast<size_t>(kPlantSymbolSlot)
-                   ? dynamic_cast<PlantSymbolShader*>(drawers_[kPlantSymbolSlot])
-                   : nullptr;
+                       ? dynamic_cast<PlantSymbolShader*>(drawers_[kPlantSymbolSlot])
+                       : nullptr;
   }
   return drawers_;
 }
