@@ -656,6 +656,7 @@ void BM_PlantFrame(benchmark::State& state) {
   const RenderDevice* device = Device();
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
   const uint64_t inPartBefore = device ? device->frameReuse.framesDrawnInPart : 0;
+  const double uiBefore = bench::ThreadSeconds();
   for (auto _ : state) {
     if (moved) {
       moved->BeginChange();
@@ -687,6 +688,8 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["inst_draws"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["instances"] = static_cast<double>(after.instances - before.instances) / frames;
   state.counters["coarse"] = static_cast<double>(coarse) / frames;
+  // The program's own thread, apart from the software device's: what the frame costs it.
+  state.counters["ui_cpu_ms"] = 1e3 * (bench::ThreadSeconds() - uiBefore) / frames;
   state.counters["kept"] =
       device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
   state.counters["in_part"] =
@@ -731,6 +734,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
   // changed:1 moves one plant to and fro before each frame: the full cost of a frame.
   Plant* moved = state.range(0) != 0 ? FirstPlant(*program) : nullptr;
   int frame = 0;
+  const double uiBefore = bench::ThreadSeconds();
   for (auto _ : state) {
     if (!moved) {
       // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
@@ -743,6 +747,7 @@ void BM_GardenPlanFrame(benchmark::State& state) {
     program->DrawTimedFrame();
   }
   const auto frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["ui_cpu_ms"] = 1e3 * (bench::ThreadSeconds() - uiBefore) / frames;
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   state.counters["kept"] =
       device ? static_cast<double>(device->frameReuse.framesKept - keptBefore) / frames : 0.0;
@@ -833,6 +838,7 @@ void BM_HugePlantDesign(benchmark::State& state) {
   const PlantGridCamera camera(count);
   double openMs = 0.0;
   double planMs = 0.0;
+  double planUiMs = 0.0;  // of it, the program's own thread
   double perspectiveMs = 0.0;
   double peak = 0.0;
   double selectMs = 0.0;
@@ -850,8 +856,10 @@ void BM_HugePlantDesign(benchmark::State& state) {
     objects = program->app->session().scene().Objects().Size();
     camera.Show(view, View::kPlan);
     start = Clock::now();
+    const double planUi = bench::ThreadSeconds();
     program->DrawFrame();
     planMs += 1e3 * SecondsSince(start);
+    planUiMs += 1e3 * (bench::ThreadSeconds() - planUi);
     camera.Show(view, View::kPerspective);
     start = Clock::now();
     program->DrawFrame();
@@ -870,6 +878,7 @@ void BM_HugePlantDesign(benchmark::State& state) {
   const auto avg = benchmark::Counter::kAvgIterations;
   state.counters["open_ms"] = benchmark::Counter(openMs, avg);
   state.counters["plan_ms"] = benchmark::Counter(planMs, avg);
+  state.counters["plan_ui_cpu_ms"] = benchmark::Counter(planUiMs, avg);
   state.counters["persp_ms"] = benchmark::Counter(perspectiveMs, avg);
   state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
   state.counters["select_ms"] = benchmark::Counter(selectMs, avg);

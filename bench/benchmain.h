@@ -56,6 +56,10 @@ int MainWithPrivateCache(int argc, char** argv, void (*release)() = nullptr,
 double ResidentMemory(const char* field);
 void ResetPeakMemory();
 
+// The processor time of the calling thread, in seconds: what a run costs the thread itself,
+// apart from its helpers and from other work on the machine.
+double ThreadSeconds();
+
 // The 1, 5 and 15 minute load averages of the machine, as /proc/loadavg gives them.
 std::string LoadAverages();
 

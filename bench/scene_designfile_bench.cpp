@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -201,13 +200,6 @@ bool WriteDesign(int count, const std::string& path) {
   return writer.design->SaveDesign(path, false, true, false, false);
 }
 
-// The processor time of the calling thread, in seconds.
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 void BM_SaveDesign(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World world;
@@ -221,9 +213,9 @@ void BM_SaveDesign(benchmark::State& state) {
   // (all the work), the wall time is the user's wait, and this the saving thread's own share.
   double savingThread = 0;
   for (auto _ : state) {
-    const double start = ThreadSeconds();
+    const double start = bench::ThreadSeconds();
     benchmark::DoNotOptimize(world.design->SaveDesign(path, false, true, false, false));
-    savingThread += ThreadSeconds() - start;
+    savingThread += bench::ThreadSeconds() - start;
   }
   state.counters["saving_thread_ms"] =
       benchmark::Counter(savingThread * 1e3, benchmark::Counter::kAvgIterations);

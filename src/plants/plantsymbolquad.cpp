@@ -118,7 +118,7 @@ void PlantSymbolQuad::Draw(const RenderPass& pass, bool outputPass) {
   const Box2 rect = GetScreenRect(pass);
   if (rect.IsEmpty()) return;
   PlanShader* plan = GetPlanShader();
-  auto* shader = plan ? dynamic_cast<PlantSymbolShader*>(plan->Child(kPlantSymbolSlot)) : nullptr;
+  PlantSymbolShader* shader = plan ? plan->SymbolChild() : nullptr;
   if (!shader) return;
   const float depth = pass.eye.y - centre.y;
   shader->AddItem(ClipPlacement(pass), colour, *texture, ToPassRect(rect), box.maxY, depth,

@@ -304,6 +304,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   if (keepable) {
     const uint64_t queuedFrom = gpu::WriteSerial();
     BeginShaderFrame();
+    frame.items.reserve(frameReuse.LastFrameItems());
     {
       FrameReuse::QueueScope queued;
       QueueFrameItems(nullptr);

@@ -79,6 +79,8 @@ class FrameReuse {
   // plan shadows fading in) is not kept but is told by its items.
   void Drawn(std::optional<uint64_t> key, const RenderTargetSet* set,
              std::optional<Frame> frame = std::nullopt);
+  // The items of the last frame drawn that was told by them: the next is most likely as long.
+  size_t LastFrameItems() const { return frame_ ? frame_->items.size() : 0; }
   // The next frame is drawn whatever its key.
   void Forget() {
     valid_ = false;

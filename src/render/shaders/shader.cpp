@@ -94,6 +94,18 @@ ShaderItem* ShaderItemList::PopFront() {
   return item;
 }
 
+void ShaderItemList::Assign(std::span<ShaderItem* const> items) {
+  head_ = items.empty() ? nullptr : items.front();
+  tail_ = items.empty() ? nullptr : items.back();
+  ShaderItem* previous = nullptr;
+  for (ShaderItem* item : items) {
+    item->previous = previous;
+    if (previous) previous->next = item;
+    previous = item;
+  }
+  if (tail_) tail_->next = nullptr;
+}
+
 void ShaderItemList::DeleteAll() {
   while (ShaderItem* item = PopFront()) delete item;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ class ShaderItemList {
   void InsertAfter(ShaderItem* position, ShaderItem* item);
   void Remove(ShaderItem* item);
   ShaderItem* PopFront();
+  // Makes the list exactly `items`, in their order (items of this list, or of none).
+  void Assign(std::span<ShaderItem* const> items);
   // Deletes every item.
   void DeleteAll();
 

@@ -153,10 +153,10 @@ void PlanShader::SortLists() const {
     if (!unsorted_[index]) continue;
     unsorted_[index] = false;
     ShaderItemList& list = lists_[static_cast<size_t>(index)];
-    std::vector<ShaderItem*> items;
-    while (ShaderItem* item = list.PopFront()) items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), DrawsBefore);
-    for (ShaderItem* item : items) list.PushBack(item);
+    sortScratch_.clear();
+    for (ShaderItem* item = list.Head(); item; item = item->next) sortScratch_.push_back(item);
+    std::stable_sort(sortScratch_.begin(), sortScratch_.end(), DrawsBefore);
+    list.Assign(sortScratch_);
   }
 }
 
@@ -170,9 +170,27 @@ ShaderItemList& PlanShader::MutableList(int index) {
   return lists_[static_cast<size_t>(index)];
 }
 
+const std::vector<PlanChildShader*>& PlanShader::Drawers() const {
+  // The children join as the parent loads and never leave.
+  if (drawers_.size() != children.size()) {
+    drawers_.clear();
+    for (Shader* child : children) drawers_.push_back(dynamic_cast<PlanChildShader*>(child));
+    symbolChild_ = drawers_.size() > static_cast<size_t>(kPlantSymbolSlot)
+                       ? dynamic_cast<PlantSymbolShader*>(drawers_[kPlantSymbolSlot])
+                       : nullptr;
+  }
+  return drawers_;
+}
+
 PlanChildShader* PlanShader::Child(int slot) const {
-  if (slot < 0 || slot >= static_cast<int>(children.size())) return nullptr;
-  return dynamic_cast<PlanChildShader*>(children[static_cast<size_t>(slot)]);
+  const std::vector<PlanChildShader*>& drawers = Drawers();
+  if (slot < 0 || slot >= static_cast<int>(drawers.size())) return nullptr;
+  return drawers[static_cast<size_t>(slot)];
+}
+
+PlantSymbolShader* PlanShader::SymbolChild() const {
+  Drawers();
+  return symbolChild_;
 }
 
 void PlanShader::BindPlanTarget() const {
@@ -202,13 +220,15 @@ Float4 PlantMassIdColour(uint32_t id) {
           static_cast<float>((id >> 8) & 255) / 255.0f, static_cast<float>(id & 255) / 255.0f};
 }
 
-void PlanShader::AssignMassIds(ShaderItem* first) const {
+void PlanShader::AssignMassIds(ShaderItem* first, std::vector<PlantSymbolItem*>& symbols) const {
   const int mode = PlantMassBlendMode();
   uint32_t counter = 0;
   float groupHeight = 0.0f;
+  symbols.clear();
   for (ShaderItem* entry = first; entry; entry = entry->next) {
     if (entry->childSlot != kPlantSymbolSlot) continue;
     PlantSymbolItem& item = *static_cast<PlantSymbolItem*>(entry);
+    symbols.push_back(&item);
     uint32_t id = 0;
     switch (mode) {
       case 1:
@@ -275,8 +295,8 @@ void PlanShader::Draw() {
         drawer->Begin();
         ++lastDraw.childChanges;
         if (list == 3) {
-          AssignMassIds(item);
-          PlantSymbolShader::FindReadIds(item);
+          AssignMassIds(item, symbolItems_);
+          PlantSymbolShader::FindReadIds(symbolItems_);
         }
       }
       if (item->blendMode != blend) {
@@ -525,7 +545,8 @@ PlanGradientShader::PlanGradientShader()
 void PlantSymbolItem::Reset() { texture.reset(); }
 
 bool PlantSymbolItem::AddToFrameKey(Hash64& key) const {
-  static_assert(sizeof(PlantSymbolItem) == 216, "a new field: add it to the frame key");
+  // The bounds follow from the constants.
+  static_assert(sizeof(PlantSymbolItem) == 240, "a new field: add it to the frame key");
   key.Add(constants);
   AddTextureToKey(key, texture);
   key.Add(textureSerial);
@@ -604,7 +625,7 @@ bool PlantSymbolItem::DrawnRect(const RenderPass& pass, PassRect& rect) const {
   // Mass mode 2 groups symbols by the heights of those before them: one symbol changed may
   // regroup symbols anywhere after it.
   if (PlantMassBlendMode() == 2) return false;
-  return PixelRectOf(PlantSymbolBoundsOf(constants), pass, rect);
+  return PixelRectOf(bounds, pass, rect);
 }
 
 PlantSymbolShader::PlantSymbolShader()
@@ -665,13 +686,14 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   item->height = height;
   item->massId = 0;
   item->idRead = true;
+  item->bounds = PlantSymbolBoundsOf(c);
   AppendSorted(item, kPlanBlendAlpha, kPlanDepthTest, sortDepth);
 }
 
 void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   PlantSymbolItem& item = static_cast<PlantSymbolItem&>(entry);
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
-  const PlantSymbolBounds bounds = PlantSymbolBoundsOf(item.constants);
+  const PlantSymbolBounds& bounds = item.bounds;
   // Id 0 is what the target is cleared to.
   const bool readsIds = item.massId == 0 || drawnIds_.count(item.massId) != 0;
   bool merges = false;
@@ -812,14 +834,42 @@ void PlantSymbolShader::FlushRun() {
   gpu::UseProgram(program);
 }
 
+namespace {
+
+// Whether each symbol reads the ids drawn before it: one of its mass came before it, or its id
+// is 0, which the target is cleared to.
+std::vector<bool> ReadsDrawnIds(std::span<PlantSymbolItem* const> items) {
+  std::vector<bool> reads(items.size());
+  uint32_t largest = 0;
+  for (const PlantSymbolItem* item : items) largest = std::max(largest, item->massId);
+  // The ids count up from 1 in most mass modes, or are texture serials: a flag per id then
+  // costs far less than a set.
+  if (largest <= 4 * items.size() + 4096) {
+    std::vector<uint8_t> drawn(size_t{largest} + 1, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const uint32_t id = items[i]->massId;
+      reads[i] = id == 0 || drawn[id] != 0;
+      drawn[id] = 1;
+    }
+    return reads;
+  }
+  std::unordered_set<uint32_t> drawn;
+  for (size_t i = 0; i < items.size(); ++i)
+    reads[i] = !drawn.insert(items[i]->massId).second || items[i]->massId == 0;
+  return reads;
+}
+
+}  // namespace
+
 void PlantSymbolShader::FindReadIds(ShaderItem* first) {
   std::vector<PlantSymbolItem*> items;
   for (ShaderItem* entry = first; entry; entry = entry->next)
     if (entry->childSlot == kPlantSymbolSlot) items.push_back(static_cast<PlantSymbolItem*>(entry));
-  std::vector<bool> reads(items.size());
-  std::unordered_set<uint32_t> drawn;
-  for (size_t i = 0; i < items.size(); ++i)
-    reads[i] = !drawn.insert(items[i]->massId).second || items[i]->massId == 0;
+  FindReadIds(items);
+}
+
+void PlantSymbolShader::FindReadIds(std::span<PlantSymbolItem* const> items) {
+  const std::vector<bool> reads = ReadsDrawnIds(items);
   // Newest first: the cells of a coarse grid over the view that a later reading symbol's bounds
   // touch. Symbols that overlap share a cell, so a symbol touching none is read by none.
   constexpr int kCells = 64;
@@ -831,7 +881,7 @@ void PlantSymbolShader::FindReadIds(ShaderItem* first) {
     return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(kCells - 1)));
   };
   for (size_t i = items.size(); i-- > 0;) {
-    const PlantSymbolBounds bounds = PlantSymbolBoundsOf(items[i]->constants);
+    const PlantSymbolBounds& bounds = items[i]->bounds;
     bool read = readEverywhere || (!bounds.bounded && anyRead);
     const int x0 = bounds.bounded ? cell(bounds.left) : 0;
     const int x1 = bounds.bounded ? cell(bounds.right) : kCells - 1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,8 @@
 
 namespace caldrix {
 
+class PlantSymbolItem;
+class PlantSymbolShader;
 class RenderGeom;
 class Texture;
 
@@ -119,6 +122,8 @@ class PlanShader : public ParentShader {
   void SetBlend(int mode) const;
   // The drawing child at `slot`, or none.
   PlanChildShader* Child(int slot) const;
+  // The plant symbols' child, or none: every plant asks for it as it queues.
+  PlantSymbolShader* SymbolChild() const;
 
   // What the last draw changed; the running total across draws.
   PlanDrawStats lastDraw;
@@ -127,13 +132,23 @@ class PlanShader : public ParentShader {
   PlanGeomRun geomRun;
 
  private:
-  void AssignMassIds(ShaderItem* first) const;
+  // Gives the symbols from `first` on their mass ids, and lists them in `symbols`.
+  void AssignMassIds(ShaderItem* first, std::vector<PlantSymbolItem*>& symbols) const;
   // Lists 2 and 3 take items unsorted and are sorted (stably) when first read, so a frame of
   // n sorted items costs n log n rather than n^2.
   void SortLists() const;
 
+  // The children as drawing children, in slot order, found once the children are all there.
+  const std::vector<PlanChildShader*>& Drawers() const;
+
+  mutable std::vector<PlanChildShader*> drawers_;
+  mutable PlantSymbolShader* symbolChild_ = nullptr;
+  // The symbols of the frame drawing, in drawing order (kept for their storage).
+  std::vector<PlantSymbolItem*> symbolItems_;
   mutable std::array<ShaderItemList, kPlanListCount> lists_;
   mutable bool unsorted_[kPlanListCount] = {};
+  // The list being sorted (kept for its storage).
+  mutable std::vector<ShaderItem*> sortScratch_;
   std::array<platform::gpu::DepthState, 3> depthStates_;
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };
@@ -262,6 +277,18 @@ struct PlantSymbolConstants {
 };
 static_assert(sizeof(PlantSymbolConstants) == 112);
 
+// Where a plant symbol can cover, in normalised device coordinates with a margin; unbounded
+// when its placement is projective enough to reach behind the eye.
+struct PlantSymbolBounds {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  bool bounded = false;
+  bool Overlaps(const PlantSymbolBounds& other) const;
+  void Grow(const PlantSymbolBounds& other);
+};
+
 class PlantSymbolItem final : public ShaderItem {
  public:
   void Reset() override;
@@ -275,19 +302,11 @@ class PlantSymbolItem final : public ShaderItem {
   float height = 0.0f;  // inches; plants of similar height merge in mass mode 2
   uint32_t massId = 0;  // the id `constants.massId` encodes, 0 until the plan assigns one
   bool idRead = true;   // a later symbol may read the id this one writes
+  // Where `constants.placement` puts the quad, found once as the symbol queues: the frame's
+  // key, the part drawn again, the runs and the ids read all ask for it.
+  PlantSymbolBounds bounds;
 };
 
-// Where a plant symbol can cover, in normalised device coordinates with a margin; unbounded
-// when its placement is projective enough to reach behind the eye.
-struct PlantSymbolBounds {
-  float left = 0.0f;
-  float bottom = 0.0f;
-  float right = 0.0f;
-  float top = 0.0f;
-  bool bounded = false;
-  bool Overlaps(const PlantSymbolBounds& other) const;
-  void Grow(const PlantSymbolBounds& other);
-};
 PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 // The same for any screen quad drawn through `placement` (transposed, as the programs read it).
 PlantSymbolBounds ScreenQuadBoundsOf(const float (&placement)[16]);
@@ -330,6 +349,8 @@ class PlantSymbolShader : public PlanChildShader {
   // symbol may read: one that reads ids (its mass drawn before it, or id 0, which the target is
   // cleared to) and may cover some of the same pixels. The others' ids are never read.
   static void FindReadIds(ShaderItem* first);
+  // The same for the symbols listed in drawing order.
+  static void FindReadIds(std::span<PlantSymbolItem* const> items);
 
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,

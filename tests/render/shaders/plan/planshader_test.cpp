@@ -159,6 +159,11 @@ TEST_F(PlanShaderTest, ItemsDrawInListOrderAndSortedByDepth) {
   for (ShaderItem* item = plan_->List(2).Head(); item; item = item->next)
     tags.push_back(item->depthMode);
   EXPECT_EQ(tags, (std::vector<int>{3, 0, 2, 1}));
+  // The sorted list is linked both ways.
+  std::vector<int> backwards;
+  for (ShaderItem* item = plan_->List(2).Tail(); item; item = item->previous)
+    backwards.push_back(item->depthMode);
+  EXPECT_EQ(backwards, (std::vector<int>{1, 2, 0, 3}));
   plan_->EndFrame();
   for (int list = 0; list < kPlanListCount; ++list) EXPECT_TRUE(plan_->List(list).Empty());
   EXPECT_GE(shapes.Pool().Count(), 6u);
@@ -622,6 +627,35 @@ TEST_F(PlanShaderTest, PlantSymbolIdsAreWrittenOnlyWhereALaterSymbolReadsThem) {
     const uint64_t before = plants.idDrawsLeftOut;
     Render(queue);
     EXPECT_EQ(plants.idDrawsLeftOut > before, c.mode == 0) << "mode " << c.mode;
+  }
+}
+
+// Which symbols' ids are read does not hang on how large the ids are (texture serials may be):
+// a symbol reads the ids where one of its mass, or of id 0, comes after it over it.
+TEST(PlantSymbolIdsTest, ReadIdsAreFoundAlikeForSmallAndLargeIds) {
+  struct Case {
+    std::vector<uint32_t> masses;  // 1, 2, ...: the first, second ... id; 0 stays 0
+    std::vector<bool> read;
+  };
+  const Case cases[] = {{{1, 2, 3}, {false, false, false}},
+                        {{1, 2, 1}, {true, true, false}},
+                        {{1, 1, 1}, {true, true, false}},
+                        {{1, 0, 2}, {true, false, false}},
+                        {{2, 1, 2, 1}, {true, true, true, false}}};
+  for (const uint32_t base : {0u, 1u << 30}) {
+    for (const Case& c : cases) {
+      std::vector<PlantSymbolItem> items(c.masses.size());
+      std::vector<PlantSymbolItem*> listed;
+      for (size_t i = 0; i < items.size(); ++i) {
+        items[i].massId = c.masses[i] == 0 ? 0 : base + c.masses[i];
+        items[i].bounds = {-0.5f, -0.5f, 0.5f, 0.5f, true};
+        listed.push_back(&items[i]);
+      }
+      PlantSymbolShader::FindReadIds(listed);
+      std::vector<bool> read;
+      for (const PlantSymbolItem& item : items) read.push_back(item.idRead);
+      EXPECT_EQ(read, c.read) << "ids from " << base << ", case " << (&c - cases);
+    }
   }
 }
 
