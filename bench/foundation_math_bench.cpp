@@ -339,6 +339,43 @@ void InvertEigen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Ours and Eigen's inverting the same matrices in turn within one run (TimeInTurn), each batch
+// at least 4,096 inversions, so that reading the clock stays a small part of it. The separate
+// rows above check both sides' answers. Reports each side's time per inversion and the ratio
+// of the totals.
+template <class M, class T>
+void InvertInTurn(benchmark::State& state) {
+  using EigenMatrix = Eigen::Matrix<T, 4, 4, Eigen::RowMajor>;
+  const int count = static_cast<int>(state.range(0));
+  std::vector<M> ours = MakeMatrices<M, T>(count);
+  std::vector<EigenMatrix> theirs(ours.size());
+  for (int i = 0; i < count; ++i) theirs[i] = Eigen::Map<const EigenMatrix>(&ours[i].m[0][0]);
+  const int repeats = std::max(1, 4096 / count);
+  auto batch = [repeats](auto& matrices, auto invert) {
+    return [repeats, &matrices, invert] {
+      for (int r = 0; r < repeats; ++r) {
+        for (auto& m : matrices) invert(m);
+        benchmark::DoNotOptimize(matrices.data());
+        benchmark::ClobberMemory();
+      }
+    };
+  };
+  const bench::InTurnSeconds total =
+      bench::TimeInTurn(state, batch(ours, [](M& m) { m.Invert(); }),
+                        batch(theirs, [](EigenMatrix& m) { m = m.inverse(); }));
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()) * repeats * count,
+                           1e9, "caldrix_ns", "eigen_ns");
+}
+
+BENCHMARK(InvertInTurn<Matrix, float>)
+    ->Name("InvertFloatInTurn/both")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK(InvertInTurn<DMatrix, double>)
+    ->Name("InvertDoubleInTurn/both")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+
 BENCHMARK(InvertEigen<Matrix, float>)
     ->Name("InvertFloat/Eigen")
     ->RangeMultiplier(8)

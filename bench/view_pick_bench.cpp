@@ -120,15 +120,17 @@ struct Design {
   std::vector<WindowPoint> positions;
 };
 
+void PickOursAll(Design& design) {
+  Point3 out;
+  for (const WindowPoint& p : design.positions) {
+    design.view.PickPoint(p, out, View::kGroundMask);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
 void PickOurs(benchmark::State& state) {
   Design design(static_cast<int>(state.range(0)));
-  Point3 out;
-  for (auto _ : state) {
-    for (const WindowPoint& p : design.positions) {
-      design.view.PickPoint(p, out, View::kGroundMask);
-      benchmark::DoNotOptimize(out);
-    }
-  }
+  for (auto _ : state) PickOursAll(design);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
 }
 
@@ -172,11 +174,9 @@ struct EmbreeGround {
   RTCScene scene = nullptr;
 };
 
-void PickEmbree(benchmark::State& state) {
-  Design design(static_cast<int>(state.range(0)));
-  const EmbreeGround embree;
-  // Both find the same ground points before either is timed (the lot fills about half the
-  // view; the rest is sky and the ground beyond the lot).
+// Whether the view and Embree find the same ground points, checked before either is timed (the
+// lot fills about half the view; the rest is sky and the ground beyond the lot).
+bool GroundPointsAgree(Design& design, const EmbreeGround& embree) {
   int hits = 0;
   int differ = 0;
   for (const WindowPoint& p : design.positions) {
@@ -191,19 +191,27 @@ void PickEmbree(benchmark::State& state) {
     const Point3 d = ours - theirs;
     if (Dot(d, d) > 0.25f) ++differ;
   }
-  if (hits * 3 < static_cast<int>(design.positions.size()) || differ * 200 > hits) {
+  return hits * 3 >= static_cast<int>(design.positions.size()) && differ * 200 <= hits;
+}
+
+void PickEmbreeAll(Design& design, const EmbreeGround& embree) {
+  for (const WindowPoint& p : design.positions) {
+    Point3 start;
+    Point3 end;
+    Point3 out;
+    design.view.GetPickRay(p, start, end);
+    benchmark::DoNotOptimize(embree.Pick(start, end, out));
+  }
+}
+
+void PickEmbree(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  const EmbreeGround embree;
+  if (!GroundPointsAgree(design, embree)) {
     state.SkipWithError("the view and Embree disagree on the ground points");
     return;
   }
-  for (auto _ : state) {
-    for (const WindowPoint& p : design.positions) {
-      Point3 start;
-      Point3 end;
-      Point3 out;
-      design.view.GetPickRay(p, start, end);
-      benchmark::DoNotOptimize(embree.Pick(start, end, out));
-    }
-  }
+  for (auto _ : state) PickEmbreeAll(design, embree);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
 }
 #endif
@@ -320,15 +328,17 @@ void PickAllOurs(Design& design, const WindowPoint& p, std::vector<RayHit>& hits
   std::sort(hits.begin(), hits.end(), Nearer);
 }
 
+void SelectBareAll(Design& design, std::vector<RayHit>& hits) {
+  for (const WindowPoint& p : design.positions) {
+    PickAllOurs(design, p, hits);
+    benchmark::DoNotOptimize(hits.data());
+  }
+}
+
 void SelectBare(benchmark::State& state) {
   Design design(static_cast<int>(state.range(0)));
   std::vector<RayHit> hits;
-  for (auto _ : state) {
-    for (const WindowPoint& p : design.positions) {
-      PickAllOurs(design, p, hits);
-      benchmark::DoNotOptimize(hits.data());
-    }
-  }
+  for (auto _ : state) SelectBareAll(design, hits);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
 }
 
@@ -438,11 +448,10 @@ struct EmbreeBoxes {
   RTCScene scene = nullptr;
 };
 
-void SelectEmbree(benchmark::State& state) {
-  Design design(static_cast<int>(state.range(0)));
-  const EmbreeBoxes embree(design.objects);
-  // Both find the same boxes along every ray before either is timed (a box whose edge the
-  // ray grazes may fall either way in float arithmetic: one ray in a hundred may differ).
+// How many rays the scene's ray test and Embree find different boxes along, or -1 when that is
+// more than one in a hundred or neither finds any (a box whose edge the ray grazes may fall
+// either way in float arithmetic). Checked before either is timed.
+int RaysDiffering(Design& design, const EmbreeBoxes& embree) {
   std::vector<RayHit> ours;
   std::vector<std::pair<uint32_t, float>> theirs;
   int differ = 0;
@@ -461,21 +470,66 @@ void SelectEmbree(benchmark::State& state) {
     total += theirs.size();
     if (a != b) ++differ;
   }
-  if (total == 0 || differ * 100 > static_cast<int>(design.positions.size())) {
+  if (total == 0 || differ * 100 > static_cast<int>(design.positions.size())) return -1;
+  return differ;
+}
+
+void SelectEmbreeAll(Design& design, const EmbreeBoxes& embree,
+                     std::vector<std::pair<uint32_t, float>>& hits) {
+  for (const WindowPoint& p : design.positions) {
+    Point3 start;
+    Point3 end;
+    design.view.GetPickRay(p, start, end);
+    embree.PickAll(start, end, hits);
+    benchmark::DoNotOptimize(hits.data());
+  }
+}
+
+void SelectEmbree(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  const EmbreeBoxes embree(design.objects);
+  const int differ = RaysDiffering(design, embree);
+  if (differ < 0) {
     state.SkipWithError("the scene's ray test and Embree disagree on the boxes met");
     return;
   }
   state.counters["rays_differing"] = differ;
-  for (auto _ : state) {
-    for (const WindowPoint& p : design.positions) {
-      Point3 start;
-      Point3 end;
-      design.view.GetPickRay(p, start, end);
-      embree.PickAll(start, end, theirs);
-      benchmark::DoNotOptimize(theirs.data());
-    }
-  }
+  std::vector<std::pair<uint32_t, float>> theirs;
+  for (auto _ : state) SelectEmbreeAll(design, embree, theirs);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
+}
+
+// Ours and Embree's on the same rays in turn within one run (TimeInTurn), one batch every mouse
+// position: each side's time per pick and the ratio of the totals.
+void PickInTurn(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  const EmbreeGround embree;
+  if (!GroundPointsAgree(design, embree)) {
+    state.SkipWithError("the view and Embree disagree on the ground points");
+    return;
+  }
+  const bench::InTurnSeconds total = bench::TimeInTurn(
+      state, [&design] { PickOursAll(design); }, [&] { PickEmbreeAll(design, embree); });
+  bench::SetInTurnCounters(state, total,
+                           static_cast<double>(state.iterations()) * design.positions.size(), 1e6,
+                           "caldrix_us", "embree_us");
+}
+
+void SelectInTurn(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  const EmbreeBoxes embree(design.objects);
+  if (RaysDiffering(design, embree) < 0) {
+    state.SkipWithError("the scene's ray test and Embree disagree on the boxes met");
+    return;
+  }
+  std::vector<RayHit> ours;
+  std::vector<std::pair<uint32_t, float>> theirs;
+  const bench::InTurnSeconds total = bench::TimeInTurn(
+      state, [&] { SelectBareAll(design, ours); },
+      [&] { SelectEmbreeAll(design, embree, theirs); });
+  bench::SetInTurnCounters(state, total,
+                           static_cast<double>(state.iterations()) * design.positions.size(), 1e6,
+                           "caldrix_us", "embree_us");
 }
 #endif
 
@@ -496,6 +550,8 @@ BENCHMARK(SelectBare)->Name("PickAll/Caldrix")->Arg(10000)->Unit(benchmark::kMic
 BENCHMARK(SelectBruteForce)->Name("PickAll/BruteForce")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #ifdef CALDRIX_HAVE_EMBREE
 BENCHMARK(SelectEmbree)->Name("PickAll/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PickInTurn)->Name("PickPointInTurn/both")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectInTurn)->Name("PickAllInTurn/both")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

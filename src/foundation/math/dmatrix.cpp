@@ -12,14 +12,16 @@ namespace caldrix {
 
 namespace {
 
-// The inversion on the widest vector unit the processor has: eight doubles at a time with
-// 512-bit registers, else four. Every version rounds alike: the library is built without
-// fusing multiplies and adds.
-[[gnu::target("avx512f")]] double InvertEightWide(double (&m)[4][4]) {
+// The inversion on the widest vector unit the processor has, chosen once when the program
+// loads: eight doubles at a time with 512-bit registers, else four. Every version rounds alike:
+// the library is built without fusing multiplies and adds.
+[[gnu::target("avx512f")]] double InvertInPlace(double (&m)[4][4]) {
   return detail::InvertByCofactorPairs<double, detail::Double8>(m);
 }
 
-double InvertFourWide(double (&m)[4][4]) { return detail::InvertByCofactorColumns(m); }
+[[gnu::target("default")]] double InvertInPlace(double (&m)[4][4]) {
+  return detail::InvertByCofactorColumns(m);
+}
 
 // InvertByCofactorColumns's cofactors, bit for bit, in the instructions AVX2 runs cheaply.
 // Every lane order is a row half broadcast to both halves of a register and reordered within
@@ -51,7 +53,7 @@ struct LaneOrders {
   return _mm256_sub_pd(sum, _mm256_mul_pd(caHigh, b2));
 }
 
-[[gnu::target("avx2")]] double InvertFourWideAvx2(double (&m)[4][4]) {
+[[gnu::target("avx2")]] double InvertInPlace(double (&m)[4][4]) {
   LaneOrders o;
   for (int r = 0; r < 4; ++r) {
     const __m256d low = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&m[r][0]));
@@ -66,9 +68,13 @@ struct LaneOrders {
   // The products shared between columns are the same expressions: the compiler takes each once.
   __m256d c0 = AdjugateColumn(o, 1, 2, 3, plus), c1 = AdjugateColumn(o, 0, 2, 3, minus);
   __m256d c2 = AdjugateColumn(o, 0, 1, 3, plus), c3 = AdjugateColumn(o, 0, 1, 2, minus);
-  alignas(32) double first[4];
-  _mm256_store_pd(first, _mm256_mul_pd(_mm256_loadu_pd(&m[0][0]), c0));
-  const double det = first[0] + first[1] + first[2] + first[3];
+  // a0·c0 + a1·c4 + a2·c8 + a3·c12, summed left to right in registers.
+  const __m256d terms = _mm256_mul_pd(_mm256_loadu_pd(&m[0][0]), c0);
+  const __m128d low = _mm256_castpd256_pd128(terms), high = _mm256_extractf128_pd(terms, 1);
+  __m128d sum = _mm_add_sd(low, _mm_unpackhi_pd(low, low));
+  sum = _mm_add_sd(sum, high);
+  sum = _mm_add_sd(sum, _mm_unpackhi_pd(high, high));
+  const double det = _mm_cvtsd_f64(sum);
   if (det == 0.0 || !std::isfinite(det)) return det;
   const __m256d scale = _mm256_set1_pd(1.0 / det);
   c0 = _mm256_mul_pd(c0, scale);
@@ -87,20 +93,6 @@ struct LaneOrders {
   _mm_storeu_pd(&m[3][0], _mm256_extractf128_pd(high01, 1));
   _mm_storeu_pd(&m[3][2], _mm256_extractf128_pd(high23, 1));
   return det;
-}
-
-using InvertKernel = double (*)(double (&)[4][4]);
-
-InvertKernel WidestKernel() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return InvertEightWide;
-  if (__builtin_cpu_supports("avx2")) return InvertFourWideAvx2;
-  return InvertFourWide;
-}
-
-double InvertInPlace(double (&m)[4][4]) {
-  static const InvertKernel kernel = WidestKernel();
-  return kernel(m);
 }
 
 }  // namespace

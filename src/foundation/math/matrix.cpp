@@ -1,6 +1,9 @@
 #include "foundation/math/matrix.h"
 
+#include <immintrin.h>
+
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
@@ -14,10 +17,72 @@ constinit const Matrix Matrix::Identity{};
 
 namespace {
 
-// The inversion on the widest vector unit the processor has; the versions round alike (none
-// fuses a multiply with an add).
-[[gnu::target_clones("avx2", "default")]] float InvertInPlace(float (&m)[4][4]) {
+// The inversion on the widest vector unit the processor has, chosen once when the program
+// loads; the versions round alike (none fuses a multiply with an add).
+[[gnu::target("default")]] float InvertInPlace(float (&m)[4][4]) {
   return detail::InvertByCofactorPairs<float, detail::Float8>(m);
+}
+
+// InvertByCofactorPairs's cofactors, bit for bit, in the instructions AVX2 runs cheaply: every
+// operand is a pair of rows read straight from memory (two rows in a row, or one row twice),
+// reordered within each 128-bit half, so that only the determinant and the final transposition
+// cross halves. One vector holds columns 2 | 0 of the adjugate, from rows (0, 1, 3) | (1, 2, 3),
+// the other columns 3 | 1, from rows (0, 1, 2) | (0, 2, 3). The sign of each lane goes on the
+// first factor as a flipped sign bit, which is the multiplication by ±1 exactly.
+//
+// Two columns of the adjugate from the row pairs a < b < c of each half; `sign` holds the sign
+// bits of the lanes. The lane orders (1 0 0 0), (2 2 1 1) and (3 3 3 2) of each half are taken
+// as the products need them.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 AdjugateColumnPair(__m256 a, __m256 b,
+                                                                             __m256 c,
+                                                                             __m256 sign) {
+  constexpr int k1000 = _MM_SHUFFLE(0, 0, 0, 1), k2211 = _MM_SHUFFLE(1, 1, 2, 2),
+                k3332 = _MM_SHUFFLE(2, 3, 3, 3);
+  const __m256 xa = _mm256_xor_ps(_mm256_permute_ps(a, k1000), sign);
+  const __m256 xb = _mm256_xor_ps(_mm256_permute_ps(b, k1000), sign);
+  const __m256 xc = _mm256_xor_ps(_mm256_permute_ps(c, k1000), sign);
+  const __m256 a2 = _mm256_permute_ps(a, k2211), a3 = _mm256_permute_ps(a, k3332);
+  const __m256 b2 = _mm256_permute_ps(b, k2211), b3 = _mm256_permute_ps(b, k3332);
+  const __m256 c2 = _mm256_permute_ps(c, k2211), c3 = _mm256_permute_ps(c, k3332);
+  __m256 sum = _mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(xa, b2), c3),
+                             _mm256_mul_ps(_mm256_mul_ps(xa, b3), c2));
+  sum = _mm256_sub_ps(sum, _mm256_mul_ps(_mm256_mul_ps(xb, a2), c3));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_mul_ps(xb, a3), c2));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_mul_ps(xc, a2), b3));
+  return _mm256_sub_ps(sum, _mm256_mul_ps(_mm256_mul_ps(xc, a3), b2));
+}
+
+[[gnu::target("avx2")]] float InvertInPlace(float (&m)[4][4]) {
+  const __m256 rows01 = _mm256_loadu_ps(&m[0][0]);
+  const __m256 rows12 = _mm256_loadu_ps(&m[1][0]);
+  const __m256 rows23 = _mm256_loadu_ps(&m[2][0]);
+  const __m256 rows00 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m[0][0]));
+  const __m256 rows33 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m[3][0]));
+  const __m256 plus =
+      _mm256_castsi256_ps(_mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+  const __m256 minus =
+      _mm256_castsi256_ps(_mm256_set_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+  __m256 columns20 = AdjugateColumnPair(rows01, rows12, rows33, plus);
+  __m256 columns31 = AdjugateColumnPair(rows00, rows12, rows23, minus);
+  // a0·c0 + a1·c4 + a2·c8 + a3·c12, summed left to right.
+  const __m128 terms = _mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm256_extractf128_ps(columns20, 1));
+  __m128 sum = _mm_add_ss(terms, _mm_movehdup_ps(terms));
+  sum = _mm_add_ss(sum, _mm_movehl_ps(terms, terms));
+  sum = _mm_add_ss(sum, _mm_shuffle_ps(terms, terms, _MM_SHUFFLE(3, 3, 3, 3)));
+  const float det = _mm_cvtss_f32(sum);
+  if (det == 0.0f || !std::isfinite(det)) return det;
+  const __m256 scale = _mm256_set1_ps(1.0f / det);
+  columns20 = _mm256_mul_ps(columns20, scale);
+  columns31 = _mm256_mul_ps(columns31, scale);
+  // Columns to rows: the unpacked halves hold (c2 c3 | c0 c1) pairs of rows 0–1 and of rows 2–3,
+  // which one reordering of 64-bit pieces puts in row order.
+  const __m256d low = _mm256_castps_pd(_mm256_unpacklo_ps(columns20, columns31));
+  const __m256d high = _mm256_castps_pd(_mm256_unpackhi_ps(columns20, columns31));
+  _mm256_storeu_pd(reinterpret_cast<double*>(&m[0][0]),
+                   _mm256_permute4x64_pd(low, _MM_SHUFFLE(1, 3, 0, 2)));
+  _mm256_storeu_pd(reinterpret_cast<double*>(&m[2][0]),
+                   _mm256_permute4x64_pd(high, _MM_SHUFFLE(1, 3, 0, 2)));
+  return det;
 }
 
 constexpr const char* kMatrixNotInvertible = "Matrix is non-invertable";

@@ -11,6 +11,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/cofactorexpansion.h"
+#include "foundation/math/matrixkernels.h"
 
 namespace caldrix {
 namespace {
@@ -119,6 +120,75 @@ TEST(Matrix, InvertMatchesTheWrittenOutExpansionBitForBit) {
     }
   }
   EXPECT_GT(compared, 2000);
+}
+
+// Matrices at the edges of the inversion: exactly singular, nearly singular, scales whose
+// determinant overflows or underflows, not-finite entries and signed zeros. The inversion the
+// processor runs must give what the portable kernel gives, bit for bit, fallback included.
+TEST(Matrix, InvertAgreesWithThePortableKernelAtTheEdges) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto scaled = [](float x, float y, float z) {
+    Matrix m = Sample();
+    m.ScaleXYZ(x, y, z);
+    return m;
+  };
+  auto with = [](Matrix m, int r, int c, float value) {
+    m.m[r][c] = value;
+    return m;
+  };
+  Matrix duplicateRows = Sample();
+  std::memcpy(duplicateRows.m[2], duplicateRows.m[1], sizeof duplicateRows.m[1]);
+  Matrix nearlyDependent = duplicateRows;
+  nearlyDependent.m[2][0] += 1e-5f;
+  Matrix perspective;
+  perspective.SetPerspective(1.0f, 1.5f, 0.1f, 1000.0f);
+  Matrix signedZeros;
+  signedZeros.ScaleXYZ(-1, 2, -4);
+  signedZeros.m[1][0] = -0.0f;
+  signedZeros.m[3][2] = -0.0f;
+  const struct {
+    const char* name;
+    Matrix m;
+    bool invertible;
+  } cases[] = {
+      {"identity", Matrix::Identity, true},
+      {"transform", Sample(), true},
+      {"perspective", perspective, true},
+      {"signed zeros", signedZeros, true},
+      {"flattened", scaled(1, 0, 1), false},
+      {"duplicate rows", duplicateRows, false},
+      {"nearly dependent rows", nearlyDependent, true},
+      {"tiny scale", scaled(1e-12f, 1e-12f, 1e-12f), true},
+      {"huge scale", scaled(1e9f, 1e9f, 1e9f), true},
+      {"determinant overflows", scaled(1e13f, 1e13f, 1e13f), false},
+      {"determinant underflows", scaled(1e-16f, 1e-16f, 1e-16f), false},
+      {"NaN entry", with(Sample(), 2, 1, nan), false},
+      {"NaN in the first row", with(Sample(), 0, 3, nan), false},
+      {"infinite entry", with(Sample(), 3, 0, inf), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix portable = c.m;
+    const float portableDet = detail::InvertByCofactorPairs<float, detail::Float8>(portable.m);
+    float expected[4][4];
+    const float expectedDet = test::WrittenOutInverse(c.m.m, expected);
+    const bool invertible = portableDet != 0.0f && std::isfinite(portableDet);
+    EXPECT_EQ(invertible, c.invertible);
+    Matrix inverse = c.m;
+    LogCapture capture;
+    const float det = inverse.Invert();
+    EXPECT_EQ(capture.Count(), invertible ? 0u : 1u);
+    if (!invertible) {
+      EXPECT_EQ(det, 0.0f);
+      EXPECT_TRUE(SameBits(inverse, Matrix::Identity));
+      continue;
+    }
+    EXPECT_TRUE(test::SameBits(det, portableDet));
+    EXPECT_TRUE(test::SameBits(det, expectedDet));
+    EXPECT_TRUE(SameBits(inverse, portable));
+    EXPECT_EQ(std::memcmp(&inverse.m[0][0], &expected[0][0], sizeof expected), 0);
+  }
 }
 
 TEST(Matrix, SingularInversionLogsOnceAndLeavesTheIdentity) {
