@@ -302,21 +302,19 @@ size_t PersistStream::PutEntry(std::string_view key, std::string_view value, uin
   return written;
 }
 
-void PersistStream::WriteNumberEntry(std::string_view key, char* text, char* end, uint32_t level) {
+template <typename Format>
+void PersistStream::WriteNumberEntry(std::string_view key, size_t maxCharacters, uint32_t level,
+                                     const Format& format) {
   if (!stream_) return;
-  // The text is ASCII and short, far from the line limit: widened sixteen characters at a
-  // time, with no check, straight where the stream gathers its lines.
-  std::memset(end, 0, detail::kWidenPadding);
-  const auto size = static_cast<size_t>(end - text);
+  // The text is ASCII and short, far from the line limit: formatted as UTF-16 straight where
+  // the stream gathers its lines, with no check and no copy to widen.
   if (level == 0 && key.size() < kLineCapacity / 2) {
-    const size_t bytes = 2 * (key.size() + 1 + size + detail::kWidenPadding) + 4;
+    const size_t bytes = 2 * (key.size() + 1 + maxCharacters) + 4;
     if (char* out = stream_->WideLineRoom(bytes); out && detail::WidenAscii(out, key)) {
       lineStart_ = kNoLine;
       out += 2 * key.size();
       std::memcpy(out, "=\0", 2);
-      out += 2;
-      detail::WidenAsciiPadded(out, text, size);
-      out += 2 * size;
+      out = format(out + 2, std::true_type{});
       std::memcpy(out, "\r\0\n\0", 4);
       stream_->EndWideLine(out + 4);
       if (stream_->HadWriteError()) [[unlikely]]
@@ -324,7 +322,9 @@ void PersistStream::WriteNumberEntry(std::string_view key, char* text, char* end
       return;
     }
   }
-  WriteEntry(key, std::string_view(text, size), level);
+  char text[kMaxNumberText];
+  const char* end = format(text, std::false_type{});
+  WriteEntry(key, std::string_view(text, static_cast<size_t>(end - text)), level);
 }
 
 void PersistStream::NoteDamage(std::string_view what) {
@@ -492,24 +492,43 @@ uint32_t PersistStream::ReadFileVersion() {
 
 // ---- Typed values: writing -----------------------------------------------------------
 
-void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
-  char text[16 + detail::kWidenPadding];
-  char* digits = text;
-  if (value < 0) *digits++ = '-';
+namespace {
+
+// The number texts of numbertext.h in the form a number entry asks for (see WriteNumberEntry).
+template <bool kWide>
+char* PutFloat(std::bool_constant<kWide>, char* out, float value, char suffix = '\0') {
+  if constexpr (kWide) return PutFloatShortUtf16(out, value, suffix);
+  return PutFloatShort(out, value, suffix);
+}
+
+template <bool kWide>
+char* PutWholeNumber(std::bool_constant<kWide>, char* out, int64_t value) {
+  if (value < 0) {
+    *out = '-';
+    if constexpr (kWide) out[1] = '\0';
+    out += kWide ? 2 : 1;
+  }
   // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
-  const uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  WriteNumberEntry(key, text, PutDecimal(digits, magnitude), level);
+  const auto magnitude = static_cast<uint32_t>(value < 0 ? -value : value);
+  if constexpr (kWide) return PutDecimalUtf16(out, magnitude);
+  return PutDecimal(out, magnitude);
+}
+
+}  // namespace
+
+void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
+  WriteNumberEntry(key, kDecimalRoom + 1, level,
+                   [value](char* out, auto wide) { return PutWholeNumber(wide, out, value); });
 }
 
 void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t level) {
-  char text[16 + detail::kWidenPadding];
-  WriteNumberEntry(key, text, PutDecimal(text, value), level);
+  WriteNumberEntry(key, kDecimalRoom, level,
+                   [value](char* out, auto wide) { return PutWholeNumber(wide, out, value); });
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
-  char text[kFloatShortRoom + detail::kWidenPadding];
-  WriteNumberEntry(key, text, PutFloatShort(text, value), level);
+  WriteNumberEntry(key, kFloatShortRoom, level,
+                   [value](char* out, auto wide) { return PutFloat(wide, out, value); });
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {
@@ -523,29 +542,27 @@ void PersistStream::WriteText(std::string_view key, std::string_view text) {
   WriteEntry(key, value, 0);
 }
 
-// The lists of floats are formatted straight into a buffer on the stack, which the line
-// writer widens where the stream keeps it.
+// The lists of floats are formatted straight where the stream gathers its lines.
 void PersistStream::WriteVec2(std::string_view key, float x, float y) {
-  char text[2 * kFloatShortRoom + detail::kWidenPadding];
-  char* end = PutFloatShort(text, x, ',');
-  end = PutFloatShort(end, y);
-  WriteNumberEntry(key, text, end, 0);
+  WriteNumberEntry(key, 2 * kFloatShortRoom, 0, [x, y](char* out, auto wide) {
+    return PutFloat(wide, PutFloat(wide, out, x, ','), y);
+  });
 }
 
 void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, float w) {
-  char text[4 * kFloatShortRoom + detail::kWidenPadding];
-  char* end = PutFloatShort(text, x, ',');
-  end = PutFloatShort(end, y, ',');
-  end = PutFloatShort(end, z, ',');
-  end = PutFloatShort(end, w);
-  WriteNumberEntry(key, text, end, 0);
+  WriteNumberEntry(key, 4 * kFloatShortRoom, 0, [x, y, z, w](char* out, auto wide) {
+    out = PutFloat(wide, PutFloat(wide, out, x, ','), y, ',');
+    return PutFloat(wide, PutFloat(wide, out, z, ','), w);
+  });
 }
 
 void PersistStream::WriteXform(const Matrix& matrix) {
-  char text[16 * kFloatShortRoom + detail::kWidenPadding];
-  char* end = text;
-  for (int i = 0; i < 16; ++i) end = PutFloatShort(end, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
-  WriteNumberEntry("Xform", text, end, 0);
+  static_assert(kMaxNumberText >= 16 * kFloatShortRoom);
+  WriteNumberEntry("Xform", 16 * kFloatShortRoom, 0, [&matrix](char* out, auto wide) {
+    for (int i = 0; i < 16; ++i)
+      out = PutFloat(wide, out, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
+    return out;
+  });
 }
 
 void PersistStream::WritePath(std::string_view key, std::string_view path) {

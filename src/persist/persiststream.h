@@ -267,9 +267,15 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // the line is widened, when it is ASCII up to there).
   size_t PutEntry(std::string_view key, std::string_view value, uint32_t level,
                   bool cutAtLineBreak);
-  // WriteEntry for a value of ASCII digits, signs, points and commas formatted at `text` up
-  // to `end`, with detail::kWidenPadding bytes of room after `end` (they are overwritten).
-  void WriteNumberEntry(std::string_view key, char* text, char* end, uint32_t level);
+  // The most characters a number entry's value takes (a transform's sixteen values).
+  static constexpr size_t kMaxNumberText = 16 * 48;
+  // WriteEntry for a value of at most `maxCharacters` (up to kMaxNumberText) ASCII digits,
+  // signs, points and commas, which `format(out, wide)` writes at `out` and returns the end
+  // of: with `wide` a std::true_type as UTF-16LE, straight where the stream gathers its lines,
+  // else as text.
+  template <typename Format>
+  void WriteNumberEntry(std::string_view key, size_t maxCharacters, uint32_t level,
+                        const Format& format);
   // After a line of `key` went to the stream: a write the stream refused fails the save.
   void NoteEntryWritten(std::string_view key);
   // The held line is not `key`: the repairs of SetRepairKeys. True with value_ set when the

@@ -135,26 +135,6 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
   }
 }
 
-// The room WidenAsciiPadded needs past the end of its text, in the text and in `out`.
-inline constexpr size_t kWidenPadding = 16;
-
-// Writes `size` characters of text known to be ASCII (numbers a writer formatted) as UTF-16LE
-// bytes to `out`, sixteen at a time with no check: `in` must be readable, and `out` writable,
-// kWidenPadding characters (twice as many bytes) past the text's end; what is written there
-// is of no meaning.
-[[gnu::always_inline]] inline void WidenAsciiPadded(char* out, const char* in, size_t size) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (size_t i = 0; i < size; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(bytes, zero));
-  }
-#else
-  WidenAscii(out, std::string_view(in, size));
-#endif
-}
-
 // Writes well-formed UTF-8 text as UTF-16LE bytes to `out`, which has room for two bytes per
 // byte of the text, and returns the number of UTF-16 units. Runs of ASCII go eight characters
 // at a time. Answers SIZE_MAX, with `out` left undefined, for text that is not well-formed

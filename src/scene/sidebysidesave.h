@@ -9,10 +9,13 @@ class Object;
 class PersistStream;
 
 // Below this many objects a design's block is written on the calling thread alone: handing
-// the work out gains nothing there (measured at 1,000 objects: the save waited for as long
-// either way, the saving thread's own time 2.3-2.7 ms alone and 1.9-2.2 ms side by side, for
-// 60 % more processor time in all).
-inline constexpr size_t kSideBySideMinObjects = 4096;
+// the work out gains nothing there. Measured on three processors, medians of five: at 1,000
+// objects the save waited as long either way for 60 % more processor time in all; at 10,000
+// the save alone waited 47-49 ms against 63-74 ms side by side (its floor 38-55 ms) and took
+// 24 ms of processor time against 31; at 30,000 the waits were alike (97-180 ms against
+// 110-120) for 15-40 % more processor time; at 100,000 side by side waited 305 ms against
+// 370-530 for 10 % more.
+inline constexpr size_t kSideBySideMinObjects = 32768;
 // Objects formatted together into one piece of text.
 inline constexpr size_t kSideBySideChunk = 512;
 // The room a chunk's text takes at first, per object (UTF-16: a typical plant's lines take 1-2

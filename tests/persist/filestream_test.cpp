@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -560,6 +561,64 @@ TEST_F(FileStreamTest, TypedEntriesInAReplacementAreTheBytesOfAPlainFile) {
     const std::string bytes = Bytes("replaced.oyp");
     EXPECT_GT(bytes.size(), 3u * 256 * 1024);
     EXPECT_TRUE(bytes == Bytes("plain.oyp"));
+  }
+}
+
+// The numbers a design's lines hold, written straight into a replacement's block, have the
+// texts every file of the program has always had: printf's "%d" and "%u" at both ends of their
+// ranges, and the short float text (six decimals at most, trailing zeros and point dropped)
+// for signed zeros, a value too small for a millionth, the tiniest float, large whole
+// numbers, the largest float and the non-finite values as the C library spells them; lists in
+// the same form joined by ",".
+TEST_F(FileStreamTest, NumberEntriesInAReplacementHaveTheirTexts) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Matrix matrix;
+  matrix.m[0][1] = -0.0f;
+  matrix.m[1][2] = 1e-7f;
+  matrix.m[3][0] = -2999.9875f;
+  matrix.m[3][2] = 16777217.0f;
+  const struct {
+    std::function<void(PersistStream&)> write;
+    std::string line;
+  } cases[] = {
+      {[](PersistStream& s) { s.WriteInt("I", 0); }, "I=0"},
+      {[](PersistStream& s) { s.WriteInt("I", -7); }, "I=-7"},
+      {[](PersistStream& s) { s.WriteInt("I", -2147483647 - 1); }, "I=-2147483648"},
+      {[](PersistStream& s) { s.WriteInt("I", 2147483647); }, "I=2147483647"},
+      {[](PersistStream& s) { s.WriteUInt("U", 4294967295u); }, "U=4294967295"},
+      {[](PersistStream& s) { s.WriteUInt("U", 123456789u); }, "U=123456789"},
+      {[](PersistStream& s) { s.WriteFloat("F", -0.0f); }, "F=-0"},
+      {[](PersistStream& s) { s.WriteFloat("F", 0.1f); }, "F=0.1"},
+      {[](PersistStream& s) { s.WriteFloat("F", -4.9999997e-7f); }, "F=-0"},
+      {[](PersistStream& s) { s.WriteFloat("F", 5.0000004e-7f); }, "F=0.000001"},
+      {[](PersistStream& s) { s.WriteFloat("F", std::numeric_limits<float>::denorm_min()); },
+       "F=0"},
+      {[](PersistStream& s) { s.WriteFloat("F", 123456.789f); }, "F=123456.789062"},
+      {[](PersistStream& s) { s.WriteFloat("F", 1e20f); }, "F=100000002004087734272"},
+      {[](PersistStream& s) { s.WriteFloat("F", -std::numeric_limits<float>::max()); },
+       "F=-340282346638528859811704183484516925440"},
+      {[&](PersistStream& s) { s.WriteFloat("F", inf); }, "F=inf"},
+      {[&](PersistStream& s) { s.WriteFloat("F", -nan); }, "F=-nan"},
+      {[&](PersistStream& s) { s.WriteVec2("V", nan, -inf); }, "V=nan,-inf"},
+      {[](PersistStream& s) { s.WriteVec4("V", 0.25f, -0.0f, 1e10f, 3.0f); },
+       "V=0.25,-0,10000000000,3"},
+      {[&](PersistStream& s) { s.WriteXform(matrix); },
+       "Xform=1,-0,0,0,0,1,0,0,0,0,1,0,-2999.987549,0,16777216,1"},
+      {[](PersistStream& s) { s.WriteFloat("F", 2.5f, 3); }, "#3#F=2.5"},
+  };
+  const std::string path = Put("numbers.oyp", "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FileStream replacement;
+    ASSERT_TRUE(replacement.OpenReplacement(path, TextMode::kUtf16).ok());
+    {
+      PersistStream stream(&replacement, PersistStream::kWrite);
+      c.write(stream);
+      EXPECT_FALSE(stream.Failed());
+    }
+    ASSERT_TRUE(replacement.Commit().ok());
+    EXPECT_EQ(Bytes("numbers.oyp"), Wide(c.line + "\r\n"));
   }
 }
 

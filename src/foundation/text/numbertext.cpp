@@ -1,6 +1,7 @@
 #include "foundation/text/numbertext.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -60,27 +61,87 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// `value` below 100 in one digit or two; returns the end.
-char* PutOneOrTwoDigits(char* out, uint32_t value) {
-  if (value < 10) {
-    *out = static_cast<char>('0' + value);
-    return out + 1;
+// The same pairs as UTF-16LE units, four bytes a pair.
+constexpr auto kWidePairs = [] {
+  std::array<char, 400> wide{};
+  for (size_t i = 0; i < 200; ++i) wide[2 * i] = kPairs[i];
+  return wide;
+}();
+
+// The formatters below write each character as `kUnit` bytes: one (text) or two (UTF-16LE, at
+// any alignment, for writers that keep their lines in that form). Writing the units directly
+// spares such a writer a copy it would widen, whose wide loads of bytes just stored one or two
+// at a time would wait for the stores to drain (measured: a third of a line writer's time).
+template <size_t kUnit>
+char* PutCharacter(char* out, char c) {
+  out[0] = c;
+  if constexpr (kUnit == 2) out[1] = '\0';
+  return out + kUnit;
+}
+
+// The digits of `value` below 100, always two; returns the end.
+template <size_t kUnit>
+char* PutPair(char* out, uint32_t value) {
+  if constexpr (kUnit == 1) {
+    std::memcpy(out, kPairs + 2 * value, 2);
+  } else {
+    std::memcpy(out, kWidePairs.data() + 4 * value, 4);
   }
-  std::memcpy(out, kPairs + 2 * value, 2);
-  return out + 2;
+  return out + 2 * kUnit;
+}
+
+// Characters already formatted as text, in the units of the writer; returns the end.
+template <size_t kUnit>
+char* PutText(char* out, const char* text, const char* end) {
+  for (; text != end; ++text) out = PutCharacter<kUnit>(out, *text);
+  return out;
+}
+
+// `value` below 100 in one digit or two; returns the end.
+template <size_t kUnit>
+char* PutOneOrTwoDigits(char* out, uint32_t value) {
+  if (value < 10) return PutCharacter<kUnit>(out, static_cast<char>('0' + value));
+  return PutPair<kUnit>(out, value);
+}
+
+// `value` below 10000 in one to four digits; returns the end.
+template <size_t kUnit>
+char* PutUpToFourDigits(char* out, uint32_t value) {
+  if (value < 100) return PutOneOrTwoDigits<kUnit>(out, value);
+  return PutPair<kUnit>(PutOneOrTwoDigits<kUnit>(out, value / 100), value % 100);
 }
 
 // `value` below 10000 in exactly four digits, leading zeros kept; returns the end.
+template <size_t kUnit>
 char* PutFourDigits(char* out, uint32_t value) {
-  std::memcpy(out, kPairs + 2 * (value / 100), 2);
-  std::memcpy(out + 2, kPairs + 2 * (value % 100), 2);
-  return out + 4;
+  return PutPair<kUnit>(PutPair<kUnit>(out, value / 100), value % 100);
+}
+
+// `value` as to_chars writes it; returns the end.
+template <size_t kUnit>
+char* PutWhole(char* out, uint64_t value) {
+  if constexpr (kUnit == 1) {
+    return std::to_chars(out, out + kFloatShortRoom, value).ptr;
+  } else {
+    char text[24];
+    return PutText<kUnit>(out, text, std::to_chars(text, text + sizeof text, value).ptr);
+  }
+}
+
+// `value` below 10^8 as "%u" writes it, in pairs of digits without a call: the digit or two
+// most keys hold (flags, counts, switches, a layer), the few digits of a handle's index or of
+// a design's sizes and places; returns the end.
+template <size_t kUnit>
+char* PutDecimalBelow1e8(char* out, uint32_t value) {
+  if (value < 10000) return PutUpToFourDigits<kUnit>(out, value);
+  return PutFourDigits<kUnit>(PutUpToFourDigits<kUnit>(out, value / 10000), value % 10000);
 }
 
 // The short text of a float below 2^40 in size, by integer arithmetic: the float is m·2^e
 // exactly, so its "%.6f" is m·2^e·10^6 rounded to an integer as printf rounds (to nearest,
 // a tie to even), then split into whole part and decimals. Answers null for larger and
 // non-finite values, which take the general path; else the end of the text written at `out`.
+template <size_t kUnit>
 char* PutFloatShortExact(char* out, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t biased = (bits >> 23) & 0xFF;
@@ -111,30 +172,20 @@ char* PutFloatShortExact(char* out, float value) {
     }
   }
   char* end = out;
-  *end = '-';  // kept by a negative value only, and likewise without a branch
-  end += bits >> 31;
+  PutCharacter<kUnit>(end, '-');  // kept by a negative value only, and likewise without a branch
+  end += kUnit * (bits >> 31);
   const uint64_t whole = scaled / kMillion;
   // The whole parts of a design's values (sizes, places, angles) have a few digits: written
   // two at a time without a call.
-  if (whole < 100) {
-    end = PutOneOrTwoDigits(end, static_cast<uint32_t>(whole));
-  } else if (whole < 10000) {
-    end = PutOneOrTwoDigits(end, static_cast<uint32_t>(whole / 100));
-    std::memcpy(end, kPairs + 2 * (whole % 100), 2);
-    end += 2;
-  } else {
-    end = std::to_chars(end, out + kFloatShortRoom, whole).ptr;
-  }
+  end = whole < 100000000 ? PutDecimalBelow1e8<kUnit>(end, static_cast<uint32_t>(whole))
+                          : PutWhole<kUnit>(end, whole);
   const auto decimals = static_cast<uint32_t>(scaled - whole * kMillion);
   if (decimals != 0) {
     // All six decimals two at a time, then the trailing zeros dropped.
     const uint32_t high = decimals / 10000, middle = decimals / 100 % 100, low = decimals % 100;
-    *end = '.';
-    std::memcpy(end + 1, kPairs + 2 * high, 2);
-    std::memcpy(end + 3, kPairs + 2 * middle, 2);
-    std::memcpy(end + 5, kPairs + 2 * low, 2);
-    end += 7;
-    while (end[-1] == '0') --end;
+    end = PutCharacter<kUnit>(end, '.');
+    end = PutPair<kUnit>(PutPair<kUnit>(PutPair<kUnit>(end, high), middle), low);
+    while (end[-static_cast<ptrdiff_t>(kUnit)] == '0') end -= kUnit;
   }
   return end;
 }
@@ -154,26 +205,45 @@ char* PutFloatShortExact(char* out, float value) {
   return out + last + 1;
 }
 
-}  // namespace
-
-char* PutFloatShort(char* out, float value, char suffix) {
-  char* end = PutFloatShortExact(out, value);
-  if (!end) end = PutFloatShortRare(out, value);
-  if (suffix != '\0') *end++ = suffix;
+template <size_t kUnit>
+char* PutFloatShortIn(char* out, float value, char suffix) {
+  char* end = PutFloatShortExact<kUnit>(out, value);
+  if (!end) {
+    if constexpr (kUnit == 1) {
+      end = PutFloatShortRare(out, value);
+    } else {
+      char text[kFloatShortRoom];
+      end = PutText<kUnit>(out, text, PutFloatShortRare(text, value));
+    }
+  }
+  if (suffix != '\0') end = PutCharacter<kUnit>(end, suffix);
   return end;
 }
 
-char* PutDecimal(char* out, uint32_t value) {
-  // The digit or two most keys hold (flags, counts, switches, a layer) need no conversion.
-  if (value < 100) return PutOneOrTwoDigits(out, value);
-  if (value < 100000000) return std::to_chars(out, out + kDecimalRoom, value).ptr;
+template <size_t kUnit>
+char* PutDecimalIn(char* out, uint32_t value) {
+  if (value < 100000000) return PutDecimalBelow1e8<kUnit>(out, value);
   // Nine or ten digits (a colour with its alpha, a seed, a handle's magic number): the first
   // one or two, then the other eight in pairs, with no loop over the digits.
   const uint32_t rest = value % 100000000;
-  char* end = PutOneOrTwoDigits(out, value / 100000000);
-  end = PutFourDigits(end, rest / 10000);
-  return PutFourDigits(end, rest % 10000);
+  char* end = PutOneOrTwoDigits<kUnit>(out, value / 100000000);
+  end = PutFourDigits<kUnit>(end, rest / 10000);
+  return PutFourDigits<kUnit>(end, rest % 10000);
 }
+
+}  // namespace
+
+char* PutFloatShort(char* out, float value, char suffix) {
+  return PutFloatShortIn<1>(out, value, suffix);
+}
+
+char* PutFloatShortUtf16(char* out, float value, char suffix) {
+  return PutFloatShortIn<2>(out, value, suffix);
+}
+
+char* PutDecimal(char* out, uint32_t value) { return PutDecimalIn<1>(out, value); }
+
+char* PutDecimalUtf16(char* out, uint32_t value) { return PutDecimalIn<2>(out, value); }
 
 void AppendFloatShort(std::string& out, float value, char suffix) {
   char text[kFloatShortRoom];

@@ -31,12 +31,17 @@ inline constexpr size_t kFloatShortRoom = 48;
 // it may use on the way), and returns its end: for writers that gather a whole line in a
 // buffer of their own.
 char* PutFloatShort(char* out, float value, char suffix = '\0');
+// The same text as UTF-16LE, two bytes a character (at any alignment), at `out`, which has
+// room for twice kFloatShortRoom bytes: for writers that gather lines in that form.
+char* PutFloatShortUtf16(char* out, float value, char suffix = '\0');
 
 // The most characters PutDecimal writes.
 inline constexpr size_t kDecimalRoom = 10;
 // printf's "%u" of `value` at `out`, which has room for kDecimalRoom characters; returns its end.
 // For writers that gather a whole line in a buffer of their own.
 char* PutDecimal(char* out, uint32_t value);
+// The same text as UTF-16LE at `out`, which has room for twice kDecimalRoom bytes.
+char* PutDecimalUtf16(char* out, uint32_t value);
 
 // A memory size for the log, in decimal units: below 1000000 the plain count, below 1e9
 // "<x.x> MB", else "<x.x> GB".

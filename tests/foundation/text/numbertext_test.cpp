@@ -6,10 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/text/textutils.h"
@@ -254,6 +256,83 @@ TEST(PutDecimalTest, MatchesPrintf) {
     char* end = PutDecimal(text, value);
     ASSERT_EQ(std::string(text, end), expected);
     ASSERT_EQ(text[kDecimalRoom], '#') << value;
+  }
+}
+
+// Each text as UTF-16LE bytes, one byte of the text and a zero byte a character.
+std::string WidenedText(std::string_view text) {
+  std::string wide;
+  for (char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
+// The UTF-16 forms written straight into a writer's line are the text forms widened, byte for
+// byte and within the room they promise: for the edge values of the float text (signed zeros,
+// the tiniest floats, values that round to a millionth or to nothing, the boundary of the exact
+// path, whole numbers of many digits, the largest floats, every non-finite kind), for a sweep
+// of float bit patterns over every exponent, and for whole numbers either side of every power
+// of ten. Both start at an odd address: a line's place need not be aligned.
+TEST(FormatFloatShortTest, Utf16FormsAreTheTextWidened) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> floats = {0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::min(),
+                               4.9999997e-7f,
+                               5.0000004e-7f,
+                               -5.0000004e-7f,
+                               0.0000015f,
+                               0.9999996f,
+                               -1.0f,
+                               9.9999995f,
+                               99.99999f,
+                               100.0f,
+                               9999.999f,
+                               10000.0f,
+                               -2999.9875f,
+                               16777217.0f,
+                               std::ldexp(1.0f, 40) - 65536.0f,
+                               std::ldexp(1.0f, 40),
+                               -1e20f,
+                               std::numeric_limits<float>::max(),
+                               inf,
+                               -inf,
+                               nan,
+                               -nan};
+  uint32_t seed = 139;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    floats.push_back(std::bit_cast<float>(seed));
+  }
+  for (float value : floats) {
+    for (char suffix : {'\0', ','}) {
+      char text[kFloatShortRoom];
+      const std::string expected = WidenedText({text, PutFloatShort(text, value, suffix)});
+      char wide[2 * kFloatShortRoom + 3];
+      std::fill(std::begin(wide), std::end(wide), '#');
+      char* end = PutFloatShortUtf16(wide + 1, value, suffix);
+      ASSERT_EQ(std::string(wide + 1, end), expected) << std::bit_cast<uint32_t>(value);
+      ASSERT_EQ(wide[2 * kFloatShortRoom + 1], '#') << std::bit_cast<uint32_t>(value);
+    }
+  }
+  std::vector<uint32_t> wholes = {0u, 4294967295u, 2147483648u, 1000000001u, 999999999u};
+  for (uint64_t power = 1; power <= 1000000000; power *= 10) {
+    for (uint64_t value : {power - 1, power, power + 1, 9 * power + 1})
+      wholes.push_back(static_cast<uint32_t>(value));
+  }
+  for (int i = 0; i < 100000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    wholes.push_back(seed >> (seed % 32));
+  }
+  for (uint32_t value : wholes) {
+    char text[kDecimalRoom];
+    const std::string expected = WidenedText({text, PutDecimal(text, value)});
+    char wide[2 * kDecimalRoom + 3];
+    std::fill(std::begin(wide), std::end(wide), '#');
+    char* end = PutDecimalUtf16(wide + 1, value);
+    ASSERT_EQ(std::string(wide + 1, end), expected) << value;
+    ASSERT_EQ(wide[2 * kDecimalRoom + 1], '#') << value;
   }
 }
 
