@@ -130,8 +130,7 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
     entries_.push_back({object, box});
     SetLoose(at->second);
     if (entries_.size() - built_ > kLooseEntries + built_ / 2 ||
-        looseTests_.load(std::memory_order_relaxed) >
-            kLooseTestsPerRebuiltEntry * entries_.size())
+        looseTests_.load(std::memory_order_relaxed) > kLooseTestsPerRebuiltEntry * entries_.size())
       rebuild_.store(true, std::memory_order_release);
     return true;
   }
