@@ -820,7 +820,9 @@ BENCHMARK(BM_GardenFrame)
 // A design of 100,000 plants: opened, then one plan and one perspective frame of all of it, and
 // the process's peak memory over the three. The view answers between frames; a frame may be
 // slow, the program must not run out of memory. Outside the row's time: every plant selected
-// and deleted by the program's commands (select_ms, delete_ms), one step the program waits for.
+// and deleted by the program's commands (select_ms, delete_ms), one step the program waits for;
+// the deletion undone (undo_ms) and the frame after it, which files every plant again
+// (undo_frame_ms); then the design closed (close_ms, the new empty design that replaces it).
 // The Edit menu's Select All and Delete.
 constexpr int32_t kSelectAllCommand = 1006;
 constexpr int32_t kDeleteCommand = 1004;
@@ -843,7 +845,11 @@ void BM_HugePlantDesign(benchmark::State& state) {
   double peak = 0.0;
   double selectMs = 0.0;
   double deleteMs = 0.0;
+  double undoMs = 0.0;
+  double undoFrameMs = 0.0;
+  double closeMs = 0.0;
   size_t left = 0;
+  size_t restored = 0;
   size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -873,6 +879,16 @@ void BM_HugePlantDesign(benchmark::State& state) {
     RunSceneCommand(program->app->session().design(), kDeleteCommand);
     deleteMs += 1e3 * SecondsSince(start);
     left = program->app->session().scene().Objects().Size();
+    start = Clock::now();
+    program->app->OnCommand(App::kUndoCommand);
+    undoMs += 1e3 * SecondsSince(start);
+    start = Clock::now();
+    program->DrawFrame();
+    undoFrameMs += 1e3 * SecondsSince(start);
+    restored = program->app->session().scene().Objects().Size();
+    start = Clock::now();
+    program->app->session().design().NewDocument();
+    closeMs += 1e3 * SecondsSince(start);
     state.ResumeTiming();
   }
   const auto avg = benchmark::Counter::kAvgIterations;
@@ -883,7 +899,12 @@ void BM_HugePlantDesign(benchmark::State& state) {
   state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
   state.counters["select_ms"] = benchmark::Counter(selectMs, avg);
   state.counters["delete_ms"] = benchmark::Counter(deleteMs, avg);
+  state.counters["undo_ms"] = benchmark::Counter(undoMs, avg);
+  state.counters["undo_frame_ms"] = benchmark::Counter(undoFrameMs, avg);
+  state.counters["close_ms"] = benchmark::Counter(closeMs, avg);
   state.counters["objects"] = static_cast<double>(objects);
+  // What the undo brought back: every object the design opened with.
+  state.counters["restored"] = static_cast<double>(restored);
   // What the deletion left: the design's own objects (its ground).
   state.counters["left"] = static_cast<double>(left);
 }

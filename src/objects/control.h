@@ -69,6 +69,12 @@ class Control {
   // factory; the table sets Magic to 0 when it queues the control for deletion, so that no
   // reference resolves to it any more.
   ObjectRef handle;
+
+ private:
+  friend class ObjectTable;
+  // Queued for the table's deferred deletion: known from the control itself, so that queuing
+  // and deleting a design's many thousands of objects costs no lookup in a set each.
+  bool queuedForDelete_ = false;
 };
 
 // The factory of Control: an abstract kind, it creates nothing and has no properties.

@@ -157,7 +157,8 @@ Control* ObjectTable::At(int32_t index) const {
 
 void ObjectTable::QueueDelete(Control* control) {
   if (!control) return;
-  CALDRIX_CHECK_RETURN(pendingSet_.insert(control).second);
+  CALDRIX_CHECK_RETURN(!control->queuedForDelete_);
+  control->queuedForDelete_ = true;
   control->handle.Magic = 0;
   pending_.push_back(control);
 }
@@ -175,14 +176,13 @@ void ObjectTable::FlushDeletes() {
   while (!pending_.empty()) {
     Control* control = pending_.back();
     pending_.pop_back();
-    pendingSet_.erase(control);
     Release(control);
   }
 }
 
 void ObjectTable::DiscardNow(Control* control) {
   if (!control) return;
-  if (pendingSet_.erase(control) != 0)
+  if (control->queuedForDelete_)
     pending_.erase(std::find(pending_.begin(), pending_.end(), control));
   Release(control);
 }

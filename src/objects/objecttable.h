@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "persist/objectref.h"
@@ -85,7 +84,6 @@ class ObjectTable {
   std::vector<Control*> slots_;
   std::vector<int32_t> free_;
   std::vector<Control*> pending_;
-  std::unordered_set<const Control*> pendingSet_;
   uint32_t nextSerial_ = 1;
 };
 

@@ -22,6 +22,12 @@ namespace {
 // rebuilds of objects filed one at a time between queries (a mass placement picking the ground
 // for every object) cost a constant share of each object, not a whole tree per few objects.
 constexpr uint32_t kLooseEntries = 32;
+// Loose lanes tested per entry of the tree that cost about as much as a rebuild of that entry:
+// once the queries since the last rebuild have tested that many for every entry, the next
+// filing asks for a rebuild. Objects filed one by one with a query after each (a design's
+// plants each picking the ground under it) are then never tested loose by more than about
+// the square root of that many times the tree's size per query, not half the tree each.
+constexpr uint64_t kLooseTestsPerRebuiltEntry = 256;
 // A lane no segment meets: every plane at infinity.
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
@@ -123,7 +129,8 @@ bool ObjectBoxTree::Set(Object* object, const Box3& box) {
   if (added) {
     entries_.push_back({object, box});
     SetLoose(at->second);
-    if (entries_.size() - built_ > kLooseEntries + built_ / 2)
+    if (entries_.size() - built_ > kLooseEntries + built_ / 2 ||
+        looseTests_.load(std::memory_order_relaxed) > kLooseTestsPerRebuiltEntry * entries_.size())
       rebuild_.store(true, std::memory_order_release);
     return true;
   }
@@ -176,6 +183,7 @@ void ObjectBoxTree::Clear() {
   removed_ = 0;
   refit_ = false;
   rebuild_ = false;
+  looseTests_ = 0;
 }
 
 void ObjectBoxTree::ListObjects(std::vector<Object*>& out) const {
@@ -212,6 +220,7 @@ void ObjectBoxTree::Prepare() {
 
 void ObjectBoxTree::Rebuild() {
   ++rebuilds_;
+  looseTests_.store(0, std::memory_order_relaxed);
   size_t kept = 0;
   extent_ = Box3{};
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -411,6 +420,11 @@ void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Ob
         }
       }
     }
+  }
+  if (!loose_.empty()) {
+    const uint64_t lanes = Node::kLanes * loose_.size();
+    looseTests_.fetch_add(lanes, std::memory_order_relaxed);
+    looseTestsTotal_.fetch_add(lanes, std::memory_order_relaxed);
   }
   for (size_t pack = 0; pack < loose_.size(); ++pack) {
     for (unsigned met = lanes.Meets(loose_[pack].planes); met != 0; met &= met - 1) {

@@ -40,6 +40,9 @@ class ObjectBoxTree {
 
   // Rebuilds since construction, for statistics and tests.
   uint64_t Rebuilds() const { return rebuilds_; }
+  // Lanes of entries filed since a rebuild that queries tested one by one since construction,
+  // for statistics and tests.
+  uint64_t LooseTests() const { return looseTestsTotal_.load(std::memory_order_relaxed); }
 
  private:
   struct Entry {
@@ -100,6 +103,10 @@ class ObjectBoxTree {
   std::atomic<bool> rebuild_{false};
   std::mutex lock_;
   uint64_t rebuilds_ = 0;
+  // Loose lanes the queries tested since the last rebuild (their cost the rebuild would save),
+  // and since construction.
+  std::atomic<uint64_t> looseTests_{0};
+  std::atomic<uint64_t> looseTestsTotal_{0};
 };
 
 }  // namespace caldrix

@@ -208,6 +208,9 @@ void Scene::RemoveObjects(const std::vector<Object*>& objects) {
 }
 
 void Scene::AddObjects(const std::vector<Object*>& objects) {
+  // The orders take all of them in one merge when the batch closes, not one insert each that
+  // moves every object after it (the undo of deleting a design's 100,000 plants).
+  ObjectListBatch batch(objects_);
   for (Object* object : objects) AddObject(object);
 }
 

@@ -377,7 +377,7 @@ bool SpatialGrid::GroundRange(float& lo, float& hi) {
         for (int32_t x = 0; known && x < cellsX_; ++x) {
           float a = 0.0f;
           float b = 0.0f;
-          known = terrain_->TileHeightRange(x, z, a, b) && IsFinite(a) && IsFinite(b) && a <= b;
+          known = TileHeightRangeLocked(CellAt(x, z), a, b) && IsFinite(a) && IsFinite(b) && a <= b;
           low = std::min(low, a);
           high = std::max(high, b);
         }
@@ -474,7 +474,7 @@ void SpatialGrid::TakeFromTree(Object* object) {
 // need not hold), widened by a margin for rounding. A box without a usable height reaches from
 // the bottom to the top of the world; one without a usable ground rectangle fills the world
 // (every ray meets it).
-Box3 SpatialGrid::PickBox(const Box3& box) const {
+Box3 SpatialGrid::PickBox(const Box3& box) {
   constexpr float kHuge = std::numeric_limits<float>::max();
   const Box2 ground = detail::GroundRect(box);
   if (ground.IsEmpty()) return Box3{-kHuge, -kHuge, -kHuge, kHuge, kHuge, kHuge};
@@ -495,11 +495,12 @@ Box3 SpatialGrid::PickBox(const Box3& box) const {
     const int32_t x1 = first(b.maxX * invCellSizeX_, cellsX_);
     const int32_t z0 = first(b.minZ * invCellSizeZ_, cellsZ_);
     const int32_t z1 = first(b.maxZ * invCellSizeZ_, cellsZ_);
+    std::lock_guard<std::mutex> lock(boundsLock_);
     for (int32_t z = z0; z <= z1; ++z) {
       for (int32_t x = x0; x <= x1; ++x) {
         float lo = 0.0f;
         float hi = 0.0f;
-        if (terrain_->TileHeightRange(x, z, lo, hi) && IsFinite(lo) && IsFinite(hi)) {
+        if (TileHeightRangeLocked(CellAt(x, z), lo, hi) && IsFinite(lo) && IsFinite(hi)) {
           b.minY = std::min(b.minY, lo);
           b.maxY = std::max(b.maxY, hi);
         }
@@ -581,8 +582,7 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
     float hi = 0.0f;
     cell.groundLo = 1.0f;
     cell.groundHi = 0.0f;
-    if (terrain_ && terrain_->TileHeightRange(cell.x, cell.z, lo, hi) && IsFinite(lo) &&
-        IsFinite(hi)) {
+    if (terrain_ && TileHeightRangeLocked(cell, lo, hi) && IsFinite(lo) && IsFinite(hi)) {
       box.minY = std::min(box.minY, lo);
       box.maxY = std::max(box.maxY, hi);
       cell.groundLo = lo;
@@ -592,6 +592,20 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   cell.box = box;
   cell.stale.store(false, std::memory_order_release);
   return cell.box;
+}
+
+bool SpatialGrid::TileHeightRangeLocked(Cell& cell, float& lo, float& hi) {
+  const uint32_t count = terrain_->ChangeCounter();
+  if (!cell.tileRead || cell.tileReadAt != count) {
+    cell.tileLo = 0.0f;
+    cell.tileHi = 0.0f;
+    cell.tileKnown = terrain_->TileHeightRange(cell.x, cell.z, cell.tileLo, cell.tileHi);
+    cell.tileReadAt = count;
+    cell.tileRead = true;
+  }
+  lo = cell.tileLo;
+  hi = cell.tileHi;
+  return cell.tileKnown;
 }
 
 // A cell does something for a ray only where the ray meets its bounds: the ground under it

@@ -103,6 +103,14 @@ class SpatialGrid {
     // gives none.
     float groundLo = 1.0f;
     float groundHi = 0.0f;
+    // The tile's height range as the terrain last gave it (its answer and what it wrote) and the
+    // terrain's change count it was read at: a tile is read once per change of the heights,
+    // not once for every object filed over it or past the terrain beside it.
+    float tileLo = 0.0f;
+    float tileHi = 0.0f;
+    uint32_t tileReadAt = 0;
+    bool tileKnown = false;
+    bool tileRead = false;
     // The objects of the list side by side, oldest first (the list's order reversed), so that
     // a ray test reads them without following the nodes through memory: a filing adds its
     // object at the end, a removal marks the copy stale and the next reader makes it again
@@ -127,6 +135,9 @@ class SpatialGrid {
   void RelistLocked(Cell& cell);
   Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
   const Box3& Bounds(Cell& cell);
+  // The terrain's TileHeightRange for `cell`, read again only after the terrain's change count
+  // moved on; with boundsLock_ held.
+  bool TileHeightRangeLocked(Cell& cell, float& lo, float& hi);
   // The height range of every tile of the terrain together, refreshed with the cells' bounds;
   // false when some tile gives none.
   bool GroundRange(float& lo, float& hi);
@@ -138,7 +149,7 @@ class SpatialGrid {
   struct Candidates;
   void TestObject(PickRecord& pick, Object* object);
   void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates);
-  Box3 PickBox(const Box3& box) const;
+  Box3 PickBox(const Box3& box);
   void FileInTree(Object* object, const Box3& box);
   void TakeFromTree(Object* object);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/log.h"
 #include "objectsfixture.h"
 
@@ -110,6 +112,30 @@ TEST_F(ObjectTableTest, DesignObjectsFromFilesSkipWhatCannotBeMade) {
   Object* plant = table.CreateDesignObject("plant");
   ASSERT_NE(plant, nullptr);
   EXPECT_EQ(plant->GetTypeId(), kPlantTypeId);
+}
+
+// A control queued twice (two commands both handing it over) is deleted once; the slot of a
+// queued one that is discarded at once goes free once, and the flush leaves it alone.
+TEST_F(ObjectTableTest, AControlQueuedTwiceIsDeletedOnce) {
+  TestObject* twice = Make();
+  TestObject* discarded = Make();
+  TestObject* other = Make();
+  const int32_t twiceIndex = twice->handle.Index;
+  table.QueueDelete(twice);
+  table.QueueDelete(twice);  // refused
+  table.QueueDelete(discarded);
+  table.QueueDelete(other);
+  EXPECT_EQ(table.PendingDeletes(), 3u);
+  const int32_t discardedIndex = discarded->handle.Index;
+  table.DiscardNow(discarded);
+  EXPECT_EQ(table.PendingDeletes(), 2u);
+  const size_t freeBefore = table.freeIndices().size();
+  table.FlushDeletes();
+  EXPECT_EQ(table.PendingDeletes(), 0u);
+  EXPECT_EQ(table.At(twiceIndex), nullptr);
+  EXPECT_EQ(table.freeIndices().size(), freeBefore + 2);
+  EXPECT_EQ(std::count(table.freeIndices().begin(), table.freeIndices().end(), discardedIndex), 1);
+  EXPECT_EQ(std::count(table.freeIndices().begin(), table.freeIndices().end(), twiceIndex), 1);
 }
 
 TEST_F(ObjectTableTest, DiscardNowFreesTheSlotAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "commandfixture.h"
 
 namespace caldrix::test {
@@ -70,6 +72,48 @@ TEST_F(DeleteObjectsCmdTest, DeletingManyTakesEachOutOfBothOrdersOnce) {
   undo.Undo();
   EXPECT_THAT(InScene(), ::testing::UnorderedElementsAreArray(all));
   EXPECT_THAT(scene->Objects().RenderOrder(), ::testing::UnorderedElementsAreArray(all));
+}
+
+// `order` with `objects` inserted one at a time, each in front of the first object of equal or
+// higher priority: where a single insert puts an object.
+template <typename Priority>
+std::vector<Object*> InsertedOneByOne(std::vector<Object*> order,
+                                      const std::vector<Object*>& objects, Priority priority) {
+  for (Object* object : objects) {
+    auto at = std::find_if(order.begin(), order.end(),
+                           [&](Object* o) { return priority(o) >= priority(object); });
+    order.insert(at, object);
+  }
+  return order;
+}
+
+// The undo of deleting many objects of a few priorities among others that stay: both orders of
+// the scene take them back in one merge (the order's version moves once, where an insert each
+// would move it for every object), putting each where inserting them one by one would.
+TEST_F(DeleteObjectsCmdTest, UndoingADeletionOfManyRestoresBothOrdersInOneMerge) {
+  std::vector<Object*> deleted;
+  for (int i = 0; i < 40; ++i) {
+    Thing* thing = Add("t" + std::to_string(i));
+    thing->updatePriority = 0x20000000u + static_cast<uint32_t>(i % 3);
+    thing->renderPriority = 0x15000000u + static_cast<uint32_t>(i % 4);
+    if (i % 4 != 1) deleted.push_back(thing);
+  }
+  scene->Objects().SortUpdateOrder();
+  scene->Objects().SortRenderOrder();
+  Execute(std::make_unique<DeleteObjectsCmd>(*scene, 6046, deleted));
+  const std::vector<Object*> updateExpected = InsertedOneByOne(
+      scene->Objects().UpdateOrder(), deleted, [](Object* o) { return o->GetUpdatePriority(); });
+  const std::vector<Object*> renderExpected = InsertedOneByOne(
+      scene->Objects().RenderOrder(), deleted, [](Object* o) { return o->GetRenderPriority(); });
+  const uint64_t version = scene->Objects().UpdateOrderVersion();
+  undo.Undo();
+  EXPECT_EQ(scene->Objects().UpdateOrderVersion(), version + 1);
+  EXPECT_EQ(scene->Objects().UpdateOrder(), updateExpected);
+  EXPECT_EQ(scene->Objects().RenderOrder(), renderExpected);
+  for (Object* object : deleted) {
+    EXPECT_TRUE(object->flags & Object::kInScene);
+    EXPECT_FALSE(object->flags & Object::kRemovedFromScene);
+  }
 }
 
 TEST_F(DeleteObjectsCmdTest, NothingSelectedBuildsNothing) {

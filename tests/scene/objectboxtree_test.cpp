@@ -65,6 +65,28 @@ TEST_F(ObjectBoxTreeTest, FilingOneAtATimeBetweenPicksRebuildsAFewTimes) {
   EXPECT_GE(tree.Rebuilds(), 1u);
 }
 
+// A large design's objects filed one at a time, each followed by a query (its plants picking
+// the ground under them while it opens): what the queries test one by one of the boxes filed
+// since the last rebuild stays near the square root of the tree's size per query. Rebuilt only
+// when half as many again had come, a query would test a sixth of the tree on average, and the
+// open would grow with the square of the design.
+TEST_F(ObjectBoxTreeTest, QueriesBetweenFilingsTestFewBoxesOneByOne) {
+  ObjectBoxTree tree;
+  constexpr int kPlaced = 30000;
+  std::vector<char> slots(kPlaced);
+  for (int i = 0; i < kPlaced; ++i) {
+    const float x = static_cast<float>(i % 200) * 100;
+    const float z = static_cast<float>(i / 200) * 100;
+    Object* object = reinterpret_cast<Object*>(&slots[static_cast<size_t>(i)]);
+    tree.Set(object, BoxAt(x, z, 50));
+    std::vector<Object*> met;
+    tree.Query({x + 25, 1000, z + 25}, {x + 25, -1000, z + 25}, met);
+    ASSERT_EQ(met, std::vector<Object*>{object}) << "object " << i;
+  }
+  EXPECT_LT(tree.LooseTests() / kPlaced, 1800u);
+  EXPECT_LE(tree.Rebuilds(), 60u);
+}
+
 // Whatever mix of built, newly filed, moved and removed boxes the tree holds, a query meets
 // exactly the boxes the segment meets, also a segment flat along some axes.
 TEST_F(ObjectBoxTreeTest, QueriesMeetExactlyTheBoxesAmongFiledMovedAndRemovedOnes) {

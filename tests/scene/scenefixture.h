@@ -163,6 +163,7 @@ class FakeTerrain : public SceneTestObject, public SceneTerrain {
   float TileSizeX() const override { return tileSize; }
   float TileSizeZ() const override { return tileSize; }
   bool TileHeightRange(int32_t x, int32_t z, float& lo, float& hi) const override {
+    ++heightReads;
     if (x < 0 || z < 0 || x >= tilesX || z >= tilesZ) return false;
     lo = height;
     hi = height;
@@ -192,6 +193,7 @@ class FakeTerrain : public SceneTestObject, public SceneTerrain {
   float tileSize = 100.0f;
   float height = 0.0f;
   uint32_t changes = 1;
+  mutable int heightReads = 0;  // calls of TileHeightRange
   int groundPicks = 0;
   std::vector<std::pair<int32_t, int32_t>> tilePicks;
   std::vector<Box2> regions;

@@ -221,6 +221,65 @@ TEST_F(SpatialGridTest, RaysAfterEachFilingInACrowdedOverflowCellReadNoOtherBoxe
   EXPECT_TRUE(Cell(0, 0).empty());
 }
 
+// An object hit on the ground under its box wherever the ground lies (the fake terrain's
+// height), as a plant standing on it is, though its box may stay where it was.
+class TileHitObject : public SceneTestObject {
+ public:
+  using SceneTestObject::SceneTestObject;
+  void Pick(PickRecord& pick) override {
+    if (!(pick.direction.y < 0.0f)) return;
+    const float t = (groundY - pick.start.y) / pick.direction.y;
+    const Point3 p = pick.start + pick.direction * t;
+    if (p.x < box.minX || p.x > box.maxX || p.z < box.minZ || p.z > box.maxZ) return;
+    pick.AddHit(this, p, {0, 1, 0}, t);
+  }
+  float groundY = 0.0f;
+};
+
+// Objects filed one by one over a tile and past the terrain (a large design's plants while it
+// opens, each followed by a ray for the ground under it): the terrain is asked for a tile's
+// heights once, not again for every object filed over it or beside it. Once the heights change
+// they are asked again, and the objects' pick boxes reach the ground where it lies now.
+TEST_F(SpatialGridTest, TileHeightsAreReadOnceUntilTheTerrainChanges) {
+  constexpr int kCount = 300;
+  const int tiles = terrain->tilesX * terrain->tilesZ;
+  auto owned = std::make_unique<TileHitObject>(ObjectRef{});
+  TileHitObject* standing = owned.get();
+  standing->box = MakeBox(410, 0, 410, 490, 10, 490);
+  scene->AddObject(standing);
+  standing->ClearDirtyBits(~0u);
+  standing->flags &= ~Object::kQueuedForUpdate;
+  scene->Grid().UpdateObject(standing);
+  terrain->heightReads = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const float past = 1100.0f + 10.0f * static_cast<float>(i);
+    AddClean(MakeBox(past, 0, 100, past + 15, 10, 120));
+    const float over = 410.0f + static_cast<float>(i % 50);
+    AddClean(MakeBox(over, 0, 410, over + 20, 10, 430));
+    PickRecord pick({over + 5, 50, 420}, {over + 5, -50, 420}, 0x80000);
+    scene->RayTest(pick);
+    ASSERT_TRUE(pick.hit) << i;
+  }
+  // Each tile at most once; a read per filing or per ray would be three for each i.
+  EXPECT_LE(terrain->heightReads, tiles);
+  for (const float height : {300.0f, -200.0f}) {
+    SCOPED_TRACE(height);
+    terrain->height = height;
+    standing->groundY = height;
+    ++terrain->changes;
+    terrain->heightReads = 0;
+    scene->Grid().SyncWithTerrain(scene->Objects());
+    EXPECT_LE(terrain->heightReads, tiles);
+    // A nearly level ray that meets the ground under `standing` far from its box (at x = 450).
+    PickRecord pick({-550, height + 10, 450}, {1450, height - 10, 450}, 0x80000);
+    scene->RayTest(pick);
+    ASSERT_TRUE(pick.hit);
+    EXPECT_EQ(pick.hitObject, standing);
+    EXPECT_NEAR(pick.hitPoint.x, 450.0f, 1e-2f);
+  }
+  scene->RemoveObject(standing);
+}
+
 TEST_F(SpatialGridTest, ReentrantRayTestDoesNothing) {
   SceneTestObject* a = AddClean(MakeBox(100, 0, 100, 200, 10, 200));
   SceneTestObject* b = AddClean(MakeBox(300, 0, 100, 400, 10, 200));

@@ -40,7 +40,7 @@ void DeleteObjectsCmd::RemoveAll() {
 }
 
 void DeleteObjectsCmd::AddAll() {
-  for (Object* object : objects_) scene_.AddObject(object);
+  scene_.AddObjects(objects_);
   inScene_ = true;
 }
 
