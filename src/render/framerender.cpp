@@ -12,7 +12,6 @@
 #include "persist/settings.h"
 #include "platform/glviewport.h"
 #include "platform/gpu.h"
-#include "render/coarsepicture.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -334,10 +333,9 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     // drawn again only there.
     if (key) changed = frameReuse.ChangedRect(frame, set, queuedFrom, pass->width, pass->height);
     // The picture of a moving camera slid by whole pixels over a frame otherwise the same
-    // moves the last picture: only what that uncovers is drawn again. The full picture is
-    // drawn whole: its anti-aliasing does not give the last one's pixels moved.
+    // moves the last picture: only what that uncovers is drawn again.
     std::optional<FrameReuse::Pan> pan;
-    if (key && !changed && DrawingCoarsePicture())
+    if (key && !changed)
       pan = frameReuse.PanOf(frame, set, queuedFrom, pass->width, pass->height, kChangeReach);
     if (changed && WorthDrawingAlone(*changed, pass->width, pass->height)) {
       changed = RenderQueuedChange(*changed, clear.data());

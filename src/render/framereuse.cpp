@@ -158,7 +158,9 @@ std::optional<uint64_t> FrameReuse::QueuedFrameKey(const RenderDevice& device,
   if (frame) {
     frame->base = key.value();
     frame->items.clear();
-    frame->slides = PanOriginOf(pass, frame->origin);
+    // Only the picture of a moving camera slides (the full picture's anti-aliasing does not
+    // give the last one's pixels moved): other frames spend nothing on it.
+    frame->slides = DrawingCoarsePicture() && PanOriginOf(pass, frame->origin);
     if (frame->slides) {
       Hash64 pan;
       pan.Add(queued.value());

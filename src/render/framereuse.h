@@ -62,8 +62,8 @@ class FrameReuse {
   struct Frame {
     uint64_t base = 0;
     std::vector<FrameItem> items;
-    // The base with the camera's slide left out, and where the world's origin lands: for an
-    // orthographic pass only.
+    // The base with the camera's slide left out, and where the world's origin lands: for the
+    // orthographic pass of a moving camera only.
     bool slides = false;
     uint64_t panBase = 0;
     PassPoint origin;
