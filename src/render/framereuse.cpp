@@ -235,11 +235,13 @@ namespace {
 
 // How far from whole pixels a slide of the camera, and how far apart an item's places in two
 // frames, may be and still count as the picture moved by whole pixels: the rounding of the
-// device's own transforms in single precision, far below what could turn a pixel.
+// device's own transforms in single precision, far below a pixel.
 constexpr double kPanRounding = 1e-2;
 
-// The strips a move of the picture by `move` pixels along an axis of `size` pixels leaves to
-// draw again, as {first, last} along it: what it uncovers, and the edge it moves away from.
+// The strips a move of the picture by `move` pixels leaves to draw again, along its width
+// (`columns`, `size` wide and `other` high) or its height (`size` high and `other` wide): what
+// the move uncovers, and an empty strip at the edge it moves away from (grown by the reach
+// when drawn).
 void AddPanStrips(int move, int size, bool columns, int other, std::vector<PassRect>& strips) {
   if (move == 0) return;
   const int uncoveredFirst = move > 0 ? 0 : size + move;
@@ -250,6 +252,7 @@ void AddPanStrips(int move, int size, bool columns, int other, std::vector<PassR
     strips.push_back(columns ? PassRect{first, 0, last, other} : PassRect{0, first, other, last});
 }
 
+// Whether `inner` lies wholly within `outer`.
 bool Holds(const PassRect& outer, const PassRect& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
