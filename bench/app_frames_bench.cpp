@@ -612,9 +612,11 @@ Plant* FirstPlant(Program& program) {
 // its picture is kept), perspective still (view:1), perspective with the camera moved a little
 // before each frame (view:2), plan with one plant moved half a foot to and fro before each
 // frame (view:3: the full cost of a plan frame), plan panned a little before each frame
-// (view:4) and plan with that plant selected and moved as view:3 (view:5: a drag, its glow
-// and handles moving with it). `kept`: the frames that showed the last picture again, per frame;
-// `in_part`: those drawn again only where they changed.
+// (view:4), plan with that plant selected and moved as view:3 (view:5: a drag, its glow
+// and handles moving with it) and plan panned as the mouse drags it, by whole pixels, to and
+// fro (view:6). `kept`: the frames that showed the last picture again, per frame;
+// `in_part`: those drawn again only where they changed; `panned`: those that moved the last
+// picture and drew only what that uncovered.
 void BM_PlantFrame(benchmark::State& state) {
   Program* program = TheRunning(state);
   if (!program) return;
@@ -639,7 +641,7 @@ void BM_PlantFrame(benchmark::State& state) {
   const float depth = camera.target.z;
   const float reach = camera.reach;
   const Point3 target = camera.target;
-  const bool plan = mode == 0 || mode == 3 || mode == 4 || mode == 5;
+  const bool plan = mode == 0 || mode == 3 || mode == 4 || mode == 5 || mode == 6;
   camera.Show(view, plan ? View::kPlan : View::kPerspective);
   if (plan)
     program->Settle();
@@ -656,6 +658,18 @@ void BM_PlantFrame(benchmark::State& state) {
   const RenderDevice* device = Device();
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
   const uint64_t inPartBefore = device ? device->frameReuse.framesDrawnInPart : 0;
+  const uint64_t pannedBefore = device ? device->frameReuse.framesPanned : 0;
+  // The drag of view:6 starts in the middle of the view, with the camera where a drag keeps it
+  // (within twice the drawing's extent beyond it).
+  const platform::Rect client = view.ClientRect();
+  const WindowPoint origin{client.Width() / 2, client.Height() / 2};
+  if (mode == 6) {
+    WindowPoint at = origin;
+    WindowPoint start = origin;
+    view.PanDrag(at, start, view.CurrentRecord().eye, view.CurrentRecord().target);
+    program->Settle();
+  }
+  const ViewRecord dragStart = view.CurrentRecord();
   const double uiBefore = bench::ThreadSeconds();
   for (auto _ : state) {
     if (moved) {
@@ -666,6 +680,12 @@ void BM_PlantFrame(benchmark::State& state) {
       const float step = (++frame % 20 < 10 ? 1.0f : -1.0f) * reach * 0.01f;
       const Point3 at = view.CurrentRecord().target;
       view.SetCamera(View::kPlan, {at.x + step, reach, at.z}, {at.x + step, 0.0f, at.z});
+    } else if (mode == 6) {
+      // Four pixels a frame, ten frames each way.
+      const int phase = ++frame % 20;
+      WindowPoint at{origin.x + 4 * (phase <= 10 ? phase : 20 - phase), origin.y};
+      WindowPoint start = origin;
+      view.PanDrag(at, start, dragStart.eye, dragStart.target);
     } else if (mode == 0) {
       // The view's frame itself: a tick closer than a millisecond to the last draws nothing.
       view.Draw();
@@ -695,12 +715,14 @@ void BM_PlantFrame(benchmark::State& state) {
   state.counters["in_part"] =
       device ? static_cast<double>(device->frameReuse.framesDrawnInPart - inPartBefore) / frames
              : 0.0;
+  state.counters["panned"] =
+      device ? static_cast<double>(device->frameReuse.framesPanned - pannedBefore) / frames : 0.0;
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   ReportViewSize(state, view);
 }
 BENCHMARK(BM_PlantFrame)
     ->ArgNames({"view", "plants"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {100, 1000, 10000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

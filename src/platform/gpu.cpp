@@ -859,20 +859,27 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
 }
 
 bool CopyTexture(const Texture& dest, const Texture& source) {
+  return CopyTextureMoved(dest, source, 0, 0);
+}
+
+bool CopyTextureMoved(const Texture& dest, const Texture& source, int dx, int dy) {
   NoteWrite();
   if (!dest || !source) return false;
   if (ReadBytesPerTexel(dest.Desc().format) != ReadBytesPerTexel(source.Desc().format))
     return false;
-  const uint32_t width = std::min(dest.Desc().width, source.Desc().width);
-  const uint32_t height = std::min(dest.Desc().height, source.Desc().height);
-  std::array<int, 4> rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+  const int destWidth = static_cast<int>(dest.Desc().width);
+  const int destHeight = static_cast<int>(dest.Desc().height);
+  // The rectangle of `dest` that texels of `source` land on.
+  std::array<int, 4> rect{std::max(dx, 0), std::max(dy, 0),
+                          std::min(destWidth, static_cast<int>(source.Desc().width) + dx),
+                          std::min(destHeight, static_cast<int>(source.Desc().height) + dy)};
   if (ClipAppliesTo(dest.Desc().width, dest.Desc().height)) {
     const std::array<int, 4>& clip = *S().frameClip;
     rect = {std::max(rect[0], clip[0]), std::max(rect[1], clip[1]), std::min(rect[2], clip[2]),
             std::min(rect[3], clip[3])};
-    if (rect[0] >= rect[2] || rect[1] >= rect[3]) return true;
   }
-  glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, rect[0], rect[1], 0, dest.Name(),
+  if (rect[0] >= rect[2] || rect[1] >= rect[3]) return true;
+  glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, rect[0] - dx, rect[1] - dy, 0, dest.Name(),
                      GL_TEXTURE_2D, 0, rect[0], rect[1], 0, rect[2] - rect[0], rect[3] - rect[1],
                      1);
   return true;

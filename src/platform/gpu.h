@@ -307,6 +307,10 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
 // Copies level 0 of `source` into level 0 of `dest`, texel for texel, over the smaller of
 // the two sizes; the formats must have texels of the same size. False when they do not.
 bool CopyTexture(const Texture& dest, const Texture& source);
+// `CopyTexture` with the texels moved by (`dx`, `dy`): the texel at (x, y) of `source` lands
+// at (x + dx, y + dy) of `dest`; what falls outside either is left out, and texels of `dest`
+// nothing lands on keep what they held. `dest` and `source` must differ.
+bool CopyTextureMoved(const Texture& dest, const Texture& source, int dx, int dy);
 // Copies every mip level of every layer of `source` into `dest`, which must have the same
 // size, level count, layer count and texel size. False when they differ. `levels` below the
 // level count copies only that many levels from level 0.

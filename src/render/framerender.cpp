@@ -157,6 +157,17 @@ bool WorthDrawingAlone(const PassRect& changed, int width, int height) {
   return 2 * w * h <= int64_t{width} * height;
 }
 
+// The strips of a moved picture are drawn alone while what they draw again, twice the reach
+// around each, is at most half of the picture.
+bool WorthDrawingStrips(const std::vector<PassRect>& strips, int width, int height) {
+  int64_t drawn = 0;
+  for (const PassRect& strip : strips) {
+    const PassRect part = ClampedToPicture(strip.GrownBy(2 * kChangeReach), width, height);
+    if (!part.IsEmpty()) drawn += int64_t{part.right - part.left} * int64_t{part.bottom - part.top};
+  }
+  return 2 * drawn <= int64_t{width} * height;
+}
+
 std::array<int, 4> ClipOf(const PassRect& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -311,9 +322,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
       key = FrameReuse::QueuedFrameKey(*this, *pass, queued, &frame);
     }
     if (frameReuse.Keeps(key, set, queuedFrom)) {
-      EndShaderFrame();
-      if (vertexTemporaries_) vertexTemporaries_->EndFrame();
-      if (indexTemporaries_) indexTemporaries_->EndFrame();
+      EndQueuedFrame();
       ++frameReuse.framesKept;
       if (!pass->headset) {
         const Settings* settings = Settings::Global();
@@ -324,9 +333,18 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     // A frame that differs from the last only in a few items that say where they draw is
     // drawn again only there.
     if (key) changed = frameReuse.ChangedRect(frame, set, queuedFrom, pass->width, pass->height);
+    // The picture of a moving camera slid by whole pixels over a frame otherwise the same
+    // moves the last picture: only what that uncovers is drawn again.
+    std::optional<FrameReuse::Pan> pan;
+    if (key && !changed)
+      pan = frameReuse.PanOf(frame, set, queuedFrom, pass->width, pass->height, kChangeReach);
     if (changed && WorthDrawingAlone(*changed, pass->width, pass->height)) {
       changed = RenderQueuedChange(*changed, clear.data());
       ++frameReuse.framesDrawnInPart;
+    } else if (pan && WorthDrawingStrips(pan->strips, pass->width, pass->height)) {
+      changed.reset();
+      RenderQueuedPan(*pan, clear.data());
+      ++frameReuse.framesPanned;
     } else {
       changed.reset();
       RenderQueuedPasses(clear.data());
@@ -387,28 +405,33 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   return true;
 }
 
-void RenderDevice::RenderQueuedPasses(const float clearColour[4]) {
+void RenderDevice::RenderQueuedPasses(const float clearColour[4], bool endsFrame) {
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
   RenderPass* pass = CurrentPass();
   ClearTargets(*pass->targetSet, clearColour);
   {
     GuardScope guard(passGuard);
-    DrawShaderFrame(*pass, nullptr, highQualityMode, nullptr, true);
+    DrawShaderFrame(*pass, nullptr, highQualityMode, nullptr, true, endsFrame);
   }
   if ((pass->mask & kLogoStampMasks) && LogoHook()) LogoHook()->Draw();
 }
 
-PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float clearColour[4]) {
+void RenderDevice::KeepChangeTarget(const gpu::TextureDesc& scene) {
+  const gpu::TextureDesc* kept = changeKeep.texture ? &changeKeep.texture.Desc() : nullptr;
+  if (kept && kept->width == scene.width && kept->height == scene.height &&
+      kept->format == scene.format)
+    return;
+  changeKeep = RenderTarget();
+  CheckGpuResult(CreateRenderTarget(scene.format, static_cast<int>(scene.width),
+                                    static_cast<int>(scene.height), &changeKeep),
+                 "framerender", __LINE__);
+}
+
+PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float clearColour[4],
+                                          bool endsFrame) {
   RenderTargetSet& set = *CurrentPass()->targetSet;
   const gpu::TextureDesc& scene = set.sceneColour.texture.Desc();
-  const gpu::TextureDesc* kept = changeKeep.texture ? &changeKeep.texture.Desc() : nullptr;
-  if (!kept || kept->width != scene.width || kept->height != scene.height ||
-      kept->format != scene.format) {
-    changeKeep = RenderTarget();
-    CheckGpuResult(CreateRenderTarget(scene.format, static_cast<int>(scene.width),
-                                      static_cast<int>(scene.height), &changeKeep),
-                   "framerender", __LINE__);
-  }
+  KeepChangeTarget(scene);
   // Passes that read their neighbours (the anti-aliasing, the sharpening) spread the change
   // by their reach, and make each pixel from the pixels within their reach: the picture is
   // drawn again out to twice the reach, and is right out to once the reach. Beyond that the
@@ -420,7 +443,7 @@ PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float c
   gpu::ClipFrame(ClipOf(drawn), scene.width, scene.height);
   gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
   drawingPart = drawn;
-  RenderQueuedPasses(clearColour);
+  RenderQueuedPasses(clearColour, endsFrame);
   drawingPart.reset();
   gpu::ClipFrame(ClipOf(reached), scene.width, scene.height);
   gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
@@ -428,6 +451,17 @@ PassRect RenderDevice::RenderQueuedChange(const PassRect& changed, const float c
   gpu::CopyTexture(set.sceneColour.texture, changeKeep.texture);
   gpu::ClipFrame(std::nullopt, 0, 0);
   return reached;
+}
+
+void RenderDevice::RenderQueuedPan(const FrameReuse::Pan& pan, const float clearColour[4]) {
+  RenderTargetSet& set = *CurrentPass()->targetSet;
+  KeepChangeTarget(set.sceneColour.texture.Desc());
+  gpu::ClipFrame(std::nullopt, 0, 0);
+  gpu::CopyTexture(changeKeep.texture, set.sceneColour.texture);
+  // What the move uncovers holds the pixels left there until its strip is drawn.
+  gpu::CopyTextureMoved(set.sceneColour.texture, changeKeep.texture, pan.dx, pan.dy);
+  for (size_t i = 0; i < pan.strips.size(); ++i)
+    RenderQueuedChange(pan.strips[i], clearColour, i + 1 == pan.strips.size());
 }
 
 void RenderDevice::DrawOverlay(RenderItems& items) {
@@ -448,7 +482,7 @@ bool RenderDevice::TracesPass(const RenderPass& pass) const {
 }
 
 bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
-                                   RenderProgress* progress, bool queued) {
+                                   RenderProgress* progress, bool queued, bool endsFrame) {
   if (!queued) {
     BeginShaderFrame();
     QueueFrameItems(items);
@@ -465,9 +499,7 @@ bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
     if (TracesPass(pass)) {
       pathTracer->TracePass();
       if ((progress && progress->IsCancelled()) || pathTracer->failed) {
-        EndShaderFrame();
-        if (vertexTemporaries_) vertexTemporaries_->EndFrame();
-        if (indexTemporaries_) indexTemporaries_->EndFrame();
+        EndQueuedFrame();
         return false;
       }
     }
@@ -492,10 +524,14 @@ bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
       if (synchronous) WaitForGpu();
     }
   }
+  if (endsFrame) EndQueuedFrame();
+  return true;
+}
+
+void RenderDevice::EndQueuedFrame() {
   EndShaderFrame();
   if (vertexTemporaries_) vertexTemporaries_->EndFrame();
   if (indexTemporaries_) indexTemporaries_->EndFrame();
-  return true;
 }
 
 bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour[4],

@@ -49,14 +49,32 @@ class FrameReuse {
 
   // What a queued frame is made of: its key less its items, and each item in drawing order,
   // with where it draws when it can tell.
+  // For an orthographic pass also the key and place the item keeps while the camera slides
+  // (`ShaderItem::AddToPanKey`), when it tells them.
   struct FrameItem {
     uint64_t key = 0;
     bool bounded = false;
     PassRect rect;
+    bool slides = false;
+    uint64_t panKey = 0;
+    PassPoint place;
   };
   struct Frame {
     uint64_t base = 0;
     std::vector<FrameItem> items;
+    // The base with the camera's slide left out, and where the world's origin lands: for the
+    // orthographic pass of a moving camera only.
+    bool slides = false;
+    uint64_t panBase = 0;
+    PassPoint origin;
+  };
+  // A frame that shows the last picture moved by whole pixels (`dx`, `dy`), drawn again only in
+  // `strips`: the pixels the move uncovers, and at the edges it moves away from the lines
+  // beyond which passes that read their neighbours read nothing now (empty rectangles there).
+  struct Pan {
+    int dx = 0;
+    int dy = 0;
+    std::vector<PassRect> strips;
   };
 
   // The key of the frame queued for `pass` on `device`; none when a queued item cannot say what
@@ -73,6 +91,13 @@ class FrameReuse {
   // tell where it draws: the frame is drawn whole.
   std::optional<PassRect> ChangedRect(const Frame& frame, const RenderTargetSet* set,
                                       uint64_t queuedFrom, int width, int height) const;
+  // Whether `frame` (queued with the same conditions as for `Keeps`) is the last frame drawn
+  // into `set` with its camera slid by whole pixels: every item that draws outside the strips
+  // the move leaves to draw again, grown by `reach`, is one of the last frame, in the same
+  // order, as it was, moved with the picture. None when the move is not by whole pixels, leaves
+  // nothing of the last picture or anything else differs: the frame is drawn whole.
+  std::optional<Pan> PanOf(const Frame& frame, const RenderTargetSet* set, uint64_t queuedFrom,
+                           int width, int height, int reach) const;
   // A frame was drawn into `set`: the next one with `key` may keep it (none: never), and one
   // that differs from `frame` in a few items may be drawn only where they are (none: never;
   // a picture that moves with the clocks, which the items leave out). A settling picture (the
@@ -92,6 +117,8 @@ class FrameReuse {
   uint64_t framesDrawn = 0;
   // Frames of those drawn only where they changed.
   uint64_t framesDrawnInPart = 0;
+  // Frames of those that showed the last picture moved and drew only what it uncovered.
+  uint64_t framesPanned = 0;
 
  private:
   bool valid_ = false;

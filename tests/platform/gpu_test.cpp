@@ -484,6 +484,59 @@ TEST_F(GpuTest, AFrameClipKeepsDrawsClearsAndCopiesOfItsSizeInside) {
 // texels in the layer it names, where reads after the barrier find them; the other layers keep
 // their clear. Only unordered-access views bind as images; depth storage is not cleared as
 // colour.
+// A moved copy puts each texel where the move takes it: what falls outside is left out, the
+// texels nothing lands on keep theirs, and a frame clip of the target's size keeps it inside.
+TEST_F(GpuTest, MovedCopiesPutTexelsWhereTheMoveTakesThem) {
+  constexpr int kWidth = 4;
+  constexpr int kHeight = 3;
+  constexpr uint32_t kHeld = 0xEEEEEEEE;
+  std::array<uint32_t, kWidth * kHeight> texels{};
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u + static_cast<uint32_t>(i + 1);
+  const TextureDesc desc{Format::kR8G8B8A8Unorm, kWidth, kHeight, kBindRenderTarget};
+  Texture source = CreateTexture(desc);
+  Texture dest = CreateTexture(desc);
+  ASSERT_TRUE(WritePixels(source, 0, 0, kWidth, kHeight, std::as_bytes(std::span(texels))));
+  const View destView = View::Create(dest, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  struct Case {
+    int dx;
+    int dy;
+    std::optional<std::array<int, 4>> clip;
+  };
+  const std::vector<Case> cases = {{0, 0, std::nullopt},
+                                   {1, 0, std::nullopt},
+                                   {-2, 1, std::nullopt},
+                                   {3, -2, std::nullopt},
+                                   {0, -1, std::nullopt},
+                                   {4, 0, std::nullopt},
+                                   {1, 1, std::array<int, 4>{0, 0, 3, 2}},
+                                   {-1, 0, std::array<int, 4>{2, 1, 4, 3}}};
+  std::array<uint32_t, kWidth * kHeight> held{};
+  held.fill(kHeld);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WritePixels(dest, 0, 0, kWidth, kHeight, std::as_bytes(std::span(held))));
+    ClipFrame(c.clip, kWidth, kHeight);
+    EXPECT_TRUE(CopyTextureMoved(dest, source, c.dx, c.dy));
+    ClipFrame(std::nullopt, 0, 0);
+    std::array<uint32_t, kWidth * kHeight> seen{};
+    ASSERT_TRUE(
+        ReadPixels(destView, 0, 0, kWidth, kHeight, std::as_writable_bytes(std::span(seen))));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const int fromX = x - c.dx;
+        const int fromY = y - c.dy;
+        const bool inClip = !c.clip || (x >= (*c.clip)[0] && y >= (*c.clip)[1] &&
+                                        x < (*c.clip)[2] && y < (*c.clip)[3]);
+        const bool lands = inClip && fromX >= 0 && fromX < kWidth && fromY >= 0 && fromY < kHeight;
+        const uint32_t expected =
+            lands ? texels[static_cast<size_t>(fromY * kWidth + fromX)] : kHeld;
+        EXPECT_EQ(seen[static_cast<size_t>(y * kWidth + x)], expected)
+            << "moved by " << c.dx << ", " << c.dy << (c.clip ? " clipped" : "") << " at " << x
+            << ", " << y;
+      }
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(GpuTest, ImageStoresFromAnEmptyTargetReachTheirLayer) {
   std::string log;
   Program program = CreateProgram(

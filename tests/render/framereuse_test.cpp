@@ -6,16 +6,20 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/math/point3.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
+#include "render/coarsepicture.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
@@ -29,6 +33,7 @@
 #include "render/shaders/post/selglow.h"
 #include "render/shaders/shadertable.h"
 #include "render/testobject.h"
+#include "render/textures/pictureops.h"
 #include "render/textures/texture.h"
 #include "render/texturetest.h"
 
@@ -238,7 +243,7 @@ class FrameChangeTest : public test::TextureLibrary {
       for (int column = 0; column < 6; ++column)
         plants_.push_back({-0.8f + 0.3f * static_cast<float>(column),
                            -0.7f + 0.4f * static_cast<float>(row), 0.0f});
-    set_ = std::make_unique<RenderTargetSet>(kWidth, kHeight, nullptr, false);
+    set_ = std::make_unique<RenderTargetSet>(width_, height_, nullptr, false);
     RenderPassParams params;
     params.kind = kPassPlan;
     params.mask = kRenderInteractive;
@@ -267,10 +272,11 @@ class FrameChangeTest : public test::TextureLibrary {
       const Point3& at = plants_[i];
       // A symbol 0.12 of the view wide; the third coordinate is its height.
       Matrix placement;
-      placement.ScaleXYZ(0.12f, 0.12f * kWidth / kHeight, 1.0f);
+      placement.ScaleXYZ(0.12f, 0.12f * width_ / height_, 1.0f);
       Matrix offset;
       offset.TranslateXYZ(at.x, at.y, 0.0f);
       placement.Multiply(offset);
+      if (throughCamera_) placement.Multiply(CurrentPass()->viewProjection);
       symbols->AddItem(placement, {0.6f, 0.9f, 0.6f, 1.0f}, symbol_, {}, at.z, 0.5f, 0.0f);
       if (glowing_ == i)
         GetSymbolSelGlowShader()->AddItem(&selected_, placement, {0.6f, 0.9f, 0.6f, 1.0f},
@@ -284,18 +290,18 @@ class FrameChangeTest : public test::TextureLibrary {
     const uint64_t before = device().frameReuse.framesDrawnInPart;
     EXPECT_TRUE(device().RenderFrame(nullptr, 0xFFFFFFFFu, nullptr));
     if (inPart) *inPart = device().frameReuse.framesDrawnInPart != before;
-    std::vector<std::byte> picture(size_t{kWidth} * kHeight * 8);
+    std::vector<std::byte> picture(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 8);
     EXPECT_TRUE(
-        gpu::ReadPixels(set_->sceneColour.renderTargetView, 0, 0, kWidth, kHeight, picture));
+        gpu::ReadPixels(set_->sceneColour.renderTargetView, 0, 0, width_, height_, picture));
     return picture;
   }
   // Where two pictures of the test differ: "" when they are the same, byte for byte.
-  static std::string Differences(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+  std::string Differences(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
     int count = 0;
     PassRect box;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 8;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const size_t at = (static_cast<size_t>(y) * width_ + x) * 8;
         if (std::equal(a.begin() + at, a.begin() + at + 8, b.begin() + at)) continue;
         ++count;
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
@@ -312,8 +318,9 @@ class FrameChangeTest : public test::TextureLibrary {
     return Frame();
   }
 
-  static constexpr int kWidth = 480;
-  static constexpr int kHeight = 300;
+  // The picture's size; set before `SetUp`.
+  int width_ = 480;
+  int height_ = 300;
   static constexpr int kStripes = 12;
   std::unique_ptr<Settings> settings_;
   gpu::Texture texture_;
@@ -321,6 +328,8 @@ class FrameChangeTest : public test::TextureLibrary {
   std::vector<std::shared_ptr<const RenderGeom>> stripes_;
   Float4 ground_{0.3f, 0.5f, 0.3f, 1.0f};
   std::vector<Point3> plants_;
+  // The symbols are placed through the pass's camera, as the plan places them.
+  bool throughCamera_ = false;
   // The plant whose symbol glows, as a selected plant's does, and the object it stands for.
   std::optional<size_t> glowing_;
   test::RenderTestObject selected_{test::MakeBox3(0, 0, 0, 1, 1, 1)};
@@ -427,6 +436,159 @@ TEST_F(FrameChangeTest, OtherChangesDrawTheWholeFrame) {
     c.change();
     bool inPart = true;
     const std::vector<std::byte> drawn = Frame(&inPart);
+    EXPECT_FALSE(inPart) << c.what;
+    EXPECT_EQ(Differences(drawn, WholeFrame()), "") << c.what;
+  }
+}
+
+// The plan's camera slid over the ground, by whole pixels or by parts of one, with the
+// symbols placed through it; frames drawn as a moving camera's (no anti-aliasing) or in full.
+class FramePanTest : public FrameChangeTest {
+ protected:
+  void SetUp() override {
+    // Room for the strips of slides along both axes at once, each grown by twice the reach of
+    // the anti-aliasing, within half of the picture.
+    width_ = 960;
+    height_ = 640;
+    FrameChangeTest::SetUp();
+    throughCamera_ = true;
+    SlideTo(0.0, 0.0);
+  }
+  void TearDown() override {
+    DrawingCoarsePicture() = false;
+    FrameChangeTest::TearDown();
+  }
+  // The camera `x` pixels right and `y` pixels down of where it starts, at `zoom`.
+  void SlideTo(double x, double y, float zoom = 1.0f) {
+    at_ = {x, y};
+    Matrix world;
+    world.TranslateXYZ(static_cast<float>(x * 2.0 / width_), static_cast<float>(-y * 2.0 / height_),
+                       0.0f);
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    params.camera.world = world;
+    params.camera.view = world;
+    params.camera.view.Invert();
+    params.projection.ScaleXYZ(zoom, zoom, 1.0f);
+    pass_.Setup(params);
+  }
+  void SlideBy(double x, double y) { SlideTo(at_.x + x, at_.y + y); }
+  // Draws one frame; `panned` says whether it moved the last picture.
+  std::vector<std::byte> PanFrame(bool& panned) {
+    const uint64_t before = device().frameReuse.framesPanned;
+    std::vector<std::byte> picture = Frame();
+    panned = device().frameReuse.framesPanned != before;
+    return picture;
+  }
+  // How far two pictures of the test are apart: the pixels that differ and the largest
+  // difference of a channel in steps of an eight-bit picture (sRGB, as the plan's colour
+  // target holds it before the scene's).
+  struct Unlikeness {
+    int pixels = 0;
+    int most = 0;
+  };
+  Unlikeness Compare(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+    Unlikeness unlike;
+    for (size_t at = 0; at + 8 <= a.size(); at += 8) {
+      if (std::equal(a.begin() + at, a.begin() + at + 8, b.begin() + at)) continue;
+      ++unlike.pixels;
+      for (size_t channel = 0; channel < 8; channel += 2) {
+        uint16_t one = 0;
+        uint16_t other = 0;
+        std::memcpy(&one, &a[at + channel], 2);
+        std::memcpy(&other, &b[at + channel], 2);
+        const auto steps = [](uint16_t half) {
+          return static_cast<int>(std::lround(255.0f * LinearToSrgb(HalfToFloat(half))));
+        };
+        unlike.most = std::max(unlike.most, std::abs(steps(one) - steps(other)));
+      }
+    }
+    return unlike;
+  }
+  PassPoint at_;
+};
+
+// Slides by whole pixels along either axis and both, each way, short and long, symbols passing
+// the picture's edges, as a moving camera draws them: each frame moves the last picture and
+// draws only what that uncovers, and its picture is the one the whole frame draws, but
+// for a few pixels inside symbols: their texture is filtered at pixel centres that the camera's
+// single-precision placement puts a few millionths of a pixel apart, which may round the
+// filtered colour to the next step of the eight-bit colour target.
+TEST_F(FramePanTest, SlidesByWholePixelsGiveTheWholeFramesPicture) {
+  const std::vector<std::pair<int, int>> slides = {{3, 0},   {-5, 0},  {0, 4},  {0, -6}, {6, 5},
+                                                   {-4, -3}, {-40, 0}, {0, 30}, {1, 1},  {45, -20}};
+  DrawingCoarsePicture() = true;
+  for (int mode : {0, 1, 3}) {
+    settings_->PlantMassBlend = mode;
+    SlideTo(0.0, 0.0);
+    WholeFrame();
+    for (const auto& [x, y] : slides) {
+      SlideBy(x, y);
+      bool panned = false;
+      const std::vector<std::byte> drawn = PanFrame(panned);
+      const std::string what =
+          "mode " + std::to_string(mode) + ", by " + std::to_string(x) + ", " + std::to_string(y);
+      EXPECT_TRUE(panned) << what;
+      const Unlikeness unlike = Compare(drawn, WholeFrame());
+      EXPECT_LE(unlike.pixels * 500, width_ * height_) << what;
+      EXPECT_LE(unlike.most, 1) << what;
+    }
+  }
+}
+
+// A slide by parts of a pixel, one that leaves nothing of the last picture, a slide with
+// anything else changed, and the full frame once the camera stops after moving frames: each
+// draws the whole frame.
+TEST_F(FramePanTest, OtherSlidesDrawTheWholeFrame) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a full frame, anti-aliased",
+       [&] {
+         DrawingCoarsePicture() = false;
+         SlideBy(3.0, 0.0);
+       }},
+      {"half a pixel across", [&] { SlideBy(0.5, 0.0); }},
+      {"a pixel and a quarter down", [&] { SlideBy(2.0, 1.25); }},
+      {"further than the picture is wide", [&] { SlideBy(width_ + 3, 0.0); }},
+      {"a zoom", [&] { SlideTo(at_.x, at_.y, 1.25f); }},
+      {"a symbol moved as well",
+       [&] {
+         SlideBy(3.0, 0.0);
+         plants_[7].x += 0.01f;
+       }},
+      {"the ground's colour as well",
+       [&] {
+         SlideBy(0.0, 3.0);
+         ground_.y = 0.6f;
+       }},
+      {"the stop after moving frames",
+       [&] {
+         DrawingCoarsePicture() = true;
+         SlideBy(-3.0, 0.0);
+         bool panned = false;
+         PanFrame(panned);
+         SlideBy(-3.0, 0.0);
+         PanFrame(panned);
+         EXPECT_TRUE(panned) << "the moving frames slide";
+         DrawingCoarsePicture() = false;
+       }},
+  };
+  for (const Case& c : cases) {
+    DrawingCoarsePicture() = true;
+    SlideTo(0.0, 0.0);
+    WholeFrame();
+    c.change();
+    bool panned = true;
+    bool inPart = true;
+    const uint64_t partsBefore = device().frameReuse.framesDrawnInPart;
+    const std::vector<std::byte> drawn = PanFrame(panned);
+    inPart = device().frameReuse.framesDrawnInPart != partsBefore;
+    EXPECT_FALSE(panned) << c.what;
     EXPECT_FALSE(inPart) << c.what;
     EXPECT_EQ(Differences(drawn, WholeFrame()), "") << c.what;
   }

@@ -318,6 +318,47 @@ TEST_F(ViewportRenderTest, AStillPlanShowsItsLastPictureAgain) {
   EXPECT_EQ(device->frameReuse.framesKept, beforeRest) << "the full picture is drawn at rest";
 }
 
+// A plan dragged across by whole pixels, as the mouse drags it: the moving frames after the
+// first move the last picture and draw only what that uncovers; the full frame at rest is drawn
+// whole, the picture a full redraw gives.
+TEST_F(ViewportRenderTest, APlanDraggedByWholePixelsMovesItsPictureAndIsDrawnWholeAtRest) {
+  kit::TestClock clock;
+  RenderDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  view.SetViewKind(View::kPlan, false);
+  view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
+  view.Draw();
+  view.coarseFrames().budgetMs = 0.0;
+  const ViewRecord start = view.CurrentRecord();
+  const uint64_t panned = device->frameReuse.framesPanned;
+  for (int step = 1; step <= 4; ++step) {
+    WindowPoint origin{100, 100};
+    WindowPoint at{100 + 3 * step, 100};
+    view.PanDrag(at, origin, start.eye, start.target);
+    view.Draw();
+    EXPECT_TRUE(view.LastFrameCoarse()) << "step " << step;
+  }
+  EXPECT_EQ(device->frameReuse.framesPanned, panned + 3);
+  kit::AdvanceClock(static_cast<int>(CoarseFrames::kRestMs));
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse());
+  EXPECT_EQ(device->frameReuse.framesPanned, panned + 3) << "the full picture is drawn whole";
+  const platform::Image rested = kit::Grab(*viewportWnd);
+  device->frameReuse.Forget();
+  view.Draw();
+  const platform::Image redrawn = kit::Grab(*viewportWnd);
+  ASSERT_FALSE(rested.IsEmpty());
+  ASSERT_EQ(redrawn.size(), rested.size());
+  int differing = 0;
+  for (int y = 0; y < rested.height(); ++y)
+    for (int x = 0; x < rested.width(); ++x) {
+      const platform::Color a = rested.Pixel(x, y);
+      const platform::Color b = redrawn.Pixel(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "the picture at rest is a full redraw's";
+}
+
 // The design view, a picture saved from it and the walkthrough each render for a purpose of
 // their own: a capture taken for one is taken anew for the next, in the frame that changes.
 TEST_F(ViewportRenderTest, EachRenderPurposeCapturesTheProbesAnew) {

@@ -111,16 +111,25 @@ class RenderDevice {
   // (the part of `RenderPasses` that holds the pass guard). With the path tracer active in a
   // final 3D pass it traces one sample of every pixel after the geometry; false when the
   // progress then reports a cancel (the frame ends there, its shaders ended).
+  // `endsFrame` false leaves the frame's shaders and items as they are, to be drawn again.
   bool DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
-                       RenderProgress* progress = nullptr, bool queued = false);
+                       RenderProgress* progress = nullptr, bool queued = false,
+                       bool endsFrame = true);
+  // Ends the shaders' frame and its temporary buffers.
+  void EndQueuedFrame();
   // `RenderPasses` of the whole scene for the current pass, whose frame is queued already
   // (between the shaders' begin and its items' queueing).
-  void RenderQueuedPasses(const float clearColour[4]);
+  void RenderQueuedPasses(const float clearColour[4], bool endsFrame = true);
   // `RenderQueuedPasses` only around `changed` (pixels of the current pass) when the frame
   // queued differs from the one drawn last only there: the last picture stays outside. The
   // part of the picture that changed (`changed` and the reach of the passes that read their
   // neighbours).
-  PassRect RenderQueuedChange(const PassRect& changed, const float clearColour[4]);
+  PassRect RenderQueuedChange(const PassRect& changed, const float clearColour[4],
+                              bool endsFrame = true);
+  // The last picture moved by `pan`, then `RenderQueuedChange` of each of its strips.
+  void RenderQueuedPan(const FrameReuse::Pan& pan, const float clearColour[4]);
+  // `changeKeep` made, or made again, for a scene colour of `scene`.
+  void KeepChangeTarget(const platform::gpu::TextureDesc& scene);
   // Draws `items` over the picture of the current pass: nothing is cleared or copied, and only
   // the plan's items are drawn (overlays such as the logo stamp, after a frame's shaders have
   // ended). Inside a frame's shaders it draws nothing.

@@ -76,6 +76,17 @@ PassRect ClampedToPicture(PassRect rect, int width, int height) {
   return rect;
 }
 
+bool PanOriginOf(const RenderPass& pass, PassPoint& origin) {
+  const Matrix& m = pass.viewProjection;
+  if (m.m[0][3] != 0.0f || m.m[1][3] != 0.0f || m.m[2][3] != 0.0f || !(m.m[3][3] > 0.0f))
+    return false;
+  // Device y is up, pixel rows go down.
+  const PassViewport& view = pass.viewport;
+  origin.x = view.x + (m.m[3][0] / double{m.m[3][3]} + 1.0) * 0.5 * view.width;
+  origin.y = view.y + (1.0 - m.m[3][1] / double{m.m[3][3]}) * 0.5 * view.height;
+  return true;
+}
+
 ViewRect ViewRectOf(const RenderPass& pass) {
   return {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
 }

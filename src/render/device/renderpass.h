@@ -16,6 +16,7 @@
 
 namespace caldrix {
 
+class RenderPass;
 class RenderTargetSet;
 class MeshItem;
 class CubeTexture;
@@ -173,6 +174,16 @@ struct PassRect {
 // `rect` within a `width` x `height` picture (right and bottom past the last pixel); the
 // empty rectangle when nothing of it is inside.
 PassRect ClampedToPicture(PassRect rect, int width, int height);
+
+// A point in the pixels of a pass, x right, y down from the top-left, unrounded.
+struct PassPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// Where the world's origin lands in the pixels of `pass`; false when its projection is not
+// orthographic (w varies over the picture: a camera that slides does not slide it whole).
+bool PanOriginOf(const RenderPass& pass, PassPoint& origin);
 
 // The viewport of a pass: pixels from the top-left, depth range 0..1.
 struct PassViewport {

@@ -15,6 +15,7 @@ namespace caldrix {
 class Hash64;
 class Object;
 class RenderPass;
+struct PassPoint;
 struct PassRect;
 
 // One queued draw. Items are pooled by the shader whose `NewItem` made them and reused frame
@@ -36,6 +37,15 @@ class ShaderItem {
   // false when the item cannot tell. A frame whose changed items all tell is drawn again only
   // there.
   virtual bool DrawnRect(const RenderPass& /*pass*/, PassRect& /*rect*/) const { return false; }
+  // Adds to `key` what `AddToFrameKey` adds less where the orthographic `pass` puts the item:
+  // that goes to `place`, in pixels from where the world's origin lands (`PanOriginOf`). Key
+  // and place stay while the camera slides, and the item's pixels slide with the picture.
+  // False when the item cannot tell or stays at a place of the screen: a frame that holds it
+  // is not slid.
+  virtual bool AddToPanKey(Hash64& /*key*/, const RenderPass& /*pass*/,
+                           PassPoint& /*place*/) const {
+    return false;
+  }
 
   // The base fields as a reused item starts with them.
   void ResetBase();

@@ -88,6 +88,10 @@ class PlanGridItem final : public ShaderItem {
   void Reset() override {}
   // The grid reads the pass, the settings and the grid inputs.
   bool AddToFrameKey(Hash64& key) const override;
+  // The grid lies on the ground: it slides with the picture.
+  bool AddToPanKey(Hash64& key, const RenderPass&, PassPoint&) const override {
+    return AddToFrameKey(key);
+  }
 };
 
 // The grid of plan views (entry 94), drawn by the plan parent before everything else.

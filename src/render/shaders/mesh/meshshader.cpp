@@ -111,7 +111,13 @@ void MeshItem::Reset() {
   nextInstance = nullptr;
 }
 
-bool MeshItem::AddToFrameKey(Hash64& key) const {
+bool MeshItem::AddToFrameKey(Hash64& key) const { return AddValuesToKey(key, false); }
+
+bool MeshItem::AddToPanKey(Hash64& key, const RenderPass& pass, PassPoint&) const {
+  return passView == pass.view && passProjection == pass.projection && AddValuesToKey(key, true);
+}
+
+bool MeshItem::AddValuesToKey(Hash64& key, bool slideLeftOut) const {
   static_assert(sizeof(MeshItem) == 512 && sizeof(PlantItem) == sizeof(MeshItem),
                 "a new field: add it to the frame key");
   if (typeid(*this) != typeid(MeshItem) && typeid(*this) != typeid(PlantItem)) return false;
@@ -129,7 +135,9 @@ bool MeshItem::AddToFrameKey(Hash64& key) const {
   key.Add(static_cast<int>(instanceBuffer != nullptr));
   key.Add(instanceCount);
   key.Add(batchKey);
-  key.Add(passView);
+  Matrix view = passView;
+  if (slideLeftOut) view.m[3][0] = view.m[3][1] = view.m[3][2] = 0.0f;
+  key.Add(view);
   key.Add(passProjection);
   key.AddPointer(nextInstance);
   return true;

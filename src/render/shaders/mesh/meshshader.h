@@ -100,6 +100,8 @@ class MeshItem : public ShaderItem {
   bool IsMeshItem() const override { return true; }
   // A mesh item and a plant item give their values; the other kinds (their own fields) do not.
   bool AddToFrameKey(Hash64& key) const override;
+  // Drawn through the camera of the pass it was queued for, it slides with that pass's picture.
+  bool AddToPanKey(Hash64& key, const RenderPass& pass, PassPoint& place) const override;
   virtual void Setup(const MeshDrawRequest& request);
   // True when `other` can be drawn in the same instanced draw as this item.
   virtual bool CanInstanceWith(const MeshItem& other) const;
@@ -126,6 +128,10 @@ class MeshItem : public ShaderItem {
   Matrix passView;
   Matrix passProjection;
   MeshItem* nextInstance = nullptr;
+
+ private:
+  // The values of `AddToFrameKey`, with the camera's slide left out of the view when asked.
+  bool AddValuesToKey(Hash64& key, bool slideLeftOut) const;
 };
 
 // Everything a queued mesh item carries, copied into another item (the next-instance link

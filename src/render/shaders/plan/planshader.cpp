@@ -372,6 +372,10 @@ bool PlanShapeItem::AddToFrameKey(Hash64& key) const {
   return typeid(*this) == typeid(PlanShapeItem) && AddShapeToKey(key);
 }
 
+bool PlanShapeItem::AddToPanKey(Hash64& key, const RenderPass&, PassPoint&) const {
+  return AddToFrameKey(key);
+}
+
 bool PlanShapeItem::AddShapeToKey(Hash64& key) const {
   static_assert(sizeof(PlanShapeItem) == 160, "a new field: add it to the frame key");
   key.Add(constants);
@@ -554,6 +558,25 @@ bool PlantSymbolItem::AddToFrameKey(Hash64& key) const {
   key.Add(height);
   key.Add(massId);
   key.Add(static_cast<int>(idRead));
+  return true;
+}
+
+bool PlantSymbolItem::AddToPanKey(Hash64& key, const RenderPass& pass, PassPoint& place) const {
+  PassPoint origin;
+  const float* p = constants.placement;
+  if (!PanOriginOf(pass, origin) || !(p[15] > 0.0f)) return false;
+  // The quad's centre moves with the camera; its sides, turn, depth and pixels do not.
+  PlantSymbolConstants fixed = constants;
+  fixed.placement[3] = fixed.placement[7] = 0.0f;
+  key.Add(fixed);
+  AddTextureToKey(key, texture);
+  key.Add(textureSerial);
+  key.Add(height);
+  key.Add(massId);
+  key.Add(static_cast<int>(idRead));
+  const PassViewport& view = pass.viewport;
+  place.x = view.x + (p[3] / double{p[15]} + 1.0) * 0.5 * view.width - origin.x;
+  place.y = view.y + (1.0 - p[7] / double{p[15]}) * 0.5 * view.height - origin.y;
   return true;
 }
 

@@ -180,6 +180,8 @@ class PlanShapeItem : public ShaderItem {
   // The shape's values; false for a kind of its own (a subclass that does not say).
   bool AddToFrameKey(Hash64& key) const override;
   bool AddShapeToKey(Hash64& key) const;
+  // Its geometry lies in the world, placed by the pass: it slides with the picture.
+  bool AddToPanKey(Hash64& key, const RenderPass& pass, PassPoint& place) const override;
 
   PlanShapeConstants constants{};
   std::shared_ptr<const RenderGeom> geom;
@@ -294,6 +296,7 @@ class PlantSymbolItem final : public ShaderItem {
   void Reset() override;
   bool AddToFrameKey(Hash64& key) const override;
   bool DrawnRect(const RenderPass& pass, PassRect& rect) const override;
+  bool AddToPanKey(Hash64& key, const RenderPass& pass, PassPoint& place) const override;
 
   PlantSymbolConstants constants{};
   TextureRef texture;
