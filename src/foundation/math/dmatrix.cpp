@@ -10,17 +10,19 @@
 
 namespace caldrix {
 
-namespace {
+namespace detail {
 
 // The inversion on the widest vector unit the processor has, chosen once when the program
 // loads: eight doubles at a time with 512-bit registers, else four. Every version rounds alike:
 // the library is built without fusing multiplies and adds.
-[[gnu::target("avx512f")]] double InvertInPlace(double (&m)[4][4]) {
-  return detail::InvertByCofactorPairs<double, detail::Double8>(m);
+// The versions live in a named namespace: clang reports every version of a function with
+// internal linkage but the default one as unused.
+[[gnu::target("avx512f")]] double InvertDMatrixInPlace(double (&m)[4][4]) {
+  return InvertByCofactorPairs<double, detail::Double8>(m);
 }
 
-[[gnu::target("default")]] double InvertInPlace(double (&m)[4][4]) {
-  return detail::InvertByCofactorColumns(m);
+[[gnu::target("default")]] double InvertDMatrixInPlace(double (&m)[4][4]) {
+  return InvertByCofactorColumns(m);
 }
 
 // InvertByCofactorColumns's cofactors, bit for bit, in the instructions AVX2 runs cheaply.
@@ -53,7 +55,7 @@ struct LaneOrders {
   return _mm256_sub_pd(sum, _mm256_mul_pd(caHigh, b2));
 }
 
-[[gnu::target("avx2")]] double InvertInPlace(double (&m)[4][4]) {
+[[gnu::target("avx2")]] double InvertDMatrixInPlace(double (&m)[4][4]) {
   LaneOrders o;
   for (int r = 0; r < 4; ++r) {
     const __m256d low = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&m[r][0]));
@@ -95,7 +97,7 @@ struct LaneOrders {
   return det;
 }
 
-}  // namespace
+}  // namespace detail
 
 void DMatrix::Multiply(const DMatrix& other) {
   DMatrix result;
@@ -108,7 +110,7 @@ void DMatrix::RotateX(double angle) { detail::RotateAboutAxis(*this, 0, angle); 
 void DMatrix::RotateY(double angle) { detail::RotateAboutAxis(*this, 1, angle); }
 
 void DMatrix::Invert() {
-  const double det = InvertInPlace(m);
+  const double det = detail::InvertDMatrixInPlace(m);
   // As in the float version, a not-finite determinant takes the singular fallback.
   if (det == 0.0 || !std::isfinite(det)) {
     LogMessage("Matrix is non-invertable");

@@ -15,11 +15,13 @@ namespace caldrix {
 // Constant-initialized, so code running during static initialization may use it.
 constinit const Matrix Matrix::Identity{};
 
-namespace {
+namespace detail {
 
 // The inversion on the widest vector unit the processor has, chosen once when the program
 // loads; the versions round alike (none fuses a multiply with an add).
-[[gnu::target("default")]] float InvertInPlace(float (&m)[4][4]) {
+// The versions live in a named namespace: clang reports every version of a function with
+// internal linkage but the default one as unused.
+[[gnu::target("default")]] float InvertMatrixInPlace(float (&m)[4][4]) {
   return detail::InvertByCofactorPairs<float, detail::Float8>(m);
 }
 
@@ -52,7 +54,7 @@ namespace {
   return _mm256_sub_ps(sum, _mm256_mul_ps(_mm256_mul_ps(xc, a3), b2));
 }
 
-[[gnu::target("avx2")]] float InvertInPlace(float (&m)[4][4]) {
+[[gnu::target("avx2")]] float InvertMatrixInPlace(float (&m)[4][4]) {
   const __m256 rows01 = _mm256_loadu_ps(&m[0][0]);
   const __m256 rows12 = _mm256_loadu_ps(&m[1][0]);
   const __m256 rows23 = _mm256_loadu_ps(&m[2][0]);
@@ -84,6 +86,10 @@ namespace {
                    _mm256_permute4x64_pd(high, _MM_SHUFFLE(1, 3, 0, 2)));
   return det;
 }
+
+}  // namespace detail
+
+namespace {
 
 constexpr const char* kMatrixNotInvertible = "Matrix is non-invertable";
 
@@ -173,7 +179,7 @@ void Matrix::Transpose() {
 }
 
 float Matrix::Invert() {
-  const float det = InvertInPlace(m);
+  const float det = detail::InvertMatrixInPlace(m);
   // A not-finite determinant (from not-finite entries or an overflow) cannot give a usable
   // inverse either; it takes the same fallback as a singular matrix.
   if (det == 0.0f || !std::isfinite(det)) {
