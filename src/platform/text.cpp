@@ -132,7 +132,25 @@ int CompareUnits(const Units& a, const Units& b) {
 }  // namespace
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) return CompareUnits(a, b);
+  // One pass while both are ASCII, which UTF-8 and UTF-16 spell unit for unit alike: the
+  // first difference found before any other byte orders them either way. Names registered
+  // by path share long prefixes, and sorted lookups compare them many times.
+  const size_t n = std::min(a.size(), b.size());
+  size_t k = 0;
+  for (; k < n; ++k) {
+    const auto x = static_cast<uint8_t>(a[k]);
+    const auto y = static_cast<uint8_t>(b[k]);
+    if ((x | y) >= 0x80) break;
+    if (x == y) continue;
+    const char16_t upperX = UpperForCompare(x);
+    const char16_t upperY = UpperForCompare(y);
+    if (upperX != upperY) return upperX < upperY ? -1 : 1;
+  }
+  // One is the other's start: what follows, however it is spelled, is at least one unit more.
+  if (k == n) {
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  }
   // Compare UTF-16 code units, as Windows does, so the order of characters outside the Basic
   // Multilingual Plane (surrogates, 0xD800..0xDFFF) against U+E000..U+FFFF matches it too.
   return CompareUnits(Utf8ToUtf16(a), Utf8ToUtf16(b));

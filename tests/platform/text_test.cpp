@@ -95,6 +95,12 @@ TEST(Text, CompareNoCaseFollowsOrdinalIgnoreCase) {
       {"ab", "ABC", -1},
       {"", "", 0},
       {"_", "a", 1},  // compared upper-cased: "_" (0x5F) after "A" (0x41)
+      // An ASCII start decides before any other character; one that ends first is less,
+      // however what follows it in the other is spelled.
+      {"ab\xC5\x98", "AC\xC5\x99", -1},
+      {"abc", "AB\xC3\xA1", -1},  // "C" before "Á"
+      {"ab", "AB\xFF", -1},
+      {"data\\\xC5\x98", "DATA\\\xC5\x99", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
