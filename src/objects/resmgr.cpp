@@ -37,13 +37,29 @@ void ResMgr::Add(Resource* resource) {
   } else {
     slot = static_cast<int32_t>(slots_.size());
     slots_.push_back(nullptr);
+    entries_.push_back(nameIndex_.end());
   }
   slots_[slot] = resource;
   resource->AddRef();
+  Index(slot);
+}
+
+void ResMgr::Index(int32_t slot) {
+  const std::string& name = slots_[slot]->name();
+  auto at = nameIndex_.lower_bound(name);
   // The key must be the new resource's own string: the older resource of an equal name may
   // be deleted while the name stays registered.
-  nameIndex_.erase(resource->name());
-  nameIndex_.emplace(resource->name(), slot);
+  if (at != nameIndex_.end() && !nameIndex_.key_comp()(name, at->first)) {
+    entries_[at->second] = nameIndex_.end();
+    at = nameIndex_.erase(at);
+  }
+  entries_[slot] = nameIndex_.emplace_hint(at, name, slot);
+}
+
+void ResMgr::Unindex(int32_t slot) {
+  if (entries_[slot] == nameIndex_.end()) return;
+  nameIndex_.erase(entries_[slot]);
+  entries_[slot] = nameIndex_.end();
 }
 
 void ResMgr::Purge() {
@@ -51,10 +67,7 @@ void ResMgr::Purge() {
     Resource* resource = slots_[i];
     if (!resource || resource->refCount() != 1) continue;
     // Only the entry that names this slot goes: a newer resource may carry the same name.
-    auto entry = nameIndex_.find(resource->name());
-    if (entry != nameIndex_.end() && entry->second == static_cast<int32_t>(i)) {
-      nameIndex_.erase(entry);
-    }
+    Unindex(static_cast<int32_t>(i));
     delete resource;
     slots_[i] = nullptr;
     freeSlots_.push_back(static_cast<int32_t>(i));
@@ -66,11 +79,9 @@ void ResMgr::Rename(std::string_view oldName, std::string_view newName) {
   auto entry = nameIndex_.find(oldKey);
   if (entry == nameIndex_.end()) return;
   const int32_t slot = entry->second;
-  nameIndex_.erase(entry);
-  Resource* resource = slots_[slot];
-  resource->name_ = MakeRelativeDataPath(newName);
-  nameIndex_.erase(resource->name());
-  nameIndex_.emplace(resource->name(), slot);
+  Unindex(slot);
+  slots_[slot]->name_ = MakeRelativeDataPath(newName);
+  Index(slot);
 }
 
 }  // namespace caldrix

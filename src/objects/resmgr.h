@@ -50,8 +50,16 @@ class ResMgr {
   // Keys are views of the registered resources' own names.
   using NameIndex = std::map<std::string_view, int32_t, NoCaseLess>;
 
+  // Names `slot`, replacing whatever entry held the same name before.
+  void Index(int32_t slot);
+  // Takes out the entry that names `slot`, if it still has one.
+  void Unindex(int32_t slot);
+
   std::vector<Resource*> slots_;
   NameIndex nameIndex_;
+  // Per slot, the index entry that names it, or nameIndex_.end(): purging a closed design's
+  // many resources takes their names out without comparing them again.
+  std::vector<NameIndex::iterator> entries_;
   std::vector<int32_t> freeSlots_;
 };
 

@@ -128,6 +128,46 @@ TEST_F(ResMgrTest, AnOlderResourceOfTheSameNameLeavesTheNameToTheNewerOne) {
   EXPECT_EQ(registry.Count(), 0);
 }
 
+TEST_F(ResMgrTest, ANameRenamedOntoAnotherLeavesNoEntryBehindForEither) {
+  ResMgr registry;
+  AddNew(registry, "tex");
+  TestResource* other = AddNew(registry, "other", 1);
+  registry.Rename("other", "TEX");
+  EXPECT_EQ(registry.Find("tex"), other);
+  EXPECT_EQ(registry.Count(), 1);
+  registry.Purge();
+  EXPECT_EQ(deleted, (std::vector<std::string>{"tex"}));
+  EXPECT_EQ(registry.Find("tex"), other);
+  other->Release();
+  registry.Purge();
+  EXPECT_EQ(registry.Find("tex"), nullptr);
+  EXPECT_EQ(registry.Count(), 0);
+}
+
+TEST_F(ResMgrTest, SlotsFreedByAPurgeAreNamedAgainByTheirNewResources) {
+  ResMgr registry;
+  std::vector<TestResource*> kept;
+  for (int i = 0; i < 200; ++i) {
+    TestResource* resource = AddNew(registry, "data\\models\\m" + std::to_string(i), i % 2);
+    if (i % 2) kept.push_back(resource);
+  }
+  registry.Purge();
+  EXPECT_EQ(registry.Count(), 100);
+  std::vector<TestResource*> again;
+  for (int i = 0; i < 200; i += 2)
+    again.push_back(AddNew(registry, "DATA\\Models\\M" + std::to_string(i), 1));
+  EXPECT_EQ(registry.slots().size(), 200u) << "every freed slot is used again";
+  for (int i = 0; i < 200; ++i) {
+    const Resource* expected = i % 2 ? kept[i / 2] : again[i / 2];
+    EXPECT_EQ(registry.Find("data\\models\\m" + std::to_string(i)), expected) << i;
+  }
+  for (TestResource* resource : again) resource->Release();
+  registry.Purge();
+  EXPECT_EQ(registry.Count(), 100);
+  EXPECT_EQ(registry.Find("data\\models\\m0"), nullptr);
+  EXPECT_EQ(registry.Find("data\\models\\m1"), kept[0]);
+}
+
 TEST_F(ResMgrTest, HoldersFollowTheReferenceConvention) {
   ResMgr registry;
   TestResource* a = AddNew(registry, "a");
