@@ -402,9 +402,11 @@ void MakeAllPendingSymbols() {
 
 Texture* GetSymbolTexture(PlantModelRef& mature, uint32_t seasons,
                           const CustomMaterialList& materials) {
+  const std::string file = SplitResourcePath(mature.path);
   SuperFileMgr* files = GetSuperFileMgr();
-  const int64_t time =
-      files ? static_cast<int64_t>(files->GetFileTime(SplitResourcePath(mature.path))) : 0;
+  PlantVariants* entry = mature.entry();
+  const int64_t time = static_cast<int64_t>(entry ? entry->FileTimeOf(file)
+                                                  : (files ? files->GetFileTime(file) : 0));
   const std::string path =
       CachePath(GetCustomDataFolder(), mature.path, seasons,
                 static_cast<uint32_t>(mature.variation), MaterialHash(materials), time);

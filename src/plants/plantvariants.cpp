@@ -12,6 +12,7 @@
 #include "models/modelcache.h"
 #include "persist/datapaths.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
 #include "plants/plantsymbolquad.h"
 #include "render/textures/texture.h"
 
@@ -352,6 +353,16 @@ std::unique_ptr<PlantModelInstance> PlantVariants::Instantiate(float ageMonths, 
 
 void PlantVariants::FreeVariants() { variants.clear(); }
 
+uint64_t PlantVariants::FileTimeOf(const std::string& file) {
+  if (!fileTimeRead_ || timedFile_ != file) {
+    SuperFileMgr* files = GetSuperFileMgr();
+    fileTime_ = files ? files->GetFileTime(file) : 0;
+    timedFile_ = file;
+    fileTimeRead_ = true;
+  }
+  return fileTime_;
+}
+
 PlantVariants& PlantModelCache::GetVariants(std::string_view path) {
   const std::string relative = MakeRelativeDataPath(path);
   const std::string key = platform::NoCaseKey(relative);
@@ -369,6 +380,7 @@ void PlantModelCache::Refresh(std::string_view path) {
   entry.FreeVariants();
   entry.info.Read(entry.info.path);
   entry.variantsRead = false;
+  entry.ForgetFileTime();
 }
 
 size_t PlantModelCache::PurgeSeedVariants() {

@@ -95,10 +95,20 @@ class PlantVariants {
   // nearest in age, else the nearest in age (the first of equally near ones); -1 when none.
   int32_t ChooseModelVariant(int32_t age, uint32_t seasons) const;
   void FreeVariants();
+  // The time the file managers give `file` (the entry's plant file), read once until the file
+  // is written again (PlantModelCache::Refresh): every placed plant of the file names its
+  // symbol by it, and a design of many plants would otherwise ask the disk once for each.
+  uint64_t FileTimeOf(const std::string& file);
+  void ForgetFileTime() { fileTimeRead_ = false; }
 
   PlantInfo info;
   std::vector<std::unique_ptr<PlantVariant>> variants;
   bool variantsRead = false;
+
+ private:
+  std::string timedFile_;
+  uint64_t fileTime_ = 0;
+  bool fileTimeRead_ = false;
 };
 
 // The application's one table of plant files, keyed by relative data path without case.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +27,10 @@
 #include "objects/resmgr.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantmodelref.h"
@@ -726,6 +730,24 @@ TEST_F(PlantObjectTest, PlantsOfAReplacedSeedFileShowTheNewTree) {
   EXPECT_NE(birch.symbolModel, nullptr);
   EXPECT_EQ(shrub.model->model(), shrubModel);
   SetPlantModelHooks({});
+}
+
+// Every placed plant names its symbol by its file's time: the time is read once per reading of
+// the file, and again once the file is written anew.
+TEST_F(PlantObjectTest, APlantFileIsTimedOncePerReading) {
+  PlantVariants& entry = GetPlantModelCache().GetVariants(kShrub);
+  const std::string file = MakeRelativeDataPath(kShrub);
+  const uint64_t first = entry.FileTimeOf(file);
+  ASSERT_NE(first, 0u);
+  const auto native = NativeFromPortable(GetFullDataPath(file));
+  ASSERT_TRUE(native.has_value());
+  std::filesystem::last_write_time(
+      *native, std::filesystem::last_write_time(*native) - std::chrono::hours(5));
+  EXPECT_EQ(entry.FileTimeOf(file), first);
+  GetPlantModelCache().Refresh(kShrub);
+  const uint64_t written = entry.FileTimeOf(file);
+  EXPECT_NE(written, first);
+  EXPECT_EQ(written, GetSuperFileMgr()->GetFileTime(file));
 }
 
 }  // namespace
