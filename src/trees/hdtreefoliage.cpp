@@ -1,6 +1,7 @@
 #include "trees/hdtreefoliage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/log.h"
@@ -35,6 +36,21 @@ LeafFormLibrary& FormsFor(LeafFormLibrary* forms, std::unique_ptr<LeafFormLibrar
   return *own;
 }
 
+// The slot's ranges kept under their own keys, one after another in the file.
+template <class Foliage>
+std::array<KeyedTreeRange<Foliage>, 10> FoliageRanges(Foliage& slot) {
+  return {{{&slot.size, "FoliageSize"},
+           {&slot.placement.startDist, "FoliageStartDist"},
+           {&slot.placement.endDist, "FoliageEndDist"},
+           {&slot.placement.spacing, "FoliageSpacing"},
+           {&slot.placement.yaw, "FoliageYaw"},
+           {&slot.placement.pitch, "FoliagePitch"},
+           {&slot.placement.roll, "FoliageRoll"},
+           {&slot.sunAngle, "SunAngle"},
+           {&slot.sunAngleStrength, "SunAngleStrength"},
+           {&slot.gravity, "FoliageGravity"}}};
+}
+
 bool ReadSlotFlag(PersistStream& stream, std::string_view key) {
   int32_t value = 0;
   return stream.ReadInt(key, value) && value > 0;
@@ -58,16 +74,7 @@ HDTreePlacement HDTreeFoliage::DefaultPlacement() {
 void HDTreeFoliage::Save(PersistStream& stream) const {
   stream.WriteInt("FoliageEnabled", enabled ? 1 : 0);
   stream.WritePath("FoliagePath", texturePath);
-  size.Save(stream, "FoliageSize");
-  placement.startDist.Save(stream, "FoliageStartDist");
-  placement.endDist.Save(stream, "FoliageEndDist");
-  placement.spacing.Save(stream, "FoliageSpacing");
-  placement.yaw.Save(stream, "FoliageYaw");
-  placement.pitch.Save(stream, "FoliagePitch");
-  placement.roll.Save(stream, "FoliageRoll");
-  sunAngle.Save(stream, "SunAngle");
-  sunAngleStrength.Save(stream, "SunAngleStrength");
-  gravity.Save(stream, "FoliageGravity");
+  for (const auto& [range, key] : FoliageRanges(*this)) range->Save(stream, key);
   stream.WriteInt("UseEndpoint", placement.useEnd ? 1 : 0);
   stream.WriteInt("YawSymmetry", placement.yawSymmetry ? 1 : 0);
   stream.WriteInt("Attach", attach);
@@ -93,16 +100,7 @@ void HDTreeFoliage::Load(PersistStream& stream) {
   } else {
     path.clear();
   }
-  size.Load(stream, "FoliageSize");
-  placement.startDist.Load(stream, "FoliageStartDist");
-  placement.endDist.Load(stream, "FoliageEndDist");
-  placement.spacing.Load(stream, "FoliageSpacing");
-  placement.yaw.Load(stream, "FoliageYaw");
-  placement.pitch.Load(stream, "FoliagePitch");
-  placement.roll.Load(stream, "FoliageRoll");
-  sunAngle.Load(stream, "SunAngle");
-  sunAngleStrength.Load(stream, "SunAngleStrength");
-  gravity.Load(stream, "FoliageGravity");
+  for (const auto& [range, key] : FoliageRanges(*this)) range->Load(stream, key);
   ReadSlotFlag(stream, "UseEndpoint");
   placement.yawSymmetry = ReadSlotFlag(stream, "YawSymmetry");
   attach = 0;
