@@ -710,17 +710,6 @@ int32_t PointIndexOfId(const Shape& shape, int32_t id) {
   return -1;
 }
 
-// The edge outline's points from vertex `first` on to vertex `last` (wrapping), inclusive.
-std::vector<Point3> EdgeRun(const std::vector<Point3>& points, size_t first, size_t last) {
-  std::vector<Point3> run;
-  const size_t count = points.size();
-  for (size_t k = first;; k = (k + 1) % count) {
-    run.push_back(points[k]);
-    if (k == last || run.size() > count) break;
-  }
-  return run;
-}
-
 }  // namespace
 
 float Deck::FindNearestEdge(const Point3& point, DeckEdgeRef* ref, SnapEngine* snap) {
