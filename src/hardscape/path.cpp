@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "outline/shapesubobjectinfo.h"
@@ -56,14 +57,6 @@ constexpr float kSliderMaxWidth = 240.0f;
 constexpr float kDefaultNewWidth = 48.0f;
 // The Region's rows the path moves to the end of its list.
 constexpr int32_t kRegionTopologyRow = 38;
-
-class CreatorPath : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Path(handle); }
-  int32_t GetTypeId() const override { return Path::TypeId; }
-  const char* GetTypeName() const override { return "Path"; }
-  void BuildPropTemplate() override { Path::BuildPropTemplate(); }
-};
 
 Prop GroupRow(int32_t id, const std::string& caption) {
   return Prop(id, caption, Prop::kGroup, "0", "Path");
@@ -320,7 +313,7 @@ void Path::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
 }
 
 ControlCreator& GetCreatorPath() {
-  static CreatorPath creator;
+  static KindCreator<Path> creator("Path");
   return creator;
 }
 

@@ -29,6 +29,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -211,18 +212,10 @@ constexpr TextFieldRow<PathStairs> kStairsTextureRows[] = {{105, &PathStairs::Ra
 constexpr FieldRows<PathStairs> kStairsFieldRows{kStairsBoolRows, kStairsFloatRows, kStairsIntRows,
                                                  kStairsTextureRows};
 
-class CreatorPathStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PathStairs(handle); }
-  int32_t GetTypeId() const override { return PathStairs::TypeId; }
-  const char* GetTypeName() const override { return "PathStairs"; }
-  void BuildPropTemplate() override { PathStairs::BuildPropTemplate(); }
-};
-
 }  // namespace
 
 ControlCreator& GetCreatorPathStairs() {
-  static CreatorPathStairs creator;
+  static KindCreator<PathStairs> creator("PathStairs");
   return creator;
 }
 

@@ -17,6 +17,7 @@
 #include "models/modelplanlook.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/typetable.h"
@@ -73,14 +74,6 @@ constexpr int32_t kPatioLengthUnit = 1;
 constexpr int32_t kPatioAreaUnit = 9;
 // Flags a patio adds to an object's defaults: among them the option of absolute height.
 constexpr uint32_t kPatioFlags = 0x904C00u;
-
-class CreatorPatio : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Patio(handle); }
-  int32_t GetTypeId() const override { return Patio::TypeId; }
-  const char* GetTypeName() const override { return "Patio"; }
-  void BuildPropTemplate() override { Patio::BuildPropTemplate(); }
-};
 
 Prop GroupRow(int32_t id, const std::string& caption, bool open) {
   return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "Patio");
@@ -427,7 +420,7 @@ void Patio::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorPatio() {
-  static CreatorPatio creator;
+  static KindCreator<Patio> creator("Patio");
   return creator;
 }
 

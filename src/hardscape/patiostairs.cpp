@@ -16,6 +16,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -71,14 +72,6 @@ constexpr const char* kStepLineTexture = "data\\ui\\litline.dds";
 constexpr uint32_t kStepLineColor = 0xFF333333u;
 // Ground-grass, snow and absolute-height options, and surface picks hit the flight.
 constexpr uint32_t kPatioStairsFlags = 0x905006u;
-
-class CreatorPatioStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PatioStairs(handle); }
-  int32_t GetTypeId() const override { return PatioStairs::TypeId; }
-  const char* GetTypeName() const override { return "PatioStairs"; }
-  void BuildPropTemplate() override { PatioStairs::BuildPropTemplate(); }
-};
 
 Prop StairsGroup(int32_t id, const std::string& caption, bool open) {
   return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "PatioStairs");
@@ -531,7 +524,7 @@ void PatioStairs::ApplyMaterials() {
 }
 
 ControlCreator& GetCreatorPatioStairs() {
-  static CreatorPatioStairs creator;
+  static KindCreator<PatioStairs> creator("PatioStairs");
   return creator;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
@@ -49,14 +50,6 @@ constexpr float kLeastPixelHeight = 2.0f;
 constexpr float kBoundsMargin = 0.01f;
 
 float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-class CreatorCadText : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadText(handle); }
-  int32_t GetTypeId() const override { return CadText::TypeId; }
-  const char* GetTypeName() const override { return "CadText"; }
-  void BuildPropTemplate() override { CadText::BuildPropTemplate(); }
-};
 
 const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
@@ -452,7 +445,7 @@ PropDlg* CadText::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadText() {
-  static CreatorCadText creator;
+  static KindCreator<CadText> creator("CadText");
   return creator;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -44,14 +45,6 @@ constexpr float kChangeTolerance = 1e-5f;
 constexpr float kTaperSampleStep = 0.1f;
 constexpr int kTaperMaxSamples = 500;
 constexpr int32_t kTaperSmoothPasses = 8;
-
-class CreatorRegion : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Region(handle); }
-  int32_t GetTypeId() const override { return Region::TypeId; }
-  const char* GetTypeName() const override { return "Region"; }
-  void BuildPropTemplate() override { Region::BuildPropTemplate(); }
-};
 
 constexpr const char* kLibraryFolders =
     "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
@@ -664,7 +657,7 @@ void Region::Load(PersistStream& stream) {
 }
 
 ControlCreator& GetCreatorRegion() {
-  static CreatorRegion creator;
+  static KindCreator<Region> creator("Region");
   return creator;
 }
 
