@@ -13,6 +13,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
+#include "materials/colourfloats.h"
 #include "persist/persiststream.h"
 
 namespace caldrix {
@@ -110,9 +111,7 @@ void LabelFrame::LoadFill(PersistStream& stream) {
 
 void LabelFrame::RebuildFill(OutlineLook& look, const Polyline& frame,
                              const ObjectMaterial& material, Box3& bounds) const {
-  look.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
-               static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
-               static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
+  look.tint = ColourFloats(fillColor, 1.0f);
   look.Rebuild(frame, !frame.points.empty(), fillTransp, material, bounds);
 }
 

@@ -10,6 +10,7 @@
 #include "buildings/legacybuilder.h"
 #include "buildings/veneerbuilder.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -77,11 +78,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t ca
   slot.optionBits = rowFlags;
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
-}
-
-// Colours live with red in the low byte; the file has red and blue exchanged.
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
 bool ReadFlag(PersistStream& stream, std::string_view key, bool current) {

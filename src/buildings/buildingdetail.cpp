@@ -12,6 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "materials/materialeditlist.h"
 #include "mesh/mesh.h"
@@ -20,7 +21,6 @@
 #include "models/modelpart.h"
 #include "models/modelplacement.h"
 #include "objects/controlcreator.h"
-#include "objects/sceneservices.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/resourceinfo.h"
@@ -28,7 +28,6 @@
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
-#include "persist/datapaths.h"
 #include "scene/materialslist.h"
 #include "scene/scene.h"
 
@@ -196,8 +195,7 @@ void BuildingDetail::LoadModel(std::string_view path, bool resetFromModel) {
     if (building) {
       // The house's trim colour on every trim surface no custom material replaced.
       const uint32_t c = building->useOneTrimColor ? building->trimColor : building->doorWinColor;
-      const Float4 colour{static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                          static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f};
+      const Float4 colour = ColourFloats(c);
       size_t at = 0;
       for (const FoundPart& found : trims) {
         for (auto& mesh : found.part->MutableMeshes()) {

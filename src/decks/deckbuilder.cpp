@@ -16,6 +16,7 @@
 #include "foundation/polylines/polylineframes.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshattributes.h"
@@ -127,10 +128,7 @@ void DeckBuilder::Build(Deck& deck) {
       MakeMaterial(deck.DefaultBottomRail ? deckingTexture : deck.BottomRailMaterial.colorTex.get(),
                    kKindBottomRail, uv);
   const uint32_t trim = deck.SkirtingTrimColor;
-  const Float4 trimColor{static_cast<float>(trim & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 8) & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 16) & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 24) & 0xFFu) / 255.0f};
+  const Float4 trimColor = ColourFloats(trim);
   trimMaterial_ = std::make_shared<Material>(
       Material::FromColor(trimColor, nullptr, kKindSkirtingTrim, -1, true));
 

@@ -10,6 +10,7 @@
 #include "decks/railingstyle.h"
 #include "decks/straightdeckstairsbuilder.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -49,11 +50,6 @@ constexpr std::string_view kStairsLineTexture = "data\\ui\\litline.dds";
 constexpr float kStairsFar = 9999999.0f;
 
 int g_stairsModels = 0;
-
-// The line colours are given as 0xAARRGGBB; the pass's lines take red in the low byte.
-constexpr uint32_t StairsLineColour(uint32_t argb) {
-  return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
-}
 
 float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
@@ -738,19 +734,19 @@ void DeckStairs::Draw() {
     std::vector<Point3> line = TopEdge.points;
     for (Point3& p : line) p.y = deck->TopHeight + 1.0f;
     canvas.DrawWidePolyline(line, TopEdge.closed, 6.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF1E1E64u));
+                            SwapRedBlue(0xFF1E1E64u));
   }
   if (AddCurved && selected && WalkLineGuide.points.size() >= 2 && RadiusGuide.points.size() >= 2) {
     canvas.DrawWidePolyline(WalkLineGuide.points, false, 2.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF3CFF3Cu));
+                            SwapRedBlue(0xFF3CFF3Cu));
     canvas.DrawWidePolyline(RadiusGuide.points, false, 2.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF00FFFFu));
+                            SwapRedBlue(0xFF00FFFFu));
   }
   const uint32_t mode = GetSceneServices().GetRenderMode();
   if (canvas.ViewKind() != 2 && (mode == 1 || mode == 2))
     for (const Polyline& line : StepLines)
       canvas.DrawWidePolyline(line.points, line.closed, 1.0f, kStairsLineTexture,
-                              StairsLineColour(0xFF404040u));
+                              SwapRedBlue(0xFF404040u));
 }
 
 void DeckStairs::DrawSelectionGlow() { stairsModel_->QueueSelectionGlow(this); }

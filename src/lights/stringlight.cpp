@@ -23,6 +23,7 @@
 #include "lights/lightsettings.h"
 #include "lights/pathlight.h"
 #include "lights/stringlightpage.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -158,11 +159,6 @@ std::shared_ptr<Material> SlColourMaterial(const Float4& colour, float emission)
   material->pbr[2] = emission;
   material->key = 0;
   return material;
-}
-
-Float4 SlColour(uint32_t c) {
-  return {static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((c >> 16) & 0xFF) / 255.0f, 1.0f};
 }
 
 void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate) {
@@ -753,7 +749,9 @@ void StringLight::BuildBulbMeshes() {
     b->builder.EmitMesh(
         meshes,
         SlColourMaterial(
-            SlColour(colors[static_cast<size_t>(b->info.colour % std::max(numColors, 1))]), 0.0f),
+            ColourFloats(colors[static_cast<size_t>(b->info.colour % std::max(numColors, 1))],
+                         1.0f),
+            0.0f),
         true);
     root->AppendMeshes(std::move(meshes));
     batches_.push_back(b->info);
@@ -784,7 +782,7 @@ void StringLight::Update() {
   auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", cordModel_.get());
   if (!builder.indices.empty()) {
     MeshList meshes;
-    builder.EmitMesh(meshes, SlColourMaterial(SlColour(cordColor), 0.0f), true);
+    builder.EmitMesh(meshes, SlColourMaterial(ColourFloats(cordColor, 1.0f), 0.0f), true);
     part->AppendMeshes(std::move(meshes));
   }
   cordModel_->SetRootPart(std::move(part));
@@ -841,7 +839,7 @@ void StringLight::SetBulbGlow(bool lit, float clock) {
     const uint32_t colour =
         batch.stick ? cordColor
                     : colors[static_cast<size_t>(batch.colour % std::max(numColors, 1))];
-    Float4 tint = SlColour(colour);
+    Float4 tint = ColourFloats(colour, 1.0f);
     if (batch.stick) tint = {0.9f, 0.9f, 0.95f, 1.0f};
     meshes[i]->SetMaterial(SlColourMaterial(tint, emission));
   }

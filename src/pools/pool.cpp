@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/curves/subobjectid.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -162,7 +163,7 @@ void Pool::Save(PersistStream& stream) {
   stream.WriteInt("PFVersion", kVersion);
   finish.Save(stream);
   SaveCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
-  stream.WriteUInt("WaterColor", SwapPoolColorBytes(waterColor));
+  stream.WriteUInt("WaterColor", SwapRedBlue(waterColor));
   depthShape.SaveCurves(stream);
   outline.SaveCurves(stream);
   wallMaterial.Save(stream);
@@ -192,7 +193,7 @@ void Pool::Load(PersistStream& stream) {
   finish.Load(stream);
   LoadCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   uint32_t color = 0;
-  waterColor = stream.ReadUInt("WaterColor", color) ? SwapPoolColorBytes(color) : 0u;
+  waterColor = stream.ReadUInt("WaterColor", color) ? SwapRedBlue(color) : 0u;
   depthShape.curves.Clear();
   depthShape.LoadCurves(stream);
   outline.curves.Clear();

@@ -69,10 +69,6 @@ float FinitePoolValue(float value, float fallback) {
   return std::isfinite(value) ? value : fallback;
 }
 
-uint32_t SwapPoolColorBytes(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
-
 void SaveCopingTile(PersistStream& stream, const PoolCopingTile& fields) {
   fields.coping.Save(stream);
   fields.tile.Save(stream);

@@ -45,9 +45,6 @@ float PoolRowNumber(std::string_view text);
 // Keeps a value read from a file finite: `fallback` replaces NaN and infinities.
 float FinitePoolValue(float value, float fallback);
 
-// The design files keep colours as 0x00RRGGBB (red in the third byte); memory has red lowest.
-uint32_t SwapPoolColorBytes(uint32_t color);
-
 // The coping and tile group pools and pool walls keep after their first material, in the
 // files' order: the coping look, the tile material, "CopingType", "AddTile" and "TileSize".
 struct PoolCopingTile {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
@@ -47,11 +48,6 @@ constexpr int32_t kStripeDefaultPointType = 1;
 // Object flags: the stripe is on, not of the kinds 0x4 and 0x40000.
 constexpr uint32_t kStripeSetFlags = 0x2u;
 constexpr uint32_t kStripeClearedFlags = 0x4u | 0x40000u;
-
-// Colours are stored with red in bits 16..23 (the top byte kept).
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
 
 constexpr LineShapeRows kStripeShapeRows{RoadStripe::kClosedRow, RoadStripe::kPointTypeRow};
 // A number that is not finite leaves its row as it was.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
@@ -103,10 +104,6 @@ bool AccentOutlineCrossesItself(const std::vector<Point3>& points, bool closed) 
   flat.reserve(points.size());
   for (const Point3& p : points) flat.push_back({p.x, p.z});
   return IsPolylineSelfIntersecting(flat, closed);
-}
-
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
 Accent::Accent(const ObjectRef& handle) : Object(handle) {
