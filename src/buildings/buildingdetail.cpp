@@ -24,6 +24,9 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/resourceinfo.h"
+#include "objects/rowvalues.h"
+#include "objects/sceneservices.h"
+#include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
@@ -66,11 +69,6 @@ class CreatorBuildingDetail : public ControlCreator {
   const char* GetTypeName() const override { return "BuildingDetail"; }
   void BuildPropTemplate() override { BuildingDetail::BuildPropTemplate(); }
 };
-
-float DetailParseNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 bool DetailIsNearlyZero(const Point3& p) {
   return std::fabs(p.x) < 1e-5f && std::fabs(p.y) < 1e-5f && std::fabs(p.z) < 1e-5f;
@@ -247,16 +245,18 @@ void BuildingDetail::LoadModel(std::string_view path, bool resetFromModel) {
 }
 
 void BuildingDetail::InitFromTemplate(const std::vector<Prop>& props) {
-  elevation = DetailParseNumber(DetailTemplateValue(props, kElevationRow));
+  elevation = RowValueNumber(DetailTemplateValue(props, kElevationRow));
   size = {0.0f, 0.0f, 0.0f};
   SetModel(DetailTemplateValue(props, kModelRow), true);
-  attach = std::clamp(static_cast<int32_t>(DetailParseNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
+  attach = std::clamp(static_cast<int32_t>(RowValueNumber(DetailTemplateValue(props, kAttachRow))),
+                      0, 4);
 }
 
 void BuildingDetail::ApplyTemplate(const std::vector<Prop>& props) {
   const std::string path = MakeRelativeDataPath(DetailTemplateValue(props, kModelRow));
-  const int32_t mode = std::clamp(static_cast<int32_t>(DetailParseNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
-  const float height = DetailParseNumber(DetailTemplateValue(props, kElevationRow));
+  const int32_t mode = std::clamp(
+      static_cast<int32_t>(RowValueNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
+  const float height = RowValueNumber(DetailTemplateValue(props, kElevationRow));
   if (platform::EqualsNoCase(path, path_) && model_ && mode == attach && height == elevation) return;
   elevation = height;
   attach = mode;
@@ -321,7 +321,7 @@ void BuildingDetail::ReattachAt(const Point3& point) {
                                    : FindWallAttachment(*building, point, where, nullptr);
     if (ok) {
       attachment.id = where.id;
-      attachment.dist = DetailParseNumber(FormatFloatShort(where.dist));
+      attachment.dist = RowValueNumber(FormatFloatShort(where.dist));
       attachment.offset = where.offset;
     }
   }
@@ -427,7 +427,7 @@ void BuildingDetail::GetProps(std::vector<Prop>& props) {
 }
 
 void BuildingDetail::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = DetailParseNumber(value);
+  const float number = RowValueNumber(value);
   const std::optional<Point3> kept = extra ? extra->GetPoint3(1) : std::nullopt;
   switch (id) {
     case kModelRow:
@@ -560,7 +560,8 @@ void BuildingDetail::Load(PersistStream& stream) {
   angles = detail::ReadPointValue(stream, "Angles");
   scaleEvenly = detail::ReadFlagValue(stream, "ScaleEvenly", false);
   std::string text;
-  mirror = stream.ReadString("Mirror", text) ? static_cast<uint32_t>(DetailParseNumber(text)) & 7u : 0u;
+  mirror =
+      stream.ReadString("Mirror", text) ? static_cast<uint32_t>(RowValueNumber(text)) & 7u : 0u;
   int32_t ignored = 0;
   stream.ReadInt("DefaultMat", ignored);
   attach = 0;

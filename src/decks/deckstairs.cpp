@@ -28,6 +28,7 @@
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
 #include "persist/persiststream.h"
@@ -62,10 +63,6 @@ Prop StairsFloatRow(int32_t id, float value, uint32_t caption, float minimum, fl
                     float sliderMin, float sliderMax) {
   return Prop::MakeFloat(id, 1, value, 2, minimum, maximum, GetResString(caption), sliderMin,
                          sliderMax);
-}
-
-Prop StairsCheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }
 
 Prop StairsGroupRow(int32_t id, uint32_t caption, bool open) {
@@ -178,7 +175,7 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   auto check = [&](int32_t id) {
     const StairsBoolMember& row = *StairsFindBoolRow(id);
     const bool value = templateRows ? StairsDefaultOf(id) > 0.0f : stairs->*row.member;
-    PutProp(props, StairsCheckRow(id, value, row.caption));
+    PutProp(props, CaptionedCheckRow(id, value, row.caption));
   };
   auto material = [&](ObjectMaterial DeckStairs::*slot, int32_t id, uint32_t caption) {
     if (templateRows) {

@@ -16,6 +16,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "render/textures/texture.h"
@@ -70,11 +71,6 @@ void PathMaterialRows(std::vector<Prop>& rows) {
 
 bool IsAreaMaterialRow(int32_t id) {
   return id >= Region::kAreaMaterialProp && id <= Region::kAreaMaterialProp + 23;
-}
-
-float ReadNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace
@@ -160,7 +156,7 @@ void Path::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     }
     case kDirWidthRow:
       // A band narrower than nothing cannot be swept: such widths mean no band at all.
-      dirWidth = std::max(0.0f, ReadNumber(value));
+      dirWidth = std::max(0.0f, RowValueNumber(value));
       break;
     case kDirPointTypeRow:
       if (!dirShape.SetPointTypeFromText(value, extra)) return;

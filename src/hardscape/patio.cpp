@@ -20,6 +20,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/typetable.h"
 #include "outline/shaperows.h"
 #include "persist/datapaths.h"
@@ -99,11 +100,6 @@ void SetUpBase(ObjectMaterial& material) {
   material.caption = GetResString(kPatioMaterialCaptionText);
   material.SetTexture(GetTexture(kTopTexture, 0), true);
   material.UpdateUVTransform();
-}
-
-float ReadNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 // The rows from the border type on, for a patio or the settings of new ones.
@@ -261,7 +257,8 @@ void Patio::ApplyValues(const std::vector<Prop>& values, bool withOverhang) {
   baseMaterial.ApplyPropValues(values);
   auto number = [&values](int32_t id, float fallback) {
     const int index = FindPropIndex(values, id);
-    return index < 0 ? fallback : ReadNumber(values[static_cast<size_t>(index)].value, fallback);
+    return index < 0 ? fallback
+                     : RowValueNumberOr(values[static_cast<size_t>(index)].value, fallback);
   };
   elevation = number(kElevationRow, elevation);
   height = number(kHeightRow, height);

@@ -20,6 +20,7 @@
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
@@ -84,11 +85,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t baseId, const char* texture, const 
   slot.caption = caption;
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
-}
-
-float ReadStairsNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
@@ -222,22 +218,22 @@ void PatioStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra
   const bool flag = ParseCInteger(value) > 0;
   switch (id) {
     case kRiseRow:
-      rise = ReadStairsNumber(value, rise);
+      rise = RowValueNumberOr(value, rise);
       break;
     case kRunRow:
-      run = ReadStairsNumber(value, run);
+      run = RowValueNumberOr(value, run);
       break;
     case kElevationRow:
-      elevation = ReadStairsNumber(value, elevation);
+      elevation = RowValueNumberOr(value, elevation);
       break;
     case kTotalRiseRow:
-      totalRise = ReadStairsNumber(value, totalRise);
+      totalRise = RowValueNumberOr(value, totalRise);
       break;
     case kTreadHeightRow:
-      treadHeight = ReadStairsNumber(value, treadHeight);
+      treadHeight = RowValueNumberOr(value, treadHeight);
       break;
     case kTreadOverhangRow:
-      treadOverhang = ReadStairsNumber(value, treadOverhang);
+      treadOverhang = RowValueNumberOr(value, treadOverhang);
       break;
     case kAutoTotalRiseRow:
       autoTotalRise = flag;

@@ -17,6 +17,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -169,13 +170,13 @@ bool CordLight::SetCordProp(int32_t id, const std::string& value, PropExtra* ext
   } else if (id == r.fxOffset) {
     take(fxOffset, 0.0f, 120.0f);
   } else if (id == r.onTime) {
-    onTime = PathLightInt(value);
+    onTime = RowValueWhole(value);
   } else if (id == r.showCord) {
-    showCord = PathLightInt(value) > 0;
+    showCord = RowValueWhole(value) > 0;
   } else if (id == r.lineStyle) {
     LineStyleFromText(lineStyle, value);
   } else if (id == r.closed) {
-    if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return true;
+    if (!outline.SetFirstCurveClosed(RowValueWhole(value) > 0)) return true;
   } else if (id == r.pointType) {
     if (!outline.SetPointTypeFromText(value, extra)) return true;
   } else if (id == r.height) {

@@ -16,6 +16,7 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "objects/typeids.h"
 #include "persist/filekinds.h"
@@ -46,16 +47,12 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The terrain and water surfaces.
 constexpr int32_t kShadowGroundMask = 0x90000;
 
-const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
 float RowFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const Prop* row = FindRow(props, id);
+  const Prop* row = FindRowOf(props, id);
   return row ? static_cast<float>(ParseCDouble(row->value)) : fallback;
 }
 int32_t RowInt(const std::vector<Prop>& props, int32_t id, int32_t fallback) {
-  const Prop* row = FindRow(props, id);
+  const Prop* row = FindRowOf(props, id);
   return row ? static_cast<int32_t>(ParseCInteger(row->value)) : fallback;
 }
 std::string FloatText(float value) {
@@ -114,9 +111,9 @@ void LightSource::Setup(Object* newOwner, const std::vector<Prop>& props) {
   emitters.clear();
   glass_.clear();
   modelPath.clear();
-  const Prop* ies = FindRow(props, kIesPathId);
+  const Prop* ies = FindRowOf(props, kIesPathId);
   iesPath = ies ? ies->value : std::string();
-  const Prop* colour = FindRow(props, kColorId);
+  const Prop* colour = FindRowOf(props, kColorId);
   color = colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : kWhite;
   brightness = RowFloat(props, kBrightnessId, 300.0f);
   temperature = RowFloat(props, kTemperatureId, 6500.0f);

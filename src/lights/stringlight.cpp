@@ -32,6 +32,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
@@ -371,9 +372,9 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
                                bool closed, float height) {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
   TakeCordTemplate(props);
-  const Prop* show = FindPathLightRow(props, kShowCordRow);
-  showCord = show ? PathLightInt(show->value) > 0 : true;
-  const Prop* cord = FindPathLightRow(props, kCordColorRow);
+  const Prop* show = FindRowOf(props, kShowCordRow);
+  showCord = show ? RowValueWhole(show->value) > 0 : true;
+  const Prop* cord = FindRowOf(props, kCordColorRow);
   cordColor = cord ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(cord->value))) : 0xFFFFFFFFu;
   fxType = static_cast<int32_t>(PathLightTemplateFloat(props, kFxTypeRow, 0.0f));
   fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
@@ -384,14 +385,14 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
   numColors =
       static_cast<int32_t>(PathLightTemplateFloat(props, kNumColorsRow, numColors - 1.0f)) + 1;
   for (int i = 0; i < 5; ++i)
-    if (const Prop* row = FindPathLightRow(props, kColorRow + i))
+    if (const Prop* row = FindRowOf(props, kColorRow + i))
       colors[static_cast<size_t>(i)] =
           SwapRedBlue(static_cast<uint32_t>(ParseCInteger(row->value)));
   ClampSettings();
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   outline.SetPointData(0, height, true);
   outline.SetPointData(3, -90.0f, true);
-  const Prop* style = FindPathLightRow(props, kLineStyleRow);
+  const Prop* style = FindRowOf(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
   MarkDirty(kDirtyFull);
@@ -434,7 +435,7 @@ void StringLight::Load(PersistStream& stream) {
     return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
   };
   auto colour = [&](const std::string& key) {
     return stream.ReadValue(key) ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())))
@@ -529,7 +530,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       cordColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       break;
     case kBulbTypeRow:
-      bulbType = std::clamp(PathLightInt(value), 0, kBulbTypes - 1);
+      bulbType = std::clamp(RowValueWhole(value), 0, kBulbTypes - 1);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         fxType = std::clamp(*kept, 0, 10);
       } else if (bulbType == 6) {
@@ -539,7 +540,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kFxTypeRow:
-      fxType = std::clamp(PathLightInt(value), 0, 10);
+      fxType = std::clamp(RowValueWhole(value), 0, 10);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         bulbType = std::clamp(*kept, 0, kBulbTypes - 1);
       } else if (fxType == 9) {
@@ -549,10 +550,10 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kNumBulbLenRow:
-      numBulbLen = std::clamp(PathLightInt(value) + 1, 1, 4);
+      numBulbLen = std::clamp(RowValueWhole(value) + 1, 1, 4);
       break;
     case kNumColorsRow:
-      numColors = std::clamp(PathLightInt(value) + 1, 1, 5);
+      numColors = std::clamp(RowValueWhole(value) + 1, 1, 5);
       break;
     default:
       if (id >= kBulbLengthRow && id < kBulbLengthRow + 4) {

@@ -22,6 +22,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -126,16 +127,16 @@ StripLight::StripLight(const ObjectRef& handle)
 
 void StripLight::TakeKindTemplate(const std::vector<Prop>& props) {
   TakeCordTemplate(props);
-  const Prop* show = FindPathLightRow(props, kShowCordRow);
-  showCord = show ? PathLightInt(show->value) > 0 : true;
-  const Prop* colour = FindPathLightRow(props, kColorRow);
+  const Prop* show = FindRowOf(props, kShowCordRow);
+  showCord = show ? RowValueWhole(show->value) > 0 : true;
+  const Prop* colour = FindRowOf(props, kColorRow);
   colourFilter =
       colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
   temperature = PathLightTemplateFloat(props, kTemperatureRow, 6500.0f);
   effect = static_cast<int32_t>(PathLightTemplateFloat(props, kEffectRow, 0.0f));
   fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
   fxSpeed = PathLightTemplateFloat(props, kFxSpeedRow, 100.0f);
-  const Prop* style = FindPathLightRow(props, kLineStyleRow);
+  const Prop* style = FindRowOf(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
 }
@@ -176,7 +177,7 @@ void StripLight::Load(PersistStream& stream) {
     return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
   };
   product = stream.ReadValue("Product") ? stream.value() : std::string();
   elevation = number("Elevation");
@@ -234,7 +235,7 @@ void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       if (std::isfinite(number)) temperature = number;
       break;
     case kEffectRow:
-      effect = PathLightInt(value);
+      effect = RowValueWhole(value);
       break;
     case kColorRow:
       colourFilter = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));

@@ -16,6 +16,7 @@
 #include "objects/controlcreator.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
@@ -50,11 +51,6 @@ constexpr float kLeastPixelHeight = 2.0f;
 constexpr float kBoundsMargin = 0.01f;
 
 float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
 
 // A number that is not finite would spread through the transform: the fallback instead.
 float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
@@ -132,11 +128,11 @@ void CadText::Setup(const Point3& position, std::string_view plain, int32_t font
 }
 
 void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& values) {
-  const std::string* plain = FindValue(values, kTextProp);
-  const std::string* font = FindValue(values, kFontProp);
-  const std::string* style = FindValue(values, kStyleProp);
-  const std::string* alignment = FindValue(values, kAlignProp);
-  const std::string* color = FindValue(values, kColorProp);
+  const std::string* plain = FindRowValueOf(values, kTextProp);
+  const std::string* font = FindRowValueOf(values, kFontProp);
+  const std::string* style = FindRowValueOf(values, kStyleProp);
+  const std::string* alignment = FindRowValueOf(values, kAlignProp);
+  const std::string* color = FindRowValueOf(values, kColorProp);
   Setup(position, plain ? *plain : GetResString(kDefaultText),
         GetFontList().FindFontWithFallback(font ? *font : "Arial"),
         style ? StyleMaskFromText(*style) : 0,

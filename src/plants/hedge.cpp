@@ -17,6 +17,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -244,7 +245,7 @@ void Hedge::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = detail::GroupNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kRoundnessRow:
     case kLeafDensityRow: {

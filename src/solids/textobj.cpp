@@ -15,6 +15,7 @@
 #include "objects/controlcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "plan/richtextrows.h"
 #include "platform/font.h"
@@ -96,11 +97,6 @@ class CreatorText : public ControlCreator {
   }
 };
 
-const Prop* FindTextRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
 }  // namespace
 
 Text::Text(const ObjectRef& handle)
@@ -118,7 +114,7 @@ void Text::Setup(const Point3& position, std::string_view initial,
                  const std::vector<Prop>& values) {
   Pos = position;
   const auto value = [&values](int32_t id) -> const std::string* {
-    const Prop* row = FindTextRow(values, id);
+    const Prop* row = FindRowOf(values, id);
     return row ? &row->value : nullptr;
   };
   const auto number = [&](int32_t id, float fallback) {

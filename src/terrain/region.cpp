@@ -16,6 +16,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/shaders/lines/wideline.h"
@@ -181,11 +182,6 @@ std::string RegionTitle(uint32_t format) {
   return FormatResString(format, static_cast<uint32_t>(kRegionNameString));
 }
 
-const Prop* FindSetting(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
-}
-
 std::string FormatPropFloat(float value) {
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
@@ -236,11 +232,11 @@ void Region::ApplyValues(const std::vector<Prop>& values) {
   areaMaterial.ApplyPropValues(values);
   borderMaterial.ApplyPropValues(values);
   auto floatOf = [&values](int32_t id, float fallback) {
-    const Prop* prop = FindSetting(values, id);
+    const Prop* prop = FindRowOf(values, id);
     return prop ? ParsePropFloat(prop->value, fallback) : fallback;
   };
   auto intOf = [&values](int32_t id, int32_t fallback) {
-    const Prop* prop = FindSetting(values, id);
+    const Prop* prop = FindRowOf(values, id);
     return prop ? ParsePropInt(prop->value) : fallback;
   };
   topologyHeight = floatOf(kTopologyHeightProp, topologyHeight);

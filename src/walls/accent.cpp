@@ -14,10 +14,11 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "materials/material.h"
-#include "objects/objecttable.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
@@ -73,11 +74,6 @@ class CreatorAccent : public ControlCreator {
 
 Prop GroupRow(int32_t id, uint32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "Accent");
-}
-
-float ReadNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 void AppendOptionRows(std::vector<Prop>& props, float maxElev, bool addBorder, float width,
@@ -182,13 +178,13 @@ void Accent::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   }
   switch (id) {
     case kMaxElevRow:
-      maxElev = ReadNumber(value, maxElev);
+      maxElev = RowValueNumberOr(value, maxElev);
       break;
     case kAddBorderRow:
       addBorder = ParseCInteger(value) > 0;
       break;
     case kBorderWidthRow:
-      borderWidth = ReadNumber(value, borderWidth);
+      borderWidth = RowValueNumberOr(value, borderWidth);
       break;
     case kBorderColorRow:
       borderColor = static_cast<uint32_t>(ParseCInteger(value));

@@ -24,6 +24,7 @@
 #include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -181,7 +182,7 @@ void JumpingJet::Load(PersistStream& stream) {
     return stream.ReadValue(key) ? PathLightNumber(stream.value()) : absent;
   };
   auto integer = [&](const char* key, int32_t absent) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : absent;
   };
   // Times and the flow rate are held to their rows' ranges, so that no file stalls the
   // pulse or throws the arc out of the design.
@@ -237,7 +238,7 @@ void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       take(flowRate, kMinFlowRate, kMaxFlowRate);
       break;
     case kShowFixtureRow:
-      showFixture = PathLightInt(value) > 0;
+      showFixture = RowValueWhole(value) > 0;
       break;
     default:
       if (SetTimedLightProp(kJetLight, TimedLightFieldsOf(*this, lightOnTime), id, value)) break;

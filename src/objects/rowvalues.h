@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/prop.h"
+
+namespace caldrix {
+
+// What a kind reads from the rows a page, a tool or a template hands back, as the kinds have
+// always read them.
+
+// The number a row's text holds; 0 for text that is none or not finite.
+float RowValueNumber(std::string_view text);
+// The number a row's text holds; `fallback` for text that is none or not finite.
+float RowValueNumberOr(std::string_view text, float fallback);
+// The whole number a row's text holds, held within int32_t's range.
+int32_t RowValueWhole(std::string_view text);
+
+// The row with `id` among `props`; null when there is none.
+const Prop* FindRowOf(const std::vector<Prop>& props, int32_t id);
+// The value text of the row with `id` among `props`; null when there is none.
+const std::string* FindRowValueOf(const std::vector<Prop>& props, int32_t id);
+
+// A check row ticked when `value` is, captioned by the string table's text `caption`.
+Prop CaptionedCheckRow(int32_t id, bool value, uint32_t caption);
+
+}  // namespace caldrix
