@@ -97,8 +97,7 @@ int32_t BuildingPropDlg::CurrentTool() {
 }
 
 void BuildingPropDlg::SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, 0);
 }
 
 void BuildingPropDlg::ToggleMode(const ModeToggle& toggle) {

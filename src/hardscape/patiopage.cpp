@@ -15,8 +15,7 @@ namespace {
 constexpr int32_t kPatioSelectTool = 5;
 
 void SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, 0);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace caldrix {
 namespace {
 
 void SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, 0);
 }
 
 }  // namespace

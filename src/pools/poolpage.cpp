@@ -15,13 +15,8 @@ namespace caldrix {
 
 namespace {
 
-ToolMgr* PoolPageTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 void SelectPoolPageTool(int index) {
-  if (ToolMgr* tools = PoolPageTools()) tools->SetTool(index, 0);
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, 0);
 }
 
 }  // namespace

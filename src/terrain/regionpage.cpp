@@ -83,8 +83,7 @@ bool RegionPropDlg::InPointEditing() const {
 }
 
 void RegionPropDlg::SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 1);
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, 1);
 }
 
 int32_t RegionPropDlg::GetBorderMode() {

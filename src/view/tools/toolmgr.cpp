@@ -284,6 +284,11 @@ ToolMgr* FindToolMgr(ViewHost& host) {
   return nullptr;
 }
 
+ToolMgr* FindViewToolMgr() {
+  View* view = View::Global();
+  return view ? FindToolMgr(view->host()) : nullptr;
+}
+
 ControlCreator& GetCreatorToolMgr() {
   static CreatorToolMgr creator;
   return creator;

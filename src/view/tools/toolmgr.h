@@ -110,5 +110,8 @@ ControlCreator& GetCreatorToolMgr();
 
 // The tool manager among the host's controls, or null.
 ToolMgr* FindToolMgr(ViewHost& host);
+// The tool manager of the program's view (`View::Global`), or null without either: what a
+// page's buttons switch tools with.
+ToolMgr* FindViewToolMgr();
 
 }  // namespace caldrix
