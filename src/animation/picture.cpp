@@ -140,7 +140,7 @@ Picture::Picture(const ObjectRef& handle) : Object(handle) {
   flags |= kPictureAddedFlags;
   model_ = std::make_unique<Model>("picture" + std::to_string(handle.Index));
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Picture::~Picture() { model_->Release(); }

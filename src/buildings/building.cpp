@@ -103,7 +103,7 @@ Building::Building(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("Building")) {
   flags |= kObjectFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   outline.segmentData = true;
   outline.allowHoles = false;
   outline.minPoints = 3;

@@ -111,7 +111,7 @@ Downspout::Downspout(const ObjectRef& handle)
   // No plan shadow.
   flags &= ~0x40000u;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Downspout::~Downspout() = default;

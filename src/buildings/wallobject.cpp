@@ -152,7 +152,7 @@ WallObject::WallObject(const ObjectRef& handle, float minSize, float maxSize)
       model_(std::make_unique<Model>("WallObject")) {
   flags |= 0x6u;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 WallObject::~WallObject() {

@@ -81,10 +81,8 @@ void DeckBuilder::Build(Deck& deck) {
   deck.railingLength = 0.0f;
   deck.skirtingArea = 0.0f;
   Model& model = deck.model();
-  deck.railingHighlightModel().SetRootPart(
-      std::make_unique<ModelPart>("", &deck.railingHighlightModel()));
-  deck.railingHighlightModel().MarkDirty();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
+  deck.railingHighlightModel().ResetRoot();
+  model.ResetRoot();
   ModelPart& top = model.Root()->AddChild(std::make_unique<ModelPart>("top", &model));
   ModelPart& frame = model.Root()->AddChild(std::make_unique<ModelPart>("Frame", &model));
   frame.flags |= kPartNoToolPick;

@@ -230,10 +230,10 @@ DeckStairs::DeckStairs(const ObjectRef& handle) : Object(handle) {
   ++g_stairsModels;
   stairsModel_ = std::make_unique<Model>("deckstairs" + std::to_string(g_stairsModels));
   stairsModel_->AddRef();
-  stairsModel_->SetRootPart(std::make_unique<ModelPart>("", stairsModel_.get()));
+  stairsModel_->ResetRoot();
   railingModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_stairsModels));
   railingModel_->AddRef();
-  railingModel_->SetRootPart(std::make_unique<ModelPart>("", railingModel_.get()));
+  railingModel_->ResetRoot();
   attachment.deck = ObjectRef{};
   StairsSetupSlot(TreadMaterial, kTreadMaterialRow, 8383);
   StairsSetupSlot(RiserMaterial, kRiserMaterialRow, 8384);

@@ -77,7 +77,7 @@ bool IsAreaMaterialRow(int32_t id) {
 
 Path::Path(const ObjectRef& handle) : Region(handle), surface_(std::make_unique<Model>("path")) {
   surface_->AddRef();
-  surface_->SetRootPart(std::make_unique<ModelPart>("", surface_.get()));
+  surface_->ResetRoot();
   for (ObjectMaterial* look : {&areaMaterial.perspective, &areaMaterial.plan}) {
     look->ownerTypeId = TypeId;
     look->libraryFolders = kPathLibrary;

@@ -212,10 +212,10 @@ PathStairs::PathStairs(const ObjectRef& handle) : Object(handle) {
   ++g_pathStairsModels;
   stairsModel_ = std::make_unique<Model>("pathstairs" + std::to_string(g_pathStairsModels));
   stairsModel_->AddRef();
-  stairsModel_->SetRootPart(std::make_unique<ModelPart>("", stairsModel_.get()));
+  stairsModel_->ResetRoot();
   selModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_pathStairsModels));
   selModel_->AddRef();
-  selModel_->SetRootPart(std::make_unique<ModelPart>("", selModel_.get()));
+  selModel_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;

@@ -99,7 +99,7 @@ PatioStairs::PatioStairs(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("patiostairs")) {
   flags |= kPatioStairsFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;

@@ -349,7 +349,7 @@ StringLight::StringLight(const ObjectRef& handle)
                 "StringLight" + std::to_string(++g_stringLightModels)) {
   bulbModel_ = std::make_unique<Model>("StringLightBulbs" + std::to_string(g_stringLightModels));
   bulbModel_->AddRef();
-  bulbModel_->SetRootPart(std::make_unique<ModelPart>("", bulbModel_.get()));
+  bulbModel_->ResetRoot();
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 4; ++c) bulbLengths[r][c] = kSlDefaultLengths[r][c];
 }

@@ -12,9 +12,9 @@ namespace caldrix {
 // What a kind reads from the rows a page, a tool or a template hands back, as the kinds have
 // always read them.
 
-// The number a row's text holds; 0 for text that is none or not finite.
+// The number a row's text starts with (0 when it starts with none); 0 for NaN and infinities.
 float RowValueNumber(std::string_view text);
-// The number a row's text holds; `fallback` for text that is none or not finite.
+// The same, with `fallback` for NaN and infinities (text that starts with no number is 0).
 float RowValueNumberOr(std::string_view text, float fallback);
 // The whole number a row's text holds, held within int32_t's range.
 int32_t RowValueWhole(std::string_view text);

@@ -121,7 +121,7 @@ Hedge::Hedge(const ObjectRef& handle)
     : Object(handle),
       HedgeModel(std::make_unique<Model>("hedge" + std::to_string(++g_hedgeModels))) {
   HedgeModel->AddRef();
-  HedgeModel->SetRootPart(std::make_unique<ModelPart>("", HedgeModel.get()));
+  HedgeModel->ResetRoot();
   Outline.heightSlot = 0;
   Outline.minHeight = kHedgeMinHeight;
   Outline.maxHeight = kHedgeMaxHeight;
@@ -313,8 +313,7 @@ void Hedge::Update() {
     Outline.UpdatePolyline(3, 0, Curve::kNoValue, false, Curve::kNoValue, kHedgePickMask);
     return;
   }
-  HedgeModel->SetRootPart(std::make_unique<ModelPart>("", HedgeModel.get()));
-  HedgeModel->MarkDirty();
+  HedgeModel->ResetRoot();
   std::vector<Point3> left;
   std::vector<Point3> right;
   Outline.BuildDrapedOutline(left, right, OutlineLoops, 0.0f, Width, kHedgeChord);

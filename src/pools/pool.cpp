@@ -42,7 +42,7 @@ constexpr uint32_t kWaterPickBit = 0x8;
 Pool::Pool(const ObjectRef& handle)
     : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   const std::string caption = GetResString(kMaterialCaptionText);
   SetUpPoolPartView(
       finish, TypeId, kFinishBase,

@@ -47,7 +47,7 @@ Scene* PartScene() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 PoolPart::PoolPart(const ObjectRef& handle, const Layout& layout)
     : Object(handle), layout_(layout), model_(std::make_unique<Model>(layout.typeName)) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   const std::string caption = GetResString(kPartMaterialCaptionText);
   SetUpPoolPartView(finish, layout.typeId, kFinishBase,
                     "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,"
@@ -131,7 +131,7 @@ void PoolPart::Update() {
   }
   outline.UpdatePolyline(0, topElevation - depth);
   bounds = outline.outline.GetBounds();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   PoolPartEdges edges = MakeEdges();
   const Scene* scene = PartScene();
   static const std::vector<Object*> kNoPools;
@@ -211,8 +211,7 @@ void PoolPart::DrawPlanView() {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
   const float planDepth = -topElevation;
   for (const Mesh* mesh : meshes) {
-    const MaterialRef& material = mesh->GetMaterial();
-    const int32_t kind = material ? material->type : -1;
+    const int32_t kind = PoolMeshTag(*mesh);
     if (kind == kPartNosingKind) {
       DrawPlanMesh(*mesh, this, nosingCustom ? &nosingFill : nullptr, Matrix::Identity, planDepth);
     } else if (kind == layout_.finishKind) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/text/numbertext.h"
+#include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
@@ -60,9 +61,9 @@ int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallbac
   return value;
 }
 
-float PoolRowNumber(std::string_view text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+int32_t PoolMeshTag(const Mesh& mesh) {
+  const MaterialRef& material = mesh.GetMaterial();
+  return material ? material->type : -1;
 }
 
 float FinitePoolValue(float value, float fallback) {

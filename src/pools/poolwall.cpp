@@ -35,7 +35,7 @@ constexpr float kWallMitreCorner = 1.0f;
 PoolWall::PoolWall(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("PoolWall")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpPoolPartSlot(wallMaterial, TypeId, kWallMaterialBase,
                     "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,"
                     "data\\region\\,data\\washes\\,data\\hatch\\",

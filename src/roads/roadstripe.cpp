@@ -85,7 +85,7 @@ void AppendStripeRows(std::vector<Prop>& props, uint32_t color, float transp, fl
 RoadStripe::RoadStripe(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("RoadStripe")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   outline.allowHoles = false;
   flags = (flags | kStripeSetFlags) & ~kStripeClearedFlags;
 }

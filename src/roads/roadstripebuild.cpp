@@ -221,8 +221,7 @@ void RoadStripe::Update() {
   outline.UpdatePolyline(1, 0.0f, cell);
   const std::vector<Point3> line = outline.outline.points;
   const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   MeshBuilder builder(true);
   if (spacing <= kSolidSpacing) {
     BuildStrip(line, closed, cell, builder);

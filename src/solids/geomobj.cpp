@@ -113,7 +113,7 @@ GeomObj::GeomObj(const ObjectRef& handle, int32_t typeId, int32_t labelText)
       labelText_(labelText) {
   flags |= kSolidCapabilities;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.ownerTypeId = typeId;
   material.libraryFolders = std::string(kMaterialFolders);
@@ -443,8 +443,7 @@ void GeomObj::Pick(PickRecord& pick) { model_->Pick(pick, this); }
 // ---- Building -------------------------------------------------------------------------
 
 ModelPart& GeomObj::ResetModel(std::string_view childName) {
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   return model_->Root()->AddChild(std::make_unique<ModelPart>(childName, model_.get()));
 }
 

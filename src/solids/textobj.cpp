@@ -105,7 +105,7 @@ Text::Text(const ObjectRef& handle)
   flags |= kAddedFlags;
   flags &= ~kClearedFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Text::~Text() { model_->Release(); }

@@ -63,7 +63,7 @@ float Finite(float value, float fallback) { return std::isfinite(value) ? value 
 RetWall::RetWall(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("retwall")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpSlot(wallMaterial, kWallMaterialRow, kWallLibrary, kWallMaterialCaptionText,
             "data\\retwall\\brick37.jpg", 2, 3);
   viewMaterial.basePropId = kViewMaterialRow;

@@ -47,7 +47,7 @@ LibrarySlotDefaults EdgingSlot(const RockEdgingRows& rows) {
 RockEdging::RockEdging(int32_t ownerTypeId, const RockEdgingRows& rows, float defaultSize)
     : size(defaultSize), rows_(rows), model_(std::make_unique<Model>("RockBorder")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpLibrarySlot(material, ownerTypeId, EdgingSlot(rows));
 }
 
@@ -56,8 +56,7 @@ RockEdging::~RockEdging() = default;
 void RockEdging::Build(const Shape& outline) {
   length = 0.0f;
   volume = 0.0f;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   if (!enabled) return;
   static CachedModelProvider cache;
   ModelProvider& rows = models ? *models : cache;
