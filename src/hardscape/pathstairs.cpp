@@ -29,6 +29,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/keyflags.h"
 #include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
@@ -801,33 +802,29 @@ void PathStairs::Load(PersistStream& stream) {
     float value = 0.0f;
     return stream.ReadFloat(key, value) ? value : 0.0f;
   };
-  auto flag = [&stream](const char* key) {
-    int32_t value = 0;
-    return stream.ReadInt(key, value) && value > 0;
-  };
   Rise = number("Rise");
   Run = number("Run");
   Width = number("Width");
   Elevation = number("Elevation");
-  TreadUseDefault = flag("TreadUseDefault");
-  RiserUseDefault = flag("RiserUseDefault");
-  BorderUseDefault = flag("BorderUseDefault");
-  AddBorder = flag("AddBorder");
+  TreadUseDefault = ReadKeyFlag(stream, "TreadUseDefault");
+  RiserUseDefault = ReadKeyFlag(stream, "RiserUseDefault");
+  BorderUseDefault = ReadKeyFlag(stream, "BorderUseDefault");
+  AddBorder = ReadKeyFlag(stream, "AddBorder");
   BorderWidth = number("BorderWidth");
-  CutTerrain = flag("CutTerrain");
-  SwitchSides = flag("SwitchSides");
-  ReverseDir = flag("ReverseDir");
-  AddRisers = flag("AddRisers");
+  CutTerrain = ReadKeyFlag(stream, "CutTerrain");
+  SwitchSides = ReadKeyFlag(stream, "SwitchSides");
+  ReverseDir = ReadKeyFlag(stream, "ReverseDir");
+  AddRisers = ReadKeyFlag(stream, "AddRisers");
   uint32_t type = 0;
   if (stream.ReadUInt("TreadType", type)) TreadType = static_cast<int32_t>(std::min(type, 3u));
   stream.ReadFloat("TreadHeight", TreadHeight);
   stream.ReadFloat("TreadOverhang", TreadOverhang);
   int32_t useProfile = 0;
   if (stream.ReadInt("UseProfile", useProfile)) UseProfile = useProfile > 0;
-  LeftRailing = flag("LeftRailing");
-  RightRailing = flag("RightRailing");
-  UpperPost = flag("UpperPost");
-  LowerPost = flag("LowerPost");
+  LeftRailing = ReadKeyFlag(stream, "LeftRailing");
+  RightRailing = ReadKeyFlag(stream, "RightRailing");
+  UpperPost = ReadKeyFlag(stream, "UpperPost");
+  LowerPost = ReadKeyFlag(stream, "LowerPost");
   ExtendTopRail = number("ExtendTopRail");
   ExtendBottomRail = number("ExtendBottomRail");
   // A Run of 0 (or any size outside its row) would lay no sound flight.

@@ -12,9 +12,10 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "render/textures/texture.h"
+#include "objects/keyflags.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "render/textures/texture.h"
 #include "trees/leafformlibrary.h"
 #include "trees/treetextures.h"
 
@@ -49,11 +50,6 @@ std::array<KeyedTreeRange<Foliage>, 10> FoliageRanges(Foliage& slot) {
            {&slot.sunAngle, "SunAngle"},
            {&slot.sunAngleStrength, "SunAngleStrength"},
            {&slot.gravity, "FoliageGravity"}}};
-}
-
-bool ReadSlotFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
 }
 
 }  // namespace
@@ -93,7 +89,7 @@ void HDTreeFoliage::Save(PersistStream& stream) const {
 }
 
 void HDTreeFoliage::Load(PersistStream& stream) {
-  enabled = ReadSlotFlag(stream, "FoliageEnabled");
+  enabled = ReadKeyFlag(stream, "FoliageEnabled");
   std::string path;
   if (stream.ReadString("FoliagePath", path)) {
     stream.MountCustomData(path);
@@ -101,13 +97,13 @@ void HDTreeFoliage::Load(PersistStream& stream) {
     path.clear();
   }
   for (const auto& [range, key] : FoliageRanges(*this)) range->Load(stream, key);
-  ReadSlotFlag(stream, "UseEndpoint");
-  placement.yawSymmetry = ReadSlotFlag(stream, "YawSymmetry");
+  ReadKeyFlag(stream, "UseEndpoint");
+  placement.yawSymmetry = ReadKeyFlag(stream, "YawSymmetry");
   attach = 0;
   stream.ReadInt("Attach", attach);
   attach = std::clamp(attach, 0, 3);
-  fallInWind = ReadSlotFlag(stream, "FallInWind");
-  smooth = ReadSlotFlag(stream, "Smooth");
+  fallInWind = ReadKeyFlag(stream, "FallInWind");
+  smooth = ReadKeyFlag(stream, "Smooth");
   stream.ReadInt("Shininess", shininess);
   placement.probability.Load(stream, "FoliageProbability");
   std::string name;

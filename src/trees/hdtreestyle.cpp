@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "objects/keyflags.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 
@@ -53,11 +54,6 @@ std::array<KeyedTreeRange<Level>, 13> LevelRanges(Level& level, Placement& place
            {&level.gravity, "Gravity"},
            {&level.crookedness, "Crookedness"},
            {&place.clusters, "Clusters"}}};
-}
-
-bool ReadStyleFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
 }
 
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
@@ -116,26 +112,26 @@ bool HDTreeStyle::Load(PersistStream& stream) {
   seasons = 0;
   stream.ReadUInt("Seasons", seasons);
   // A run-time switch: whatever the file says, a loaded style grows its twigs.
-  ReadStyleFlag(stream, "ExcludeTwigs");
+  ReadKeyFlag(stream, "ExcludeTwigs");
   excludeTwigs = false;
   numTrunks = 0;
   stream.ReadInt("NumTrunks", numTrunks);
   HDTreeLevel& trunk = levels[kTrunkLevel];
   for (const auto& [range, key] : TrunkRanges(*this, trunk)) range->Load(stream, key);
-  ReadStyleFlag(stream, "TrunkWind");
+  ReadKeyFlag(stream, "TrunkWind");
   for (int i = kBoughLevel; i < kTreeLevelCount; ++i) {
     const std::string_view name = kLevelNames[i];
     HDTreeLevel& level = levels[static_cast<size_t>(i)];
     HDTreePlacement& place = levels[static_cast<size_t>(i - 1)].children;
-    place.add = ReadStyleFlag(stream, kAddKeys[i - 1]);
-    place.useEnd = ReadStyleFlag(stream, Key(name, "UseEnd"));
-    place.yawSymmetry = ReadStyleFlag(stream, Key(name, "YawSymmetry"));
+    place.add = ReadKeyFlag(stream, kAddKeys[i - 1]);
+    place.useEnd = ReadKeyFlag(stream, Key(name, "UseEnd"));
+    place.yawSymmetry = ReadKeyFlag(stream, Key(name, "YawSymmetry"));
     for (const auto& [range, suffix] : LevelRanges(level, place))
       range->Load(stream, Key(name, suffix));
-    ReadStyleFlag(stream, Key(name, "Wind"));
-    level.localCurl = ReadStyleFlag(stream, Key(name, "LocalCurl"));
-    level.localGravity = ReadStyleFlag(stream, Key(name, "LocalGravity"));
-    level.autoScaleDiam = ReadStyleFlag(stream, Key(name, "AutoScaleDiam"));
+    ReadKeyFlag(stream, Key(name, "Wind"));
+    level.localCurl = ReadKeyFlag(stream, Key(name, "LocalCurl"));
+    level.localGravity = ReadKeyFlag(stream, Key(name, "LocalGravity"));
+    level.autoScaleDiam = ReadKeyFlag(stream, Key(name, "AutoScaleDiam"));
     place.probability.Load(stream, Key(name, "Probability"));
   }
   // Files before version 104 stored the pitch of side-alternating branches and twigs mirrored.

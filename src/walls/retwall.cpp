@@ -10,6 +10,7 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/keyflags.h"
 #include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
@@ -213,11 +214,6 @@ void RetWall::Save(PersistStream& stream) {
 
 namespace {
 
-bool ReadFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
-}
-
 float ReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
   float value = fallback;
   if (!stream.ReadFloat(key, value)) value = fallback;
@@ -247,24 +243,24 @@ void RetWall::Load(PersistStream& stream) {
   stream.ReadInt("Version", version);
   wallMaterial.Load(stream);
   viewMaterial.Load(stream);
-  reverseCutDir = ReadFlag(stream, "ReverseCutDir");
+  reverseCutDir = ReadKeyFlag(stream, "ReverseCutDir");
   elevation = ReadFloatOr(stream, "Elevation", 0.0f);
   uint32_t priority = updatePriority;
   if (stream.ReadUInt("UpdatePriority", priority)) updatePriority = priority;
-  cutTerrain = ReadFlag(stream, "CutTerrain");
+  cutTerrain = ReadKeyFlag(stream, "CutTerrain");
   width = ReadFloatOr(stream, "Width", 12.0f);
-  autoWallHeight = ReadFlag(stream, "AutoWallHeight");
-  switchSides = ReadFlag(stream, "SwitchSides");
+  autoWallHeight = ReadKeyFlag(stream, "AutoWallHeight");
+  switchSides = ReadKeyFlag(stream, "SwitchSides");
   outline.curves.Clear();
   outline.LoadCurves(stream);
   outline.RemoveHoles();
   uint32_t coping = 0;
   copingType = stream.ReadUInt("CopingType", coping) ? static_cast<int32_t>(coping) : 0;
-  stepped = ReadFlag(stream, "Stepped");
+  stepped = ReadKeyFlag(stream, "Stepped");
   curAccentRow = 0;
   stream.ReadInt("CurAccentRow", curAccentRow);
   for (AccentRow& row : accentRows) {
-    row.enabled = ReadFlag(stream, "Enabled");
+    row.enabled = ReadKeyFlag(stream, "Enabled");
     row.height = ReadFloatOr(stream, "Height", 0.0f);
     row.offset = ReadFloatOr(stream, "Offset", 0.0f);
     row.material.Load(stream);

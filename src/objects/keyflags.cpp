@@ -1,0 +1,14 @@
+#include "objects/keyflags.h"
+
+#include <cstdint>
+
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+bool ReadKeyFlag(PersistStream& stream, std::string_view key) {
+  int32_t value = 0;
+  return stream.ReadInt(key, value) && value > 0;
+}
+
+}  // namespace caldrix
