@@ -59,7 +59,7 @@ void PathPropDlg::UpdateControls() {
   }
   if (!custom && direction) {
     SetBorderMode(Region::kEditNone);
-    if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(kSelectTool, 0);
+    SetViewTool(kSelectTool);
     if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow)))
       toggle->SetState(0);
   }

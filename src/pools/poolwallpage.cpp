@@ -98,7 +98,7 @@ void PoolWallPropDlg::UpdateControls() {
   if (UIControl* type = FindControl(PoolWall::kCopingTypeRow)) type->Enable(true);
   if (none && mode == PoolWall::kEditCoping) {
     SetEditModes(PoolWall::kEditNone);
-    if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+    SetViewTool(ToolMgr::kDefaultTool);
     SetToggle(PoolWall::kEditPointsRow, 0);
     SetToggle(PoolWall::kEditCopingRow, 0);
   }
@@ -111,7 +111,7 @@ void PoolWallPropDlg::UpdateControls() {
 }
 
 void PoolWallPropDlg::ToggleEditPoints() {
-  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+  SetViewTool(ToolMgr::kDefaultTool);
   SetToggle(PoolWall::kEditCopingRow, 0);
   ShapePropDlg::ToggleEditPoints();
   const Scene* scene = DesignScene();

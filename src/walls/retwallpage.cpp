@@ -99,7 +99,7 @@ void RetWallPropDlg::OnControlNotify(int32_t id) {
     return;
   }
   if (id == RetWall::kShapeOptionsRow) {
-    if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+    SetViewTool(ToolMgr::kDefaultTool);
     if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(RetWall::kEditCutEndsRow)))
       toggle->SetState(0);
   }

@@ -289,6 +289,10 @@ ToolMgr* FindViewToolMgr() {
   return view ? FindToolMgr(view->host()) : nullptr;
 }
 
+void SetViewTool(int index, int arg) {
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, arg);
+}
+
 ControlCreator& GetCreatorToolMgr() {
   static CreatorToolMgr creator;
   return creator;
