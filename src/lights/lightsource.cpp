@@ -11,6 +11,7 @@
 #include "foundation/text/textutils.h"
 #include "lights/iesprofile.h"
 #include "lights/lightsettings.h"
+#include "lights/pathlight.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -60,9 +61,6 @@ std::string FloatText(float value) {
   std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
   return text;
 }
-std::string ListCaption(uint32_t label, uint32_t items) {
-  return GetResString(label) + "," + GetResString(items);
-}
 
 // The light rows with the given values, in page order. `penumbra` < 0 leaves its row out.
 void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::string& heading,
@@ -75,7 +73,7 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
     PutProp(props, Prop::MakeFloat(LightSource::kPenumbraId, 6, s.penumbraPercent, 0, 0, 100,
                                    GetResString(10200)));
   PutProp(props, Prop::MakeInt(LightSource::kOnTimeId, s.onTime, Prop::kListBox,
-                               ListCaption(10110, 10111)));
+                               PathLightListCaption(10110, 10111)));
   PutProp(props,
           Prop::MakeCheck(LightSource::kCastShadowsId, s.castShadows ? 1 : 0, GetResString(8428)));
   PutProp(props,
@@ -94,7 +92,7 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
   PutProp(props, Prop::MakeFloat(LightSource::kTemperatureId, 18, s.temperature, 0, 1000, 10000,
                                  GetResString(10108)));
   PutProp(props, Prop::MakeInt(LightSource::kEffectId, s.effect, Prop::kListBox,
-                               ListCaption(10112, 10113)));
+                               PathLightListCaption(10112, 10113)));
   PutProp(props, Prop::MakeFloat(LightSource::kEffectSpeedId, 6, s.effectSpeed, 0, 10, 1000,
                                  GetResString(10114)));
   PutProp(props, Prop::MakeFloat(LightSource::kEffectOffsetId, 5, s.effectOffset, 2, 0, 120,

@@ -29,6 +29,11 @@ const std::string* FindRowValueOf(const std::vector<Prop>& props, int32_t id) {
   return row ? &row->value : nullptr;
 }
 
+void RemoveRowOf(std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  if (index >= 0) props.erase(props.begin() + index);
+}
+
 Prop CaptionedCheckRow(int32_t id, bool value, uint32_t caption) {
   return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }

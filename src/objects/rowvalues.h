@@ -24,6 +24,9 @@ const Prop* FindRowOf(const std::vector<Prop>& props, int32_t id);
 // The value text of the row with `id` among `props`; null when there is none.
 const std::string* FindRowValueOf(const std::vector<Prop>& props, int32_t id);
 
+// Removes the row with `id` from `props` (the first, should there be more); nothing without one.
+void RemoveRowOf(std::vector<Prop>& props, int32_t id);
+
 // A check row ticked when `value` is, captioned by the string table's text `caption`.
 Prop CaptionedCheckRow(int32_t id, bool value, uint32_t caption);
 

@@ -51,10 +51,7 @@ Prop OutlineSolid::ClosedRow() const {
 }
 
 void OutlineSolid::RemoveRotationRows(std::vector<Prop>& props) {
-  for (int32_t id : {kRotateXRow, kRotateYRow, kRotateZRow}) {
-    const int index = FindPropIndex(props, id);
-    if (index >= 0) props.erase(props.begin() + index);
-  }
+  for (int32_t id : {kRotateXRow, kRotateYRow, kRotateZRow}) RemoveRowOf(props, id);
 }
 
 void OutlineSolid::PutEditingRows(std::vector<Prop>& props, const char* typeName) {

@@ -62,6 +62,18 @@ TEST(RowValues, RowsAreFoundByIdOrNull) {
   EXPECT_EQ(FindRowOf({}, 3), nullptr);
 }
 
+TEST(RowValues, RemoveRowOfTakesTheFirstRowWithTheIdOnly) {
+  std::vector<Prop> rows = {Prop::MakeSimple(3, Prop::kTitle, "a"),
+                            Prop::MakeSimple(8, Prop::kTitle, "b"),
+                            Prop::MakeSimple(8, Prop::kTitle, "c")};
+  RemoveRowOf(rows, 5);
+  EXPECT_EQ(rows.size(), 3u);
+  RemoveRowOf(rows, 8);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].value, "a");
+  EXPECT_EQ(rows[1].value, "c");
+}
+
 TEST(RowValues, CaptionedCheckRowIsTheCheckBoxOfTheText) {
   GetStringTable().LoadText("90301\tZobrazit okraj\n", "rowvalues_test");
   const Prop on = CaptionedCheckRow(42, true, 90301);
