@@ -93,8 +93,6 @@ float ReadNumber(PersistStream& stream, std::string_view key, float missing,
   return value;
 }
 
-float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
                std::string_view texture) {
   SetUpDeckingSlot(slot, Deck::TypeId, base, kMaterialCaptionText, folders, texture);
@@ -168,7 +166,7 @@ void Deck::InitFromPoints(const std::vector<Point3>& points, const std::vector<i
   const int style = FindPropIndex(props, kStyleRow);
   Style = style >= 0 ? StylePathOf(props[static_cast<size_t>(style)].value) : std::string();
   const int elevation = FindPropIndex(props, kElevationRow);
-  Elevation = elevation >= 0 ? ParseNumber(props[static_cast<size_t>(elevation)].value) : 0.0f;
+  Elevation = elevation >= 0 ? RowValueRaw(props[static_cast<size_t>(elevation)].value) : 0.0f;
   outline.SetFromPoints(Matrix::Identity, points, types, true);
   outline.SetPointData(0, 1.0f, true);
   if (!Style.empty()) LoadStyle();
@@ -185,7 +183,7 @@ void Deck::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vector
     const int style = FindPropIndex(values, kStyleRow);
     Style = style >= 0 ? StylePathOf(values[static_cast<size_t>(style)].value) : std::string();
     const int elevation = FindPropIndex(values, kElevationRow);
-    Elevation = elevation >= 0 ? ParseNumber(values[static_cast<size_t>(elevation)].value) : 0.0f;
+    Elevation = elevation >= 0 ? RowValueRaw(values[static_cast<size_t>(elevation)].value) : 0.0f;
     if (!Style.empty()) LoadStyle();
   }
   MarkDirty(kDirtyFull);

@@ -52,8 +52,6 @@ constexpr float kStairsFar = 9999999.0f;
 
 int g_stairsModels = 0;
 
-float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 void StairsSetupSlot(ObjectMaterial& slot, int32_t base, uint32_t caption) {
   SetUpDeckingSlot(slot, DeckStairs::TypeId, base, caption, Deck::kDeckingFolders,
                    Deck::kDefaultTexture);
@@ -376,12 +374,12 @@ void DeckStairs::ApplyTemplateValues() {
   for (const StairsFloatMember& row : kStairsFloatRows) {
     const std::string* value = text(row.id);
     this->*row.member =
-        ClampStyleValue(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
+        ClampStyleValue(value ? RowValueRaw(*value) : 0.0f, row.minimum, row.maximum);
   }
   for (const StairsBoolMember& row : kStairsBoolRows) {
     const std::string* value = text(row.id);
     if (row.id == kReverseCurveRow || row.id == kSolidStringersRow) {
-      this->*row.member = value && StairsParseNumber(*value) != 0.0f;
+      this->*row.member = value && RowValueRaw(*value) != 0.0f;
     } else {
       this->*row.member = value && ParseCInteger(*value) > 0;
     }
@@ -606,7 +604,7 @@ void DeckStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   }
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     // Outside text can say anything; the builders need the row's range.
-    this->*row->member = ClampStyleValue(StairsParseNumber(value), row->minimum, row->maximum);
+    this->*row->member = ClampStyleValue(RowValueRaw(value), row->minimum, row->maximum);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
     this->*check->member = ParseCInteger(value) > 0;
   } else {

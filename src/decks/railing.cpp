@@ -69,8 +69,6 @@ int g_railingModels = 0;
 // What an old railing is levelled over: the ground and the surfaces on it.
 constexpr int32_t kRailingGroundPickMask = 0x70000;
 
-float RailingParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 Prop RailingStyleRow(const std::string& style) {
   return StyleFileRow(Railing::kStyleRow, kRailingStyleText, Railing::kStyleFolder, style);
 }
@@ -237,7 +235,7 @@ void Railing::Load(PersistStream& stream) {
   Stepped = stream.ReadValue("Stepped") && RowValueWhole(stream.value()) > 0;
   float elevation = 0.0f;
   if (stream.ReadValue("Elevation"))
-    elevation = ClampFinite(RailingParseNumber(stream.value()), -kMaxHeight, kMaxHeight);
+    elevation = ClampFinite(RowValueRaw(stream.value()), -kMaxHeight, kMaxHeight);
   SwitchSides = stream.ReadValue("SwitchSides") && RowValueWhole(stream.value()) > 0;
   ConstantSlope = !stream.ReadValue("ConstantSlope") || RowValueWhole(stream.value()) > 0;
   ReadStyle(stream);
@@ -339,7 +337,7 @@ void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     }
     case kHeightRow: {
       std::string text = value;
-      if (!IsAbsoluteHeight() && RailingParseNumber(text) < 0.0f) text = "0";
+      if (!IsAbsoluteHeight() && RowValueRaw(text) < 0.0f) text = "0";
       if (!outline.SetPointDataFromText(0, text, extra)) return;
       break;
     }

@@ -145,7 +145,7 @@ bool CordLight::GetCordProp(int32_t id, std::string& value, PropExtra* extra) {
 
 bool CordLight::SetCordProp(int32_t id, const std::string& value, PropExtra* extra) {
   const CordLightRows& r = rows_;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   // A typed number, held within [low, high] where the light keeps values to its rows' limits.
   auto take = [&](float& field, float low, float high) {

@@ -44,8 +44,6 @@ float InnerRange(float startRange, float endRange) {
 
 }  // namespace
 
-float PathLightNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 std::string PathLightTrimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -59,7 +57,7 @@ std::string PathLightListCaption(uint32_t label, uint32_t items) {
 
 float PathLightTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
   const Prop* row = FindRowOf(props, id);
-  return row ? PathLightNumber(row->value) : fallback;
+  return row ? RowValueRaw(row->value) : fallback;
 }
 
 std::vector<Point3> LightCordProfile(float radius, int segments) {

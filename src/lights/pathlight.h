@@ -27,8 +27,6 @@ struct LightPath {
   float length = 0.0f;
 };
 
-// A number of a light's row or key, read in the C locale (0 when it is not a number).
-float PathLightNumber(const std::string& text);
 // `text` without leading and trailing blanks and line ends.
 std::string PathLightTrimmed(const std::string& text);
 // The caption of a list row: its label and its items, from the string table.

@@ -432,7 +432,7 @@ void StringLight::Save(PersistStream& stream) {
 void StringLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
     return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
@@ -465,7 +465,7 @@ void StringLight::Load(PersistStream& stream) {
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 5; ++c) {
       const std::string key = "L" + std::to_string(r) + std::to_string(c);
-      const float value = stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+      const float value = stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
       if (c < 4) bulbLengths[r][c] = value;
     }
   // Values a file holds are kept within the panel's limits: a spacing of 0 would place
@@ -520,7 +520,7 @@ void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (SetCordProp(id, value, extra)) return;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   switch (id) {
     case kSpacingRow:

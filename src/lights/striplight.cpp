@@ -174,7 +174,7 @@ void StripLight::Save(PersistStream& stream) {
 void StripLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
     return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
@@ -229,7 +229,7 @@ void StripLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (SetCordProp(id, value, extra)) return;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   switch (id) {
     case kTemperatureRow:
       if (std::isfinite(number)) temperature = number;

@@ -88,7 +88,7 @@ bool GetTimedLightProp(const TimedLightLook& look, const TimedLight& light, int3
 bool SetTimedLightProp(const TimedLightLook& look, TimedLightFields light, int32_t id,
                        const std::string& value) {
   const TimedLightRowIds& ids = look.ids;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   auto take = [&](float& field, float low, float high) {
     if (std::isfinite(number)) field = std::clamp(number, low, high);
   };
@@ -155,7 +155,7 @@ void SaveTimedLight(PersistStream& stream, const char* onTimeKey, const TimedLig
 
 void LoadTimedLight(PersistStream& stream, const char* onTimeKey, TimedLightFields light) {
   auto number = [&](const char* key, float& field) {
-    if (stream.ReadValue(key)) field = PathLightNumber(stream.value());
+    if (stream.ReadValue(key)) field = RowValueRaw(stream.value());
   };
   auto integer = [&](const char* key, int32_t& field) {
     if (stream.ReadValue(key)) field = RowValueWhole(stream.value());

@@ -15,6 +15,8 @@ float RowValueNumberOr(std::string_view text, float fallback) {
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
+float RowValueRaw(std::string_view text) { return static_cast<float>(ParseCDouble(text)); }
+
 int32_t RowValueWhole(std::string_view text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
 }

@@ -16,6 +16,9 @@ namespace caldrix {
 float RowValueNumber(std::string_view text);
 // The same, with `fallback` for NaN and infinities (text that starts with no number is 0).
 float RowValueNumberOr(std::string_view text, float fallback);
+// The number a row's text starts with as it reads, NaN and infinities kept (0 when it starts
+// with none): for the kinds whose rows have always taken it so.
+float RowValueRaw(std::string_view text);
 // The whole number a row's text holds, held within int32_t's range.
 int32_t RowValueWhole(std::string_view text);
 

@@ -50,8 +50,6 @@ constexpr float kLeastPixelHeight = 2.0f;
 // The bounds reach this share of the height beyond the text's box on each side.
 constexpr float kBoundsMargin = 0.01f;
 
-float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 // A number that is not finite would spread through the transform: the fallback instead.
 float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -399,16 +397,16 @@ void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       RestoreWholeTextFormat(text, extra);
       break;
     case kHeightProp:
-      Height = std::clamp(FiniteOr(Number(value), Height), kMinHeight, kMaxHeight);
+      Height = std::clamp(FiniteOr(RowValueRaw(value), Height), kMinHeight, kMaxHeight);
       break;
     case kAngleProp:
-      Angle = FiniteOr(Number(value), Angle);
+      Angle = FiniteOr(RowValueRaw(value), Angle);
       break;
     case kLineSpacingProp:
-      LineSpacing = FiniteOr(Number(value), LineSpacing);
+      LineSpacing = FiniteOr(RowValueRaw(value), LineSpacing);
       break;
     case kTransparencyProp:
-      Transparency = std::clamp(FiniteOr(Number(value), Transparency), 0.0f, kMaxTransparency);
+      Transparency = std::clamp(FiniteOr(RowValueRaw(value), Transparency), 0.0f, kMaxTransparency);
       break;
     default:
       return;

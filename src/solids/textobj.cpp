@@ -47,7 +47,6 @@ constexpr int32_t kSpacingUnit = 19;
 // Within this height of the ground a snapped vertical move sets the elevation to 0.
 constexpr float kGroundSnap = 6.0f;
 
-float TextNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 std::string TextValueText(float value) { return FormatFixed(value, 6); }
 
 int32_t g_textModelCounter = 0;
@@ -119,7 +118,7 @@ void Text::Setup(const Point3& position, std::string_view initial,
   };
   const auto number = [&](int32_t id, float fallback) {
     const std::string* v = value(id);
-    return v ? TextNumber(*v) : fallback;
+    return v ? RowValueRaw(*v) : fallback;
   };
   const int32_t font =
       GetFontList().FindFontWithFallback(value(kFontRow) ? *value(kFontRow) : "Arial");
@@ -261,24 +260,24 @@ void Text::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       RestoreWholeTextFormat(text, extra);
       break;
     case kHeightRow:
-      Height = TextNumber(value);
+      Height = RowValueRaw(value);
       break;
     case kDepthRow:
-      Depth = TextNumber(value);
+      Depth = RowValueRaw(value);
       break;
     case kLineSpacingRow:
-      LineSpacing = TextNumber(value);
+      LineSpacing = RowValueRaw(value);
       break;
     case kAngleRow:
-      Angle = TextNumber(value);
+      Angle = RowValueRaw(value);
       UpdateTransform();
       return;
     case kTiltRow:
-      Tilt = TextNumber(value);
+      Tilt = RowValueRaw(value);
       UpdateTransform();
       return;
     case kElevationRow:
-      Elevation = TextNumber(value);
+      Elevation = RowValueRaw(value);
       UpdateTransform();
       return;
     case kShowRow:

@@ -179,7 +179,7 @@ void JumpingJet::Save(PersistStream& stream) {
 void JumpingJet::Load(PersistStream& stream) {
   Accessory::Load(stream);
   auto number = [&](const char* key, float absent) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : absent;
   };
   auto integer = [&](const char* key, int32_t absent) {
     return stream.ReadValue(key) ? RowValueWhole(stream.value()) : absent;
@@ -210,7 +210,7 @@ void JumpingJet::GetProps(std::vector<Prop>& props) {
 }
 
 void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   auto take = [&](float& field, float low, float high) {
     if (finite) field = std::clamp(number, low, high);

@@ -217,7 +217,7 @@ void WaterCurtain::Save(PersistStream& stream) {
 void WaterCurtain::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key, float absent) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : absent;
   };
   auto integer = [&](const char* key, int32_t absent) {
     return stream.ReadValue(key) ? RowValueWhole(stream.value()) : absent;
@@ -286,7 +286,7 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   // Typed numbers are held to their rows' limits.
   auto take = [&](float& field, float low, float high) {

@@ -41,6 +41,13 @@ TEST(RowValues, NumbersReadAsTheKindsAlwaysRead) {
   }
 }
 
+TEST(RowValues, RawNumbersKeepNaNAndInfinities) {
+  EXPECT_EQ(RowValueRaw("2.5"), 2.5f);
+  EXPECT_EQ(RowValueRaw("abc"), 0.0f);
+  EXPECT_TRUE(std::isnan(RowValueRaw("nan")));
+  EXPECT_EQ(RowValueRaw("-inf"), -INFINITY);
+}
+
 TEST(RowValues, WholeNumbersStayWithinInt32) {
   EXPECT_EQ(RowValueWhole("12"), 12);
   EXPECT_EQ(RowValueWhole("12.9"), 12);
