@@ -17,6 +17,7 @@
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/rowvalues.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
@@ -49,9 +50,6 @@ constexpr float kSizeSliderMax = 960.0f;
 constexpr float kLeastPixelHeight = 2.0f;
 // The bounds reach this share of the height beyond the text's box on each side.
 constexpr float kBoundsMargin = 0.01f;
-
-// A number that is not finite would spread through the transform: the fallback instead.
-float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 // The row-vector transform of text units: scale, then turn about Y by -angle, then move.
 Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& position) {

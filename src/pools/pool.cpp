@@ -16,6 +16,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "outline/bsp2d.h"
 #include "persist/persiststream.h"
 #include "pools/poolmeasure.h"
@@ -131,13 +132,13 @@ void Pool::ResetDepthShape(float depth) {
 // A design may hold any number: the pool keeps within the rows' limits, so that it builds in
 // reasonable time and its meshes stay finite.
 void Pool::ClampValues() {
-  height = std::clamp(FinitePoolValue(height, 0.0f), 0.0f, kMaxHeight);
-  wallWidth = std::clamp(FinitePoolValue(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
-  copingHeight = std::clamp(FinitePoolValue(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
-  copingOverhang = std::clamp(FinitePoolValue(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
-  tileSize = std::clamp(FinitePoolValue(tileSize, 0.0f), 0.0f, kMaxTileSize);
-  glassHeight = std::clamp(FinitePoolValue(glassHeight, 36.0f), 0.0f, kMaxDepth);
-  glassThickness = std::clamp(FinitePoolValue(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
+  height = std::clamp(FiniteOr(height, 0.0f), 0.0f, kMaxHeight);
+  wallWidth = std::clamp(FiniteOr(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
+  copingHeight = std::clamp(FiniteOr(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
+  copingOverhang = std::clamp(FiniteOr(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
+  tileSize = std::clamp(FiniteOr(tileSize, 0.0f), 0.0f, kMaxTileSize);
+  glassHeight = std::clamp(FiniteOr(glassHeight, 36.0f), 0.0f, kMaxDepth);
+  glassThickness = std::clamp(FiniteOr(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
   if (copingType < 0 || copingType > 4) copingType = 0;
   waterEffect = std::clamp(waterEffect, 0, kMaxWaterEffect);
   negEdgeWater = std::clamp(negEdgeWater, 0, 3);
@@ -145,13 +146,13 @@ void Pool::ClampValues() {
   for (size_t c = 0; c < depthShape.curves.size(); ++c) {
     for (CurvePoint& point : depthShape.curves[c]->points) {
       float& depth = point.data[kDepthSlot];
-      depth = std::clamp(FinitePoolValue(depth, kNewDepth), 0.0f, kMaxDepth);
+      depth = std::clamp(FiniteOr(depth, kNewDepth), 0.0f, kMaxDepth);
     }
   }
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& kind = point.data[kEdgeKindSlot];
-      kind = std::clamp(std::round(FinitePoolValue(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
+      kind = std::clamp(std::round(FiniteOr(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
     }
   }
 }

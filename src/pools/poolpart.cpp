@@ -19,6 +19,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "pools/pool.h"
@@ -299,14 +300,14 @@ void PoolPart::LoadEdgeSettings(PersistStream& stream) {
     }
   }
   nosingSingleTile = ReadPoolFlag(stream, "NosingSingleTile", nosingSingleTile, 1);
-  nosingSize = FinitePoolValue(ReadPoolFloat(stream, "NosingSize", nosingSize, 1), 6.0f);
+  nosingSize = FiniteOr(ReadPoolFloat(stream, "NosingSize", nosingSize, 1), 6.0f);
   addTile = ReadPoolFlag(stream, "AddTile", addTile, 1);
   if (stream.ReadString("Tile", text, {}, 1) && !text.empty()) {
     tile.SetTexture(GetTexture(text, 0), false);
     tile.UpdateUVTransform();
   }
   tileSingleTile = ReadPoolFlag(stream, "TileSingleTile", tileSingleTile, 1);
-  tileSize = FinitePoolValue(ReadPoolFloat(stream, "TileSize", tileSize, 1), 6.0f);
+  tileSize = FiniteOr(ReadPoolFloat(stream, "TileSize", tileSize, 1), 6.0f);
 }
 
 void PoolPart::Load(PersistStream& stream) {

@@ -12,6 +12,7 @@
 #include "mesh/meshgeometry.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "render/textures/texture.h"
 
@@ -64,10 +65,6 @@ int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallbac
 int32_t PoolMeshTag(const Mesh& mesh) {
   const MaterialRef& material = mesh.GetMaterial();
   return material ? material->type : -1;
-}
-
-float FinitePoolValue(float value, float fallback) {
-  return std::isfinite(value) ? value : fallback;
 }
 
 void SaveCopingTile(PersistStream& stream, const PoolCopingTile& fields) {

@@ -42,9 +42,6 @@ int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallbac
 // The part tag a pool kind's mesh carries in its material's type; -1 without a material.
 int32_t PoolMeshTag(const Mesh& mesh);
 
-// Keeps a value read from a file finite: `fallback` replaces NaN and infinities.
-float FinitePoolValue(float value, float fallback);
-
 // The coping and tile group pools and pool walls keep after their first material, in the
 // files' order: the coping look, the tile material, "CopingType", "AddTile" and "TileSize".
 struct PoolCopingTile {

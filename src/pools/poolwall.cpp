@@ -10,6 +10,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "render/device/renderpass.h"
@@ -146,11 +147,11 @@ void PoolWall::Load(PersistStream& stream) {
   copingOverhang = ReadPoolFloat(stream, "CopingOverhang", 0.0f);
   singleTile = ReadPoolFlag(stream, "SingleTile", true);
   // A file may hold anything: the numbers stay finite so that the build stays sound.
-  width = FinitePoolValue(width, 0.0f);
-  elevation = FinitePoolValue(elevation, 0.0f);
-  tileSize = FinitePoolValue(tileSize, 0.0f);
-  copingHeight = FinitePoolValue(copingHeight, 0.0f);
-  copingOverhang = FinitePoolValue(copingOverhang, 0.0f);
+  width = FiniteOr(width, 0.0f);
+  elevation = FiniteOr(elevation, 0.0f);
+  tileSize = FiniteOr(tileSize, 0.0f);
+  copingHeight = FiniteOr(copingHeight, 0.0f);
+  copingOverhang = FiniteOr(copingOverhang, 0.0f);
   MarkDirty(kDirtyFull);
 }
 

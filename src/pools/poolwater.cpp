@@ -17,6 +17,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "render/device/geom.h"
@@ -99,7 +100,7 @@ void PoolWater::Load(PersistStream& stream) {
   Object::Load(stream);
   int32_t version = 0;
   stream.ReadInt("Version", version);
-  elevation = FinitePoolValue(ReadPoolFloat(stream, "Elevation", 0.0f), 0.0f);
+  elevation = FiniteOr(ReadPoolFloat(stream, "Elevation", 0.0f), 0.0f);
   uint32_t color = 0;
   waterColor = stream.ReadUInt("WaterColor", color) ? SwapRedBlue(color) : 0u;
   waterEffect = std::clamp(ReadPoolInt(stream, "WaterEffect", 0), 0, kMaxWaterEffect);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "objects/keyflags.h"
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"

@@ -12,7 +12,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/keyflags.h"
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "render/textures/texture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "objects/keyflags.h"
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 
@@ -55,8 +55,6 @@ std::array<KeyedTreeRange<Level>, 13> LevelRanges(Level& level, Placement& place
            {&level.crookedness, "Crookedness"},
            {&place.clusters, "Clusters"}}};
 }
-
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
 
@@ -159,11 +157,11 @@ bool HDTreeStyle::Load(PersistStream& stream) {
   stream.ReadInt("BarkShininess", barkShininess);
   for (HDTreeFoliage& slot : foliage) slot.Load(stream);
 
-  age = std::max(Finite(age, 0.0f), 0.0f);
-  barkSize = std::max(Finite(barkSize, 0.0f), 0.0f);
-  barkAngle = Finite(barkAngle, 0.0f);
-  barkOffset[0] = Finite(barkOffset[0], 0.0f);
-  barkOffset[1] = Finite(barkOffset[1], 0.0f);
+  age = std::max(FiniteOr(age, 0.0f), 0.0f);
+  barkSize = std::max(FiniteOr(barkSize, 0.0f), 0.0f);
+  barkAngle = FiniteOr(barkAngle, 0.0f);
+  barkOffset[0] = FiniteOr(barkOffset[0], 0.0f);
+  barkOffset[1] = FiniteOr(barkOffset[1], 0.0f);
   for (Range* range : {&trunkSpacing, &trunkYaw, &trunkPitch, &trunkRoll}) ClampTreeRange(*range);
   for (HDTreeLevel& level : levels) level.ClampValues();
   return present;

@@ -10,12 +10,12 @@
 #include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/keyflags.h"
 #include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -56,8 +56,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t ca
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
 }
-
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
 
@@ -158,14 +156,14 @@ void RetWall::ApplyMaterials() {
 // A design may hold any number: the wall keeps within the rows' limits, so that it builds in
 // reasonable time and its meshes stay finite.
 void RetWall::ClampValues() {
-  width = std::clamp(Finite(width, 12.0f), kMinWidth, kMaxWidth);
-  elevation = std::clamp(Finite(elevation, 0.0f), -kMaxElevation, kMaxElevation);
-  copingHeight = std::clamp(Finite(copingHeight, 0.0f), 0.0f, kMaxCopingSize);
-  copingOverhang = std::clamp(Finite(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
-  cutDist = std::clamp(Finite(cutDist, 240.0f), kMinCutDist, kMaxCutDist);
-  cutTaper = std::clamp(Finite(cutTaper, 50.0f), 0.0f, 100.0f);
+  width = std::clamp(FiniteOr(width, 12.0f), kMinWidth, kMaxWidth);
+  elevation = std::clamp(FiniteOr(elevation, 0.0f), -kMaxElevation, kMaxElevation);
+  copingHeight = std::clamp(FiniteOr(copingHeight, 0.0f), 0.0f, kMaxCopingSize);
+  copingOverhang = std::clamp(FiniteOr(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
+  cutDist = std::clamp(FiniteOr(cutDist, 240.0f), kMinCutDist, kMaxCutDist);
+  cutTaper = std::clamp(FiniteOr(cutTaper, 50.0f), 0.0f, 100.0f);
   for (float& angle : cutAngles) {
-    angle = Finite(angle, 0.0f);
+    angle = FiniteOr(angle, 0.0f);
     angle = std::remainder(angle, 2.0f * 3.14159265358979f);
   }
   if (copingType < 0 || copingType > static_cast<int32_t>(CopingKind::kRoughCut)) copingType = 0;
@@ -173,9 +171,9 @@ void RetWall::ClampValues() {
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& height = point.data[kHeightSlot];
-      height = std::clamp(Finite(height, 60.0f), kMinPointHeight, kMaxPointHeight);
+      height = std::clamp(FiniteOr(height, 60.0f), kMinPointHeight, kMaxPointHeight);
       float& corner = point.data[kCornerSlot];
-      corner = std::clamp(std::round(Finite(corner, 1.0f)), 0.0f, 3.0f);
+      corner = std::clamp(std::round(FiniteOr(corner, 1.0f)), 0.0f, 3.0f);
     }
   }
 }

@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "foundation/text/stringtable.h"
-#include "objects/keyflags.h"
-#include "persist/dynmemstream.h"
-#include "persist/persiststream.h"
 
 namespace caldrix {
 namespace {
@@ -89,24 +86,6 @@ TEST(RowValues, CaptionedCheckRowIsTheCheckBoxOfTheText) {
   EXPECT_EQ(on.value, "1");
   EXPECT_EQ(on.limits, "Zobrazit okraj");
   EXPECT_EQ(CaptionedCheckRow(42, false, 90301).value, "0");
-}
-
-TEST(KeyFlags, OnForAWholeNumberAboveZero) {
-  DynMemStream bytes;
-  {
-    PersistStream out(&bytes, PersistStream::kWrite);
-    out.WriteInt("On", 1);
-    out.WriteInt("Two", 2);
-    out.WriteInt("Off", 0);
-    out.WriteInt("Minus", -1);
-  }
-  bytes.Seek(0);
-  PersistStream in(&bytes, PersistStream::kRead);
-  EXPECT_TRUE(ReadKeyFlag(in, "On"));
-  EXPECT_TRUE(ReadKeyFlag(in, "Two"));
-  EXPECT_FALSE(ReadKeyFlag(in, "Off"));
-  EXPECT_FALSE(ReadKeyFlag(in, "Minus"));
-  EXPECT_FALSE(ReadKeyFlag(in, "Missing"));
 }
 
 }  // namespace
