@@ -20,6 +20,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -58,14 +59,6 @@ constexpr uint32_t kOutlinePickMask = 0x30000u;
 constexpr int32_t kFirstOwnVersion = 300;
 // The plan fill's own texture mapping: one repeat per 36 inches.
 constexpr float kPlanFillRepeat = 36.0f;
-
-class CreatorBuilding : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Building(handle); }
-  int32_t GetTypeId() const override { return Building::TypeId; }
-  const char* GetTypeName() const override { return "Building"; }
-  void BuildPropTemplate() override { Building::BuildPropTemplate(); }
-};
 
 void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t caption,
                int32_t group, const char* texture, int32_t chooserKind, int32_t rowFlags) {
@@ -680,7 +673,7 @@ void Building::SetXform(const Matrix& xform) {
 }
 
 ControlCreator& GetCreatorBuilding() {
-  static CreatorBuilding creator;
+  static KindCreator<Building> creator("Building");
   return creator;
 }
 

@@ -21,6 +21,7 @@
 #include "models/modelpart.h"
 #include "models/modelplacement.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/resourceinfo.h"
@@ -61,14 +62,6 @@ constexpr int32_t kDetailListItemText = 10694;
 constexpr int32_t kDetailModelChooserType = 6;
 constexpr int32_t kDetailVersion = 100;
 constexpr float kDetailWallReach = 9999999.0f;
-
-class CreatorBuildingDetail : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new BuildingDetail(handle); }
-  int32_t GetTypeId() const override { return BuildingDetail::TypeId; }
-  const char* GetTypeName() const override { return "BuildingDetail"; }
-  void BuildPropTemplate() override { BuildingDetail::BuildPropTemplate(); }
-};
 
 bool DetailIsNearlyZero(const Point3& p) {
   return std::fabs(p.x) < 1e-5f && std::fabs(p.y) < 1e-5f && std::fabs(p.z) < 1e-5f;
@@ -588,7 +581,7 @@ void BuildingDetail::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 }
 
 ControlCreator& GetCreatorBuildingDetail() {
-  static CreatorBuildingDetail creator;
+  static KindCreator<BuildingDetail> creator("BuildingDetail");
   return creator;
 }
 

@@ -20,6 +20,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/rowvalues.h"
@@ -53,14 +54,6 @@ constexpr float kWallReach = 9999999.0f;
 constexpr float kGutterHalfDepth = 2.5f;
 // A veneer this thin or thinner is no step for the pipe.
 constexpr float kThinVeneer = 0.25f;
-
-class CreatorDownspout : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Downspout(handle); }
-  int32_t GetTypeId() const override { return Downspout::TypeId; }
-  const char* GetTypeName() const override { return "Downspout"; }
-  void BuildPropTemplate() override { Downspout::BuildPropTemplate(); }
-};
 
 int32_t ParseIndex(const std::string& text, int32_t last) {
   return std::clamp(static_cast<int32_t>(std::lround(RowValueNumber(text))), 0, last);
@@ -526,7 +519,7 @@ void Downspout::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 }
 
 ControlCreator& GetCreatorDownspout() {
-  static CreatorDownspout creator;
+  static KindCreator<Downspout> creator("Downspout");
   return creator;
 }
 
