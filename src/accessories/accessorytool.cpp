@@ -8,6 +8,7 @@
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
 #include "view/snap/snapengine.h"
@@ -17,11 +18,6 @@
 namespace caldrix {
 
 namespace {
-
-const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
 
 }  // namespace
 
@@ -35,9 +31,9 @@ std::vector<Prop>& AccessoryToolDefaults() {
 }
 
 AccessoryToolSettings ReadAccessoryToolSettings(const std::vector<Prop>& props) {
-  const Prop* pathRow = FindRow(props, Accessory::kModelPropId);
-  const Prop* elevationRow = FindRow(props, Accessory::kElevationPropId);
-  const Prop* alignRow = FindRow(props, Accessory::kAlignPropId);
+  const Prop* pathRow = FindRowOf(props, Accessory::kModelPropId);
+  const Prop* elevationRow = FindRowOf(props, Accessory::kElevationPropId);
+  const Prop* alignRow = FindRowOf(props, Accessory::kAlignPropId);
   AccessoryToolSettings settings;
   if (pathRow) settings.modelPath = pathRow->value;
   if (elevationRow) settings.elevation = static_cast<float>(ParseCDouble(elevationRow->value));

@@ -19,6 +19,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -264,10 +265,7 @@ void SprinklerHead::BuildAreaPart() {
   MeshBuilder builder(true);
   builder.AddTessellatedPolygon(&areaPoints_, 1, {0.0f, 1.0f, 0.0f}, Matrix::Identity);
   const uint32_t packed = AreaColor(transparency);
-  const Float4 color{static_cast<float>(packed & 0xFF) / 255.0f,
-                     static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>((packed >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>(packed >> 24) / 255.0f};
+  const Float4 color = ColourFloats(packed);
   constexpr int32_t kTransparentShader = 125;
   auto material =
       std::make_shared<Material>(Material::FromColor(color, nullptr, 0, kTransparentShader, false));

@@ -144,7 +144,7 @@ AnimObj::AnimObj(const ObjectRef& handle) : Object(handle) {
   for (int slot = 0; slot < 5; ++slot) path.dataModes[slot] = kAnimObjInsertModes[slot];
   model_ = std::make_unique<Model>("animobj" + std::to_string(handle.Index));
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 AnimObj::~AnimObj() {
@@ -371,7 +371,7 @@ void AnimObj::Update() {
 }
 
 void AnimObj::BuildProxy() {
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   ModelPart* root = model_->Root();
   const float w = size.x;
   const float h = size.y;

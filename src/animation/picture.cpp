@@ -24,6 +24,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/resourceinfo.h"
+#include "objects/rowvalues.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
@@ -87,11 +88,6 @@ std::string PictureTriple(const Point3& p) {
   return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
 }
 
-float PictureNumber(const std::string& text) {
-  const double d = ParseCDouble(text);
-  return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
-}
-
 class CreatorPicture : public ControlCreator {
  public:
   Control* Create(const ObjectRef& handle) override { return new Picture(handle); }
@@ -140,7 +136,7 @@ Picture::Picture(const ObjectRef& handle) : Object(handle) {
   flags |= kPictureAddedFlags;
   model_ = std::make_unique<Model>("picture" + std::to_string(handle.Index));
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Picture::~Picture() { model_->Release(); }
@@ -182,9 +178,9 @@ void Picture::Place(const Point3& point) {
     const int row = FindPropIndex(defaults, id);
     return row < 0 ? nullptr : &defaults[static_cast<size_t>(row)].value;
   };
-  if (const std::string* v = value(kElevationRow)) elevation = PictureNumber(*v);
+  if (const std::string* v = value(kElevationRow)) elevation = RowValueNumber(*v);
   if (const std::string* v = value(kFacingRow)) faceViewer = ParseCInteger(*v) > 0;
-  if (const std::string* v = value(kTiltRow)) tilt = PictureNumber(*v);
+  if (const std::string* v = value(kTiltRow)) tilt = RowValueNumber(*v);
   if (const std::string* v = value(kFlipHorizRow)) flipHoriz = ParseCInteger(*v) > 0;
   if (const std::string* v = value(kFlipVertRow)) flipVert = ParseCInteger(*v) > 0;
   const std::string* picture = value(kTextureRow);
@@ -221,7 +217,7 @@ void Picture::Load(PersistStream& stream) {
     std::vector<std::string> parts;
     SplitString(pos, parts, ',');
     if (parts.size() >= 3)
-      position = {PictureNumber(parts[0]), PictureNumber(parts[1]), PictureNumber(parts[2])};
+      position = {RowValueNumber(parts[0]), RowValueNumber(parts[1]), RowValueNumber(parts[2])};
   }
   width = height = angle = elevation = tilt = 0.0f;
   stream.ReadFloat("Width", width);
@@ -287,7 +283,7 @@ void Picture::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       resize = false;
     }
   }
-  const float number = PictureNumber(value);
+  const float number = RowValueNumber(value);
   const bool on = ParseCInteger(value) > 0;
   switch (id) {
     case kTextureRow: {

@@ -28,13 +28,8 @@ TervaloCamPropDlg::TervaloCamPropDlg(std::vector<Prop>* props, int32_t typeId)
 
 namespace {
 
-ToolMgr* TourPageTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 EditViewTool* CurrentViewEditTool() {
-  ToolMgr* tools = TourPageTools();
+  ToolMgr* tools = FindViewToolMgr();
   return tools && tools->currentIndex() == EditViewTool::kToolIndex
              ? dynamic_cast<EditViewTool*>(tools->currentTool())
              : nullptr;
@@ -148,7 +143,7 @@ void TervaloCamPropDlg::OnControlNotify(int32_t id) {
       const bool pressed = view->state() == 1;
       if (Scene* scene = DesignScene()) scene->SetSubObjectMode(true);
       view->SetState(pressed ? 0 : 1);
-      if (ToolMgr* tools = TourPageTools())
+      if (ToolMgr* tools = FindViewToolMgr())
         tools->SetTool(pressed ? ToolMgr::kDefaultTool : EditViewTool::kToolIndex,
                        pressed ? 1 : 0);
     }

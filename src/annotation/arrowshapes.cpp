@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/math/float4.h"
 #include "foundation/text/stringtable.h"
+#include "materials/colourfloats.h"
 #include "mesh/plangeometry.h"
 #include "outline/shape.h"
 #include "persist/datapaths.h"
@@ -292,10 +293,7 @@ void ArrowShapes::DrawArrow(int index, const Matrix& placement, uint32_t color, 
   if (!geometry->FillGeom) return;
   auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kArrowFillShader));
   if (!shapes) return;
-  const Float4 colour{static_cast<float>(color & 0xFFu) / 255.0f,
-                      static_cast<float>((color >> 8) & 0xFFu) / 255.0f,
-                      static_cast<float>((color >> 16) & 0xFFu) / 255.0f,
-                      static_cast<float>((color >> 24) & 0xFFu) / 255.0f};
+  const Float4 colour = ColourFloats(color);
   shapes->AddItem(geometry->FillGeom, nullptr, colour, Matrix::Identity, kPlanDepthOff,
                   kArrowDepth);
 }

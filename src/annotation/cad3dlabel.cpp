@@ -22,6 +22,7 @@
 #include "objects/kindcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
 #include "render/device/renderpass.h"
@@ -182,11 +183,11 @@ void Cad3DLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
 void Cad3DLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                                const std::vector<Prop>& values) {
   auto number = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowNumber(*v) : 0.0f;
+    const std::string* v = FindRowValueOf(values, id);
+    return v ? RowValueNumber(*v) : 0.0f;
   };
   auto whole = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
+    const std::string* v = FindRowValueOf(values, id);
     return v ? RowWhole(*v) : 0;
   };
   shapeType = whole(kShapeProp);
@@ -201,11 +202,12 @@ void Cad3DLabel::SetupFromTool(const std::vector<Point3>& points, const std::vec
   textPadding = number(kPaddingProp);
   printStyle = whole(kPrintStyleProp);
   textAlign = whole(kAlignProp);
-  if (const std::string* v = FindRowValue(values, kLineStyleProp)) LineStyleFromText(lineStyle, *v);
-  const std::string* plain = FindRowValue(values, kTextProp);
-  const std::string* font = FindRowValue(values, kFontProp);
-  const std::string* style = FindRowValue(values, kStyleProp);
-  const std::string* colour = FindRowValue(values, kColorProp);
+  if (const std::string* v = FindRowValueOf(values, kLineStyleProp))
+    LineStyleFromText(lineStyle, *v);
+  const std::string* plain = FindRowValueOf(values, kTextProp);
+  const std::string* font = FindRowValueOf(values, kFontProp);
+  const std::string* style = FindRowValueOf(values, kStyleProp);
+  const std::string* colour = FindRowValueOf(values, kColorProp);
   const std::string shown = plain && !plain->empty() ? *plain : GetResString(kLabelDefaultText);
   text.SetPlainText(
       shown, GetFontList().FindFontWithFallback(font ? *font : std::string{}), 0, 0,
@@ -548,8 +550,8 @@ void Cad3DLabel::Load(PersistStream& stream) {
   stream.ReadString("Size", size);
   width = depth = 0.0f;
   if (const size_t comma = size.find(','); comma != std::string::npos) {
-    width = RowNumber(size.substr(0, comma));
-    depth = RowNumber(size.substr(comma + 1));
+    width = RowValueNumber(size.substr(0, comma));
+    depth = RowValueNumber(size.substr(comma + 1));
   }
   angle = 0.0f;
   stream.ReadFloat("Angle", angle);
@@ -598,7 +600,7 @@ void Cad3DLabel::GetProps(std::vector<Prop>& props) {
 }
 
 void Cad3DLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = RowNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kShapeProp:
       shapeType = RowWhole(value);

@@ -14,11 +14,6 @@ namespace caldrix {
 
 namespace {
 
-ToolMgr* LabelPageTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 }  // namespace
 
 Cad3DLabelPropDlg::Cad3DLabelPropDlg(const std::vector<Object*>& selection)
@@ -72,7 +67,7 @@ void Cad3DLabelPropDlg::OnControlNotify(int32_t id) {
     const bool pressed = view->state() == 1;
     if (Scene* scene = DesignScene()) scene->SetSubObjectMode(true);
     view->SetState(pressed ? 0 : 1);
-    if (ToolMgr* tools = LabelPageTools())
+    if (ToolMgr* tools = FindViewToolMgr())
       tools->SetTool(pressed ? ToolMgr::kDefaultTool : EditViewTool::kToolIndex, pressed ? 1 : 0);
   }
   ShapePropDlg::OnControlNotify(id);

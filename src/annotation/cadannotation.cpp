@@ -19,6 +19,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "mesh/plangeometry.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "plan/richtext.h"
@@ -410,24 +411,14 @@ Point3 FirstCrossing(const Point3& a, const Point3& b, const std::vector<Point3>
 
 // ---- The dimensions' shared look --------------------------------------------------------------
 
-float RowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 int RowWhole(const std::string& text) { return static_cast<int>(ParseCInteger(text)); }
-
-const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
 
 bool DimensionLook::SetLookRow(const DimensionRowIds& ids, int32_t id, const std::string& value,
                                const PropExtra* extra) {
   if (id == ids.arrowStyle) {
     arrowIndex = RowWhole(value);
   } else if (id == ids.arrowSize) {
-    arrowSize = RowNumber(value);
+    arrowSize = RowValueNumber(value);
   } else if (id == ids.lineStyle) {
     LineStyleFromText(lineStyle, value);
   } else if (id == ids.text) {
@@ -437,7 +428,7 @@ bool DimensionLook::SetLookRow(const DimensionRowIds& ids, int32_t id, const std
   } else if (id == ids.align) {
     textAlign = RowWhole(value);
   } else if (id == ids.textHeight) {
-    textHeight = RowNumber(value);
+    textHeight = RowValueNumber(value);
   } else if (id == ids.font) {
     CadAnnotation::SetTextFormat(text, CadAnnotation::kTextFont, value, extra);
   } else if (id == ids.style) {
@@ -506,16 +497,16 @@ void DimensionLook::PutMeasureTextRows(std::vector<Prop>& props, const Dimension
 
 void DimensionLook::SetupLabelLook(const DimensionRowIds& ids, const std::vector<Prop>& values,
                                    const std::string& shown, int paragraphAlign) {
-  const std::string* arrow = FindRowValue(values, ids.arrowStyle);
-  const std::string* size = FindRowValue(values, ids.arrowSize);
-  const std::string* height = FindRowValue(values, ids.textHeight);
-  const std::string* line = FindRowValue(values, ids.lineStyle);
-  const std::string* font = FindRowValue(values, ids.font);
-  const std::string* style = FindRowValue(values, ids.style);
-  const std::string* colour = FindRowValue(values, ids.color);
+  const std::string* arrow = FindRowValueOf(values, ids.arrowStyle);
+  const std::string* size = FindRowValueOf(values, ids.arrowSize);
+  const std::string* height = FindRowValueOf(values, ids.textHeight);
+  const std::string* line = FindRowValueOf(values, ids.lineStyle);
+  const std::string* font = FindRowValueOf(values, ids.font);
+  const std::string* style = FindRowValueOf(values, ids.style);
+  const std::string* colour = FindRowValueOf(values, ids.color);
   arrowIndex = arrow ? RowWhole(*arrow) : 0;
-  arrowSize = size ? RowNumber(*size) : 0.0f;
-  textHeight = height ? RowNumber(*height) : 0.0f;
+  arrowSize = size ? RowValueNumber(*size) : 0.0f;
+  textHeight = height ? RowValueNumber(*height) : 0.0f;
   lineStyle = LineStyle{0, 0.0f, 0, 0, 0};
   if (line) LineStyleFromText(lineStyle, *line);
   // The colour row carries blue in the low byte, the text red.
@@ -549,11 +540,11 @@ uint32_t DimensionLook::LoadEarlyLabelText(PersistStream& stream, int paragraphA
 
 void DimensionLook::SetupLook(const DimensionRowIds& ids, const std::vector<Prop>& values) {
   auto number = [&values](int32_t id) {
-    const std::string* value = FindRowValue(values, id);
-    return value ? RowNumber(*value) : 0.0f;
+    const std::string* value = FindRowValueOf(values, id);
+    return value ? RowValueNumber(*value) : 0.0f;
   };
-  const std::string* plain = FindRowValue(values, ids.text);
-  const std::string* style = FindRowValue(values, ids.lineStyle);
+  const std::string* plain = FindRowValueOf(values, ids.text);
+  const std::string* style = FindRowValueOf(values, ids.lineStyle);
   arrowIndex = static_cast<int>(number(ids.arrowStyle));
   arrowSize = number(ids.arrowSize);
   text.SetPlainText(plain ? *plain : std::string(), GetFontList().FindFontWithFallback("Arial"), 0,

@@ -191,11 +191,8 @@ struct DimensionLook {
   int units = 0;
 };
 
-// A row value as a number (0 when it is not a finite one) or a whole number, and a row's
-// value among a tool's values (null when it has none).
-float RowNumber(const std::string& text);
+// A row value as a whole number.
 int RowWhole(const std::string& text);
-const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id);
 
 // Where the ground-plane segment a-b first crosses the closed outline going from a; b when it
 // crosses nothing. The part a to that point is what stays of a line cut there.

@@ -20,6 +20,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
@@ -123,8 +124,8 @@ void CadDim::PutRows(std::vector<Prop>& props, const std::string& textValue, boo
 
 void CadDim::Setup(const std::array<Point3, 4>& points, const std::vector<Prop>& values) {
   SetupLook(kDimRows, values);
-  const std::string* offset = FindRowValue(values, kTextOffsetProp);
-  textOffset = offset ? RowNumber(*offset) : 0.0f;
+  const std::string* offset = FindRowValueOf(values, kTextOffsetProp);
+  textOffset = offset ? RowValueNumber(*offset) : 0.0f;
   outline.SetFromPoints(Matrix::Identity, {points.begin(), points.end()}, {0, 0, 0, 0}, false);
   const Point3& p0 = points[0];
   const Point3& p1 = points[1];
@@ -427,7 +428,7 @@ void CadDim::Load(PersistStream& stream) {
 
 void CadDim::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == kTextOffsetProp) {
-    textOffset = RowNumber(value);
+    textOffset = RowValueNumber(value);
   } else if (!SetLookRow(kDimRows, id, value, extra)) {
     return;
   }

@@ -18,6 +18,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "plan/uirtext.h"
 #include "render/device/renderpass.h"
@@ -122,9 +123,9 @@ void CadLabel::PutRows(std::vector<Prop>& props, bool objectRows) {
 
 void CadLabel::SetupFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                              const std::string* plain, const std::vector<Prop>& values) {
-  const std::string* angle = FindRowValue(values, kAngleProp);
-  const std::string* align = FindRowValue(values, kAlignProp);
-  textAngle = angle ? RowNumber(*angle) : 0.0f;
+  const std::string* angle = FindRowValueOf(values, kAngleProp);
+  const std::string* align = FindRowValueOf(values, kAlignProp);
+  textAngle = angle ? RowValueNumber(*angle) : 0.0f;
   SetupFrame(kLeaderLabelFrame, values);
   SetupLabelLook(kLeaderLabelRows, values, plain ? *plain : GetResString(kLeaderLabelDefaultText),
                  align ? RowWhole(*align) : 0);
@@ -259,7 +260,7 @@ void CadLabel::GetProps(std::vector<Prop>& props) {
 }
 
 void CadLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = RowNumber(value);
+  const float number = RowValueNumber(value);
   if (SetFramedRow(kLeaderLabelRows, kLeaderLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
     case kAlignProp:

@@ -20,6 +20,7 @@
 #include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
@@ -161,11 +162,11 @@ void CadPlantLabel::SetupFromTool(const std::vector<Point3>& points,
                                   const std::vector<int32_t>& types, const std::string* plain,
                                   const std::vector<Prop>& values) {
   auto number = [&](int32_t id) {
-    const std::string* v = FindRowValue(values, id);
-    return v ? RowNumber(*v) : 0.0f;
+    const std::string* v = FindRowValueOf(values, id);
+    return v ? RowValueNumber(*v) : 0.0f;
   };
-  const std::string* plantPath = FindRowValue(values, kPathProp);
-  const std::string* align = FindRowValue(values, kAlignProp);
+  const std::string* plantPath = FindRowValueOf(values, kPathProp);
+  const std::string* align = FindRowValueOf(values, kAlignProp);
   size = number(kSizeProp);
   angle = number(kAngleProp);
   textAlign = align ? RowWhole(*align) : 0;
@@ -391,7 +392,7 @@ void CadPlantLabel::GetProps(std::vector<Prop>& props) {
 }
 
 void CadPlantLabel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = RowNumber(value);
+  const float number = RowValueNumber(value);
   if (SetFramedRow(kPlantLabelRows, kPlantLabelFrame, kPointTypeProp, id, value, extra)) return;
   switch (id) {
     case kPathProp:

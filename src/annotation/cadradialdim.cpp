@@ -16,6 +16,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -99,10 +100,10 @@ void CadRadialDim::PutRows(std::vector<Prop>& props, const std::string& textValu
 void CadRadialDim::SetupFromDefaults(const Point3& c, const Point3& p1, const Point3& p2,
                                      const std::vector<Prop>& values) {
   SetupLook(kRadialRows, values);
-  const std::string* centerMark = FindRowValue(values, kCenterMarkProp);
-  const std::string* radiusLine = FindRowValue(values, kRadiusLineProp);
-  showCenterMark = centerMark && RowNumber(*centerMark) > 0.0f;
-  showRadiusLine = radiusLine && RowNumber(*radiusLine) > 0.0f;
+  const std::string* centerMark = FindRowValueOf(values, kCenterMarkProp);
+  const std::string* radiusLine = FindRowValueOf(values, kRadiusLineProp);
+  showCenterMark = centerMark && RowValueNumber(*centerMark) > 0.0f;
+  showRadiusLine = radiusLine && RowValueNumber(*radiusLine) > 0.0f;
   outline.SetFromPoints(Matrix::Identity, {c, p1, p2}, {0, 0, 0}, false);
   MarkDirty(kDirtyFull);
 }

@@ -13,6 +13,8 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
+#include "materials/colourfloats.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 
 namespace caldrix {
@@ -54,11 +56,11 @@ bool LabelFrame::SetFrameRow(const LabelFrameRowIds& ids, int32_t id, const std:
   if (id == ids.outline) {
     textOutline = RowWhole(value);
   } else if (id == ids.padding) {
-    textPadding = RowNumber(value);
+    textPadding = RowValueNumber(value);
   } else if (id == ids.fillColor) {
     fillColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
   } else if (id == ids.fillTransp) {
-    fillTransp = RowNumber(value);
+    fillTransp = RowValueNumber(value);
   } else {
     return false;
   }
@@ -81,14 +83,14 @@ bool LabelFrame::GetFrameRow(const LabelFrameRowIds& ids, int32_t id, std::strin
 }
 
 void LabelFrame::SetupFrame(const LabelFrameRowIds& ids, const std::vector<Prop>& values) {
-  const std::string* outline = FindRowValue(values, ids.outline);
-  const std::string* padding = FindRowValue(values, ids.padding);
-  const std::string* fill = FindRowValue(values, ids.fillColor);
-  const std::string* transp = FindRowValue(values, ids.fillTransp);
+  const std::string* outline = FindRowValueOf(values, ids.outline);
+  const std::string* padding = FindRowValueOf(values, ids.padding);
+  const std::string* fill = FindRowValueOf(values, ids.fillColor);
+  const std::string* transp = FindRowValueOf(values, ids.fillTransp);
   textOutline = outline ? RowWhole(*outline) : 0;
-  textPadding = padding ? RowNumber(*padding) : 0.0f;
+  textPadding = padding ? RowValueNumber(*padding) : 0.0f;
   fillColor = fill ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*fill))) : 0xFFFFFFFFu;
-  fillTransp = transp ? RowNumber(*transp) : 0.0f;
+  fillTransp = transp ? RowValueNumber(*transp) : 0.0f;
 }
 
 void LabelFrame::SaveFill(PersistStream& stream) const {
@@ -110,9 +112,7 @@ void LabelFrame::LoadFill(PersistStream& stream) {
 
 void LabelFrame::RebuildFill(OutlineLook& look, const Polyline& frame,
                              const ObjectMaterial& material, Box3& bounds) const {
-  look.tint = {static_cast<float>(fillColor & 0xFFu) / 255.0f,
-               static_cast<float>((fillColor >> 8) & 0xFFu) / 255.0f,
-               static_cast<float>((fillColor >> 16) & 0xFFu) / 255.0f, 1.0f};
+  look.tint = ColourFloats(fillColor, 1.0f);
   look.Rebuild(frame, !frame.points.empty(), fillTransp, material, bounds);
 }
 

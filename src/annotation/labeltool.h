@@ -6,6 +6,7 @@
 
 #include "annotation/cadannotation.h"
 #include "foundation/math/point3.h"
+#include "objects/rowvalues.h"
 #include "view/tools/addshapetool.h"
 #include "view/tools/placementpreview.h"
 
@@ -71,7 +72,7 @@ class AddLabelTool : public AddShapeTool {
     auto* made = dynamic_cast<Kind*>(&label);
     if (!made) return;
     std::vector<Prop>& values = GetDefaultProps();
-    const std::string* value = FindRowValue(values, Kind::kTextProp);
+    const std::string* value = FindRowValueOf(values, Kind::kTextProp);
     const std::string text = value ? *value : std::string{};
     made->SetupFromTool(points, types, &text, values);
   }

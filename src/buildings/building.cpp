@@ -10,6 +10,7 @@
 #include "buildings/legacybuilder.h"
 #include "buildings/veneerbuilder.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -19,6 +20,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -58,14 +60,6 @@ constexpr int32_t kFirstOwnVersion = 300;
 // The plan fill's own texture mapping: one repeat per 36 inches.
 constexpr float kPlanFillRepeat = 36.0f;
 
-class CreatorBuilding : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Building(handle); }
-  int32_t GetTypeId() const override { return Building::TypeId; }
-  const char* GetTypeName() const override { return "Building"; }
-  void BuildPropTemplate() override { Building::BuildPropTemplate(); }
-};
-
 void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t caption,
                int32_t group, const char* texture, int32_t chooserKind, int32_t rowFlags) {
   slot.basePropId = id;
@@ -77,11 +71,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t ca
   slot.optionBits = rowFlags;
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
-}
-
-// Colours live with red in the low byte; the file has red and blue exchanged.
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
 bool ReadFlag(PersistStream& stream, std::string_view key, bool current) {
@@ -107,7 +96,7 @@ Building::Building(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("Building")) {
   flags |= kObjectFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   outline.segmentData = true;
   outline.allowHoles = false;
   outline.minPoints = 3;
@@ -684,7 +673,7 @@ void Building::SetXform(const Matrix& xform) {
 }
 
 ControlCreator& GetCreatorBuilding() {
-  static CreatorBuilding creator;
+  static KindCreator<Building> creator("Building");
   return creator;
 }
 

@@ -106,8 +106,7 @@ bool BuildingBuilder::Build() {
   upper = std::max(upper, kLowestPitch);
 
   Model& model = b.model();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
+  model.ResetRoot();
   auto walls = std::make_unique<ModelPart>("Walls", &model);
   auto roof = std::make_unique<ModelPart>("Roof", &model);
   auto other = std::make_unique<ModelPart>("Other", &model);

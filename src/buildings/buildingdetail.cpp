@@ -12,6 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "materials/materialeditlist.h"
 #include "mesh/mesh.h"
@@ -20,15 +21,17 @@
 #include "models/modelpart.h"
 #include "models/modelplacement.h"
 #include "objects/controlcreator.h"
-#include "objects/sceneservices.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/resourceinfo.h"
+#include "objects/rowvalues.h"
+#include "objects/sceneservices.h"
+#include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
-#include "persist/datapaths.h"
 #include "scene/materialslist.h"
 #include "scene/scene.h"
 
@@ -59,19 +62,6 @@ constexpr int32_t kDetailListItemText = 10694;
 constexpr int32_t kDetailModelChooserType = 6;
 constexpr int32_t kDetailVersion = 100;
 constexpr float kDetailWallReach = 9999999.0f;
-
-class CreatorBuildingDetail : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new BuildingDetail(handle); }
-  int32_t GetTypeId() const override { return BuildingDetail::TypeId; }
-  const char* GetTypeName() const override { return "BuildingDetail"; }
-  void BuildPropTemplate() override { BuildingDetail::BuildPropTemplate(); }
-};
-
-float DetailParseNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 bool DetailIsNearlyZero(const Point3& p) {
   return std::fabs(p.x) < 1e-5f && std::fabs(p.y) < 1e-5f && std::fabs(p.z) < 1e-5f;
@@ -196,8 +186,7 @@ void BuildingDetail::LoadModel(std::string_view path, bool resetFromModel) {
     if (building) {
       // The house's trim colour on every trim surface no custom material replaced.
       const uint32_t c = building->useOneTrimColor ? building->trimColor : building->doorWinColor;
-      const Float4 colour{static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                          static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f};
+      const Float4 colour = ColourFloats(c);
       size_t at = 0;
       for (const FoundPart& found : trims) {
         for (auto& mesh : found.part->MutableMeshes()) {
@@ -249,16 +238,18 @@ void BuildingDetail::LoadModel(std::string_view path, bool resetFromModel) {
 }
 
 void BuildingDetail::InitFromTemplate(const std::vector<Prop>& props) {
-  elevation = DetailParseNumber(DetailTemplateValue(props, kElevationRow));
+  elevation = RowValueNumber(DetailTemplateValue(props, kElevationRow));
   size = {0.0f, 0.0f, 0.0f};
   SetModel(DetailTemplateValue(props, kModelRow), true);
-  attach = std::clamp(static_cast<int32_t>(DetailParseNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
+  attach = std::clamp(static_cast<int32_t>(RowValueNumber(DetailTemplateValue(props, kAttachRow))),
+                      0, 4);
 }
 
 void BuildingDetail::ApplyTemplate(const std::vector<Prop>& props) {
   const std::string path = MakeRelativeDataPath(DetailTemplateValue(props, kModelRow));
-  const int32_t mode = std::clamp(static_cast<int32_t>(DetailParseNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
-  const float height = DetailParseNumber(DetailTemplateValue(props, kElevationRow));
+  const int32_t mode = std::clamp(
+      static_cast<int32_t>(RowValueNumber(DetailTemplateValue(props, kAttachRow))), 0, 4);
+  const float height = RowValueNumber(DetailTemplateValue(props, kElevationRow));
   if (platform::EqualsNoCase(path, path_) && model_ && mode == attach && height == elevation) return;
   elevation = height;
   attach = mode;
@@ -323,7 +314,7 @@ void BuildingDetail::ReattachAt(const Point3& point) {
                                    : FindWallAttachment(*building, point, where, nullptr);
     if (ok) {
       attachment.id = where.id;
-      attachment.dist = DetailParseNumber(FormatFloatShort(where.dist));
+      attachment.dist = RowValueNumber(FormatFloatShort(where.dist));
       attachment.offset = where.offset;
     }
   }
@@ -429,7 +420,7 @@ void BuildingDetail::GetProps(std::vector<Prop>& props) {
 }
 
 void BuildingDetail::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = DetailParseNumber(value);
+  const float number = RowValueNumber(value);
   const std::optional<Point3> kept = extra ? extra->GetPoint3(1) : std::nullopt;
   switch (id) {
     case kModelRow:
@@ -562,7 +553,8 @@ void BuildingDetail::Load(PersistStream& stream) {
   angles = detail::ReadPointValue(stream, "Angles");
   scaleEvenly = detail::ReadFlagValue(stream, "ScaleEvenly", false);
   std::string text;
-  mirror = stream.ReadString("Mirror", text) ? static_cast<uint32_t>(DetailParseNumber(text)) & 7u : 0u;
+  mirror =
+      stream.ReadString("Mirror", text) ? static_cast<uint32_t>(RowValueNumber(text)) & 7u : 0u;
   int32_t ignored = 0;
   stream.ReadInt("DefaultMat", ignored);
   attach = 0;
@@ -589,7 +581,7 @@ void BuildingDetail::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 }
 
 ControlCreator& GetCreatorBuildingDetail() {
-  static CreatorBuildingDetail creator;
+  static KindCreator<BuildingDetail> creator("BuildingDetail");
   return creator;
 }
 

@@ -9,6 +9,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
@@ -31,14 +32,6 @@ constexpr int32_t kOldLightLayout = 14;
 constexpr int32_t kFirstWindowRow = 20;
 constexpr int32_t kLastWindowRow = 35;
 constexpr const char* kLightHeading = "BuildingLight";
-
-class CreatorBuildingLight : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new BuildingLight(handle); }
-  int32_t GetTypeId() const override { return BuildingLight::TypeId; }
-  const char* GetTypeName() const override { return "BuildingLight"; }
-  void BuildPropTemplate() override { BuildingLight::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -235,7 +228,7 @@ void BuildingLight::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorBuildingLight() {
-  static CreatorBuildingLight creator;
+  static KindCreator<BuildingLight> creator("BuildingLight");
   return creator;
 }
 

@@ -96,10 +96,7 @@ int32_t BuildingPropDlg::CurrentTool() {
   return host ? host->CurrentToolIndex() : kSelectTool;
 }
 
-void BuildingPropDlg::SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
-}
+void BuildingPropDlg::SelectTool(int32_t index) { SetViewTool(index); }
 
 void BuildingPropDlg::ToggleMode(const ModeToggle& toggle) {
   for (const ModeToggle& other : ModeToggles()) {

@@ -7,6 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 
@@ -20,14 +21,6 @@ constexpr uint32_t kColumnModelCaptionText = 6329;
 constexpr int32_t kColumnModelChooser = 6;
 constexpr int32_t kColumnListGroupText = 6064;
 constexpr int32_t kColumnListItemText = 6075;
-
-class CreatorColumn : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Column(handle); }
-  int32_t GetTypeId() const override { return Column::TypeId; }
-  const char* GetTypeName() const override { return "Column"; }
-  void BuildPropTemplate() override { Column::BuildPropTemplate(); }
-};
 
 Prop ColumnModelRow(const std::string& path, int32_t button) {
   return Prop(Accessory::kModelPropId, path, kColumnModelChooser, GetResString(kColumnModelCaptionText),
@@ -94,7 +87,7 @@ PropDlg* MakeColumnCreationPage(std::vector<Prop>* props, int32_t typeId) {
 }
 
 ControlCreator& GetCreatorColumn() {
-  static CreatorColumn creator;
+  static KindCreator<Column> creator("Column");
   return creator;
 }
 

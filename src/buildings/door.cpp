@@ -4,6 +4,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "scene/materialslist.h"
@@ -19,14 +20,6 @@ constexpr uint32_t kDoorEditTitleText = 6445;
 constexpr int32_t kDoorListGroupText = 6064;
 constexpr int32_t kDoorListItemText = 6078;
 constexpr int32_t kDoorCountUnit = 0;
-
-class CreatorDoor : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Door(handle); }
-  int32_t GetTypeId() const override { return Door::TypeId; }
-  const char* GetTypeName() const override { return "Door"; }
-  void BuildPropTemplate() override { Door::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -81,7 +74,7 @@ void Door::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorDoor() {
-  static CreatorDoor creator;
+  static KindCreator<Door> creator("Door");
   return creator;
 }
 

@@ -20,8 +20,10 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "scene/materialslist.h"
@@ -53,21 +55,8 @@ constexpr float kGutterHalfDepth = 2.5f;
 // A veneer this thin or thinner is no step for the pipe.
 constexpr float kThinVeneer = 0.25f;
 
-class CreatorDownspout : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Downspout(handle); }
-  int32_t GetTypeId() const override { return Downspout::TypeId; }
-  const char* GetTypeName() const override { return "Downspout"; }
-  void BuildPropTemplate() override { Downspout::BuildPropTemplate(); }
-};
-
-float ParseNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 int32_t ParseIndex(const std::string& text, int32_t last) {
-  return std::clamp(static_cast<int32_t>(std::lround(ParseNumber(text))), 0, last);
+  return std::clamp(static_cast<int32_t>(std::lround(RowValueNumber(text))), 0, last);
 }
 
 Prop LengthRow(int32_t id, float value, float maximum, uint32_t text, float sliderMin, float sliderMax,
@@ -115,7 +104,7 @@ Downspout::Downspout(const ObjectRef& handle)
   // No plan shadow.
   flags &= ~0x40000u;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Downspout::~Downspout() = default;
@@ -185,7 +174,7 @@ bool Downspout::PlaceNear(const Point3& point) {
   if (!building || !building->FindNearestWallPoint(point, &id, &dist, nullptr)) return false;
   attachment.id = id;
   // Kept at the precision the file holds, so that a reopened design places it where it was.
-  attachment.dist = ParseNumber(FormatFloatShort(dist));
+  attachment.dist = RowValueNumber(FormatFloatShort(dist));
   MarkDirty(kDirtyFull);
   return true;
 }
@@ -440,11 +429,21 @@ void Downspout::SetProp(int32_t id, const std::string& value, PropExtra* /*extra
   switch (id) {
     case kElbowAngleRow: elbowAngle = ParseIndex(value, 3); break;
     case kBottomElbowRow: bottomElbow = ParseIndex(value, 3); break;
-    case kDropRow: drop = std::clamp(ParseNumber(value), 0.0f, 240.0f); break;
-    case kOffsetRow: offset = std::clamp(ParseNumber(value), 0.0f, 60.0f); break;
-    case kMaxHeightRow: maxHeight = std::clamp(ParseNumber(value), 4.0f, 600.0f); break;
-    case kAutoHeightRow: autoHeight = ParseNumber(value) > 0.0f; break;
-    case kAdjacentRow: adjacent = ParseNumber(value) > 0.0f; break;
+    case kDropRow:
+      drop = std::clamp(RowValueNumber(value), 0.0f, 240.0f);
+      break;
+    case kOffsetRow:
+      offset = std::clamp(RowValueNumber(value), 0.0f, 60.0f);
+      break;
+    case kMaxHeightRow:
+      maxHeight = std::clamp(RowValueNumber(value), 4.0f, 600.0f);
+      break;
+    case kAutoHeightRow:
+      autoHeight = RowValueNumber(value) > 0.0f;
+      break;
+    case kAdjacentRow:
+      adjacent = RowValueNumber(value) > 0.0f;
+      break;
     default: return;
   }
   MarkDirty(kDirtyFull);
@@ -520,7 +519,7 @@ void Downspout::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 }
 
 ControlCreator& GetCreatorDownspout() {
-  static CreatorDownspout creator;
+  static KindCreator<Downspout> creator("Downspout");
   return creator;
 }
 

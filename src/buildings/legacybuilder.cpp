@@ -277,8 +277,7 @@ bool BuildLegacyBuilding(Building& b) {
   const float pitch = (flat ? 1.0f : b.roofPitch) * kLegacyDegToRad;
   const bool buildWalls = flat || b.wallHeight > 1e-5f;
   const float wallHeight = flat ? std::max(b.wallHeight, 1.0f) : b.wallHeight;
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
+  model.ResetRoot();
 
   std::vector<Point3> points;
   std::vector<float> slopes;

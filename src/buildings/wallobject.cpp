@@ -20,6 +20,7 @@
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -68,11 +69,6 @@ constexpr float kWallTrimWidth = 3.0f;
 constexpr float kWallTrimDepth = 2.5f;
 constexpr uint32_t kWallOpeningColor = 0xFF1A1714u;  // 0xAABBGGRR: a dark room behind the glass
 constexpr int32_t kWallLookTag = 0;
-
-float WallNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 void ReadWallColor(PersistStream& stream, std::string_view key, uint32_t& colour) {
   uint32_t read = SwapRedBlue(colour);
@@ -156,7 +152,7 @@ WallObject::WallObject(const ObjectRef& handle, float minSize, float maxSize)
       model_(std::make_unique<Model>("WallObject")) {
   flags |= 0x6u;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 WallObject::~WallObject() {
@@ -176,13 +172,13 @@ void WallObject::InitOnWall(Building& building, const Point3& point,
   const std::string e = GetPropValueText(values, kElevationRow);
   if (const std::string m = GetPropValueText(values, kModelRow); !m.empty())
     modelPath = MakeRelativeDataPath(m);
-  width = std::clamp(w.empty() ? DefaultWidth() : WallNumber(w), minSize, maxSize);
-  height = std::clamp(h.empty() ? DefaultHeight() : WallNumber(h), minSize, maxSize);
-  if (!e.empty()) elevation = WallNumber(e);
+  width = std::clamp(w.empty() ? DefaultWidth() : RowValueNumber(w), minSize, maxSize);
+  height = std::clamp(h.empty() ? DefaultHeight() : RowValueNumber(h), minSize, maxSize);
+  if (!e.empty()) elevation = RowValueNumber(e);
   elevation = GetElevation();
-  mirrored = WallNumber(GetPropValueText(values, kMirroredRow)) > 0.0f;
-  flipHoriz = WallNumber(GetPropValueText(values, kFlipHorizRow)) > 0.0f;
-  flipVert = WallNumber(GetPropValueText(values, kFlipVertRow)) > 0.0f;
+  mirrored = RowValueNumber(GetPropValueText(values, kMirroredRow)) > 0.0f;
+  flipHoriz = RowValueNumber(GetPropValueText(values, kFlipHorizRow)) > 0.0f;
+  flipVert = RowValueNumber(GetPropValueText(values, kFlipVertRow)) > 0.0f;
   BuildingAttachment where;
   where.building = building.handle;
   Attach(where);
@@ -203,7 +199,7 @@ bool WallObject::PlaceNear(const Point3& point) {
   dist = half < 0.5f ? std::clamp(dist, half, 1.0f - half) : 0.5f;
   attachment.id = id;
   // Kept at the precision the file holds, so that a reopened design places it where it was.
-  attachment.dist = WallNumber(FormatFloatShort(dist));
+  attachment.dist = RowValueNumber(FormatFloatShort(dist));
   MarkDirty(kDirtyFull);
   return true;
 }
@@ -463,7 +459,7 @@ void WallObject::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = WallNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kWidthRow: {
       const float old = width;

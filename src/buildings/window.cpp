@@ -4,6 +4,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "scene/materialslist.h"
@@ -19,14 +20,6 @@ constexpr uint32_t kWindowEditTitleText = 6445;
 constexpr int32_t kWindowListGroupText = 6064;
 constexpr int32_t kWindowListItemText = 6109;
 constexpr int32_t kWindowCountUnit = 0;
-
-class CreatorWindow : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Window(handle); }
-  int32_t GetTypeId() const override { return Window::TypeId; }
-  const char* GetTypeName() const override { return "Window"; }
-  void BuildPropTemplate() override { Window::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -81,7 +74,7 @@ void Window::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorWindow() {
-  static CreatorWindow creator;
+  static KindCreator<Window> creator("Window");
   return creator;
 }
 

@@ -34,6 +34,7 @@
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/bsp2d.h"
 #include "persist/appservices.h"
@@ -92,12 +93,6 @@ float ReadNumber(PersistStream& stream, std::string_view key, float missing,
   return value;
 }
 
-float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-int32_t ParseInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
 void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
                std::string_view texture) {
   SetUpDeckingSlot(slot, Deck::TypeId, base, kMaterialCaptionText, folders, texture);
@@ -117,10 +112,6 @@ Prop ElevationRow(float value) {
 Prop FloatRow(int32_t id, float value, uint32_t caption, int32_t decimals, float minimum,
               float maximum, int32_t unit = 1) {
   return Prop::MakeFloat(id, unit, value, decimals, minimum, maximum, GetResString(caption));
-}
-
-Prop CheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }
 
 Prop GroupRow(int32_t id, uint32_t caption, bool open) {
@@ -175,7 +166,7 @@ void Deck::InitFromPoints(const std::vector<Point3>& points, const std::vector<i
   const int style = FindPropIndex(props, kStyleRow);
   Style = style >= 0 ? StylePathOf(props[static_cast<size_t>(style)].value) : std::string();
   const int elevation = FindPropIndex(props, kElevationRow);
-  Elevation = elevation >= 0 ? ParseNumber(props[static_cast<size_t>(elevation)].value) : 0.0f;
+  Elevation = elevation >= 0 ? RowValueRaw(props[static_cast<size_t>(elevation)].value) : 0.0f;
   outline.SetFromPoints(Matrix::Identity, points, types, true);
   outline.SetPointData(0, 1.0f, true);
   if (!Style.empty()) LoadStyle();
@@ -192,7 +183,7 @@ void Deck::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vector
     const int style = FindPropIndex(values, kStyleRow);
     Style = style >= 0 ? StylePathOf(values[static_cast<size_t>(style)].value) : std::string();
     const int elevation = FindPropIndex(values, kElevationRow);
-    Elevation = elevation >= 0 ? ParseNumber(values[static_cast<size_t>(elevation)].value) : 0.0f;
+    Elevation = elevation >= 0 ? RowValueRaw(values[static_cast<size_t>(elevation)].value) : 0.0f;
     if (!Style.empty()) LoadStyle();
   }
   MarkDirty(kDirtyFull);
@@ -288,7 +279,7 @@ void Deck::WriteStyle(PersistStream& stream) const {
 void Deck::ReadStyle(PersistStream& stream) {
   const std::string oldTexture(kDefaultTexture);
   int32_t version = 0;
-  if (stream.ReadValue("Version")) version = ParseInt(stream.value());
+  if (stream.ReadValue("Version")) version = RowValueWhole(stream.value());
   FasciaHeight = ReadNumber(stream, "FasciaHeight", 9.5f);
   BoardDir = ReadNumber(stream, "BoardDir", 0.0f);
   BalusterWidth = ReadNumber(stream, "BalusterWidth", 1.5f);
@@ -302,11 +293,11 @@ void Deck::ReadStyle(PersistStream& stream) {
   RailPostInside = ReadDeckFlag(stream, "RailPostInside", false);
   DefaultTopRail = ReadDeckFlag(stream, "DefaultTopRail", true);
   const std::string topTexture = ReadDeckText(stream, "TopRailTexture", oldTexture);
-  TopRailIndex = stream.ReadValue("TopRailIndex") ? ParseInt(stream.value()) : 0;
+  TopRailIndex = stream.ReadValue("TopRailIndex") ? RowValueWhole(stream.value()) : 0;
   AddTopRail = ReadDeckFlag(stream, "AddTopRail", true);
   DefaultBottomRail = ReadDeckFlag(stream, "DefaultBottomRail", true);
   const std::string bottomTexture = ReadDeckText(stream, "BottomRailTexture", oldTexture);
-  BottomRailIndex = stream.ReadValue("BottomRailIndex") ? ParseInt(stream.value()) : 0;
+  BottomRailIndex = stream.ReadValue("BottomRailIndex") ? RowValueWhole(stream.value()) : 0;
   BottomRailOffset = ReadNumber(stream, "BottomRailOffset", 4.0f);
   AddBottomRail = ReadDeckFlag(stream, "AddBottomRail", true);
   AddSupportBlocks = ReadDeckFlag(stream, "AddSupportBlocks", true);
@@ -373,16 +364,16 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, GroupRow(21, kMaterialGroupText, false));
   DeckingLook.ListProps(props);
   PutProp(props, GroupRow(46, 8386, false));
-  PutProp(props, CheckRow(47, DefaultFrame, 8387));
+  PutProp(props, CaptionedCheckRow(47, DefaultFrame, 8387));
   AddMaterialProp(48, FrameTexture, "#material,data\\deck_fence\\",
                   GetResString(kMaterialCaptionText), GetResString(Deck::kDeckingChooserText),
                   props, TypeId, 1);
-  PutProp(props, CheckRow(49, AddJoists, 8358));
-  PutProp(props, CheckRow(50, AddPostsBeams, 6564));
-  PutProp(props, CheckRow(51, AddFootings, 8393));
-  PutProp(props, CheckRow(52, HideDecking, 6599));
+  PutProp(props, CaptionedCheckRow(49, AddJoists, 8358));
+  PutProp(props, CaptionedCheckRow(50, AddPostsBeams, 6564));
+  PutProp(props, CaptionedCheckRow(51, AddFootings, 8393));
+  PutProp(props, CaptionedCheckRow(52, HideDecking, 6599));
   PutProp(props, GroupRow(53, 8365, false));
-  PutProp(props, CheckRow(54, DefaultRailPosts, 8366));
+  PutProp(props, CaptionedCheckRow(54, DefaultRailPosts, 8366));
   RailPostMaterial.GetProps(props);
   PutProp(props, Prop(65, "", Prop::kDivider));
   PutProp(props, Prop::MakeInt(70, RailPostInside ? 0 : 1, Prop::kListBox,
@@ -392,36 +383,36 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, FloatRow(66, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, FloatRow(67, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
   PutProp(props, GroupRow(71, 8361, false));
-  PutProp(props, CheckRow(72, AddTopRail, 10750));
-  PutProp(props, CheckRow(73, DefaultTopRail, 8369));
+  PutProp(props, CaptionedCheckRow(72, AddTopRail, 10750));
+  PutProp(props, CaptionedCheckRow(73, DefaultTopRail, 8369));
   TopRailMaterial.GetProps(props);
   PutProp(props, Prop(84, "", Prop::kDivider));
   PutProp(props, RailProfileRow(85, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, FloatRow(86, TopRailHeight, 6303, 2, 8.0f, 120.0f));
   PutProp(props, GroupRow(87, 8362, false));
-  PutProp(props, CheckRow(88, AddBottomRail, 10751));
-  PutProp(props, CheckRow(89, DefaultBottomRail, 8371));
+  PutProp(props, CaptionedCheckRow(88, AddBottomRail, 10751));
+  PutProp(props, CaptionedCheckRow(89, DefaultBottomRail, 8371));
   BottomRailMaterial.GetProps(props);
   PutProp(props, Prop(100, "", Prop::kDivider));
   PutProp(props, RailProfileRow(101, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, FloatRow(103, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
-  PutProp(props, CheckRow(102, AddSupportBlocks, 8374));
+  PutProp(props, CaptionedCheckRow(102, AddSupportBlocks, 8374));
   PutProp(props, GroupRow(104, 8360, false));
-  PutProp(props, CheckRow(105, DefaultBalusters, 8375));
+  PutProp(props, CaptionedCheckRow(105, DefaultBalusters, 8375));
   PutProp(props, FloatRow(107, BalusterWidth, 6425, 2, 0.25f, 24.0f));
   PutProp(props, FloatRow(108, BalusterSpacing, 7096, 2, 1.5f, 24.0f));
   PutProp(props, GroupRow(110, 8363, false));
-  PutProp(props, CheckRow(111, DefaultFascia, 8377));
+  PutProp(props, CaptionedCheckRow(111, DefaultFascia, 8377));
   FasciaMaterial.GetProps(props);
   PutProp(props, FloatRow(122, FasciaHeight, 6303, 2, 2.0f, 120.0f));
   PutProp(props, GroupRow(123, 8364, false));
-  PutProp(props, CheckRow(124, AddSkirting, 8378));
+  PutProp(props, CaptionedCheckRow(124, AddSkirting, 8378));
   SkirtingMaterial.GetProps(props);
   PutProp(props, Prop(135, "", Prop::kDivider));
   PutProp(props, Prop::MakeFloat(137, 1, SkirtingHeight, 2, 6.0f, 360.0f, GetResString(6303), 6.0f,
                                  120.0f));
-  PutProp(props, CheckRow(136, AutoSkirtingHeight, 6249));
-  PutProp(props, CheckRow(138, AddSkirtingTrim, 8400));
+  PutProp(props, CaptionedCheckRow(136, AutoSkirtingHeight, 6249));
+  PutProp(props, CaptionedCheckRow(138, AddSkirtingTrim, 8400));
   PutProp(props, Prop::MakeColor(139, SkirtingTrimColor, GetResString(6411)));
   PutProp(props, GroupRow(140, kInfoText, false));
   PutProp(props, Prop(141, FormatUnitValue(9, GetPolygonAreaXZ(outline.outline.points), 1),
@@ -511,7 +502,7 @@ void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       FrameTexture = value;
       break;
     case 70:
-      RailPostInside = ParseInt(value) == 0;
+      RailPostInside = RowValueWhole(value) == 0;
       break;
     case 139:
       SkirtingTrimColor = static_cast<uint32_t>(ParseCInteger(value));
@@ -708,17 +699,6 @@ int32_t PointIndexOfId(const Shape& shape, int32_t id) {
   for (size_t i = 0; i < points.size(); ++i)
     if (points[i].id == id) return static_cast<int32_t>(i);
   return -1;
-}
-
-// The edge outline's points from vertex `first` on to vertex `last` (wrapping), inclusive.
-std::vector<Point3> EdgeRun(const std::vector<Point3>& points, size_t first, size_t last) {
-  std::vector<Point3> run;
-  const size_t count = points.size();
-  for (size_t k = first;; k = (k + 1) % count) {
-    run.push_back(points[k]);
-    if (k == last || run.size() > count) break;
-  }
-  return run;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/polylines/polylineframes.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshattributes.h"
@@ -62,15 +63,6 @@ MaterialRef MakeMaterial(Texture* texture, int32_t kind, const Matrix& uv) {
   return std::make_shared<Material>(material);
 }
 
-MeshVertex Vertex(const Point3& p, const Point3& n, float u, float v) {
-  MeshVertex vertex;
-  vertex.position = p;
-  vertex.normal = n;
-  vertex.u = u;
-  vertex.v = v;
-  return vertex;
-}
-
 void Emit(MeshBuilder& builder, const MaterialRef& material, ModelPart& part) {
   if (builder.indices.empty()) return;
   MeshList meshes;
@@ -89,10 +81,8 @@ void DeckBuilder::Build(Deck& deck) {
   deck.railingLength = 0.0f;
   deck.skirtingArea = 0.0f;
   Model& model = deck.model();
-  deck.railingHighlightModel().SetRootPart(
-      std::make_unique<ModelPart>("", &deck.railingHighlightModel()));
-  deck.railingHighlightModel().MarkDirty();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
+  deck.railingHighlightModel().ResetRoot();
+  model.ResetRoot();
   ModelPart& top = model.Root()->AddChild(std::make_unique<ModelPart>("top", &model));
   ModelPart& frame = model.Root()->AddChild(std::make_unique<ModelPart>("Frame", &model));
   frame.flags |= kPartNoToolPick;
@@ -136,10 +126,7 @@ void DeckBuilder::Build(Deck& deck) {
       MakeMaterial(deck.DefaultBottomRail ? deckingTexture : deck.BottomRailMaterial.colorTex.get(),
                    kKindBottomRail, uv);
   const uint32_t trim = deck.SkirtingTrimColor;
-  const Float4 trimColor{static_cast<float>(trim & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 8) & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 16) & 0xFFu) / 255.0f,
-                         static_cast<float>((trim >> 24) & 0xFFu) / 255.0f};
+  const Float4 trimColor = ColourFloats(trim);
   trimMaterial_ = std::make_shared<Material>(
       Material::FromColor(trimColor, nullptr, kKindSkirtingTrim, -1, true));
 
@@ -364,29 +351,32 @@ void DeckBuilder::AddLumber(const Point2 c[4], float a, float w, float h, float 
   const float suW = 2.0f * a + kLumberUV * w;
   // Sides.
   const Point3 n1{-u.y, 0.0f, u.x};
-  frameMesh_.AddQuad(Vertex(at(c[1], y), n1, su0, v0), Vertex(at(c[2], y), n1, su0, v1),
-                     Vertex(at(c[2], bottom), n1, suH, v1), Vertex(at(c[1], bottom), n1, suH, v0));
+  frameMesh_.AddQuad(MeshVertex{at(c[1], y), n1, su0, v0}, MeshVertex{at(c[2], y), n1, su0, v1},
+                     MeshVertex{at(c[2], bottom), n1, suH, v1},
+                     MeshVertex{at(c[1], bottom), n1, suH, v0});
   const Point3 n2{u.y, 0.0f, -u.x};
-  frameMesh_.AddQuad(Vertex(at(c[3], y), n2, su0, v1), Vertex(at(c[0], y), n2, su0, v0),
-                     Vertex(at(c[0], bottom), n2, suH, v0), Vertex(at(c[3], bottom), n2, suH, v1));
+  frameMesh_.AddQuad(MeshVertex{at(c[3], y), n2, su0, v1}, MeshVertex{at(c[0], y), n2, su0, v0},
+                     MeshVertex{at(c[0], bottom), n2, suH, v0},
+                     MeshVertex{at(c[3], bottom), n2, suH, v1});
   if (drawTop) {
     const Point3 up{0, 1, 0};
-    frameMesh_.AddQuad(Vertex(at(c[0], y), up, su0, v0), Vertex(at(c[3], y), up, su0, v1),
-                       Vertex(at(c[2], y), up, suW, v1), Vertex(at(c[1], y), up, suW, v0));
+    frameMesh_.AddQuad(MeshVertex{at(c[0], y), up, su0, v0}, MeshVertex{at(c[3], y), up, su0, v1},
+                       MeshVertex{at(c[2], y), up, suW, v1}, MeshVertex{at(c[1], y), up, suW, v0});
   }
   const Point3 down{0, -1, 0};
   frameMesh_.AddQuad(
-      Vertex(at(c[0], bottom), down, su0, v0), Vertex(at(c[1], bottom), down, suW, v0),
-      Vertex(at(c[2], bottom), down, suW, v1), Vertex(at(c[3], bottom), down, su0, v1));
+      MeshVertex{at(c[0], bottom), down, su0, v0}, MeshVertex{at(c[1], bottom), down, suW, v0},
+      MeshVertex{at(c[2], bottom), down, suW, v1}, MeshVertex{at(c[3], bottom), down, su0, v1});
   if (drawEnds) {
     const Point3 back{-u.x, 0.0f, -u.y};
     const float vh = a + kLumberUV * h;
-    frameMesh_.AddQuad(Vertex(at(c[1], y), back, su0, a), Vertex(at(c[1], bottom), back, su0, vh),
-                       Vertex(at(c[0], bottom), back, suW, vh), Vertex(at(c[0], y), back, suW, a));
+    frameMesh_.AddQuad(
+        MeshVertex{at(c[1], y), back, su0, a}, MeshVertex{at(c[1], bottom), back, su0, vh},
+        MeshVertex{at(c[0], bottom), back, suW, vh}, MeshVertex{at(c[0], y), back, suW, a});
     const Point3 front{u.x, 0.0f, u.y};
-    frameMesh_.AddQuad(Vertex(at(c[3], y), front, su0, a), Vertex(at(c[3], bottom), front, su0, vh),
-                       Vertex(at(c[2], bottom), front, suW, vh),
-                       Vertex(at(c[2], y), front, suW, a));
+    frameMesh_.AddQuad(
+        MeshVertex{at(c[3], y), front, su0, a}, MeshVertex{at(c[3], bottom), front, su0, vh},
+        MeshVertex{at(c[2], bottom), front, suW, vh}, MeshVertex{at(c[2], y), front, suW, a});
   }
 }
 
@@ -452,10 +442,7 @@ void DeckBuilder::AddPost(float x, float top, float z) {
   padMesh_.AddBox(pad, Matrix::Identity, kLumberUV, false, 0.0f, false);
 }
 
-namespace {
-
-// The ground-plane length of the run of `points` from `first` on to `last` (wrapping).
-std::vector<Point3> RunPoints(const std::vector<Point3>& points, size_t first, size_t last) {
+std::vector<Point3> EdgeRun(const std::vector<Point3>& points, size_t first, size_t last) {
   std::vector<Point3> run;
   const size_t count = points.size();
   for (size_t k = first;; k = (k + 1) % count) {
@@ -464,6 +451,8 @@ std::vector<Point3> RunPoints(const std::vector<Point3>& points, size_t first, s
   }
   return run;
 }
+
+namespace {
 
 // The corner point after `from`, walking forward; 0 when the walk wraps.
 size_t NextCorner(const std::vector<uint8_t>& corners, size_t from) {
@@ -593,7 +582,7 @@ bool SplitLongRuns(RailEdge& edge, float spacing) {
       continue;
     }
     const size_t end = NextCorner(edge.corner, i);
-    const std::vector<Point3> run = RunPoints(points, i, end);
+    const std::vector<Point3> run = EdgeRun(points, i, end);
     const float length = GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
     if (!(length > spacing)) {
       if (end == 0) break;
@@ -634,7 +623,7 @@ void RailRunWithNormals(const RailEdge& edge, size_t n, size_t e, bool prevRail,
     run.push_back(points[(n + count - 1) % count]);
     extra.push_back(-1);
   }
-  for (const Point3& p : RunPoints(points, n, e)) {
+  for (const Point3& p : EdgeRun(points, n, e)) {
     run.push_back(p);
     extra.push_back(0);
   }

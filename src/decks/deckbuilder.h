@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,10 @@ class DeckBuilder {
 // it stops inside the post): a rail wider than the post covers it; a narrower one stops
 // inside a capped post and runs over a flush one.
 float RailOpenEndOffset(float width, float postSize, bool capped);
+
+// The deck outline's points from vertex `first` on to vertex `last`, wrapping past the end,
+// both included; never more than the outline's points and one.
+std::vector<Point3> EdgeRun(const std::vector<Point3>& points, size_t first, size_t last);
 
 // The crossings of the segment a-b with the polygon's edges, in order along the segment;
 // edges whose seam flag is set are not crossed.

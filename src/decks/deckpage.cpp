@@ -23,11 +23,6 @@ namespace {
 
 constexpr int32_t kSelectTool = 5;
 
-ToolMgr* CurrentToolMgr() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 }  // namespace
 
 DeckPropDlg::DeckPropDlg(const std::vector<Object*>& selection)
@@ -104,7 +99,7 @@ void DeckPropDlg::ToggleRailingMode() {
   const bool on = !(first && first->DeckEditMode == 2);
   for (Object* object : selection())
     if (auto* deck = dynamic_cast<Deck*>(object)) deck->DeckEditMode = on ? 2 : 0;
-  if (ToolMgr* tools = CurrentToolMgr())
+  if (ToolMgr* tools = FindViewToolMgr())
     tools->SetTool(on ? DeckRailingTool::kToolIndex : kSelectTool, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "decks/railingstyle.h"
 #include "decks/straightdeckstairsbuilder.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -27,6 +28,7 @@
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
 #include "persist/persiststream.h"
@@ -50,13 +52,6 @@ constexpr float kStairsFar = 9999999.0f;
 
 int g_stairsModels = 0;
 
-// The line colours are given as 0xAARRGGBB; the pass's lines take red in the low byte.
-constexpr uint32_t StairsLineColour(uint32_t argb) {
-  return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
-}
-
-float StairsParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
 void StairsSetupSlot(ObjectMaterial& slot, int32_t base, uint32_t caption) {
   SetUpDeckingSlot(slot, DeckStairs::TypeId, base, caption, Deck::kDeckingFolders,
                    Deck::kDefaultTexture);
@@ -66,10 +61,6 @@ Prop StairsFloatRow(int32_t id, float value, uint32_t caption, float minimum, fl
                     float sliderMin, float sliderMax) {
   return Prop::MakeFloat(id, 1, value, 2, minimum, maximum, GetResString(caption), sliderMin,
                          sliderMax);
-}
-
-Prop StairsCheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }
 
 Prop StairsGroupRow(int32_t id, uint32_t caption, bool open) {
@@ -182,7 +173,7 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
   auto check = [&](int32_t id) {
     const StairsBoolMember& row = *StairsFindBoolRow(id);
     const bool value = templateRows ? StairsDefaultOf(id) > 0.0f : stairs->*row.member;
-    PutProp(props, StairsCheckRow(id, value, row.caption));
+    PutProp(props, CaptionedCheckRow(id, value, row.caption));
   };
   auto material = [&](ObjectMaterial DeckStairs::*slot, int32_t id, uint32_t caption) {
     if (templateRows) {
@@ -237,10 +228,10 @@ DeckStairs::DeckStairs(const ObjectRef& handle) : Object(handle) {
   ++g_stairsModels;
   stairsModel_ = std::make_unique<Model>("deckstairs" + std::to_string(g_stairsModels));
   stairsModel_->AddRef();
-  stairsModel_->SetRootPart(std::make_unique<ModelPart>("", stairsModel_.get()));
+  stairsModel_->ResetRoot();
   railingModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_stairsModels));
   railingModel_->AddRef();
-  railingModel_->SetRootPart(std::make_unique<ModelPart>("", railingModel_.get()));
+  railingModel_->ResetRoot();
   attachment.deck = ObjectRef{};
   StairsSetupSlot(TreadMaterial, kTreadMaterialRow, 8383);
   StairsSetupSlot(RiserMaterial, kRiserMaterialRow, 8384);
@@ -383,12 +374,12 @@ void DeckStairs::ApplyTemplateValues() {
   for (const StairsFloatMember& row : kStairsFloatRows) {
     const std::string* value = text(row.id);
     this->*row.member =
-        ClampStyleValue(value ? StairsParseNumber(*value) : 0.0f, row.minimum, row.maximum);
+        ClampStyleValue(value ? RowValueRaw(*value) : 0.0f, row.minimum, row.maximum);
   }
   for (const StairsBoolMember& row : kStairsBoolRows) {
     const std::string* value = text(row.id);
     if (row.id == kReverseCurveRow || row.id == kSolidStringersRow) {
-      this->*row.member = value && StairsParseNumber(*value) != 0.0f;
+      this->*row.member = value && RowValueRaw(*value) != 0.0f;
     } else {
       this->*row.member = value && ParseCInteger(*value) > 0;
     }
@@ -613,7 +604,7 @@ void DeckStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   }
   if (const StairsFloatMember* row = StairsFindFloatRow(id)) {
     // Outside text can say anything; the builders need the row's range.
-    this->*row->member = ClampStyleValue(StairsParseNumber(value), row->minimum, row->maximum);
+    this->*row->member = ClampStyleValue(RowValueRaw(value), row->minimum, row->maximum);
   } else if (const StairsBoolMember* check = StairsFindBoolRow(id)) {
     this->*check->member = ParseCInteger(value) > 0;
   } else {
@@ -738,19 +729,19 @@ void DeckStairs::Draw() {
     std::vector<Point3> line = TopEdge.points;
     for (Point3& p : line) p.y = deck->TopHeight + 1.0f;
     canvas.DrawWidePolyline(line, TopEdge.closed, 6.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF1E1E64u));
+                            SwapRedBlue(0xFF1E1E64u));
   }
   if (AddCurved && selected && WalkLineGuide.points.size() >= 2 && RadiusGuide.points.size() >= 2) {
     canvas.DrawWidePolyline(WalkLineGuide.points, false, 2.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF3CFF3Cu));
+                            SwapRedBlue(0xFF3CFF3Cu));
     canvas.DrawWidePolyline(RadiusGuide.points, false, 2.0f, kStairsLineTexture,
-                            StairsLineColour(0xFF00FFFFu));
+                            SwapRedBlue(0xFF00FFFFu));
   }
   const uint32_t mode = GetSceneServices().GetRenderMode();
   if (canvas.ViewKind() != 2 && (mode == 1 || mode == 2))
     for (const Polyline& line : StepLines)
       canvas.DrawWidePolyline(line.points, line.closed, 1.0f, kStairsLineTexture,
-                              StairsLineColour(0xFF404040u));
+                              SwapRedBlue(0xFF404040u));
 }
 
 void DeckStairs::DrawSelectionGlow() { stairsModel_->QueueSelectionGlow(this); }

@@ -64,9 +64,9 @@ DeckStairsMaterials MakeDeckStairsMaterials(DeckStairs& stairs, Deck& deck) {
 
 DeckStairsParts ResetDeckStairsModels(DeckStairs& stairs) {
   Model& model = stairs.model();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
+  model.ResetRoot();
   Model& railing = stairs.railingModel();
-  railing.SetRootPart(std::make_unique<ModelPart>("", &railing));
+  railing.ResetRoot();
   DeckStairsParts parts;
   parts.tread = &model.Root()->AddChild(std::make_unique<ModelPart>("Tread", &model));
   parts.frame = &parts.tread->AddChild(std::make_unique<ModelPart>("Frame", &model));

@@ -19,7 +19,7 @@ namespace {
 std::unique_ptr<Model> MakeHeldModel(const std::string& name) {
   auto model = std::make_unique<Model>(name);
   model->AddRef();
-  model->SetRootPart(std::make_unique<ModelPart>("", model.get()));
+  model->ResetRoot();
   return model;
 }
 

@@ -22,6 +22,7 @@
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shaperows.h"
 #include "persist/appservices.h"
@@ -68,12 +69,6 @@ int g_railingModels = 0;
 // What an old railing is levelled over: the ground and the surfaces on it.
 constexpr int32_t kRailingGroundPickMask = 0x70000;
 
-float RailingParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-int32_t RailingParseInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
 Prop RailingStyleRow(const std::string& style) {
   return StyleFileRow(Railing::kStyleRow, kRailingStyleText, Railing::kStyleFolder, style);
 }
@@ -85,10 +80,6 @@ std::string RailingStylePathOf(const std::string& text) {
 Prop RailingFloatRow(int32_t id, float value, uint32_t caption, int32_t decimals, float minimum,
                      float maximum) {
   return Prop::MakeFloat(id, 1, value, decimals, minimum, maximum, GetResString(caption));
-}
-
-Prop RailingCheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }
 
 Prop RailingGroupRow(int32_t id, uint32_t caption, bool open) {
@@ -114,7 +105,7 @@ class CreatorRailing : public ControlCreator {
     props.push_back(RailingGroupRow(Railing::kOptionsGroupRow, kRailingOptionsText, true));
     props.push_back(RailingStyleRow(std::string(Railing::kDefaultStyle)));
     props.push_back(RailingHeightRow(0.0f));
-    props.push_back(RailingCheckRow(Railing::kSteppedRow, false, kRailingSteppedText));
+    props.push_back(CaptionedCheckRow(Railing::kSteppedRow, false, kRailingSteppedText));
     props.emplace_back(Railing::kEditPointsRow, GetResString(kRailingEditPointsText),
                        Prop::kToggle);
     props.emplace_back(Railing::kShapeOptionsRow, "", Prop::kShapeOptions);
@@ -178,7 +169,7 @@ void Railing::InitFromPoints(const std::vector<Point3>& points, const std::vecto
   const int style = FindPropIndex(props, kStyleRow);
   Style = style >= 0 ? RailingStylePathOf(props[static_cast<size_t>(style)].value) : std::string();
   const int stepped = FindPropIndex(props, kSteppedRow);
-  Stepped = stepped >= 0 && RailingParseInt(props[static_cast<size_t>(stepped)].value) > 0;
+  Stepped = stepped >= 0 && RowValueWhole(props[static_cast<size_t>(stepped)].value) > 0;
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   SetupOutline();
   outline.SetPointData(0, 0.0f, true);
@@ -196,7 +187,7 @@ void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vec
     Style =
         style >= 0 ? RailingStylePathOf(values[static_cast<size_t>(style)].value) : std::string();
     const int stepped = FindPropIndex(values, kSteppedRow);
-    Stepped = stepped >= 0 && RailingParseInt(values[static_cast<size_t>(stepped)].value) > 0;
+    Stepped = stepped >= 0 && RowValueWhole(values[static_cast<size_t>(stepped)].value) > 0;
     if (!Style.empty()) LoadStyle();
   }
   MarkDirty(kDirtyFull);
@@ -235,18 +226,18 @@ void Railing::Save(PersistStream& stream) {
 void Railing::Load(PersistStream& stream) {
   Object::Load(stream);
   int32_t version = 0;
-  if (stream.ReadValue("Version")) version = RailingParseInt(stream.value());
+  if (stream.ReadValue("Version")) version = RowValueWhole(stream.value());
   Style.clear();
   if (stream.ReadValue("Style")) {
     Style = stream.value();
     stream.MountCustomData(Style);
   }
-  Stepped = stream.ReadValue("Stepped") && RailingParseInt(stream.value()) > 0;
+  Stepped = stream.ReadValue("Stepped") && RowValueWhole(stream.value()) > 0;
   float elevation = 0.0f;
   if (stream.ReadValue("Elevation"))
-    elevation = ClampFinite(RailingParseNumber(stream.value()), -kMaxHeight, kMaxHeight);
-  SwitchSides = stream.ReadValue("SwitchSides") && RailingParseInt(stream.value()) > 0;
-  ConstantSlope = !stream.ReadValue("ConstantSlope") || RailingParseInt(stream.value()) > 0;
+    elevation = ClampFinite(RowValueRaw(stream.value()), -kMaxHeight, kMaxHeight);
+  SwitchSides = stream.ReadValue("SwitchSides") && RowValueWhole(stream.value()) > 0;
+  ConstantSlope = !stream.ReadValue("ConstantSlope") || RowValueWhole(stream.value()) > 0;
   ReadStyle(stream);
   outline.LoadCurves(stream);
   SetupOutline();
@@ -265,10 +256,10 @@ void Railing::GetProps(std::vector<Prop>& props) {
   PutProp(props, RailingGroupRow(kOptionsGroupRow, kRailingOptionsText, true));
   PutProp(props, RailingStyleRow(Style));
   const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  PutProp(props, RailingCheckRow(kClosedRow, closed, kRailingClosedText));
-  PutProp(props, RailingCheckRow(kSteppedRow, Stepped, kRailingSteppedText));
-  PutProp(props, RailingCheckRow(kSwitchSidesRow, SwitchSides, kRailingSwitchSidesText));
-  PutProp(props, RailingCheckRow(kConstantSlopeRow, ConstantSlope, kRailingConstantSlopeText));
+  PutProp(props, CaptionedCheckRow(kClosedRow, closed, kRailingClosedText));
+  PutProp(props, CaptionedCheckRow(kSteppedRow, Stepped, kRailingSteppedText));
+  PutProp(props, CaptionedCheckRow(kSwitchSidesRow, SwitchSides, kRailingSwitchSidesText));
+  PutProp(props, CaptionedCheckRow(kConstantSlopeRow, ConstantSlope, kRailingConstantSlopeText));
   PutProp(props, Prop(kSaveStyleRow, GetResString(kRailingSaveStyleText), Prop::kButton, "1,2"));
   PutProp(props, Prop(kEditPointsRow, GetResString(kRailingEditPointsText), Prop::kToggle));
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
@@ -290,19 +281,19 @@ void Railing::GetProps(std::vector<Prop>& props) {
   PutProp(props, RailingFloatRow(25, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
   PutProp(props, RailingFloatRow(26, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
   PutProp(props, RailingGroupRow(29, 8361, false));
-  PutProp(props, RailingCheckRow(30, AddTopRail, 10750));
+  PutProp(props, CaptionedCheckRow(30, AddTopRail, 10750));
   AddMaterialProp(31, TopRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
   PutProp(props, RailProfileRow(32, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, RailingFloatRow(33, TopRailHeight, 6303, 2, 8.0f, 120.0f));
   PutProp(props, RailingGroupRow(34, 8362, false));
-  PutProp(props, RailingCheckRow(35, AddBottomRail, 10751));
+  PutProp(props, CaptionedCheckRow(35, AddBottomRail, 10751));
   AddMaterialProp(36, BottomRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
                   GetResString(kRailingCaptionText), props, TypeId, 1);
   PutProp(props, RailProfileRow(37, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, RailingFloatRow(38, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
   PutProp(props, RailingGroupRow(39, 8360, false));
-  PutProp(props, RailingCheckRow(40, DefaultBalusters, 8375));
+  PutProp(props, CaptionedCheckRow(40, DefaultBalusters, 8375));
   PutProp(props, RailingFloatRow(42, BalusterWidth, 6425, 2, 0.25f, 24.0f));
   PutProp(props, RailingFloatRow(43, BalusterSpacing, 7096, 2, 1.5f, 24.0f));
   PutProp(props, RailingGroupRow(45, kRailingInfoText, false));
@@ -341,12 +332,12 @@ void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
         return;
       break;
     case kClosedRow: {
-      if (!outline.SetFirstCurveClosed(RailingParseInt(value) > 0)) return;
+      if (!outline.SetFirstCurveClosed(RowValueWhole(value) > 0)) return;
       break;
     }
     case kHeightRow: {
       std::string text = value;
-      if (!IsAbsoluteHeight() && RailingParseNumber(text) < 0.0f) text = "0";
+      if (!IsAbsoluteHeight() && RowValueRaw(text) < 0.0f) text = "0";
       if (!outline.SetPointDataFromText(0, text, extra)) return;
       break;
     }

@@ -63,11 +63,9 @@ void RailingTrimBuilder::Init(Railing& railing) {
   railing_ = &railing;
   railing.totalLength = 0.0f;
   Model& rail = railing.railModel();
-  rail.SetRootPart(std::make_unique<ModelPart>("", &rail));
-  rail.MarkDirty();
+  rail.ResetRoot();
   Model& sel = railing.selModel();
-  sel.SetRootPart(std::make_unique<ModelPart>("", &sel));
-  sel.MarkDirty();
+  sel.ResetRoot();
   balusterMaterial_ = TrimMakeMaterial(railing.TopRailTexture);
   postMaterial_ = TrimMakeMaterial(railing.RailPostTexture);
   topRailMaterial_ = TrimMakeMaterial(railing.TopRailTexture);

@@ -21,6 +21,7 @@
 #include "objects/kindcreator.h"
 #include "objects/programconstants.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
@@ -330,11 +331,11 @@ void CadCloud::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (FillRows().Set(*this, id, value, extra)) return;
   switch (id) {
     case kSpacingProp:
-      Spacing = ReadRowNumber(value);
+      Spacing = RowValueNumber(value);
       ClampSettings();
       break;
     case kVariationProp:
-      Variation = ReadRowNumber(value);
+      Variation = RowValueNumber(value);
       ClampSettings();
       break;
     case kReverseProp:

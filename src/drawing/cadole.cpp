@@ -19,6 +19,7 @@
 #include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "render/device/renderpass.h"
@@ -54,16 +55,15 @@ constexpr float kOleTurn = 2.0f * 3.14159265358979323846f;
 
 float OleRadians(float degrees) { return static_cast<float>(degrees / kOleDegreesPerRadian); }
 float OleDegrees(float radians) { return static_cast<float>(radians * kOleDegreesPerRadian); }
-float OleFinite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 float OleNumber(const std::string& text, float fallback) {
   size_t consumed = 0;
   const double number = ParseCDouble(text, &consumed);
-  return consumed == 0 ? fallback : OleFinite(static_cast<float>(number), fallback);
+  return consumed == 0 ? fallback : FiniteOr(static_cast<float>(number), fallback);
 }
 
 float OleWrapTurn(float radians) {
-  radians = OleFinite(radians, 0.0f);
+  radians = FiniteOr(radians, 0.0f);
   if (std::fabs(radians) > 2.0f * kOleTurn) radians = std::fmod(radians, kOleTurn);
   while (radians < 0.0f) radians += kOleTurn;
   while (radians >= kOleTurn) radians -= kOleTurn;
@@ -272,8 +272,8 @@ void CadOle::SetXform(const Matrix& xform) {
   Point3 scale{1, 1, 1};
   xform.Decompose(angles, &translation, &scale);
   Pos = translation;
-  Size = {OleFinite(scale.x, kDefaultSize), OleFinite(scale.z, kDefaultSize)};
-  Angle = OleFinite(-OleDegrees(angles[1]), 0.0f);
+  Size = {FiniteOr(scale.x, kDefaultSize), FiniteOr(scale.z, kDefaultSize)};
+  Angle = FiniteOr(-OleDegrees(angles[1]), 0.0f);
   MarkDirty(kDirtyFull);
 }
 
@@ -423,25 +423,25 @@ void CadOle::Load(PersistStream& stream) {
   if (stream.ReadString("Pos", text)) {
     float p[3] = {0.0f, 0.0f, 0.0f};
     if (std::sscanf(text.c_str(), "%f,%f,%f", &p[0], &p[1], &p[2]) >= 1)
-      Pos = {OleFinite(p[0], 0.0f), OleFinite(p[1], 0.0f), OleFinite(p[2], 0.0f)};
+      Pos = {FiniteOr(p[0], 0.0f), FiniteOr(p[1], 0.0f), FiniteOr(p[2], 0.0f)};
   }
   Size = {0.0f, 0.0f};
   if (stream.ReadString("Size", text)) {
     float w = 0.0f;
     float h = 0.0f;
     if (std::sscanf(text.c_str(), "%f,%f", &w, &h) >= 1)
-      Size = {OleFinite(w, 0.0f), OleFinite(h, 0.0f)};
+      Size = {FiniteOr(w, 0.0f), FiniteOr(h, 0.0f)};
   }
   Angle = 0.0f;
   stream.ReadFloat("Angle", Angle);
-  Angle = OleFinite(Angle, 0.0f);
+  Angle = FiniteOr(Angle, 0.0f);
   int32_t number = 0;
   Aspect = stream.ReadInt("Aspect", number) && number > 0;
   number = 0;
   TranspBack = stream.ReadInt("TranspBack", number) && number > 0;
   Transp = 0.0f;
   stream.ReadFloat("Transp", Transp);
-  Transp = std::clamp(OleFinite(Transp, 0.0f), 0.0f, kMaxTransparency);
+  Transp = std::clamp(FiniteOr(Transp, 0.0f), 0.0f, kMaxTransparency);
   if (stream.ReadString("LineStyle", text)) LineStyleFromText(lineStyle, text);
   int cx = 0;
   int cy = 0;

@@ -15,6 +15,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
@@ -43,16 +44,11 @@ constexpr int32_t kChooserKind = 3;
 constexpr int32_t kAreaUnit = 9;
 constexpr int32_t kLengthUnit = 1;
 
-const std::string* FindRowValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
-
 // The fill material and line style of a new outline from a creation template's values.
 void ApplyLookValues(ObjectMaterial& material, LineStyle& style, const std::vector<Prop>& values) {
   material.ApplyPropValues(values);
   material.UpdateUVTransform();
-  const std::string* text = FindRowValue(values, CadShape::kLineStyleProp);
+  const std::string* text = FindRowValueOf(values, CadShape::kLineStyleProp);
   LineStyleFromText(style, text ? *text : std::string());
 }
 

@@ -22,6 +22,7 @@
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
@@ -68,12 +69,10 @@ constexpr int kSymPlanShapeShader = 95;
 constexpr int32_t kSymPictureRenderGroup = 109;
 constexpr uint32_t kSymPictureLoadFlags = 2;
 
-float SymbolFinite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
-
 float SymbolNumber(const std::string& text, float fallback) {
   size_t consumed = 0;
   const double number = ParseCDouble(text, &consumed);
-  return consumed == 0 ? fallback : SymbolFinite(static_cast<float>(number), fallback);
+  return consumed == 0 ? fallback : FiniteOr(static_cast<float>(number), fallback);
 }
 
 constexpr double kSymDegreesPerRadian = 180.0 / 3.14159265358979323846;
@@ -81,7 +80,7 @@ float SymRadians(float degrees) { return static_cast<float>(degrees / kSymDegree
 float SymDegrees(float radians) { return static_cast<float>(radians * kSymDegreesPerRadian); }
 
 float WrapToTurn(float angle) {
-  angle = SymbolFinite(angle, 0.0f);
+  angle = FiniteOr(angle, 0.0f);
   if (std::fabs(angle) > 720.0f) angle = std::fmod(angle, 360.0f);
   while (angle < 0.0f) angle += 360.0f;
   while (angle >= 360.0f) angle -= 360.0f;
@@ -174,10 +173,10 @@ bool CadSymbol::Setup(std::string_view path, const Point3& position, float width
   AssignRenderPriority();
   const std::string relative = MakeRelativeDataPath(path);
   Pos = position;
-  Width = SymbolFinite(width, 0.0f);
-  Depth = SymbolFinite(depth, 0.0f);
-  Angle = SymbolFinite(angle, 0.0f);
-  Transparency = std::clamp(SymbolFinite(transparency, 0.0f), 0.0f, kSymMaxTransparency);
+  Width = FiniteOr(width, 0.0f);
+  Depth = FiniteOr(depth, 0.0f);
+  Angle = FiniteOr(angle, 0.0f);
+  Transparency = std::clamp(FiniteOr(transparency, 0.0f), 0.0f, kSymMaxTransparency);
   LockAspect = lockAspect;
   ownerPlaced_ = false;
   const bool reload = forceReload || !platform::EqualsNoCase(relative, Path);
@@ -197,8 +196,8 @@ void CadSymbol::FitTransform() {
     Width = NativeWidth;
     Depth = NativeDepth;
   }
-  Width = std::min(std::max(SymbolFinite(Width, MinSize), MinSize), MaxSize);
-  Depth = std::min(std::max(SymbolFinite(Depth, MinSize), MinSize), MaxSize);
+  Width = std::min(std::max(FiniteOr(Width, MinSize), MinSize), MaxSize);
+  Depth = std::min(std::max(FiniteOr(Depth, MinSize), MinSize), MaxSize);
   if (LockAspect) Depth = Width / (NativeWidth / NativeDepth);
   transform_ = Matrix::Identity;
   transform_.m[0][0] = Width / NativeWidth;
@@ -624,7 +623,7 @@ void CadSymbol::Load(PersistStream& stream) {
   LockAspect = stream.ReadInt("Aspect", flag) && flag > 0;
   Transparency = 0.0f;
   stream.ReadFloat("Transp", Transparency);
-  Transparency = std::clamp(SymbolFinite(Transparency, 0.0f), 0.0f, kSymMaxTransparency);
+  Transparency = std::clamp(FiniteOr(Transparency, 0.0f), 0.0f, kSymMaxTransparency);
   flag = 0;
   Mirror = stream.ReadInt("Mirror", flag) && flag > 0;
   LoadSymbol(path);

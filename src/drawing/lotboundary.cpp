@@ -19,6 +19,7 @@
 #include "mesh/plangeometry.h"
 #include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shapecanvas.h"
 #include "persist/persiststream.h"
@@ -63,11 +64,6 @@ constexpr int32_t kLotLengthUnit = 1;
 constexpr float kLotMinHeight = 1.0f;
 constexpr float kLotMaxHeight = 720.0f;
 constexpr const char* kLotDefaultFont = "Arial";
-
-const std::string* FindLotRow(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
 
 float CompassAngle() {
   const Settings* settings = Settings::Global();
@@ -156,18 +152,18 @@ void LotBoundary::InitFromPoints(const std::vector<Point3>& points,
                                  const std::vector<Prop>& values) {
   // SetFromPoints turns a closed outline to face up.
   Outline.SetFromPoints(Matrix::Identity, points, types, closed);
-  if (const std::string* v = FindLotRow(values, kBearingsProp)) Bearings = ReadInt(*v) > 0;
-  if (const std::string* v = FindLotRow(values, kShowPlanProp)) ShowPlan = ReadInt(*v) > 0;
-  if (const std::string* v = FindLotRow(values, kUnitsProp)) Units = ReadInt(*v);
-  const std::string* font = FindLotRow(values, kFontProp);
+  if (const std::string* v = FindRowValueOf(values, kBearingsProp)) Bearings = ReadInt(*v) > 0;
+  if (const std::string* v = FindRowValueOf(values, kShowPlanProp)) ShowPlan = ReadInt(*v) > 0;
+  if (const std::string* v = FindRowValueOf(values, kUnitsProp)) Units = ReadInt(*v);
+  const std::string* font = FindRowValueOf(values, kFontProp);
   FontIndex = GetFontList().FindFontWithFallback(font ? *font : kLotDefaultFont);
-  if (const std::string* v = FindLotRow(values, kStyleProp)) Style = *v;
-  if (const std::string* v = FindLotRow(values, kHeightProp)) {
+  if (const std::string* v = FindRowValueOf(values, kStyleProp)) Style = *v;
+  if (const std::string* v = FindRowValueOf(values, kHeightProp)) {
     float height = 0.0f;
     if (ReadDecimal(*v, height)) Height = height;
   }
-  if (const std::string* v = FindLotRow(values, kColorProp)) Color = ReadColorRow(*v);
-  const std::string* style = FindLotRow(values, kLineStyleProp);
+  if (const std::string* v = FindRowValueOf(values, kColorProp)) Color = ReadColorRow(*v);
+  const std::string* style = FindRowValueOf(values, kLineStyleProp);
   LineStyleFromText(lineStyle, style ? *style : std::string());
   MarkDirty(kDirtyFull);
 }
@@ -187,7 +183,7 @@ void LotBoundary::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
   Outline.alwaysShowLengths = true;
   Outline.RemoveHoles();
   if (!values.empty()) {
-    const std::string* style = FindLotRow(values, kLineStyleProp);
+    const std::string* style = FindRowValueOf(values, kLineStyleProp);
     LineStyleFromText(lineStyle, style ? *style : std::string());
   }
   MarkDirty(kDirtyFull);

@@ -7,6 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "materials/objectmaterial.h"
 #include "objects/object.h"
+#include "objects/rowvalues.h"
 #include "outline/shape.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
@@ -31,13 +32,8 @@ Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag
   return Prop(id, LineStyleToText(style), Prop::kLineStyle, noLineFlag);
 }
 
-float ReadRowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 bool SetTransparencyText(float& transparency, const std::string& text) {
-  const float number = ReadRowNumber(text);
+  const float number = RowValueNumber(text);
   if (std::fabs(number - transparency) < kSameValue) return false;
   transparency = number;
   return true;

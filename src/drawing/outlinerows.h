@@ -18,8 +18,6 @@ class Shape;
 
 Prop MakeTransparencyRow(int32_t id, float transparency);
 Prop MakeLineStyleRow(int32_t id, const LineStyle& style, const char* noLineFlag = "1");
-// A text of a number row read as a float; 0 for a text that is no number.
-float ReadRowNumber(const std::string& text);
 
 // Takes a transparency row's text; true when it differs from the held value by 1e-5 or more
 // (and was stored), false when nothing changed.

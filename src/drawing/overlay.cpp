@@ -13,6 +13,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -99,20 +100,15 @@ void ReplaceRow(std::vector<Prop>& props, int32_t id, Prop row) {
   }
 }
 
-const Prop* FindRow(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
-}
-
 float RowFloat(const std::vector<Prop>& values, int32_t id) {
-  const Prop* row = FindRow(values, id);
+  const Prop* row = FindRowOf(values, id);
   if (!row) return 0.0f;
   const double value = ParseCDouble(row->value);
   return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
 bool RowFlag(const std::vector<Prop>& values, int32_t id) {
-  const Prop* row = FindRow(values, id);
+  const Prop* row = FindRowOf(values, id);
   return row && ParseCInteger(row->value) > 0;
 }
 

@@ -27,10 +27,7 @@ OverlayPropDlg::OverlayPropDlg(const std::vector<Object*>& selection)
 OverlayPropDlg::OverlayPropDlg(std::vector<Prop>* props, int32_t typeId)
     : ShapePropDlg(props, typeId, Region::kAreaMaterialProp, -1, -1, -1, -1) {}
 
-void OverlayPropDlg::SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 1);
-}
+void OverlayPropDlg::SelectTool(int32_t index) { SetViewTool(index, 1); }
 
 void OverlayPropDlg::OnControlNotify(int32_t id) {
   if (id != Overlay::kResizeToggleProp) {

@@ -13,8 +13,10 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "render/textures/texture.h"
@@ -57,14 +59,6 @@ constexpr float kDefaultNewWidth = 48.0f;
 // The Region's rows the path moves to the end of its list.
 constexpr int32_t kRegionTopologyRow = 38;
 
-class CreatorPath : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Path(handle); }
-  int32_t GetTypeId() const override { return Path::TypeId; }
-  const char* GetTypeName() const override { return "Path"; }
-  void BuildPropTemplate() override { Path::BuildPropTemplate(); }
-};
-
 Prop GroupRow(int32_t id, const std::string& caption) {
   return Prop(id, caption, Prop::kGroup, "0", "Path");
 }
@@ -79,16 +73,11 @@ bool IsAreaMaterialRow(int32_t id) {
   return id >= Region::kAreaMaterialProp && id <= Region::kAreaMaterialProp + 23;
 }
 
-float ReadNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
 }  // namespace
 
 Path::Path(const ObjectRef& handle) : Region(handle), surface_(std::make_unique<Model>("path")) {
   surface_->AddRef();
-  surface_->SetRootPart(std::make_unique<ModelPart>("", surface_.get()));
+  surface_->ResetRoot();
   for (ObjectMaterial* look : {&areaMaterial.perspective, &areaMaterial.plan}) {
     look->ownerTypeId = TypeId;
     look->libraryFolders = kPathLibrary;
@@ -167,7 +156,7 @@ void Path::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     }
     case kDirWidthRow:
       // A band narrower than nothing cannot be swept: such widths mean no band at all.
-      dirWidth = std::max(0.0f, ReadNumber(value));
+      dirWidth = std::max(0.0f, RowValueNumber(value));
       break;
     case kDirPointTypeRow:
       if (!dirShape.SetPointTypeFromText(value, extra)) return;
@@ -320,7 +309,7 @@ void Path::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
 }
 
 ControlCreator& GetCreatorPath() {
-  static CreatorPath creator;
+  static KindCreator<Path> creator("Path");
   return creator;
 }
 

@@ -59,8 +59,7 @@ void PathPropDlg::UpdateControls() {
   }
   if (!custom && direction) {
     SetBorderMode(Region::kEditNone);
-    if (View* view = View::Global())
-      if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(kSelectTool, 0);
+    SetViewTool(kSelectTool);
     if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow)))
       toggle->SetState(0);
   }

@@ -29,9 +29,12 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
+#include "objects/storedvalues.h"
 #include "outline/shapeeditsettings.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/appservices.h"
@@ -113,24 +116,11 @@ constexpr float kStairsOutlineMergeDistance = 0.1f;
 
 int g_pathStairsModels = 0;
 
-float StairsReadNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
-int32_t StairsReadInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
 // The property panel's model chooser.
 constexpr int32_t kStairsModelRowType = 6;
 
 Prop StairsGroupRow(int32_t id, uint32_t caption, bool open) {
   return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "PathStairs");
-}
-
-Prop StairsCheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
 }
 
 Prop StairsNumberRow(int32_t id, float value, int32_t decimals, float low, float high,
@@ -211,18 +201,10 @@ constexpr TextFieldRow<PathStairs> kStairsTextureRows[] = {{105, &PathStairs::Ra
 constexpr FieldRows<PathStairs> kStairsFieldRows{kStairsBoolRows, kStairsFloatRows, kStairsIntRows,
                                                  kStairsTextureRows};
 
-class CreatorPathStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PathStairs(handle); }
-  int32_t GetTypeId() const override { return PathStairs::TypeId; }
-  const char* GetTypeName() const override { return "PathStairs"; }
-  void BuildPropTemplate() override { PathStairs::BuildPropTemplate(); }
-};
-
 }  // namespace
 
 ControlCreator& GetCreatorPathStairs() {
-  static CreatorPathStairs creator;
+  static KindCreator<PathStairs> creator("PathStairs");
   return creator;
 }
 
@@ -231,10 +213,10 @@ PathStairs::PathStairs(const ObjectRef& handle) : Object(handle) {
   ++g_pathStairsModels;
   stairsModel_ = std::make_unique<Model>("pathstairs" + std::to_string(g_pathStairsModels));
   stairsModel_->AddRef();
-  stairsModel_->SetRootPart(std::make_unique<ModelPart>("", stairsModel_.get()));
+  stairsModel_->ResetRoot();
   selModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_pathStairsModels));
   selModel_->AddRef();
-  selModel_->SetRootPart(std::make_unique<ModelPart>("", selModel_.get()));
+  selModel_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;
@@ -280,18 +262,18 @@ void PathStairs::ApplyTemplateValues(const std::vector<Prop>& values) {
     const int index = FindPropIndex(values, id);
     return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
   };
-  auto flag = [&text](int32_t id) { return StairsReadInt(text(id)) > 0; };
-  Rise = StairsReadNumber(text(kRiseRow));
-  Run = StairsReadNumber(text(kRunRow));
-  Width = StairsReadNumber(text(kWidthRow));
-  Elevation = StairsReadNumber(text(kElevationRow));
+  auto flag = [&text](int32_t id) { return RowValueWhole(text(id)) > 0; };
+  Rise = RowValueNumber(text(kRiseRow));
+  Run = RowValueNumber(text(kRunRow));
+  Width = RowValueNumber(text(kWidthRow));
+  Elevation = RowValueNumber(text(kElevationRow));
   TreadUseDefault = flag(kTreadDefaultRow);
   RiserUseDefault = flag(kRiserDefaultRow);
   BorderUseDefault = flag(kBorderDefaultRow);
-  BorderWidth = StairsReadNumber(text(kBorderWidthRow));
-  TreadHeight = StairsReadNumber(text(kTreadHeightRow));
-  TreadOverhang = StairsReadNumber(text(kTreadOverhangRow));
-  TreadType = StairsReadInt(text(kTreadTypeRow));
+  BorderWidth = RowValueNumber(text(kBorderWidthRow));
+  TreadHeight = RowValueNumber(text(kTreadHeightRow));
+  TreadOverhang = RowValueNumber(text(kTreadOverhangRow));
+  TreadType = RowValueWhole(text(kTreadTypeRow));
   const std::string style = text(kRailingStyleRow);
   RailingStyle = style.empty() ? std::string() : StyleFilePath(kRailingStyleFolder, style);
   AddBorder = flag(kAddBorderRow);
@@ -617,15 +599,15 @@ void PathStairs::GetProps(std::vector<Prop>& props) {
                                  360.0f));
   PutProp(props, StairsNumberRow(kElevationRow, Elevation, 2, -kMaxElevation, kMaxElevation,
                                  kStairsElevationText, 0.0f, 360.0f));
-  PutProp(props, StairsCheckRow(kCutTerrainRow, CutTerrain, kStairsCutTerrainText));
-  PutProp(props, StairsCheckRow(kSwitchSidesRow, SwitchSides, kStairsSwitchSidesText));
-  PutProp(props, StairsCheckRow(kReverseDirRow, ReverseDir, kStairsReverseDirText));
+  PutProp(props, CaptionedCheckRow(kCutTerrainRow, CutTerrain, kStairsCutTerrainText));
+  PutProp(props, CaptionedCheckRow(kSwitchSidesRow, SwitchSides, kStairsSwitchSidesText));
+  PutProp(props, CaptionedCheckRow(kReverseDirRow, ReverseDir, kStairsReverseDirText));
   PutProp(props, Prop(kEditPointsRow, GetResString(kStairsEditPointsText), Prop::kToggle));
   PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
   PutProp(props, Prop::MakeInt(kPointTypeRow, PathShape.GetCommonPointType(), Prop::kCurveType,
                                GetResString(kStairsCurveTypeText), "1"));
   PutProp(props, StairsGroupRow(kOutlineGroupRow, kStairsOutlineGroupText, false));
-  PutProp(props, StairsCheckRow(kUseProfileRow, UseProfile, kStairsUseProfileText));
+  PutProp(props, CaptionedCheckRow(kUseProfileRow, UseProfile, kStairsUseProfileText));
   PutProp(props, Prop(kEditOutlineRow, "#" + std::to_string(kStairsEditOutlineText), Prop::kToggle,
                       "0,2"));
   PutProp(props, Prop(kResetOutlineRow, "#" + std::to_string(kStairsResetOutlineText),
@@ -633,7 +615,7 @@ void PathStairs::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeInt(kOutlinePointTypeRow, OutlineShape.GetCommonPointType(),
                                Prop::kCurveType, GetResString(kStairsCurveTypeText), "0,0"));
   PutProp(props, StairsGroupRow(kTreadGroupRow, kStairsTreadText, false));
-  PutProp(props, StairsCheckRow(kTreadDefaultRow, TreadUseDefault, kStairsUseDefaultText));
+  PutProp(props, CaptionedCheckRow(kTreadDefaultRow, TreadUseDefault, kStairsUseDefaultText));
   treadMaterial.GetProps(props);
   PutProp(props, Prop(kTreadDividerRow, "", Prop::kDivider));
   PutProp(props, StairsTreadTypeRow(TreadType));
@@ -642,12 +624,12 @@ void PathStairs::GetProps(std::vector<Prop>& props) {
   PutProp(props, StairsNumberRow(kTreadOverhangRow, TreadOverhang, 2, 0.0f, 8.0f,
                                  kStairsOverhangText, 0.0f, 8.0f));
   PutProp(props, StairsGroupRow(kRiserGroupRow, kStairsRiserText, false));
-  PutProp(props, StairsCheckRow(kAddRisersRow, AddRisers, kStairsAddRisersText));
-  PutProp(props, StairsCheckRow(kRiserDefaultRow, RiserUseDefault, kStairsUseDefaultText));
+  PutProp(props, CaptionedCheckRow(kAddRisersRow, AddRisers, kStairsAddRisersText));
+  PutProp(props, CaptionedCheckRow(kRiserDefaultRow, RiserUseDefault, kStairsUseDefaultText));
   riserMaterial.GetProps(props);
   PutProp(props, StairsGroupRow(kBorderGroupRow, kStairsBordersText, false));
-  PutProp(props, StairsCheckRow(kAddBorderRow, AddBorder, kStairsAddBorderText));
-  PutProp(props, StairsCheckRow(kBorderDefaultRow, BorderUseDefault, kStairsUseDefaultText));
+  PutProp(props, CaptionedCheckRow(kAddBorderRow, AddBorder, kStairsAddBorderText));
+  PutProp(props, CaptionedCheckRow(kBorderDefaultRow, BorderUseDefault, kStairsUseDefaultText));
   borderMaterial.GetProps(props);
   PutProp(props, Prop(kBorderDividerRow, "", Prop::kDivider));
   PutProp(props, StairsNumberRow(kBorderWidthRow, BorderWidth, 2, 0.25f, 24.0f,
@@ -738,28 +720,28 @@ void PathStairs::AppendRailingRows(std::vector<Prop>& props) {
   const std::string railing = GetResString(9656);
   PutProp(props, StairsNumberRow(99, ExtendTopRail, 1, 0.0f, 12.0f, 10660, 0.0f, 12.0f));
   PutProp(props, StairsNumberRow(100, ExtendBottomRail, 1, 0.0f, 12.0f, 10661, 0.0f, 12.0f));
-  PutProp(props, StairsCheckRow(101, LeftRailing, 6309));
-  PutProp(props, StairsCheckRow(102, RightRailing, 6356));
+  PutProp(props, CaptionedCheckRow(101, LeftRailing, 6309));
+  PutProp(props, CaptionedCheckRow(102, RightRailing, 6356));
   PutProp(props, Prop(kSaveStyleRow, GetResString(6368), Prop::kButton, "1,2"));
   PutProp(props, StairsGroupRow(104, 8365, false));
   AddMaterialProp(105, RailPostTexture, kFolders, material, railing, props, TypeId, 1);
   PutProp(props, PostCapRow(107, CapStyle));
   PutProp(props, PostTrimRow(108, PostTrimStyle));
   PutProp(props, StairsNumberRow(106, RailPostSize, 1, 1.0f, 5.5f, 8405, 1.0f, 5.5f));
-  PutProp(props, StairsCheckRow(109, UpperPost, 10658));
-  PutProp(props, StairsCheckRow(110, LowerPost, 10659));
+  PutProp(props, CaptionedCheckRow(109, UpperPost, 10658));
+  PutProp(props, CaptionedCheckRow(110, LowerPost, 10659));
   PutProp(props, StairsGroupRow(111, 8361, false));
-  PutProp(props, StairsCheckRow(112, AddTopRail, 10750));
+  PutProp(props, CaptionedCheckRow(112, AddTopRail, 10750));
   AddMaterialProp(113, TopRailTexture, kFolders, material, railing, props, TypeId, 1);
   PutProp(props, RailProfileRow(114, RailProfileList::GetTop(), TopRailIndex));
   PutProp(props, StairsNumberRow(115, TopRailHeight, 1, 8.0f, 120.0f, 6303, 8.0f, 120.0f));
   PutProp(props, StairsGroupRow(116, 8362, false));
-  PutProp(props, StairsCheckRow(117, AddBottomRail, 10751));
+  PutProp(props, CaptionedCheckRow(117, AddBottomRail, 10751));
   AddMaterialProp(118, BottomRailTexture, kFolders, material, railing, props, TypeId, 1);
   PutProp(props, RailProfileRow(119, RailProfileList::GetBottom(), BottomRailIndex));
   PutProp(props, StairsNumberRow(120, BottomRailOffset, 1, 0.0f, 12.0f, 7235, 0.0f, 12.0f));
   PutProp(props, StairsGroupRow(121, 8360, false));
-  PutProp(props, StairsCheckRow(kDefaultBalustersRow, DefaultBalusters, 8375));
+  PutProp(props, CaptionedCheckRow(kDefaultBalustersRow, DefaultBalusters, 8375));
   PutProp(props, Prop(kBalusterModelRow, BalusterModel, kStairsModelRowType, GetResString(6329),
                       std::string(kBalusterFolder), GetResString(8376), TypeId,
                       kBalusterMaterialsCommand));
@@ -820,33 +802,29 @@ void PathStairs::Load(PersistStream& stream) {
     float value = 0.0f;
     return stream.ReadFloat(key, value) ? value : 0.0f;
   };
-  auto flag = [&stream](const char* key) {
-    int32_t value = 0;
-    return stream.ReadInt(key, value) && value > 0;
-  };
   Rise = number("Rise");
   Run = number("Run");
   Width = number("Width");
   Elevation = number("Elevation");
-  TreadUseDefault = flag("TreadUseDefault");
-  RiserUseDefault = flag("RiserUseDefault");
-  BorderUseDefault = flag("BorderUseDefault");
-  AddBorder = flag("AddBorder");
+  TreadUseDefault = ReadKeyFlag(stream, "TreadUseDefault");
+  RiserUseDefault = ReadKeyFlag(stream, "RiserUseDefault");
+  BorderUseDefault = ReadKeyFlag(stream, "BorderUseDefault");
+  AddBorder = ReadKeyFlag(stream, "AddBorder");
   BorderWidth = number("BorderWidth");
-  CutTerrain = flag("CutTerrain");
-  SwitchSides = flag("SwitchSides");
-  ReverseDir = flag("ReverseDir");
-  AddRisers = flag("AddRisers");
+  CutTerrain = ReadKeyFlag(stream, "CutTerrain");
+  SwitchSides = ReadKeyFlag(stream, "SwitchSides");
+  ReverseDir = ReadKeyFlag(stream, "ReverseDir");
+  AddRisers = ReadKeyFlag(stream, "AddRisers");
   uint32_t type = 0;
   if (stream.ReadUInt("TreadType", type)) TreadType = static_cast<int32_t>(std::min(type, 3u));
   stream.ReadFloat("TreadHeight", TreadHeight);
   stream.ReadFloat("TreadOverhang", TreadOverhang);
   int32_t useProfile = 0;
   if (stream.ReadInt("UseProfile", useProfile)) UseProfile = useProfile > 0;
-  LeftRailing = flag("LeftRailing");
-  RightRailing = flag("RightRailing");
-  UpperPost = flag("UpperPost");
-  LowerPost = flag("LowerPost");
+  LeftRailing = ReadKeyFlag(stream, "LeftRailing");
+  RightRailing = ReadKeyFlag(stream, "RightRailing");
+  UpperPost = ReadKeyFlag(stream, "UpperPost");
+  LowerPost = ReadKeyFlag(stream, "LowerPost");
   ExtendTopRail = number("ExtendTopRail");
   ExtendBottomRail = number("ExtendBottomRail");
   // A Run of 0 (or any size outside its row) would lay no sound flight.

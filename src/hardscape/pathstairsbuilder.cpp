@@ -324,11 +324,9 @@ void PathStairsBuilder::Build() {
   LayoutSteps();
   stairs_.RailingLength = 0.0f;
   Model& model = stairs_.GetStairsModel();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
+  model.ResetRoot();
   Model& selection = stairs_.GetRailingSelectionModel();
-  selection.SetRootPart(std::make_unique<ModelPart>("", &selection));
-  selection.MarkDirty();
+  selection.ResetRoot();
   treadPart_ = &model.Root()->AddChild(std::make_unique<ModelPart>("Tread", &model));
   framePart_ = &treadPart_->AddChild(std::make_unique<ModelPart>("Frame", &model));
   // Ray picks of the tools look through the frame to the treads and the ground.

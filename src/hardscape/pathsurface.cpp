@@ -86,8 +86,7 @@ void Path::SetDefaultDirection(const Box3& box) {
 }
 
 void Path::FreeSurface() {
-  surface_->SetRootPart(std::make_unique<ModelPart>("", surface_.get()));
-  surface_->MarkDirty();
+  surface_->ResetRoot();
   surfacePlan_ = {};
   surfacePlanRender_.reset();
 }

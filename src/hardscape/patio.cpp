@@ -17,8 +17,10 @@
 #include "models/modelplanlook.h"
 #include "objects/controlcreator.h"
 #include "objects/fieldrows.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/typetable.h"
 #include "outline/shaperows.h"
 #include "persist/datapaths.h"
@@ -74,14 +76,6 @@ constexpr int32_t kPatioAreaUnit = 9;
 // Flags a patio adds to an object's defaults: among them the option of absolute height.
 constexpr uint32_t kPatioFlags = 0x904C00u;
 
-class CreatorPatio : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Patio(handle); }
-  int32_t GetTypeId() const override { return Patio::TypeId; }
-  const char* GetTypeName() const override { return "Patio"; }
-  void BuildPropTemplate() override { Patio::BuildPropTemplate(); }
-};
-
 Prop GroupRow(int32_t id, const std::string& caption, bool open) {
   return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "Patio");
 }
@@ -106,11 +100,6 @@ void SetUpBase(ObjectMaterial& material) {
   material.caption = GetResString(kPatioMaterialCaptionText);
   material.SetTexture(GetTexture(kTopTexture, 0), true);
   material.UpdateUVTransform();
-}
-
-float ReadNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 // The rows from the border type on, for a patio or the settings of new ones.
@@ -268,7 +257,8 @@ void Patio::ApplyValues(const std::vector<Prop>& values, bool withOverhang) {
   baseMaterial.ApplyPropValues(values);
   auto number = [&values](int32_t id, float fallback) {
     const int index = FindPropIndex(values, id);
-    return index < 0 ? fallback : ReadNumber(values[static_cast<size_t>(index)].value, fallback);
+    return index < 0 ? fallback
+                     : RowValueNumberOr(values[static_cast<size_t>(index)].value, fallback);
   };
   elevation = number(kElevationRow, elevation);
   height = number(kHeightRow, height);
@@ -427,7 +417,7 @@ void Patio::AddToMaterialList(MaterialList& list) {
 }
 
 ControlCreator& GetCreatorPatio() {
-  static CreatorPatio creator;
+  static KindCreator<Patio> creator("Patio");
   return creator;
 }
 

@@ -129,7 +129,7 @@ void Patio::BuildSlab() {
   builder.Build(meshes, meshes, meshes, meshes, outlines.points, outlines.edges, outlines.corners,
                 options, borderOutlines, surfaceOutlines);
   if (draped) Terrain::Current()->DrapeMeshes(meshes, true);
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   model_->Root()->AppendMeshes(std::move(meshes));
   model_->MarkDirty();
   const Box3& box = model_->GetBounds();

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int32_t kPatioSelectTool = 5;
 
-void SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
-}
-
 }  // namespace
 
 PatioPropDlg::PatioPropDlg(const std::vector<Object*>& selection)
@@ -51,7 +46,7 @@ void PatioPropDlg::ToggleBorderEdit() {
   const bool on = toggle->state() != 1;
   toggle->SetState(on ? 1 : 0);
   SetEditMode(on ? Patio::kEditBorder : 0);
-  SelectTool(on ? kBorderEdgeTool : kPatioSelectTool);
+  SetViewTool(on ? kBorderEdgeTool : kPatioSelectTool);
 }
 
 void PatioPropDlg::UpdateControls() {
@@ -80,7 +75,7 @@ void PatioPropDlg::UpdateControls() {
   EnableControls(true, Patio::kCopingTypeRow, Patio::kCopingTypeRow);
   if (noBorder && mode == Patio::kEditBorder) {
     SetEditMode(0);
-    SelectTool(kPatioSelectTool);
+    SetViewTool(kPatioSelectTool);
     if (auto* border = dynamic_cast<UIToggle*>(FindControl(Patio::kEditBorderRow)))
       border->SetState(0);
   }

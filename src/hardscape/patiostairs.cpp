@@ -16,9 +16,11 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
@@ -72,14 +74,6 @@ constexpr uint32_t kStepLineColor = 0xFF333333u;
 // Ground-grass, snow and absolute-height options, and surface picks hit the flight.
 constexpr uint32_t kPatioStairsFlags = 0x905006u;
 
-class CreatorPatioStairs : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PatioStairs(handle); }
-  int32_t GetTypeId() const override { return PatioStairs::TypeId; }
-  const char* GetTypeName() const override { return "PatioStairs"; }
-  void BuildPropTemplate() override { PatioStairs::BuildPropTemplate(); }
-};
-
 Prop StairsGroup(int32_t id, const std::string& caption, bool open) {
   return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "PatioStairs");
 }
@@ -91,11 +85,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t baseId, const char* texture, const 
   slot.caption = caption;
   slot.SetTexture(GetTexture(texture, 0), true);
   slot.UpdateUVTransform();
-}
-
-float ReadStairsNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
@@ -110,7 +99,7 @@ PatioStairs::PatioStairs(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("patiostairs")) {
   flags |= kPatioStairsFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
   material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;
@@ -229,22 +218,22 @@ void PatioStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra
   const bool flag = ParseCInteger(value) > 0;
   switch (id) {
     case kRiseRow:
-      rise = ReadStairsNumber(value, rise);
+      rise = RowValueNumberOr(value, rise);
       break;
     case kRunRow:
-      run = ReadStairsNumber(value, run);
+      run = RowValueNumberOr(value, run);
       break;
     case kElevationRow:
-      elevation = ReadStairsNumber(value, elevation);
+      elevation = RowValueNumberOr(value, elevation);
       break;
     case kTotalRiseRow:
-      totalRise = ReadStairsNumber(value, totalRise);
+      totalRise = RowValueNumberOr(value, totalRise);
       break;
     case kTreadHeightRow:
-      treadHeight = ReadStairsNumber(value, treadHeight);
+      treadHeight = RowValueNumberOr(value, treadHeight);
       break;
     case kTreadOverhangRow:
-      treadOverhang = ReadStairsNumber(value, treadOverhang);
+      treadOverhang = RowValueNumberOr(value, treadOverhang);
       break;
     case kAutoTotalRiseRow:
       autoTotalRise = flag;
@@ -531,7 +520,7 @@ void PatioStairs::ApplyMaterials() {
 }
 
 ControlCreator& GetCreatorPatioStairs() {
-  static CreatorPatioStairs creator;
+  static KindCreator<PatioStairs> creator("PatioStairs");
   return creator;
 }
 

@@ -69,8 +69,7 @@ void PatioStairsBuilder::Build(float baseHeight) {
     outline_.pop_back();
   if (!stairs_.switchSides) std::reverse(outline_.begin(), outline_.end());
   Model& model = stairs_.model();
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
+  model.ResetRoot();
   treadPart_ = &model.Root()->AddChild(std::make_unique<ModelPart>("Tread", &model));
   framePart_ = &treadPart_->AddChild(std::make_unique<ModelPart>("Frame", &model));
   // Risers and walls are not what tools stand things on: only the treads answer their picks.

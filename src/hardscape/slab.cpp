@@ -15,7 +15,7 @@ namespace caldrix {
 Slab::Slab(const ObjectRef& handle, const char* modelName)
     : SurfaceAccentHost(handle), model_(std::make_unique<Model>(modelName)) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   outline.allowHoles = true;
   outline.segmentData = true;
 }

@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -37,14 +38,6 @@ constexpr float kEdgingMaxOverlap = 36.0f;
 constexpr float kEdgingHalfTurn = std::numbers::pi_v<float> / 2.0f;
 
 std::string Text(uint32_t id) { return GetResString(id); }
-
-class CreatorStoneEdging : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new StoneEdging(handle); }
-  int32_t GetTypeId() const override { return StoneEdging::TypeId; }
-  const char* GetTypeName() const override { return "StoneEdging"; }
-  void BuildPropTemplate() override { StoneEdging::BuildPropTemplate(); }
-};
 
 Prop PlacementRow(int32_t value) {
   return Prop::MakeInt(StoneEdging::kPlacementRow, value, Prop::kListBox,
@@ -316,7 +309,7 @@ void StoneEdging::Load(PersistStream& stream) {
 // ---- Object -----------------------------------------------------------------------------
 
 ControlCreator& GetCreatorStoneEdging() {
-  static CreatorStoneEdging creator;
+  static KindCreator<StoneEdging> creator("StoneEdging");
   return creator;
 }
 

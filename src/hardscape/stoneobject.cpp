@@ -47,7 +47,7 @@ StoneObject::StoneObject(const ObjectRef& handle, std::string_view modelPrefix,
     : Object(handle), model_(std::make_unique<Model>(modelPrefix)), kind_(kind) {
   flags |= kAddedFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 StoneObject::~StoneObject() = default;
@@ -158,8 +158,7 @@ void StoneObject::LayOutline() {
 void StoneObject::ClearComposite() {
   stoneCount = 0;
   model_->Clear();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
 }
 
 void StoneObject::FinishComposite() {

@@ -18,6 +18,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
@@ -43,14 +44,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 constexpr int kMaxStones = 100000;
 
 std::string PathText(uint32_t id) { return GetResString(id); }
-
-class CreatorStonePath : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new StonePath(handle); }
-  int32_t GetTypeId() const override { return StonePath::TypeId; }
-  const char* GetTypeName() const override { return "StonePath"; }
-  void BuildPropTemplate() override { StonePath::BuildPropTemplate(); }
-};
 
 Prop SpacingRow(float value) {
   return Prop::MakeFloat(StonePath::kSpacingRow, kPathLengthUnit, value, 0, 0,
@@ -334,7 +327,7 @@ void StonePath::Load(PersistStream& stream) {
 // ---- Object -----------------------------------------------------------------------------
 
 ControlCreator& GetCreatorStonePath() {
-  static CreatorStonePath creator;
+  static KindCreator<StonePath> creator("StonePath");
   return creator;
 }
 

@@ -17,6 +17,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -144,7 +145,7 @@ bool CordLight::GetCordProp(int32_t id, std::string& value, PropExtra* extra) {
 
 bool CordLight::SetCordProp(int32_t id, const std::string& value, PropExtra* extra) {
   const CordLightRows& r = rows_;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   // A typed number, held within [low, high] where the light keeps values to its rows' limits.
   auto take = [&](float& field, float low, float high) {
@@ -169,13 +170,13 @@ bool CordLight::SetCordProp(int32_t id, const std::string& value, PropExtra* ext
   } else if (id == r.fxOffset) {
     take(fxOffset, 0.0f, 120.0f);
   } else if (id == r.onTime) {
-    onTime = PathLightInt(value);
+    onTime = RowValueWhole(value);
   } else if (id == r.showCord) {
-    showCord = PathLightInt(value) > 0;
+    showCord = RowValueWhole(value) > 0;
   } else if (id == r.lineStyle) {
     LineStyleFromText(lineStyle, value);
   } else if (id == r.closed) {
-    if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return true;
+    if (!outline.SetFirstCurveClosed(RowValueWhole(value) > 0)) return true;
   } else if (id == r.pointType) {
     if (!outline.SetPointTypeFromText(value, extra)) return true;
   } else if (id == r.height) {

@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "platform/text.h"
@@ -29,11 +30,6 @@ constexpr int32_t kModelChooserType = 6;
 // Files older than this carry no brightness, temperature, switching or effects.
 constexpr int32_t kFirstFullLayoutVersion = 102;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
-
-void RemoveRow(std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  if (index >= 0) props.erase(props.begin() + index);
-}
 
 // Library lights of files before the light's version 102 whose heading is a quarter turn off.
 bool TurnedModel(int64_t n) {
@@ -79,7 +75,7 @@ class CreatorLight : public ControlCreator {
     props.push_back(MakeTemplateTitle(GetResString(Light::kNameText), Light::kTitlePropId));
     GetCreatorAccessory().BuildPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
-    RemoveRow(props, Accessory::kAlignPropId);
+    RemoveRowOf(props, Accessory::kAlignPropId);
     PutProp(props, MakeLightModelRow(Light::kDefaultModelPath, Light::TypeId, 0));
     LightSource::AddPropTemplate(props, "Light", Light::TypeId);
     RegisterPropTemplate(Light::TypeId, &props);
@@ -186,7 +182,7 @@ void Light::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.emplace_back(TitlePropId(), FormatResString(kEditTitleText, NameText()), Prop::kTitle);
   Accessory::GetProps(props);
-  RemoveRow(props, kAlignPropId);
+  RemoveRowOf(props, kAlignPropId);
   PutProp(props, MakeModelRow(GetModelPath(), kMaterialsButtonId));
   InsertLightRows(props, light, GetTypeName(), GetTypeId());
 }

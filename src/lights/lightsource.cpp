@@ -11,11 +11,13 @@
 #include "foundation/text/textutils.h"
 #include "lights/iesprofile.h"
 #include "lights/lightsettings.h"
+#include "lights/pathlight.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "objects/typeids.h"
 #include "persist/filekinds.h"
@@ -46,25 +48,18 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The terrain and water surfaces.
 constexpr int32_t kShadowGroundMask = 0x90000;
 
-const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
 float RowFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const Prop* row = FindRow(props, id);
+  const Prop* row = FindRowOf(props, id);
   return row ? static_cast<float>(ParseCDouble(row->value)) : fallback;
 }
 int32_t RowInt(const std::vector<Prop>& props, int32_t id, int32_t fallback) {
-  const Prop* row = FindRow(props, id);
+  const Prop* row = FindRowOf(props, id);
   return row ? static_cast<int32_t>(ParseCInteger(row->value)) : fallback;
 }
 std::string FloatText(float value) {
   char text[64];
   std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
   return text;
-}
-std::string ListCaption(uint32_t label, uint32_t items) {
-  return GetResString(label) + "," + GetResString(items);
 }
 
 // The light rows with the given values, in page order. `penumbra` < 0 leaves its row out.
@@ -78,7 +73,7 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
     PutProp(props, Prop::MakeFloat(LightSource::kPenumbraId, 6, s.penumbraPercent, 0, 0, 100,
                                    GetResString(10200)));
   PutProp(props, Prop::MakeInt(LightSource::kOnTimeId, s.onTime, Prop::kListBox,
-                               ListCaption(10110, 10111)));
+                               PathLightListCaption(10110, 10111)));
   PutProp(props,
           Prop::MakeCheck(LightSource::kCastShadowsId, s.castShadows ? 1 : 0, GetResString(8428)));
   PutProp(props,
@@ -97,7 +92,7 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
   PutProp(props, Prop::MakeFloat(LightSource::kTemperatureId, 18, s.temperature, 0, 1000, 10000,
                                  GetResString(10108)));
   PutProp(props, Prop::MakeInt(LightSource::kEffectId, s.effect, Prop::kListBox,
-                               ListCaption(10112, 10113)));
+                               PathLightListCaption(10112, 10113)));
   PutProp(props, Prop::MakeFloat(LightSource::kEffectSpeedId, 6, s.effectSpeed, 0, 10, 1000,
                                  GetResString(10114)));
   PutProp(props, Prop::MakeFloat(LightSource::kEffectOffsetId, 5, s.effectOffset, 2, 0, 120,
@@ -114,9 +109,9 @@ void LightSource::Setup(Object* newOwner, const std::vector<Prop>& props) {
   emitters.clear();
   glass_.clear();
   modelPath.clear();
-  const Prop* ies = FindRow(props, kIesPathId);
+  const Prop* ies = FindRowOf(props, kIesPathId);
   iesPath = ies ? ies->value : std::string();
-  const Prop* colour = FindRow(props, kColorId);
+  const Prop* colour = FindRowOf(props, kColorId);
   color = colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : kWhite;
   brightness = RowFloat(props, kBrightnessId, 300.0f);
   temperature = RowFloat(props, kTemperatureId, 6500.0f);

@@ -15,6 +15,7 @@
 #include "lights/lightsettings.h"
 #include "objects/object.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "outline/shape.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -43,12 +44,6 @@ float InnerRange(float startRange, float endRange) {
 
 }  // namespace
 
-float PathLightNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-int32_t PathLightInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
 std::string PathLightTrimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -60,14 +55,9 @@ std::string PathLightListCaption(uint32_t label, uint32_t items) {
   return GetResString(label) + "," + GetResString(items);
 }
 
-const Prop* FindPathLightRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
 float PathLightTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const Prop* row = FindPathLightRow(props, id);
-  return row ? PathLightNumber(row->value) : fallback;
+  const Prop* row = FindRowOf(props, id);
+  return row ? RowValueRaw(row->value) : fallback;
 }
 
 std::vector<Point3> LightCordProfile(float radius, int segments) {

@@ -27,16 +27,10 @@ struct LightPath {
   float length = 0.0f;
 };
 
-// A number of a light's row or key, read in the C locale (0 when it is not a number).
-float PathLightNumber(const std::string& text);
-// An integer of a light's row or key, clamped to the 32-bit range.
-int32_t PathLightInt(const std::string& text);
 // `text` without leading and trailing blanks and line ends.
 std::string PathLightTrimmed(const std::string& text);
 // The caption of a list row: its label and its items, from the string table.
 std::string PathLightListCaption(uint32_t label, uint32_t items);
-// The row `id` of a template's rows, or null.
-const Prop* FindPathLightRow(const std::vector<Prop>& props, int32_t id);
 // The number in the row `id` of a template's rows, or `fallback` without that row.
 float PathLightTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback);
 // A cord's cross-section: `segments` - 1 points of a circle of `radius` (inches) standing

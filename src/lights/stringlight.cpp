@@ -23,6 +23,7 @@
 #include "lights/lightsettings.h"
 #include "lights/pathlight.h"
 #include "lights/stringlightpage.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -31,6 +32,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
@@ -158,11 +160,6 @@ std::shared_ptr<Material> SlColourMaterial(const Float4& colour, float emission)
   material->pbr[2] = emission;
   material->key = 0;
   return material;
-}
-
-Float4 SlColour(uint32_t c) {
-  return {static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((c >> 16) & 0xFF) / 255.0f, 1.0f};
 }
 
 void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate) {
@@ -352,7 +349,7 @@ StringLight::StringLight(const ObjectRef& handle)
                 "StringLight" + std::to_string(++g_stringLightModels)) {
   bulbModel_ = std::make_unique<Model>("StringLightBulbs" + std::to_string(g_stringLightModels));
   bulbModel_->AddRef();
-  bulbModel_->SetRootPart(std::make_unique<ModelPart>("", bulbModel_.get()));
+  bulbModel_->ResetRoot();
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 4; ++c) bulbLengths[r][c] = kSlDefaultLengths[r][c];
 }
@@ -375,9 +372,9 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
                                bool closed, float height) {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
   TakeCordTemplate(props);
-  const Prop* show = FindPathLightRow(props, kShowCordRow);
-  showCord = show ? PathLightInt(show->value) > 0 : true;
-  const Prop* cord = FindPathLightRow(props, kCordColorRow);
+  const Prop* show = FindRowOf(props, kShowCordRow);
+  showCord = show ? RowValueWhole(show->value) > 0 : true;
+  const Prop* cord = FindRowOf(props, kCordColorRow);
   cordColor = cord ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(cord->value))) : 0xFFFFFFFFu;
   fxType = static_cast<int32_t>(PathLightTemplateFloat(props, kFxTypeRow, 0.0f));
   fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
@@ -388,14 +385,14 @@ void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vec
   numColors =
       static_cast<int32_t>(PathLightTemplateFloat(props, kNumColorsRow, numColors - 1.0f)) + 1;
   for (int i = 0; i < 5; ++i)
-    if (const Prop* row = FindPathLightRow(props, kColorRow + i))
+    if (const Prop* row = FindRowOf(props, kColorRow + i))
       colors[static_cast<size_t>(i)] =
           SwapRedBlue(static_cast<uint32_t>(ParseCInteger(row->value)));
   ClampSettings();
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   outline.SetPointData(0, height, true);
   outline.SetPointData(3, -90.0f, true);
-  const Prop* style = FindPathLightRow(props, kLineStyleRow);
+  const Prop* style = FindRowOf(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
   MarkDirty(kDirtyFull);
@@ -435,10 +432,10 @@ void StringLight::Save(PersistStream& stream) {
 void StringLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
   };
   auto colour = [&](const std::string& key) {
     return stream.ReadValue(key) ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())))
@@ -468,7 +465,7 @@ void StringLight::Load(PersistStream& stream) {
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 5; ++c) {
       const std::string key = "L" + std::to_string(r) + std::to_string(c);
-      const float value = stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+      const float value = stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
       if (c < 4) bulbLengths[r][c] = value;
     }
   // Values a file holds are kept within the panel's limits: a spacing of 0 would place
@@ -523,7 +520,7 @@ void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (SetCordProp(id, value, extra)) return;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   switch (id) {
     case kSpacingRow:
@@ -533,7 +530,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       cordColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       break;
     case kBulbTypeRow:
-      bulbType = std::clamp(PathLightInt(value), 0, kBulbTypes - 1);
+      bulbType = std::clamp(RowValueWhole(value), 0, kBulbTypes - 1);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         fxType = std::clamp(*kept, 0, 10);
       } else if (bulbType == 6) {
@@ -543,7 +540,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kFxTypeRow:
-      fxType = std::clamp(PathLightInt(value), 0, 10);
+      fxType = std::clamp(RowValueWhole(value), 0, 10);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         bulbType = std::clamp(*kept, 0, kBulbTypes - 1);
       } else if (fxType == 9) {
@@ -553,10 +550,10 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kNumBulbLenRow:
-      numBulbLen = std::clamp(PathLightInt(value) + 1, 1, 4);
+      numBulbLen = std::clamp(RowValueWhole(value) + 1, 1, 4);
       break;
     case kNumColorsRow:
-      numColors = std::clamp(PathLightInt(value) + 1, 1, 5);
+      numColors = std::clamp(RowValueWhole(value) + 1, 1, 5);
       break;
     default:
       if (id >= kBulbLengthRow && id < kBulbLengthRow + 4) {
@@ -753,7 +750,9 @@ void StringLight::BuildBulbMeshes() {
     b->builder.EmitMesh(
         meshes,
         SlColourMaterial(
-            SlColour(colors[static_cast<size_t>(b->info.colour % std::max(numColors, 1))]), 0.0f),
+            ColourFloats(colors[static_cast<size_t>(b->info.colour % std::max(numColors, 1))],
+                         1.0f),
+            0.0f),
         true);
     root->AppendMeshes(std::move(meshes));
     batches_.push_back(b->info);
@@ -784,7 +783,7 @@ void StringLight::Update() {
   auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", cordModel_.get());
   if (!builder.indices.empty()) {
     MeshList meshes;
-    builder.EmitMesh(meshes, SlColourMaterial(SlColour(cordColor), 0.0f), true);
+    builder.EmitMesh(meshes, SlColourMaterial(ColourFloats(cordColor, 1.0f), 0.0f), true);
     part->AppendMeshes(std::move(meshes));
   }
   cordModel_->SetRootPart(std::move(part));
@@ -841,7 +840,7 @@ void StringLight::SetBulbGlow(bool lit, float clock) {
     const uint32_t colour =
         batch.stick ? cordColor
                     : colors[static_cast<size_t>(batch.colour % std::max(numColors, 1))];
-    Float4 tint = SlColour(colour);
+    Float4 tint = ColourFloats(colour, 1.0f);
     if (batch.stick) tint = {0.9f, 0.9f, 0.95f, 1.0f};
     meshes[i]->SetMaterial(SlColourMaterial(tint, emission));
   }

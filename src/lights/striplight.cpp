@@ -22,6 +22,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -126,16 +127,16 @@ StripLight::StripLight(const ObjectRef& handle)
 
 void StripLight::TakeKindTemplate(const std::vector<Prop>& props) {
   TakeCordTemplate(props);
-  const Prop* show = FindPathLightRow(props, kShowCordRow);
-  showCord = show ? PathLightInt(show->value) > 0 : true;
-  const Prop* colour = FindPathLightRow(props, kColorRow);
+  const Prop* show = FindRowOf(props, kShowCordRow);
+  showCord = show ? RowValueWhole(show->value) > 0 : true;
+  const Prop* colour = FindRowOf(props, kColorRow);
   colourFilter =
       colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
   temperature = PathLightTemplateFloat(props, kTemperatureRow, 6500.0f);
   effect = static_cast<int32_t>(PathLightTemplateFloat(props, kEffectRow, 0.0f));
   fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
   fxSpeed = PathLightTemplateFloat(props, kFxSpeedRow, 100.0f);
-  const Prop* style = FindPathLightRow(props, kLineStyleRow);
+  const Prop* style = FindRowOf(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
 }
@@ -173,10 +174,10 @@ void StripLight::Save(PersistStream& stream) {
 void StripLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : 0;
   };
   product = stream.ReadValue("Product") ? stream.value() : std::string();
   elevation = number("Elevation");
@@ -228,13 +229,13 @@ void StripLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (SetCordProp(id, value, extra)) return;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   switch (id) {
     case kTemperatureRow:
       if (std::isfinite(number)) temperature = number;
       break;
     case kEffectRow:
-      effect = PathLightInt(value);
+      effect = RowValueWhole(value);
       break;
     case kColorRow:
       colourFilter = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));

@@ -8,6 +8,7 @@
 #include "foundation/text/stringtable.h"
 #include "lights/pathlight.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 
 namespace caldrix {
@@ -35,7 +36,7 @@ uint32_t RowColour(const TimedLightLook& look, uint32_t colour) {
 // A typed list choice: held to the list's items, or taken as any 32-bit number.
 int32_t ListChoice(const TimedLightLook& look, const std::string& value, int32_t last) {
   if (look.strictLimits) return std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, last);
-  return PathLightInt(value);
+  return RowValueWhole(value);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ bool GetTimedLightProp(const TimedLightLook& look, const TimedLight& light, int3
 bool SetTimedLightProp(const TimedLightLook& look, TimedLightFields light, int32_t id,
                        const std::string& value) {
   const TimedLightRowIds& ids = look.ids;
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   auto take = [&](float& field, float low, float high) {
     if (std::isfinite(number)) field = std::clamp(number, low, high);
   };
@@ -118,7 +119,7 @@ void TakeTimedLightTemplate(const std::vector<Prop>& props, const TimedLightLook
   auto number = [&](int32_t row, float fallback) {
     return PathLightTemplateFloat(props, row, fallback);
   };
-  const Prop* colour = FindPathLightRow(props, ids.color);
+  const Prop* colour = FindRowOf(props, ids.color);
   light.color = colour ? RowColour(look, static_cast<uint32_t>(ParseCInteger(colour->value)))
                        : defaults.color;
   light.brightness = number(ids.brightness, defaults.brightness);
@@ -154,10 +155,10 @@ void SaveTimedLight(PersistStream& stream, const char* onTimeKey, const TimedLig
 
 void LoadTimedLight(PersistStream& stream, const char* onTimeKey, TimedLightFields light) {
   auto number = [&](const char* key, float& field) {
-    if (stream.ReadValue(key)) field = PathLightNumber(stream.value());
+    if (stream.ReadValue(key)) field = RowValueRaw(stream.value());
   };
   auto integer = [&](const char* key, int32_t& field) {
-    if (stream.ReadValue(key)) field = PathLightInt(stream.value());
+    if (stream.ReadValue(key)) field = RowValueWhole(stream.value());
   };
   integer(onTimeKey, light.onTime);
   number("Brightness", light.brightness);

@@ -5,6 +5,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "render/shaders/meshdraw.h"
@@ -19,11 +20,6 @@ constexpr int32_t kViewSaveVersion = 100;
 constexpr const char* kTabLimits = "5104,5105";
 
 Prop TabBarRow(int32_t id) { return Prop(id, "0", Prop::kTabbar, kTabLimits, "", "0"); }
-
-const Prop* FindRow(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
-}
 
 }  // namespace
 
@@ -126,7 +122,7 @@ bool ViewMaterial::GetProp(int32_t id, std::string& value, PropExtra* extra) con
 void ViewMaterial::ApplyPropValues(const std::vector<Prop>& values) {
   perspective.ApplyPropValues(values);
   plan.ApplyPropValues(values);
-  const Prop* custom = FindRow(values, basePropId + kCustomViewRow);
+  const Prop* custom = FindRowOf(values, basePropId + kCustomViewRow);
   customView = custom && ParseCInteger(custom->value) > 0;
   if (!customView) {
     // The plan look takes the perspective texture as a fresh slot would.
@@ -136,11 +132,11 @@ void ViewMaterial::ApplyPropValues(const std::vector<Prop>& values) {
     plan.basePropId = planBase;
   }
   if (offersPlanTransparency) {
-    const Prop* row = FindRow(values, basePropId + kPlanTransparencyRow);
+    const Prop* row = FindRowOf(values, basePropId + kPlanTransparencyRow);
     planTransparency = row ? static_cast<float>(ParseCDouble(row->value)) : 0.0f;
   }
   if (offersPlanLineStyle) {
-    if (const Prop* row = FindRow(values, basePropId + kLineStyleRow))
+    if (const Prop* row = FindRowOf(values, basePropId + kLineStyleRow))
       LineStyleFromText(planLineStyle, row->value);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/math/matrix.h"
+#include "materials/colourfloats.h"
 #include "mesh/mesh.h"
 #include "persist/datastream.h"
 
@@ -52,8 +53,7 @@ std::unique_ptr<Mesh> LegacyMeshReader(DataStream& stream) {
   placed.TranslateXYZ(header.offset[0], header.offset[1], header.offset[2]);
   std::unique_ptr<Mesh> result = mesh->CloneTransformed(placed, false);
   if (!result) return nullptr;
-  const Float4 color{(header.color & 0xFF) / 255.0f, ((header.color >> 8) & 0xFF) / 255.0f,
-                     ((header.color >> 16) & 0xFF) / 255.0f, (header.color >> 24) / 255.0f};
+  const Float4 color = ColourFloats(header.color);
   if (MaterialRef material = MakeColorMaterial(color, kBlobMaterialType, kBlobRenderGroup))
     result->SetMaterial(std::move(material));
   return result;

@@ -73,6 +73,8 @@ void Model::SetRootPart(std::unique_ptr<ModelPart> root) {
   MarkDirty();
 }
 
+void Model::ResetRoot() { SetRootPart(std::make_unique<ModelPart>("", this)); }
+
 std::unique_ptr<ModelPart> Model::TakeRootPart() {
   lodSet_.reset();
   std::unique_ptr<ModelPart> root = std::move(root_);

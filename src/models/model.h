@@ -64,6 +64,9 @@ class Model final : public Resource, public ModelSource {
   void Clear();
   // Replaces the tree (null: none); the root's owner becomes this model.
   void SetRootPart(std::unique_ptr<ModelPart> root);
+  // Replaces the tree with an empty root, as a kind does before it builds its model again;
+  // unlike `Clear` the source stays.
+  void ResetRoot();
   // Hands the part tree over to the caller (its parts keep naming this model as owner until
   // they join another tree) and leaves the model with an empty root.
   std::unique_ptr<ModelPart> TakeRootPart();

@@ -238,7 +238,7 @@ bool Model::ReadStream(DataStream& stream, PersistStream* persist) {
   if (valid && version >= 103) valid = stream.Read(&reserved, sizeof(reserved)) == 4;
   if (!valid) {
     LogMessage("%s is not a valid model", name().c_str());
-    SetRootPart(std::make_unique<ModelPart>("", this));
+    ResetRoot();
     return false;
   }
 
@@ -250,7 +250,7 @@ bool Model::ReadStream(DataStream& stream, PersistStream* persist) {
   g_readError = nullptr;
   if (!read) {
     LogMessage("Model %s could not be read: %s", name().c_str(), error.c_str());
-    SetRootPart(std::make_unique<ModelPart>("", this));
+    ResetRoot();
     lodSet_.reset();
     return false;
   }
@@ -275,7 +275,7 @@ bool Model::ReadStream(DataStream& stream, PersistStream* persist) {
       if (VerticesFinite(*mesh)) continue;
       LogMessage("Model %s could not be read: vertex that is not a number once placed",
                  name().c_str());
-      SetRootPart(std::make_unique<ModelPart>("", this));
+      ResetRoot();
       return false;
     }
   }

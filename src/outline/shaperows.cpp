@@ -5,14 +5,10 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "objects/rowvalues.h"
 #include "outline/shape.h"
 
 namespace caldrix {
-
-float LineRowNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
 
 int32_t LineRowWholeNumber(float number) {
   // 2^31 is exact as a float; every float below it converts.
@@ -41,7 +37,7 @@ PointRowSet SetLineShapeRow(const LineShapeRows& rows, Shape& outline, int32_t i
                                                       : PointRowSet::kUnchanged;
   if (id != rows.closedRow) return PointRowSet::kOtherRow;
   if (outline.curves.empty()) return PointRowSet::kUnchanged;
-  const bool closed = LineRowNumber(value) > 0.0f;
+  const bool closed = RowValueNumber(value) > 0.0f;
   if (!closed) outline.RemoveHoles();
   outline.curves[0]->SetClosed(closed, false);
   return PointRowSet::kChanged;

@@ -6,6 +6,7 @@
 #include "foundation/math/clamp.h"
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 
 namespace caldrix {
 
@@ -14,21 +15,19 @@ class Shape;
 // Rows of the kinds drawn as a line or outline (walls, edgings, borders, roads, pools, slabs):
 // their one-field rows as these kinds parse them, and the rows of their shape and its points.
 
-// The number a row's text holds; 0 for text that is none or not finite.
-float LineRowNumber(const std::string& text);
 // The whole part of a row's `number`, held within int32_t's range (a cast alone is undefined
 // beyond it).
 int32_t LineRowWholeNumber(float number);
 
 // Row `id` of a kind drawn as a line set from `value` when one of `rows`' tables holds it,
 // parsed as these kinds always parse their rows (unlike `FieldRows::Set`): the number is
-// `LineRowNumber(value)`, a flag is on for a number above 0 ("0.5" too), a number row takes it
+// `RowValueNumber(value)`, a flag is on for a number above 0 ("0.5" too), a number row takes it
 // within the row's bounds and a whole-number row its whole part. Read the rows back with
 // `FieldRows::Get`.
 template <class Kind>
 bool SetLineFieldRow(const FieldRows<Kind>& rows, Kind& object, int32_t id,
                      const std::string& value) {
-  const float number = LineRowNumber(value);
+  const float number = RowValueNumber(value);
   for (const BoolFieldRow<Kind>& row : rows.bools)
     if (row.id == id) {
       object.*row.member = number > 0.0f;

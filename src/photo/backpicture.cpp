@@ -7,6 +7,7 @@
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "persist/settings.h"
@@ -46,12 +47,6 @@ BackPicture::~BackPicture() {
 }
 
 uint32_t BackPicture::LightingColour() { return PhotoColourOf(Settings::Global()); }
-
-Float4 BackPicture::ShaderColour(uint32_t packed) {
-  return {static_cast<float>(packed & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 16) & 0xFF) / 255.0f, 1.0f};
-}
 
 float BackPicture::FrameWidthOf(float aspect) {
   if (!std::isfinite(aspect) || aspect <= 0.0f) aspect = 1.0f;
@@ -140,8 +135,8 @@ void BackPicture::BuildPlanMesh(uint32_t colour) {
       {{0.0f, 0.0f, 0.0f}, up, u0, v1},
   };
   const std::vector<int32_t> indices = {0, 2, 1, 0, 3, 2};
-  auto material = std::make_shared<Material>(
-      Material::FromColor(ShaderColour(colour), texture_.get(), 0, kPlanPhotoBackShader, false));
+  auto material = std::make_shared<Material>(Material::FromColor(
+      ColourFloats(colour, 1.0f), texture_.get(), 0, kPlanPhotoBackShader, false));
   material->cull = false;
   material->clamp = true;
   planMesh_ = Mesh::Create(std::move(material), indices, vertices);
@@ -173,7 +168,7 @@ void BackPicture::StandUpright(RenderPass& pass, uint32_t colour) {
     backdrop_.v0 += dv;
     backdrop_.v1 -= dv;
   }
-  const Float4 tint = ShaderColour(colour);
+  const Float4 tint = ColourFloats(colour, 1.0f);
   const auto channel = [](float c) {
     return static_cast<uint32_t>(std::lround(std::clamp(LinearChannel(c), 0.0f, 1.0f) * 255.0f));
   };

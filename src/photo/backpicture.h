@@ -66,8 +66,6 @@ class BackPicture : public SceneBackground {
   // The colour the photograph is shown with under the design's photo lighting (packed, red in
   // the low byte): the day or night lighting colour of "PhotoTimeOfDay".
   static uint32_t LightingColour();
-  // A packed colour (red in the low byte) as the shaders take it, opaque.
-  static Float4 ShaderColour(uint32_t packed);
 
   // Queues the picture for the current pass: in the plan the quad with the plan view's photo
   // shader, in the 3D views the upright backdrop (the sky picture of the pass, which also

@@ -4,6 +4,7 @@
 #include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 
 namespace caldrix {
@@ -11,14 +12,6 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kEditTitleText = 6445;
-
-class CreatorPhotoAccessory : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoAccessory(handle); }
-  int32_t GetTypeId() const override { return PhotoAccessory::TypeId; }
-  const char* GetTypeName() const override { return "PhotoAccessory"; }
-  void BuildPropTemplate() override { PhotoAccessory::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -63,7 +56,7 @@ void PhotoAccessory::GetDisplayName(std::string& name, int32_t& textId, int32_t 
 }
 
 ControlCreator& GetCreatorPhotoAccessory() {
-  static CreatorPhotoAccessory creator;
+  static KindCreator<PhotoAccessory> creator("PhotoAccessory");
   return creator;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/math/angles.h"
 #include "library/offscreenrender.h"
+#include "materials/colourfloats.h"
 #include "persist/settings.h"
 #include "photo/backpicture.h"
 #include "photo/photolight.h"
@@ -187,7 +188,7 @@ bool PhotoCameraPicture::Refresh(const PhotoCamera& camera, const Box3& worldBox
   const float hour = inputs.timeOfDay == 1 ? kNightHour : kDayHour;
   // The shadow angles are kept as (about y, about x): the sun's heading and height.
   RenderPassOptions options = HourLitOptions(kDayHour, inputs.sunAngles[1], inputs.sunAngles[0]);
-  const Float4 tint = BackPicture::ShaderColour(inputs.ambient);
+  const Float4 tint = ColourFloats(inputs.ambient, 1.0f);
   const float channels[3] = {LinearChannel(tint.x), LinearChannel(tint.y), LinearChannel(tint.z)};
   for (int c = 0; c < 3; ++c) {
     options.colour1[c] *= channels[c];

@@ -11,6 +11,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -46,14 +47,6 @@ constexpr int kDesignMaxPartPasses = 3;
 constexpr float kDesignMaxPlacement = 1.0e6f;
 // The mask of the off-screen pass that makes the photo view's picture.
 constexpr uint32_t kDesignPicturePassMask = 0x400;
-
-class CreatorPhotoDesign : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoDesign(handle); }
-  int32_t GetTypeId() const override { return PhotoDesign::TypeId; }
-  const char* GetTypeName() const override { return "PhotoDesign"; }
-  void BuildPropTemplate() override { PhotoDesign::BuildPropTemplate(); }
-};
 
 float DesignDegrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
 float DesignRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
@@ -327,7 +320,7 @@ void PhotoDesign::Pick(PickRecord& pick) {
 }
 
 ControlCreator& GetCreatorPhotoDesign() {
-  static CreatorPhotoDesign creator;
+  static KindCreator<PhotoDesign> creator("PhotoDesign");
   return creator;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "photo/photoedgingpage.h"
@@ -27,14 +28,6 @@ constexpr uint32_t kEdgingWidthText = 6373;
 // Edgings lie over the areas they border, under pictures and masks.
 constexpr float kEdgingPlanSortDepth = 1.5e5f;
 constexpr float kEdgingGroundLift = 0.085f;
-
-class CreatorPhotoEdging : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoEdging(handle); }
-  int32_t GetTypeId() const override { return PhotoEdging::TypeId; }
-  const char* GetTypeName() const override { return "PhotoEdging"; }
-  void BuildPropTemplate() override { PhotoEdging::BuildPropTemplate(); }
-};
 
 constexpr PhotoLineKind kEdgingKind{PhotoEdging::TypeId, PhotoEdging::kMaterialProp,
                                     PhotoEdging::kEditPointsProp, PhotoEdging::kShapeOptionsProp,
@@ -102,7 +95,7 @@ bool PhotoEdging::LineCovers(float x, float z) const {
 }
 
 ControlCreator& GetCreatorPhotoEdging() {
-  static CreatorPhotoEdging creator;
+  static KindCreator<PhotoEdging> creator("PhotoEdging");
   return creator;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
@@ -24,14 +25,6 @@ constexpr int32_t kPlanPhotoLightShader = 100;
 constexpr float kGlowUnsortedDepth = 9999998.0f;
 constexpr float kMinGlowRadius = 12.0f;
 constexpr float kMaxGlowRadius = 60.0f;
-
-class CreatorPhotoLight : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoLight(handle); }
-  int32_t GetTypeId() const override { return PhotoLight::TypeId; }
-  const char* GetTypeName() const override { return "PhotoLight"; }
-  void BuildPropTemplate() override { PhotoLight::BuildPropTemplate(); }
-};
 
 std::vector<PhotoLight*>& PhotoLightRegistry() {
   static std::vector<PhotoLight*> lights;
@@ -189,7 +182,7 @@ void PhotoLight::DrawGlow() {
 }
 
 ControlCreator& GetCreatorPhotoLight() {
-  static CreatorPhotoLight creator;
+  static KindCreator<PhotoLight> creator("PhotoLight");
   return creator;
 }
 

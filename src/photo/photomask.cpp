@@ -8,6 +8,7 @@
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "photo/backpicture.h"
 #include "render/device/renderpass.h"
@@ -23,14 +24,6 @@ constexpr float kPlanSortDepth = -1.0e6f;
 // The 3D mask lies just above the ground, over the photograph and the ground areas on it.
 constexpr float kMaskGroundLift = 0.1f;
 constexpr uint32_t kEditTitleText = 6445;
-
-class CreatorPhotoMask : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoMask(handle); }
-  int32_t GetTypeId() const override { return PhotoMask::TypeId; }
-  const char* GetTypeName() const override { return "PhotoMask"; }
-  void BuildPropTemplate() override { PhotoMask::BuildPropTemplate(); }
-};
 
 }  // namespace
 
@@ -94,7 +87,7 @@ void PhotoMask::Draw() {
 }
 
 ControlCreator& GetCreatorPhotoMask() {
-  static CreatorPhotoMask creator;
+  static KindCreator<PhotoMask> creator("PhotoMask");
   return creator;
 }
 

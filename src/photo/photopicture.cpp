@@ -8,6 +8,7 @@
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -27,14 +28,6 @@ constexpr float kPictureGroundLift = 0.09f;
 constexpr float kPictureAboveDesign = 0.04f;
 // The texture chooser of the picture row: library pictures.
 constexpr int32_t kPictureChooserKind = 1;
-
-class CreatorPhotoPicture : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoPicture(handle); }
-  int32_t GetTypeId() const override { return PhotoPicture::TypeId; }
-  const char* GetTypeName() const override { return "PhotoPicture"; }
-  void BuildPropTemplate() override { PhotoPicture::BuildPropTemplate(); }
-};
 
 Prop PictureRow(const std::string& picture) {
   return Prop(PhotoPicture::kPictureProp, picture, Prop::kTexture,
@@ -162,7 +155,7 @@ void PhotoPicture::Draw() {
 }
 
 ControlCreator& GetCreatorPhotoPicture() {
-  static CreatorPhotoPicture creator;
+  static KindCreator<PhotoPicture> creator("PhotoPicture");
   return creator;
 }
 

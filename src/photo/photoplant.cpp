@@ -12,6 +12,7 @@
 #include "foundation/text/timetext.h"
 #include "materials/material.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -44,14 +45,6 @@ constexpr float kPlantNoAgeLimit = 9999999.0f;
 // nearer the camera and is drawn over those behind it.
 constexpr float kPlanSortBase = -1.0e5f;
 constexpr float kPlantGroundLift = 0.09f;
-
-class CreatorPhotoPlant : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoPlant(handle); }
-  int32_t GetTypeId() const override { return PhotoPlant::TypeId; }
-  const char* GetTypeName() const override { return "PhotoPlant"; }
-  void BuildPropTemplate() override { PhotoPlant::BuildPropTemplate(); }
-};
 
 std::string PlantFixed(float value) { return FormatFixed(value, 6); }
 
@@ -389,7 +382,7 @@ void PhotoPlant::Draw() {
 }
 
 ControlCreator& GetCreatorPhotoPlant() {
-  static CreatorPhotoPlant creator;
+  static KindCreator<PhotoPlant> creator("PhotoPlant");
   return creator;
 }
 

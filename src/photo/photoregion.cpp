@@ -6,6 +6,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "photo/photocamera.h"
@@ -26,14 +27,6 @@ constexpr float kRegionGroundLift = 0.08f;
 constexpr const char* kRegionTexture = "data\\region\\bark_pine.dds";
 constexpr const char* kRegionLibraryFolders =
     "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
-
-class CreatorPhotoRegion : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoRegion(handle); }
-  int32_t GetTypeId() const override { return PhotoRegion::TypeId; }
-  const char* GetTypeName() const override { return "PhotoRegion"; }
-  void BuildPropTemplate() override { PhotoRegion::BuildPropTemplate(); }
-};
 
 void SetUpSurface(ObjectMaterial& surface) {
   surface.basePropId = PhotoRegion::kMaterialProp;
@@ -153,7 +146,7 @@ void PhotoRegion::Draw() {
 }
 
 ControlCreator& GetCreatorPhotoRegion() {
-  static CreatorPhotoRegion creator;
+  static KindCreator<PhotoRegion> creator("PhotoRegion");
   return creator;
 }
 

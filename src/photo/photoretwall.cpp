@@ -10,6 +10,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "panels/shapepropdlg.h"
 #include "persist/persiststream.h"
@@ -26,14 +27,6 @@ constexpr float kInchesPerYard = 36.0f;
 // Walls lie over the areas, under pictures and masks.
 constexpr float kRetWallPlanSortDepth = 1.6e5f;
 constexpr float kRetWallGroundLift = 0.087f;
-
-class CreatorPhotoRetWall : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoRetWall(handle); }
-  int32_t GetTypeId() const override { return PhotoRetWall::TypeId; }
-  const char* GetTypeName() const override { return "PhotoRetWall"; }
-  void BuildPropTemplate() override { PhotoRetWall::BuildPropTemplate(); }
-};
 
 constexpr PhotoLineKind kRetWallKind{PhotoRetWall::TypeId, PhotoRetWall::kMaterialProp,
                                      PhotoRetWall::kEditPointsProp, PhotoRetWall::kShapeOptionsProp,
@@ -100,7 +93,7 @@ bool PhotoRetWall::FaceContains(float x, float z) const {
 }
 
 ControlCreator& GetCreatorPhotoRetWall() {
-  static CreatorPhotoRetWall creator;
+  static KindCreator<PhotoRetWall> creator("PhotoRetWall");
   return creator;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/math/matrix.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "objects/object.h"
@@ -52,7 +53,7 @@ void PhotoSurfaceFill::Queue(Object& owner, const PlanShapeGeometry& fill,
   if (!pass || fill.IsEmpty()) return;
   Texture* texture = surface ? surface->colorTex.get() : picture;
   const uint32_t packed = BackPicture::LightingColour();
-  const Float4 colour = BackPicture::ShaderColour(packed);
+  const Float4 colour = ColourFloats(packed, 1.0f);
   if (pass->kind == kPassPlan) {
     auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kFillPlanShapeShader));
     if (!shapes) return;

@@ -5,6 +5,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
 #include "plan/cadtextpage.h"
 
@@ -15,14 +16,6 @@ namespace {
 constexpr uint32_t kPhotoTextEditTitle = 6445;
 constexpr uint32_t kPhotoTextSizeCaption = 6372;
 constexpr int32_t kPhotoTextLengthUnit = 1;
-
-class CreatorPhotoText : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new PhotoText(handle); }
-  int32_t GetTypeId() const override { return PhotoText::TypeId; }
-  const char* GetTypeName() const override { return "PhotoText"; }
-  void BuildPropTemplate() override { PhotoText::BuildPropTemplate(); }
-};
 
 // The size row: the plan text's limits, with the photograph's scale on its slider.
 Prop SizeRow(float height) {
@@ -60,7 +53,7 @@ PropDlg* PhotoText::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorPhotoText() {
-  static CreatorPhotoText creator;
+  static KindCreator<PhotoText> creator("PhotoText");
   return creator;
 }
 

@@ -14,7 +14,10 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
@@ -47,24 +50,6 @@ constexpr float kSizeSliderMax = 960.0f;
 constexpr float kLeastPixelHeight = 2.0f;
 // The bounds reach this share of the height beyond the text's box on each side.
 constexpr float kBoundsMargin = 0.01f;
-
-float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-class CreatorCadText : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new CadText(handle); }
-  int32_t GetTypeId() const override { return CadText::TypeId; }
-  const char* GetTypeName() const override { return "CadText"; }
-  void BuildPropTemplate() override { CadText::BuildPropTemplate(); }
-};
-
-const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
-}
-
-// A number that is not finite would spread through the transform: the fallback instead.
-float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 // The row-vector transform of text units: scale, then turn about Y by -angle, then move.
 Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& position) {
@@ -139,11 +124,11 @@ void CadText::Setup(const Point3& position, std::string_view plain, int32_t font
 }
 
 void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& values) {
-  const std::string* plain = FindValue(values, kTextProp);
-  const std::string* font = FindValue(values, kFontProp);
-  const std::string* style = FindValue(values, kStyleProp);
-  const std::string* alignment = FindValue(values, kAlignProp);
-  const std::string* color = FindValue(values, kColorProp);
+  const std::string* plain = FindRowValueOf(values, kTextProp);
+  const std::string* font = FindRowValueOf(values, kFontProp);
+  const std::string* style = FindRowValueOf(values, kStyleProp);
+  const std::string* alignment = FindRowValueOf(values, kAlignProp);
+  const std::string* color = FindRowValueOf(values, kColorProp);
   Setup(position, plain ? *plain : GetResString(kDefaultText),
         GetFontList().FindFontWithFallback(font ? *font : "Arial"),
         style ? StyleMaskFromText(*style) : 0,
@@ -410,16 +395,16 @@ void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       RestoreWholeTextFormat(text, extra);
       break;
     case kHeightProp:
-      Height = std::clamp(FiniteOr(Number(value), Height), kMinHeight, kMaxHeight);
+      Height = std::clamp(FiniteOr(RowValueRaw(value), Height), kMinHeight, kMaxHeight);
       break;
     case kAngleProp:
-      Angle = FiniteOr(Number(value), Angle);
+      Angle = FiniteOr(RowValueRaw(value), Angle);
       break;
     case kLineSpacingProp:
-      LineSpacing = FiniteOr(Number(value), LineSpacing);
+      LineSpacing = FiniteOr(RowValueRaw(value), LineSpacing);
       break;
     case kTransparencyProp:
-      Transparency = std::clamp(FiniteOr(Number(value), Transparency), 0.0f, kMaxTransparency);
+      Transparency = std::clamp(FiniteOr(RowValueRaw(value), Transparency), 0.0f, kMaxTransparency);
       break;
     default:
       return;
@@ -452,7 +437,7 @@ PropDlg* CadText::CreatePropDlg(const std::vector<Object*>& selection) {
 }
 
 ControlCreator& GetCreatorCadText() {
-  static CreatorCadText creator;
+  static KindCreator<CadText> creator("CadText");
   return creator;
 }
 

@@ -17,6 +17,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -120,7 +121,7 @@ Hedge::Hedge(const ObjectRef& handle)
     : Object(handle),
       HedgeModel(std::make_unique<Model>("hedge" + std::to_string(++g_hedgeModels))) {
   HedgeModel->AddRef();
-  HedgeModel->SetRootPart(std::make_unique<ModelPart>("", HedgeModel.get()));
+  HedgeModel->ResetRoot();
   Outline.heightSlot = 0;
   Outline.minHeight = kHedgeMinHeight;
   Outline.maxHeight = kHedgeMaxHeight;
@@ -244,7 +245,7 @@ void Hedge::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = detail::GroupNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kRoundnessRow:
     case kLeafDensityRow: {
@@ -312,8 +313,7 @@ void Hedge::Update() {
     Outline.UpdatePolyline(3, 0, Curve::kNoValue, false, Curve::kNoValue, kHedgePickMask);
     return;
   }
-  HedgeModel->SetRootPart(std::make_unique<ModelPart>("", HedgeModel.get()));
-  HedgeModel->MarkDirty();
+  HedgeModel->ResetRoot();
   std::vector<Point3> left;
   std::vector<Point3> right;
   Outline.BuildDrapedOutline(left, right, OutlineLoops, 0.0f, Width, kHedgeChord);

@@ -32,15 +32,6 @@ Point3 SafeNormal(const Point3& v, const Point3& fallback) {
   return v * (1.0f / length);
 }
 
-MeshVertex Vertex(const Point3& p, const Point3& n, float u, float v) {
-  MeshVertex vertex;
-  vertex.position = p;
-  vertex.normal = n;
-  vertex.u = u;
-  vertex.v = v;
-  return vertex;
-}
-
 void Quad(MeshBuilder& builder, int32_t a, int32_t b, int32_t c, int32_t d) {
   builder.AddIndexedTriangle(a, b, c);
   builder.AddIndexedTriangle(a, c, d);
@@ -112,16 +103,16 @@ void Hedge::BuildBody(MeshBuilder& builder, const std::vector<Point3>& leftIn,
     const float ur = uR / kRepeat;
     auto topU = [&](const Point3& p) { return (p.x - c0.x) / kRepeat; };
     auto topV = [&](const Point3& p) { return -(p.z - c0.z) / kRepeat; };
-    vertices.push_back(Vertex(lowL[i], s * -1.0f, ul, -lowL[i].y / kRepeat));
-    vertices.push_back(Vertex(l, s * -1.0f, ul, -l.y / kRepeat));
-    vertices.push_back(Vertex(a, nL, ul, -a.y / kRepeat));
-    vertices.push_back(Vertex(c, up, ul, -c.y / kRepeat));
-    vertices.push_back(Vertex(c, up, topU(c), topV(c)));
-    vertices.push_back(Vertex(d, up, topU(d), topV(d)));
-    vertices.push_back(Vertex(d, up, ur, -d.y / kRepeat));
-    vertices.push_back(Vertex(b, nR, ur, -b.y / kRepeat));
-    vertices.push_back(Vertex(rr, s, ur, -rr.y / kRepeat));
-    vertices.push_back(Vertex(lowR[i], s, ur, -lowR[i].y / kRepeat));
+    vertices.push_back(MeshVertex{lowL[i], s * -1.0f, ul, -lowL[i].y / kRepeat});
+    vertices.push_back(MeshVertex{l, s * -1.0f, ul, -l.y / kRepeat});
+    vertices.push_back(MeshVertex{a, nL, ul, -a.y / kRepeat});
+    vertices.push_back(MeshVertex{c, up, ul, -c.y / kRepeat});
+    vertices.push_back(MeshVertex{c, up, topU(c), topV(c)});
+    vertices.push_back(MeshVertex{d, up, topU(d), topV(d)});
+    vertices.push_back(MeshVertex{d, up, ur, -d.y / kRepeat});
+    vertices.push_back(MeshVertex{b, nR, ur, -b.y / kRepeat});
+    vertices.push_back(MeshVertex{rr, s, ur, -rr.y / kRepeat});
+    vertices.push_back(MeshVertex{lowR[i], s, ur, -lowR[i].y / kRepeat});
   }
   static constexpr int32_t kQuads[7][4] = {{0, 10, 11, 1}, {1, 11, 12, 2}, {2, 12, 13, 3},
                                            {4, 14, 15, 5}, {6, 16, 17, 7}, {7, 17, 18, 8},
@@ -154,9 +145,9 @@ void Hedge::BuildEndCap(MeshBuilder& builder, int32_t first, const Point3& out, 
   for (int k = 0; k < kStationVertices; ++k) {
     const Point3 normal = SafeNormal(ring[k].normal + out, out);
     const Point3 mid = (ring[k].position + faces[kFaceOf[k]]) * 0.5f + normal * (0.175f * r);
-    vertices.push_back(Vertex(mid, normal, 0, 0));
+    vertices.push_back(MeshVertex{mid, normal, 0, 0});
   }
-  for (const Point3& p : faces) vertices.push_back(Vertex(p, out, 0, 0));
+  for (const Point3& p : faces) vertices.push_back(MeshVertex{p, out, 0, 0});
   static constexpr int32_t kCapQuads[11][4] = {{0, 1, 11, 10},   {1, 2, 12, 11},   {2, 3, 13, 12},
                                                {4, 5, 15, 14},   {6, 7, 17, 16},   {7, 8, 18, 17},
                                                {8, 9, 19, 18},   {10, 11, 21, 20}, {14, 15, 22, 21},
@@ -229,9 +220,9 @@ void Hedge::BuildLeaves(ModelPart& root, const MeshBuilder& body, float length) 
     const Point3 corners[3] = {p - across * (0.6f * s) - normal * (0.05f * s), p + normal * s,
                                p + across * (0.6f * s) - normal * (0.05f * s)};
     const int32_t first = static_cast<int32_t>(builder.rawList.size());
-    builder.rawList.push_back(Vertex(corners[0], normal, 0.1f, 0.9f));
-    builder.rawList.push_back(Vertex(corners[1], normal, 0.5f, 0.1f));
-    builder.rawList.push_back(Vertex(corners[2], normal, 0.9f, 0.9f));
+    builder.rawList.push_back(MeshVertex{corners[0], normal, 0.1f, 0.9f});
+    builder.rawList.push_back(MeshVertex{corners[1], normal, 0.5f, 0.1f});
+    builder.rawList.push_back(MeshVertex{corners[2], normal, 0.9f, 0.9f});
     const Point3 face =
         SafeNormal(Cross(corners[2] - corners[0], corners[0] - corners[1]), {0, 1, 0});
     if (std::fabs(face.y) > 0.75f) {

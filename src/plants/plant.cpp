@@ -22,6 +22,7 @@
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "objects/transformobj.h"
 #include "persist/datapaths.h"
@@ -192,11 +193,6 @@ class CreatorPlant : public ControlCreator {
   }
 };
 
-const Prop* PlantTemplateRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
 }  // namespace
 
 std::vector<Prop>& GetPlantTemplate() {
@@ -230,10 +226,10 @@ void Plant::Setup(std::string_view path, const Point3& position, float elevation
     RebuildModel(path);
   }
   const std::vector<Prop>& props = GetPlantTemplate();
-  const Prop* useDefault = PlantTemplateRow(props, kUseDefSymPropId);
+  const Prop* useDefault = FindRowOf(props, kUseDefSymPropId);
   UseDefSym = useDefault && ParseCInteger(useDefault->value) > 0;
   Symbol = GetSymbolPath();
-  const Prop* transparency = PlantTemplateRow(props, kSymTranspPropId);
+  const Prop* transparency = FindRowOf(props, kSymTranspPropId);
   SymTransp = transparency ? static_cast<float>(ParseCDouble(transparency->value)) : 0.0f;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plants/plant.h"
@@ -78,10 +79,6 @@ constexpr PlantGroup::Rows kFillRows{
     PlantFill::kSymTranspRow,    PlantFill::kMaterialsButton, kFillKindRows,
     std::size(kFillKindRows),    PlantFill::kLineStyleRow,    PlantFill::kElevationRow,
     PlantFill::kPointTypeRow,    PlantFill::kNameText};
-
-int32_t FillInteger(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
 
 Prop FillElevationRow(float value) {
   return Prop::MakeFloat(PlantFill::kElevationRow, kFillLengthUnit, value, 2, -3600, 3600,
@@ -335,7 +332,7 @@ void PlantFill::TakeSettings(const std::vector<Prop>& values) {
       ClampPlantCount(static_cast<int64_t>(detail::GroupTemplateNumber(values, kMaxPlantsRow)));
   MinSpacing = detail::GroupTemplateNumber(values, kMinSpacingRow);
   RandomSeed = static_cast<int32_t>(detail::GroupTemplateNumber(values, kSeedRow));
-  if (const std::string* style = detail::GroupTemplateValue(values, kLineStyleRow)) {
+  if (const std::string* style = FindRowValueOf(values, kLineStyleRow)) {
     LineStyleFromText(lineStyle, *style);
   }
   Elevation = detail::GroupTemplateNumber(values, kElevationRow);
@@ -434,19 +431,19 @@ void PlantFill::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
   if (SetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kMaxPlantsRow:
-      MaxPlants = ClampPlantCount(static_cast<int64_t>(std::llround(detail::GroupNumber(value))));
+      MaxPlants = ClampPlantCount(static_cast<int64_t>(std::llround(RowValueNumber(value))));
       break;
     case kMinSpacingRow:
-      MinSpacing = std::max(detail::GroupNumber(value), 0.0f);
+      MinSpacing = std::max(RowValueNumber(value), 0.0f);
       break;
     case kSeedRow:
-      RandomSeed = static_cast<int32_t>(std::llround(detail::GroupNumber(value)));
+      RandomSeed = static_cast<int32_t>(std::llround(RowValueNumber(value)));
       break;
     case kSpaceEvenlyRow:
-      SpaceEvenly = FillInteger(value) > 0;
+      SpaceEvenly = RowValueWhole(value) > 0;
       break;
     case kOffsetRowsRow:
-      OffsetRows = FillInteger(value) > 0;
+      OffsetRows = RowValueWhole(value) > 0;
       break;
     default:
       SetKindProp(id, value, extra);

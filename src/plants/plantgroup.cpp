@@ -14,6 +14,7 @@
 #include "objects/objecttable.h"
 #include "objects/pivotmoves.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plants/plant.h"
@@ -59,19 +60,9 @@ namespace detail {
 
 std::string GroupText(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 
-float GroupNumber(const std::string& text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
-const std::string* GroupTemplateValue(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)].value;
-}
-
 float GroupTemplateNumber(const std::vector<Prop>& props, int32_t id) {
-  const std::string* value = GroupTemplateValue(props, id);
-  return value ? GroupNumber(*value) : 0.0f;
+  const std::string* value = FindRowValueOf(props, id);
+  return value ? RowValueNumber(*value) : 0.0f;
 }
 
 }  // namespace detail
@@ -478,7 +469,7 @@ bool PlantGroup::SetOutlineProp(int32_t id, const std::string& value, PropExtra*
   if (id == rows_.lineStyle) {
     LineStyleFromText(lineStyle, value);
   } else if (id == rows_.elevation) {
-    Elevation = std::clamp(detail::GroupNumber(value), -3600.0f, 3600.0f);
+    Elevation = std::clamp(RowValueNumber(value), -3600.0f, 3600.0f);
   } else if (id == rows_.pointType) {
     if (!Outline.SetPointTypeFromText(value, extra)) return true;
   } else {

@@ -170,10 +170,6 @@ class PlantGroup : public Object {
 namespace detail {
 // String-table text `id`.
 std::string GroupText(int32_t id);
-// A panel or template value as a finite number (0 when it is none).
-float GroupNumber(const std::string& text);
-// The value of template row `id`, or null; the same as a number (0 when missing).
-const std::string* GroupTemplateValue(const std::vector<Prop>& props, int32_t id);
 float GroupTemplateNumber(const std::vector<Prop>& props, int32_t id);
 }  // namespace detail
 

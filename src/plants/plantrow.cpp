@@ -12,6 +12,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plants/plant.h"
@@ -160,7 +161,7 @@ void PlantRow::PlacePlants() {
 
 void PlantRow::TakeSettings(const std::vector<Prop>& values) {
   NumPlants = RowCount(detail::GroupTemplateNumber(values, kNumPlantsRow));
-  if (const std::string* style = detail::GroupTemplateValue(values, kLineStyleRow)) {
+  if (const std::string* style = FindRowValueOf(values, kLineStyleRow)) {
     LineStyleFromText(lineStyle, *style);
   }
   Elevation = detail::GroupTemplateNumber(values, kElevationRow);
@@ -235,10 +236,10 @@ void PlantRow::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (SetOutlineProp(id, value, extra)) return;
   switch (id) {
     case kNumPlantsRow:
-      NumPlants = RowCount(detail::GroupNumber(value));
+      NumPlants = RowCount(RowValueNumber(value));
       break;
     case kClosedRow: {
-      const bool closed = detail::GroupNumber(value) > 0;
+      const bool closed = RowValueNumber(value) > 0;
       if (!closed) Outline.RemoveHoles();
       if (!Outline.curves.empty()) Outline.curves[0]->SetClosed(closed, false);
       break;

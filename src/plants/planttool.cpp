@@ -5,6 +5,7 @@
 #include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
 #include "objects/objecttable.h"
+#include "objects/rowvalues.h"
 #include "plants/plant.h"
 #include "scene/scene.h"
 #include "view/view.h"
@@ -13,11 +14,6 @@
 namespace caldrix {
 
 namespace {
-
-const Prop* ToolSettingRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
 
 }  // namespace
 
@@ -56,9 +52,9 @@ void AddPlantTool::ApplySettings(const Point3& point) {
   auto* plant = dynamic_cast<Plant*>(preview_);
   if (!plant) return;
   const std::vector<Prop>& props = GetDefaultProps();
-  const Prop* pathRow = ToolSettingRow(props, Plant::kModelPropId);
-  const Prop* elevationRow = ToolSettingRow(props, Plant::kElevationPropId);
-  const Prop* randomRow = ToolSettingRow(props, Plant::kRandomHeadingPropId);
+  const Prop* pathRow = FindRowOf(props, Plant::kModelPropId);
+  const Prop* elevationRow = FindRowOf(props, Plant::kElevationPropId);
+  const Prop* randomRow = FindRowOf(props, Plant::kRandomHeadingPropId);
   const std::string path = pathRow ? pathRow->value : std::string();
   const float elevation =
       elevationRow ? static_cast<float>(ParseCDouble(elevationRow->value)) : 0.0f;

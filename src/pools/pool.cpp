@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/curves/subobjectid.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -15,6 +16,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "outline/bsp2d.h"
 #include "persist/persiststream.h"
 #include "pools/poolmeasure.h"
@@ -41,7 +43,7 @@ constexpr uint32_t kWaterPickBit = 0x8;
 Pool::Pool(const ObjectRef& handle)
     : SurfaceAccentHost(handle), model_(std::make_unique<Model>("Pool")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   const std::string caption = GetResString(kMaterialCaptionText);
   SetUpPoolPartView(
       finish, TypeId, kFinishBase,
@@ -130,13 +132,13 @@ void Pool::ResetDepthShape(float depth) {
 // A design may hold any number: the pool keeps within the rows' limits, so that it builds in
 // reasonable time and its meshes stay finite.
 void Pool::ClampValues() {
-  height = std::clamp(FinitePoolValue(height, 0.0f), 0.0f, kMaxHeight);
-  wallWidth = std::clamp(FinitePoolValue(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
-  copingHeight = std::clamp(FinitePoolValue(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
-  copingOverhang = std::clamp(FinitePoolValue(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
-  tileSize = std::clamp(FinitePoolValue(tileSize, 0.0f), 0.0f, kMaxTileSize);
-  glassHeight = std::clamp(FinitePoolValue(glassHeight, 36.0f), 0.0f, kMaxDepth);
-  glassThickness = std::clamp(FinitePoolValue(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
+  height = std::clamp(FiniteOr(height, 0.0f), 0.0f, kMaxHeight);
+  wallWidth = std::clamp(FiniteOr(wallWidth, 9.0f), kMinWallWidth, kMaxWallWidth);
+  copingHeight = std::clamp(FiniteOr(copingHeight, 2.0f), 0.0f, kMaxCopingSize);
+  copingOverhang = std::clamp(FiniteOr(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
+  tileSize = std::clamp(FiniteOr(tileSize, 0.0f), 0.0f, kMaxTileSize);
+  glassHeight = std::clamp(FiniteOr(glassHeight, 36.0f), 0.0f, kMaxDepth);
+  glassThickness = std::clamp(FiniteOr(glassThickness, 3.0f), 0.1f, kMaxWallWidth);
   if (copingType < 0 || copingType > 4) copingType = 0;
   waterEffect = std::clamp(waterEffect, 0, kMaxWaterEffect);
   negEdgeWater = std::clamp(negEdgeWater, 0, 3);
@@ -144,13 +146,13 @@ void Pool::ClampValues() {
   for (size_t c = 0; c < depthShape.curves.size(); ++c) {
     for (CurvePoint& point : depthShape.curves[c]->points) {
       float& depth = point.data[kDepthSlot];
-      depth = std::clamp(FinitePoolValue(depth, kNewDepth), 0.0f, kMaxDepth);
+      depth = std::clamp(FiniteOr(depth, kNewDepth), 0.0f, kMaxDepth);
     }
   }
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& kind = point.data[kEdgeKindSlot];
-      kind = std::clamp(std::round(FinitePoolValue(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
+      kind = std::clamp(std::round(FiniteOr(kind, 1.0f)), 0.0f, kEdgeKindCount - 1.0f);
     }
   }
 }
@@ -162,7 +164,7 @@ void Pool::Save(PersistStream& stream) {
   stream.WriteInt("PFVersion", kVersion);
   finish.Save(stream);
   SaveCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
-  stream.WriteUInt("WaterColor", SwapPoolColorBytes(waterColor));
+  stream.WriteUInt("WaterColor", SwapRedBlue(waterColor));
   depthShape.SaveCurves(stream);
   outline.SaveCurves(stream);
   wallMaterial.Save(stream);
@@ -192,7 +194,7 @@ void Pool::Load(PersistStream& stream) {
   finish.Load(stream);
   LoadCopingTile(stream, {coping, tileMaterial, copingType, addTile, tileSize});
   uint32_t color = 0;
-  waterColor = stream.ReadUInt("WaterColor", color) ? SwapPoolColorBytes(color) : 0u;
+  waterColor = stream.ReadUInt("WaterColor", color) ? SwapRedBlue(color) : 0u;
   depthShape.curves.Clear();
   depthShape.LoadCurves(stream);
   outline.curves.Clear();

@@ -10,6 +10,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "panels/uicontrol.h"
 #include "persist/persiststream.h"
 
@@ -35,11 +36,6 @@ Prop ModelRow(const std::string& path, int32_t optionsButton) {
               kAccessoryLibraryTitle, PoolAccessory::TypeId, optionsButton);
 }
 
-void RemoveRow(std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  if (index >= 0) props.erase(props.begin() + index);
-}
-
 }  // namespace
 
 // The accessory's creation rows under a title of its own, without aligning to the terrain, over
@@ -51,7 +47,7 @@ void PoolAccessory::BuildPropTemplate() {
       Prop(kTitleRow, FormatResString(kAccessoryAddTitleText, kAccessoryNameText), Prop::kTitle));
   GetCreatorAccessory().BuildPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(Accessory::TypeId));
-  RemoveRow(props, kAlignPropId);
+  RemoveRowOf(props, kAlignPropId);
   PutProp(props, ModelRow(kDefaultModelPath, 0));
   RegisterPropTemplate(TypeId, &props);
 }
@@ -61,7 +57,7 @@ void PoolAccessory::GetProps(std::vector<Prop>& props) {
     props.push_back(Prop(kTitleRow, FormatResString(kAccessoryEditTitleText, kAccessoryNameText),
                          Prop::kTitle));
   Accessory::GetProps(props);
-  RemoveRow(props, kAlignPropId);
+  RemoveRowOf(props, kAlignPropId);
   std::string path = GetModelPath();
   if (const size_t cut = path.find_first_of("*|"); cut != std::string::npos) path.resize(cut);
   PutProp(props, ModelRow(path, kMaterialsButtonId));

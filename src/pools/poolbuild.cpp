@@ -22,6 +22,7 @@
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
 #include "pools/poolmeasure.h"
+#include "pools/poolpartkit.h"
 #include "pools/poolshellbuilder.h"
 #include "render/shaders/lines/wideline.h"
 #include "scene/scene.h"
@@ -78,16 +79,6 @@ const PoolDecking* FindHostDecking(const std::vector<Point3>& points) {
   return best;
 }
 
-void ResetModel(Model& model) {
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
-}
-
-int32_t MeshTag(const Mesh& mesh) {
-  const MaterialRef& material = mesh.GetMaterial();
-  return material ? material->type : -1;
-}
-
 }  // namespace
 
 // ---- Update -----------------------------------------------------------------------------
@@ -124,7 +115,7 @@ void Pool::Update() {
     box.minY = outerBottomY - 0.5f;
     box.maxY = topY + 0.5f;
   }
-  ResetModel(*model_);
+  model_->ResetRoot();
 }
 
 // A pool wholly inside a decking stands on the decking's top (the highest of such deckings);
@@ -170,7 +161,7 @@ void Pool::Build(const std::vector<Object*>& sorted) {
   bool same = found.size() == overlaps.size();
   for (size_t k = 0; same && k < found.size(); ++k)
     same = found[k].ref == overlaps[k].ref && found[k].stamp == overlaps[k].stamp;
-  if (!same) ResetModel(*model_);
+  if (!same) model_->ResetRoot();
   overlaps = std::move(found);
   if (model_->Root()->CountMeshes() != 0) return;
   for (size_t k = 0; k < others.size(); ++k) {
@@ -255,7 +246,7 @@ void Pool::BuildFloorPlan(const MeshList& meshes) {
   if (!finish.customView) return;
   MeshList floors;
   for (const auto& mesh : meshes) {
-    if (mesh && MeshTag(*mesh) == kFloorTag)
+    if (mesh && PoolMeshTag(*mesh) == kFloorTag)
       floors.push_back(Mesh::ShareGeometry(*mesh, mesh->GetMaterial()));
   }
   floorPlanGeom = BuildPlanShapeGeomFromMesh(floors, kKeepHeight);
@@ -433,7 +424,7 @@ void Pool::ApplyOverlapMaterials(Pool& higher, Pool& lower) {
   MeshList& meshes = higher.model().Root()->MutableMeshes();
   MeshList taken;
   for (auto it = meshes.begin(); it != meshes.end();) {
-    const int32_t tag = *it ? MeshTag(**it) : -1;
+    const int32_t tag = *it ? PoolMeshTag(**it) : -1;
     if (tag == kWallTag || tag == kNegEdgeTag) {
       taken.push_back(std::move(*it));
       it = meshes.erase(it);

@@ -38,11 +38,6 @@ constexpr int32_t kDeckListCopingText = 5505;
 constexpr int32_t kDeckListTileText = 5508;
 constexpr int32_t kDeckListAreaUnit = 9;
 
-void DeckEmptyModel(Model& model) {
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
-}
-
 Scene* DeckingDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 
 Pool* DeckResolvePool(const ObjectRef& ref) {
@@ -134,7 +129,7 @@ void PoolDecking::Update() {
     box.maxX += kDeckBoxMargin;
     box.maxZ += kDeckBoxMargin;
   }
-  DeckEmptyModel(*model_);
+  model_->ResetRoot();
 }
 
 void PoolDecking::FindTrimPools() {
@@ -156,7 +151,7 @@ void PoolDecking::FindTrimPools() {
       same = now && found[k].ref == trimPools[k].ref && found[k].stamp == trimPools[k].stamp;
     }
     if (!same) {
-      DeckEmptyModel(*model_);
+      model_->ResetRoot();
       trimPools = std::move(found);
     }
   }
@@ -164,7 +159,7 @@ void PoolDecking::FindTrimPools() {
 }
 
 void PoolDecking::BuildMeshes(bool measure) {
-  DeckEmptyModel(*model_);
+  model_->ResetRoot();
   std::vector<const Bsp2D*> regions;
   std::vector<ObjectRef> poolRefs;
   for (const DeckingPoolRef& entry : trimPools) {

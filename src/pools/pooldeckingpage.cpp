@@ -9,15 +9,6 @@
 
 namespace caldrix {
 
-namespace {
-
-void SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 0);
-}
-
-}  // namespace
-
 PoolDeckingPropDlg::PoolDeckingPropDlg(const std::vector<Object*>& selection)
     : ShapePropDlg(selection, PoolDecking::kSurfaceBase, PoolDecking::kBaseMaterialRow,
                    PoolDecking::kEditPointsRow, PoolDecking::kShapeOptionsRow, -1) {}
@@ -36,7 +27,7 @@ void PoolDeckingPropDlg::SetEditMode(int32_t mode) {
 }
 
 void PoolDeckingPropDlg::ToggleEditPoints() {
-  SelectTool(kMoveTool);
+  SetViewTool(kMoveTool);
   if (auto* coping = dynamic_cast<UIToggle*>(FindControl(PoolDecking::kEditCopingRow)))
     coping->SetState(0);
   ShapePropDlg::ToggleEditPoints();
@@ -53,7 +44,7 @@ void PoolDeckingPropDlg::OnEditCoping() {
   const bool on = toggle->state() != 1;
   toggle->SetState(on ? 1 : 0);
   SetEditMode(on ? PoolDecking::kEditCoping : 0);
-  SelectTool(on ? kCopingEdgeTool : kMoveTool);
+  SetViewTool(on ? kCopingEdgeTool : kMoveTool);
 }
 
 void PoolDeckingPropDlg::OnCalculate() {
@@ -94,7 +85,7 @@ void PoolDeckingPropDlg::UpdateControls() {
   }
   if (none && mode == PoolDecking::kEditCoping) {
     SetEditMode(0);
-    SelectTool(kMoveTool);
+    SetViewTool(kMoveTool);
     if (auto* coping = dynamic_cast<UIToggle*>(FindControl(PoolDecking::kEditCopingRow)))
       coping->SetState(0);
     if (auto* points = dynamic_cast<UIToggle*>(FindControl(PoolDecking::kEditPointsRow)))

@@ -10,6 +10,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "outline/shaperows.h"
 #include "pools/pooldecking.h"
 #include "pools/pooldeckingpage.h"
@@ -65,11 +66,6 @@ Prop DeckLength(int32_t id, float value, int32_t flag, float low, float high, in
 }
 
 std::string DeckToggleText(int32_t text) { return "#" + std::to_string(text); }
-
-float DeckNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
-}
 
 // The rows from the elevation to the curve type, for a decking or the settings of new ones.
 void DeckAppendOptionRows(std::vector<Prop>& props, float elevation, float height, bool autoTrim,
@@ -229,7 +225,7 @@ void PoolDecking::ApplyPropValues(const std::vector<Prop>& values) {
   baseMaterial.ApplyPropValues(values);
   const auto number = [&values](int32_t id) {
     const int index = FindPropIndex(values, id);
-    return index < 0 ? 0.0f : DeckNumber(values[static_cast<size_t>(index)].value, 0.0f);
+    return index < 0 ? 0.0f : RowValueNumberOr(values[static_cast<size_t>(index)].value, 0.0f);
   };
   copingType = std::clamp(static_cast<int32_t>(number(kCopingTypeRow)), 0, kCopingRoughCut);
   copingLength = number(kCopingLengthRow);

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "pools/pool.h"
 #include "pools/poolmeasure.h"
+#include "pools/poolpartkit.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -29,11 +30,6 @@ constexpr uint32_t kWaterViewMask = 0x23B;
 constexpr uint32_t kEdgeToolColor = 0xFF7F7F7Fu;
 // The plan shader of flat shapes in the device's shader table.
 constexpr int kPlanShapeShader = 95;
-
-int32_t TagOf(const Mesh& mesh) {
-  const MaterialRef& material = mesh.GetMaterial();
-  return material ? material->type : -1;
-}
 
 }  // namespace
 
@@ -80,7 +76,7 @@ void Pool::DrawPlanView() {
                           finish.plan.colorTex.get() != finish.perspective.colorTex.get() &&
                           DrawFloorPlan();
   for (const Mesh* mesh : meshes) {
-    switch (TagOf(*mesh)) {
+    switch (PoolMeshTag(*mesh)) {
       case kCopingTag:
       case kRoughCopingTag:
         DrawPlanMesh(*mesh, this, copingCustom ? &copingFill : nullptr, Matrix::Identity, depth);

@@ -20,6 +20,7 @@
 #include "pools/pool.h"
 #include "pools/pooldecking.h"
 #include "pools/poolpart.h"
+#include "pools/poolpartkit.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
 #include "scene/materialslist.h"
@@ -45,11 +46,6 @@ constexpr float kHighlightLift = 0.2f;
 // Rays start this far above the top and end this far below the floor.
 constexpr float kRayMargin = 12.0f;
 constexpr float kBoxGrow = 2.0f;
-
-int32_t TypeOf(const Mesh& mesh) {
-  const MaterialRef& material = mesh.GetMaterial();
-  return material ? material->type : -1;
-}
 
 // Copies that share the meshes' geometry, each with a material of its own.
 void AppendCopies(const Model& model, MeshList& out) {
@@ -240,7 +236,7 @@ void PoolMeasure::ComputeVolume(const MeshList& measured) {
   }
   std::vector<const Mesh*> candidates;
   for (const auto& mesh : measured) {
-    const int32_t type = mesh ? TypeOf(*mesh) : -1;
+    const int32_t type = mesh ? PoolMeshTag(*mesh) : -1;
     if (type == 2 || (type >= 6 && type <= 10)) candidates.push_back(mesh.get());
   }
   Box3 box = pool->GetBox3();

@@ -13,19 +13,6 @@
 
 namespace caldrix {
 
-namespace {
-
-ToolMgr* PoolPageTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
-void SelectPoolPageTool(int index) {
-  if (ToolMgr* tools = PoolPageTools()) tools->SetTool(index, 0);
-}
-
-}  // namespace
-
 PoolPropDlg::PoolPropDlg(const std::vector<Object*>& selection)
     : ShapePropDlg(selection, Pool::kFinishBase, Pool::kWallMaterialBase, Pool::kEditPointsRow,
                    Pool::kShapeOptionsRow, -1) {}
@@ -147,7 +134,7 @@ void PoolPropDlg::UpdateCopingRows(int32_t mode) {
   SetToggle(Pool::kEditCopingRow, mode == Pool::kEditCoping ? 1 : 0);
   if (none && mode == Pool::kEditCoping) {
     SetEditModes(Pool::kEditOutline);
-    SelectPoolPageTool(ToolMgr::kDefaultTool);
+    SetViewTool(ToolMgr::kDefaultTool);
     SetToggle(Pool::kEditCopingRow, 0);
   }
 }
@@ -188,7 +175,7 @@ void PoolPropDlg::TogglePointEditing(int32_t id, int32_t mode) {
   if (ToggleState(Pool::kEditCopingRow) == 1 || ToggleState(Pool::kEditNegEdgesRow) == 1) {
     SetToggle(Pool::kEditCopingRow, 0);
     SetToggle(Pool::kEditNegEdgesRow, 0);
-    SelectPoolPageTool(ToolMgr::kDefaultTool);
+    SetViewTool(ToolMgr::kDefaultTool);
   }
   Scene* scene = DesignScene();
   if (ToggleState(other) == 1) SetToggle(other, 0);
@@ -218,7 +205,7 @@ void PoolPropDlg::ToggleEdgeEditing(int32_t id, int32_t mode, int tool) {
   const bool on = state != 1;
   SetToggle(id, on ? 1 : 0);
   SetEditModes(on ? mode : Pool::kEditOutline);
-  SelectPoolPageTool(on ? tool : ToolMgr::kDefaultTool);
+  SetViewTool(on ? tool : ToolMgr::kDefaultTool);
 }
 
 void PoolPropDlg::OnControlNotify(int32_t id) {

@@ -19,6 +19,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "pools/pool.h"
@@ -47,7 +48,7 @@ Scene* PartScene() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 PoolPart::PoolPart(const ObjectRef& handle, const Layout& layout)
     : Object(handle), layout_(layout), model_(std::make_unique<Model>(layout.typeName)) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   const std::string caption = GetResString(kPartMaterialCaptionText);
   SetUpPoolPartView(finish, layout.typeId, kFinishBase,
                     "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,"
@@ -131,7 +132,7 @@ void PoolPart::Update() {
   }
   outline.UpdatePolyline(0, topElevation - depth);
   bounds = outline.outline.GetBounds();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   PoolPartEdges edges = MakeEdges();
   const Scene* scene = PartScene();
   static const std::vector<Object*> kNoPools;
@@ -211,8 +212,7 @@ void PoolPart::DrawPlanView() {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
   const float planDepth = -topElevation;
   for (const Mesh* mesh : meshes) {
-    const MaterialRef& material = mesh->GetMaterial();
-    const int32_t kind = material ? material->type : -1;
+    const int32_t kind = PoolMeshTag(*mesh);
     if (kind == kPartNosingKind) {
       DrawPlanMesh(*mesh, this, nosingCustom ? &nosingFill : nullptr, Matrix::Identity, planDepth);
     } else if (kind == layout_.finishKind) {
@@ -300,14 +300,14 @@ void PoolPart::LoadEdgeSettings(PersistStream& stream) {
     }
   }
   nosingSingleTile = ReadPoolFlag(stream, "NosingSingleTile", nosingSingleTile, 1);
-  nosingSize = FinitePoolValue(ReadPoolFloat(stream, "NosingSize", nosingSize, 1), 6.0f);
+  nosingSize = FiniteOr(ReadPoolFloat(stream, "NosingSize", nosingSize, 1), 6.0f);
   addTile = ReadPoolFlag(stream, "AddTile", addTile, 1);
   if (stream.ReadString("Tile", text, {}, 1) && !text.empty()) {
     tile.SetTexture(GetTexture(text, 0), false);
     tile.UpdateUVTransform();
   }
   tileSingleTile = ReadPoolFlag(stream, "TileSingleTile", tileSingleTile, 1);
-  tileSize = FinitePoolValue(ReadPoolFloat(stream, "TileSize", tileSize, 1), 6.0f);
+  tileSize = FiniteOr(ReadPoolFloat(stream, "TileSize", tileSize, 1), 6.0f);
 }
 
 void PoolPart::Load(PersistStream& stream) {

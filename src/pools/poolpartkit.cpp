@@ -5,12 +5,14 @@
 #include <string>
 
 #include "foundation/text/numbertext.h"
+#include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgeometry.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "render/textures/texture.h"
 
@@ -60,17 +62,9 @@ int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallbac
   return value;
 }
 
-float PoolRowNumber(std::string_view text) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
-
-float FinitePoolValue(float value, float fallback) {
-  return std::isfinite(value) ? value : fallback;
-}
-
-uint32_t SwapPoolColorBytes(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
+int32_t PoolMeshTag(const Mesh& mesh) {
+  const MaterialRef& material = mesh.GetMaterial();
+  return material ? material->type : -1;
 }
 
 void SaveCopingTile(PersistStream& stream, const PoolCopingTile& fields) {

@@ -39,14 +39,8 @@ float ReadPoolFloat(PersistStream& stream, std::string_view key, float fallback,
                     uint32_t level = 0);
 int32_t ReadPoolInt(PersistStream& stream, std::string_view key, int32_t fallback);
 
-// The number a row's text holds; 0 for text that is none or not finite.
-float PoolRowNumber(std::string_view text);
-
-// Keeps a value read from a file finite: `fallback` replaces NaN and infinities.
-float FinitePoolValue(float value, float fallback);
-
-// The design files keep colours as 0x00RRGGBB (red in the third byte); memory has red lowest.
-uint32_t SwapPoolColorBytes(uint32_t color);
+// The part tag a pool kind's mesh carries in its material's type; -1 without a material.
+int32_t PoolMeshTag(const Mesh& mesh);
 
 // The coping and tile group pools and pool walls keep after their first material, in the
 // files' order: the coping look, the tile material, "CopingType", "AddTile" and "TileSize".

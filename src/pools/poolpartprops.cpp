@@ -5,6 +5,7 @@
 #include "foundation/text/textutils.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "pools/poolpart.h"
 #include "pools/poolpartkit.h"
 
@@ -72,7 +73,7 @@ void PoolPart::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     MarkDirty(kDirtyFull);
     return;
   }
-  const float number = PoolRowNumber(value);
+  const float number = RowValueNumber(value);
   const bool flag = number > 0.0f;
   if (id == layout_.pointTypeRow) {
     if (!outline.SetPointTypeFromText(value, extra)) return;

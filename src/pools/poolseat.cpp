@@ -6,6 +6,7 @@
 #include "foundation/text/stringtable.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "pools/poolpartpage.h"
@@ -75,7 +76,7 @@ float PoolSeat::RunBuilder(PoolPartEdges& edges, const std::vector<Object*>& poo
 void PoolSeat::SaveValues(PersistStream& stream) const { stream.WriteFloat("Depth", depth); }
 
 void PoolSeat::LoadValues(PersistStream& stream) {
-  depth = FinitePoolValue(ReadPoolFloat(stream, "Depth", 0.0f), 0.0f);
+  depth = FiniteOr(ReadPoolFloat(stream, "Depth", 0.0f), 0.0f);
 }
 
 ControlCreator& GetCreatorPoolSeat() {

@@ -11,6 +11,7 @@
 #include "foundation/math/plane.h"
 #include "foundation/math/uvtransform.h"
 #include "foundation/polylines/polylineframes.h"
+#include "materials/colourfloats.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "outline/bsp2d.h"
 #include "outline/polygonclip.h"
@@ -97,11 +98,9 @@ void PoolShellBuilder::SetUpMaterials(const Pool& pool) {
   materials_[kWallSlot] = FromSlot(pool.wallMaterial, Pool::kWallTag);
   materials_[kFinishSlot] = FromSlot(pool.finish.perspective, Pool::kFinishTag);
   materials_[kFloorSlot] = FromSlot(pool.finish.perspective, Pool::kFloorTag);
-  auto glass = std::make_shared<Material>(Material::FromColor(
-      Float4{static_cast<float>(settings_.waterColor & 0xFFu) / 255.0f,
-             static_cast<float>((settings_.waterColor >> 8) & 0xFFu) / 255.0f,
-             static_cast<float>((settings_.waterColor >> 16) & 0xFFu) / 255.0f, kGlassAlpha},
-      GetTexture(kGlassTexture, 0), Pool::kGlassTag, kAlphaMeshShader, false));
+  auto glass = std::make_shared<Material>(
+      Material::FromColor(ColourFloats(settings_.waterColor, kGlassAlpha),
+                          GetTexture(kGlassTexture, 0), Pool::kGlassTag, kAlphaMeshShader, false));
   glass->pbr[0] = 0.0f;
   glass->pbr[1] = 1.0f;
   glass->pbr[2] = 0.0f;

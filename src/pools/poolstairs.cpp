@@ -7,6 +7,7 @@
 #include "foundation/text/stringtable.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "pools/poolpartpage.h"
@@ -127,9 +128,9 @@ void PoolStairs::SaveValues(PersistStream& stream) const {
 }
 
 void PoolStairs::LoadValues(PersistStream& stream) {
-  rise = FinitePoolValue(ReadPoolFloat(stream, "Rise", 0.0f), 0.0f);
-  run = FinitePoolValue(ReadPoolFloat(stream, "Run", 0.0f), 0.0f);
-  depth = FinitePoolValue(ReadPoolFloat(stream, "Depth", 0.0f), 0.0f);
+  rise = FiniteOr(ReadPoolFloat(stream, "Rise", 0.0f), 0.0f);
+  run = FiniteOr(ReadPoolFloat(stream, "Run", 0.0f), 0.0f);
+  depth = FiniteOr(ReadPoolFloat(stream, "Depth", 0.0f), 0.0f);
   numSteps = StepCount(static_cast<float>(ReadPoolInt(stream, "NumSteps", 0)));
 }
 

@@ -10,6 +10,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "render/device/renderpass.h"
@@ -35,7 +36,7 @@ constexpr float kWallMitreCorner = 1.0f;
 PoolWall::PoolWall(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("PoolWall")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpPoolPartSlot(wallMaterial, TypeId, kWallMaterialBase,
                     "#material,data\\pool\\finish\\,data\\pool\\tile\\,data\\retwall\\,"
                     "data\\region\\,data\\washes\\,data\\hatch\\",
@@ -146,11 +147,11 @@ void PoolWall::Load(PersistStream& stream) {
   copingOverhang = ReadPoolFloat(stream, "CopingOverhang", 0.0f);
   singleTile = ReadPoolFlag(stream, "SingleTile", true);
   // A file may hold anything: the numbers stay finite so that the build stays sound.
-  width = FinitePoolValue(width, 0.0f);
-  elevation = FinitePoolValue(elevation, 0.0f);
-  tileSize = FinitePoolValue(tileSize, 0.0f);
-  copingHeight = FinitePoolValue(copingHeight, 0.0f);
-  copingOverhang = FinitePoolValue(copingOverhang, 0.0f);
+  width = FiniteOr(width, 0.0f);
+  elevation = FiniteOr(elevation, 0.0f);
+  tileSize = FiniteOr(tileSize, 0.0f);
+  copingHeight = FiniteOr(copingHeight, 0.0f);
+  copingOverhang = FiniteOr(copingOverhang, 0.0f);
   MarkDirty(kDirtyFull);
 }
 

@@ -40,11 +40,6 @@ constexpr float kWallDrawGrassElevation = 1.0f;
 // Faces whose normal rises at least this much count as the coping's top.
 constexpr float kWallDrawUpFacing = 0.5f;
 
-int32_t WallDrawKindOf(const Mesh& mesh) {
-  const MaterialRef& material = mesh.GetMaterial();
-  return material ? material->type : -1;
-}
-
 }  // namespace
 
 void PoolWall::Draw() {
@@ -70,7 +65,7 @@ void PoolWall::DrawPlanView() {
   std::vector<Mesh*> meshes;
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
   for (const Mesh* mesh : meshes) {
-    const int32_t kind = WallDrawKindOf(*mesh);
+    const int32_t kind = PoolMeshTag(*mesh);
     if (kind == kWallCopingMaterialType || kind == kWallRoughCopingMaterialType) {
       DrawPlanMesh(*mesh, this, custom ? &fill : nullptr, Matrix::Identity, -topY);
     } else if (kind == kWallBodyMaterialType) {
@@ -120,7 +115,7 @@ void PoolWall::AddToMaterialList(MaterialList& list) {
   float tileArea = 0.0f;
   float copingArea = 0.0f;
   for (const Mesh* mesh : meshes) {
-    const int32_t kind = WallDrawKindOf(*mesh);
+    const int32_t kind = PoolMeshTag(*mesh);
     if (kind == kWallCapMaterialType) {
       tileArea += MeshTriangleArea(*mesh, false);
     } else if (kind == kWallCopingMaterialType || kind == kWallRoughCopingMaterialType) {

@@ -15,11 +15,6 @@ namespace caldrix {
 
 namespace {
 
-ToolMgr* PageTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 }  // namespace
 
 PoolWallPropDlg::PoolWallPropDlg(const std::vector<Object*>& selection)
@@ -103,7 +98,7 @@ void PoolWallPropDlg::UpdateControls() {
   if (UIControl* type = FindControl(PoolWall::kCopingTypeRow)) type->Enable(true);
   if (none && mode == PoolWall::kEditCoping) {
     SetEditModes(PoolWall::kEditNone);
-    if (ToolMgr* tools = PageTools()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+    SetViewTool(ToolMgr::kDefaultTool);
     SetToggle(PoolWall::kEditPointsRow, 0);
     SetToggle(PoolWall::kEditCopingRow, 0);
   }
@@ -116,7 +111,7 @@ void PoolWallPropDlg::UpdateControls() {
 }
 
 void PoolWallPropDlg::ToggleEditPoints() {
-  if (ToolMgr* tools = PageTools()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+  SetViewTool(ToolMgr::kDefaultTool);
   SetToggle(PoolWall::kEditCopingRow, 0);
   ShapePropDlg::ToggleEditPoints();
   const Scene* scene = DesignScene();
@@ -133,7 +128,7 @@ void PoolWallPropDlg::ToggleEditCoping() {
   const bool on = toggle->state() != 1;
   toggle->SetState(on ? 1 : 0);
   SetEditModes(on ? PoolWall::kEditCoping : PoolWall::kEditNone);
-  if (ToolMgr* tools = PageTools())
+  if (ToolMgr* tools = FindViewToolMgr())
     tools->SetTool(on ? CopingTool::kToolIndex : ToolMgr::kDefaultTool, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "pools/poolpartkit.h"
 #include "pools/poolwall.h"
 #include "pools/poolwallpage.h"
@@ -209,7 +210,7 @@ void PoolWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   }
   if (id == kClosedRow) {
     if (outline.curves.empty()) return;
-    const bool closed = LineRowNumber(value) > 0.0f;
+    const bool closed = RowValueNumber(value) > 0.0f;
     if (!closed) outline.RemoveHoles();
     outline.SetFirstCurveClosed(closed);
   } else if (!SetLineFieldRow(kPoolWallFieldRows, *this, id, value)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/screenrect.h"
@@ -11,10 +12,12 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "materials/colourfloats.h"
 #include "mesh/meshbuilder.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "pools/poolpartkit.h"
 #include "render/device/geom.h"
@@ -87,7 +90,7 @@ void PoolWater::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("Version", kVersion);
   stream.WriteFloat("Elevation", elevation);
-  stream.WriteUInt("WaterColor", SwapPoolColorBytes(waterColor));
+  stream.WriteUInt("WaterColor", SwapRedBlue(waterColor));
   stream.WriteInt("WaterEffect", waterEffect);
   stream.WriteInt("AddSteam", addSteam ? 1 : 0);
   outline.SaveCurves(stream);
@@ -97,9 +100,9 @@ void PoolWater::Load(PersistStream& stream) {
   Object::Load(stream);
   int32_t version = 0;
   stream.ReadInt("Version", version);
-  elevation = FinitePoolValue(ReadPoolFloat(stream, "Elevation", 0.0f), 0.0f);
+  elevation = FiniteOr(ReadPoolFloat(stream, "Elevation", 0.0f), 0.0f);
   uint32_t color = 0;
-  waterColor = stream.ReadUInt("WaterColor", color) ? SwapPoolColorBytes(color) : 0u;
+  waterColor = stream.ReadUInt("WaterColor", color) ? SwapRedBlue(color) : 0u;
   waterEffect = std::clamp(ReadPoolInt(stream, "WaterEffect", 0), 0, kMaxWaterEffect);
   addSteam = ReadPoolFlag(stream, "AddSteam", false);
   // Written by older versions after the steam switch: read and ignored.
@@ -186,10 +189,7 @@ void PoolWater::DrawPlanFill() {
   }
   uint32_t color = (waterColor & 0x00FFFFFFu) | 0xC8000000u;
   if ((waterColor & 0x00FFFFFFu) == 0x00FFFFFFu) color = kWaterUntintedPlanColor;
-  const Float4 tint{static_cast<float>(color & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 8) & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 16) & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 24) & 0xFFu) / 255.0f};
+  const Float4 tint = ColourFloats(color);
   Texture* white = GetTexture("data\\default\\default_white.dds", 0);
   shapes->AddItem(planFillRender_, ReadyTextureView(white), tint, Matrix::Identity, kPlanDepthTest,
                   surfaceY);

@@ -9,6 +9,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "roads/road.h"
 #include "roads/roadpage.h"
 #include "roads/sidewalkpieces.h"
@@ -172,7 +173,7 @@ void Road::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       LineStyleFromText(jointLineStyle, value);
       break;
     case kCurbTypeRow:
-      curbType = LineRowWholeNumber(LineRowNumber(value));
+      curbType = LineRowWholeNumber(RowValueNumber(value));
       // Undo brings back the width the road had; a new choice takes the type's own width.
       curbWidth = CurbWidthForTypeRow(curbType, extra);
       break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
@@ -48,11 +49,6 @@ constexpr int32_t kStripeDefaultPointType = 1;
 constexpr uint32_t kStripeSetFlags = 0x2u;
 constexpr uint32_t kStripeClearedFlags = 0x4u | 0x40000u;
 
-// Colours are stored with red in bits 16..23 (the top byte kept).
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
-
 constexpr LineShapeRows kStripeShapeRows{RoadStripe::kClosedRow, RoadStripe::kPointTypeRow};
 // A number that is not finite leaves its row as it was.
 constexpr FloatFieldRow<RoadStripe> kStripeNumberRows[] = {
@@ -89,7 +85,7 @@ void AppendStripeRows(std::vector<Prop>& props, uint32_t color, float transp, fl
 RoadStripe::RoadStripe(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("RoadStripe")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   outline.allowHoles = false;
   flags = (flags | kStripeSetFlags) & ~kStripeClearedFlags;
 }

@@ -6,6 +6,7 @@
 #include "foundation/curves/curve.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "foundation/surfaceheight.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
@@ -220,8 +221,7 @@ void RoadStripe::Update() {
   outline.UpdatePolyline(1, 0.0f, cell);
   const std::vector<Point3> line = outline.outline.points;
   const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   MeshBuilder builder(true);
   if (spacing <= kSolidSpacing) {
     BuildStrip(line, closed, cell, builder);
@@ -231,10 +231,7 @@ void RoadStripe::Update() {
   }
   triangles_ = 0;
   if (!builder.ActiveList().empty()) {
-    const Float4 paint{static_cast<float>(color & 0xFFu) / 255.0f,
-                       static_cast<float>((color >> 8) & 0xFFu) / 255.0f,
-                       static_cast<float>((color >> 16) & 0xFFu) / 255.0f,
-                       static_cast<float>(StripeAlphaByte(transp)) / 255.0f};
+    const Float4 paint = ColourFloats(color, static_cast<float>(StripeAlphaByte(transp)) / 255.0f);
     MeshList meshes;
     builder.EmitMesh(meshes, std::make_shared<Material>(Material::FromColor(paint, nullptr, 0,
                                                                             kStripeShader, true)),

@@ -14,6 +14,7 @@
 #include "models/modelpart.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "render/device/renderpass.h"
@@ -55,10 +56,6 @@ void SetUpSidewalkMaterial(ViewMaterial& material, int32_t base, const char* fol
   SetUpSidewalkSlot(material.perspective, base + ViewMaterial::kPerspectiveBase, folders, caption,
                     texture, 2);
   SetUpSidewalkSlot(material.plan, base + ViewMaterial::kPlanBase, folders, caption, texture, 3);
-}
-
-float SidewalkFinite(float value, float fallback) {
-  return std::isfinite(value) ? value : fallback;
 }
 
 bool SidewalkDataExists(const std::string& path) {
@@ -194,11 +191,11 @@ void Sidewalk::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
 // A slab length of 0 or less would make the joint walk step by nothing; the other values only
 // need to be numbers (a missing width stays 0, as the file says).
 void Sidewalk::ClampValues() {
-  width = std::max(SidewalkFinite(width, 0.0f), 0.0f);
-  height = std::max(SidewalkFinite(height, 0.0f), 0.0f);
-  slabLength = std::clamp(SidewalkFinite(slabLength, 120.0f), kMinSlabLength, kMaxSlabLength);
-  curbWidth = std::max(SidewalkFinite(curbWidth, 0.0f), 0.0f);
-  groundOffset = SidewalkFinite(groundOffset, 0.0f);
+  width = std::max(FiniteOr(width, 0.0f), 0.0f);
+  height = std::max(FiniteOr(height, 0.0f), 0.0f);
+  slabLength = std::clamp(FiniteOr(slabLength, 120.0f), kMinSlabLength, kMaxSlabLength);
+  curbWidth = std::max(FiniteOr(curbWidth, 0.0f), 0.0f);
+  groundOffset = FiniteOr(groundOffset, 0.0f);
   jointType = std::clamp(jointType, 0, 2);
   curbType = std::clamp(curbType, 0, SidewalkPieceTable::kCurbTypes - 1);
 }

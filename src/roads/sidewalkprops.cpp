@@ -11,6 +11,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "roads/sidewalk.h"
 #include "roads/sidewalkpage.h"
 #include "roads/sidewalkpieces.h"
@@ -160,7 +161,7 @@ void Sidewalk::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   } else if (id == kCurbTypeRow) {
     // Beyond the last type is as far as the type needs to go before ClampValues (and no sum
     // overflows).
-    curbType = std::min(LineRowWholeNumber(LineRowNumber(value)), SidewalkPieceTable::kCurbTypes) +
+    curbType = std::min(LineRowWholeNumber(RowValueNumber(value)), SidewalkPieceTable::kCurbTypes) +
                (IsCurb() ? 1 : 0);
     // The undo of a change brings back the width the curb had; a new type takes its own.
     curbWidth = CurbWidthForTypeRow(curbType, extra);

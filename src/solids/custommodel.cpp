@@ -101,7 +101,7 @@ CustomModel::CustomModel(const ObjectRef& handle)
       model_(std::make_unique<Model>("CustomModel" + std::to_string(++g_customModelCounter))) {
   flags |= kModelCapabilities;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 CustomModel::~CustomModel() { model_->Release(); }
@@ -236,7 +236,7 @@ void CustomModel::UseDefaultModel() {
   if (Model* source = GetCachedModel(kDefaultModelPath)) {
     model_->CopyFrom(*source);
   } else {
-    model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+    model_->ResetRoot();
   }
   model_->MarkDirty();
 }

@@ -18,6 +18,7 @@
 #include "objects/controlcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/device.h"
@@ -58,8 +59,6 @@ constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 float ToRadians(float degrees) { return static_cast<float>(degrees / kDegrees); }
 float ToDegrees(float radians) { return static_cast<float>(radians * kDegrees); }
-
-float ReadNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
 std::string FormatValue(float value) { return FormatFixed(value, 6); }
 
@@ -113,7 +112,7 @@ GeomObj::GeomObj(const ObjectRef& handle, int32_t typeId, int32_t labelText)
       labelText_(labelText) {
   flags |= kSolidCapabilities;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   material.basePropId = kMaterialRow;
   material.ownerTypeId = typeId;
   material.libraryFolders = std::string(kMaterialFolders);
@@ -133,7 +132,7 @@ void GeomObj::Place(const Point3& point, const std::vector<Prop>& values) {
   Pos = point;
   material.ApplyPropValues(values);
   const int elevation = FindPropIndex(values, kElevationRow);
-  Elevation = elevation >= 0 ? ReadNumber(values[static_cast<size_t>(elevation)].value) : 0.0f;
+  Elevation = elevation >= 0 ? RowValueRaw(values[static_cast<size_t>(elevation)].value) : 0.0f;
   Angles = {};
   MarkDirty(kDirtyFull);
 }
@@ -255,16 +254,16 @@ void GeomObj::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   }
   switch (id) {
     case kElevationRow:
-      Elevation = ReadNumber(value);
+      Elevation = RowValueRaw(value);
       break;
     case kRotateXRow:
-      Angles.x = ReadNumber(value);
+      Angles.x = RowValueRaw(value);
       break;
     case kRotateYRow:
-      Angles.y = ReadNumber(value);
+      Angles.y = RowValueRaw(value);
       break;
     case kRotateZRow:
-      Angles.z = ReadNumber(value);
+      Angles.z = RowValueRaw(value);
       break;
     default:
       return;
@@ -294,7 +293,7 @@ void GeomObj::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 
 float TemplateNumber(const std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);
-  return index < 0 ? 0.0f : ReadNumber(props[static_cast<size_t>(index)].value);
+  return index < 0 ? 0.0f : RowValueRaw(props[static_cast<size_t>(index)].value);
 }
 
 void BuildGeomObjPropTemplate() {
@@ -443,8 +442,7 @@ void GeomObj::Pick(PickRecord& pick) { model_->Pick(pick, this); }
 // ---- Building -------------------------------------------------------------------------
 
 ModelPart& GeomObj::ResetModel(std::string_view childName) {
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   return model_->Root()->AddChild(std::make_unique<ModelPart>(childName, model_.get()));
 }
 

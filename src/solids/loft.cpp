@@ -15,6 +15,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
@@ -67,10 +68,8 @@ class CreatorLoft : public ControlCreator {
   void BuildPropTemplate() override {
     if (!GetPropTemplate(Loft::TypeId).empty()) return;
     std::vector<Prop>& props = StartSolidTemplate(Loft::TypeId, Loft::kLabelText);
-    for (int32_t id : {GeomObj::kRotateXRow, GeomObj::kRotateYRow, GeomObj::kRotateZRow}) {
-      const int index = FindPropIndex(props, id);
-      if (index >= 0) props.erase(props.begin() + index);
-    }
+    for (int32_t id : {GeomObj::kRotateXRow, GeomObj::kRotateYRow, GeomObj::kRotateZRow})
+      RemoveRowOf(props, id);
     for (const auto& [from, to] : {std::pair{GeomObj::kMaterialGroupRow, Loft::kMaterialGroupRow},
                                    std::pair{GeomObj::kMaterialRow, Loft::kMaterialRow}}) {
       const int index = FindPropIndex(props, from);

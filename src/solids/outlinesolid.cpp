@@ -7,6 +7,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/pivotmoves.h"
+#include "objects/rowvalues.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
@@ -26,10 +27,6 @@ Prop CheckRow(int32_t id, bool value, uint32_t caption) {
 
 Prop PointTypeRow(int32_t id, int32_t value) {
   return Prop::MakeInt(id, value, Prop::kCurveType, GetResString(kCurveTypesText), "1");
-}
-
-int32_t ReadInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -54,10 +51,7 @@ Prop OutlineSolid::ClosedRow() const {
 }
 
 void OutlineSolid::RemoveRotationRows(std::vector<Prop>& props) {
-  for (int32_t id : {kRotateXRow, kRotateYRow, kRotateZRow}) {
-    const int index = FindPropIndex(props, id);
-    if (index >= 0) props.erase(props.begin() + index);
-  }
+  for (int32_t id : {kRotateXRow, kRotateYRow, kRotateZRow}) RemoveRowOf(props, id);
 }
 
 void OutlineSolid::PutEditingRows(std::vector<Prop>& props, const char* typeName) {
@@ -80,9 +74,9 @@ void OutlineSolid::AppendTemplateEditingRows(std::vector<Prop>& props, const Row
 
 void OutlineSolid::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   if (id == rows_.caps) {
-    AddCaps = ReadInt(value) > 0;
+    AddCaps = RowValueWhole(value) > 0;
   } else if (id == rows_.smooth) {
-    Smooth = ReadInt(value) > 0;
+    Smooth = RowValueWhole(value) > 0;
   } else if (id == rows_.closed) {
     if (extra && !extra->GetText().empty()) {
       // Undo or redo of this row: the whole outline as it was, holes included.
@@ -92,7 +86,7 @@ void OutlineSolid::SetProp(int32_t id, const std::string& value, PropExtra* extr
       PersistStream stream(&memory, PersistStream::kRead);
       outline.LoadCurves(stream);
     } else {
-      const int32_t closed = ReadInt(value);
+      const int32_t closed = RowValueWhole(value);
       if (closed < 1) outline.RemoveHoles();
       if (!outline.curves.empty()) outline.curves[0]->SetClosed(closed > 0, false);
     }

@@ -130,8 +130,7 @@ platform::Font FaceOf(const RichRun& run) {
 
 void BuildTextModel(Model& model, const RichText& text, float h, float lineSpacing, float depth) {
   if (text.empty()) return;
-  model.SetRootPart(std::make_unique<ModelPart>("", &model));
-  model.MarkDirty();
+  model.ResetRoot();
   ModelPart* root = model.Root();
 
   float penX = 0.0f;

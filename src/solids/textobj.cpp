@@ -15,6 +15,7 @@
 #include "objects/controlcreator.h"
 #include "objects/pivotmoves.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "plan/richtextrows.h"
 #include "platform/font.h"
@@ -46,7 +47,6 @@ constexpr int32_t kSpacingUnit = 19;
 // Within this height of the ground a snapped vertical move sets the elevation to 0.
 constexpr float kGroundSnap = 6.0f;
 
-float TextNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 std::string TextValueText(float value) { return FormatFixed(value, 6); }
 
 int32_t g_textModelCounter = 0;
@@ -96,11 +96,6 @@ class CreatorText : public ControlCreator {
   }
 };
 
-const Prop* FindTextRow(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
 }  // namespace
 
 Text::Text(const ObjectRef& handle)
@@ -109,7 +104,7 @@ Text::Text(const ObjectRef& handle)
   flags |= kAddedFlags;
   flags &= ~kClearedFlags;
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 Text::~Text() { model_->Release(); }
@@ -118,12 +113,12 @@ void Text::Setup(const Point3& position, std::string_view initial,
                  const std::vector<Prop>& values) {
   Pos = position;
   const auto value = [&values](int32_t id) -> const std::string* {
-    const Prop* row = FindTextRow(values, id);
+    const Prop* row = FindRowOf(values, id);
     return row ? &row->value : nullptr;
   };
   const auto number = [&](int32_t id, float fallback) {
     const std::string* v = value(id);
-    return v ? TextNumber(*v) : fallback;
+    return v ? RowValueRaw(*v) : fallback;
   };
   const int32_t font =
       GetFontList().FindFontWithFallback(value(kFontRow) ? *value(kFontRow) : "Arial");
@@ -265,24 +260,24 @@ void Text::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       RestoreWholeTextFormat(text, extra);
       break;
     case kHeightRow:
-      Height = TextNumber(value);
+      Height = RowValueRaw(value);
       break;
     case kDepthRow:
-      Depth = TextNumber(value);
+      Depth = RowValueRaw(value);
       break;
     case kLineSpacingRow:
-      LineSpacing = TextNumber(value);
+      LineSpacing = RowValueRaw(value);
       break;
     case kAngleRow:
-      Angle = TextNumber(value);
+      Angle = RowValueRaw(value);
       UpdateTransform();
       return;
     case kTiltRow:
-      Tilt = TextNumber(value);
+      Tilt = RowValueRaw(value);
       UpdateTransform();
       return;
     case kElevationRow:
-      Elevation = TextNumber(value);
+      Elevation = RowValueRaw(value);
       UpdateTransform();
       return;
     case kShowRow:

@@ -104,14 +104,13 @@ void HeightPainterCmd::WriteBlocks(const CompressedData& heightBlock,
     }
   }
   if (!painter->IsInChange())
-    if (View* view = View::Global())
-      if (ToolMgr* tools = FindToolMgr(view->host()))
-        if (tools->currentIndex() == kPaintToolIndex)
-          if (Tool* tool = tools->currentTool()) {
-            // The tool's overlay and brush follow the painter's new grids.
-            tool->Deactivate();
-            tool->Activate();
-          }
+    if (ToolMgr* tools = FindViewToolMgr())
+      if (tools->currentIndex() == kPaintToolIndex)
+        if (Tool* tool = tools->currentTool()) {
+          // The tool's overlay and brush follow the painter's new grids.
+          tool->Deactivate();
+          tool->Activate();
+        }
   painter->MarkDirty(Object::kDirtyFull);
 }
 

@@ -26,10 +26,9 @@ constexpr int32_t kShapesTitle = 5117;
 constexpr uint32_t kReadErrorText = 7000;
 
 void SelectPaintTool() {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host()))
-      if (tools->currentIndex() != HeightPainterTool::kToolIndex)
-        tools->SetTool(HeightPainterTool::kToolIndex, 0);
+  if (ToolMgr* tools = FindViewToolMgr())
+    if (tools->currentIndex() != HeightPainterTool::kToolIndex)
+      tools->SetTool(HeightPainterTool::kToolIndex, 0);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
+#include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/shaders/lines/wideline.h"
@@ -44,14 +46,6 @@ constexpr float kChangeTolerance = 1e-5f;
 constexpr float kTaperSampleStep = 0.1f;
 constexpr int kTaperMaxSamples = 500;
 constexpr int32_t kTaperSmoothPasses = 8;
-
-class CreatorRegion : public ControlCreator {
- public:
-  Control* Create(const ObjectRef& handle) override { return new Region(handle); }
-  int32_t GetTypeId() const override { return Region::TypeId; }
-  const char* GetTypeName() const override { return "Region"; }
-  void BuildPropTemplate() override { Region::BuildPropTemplate(); }
-};
 
 constexpr const char* kLibraryFolders =
     "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
@@ -188,11 +182,6 @@ std::string RegionTitle(uint32_t format) {
   return FormatResString(format, static_cast<uint32_t>(kRegionNameString));
 }
 
-const Prop* FindSetting(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
-}
-
 std::string FormatPropFloat(float value) {
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
@@ -243,11 +232,11 @@ void Region::ApplyValues(const std::vector<Prop>& values) {
   areaMaterial.ApplyPropValues(values);
   borderMaterial.ApplyPropValues(values);
   auto floatOf = [&values](int32_t id, float fallback) {
-    const Prop* prop = FindSetting(values, id);
+    const Prop* prop = FindRowOf(values, id);
     return prop ? ParsePropFloat(prop->value, fallback) : fallback;
   };
   auto intOf = [&values](int32_t id, int32_t fallback) {
-    const Prop* prop = FindSetting(values, id);
+    const Prop* prop = FindRowOf(values, id);
     return prop ? ParsePropInt(prop->value) : fallback;
   };
   topologyHeight = floatOf(kTopologyHeightProp, topologyHeight);
@@ -664,7 +653,7 @@ void Region::Load(PersistStream& stream) {
 }
 
 ControlCreator& GetCreatorRegion() {
-  static CreatorRegion creator;
+  static KindCreator<Region> creator("Region");
   return creator;
 }
 

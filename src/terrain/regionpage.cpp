@@ -82,10 +82,7 @@ bool RegionPropDlg::InPointEditing() const {
   return scene && scene->SubObjectMode();
 }
 
-void RegionPropDlg::SelectTool(int32_t index) {
-  if (View* view = View::Global())
-    if (ToolMgr* tools = FindToolMgr(view->host())) tools->SetTool(index, 1);
-}
+void RegionPropDlg::SelectTool(int32_t index) { SetViewTool(index, 1); }
 
 int32_t RegionPropDlg::GetBorderMode() {
   if (isTemplate || !IsEnabled()) return 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/math/angles.h"
+#include "materials/colourfloats.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/device/frustum.h"
@@ -34,13 +35,6 @@ constexpr float kLotOutlineHeight = 1.0f;
 constexpr float kOutsideReach = 120000.0f;
 // The frame's colour on screen: grey, mostly opaque (bytes red, green, blue, alpha).
 constexpr uint32_t kOutsideColour = 0xE0A0A0A0;
-
-Float4 ColourOf(uint32_t packed) {
-  return {static_cast<float>(packed & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 24) & 0xFF) / 255.0f};
-}
 
 // 20-byte plan vertices (x, y = 0, z, and two zero texture coordinates).
 std::shared_ptr<const PlanShapeRenderGeom> MakePlanGeom(const std::vector<Point2>& xz,
@@ -298,7 +292,7 @@ void Terrain::DrawPlan(RenderPass& pass) {
   const Settings* settings = Settings::Global();
   const uint32_t colour =
       output && settings ? (settings->PlanBackColor | 0xFF000000u) : kOutsideColour;
-  shapes->AddItem(outsideMask_, nullptr, ColourOf(colour), Matrix::Identity, kPlanDepthOff,
+  shapes->AddItem(outsideMask_, nullptr, ColourFloats(colour), Matrix::Identity, kPlanDepthOff,
                   kPlanFirst);
   if (output) return;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/text/stringtable.h"
+#include "objects/rowvalues.h"
 #include "persist/settings.h"
 #include "trees/leafformlibrary.h"
 #include "trees/treegenerator.h"
@@ -42,7 +43,7 @@ Prop EditorButtonRow(int32_t id, std::string caption, bool left) {
 }
 
 Prop EditorCheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
+  return CaptionedCheckRow(id, value, caption);
 }
 
 std::string EditorListLimits(std::string caption, const std::vector<std::string>& items) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -17,11 +18,6 @@
 namespace caldrix {
 
 namespace {
-
-bool ReadEntryFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
-}
 
 }  // namespace
 
@@ -100,10 +96,10 @@ void FoliageInfo::Load(PersistStream& stream, int32_t version) {
   Attach = 0;
   stream.ReadInt("Attach", Attach);
   Attach = std::clamp(Attach, 0, 3);
-  YawSymmetry = ReadEntryFlag(stream, "YawSymmetry");
-  FallInWind = ReadEntryFlag(stream, "FallInWind");
-  ReadEntryFlag(stream, "Smooth");
-  ReadEntryFlag(stream, "Shininess");
+  YawSymmetry = ReadKeyFlag(stream, "YawSymmetry");
+  FallInWind = ReadKeyFlag(stream, "FallInWind");
+  ReadKeyFlag(stream, "Smooth");
+  ReadKeyFlag(stream, "Shininess");
   Probability.Load(stream, "Probability");
   if (version >= 102) {
     Curl = 0;

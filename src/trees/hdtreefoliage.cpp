@@ -1,6 +1,7 @@
 #include "trees/hdtreefoliage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/log.h"
@@ -11,9 +12,10 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "render/textures/texture.h"
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "render/textures/texture.h"
 #include "trees/leafformlibrary.h"
 #include "trees/treetextures.h"
 
@@ -35,9 +37,19 @@ LeafFormLibrary& FormsFor(LeafFormLibrary* forms, std::unique_ptr<LeafFormLibrar
   return *own;
 }
 
-bool ReadSlotFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
+// The slot's ranges kept under their own keys, one after another in the file.
+template <class Foliage>
+std::array<KeyedTreeRange<Foliage>, 10> FoliageRanges(Foliage& slot) {
+  return {{{&slot.size, "FoliageSize"},
+           {&slot.placement.startDist, "FoliageStartDist"},
+           {&slot.placement.endDist, "FoliageEndDist"},
+           {&slot.placement.spacing, "FoliageSpacing"},
+           {&slot.placement.yaw, "FoliageYaw"},
+           {&slot.placement.pitch, "FoliagePitch"},
+           {&slot.placement.roll, "FoliageRoll"},
+           {&slot.sunAngle, "SunAngle"},
+           {&slot.sunAngleStrength, "SunAngleStrength"},
+           {&slot.gravity, "FoliageGravity"}}};
 }
 
 }  // namespace
@@ -58,16 +70,7 @@ HDTreePlacement HDTreeFoliage::DefaultPlacement() {
 void HDTreeFoliage::Save(PersistStream& stream) const {
   stream.WriteInt("FoliageEnabled", enabled ? 1 : 0);
   stream.WritePath("FoliagePath", texturePath);
-  size.Save(stream, "FoliageSize");
-  placement.startDist.Save(stream, "FoliageStartDist");
-  placement.endDist.Save(stream, "FoliageEndDist");
-  placement.spacing.Save(stream, "FoliageSpacing");
-  placement.yaw.Save(stream, "FoliageYaw");
-  placement.pitch.Save(stream, "FoliagePitch");
-  placement.roll.Save(stream, "FoliageRoll");
-  sunAngle.Save(stream, "SunAngle");
-  sunAngleStrength.Save(stream, "SunAngleStrength");
-  gravity.Save(stream, "FoliageGravity");
+  for (const auto& [range, key] : FoliageRanges(*this)) range->Save(stream, key);
   stream.WriteInt("UseEndpoint", placement.useEnd ? 1 : 0);
   stream.WriteInt("YawSymmetry", placement.yawSymmetry ? 1 : 0);
   stream.WriteInt("Attach", attach);
@@ -86,30 +89,21 @@ void HDTreeFoliage::Save(PersistStream& stream) const {
 }
 
 void HDTreeFoliage::Load(PersistStream& stream) {
-  enabled = ReadSlotFlag(stream, "FoliageEnabled");
+  enabled = ReadKeyFlag(stream, "FoliageEnabled");
   std::string path;
   if (stream.ReadString("FoliagePath", path)) {
     stream.MountCustomData(path);
   } else {
     path.clear();
   }
-  size.Load(stream, "FoliageSize");
-  placement.startDist.Load(stream, "FoliageStartDist");
-  placement.endDist.Load(stream, "FoliageEndDist");
-  placement.spacing.Load(stream, "FoliageSpacing");
-  placement.yaw.Load(stream, "FoliageYaw");
-  placement.pitch.Load(stream, "FoliagePitch");
-  placement.roll.Load(stream, "FoliageRoll");
-  sunAngle.Load(stream, "SunAngle");
-  sunAngleStrength.Load(stream, "SunAngleStrength");
-  gravity.Load(stream, "FoliageGravity");
-  ReadSlotFlag(stream, "UseEndpoint");
-  placement.yawSymmetry = ReadSlotFlag(stream, "YawSymmetry");
+  for (const auto& [range, key] : FoliageRanges(*this)) range->Load(stream, key);
+  ReadKeyFlag(stream, "UseEndpoint");
+  placement.yawSymmetry = ReadKeyFlag(stream, "YawSymmetry");
   attach = 0;
   stream.ReadInt("Attach", attach);
   attach = std::clamp(attach, 0, 3);
-  fallInWind = ReadSlotFlag(stream, "FallInWind");
-  smooth = ReadSlotFlag(stream, "Smooth");
+  fallInWind = ReadKeyFlag(stream, "FallInWind");
+  smooth = ReadKeyFlag(stream, "Smooth");
   stream.ReadInt("Shininess", shininess);
   placement.probability.Load(stream, "FoliageProbability");
   std::string name;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
 #include "foundation/curves/range.h"
 
 namespace caldrix {
@@ -9,6 +13,13 @@ Range MakeTreeRange(float minimum, float maximum, float value);
 // Brings every curve value into the range's limits and a negative or not-finite variance to 0:
 // what a hand-edited or damaged file says cannot push the generator outside its limits.
 void ClampTreeRange(Range& range);
+
+// A range of a tree style and the key a file keeps it under. A kind lists its keyed ranges
+// once, for an owner that is const when writing and not when reading, so that the two walk
+// the same keys in the same order.
+template <class Owner>
+using KeyedTreeRange =
+    std::pair<std::conditional_t<std::is_const_v<Owner>, const Range, Range>*, std::string_view>;
 
 // How the stems of one level (or the leaves of one foliage slot) sit on their parent stems:
 // where along the parent they start and end, how far apart, how they are turned, how many per

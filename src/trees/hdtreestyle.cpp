@@ -1,10 +1,12 @@
 #include "trees/hdtreestyle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "objects/storedvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 
@@ -19,12 +21,40 @@ std::string Key(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
 }
 
-bool ReadStyleFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
+// The trunk's ranges kept under their own keys, one after another in the file; some are the
+// style's own, the rest its trunk level's.
+template <class Style, class Level>
+std::array<KeyedTreeRange<Level>, 10> TrunkRanges(Style& style, Level& trunk) {
+  return {{{&trunk.len, "TrunkLen"},
+           {&trunk.lenScale, "TrunkLenScale"},
+           {&trunk.diam, "TrunkDiam"},
+           {&style.trunkSpacing, "TrunkSpacing"},
+           {&style.trunkYaw, "TrunkYaw"},
+           {&style.trunkPitch, "TrunkPitch"},
+           {&style.trunkRoll, "TrunkRoll"},
+           {&trunk.crookedness, "TrunkCrookedness"},
+           {&trunk.curl, "TrunkCurl"},
+           {&trunk.gravity, "TrunkGravity"}}};
 }
 
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+// A bough, branch or twig level's ranges, each under the level's name and its own ending, one
+// after another in the file; the placement is the one its parent level holds.
+template <class Level, class Placement>
+std::array<KeyedTreeRange<Level>, 13> LevelRanges(Level& level, Placement& place) {
+  return {{{&place.startDist, "StartDist"},
+           {&place.endDist, "EndDist"},
+           {&level.len, "Len"},
+           {&level.lenScale, "LenScale"},
+           {&level.diam, "Diam"},
+           {&place.spacing, "Spacing"},
+           {&place.yaw, "Yaw"},
+           {&place.pitch, "Pitch"},
+           {&place.roll, "Roll"},
+           {&level.curl, "Curl"},
+           {&level.gravity, "Gravity"},
+           {&level.crookedness, "Crookedness"},
+           {&place.clusters, "Clusters"}}};
+}
 
 }  // namespace
 
@@ -44,16 +74,7 @@ void HDTreeStyle::Save(PersistStream& stream) const {
   stream.WriteInt("ExcludeTwigs", excludeTwigs ? 1 : 0);
   stream.WriteInt("NumTrunks", numTrunks);
   const HDTreeLevel& trunk = levels[kTrunkLevel];
-  trunk.len.Save(stream, "TrunkLen");
-  trunk.lenScale.Save(stream, "TrunkLenScale");
-  trunk.diam.Save(stream, "TrunkDiam");
-  trunkSpacing.Save(stream, "TrunkSpacing");
-  trunkYaw.Save(stream, "TrunkYaw");
-  trunkPitch.Save(stream, "TrunkPitch");
-  trunkRoll.Save(stream, "TrunkRoll");
-  trunk.crookedness.Save(stream, "TrunkCrookedness");
-  trunk.curl.Save(stream, "TrunkCurl");
-  trunk.gravity.Save(stream, "TrunkGravity");
+  for (const auto& [range, key] : TrunkRanges(*this, trunk)) range->Save(stream, key);
   stream.WriteInt("TrunkWind", 0);
   for (int i = kBoughLevel; i < kTreeLevelCount; ++i) {
     const std::string_view name = kLevelNames[i];
@@ -63,19 +84,8 @@ void HDTreeStyle::Save(PersistStream& stream) const {
     stream.WriteInt(kAddKeys[i - 1], place.add ? 1 : 0);
     stream.WriteInt(Key(name, "UseEnd"), place.useEnd ? 1 : 0);
     stream.WriteInt(Key(name, "YawSymmetry"), place.yawSymmetry ? 1 : 0);
-    place.startDist.Save(stream, Key(name, "StartDist"));
-    place.endDist.Save(stream, Key(name, "EndDist"));
-    level.len.Save(stream, Key(name, "Len"));
-    level.lenScale.Save(stream, Key(name, "LenScale"));
-    level.diam.Save(stream, Key(name, "Diam"));
-    place.spacing.Save(stream, Key(name, "Spacing"));
-    place.yaw.Save(stream, Key(name, "Yaw"));
-    place.pitch.Save(stream, Key(name, "Pitch"));
-    place.roll.Save(stream, Key(name, "Roll"));
-    level.curl.Save(stream, Key(name, "Curl"));
-    level.gravity.Save(stream, Key(name, "Gravity"));
-    level.crookedness.Save(stream, Key(name, "Crookedness"));
-    place.clusters.Save(stream, Key(name, "Clusters"));
+    for (const auto& [range, suffix] : LevelRanges(level, place))
+      range->Save(stream, Key(name, suffix));
     stream.WriteInt(Key(name, "Wind"), 0);
     stream.WriteInt(Key(name, "LocalCurl"), level.localCurl ? 1 : 0);
     stream.WriteInt(Key(name, "LocalGravity"), level.localGravity ? 1 : 0);
@@ -100,46 +110,26 @@ bool HDTreeStyle::Load(PersistStream& stream) {
   seasons = 0;
   stream.ReadUInt("Seasons", seasons);
   // A run-time switch: whatever the file says, a loaded style grows its twigs.
-  ReadStyleFlag(stream, "ExcludeTwigs");
+  ReadKeyFlag(stream, "ExcludeTwigs");
   excludeTwigs = false;
   numTrunks = 0;
   stream.ReadInt("NumTrunks", numTrunks);
   HDTreeLevel& trunk = levels[kTrunkLevel];
-  trunk.len.Load(stream, "TrunkLen");
-  trunk.lenScale.Load(stream, "TrunkLenScale");
-  trunk.diam.Load(stream, "TrunkDiam");
-  trunkSpacing.Load(stream, "TrunkSpacing");
-  trunkYaw.Load(stream, "TrunkYaw");
-  trunkPitch.Load(stream, "TrunkPitch");
-  trunkRoll.Load(stream, "TrunkRoll");
-  trunk.crookedness.Load(stream, "TrunkCrookedness");
-  trunk.curl.Load(stream, "TrunkCurl");
-  trunk.gravity.Load(stream, "TrunkGravity");
-  ReadStyleFlag(stream, "TrunkWind");
+  for (const auto& [range, key] : TrunkRanges(*this, trunk)) range->Load(stream, key);
+  ReadKeyFlag(stream, "TrunkWind");
   for (int i = kBoughLevel; i < kTreeLevelCount; ++i) {
     const std::string_view name = kLevelNames[i];
     HDTreeLevel& level = levels[static_cast<size_t>(i)];
     HDTreePlacement& place = levels[static_cast<size_t>(i - 1)].children;
-    place.add = ReadStyleFlag(stream, kAddKeys[i - 1]);
-    place.useEnd = ReadStyleFlag(stream, Key(name, "UseEnd"));
-    place.yawSymmetry = ReadStyleFlag(stream, Key(name, "YawSymmetry"));
-    place.startDist.Load(stream, Key(name, "StartDist"));
-    place.endDist.Load(stream, Key(name, "EndDist"));
-    level.len.Load(stream, Key(name, "Len"));
-    level.lenScale.Load(stream, Key(name, "LenScale"));
-    level.diam.Load(stream, Key(name, "Diam"));
-    place.spacing.Load(stream, Key(name, "Spacing"));
-    place.yaw.Load(stream, Key(name, "Yaw"));
-    place.pitch.Load(stream, Key(name, "Pitch"));
-    place.roll.Load(stream, Key(name, "Roll"));
-    level.curl.Load(stream, Key(name, "Curl"));
-    level.gravity.Load(stream, Key(name, "Gravity"));
-    level.crookedness.Load(stream, Key(name, "Crookedness"));
-    place.clusters.Load(stream, Key(name, "Clusters"));
-    ReadStyleFlag(stream, Key(name, "Wind"));
-    level.localCurl = ReadStyleFlag(stream, Key(name, "LocalCurl"));
-    level.localGravity = ReadStyleFlag(stream, Key(name, "LocalGravity"));
-    level.autoScaleDiam = ReadStyleFlag(stream, Key(name, "AutoScaleDiam"));
+    place.add = ReadKeyFlag(stream, kAddKeys[i - 1]);
+    place.useEnd = ReadKeyFlag(stream, Key(name, "UseEnd"));
+    place.yawSymmetry = ReadKeyFlag(stream, Key(name, "YawSymmetry"));
+    for (const auto& [range, suffix] : LevelRanges(level, place))
+      range->Load(stream, Key(name, suffix));
+    ReadKeyFlag(stream, Key(name, "Wind"));
+    level.localCurl = ReadKeyFlag(stream, Key(name, "LocalCurl"));
+    level.localGravity = ReadKeyFlag(stream, Key(name, "LocalGravity"));
+    level.autoScaleDiam = ReadKeyFlag(stream, Key(name, "AutoScaleDiam"));
     place.probability.Load(stream, Key(name, "Probability"));
   }
   // Files before version 104 stored the pitch of side-alternating branches and twigs mirrored.
@@ -167,11 +157,11 @@ bool HDTreeStyle::Load(PersistStream& stream) {
   stream.ReadInt("BarkShininess", barkShininess);
   for (HDTreeFoliage& slot : foliage) slot.Load(stream);
 
-  age = std::max(Finite(age, 0.0f), 0.0f);
-  barkSize = std::max(Finite(barkSize, 0.0f), 0.0f);
-  barkAngle = Finite(barkAngle, 0.0f);
-  barkOffset[0] = Finite(barkOffset[0], 0.0f);
-  barkOffset[1] = Finite(barkOffset[1], 0.0f);
+  age = std::max(FiniteOr(age, 0.0f), 0.0f);
+  barkSize = std::max(FiniteOr(barkSize, 0.0f), 0.0f);
+  barkAngle = FiniteOr(barkAngle, 0.0f);
+  barkOffset[0] = FiniteOr(barkOffset[0], 0.0f);
+  barkOffset[1] = FiniteOr(barkOffset[1], 0.0f);
   for (Range* range : {&trunkSpacing, &trunkYaw, &trunkPitch, &trunkRoll}) ClampTreeRange(*range);
   for (HDTreeLevel& level : levels) level.ClampValues();
   return present;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
@@ -13,10 +14,11 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "materials/material.h"
-#include "objects/objecttable.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
@@ -74,11 +76,6 @@ Prop GroupRow(int32_t id, uint32_t text, bool open) {
   return Prop(id, GetResString(text), Prop::kGroup, open ? "1" : "0", "Accent");
 }
 
-float ReadNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
-}
-
 void AppendOptionRows(std::vector<Prop>& props, float maxElev, bool addBorder, float width,
                       uint32_t color) {
   props.push_back(Prop::MakeFloat(Accent::kMaxElevRow, kLengthUnit, maxElev, 0, -3600, 3600,
@@ -103,10 +100,6 @@ bool AccentOutlineCrossesItself(const std::vector<Point3>& points, bool closed) 
   flat.reserve(points.size());
   for (const Point3& p : points) flat.push_back({p.x, p.z});
   return IsPolylineSelfIntersecting(flat, closed);
-}
-
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
 Accent::Accent(const ObjectRef& handle) : Object(handle) {
@@ -185,13 +178,13 @@ void Accent::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   }
   switch (id) {
     case kMaxElevRow:
-      maxElev = ReadNumber(value, maxElev);
+      maxElev = RowValueNumberOr(value, maxElev);
       break;
     case kAddBorderRow:
       addBorder = ParseCInteger(value) > 0;
       break;
     case kBorderWidthRow:
-      borderWidth = ReadNumber(value, borderWidth);
+      borderWidth = RowValueNumberOr(value, borderWidth);
       break;
     case kBorderColorRow:
       borderColor = static_cast<uint32_t>(ParseCInteger(value));

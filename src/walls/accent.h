@@ -146,7 +146,4 @@ void FaceUpAccentPoints(std::vector<Point3>& points);
 // Whether the outline, seen from above, crosses itself.
 bool AccentOutlineCrossesItself(const std::vector<Point3>& points, bool closed);
 
-// The colour as files hold it (0xAARRGGBB) and back: red and blue exchanged.
-uint32_t SwapRedBlue(uint32_t color);
-
 }  // namespace caldrix

@@ -9,6 +9,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
+#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
@@ -87,10 +88,7 @@ void Refill(MeshBuilder& builder, const MeshPolygons& polygons) {
 }
 
 std::shared_ptr<const Material> BorderMaterial(uint32_t color) {
-  const Float4 rgba{static_cast<float>(color & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 8) & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 16) & 0xFFu) / 255.0f,
-                    static_cast<float>((color >> 24) & 0xFFu) / 255.0f};
+  const Float4 rgba = ColourFloats(color);
   return std::make_shared<Material>(
       Material::FromColor(rgba, nullptr, Accent::kBorderKind, kShaderMeshAccent, false));
 }

@@ -16,6 +16,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -49,8 +50,6 @@ void SetUpEdgingSlot(ObjectMaterial& slot, int32_t id, int32_t chooserKind, int3
   slot.SetTexture(GetTexture(Edging::kDefaultTexture, 0), true);
   slot.UpdateUVTransform();
 }
-
-float EdgingFinite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
 
@@ -105,11 +104,11 @@ void Edging::TakeShape(const Shape& source, int32_t sourceTypeId, const std::vec
 // A design may hold any width: a negative or huge one would build nonsense, and a width
 // below 0.01 builds nothing and leaves the placeholder.
 void Edging::ClampValues() {
-  width = std::clamp(EdgingFinite(width, 4.0f), 0.0f, kMaxWidth);
+  width = std::clamp(FiniteOr(width, 4.0f), 0.0f, kMaxWidth);
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& height = point.data[kHeightSlot];
-      height = std::clamp(EdgingFinite(height, 8.0f), kMinPointHeight, kMaxPointHeight);
+      height = std::clamp(FiniteOr(height, 8.0f), kMinPointHeight, kMaxPointHeight);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "objects/storedvalues.h"
 #include "persist/appservices.h"
 #include "persist/defaultfolders.h"
 #include "persist/fileutils.h"
@@ -63,11 +64,6 @@ std::vector<const Mesh*> FencePartMeshes(const Model* model) {
   model->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
   out.assign(meshes.begin(), meshes.end());
   return out;
-}
-
-bool ReadFenceFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
 }
 
 // Whether `path` names a file in the user's custom fence style folder (the file layer's test
@@ -208,14 +204,14 @@ void Fence::Load(PersistStream& stream) {
   elevation = 0.0f;
   if (float value = 0.0f; stream.ReadFloat("Elevation", value) && std::isfinite(value))
     elevation = std::clamp(value, -kMaxElevation, kMaxElevation);
-  stepped = ReadFenceFlag(stream, "Stepped");
-  switchSides = ReadFenceFlag(stream, "SwitchSides");
+  stepped = ReadKeyFlag(stream, "Stepped");
+  switchSides = ReadKeyFlag(stream, "SwitchSides");
   SetTexture(texture);
   outline.curves.Clear();
   outline.LoadCurves(stream);
   outline.RemoveHoles();
   SetUpOutline();
-  if (ReadFenceFlag(stream, "StylePropsPresent")) {
+  if (ReadKeyFlag(stream, "StylePropsPresent")) {
     ReadStyleProps(stream, false);
   } else if (!stylePath.empty()) {
     // A fence without a style of its own keeps the new fence's values, without a message

@@ -318,7 +318,7 @@ std::unique_ptr<Model> NewFenceModel(std::string_view prefix) {
   static int made = 0;
   auto model = std::make_unique<Model>(std::string(prefix) + std::to_string(++made));
   model->AddRef();
-  model->SetRootPart(std::make_unique<ModelPart>("", model.get()));
+  model->ResetRoot();
   return model;
 }
 

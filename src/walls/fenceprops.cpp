@@ -13,6 +13,7 @@
 #include "materials/objectmaterial.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "walls/fence.h"
 #include "walls/fencepage.h"
 #include "walls/linerows.h"
@@ -79,10 +80,6 @@ std::string FenceCapItems() {
   for (size_t i = 1; i < names.size(); ++i)
     items += "," + (i < choices.size() ? choices[i] : names[i]);
   return items;
-}
-
-int32_t FenceWhole(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -153,8 +150,8 @@ void Fence::GetProps(std::vector<Prop>& props) {
 }
 
 void Fence::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = LineRowNumber(value);
-  const int32_t whole = FenceWhole(value);
+  const float number = RowValueNumber(value);
+  const int32_t whole = RowValueWhole(value);
   switch (id) {
     case kStyleRow:
       if (!SetRailingStyleRow(

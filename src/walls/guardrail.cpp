@@ -15,6 +15,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
@@ -37,10 +38,6 @@ constexpr float kGuardrailProfileHeight = 12.0f;
 GuardrailProfile& SharedGuardrailProfile() {
   static GuardrailProfile profile;
   return profile;
-}
-
-float GuardrailFiniteOr(float value, float fallback) {
-  return std::isfinite(value) ? value : fallback;
 }
 
 }  // namespace
@@ -137,8 +134,8 @@ void Guardrail::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
 }
 
 void Guardrail::ClampValues() {
-  height = std::clamp(GuardrailFiniteOr(height, 29.0f), kMinHeight, kMaxHeight);
-  postSpacing = std::clamp(GuardrailFiniteOr(postSpacing, 75.0f), kMinPostSpacing, kMaxPostSpacing);
+  height = std::clamp(FiniteOr(height, 29.0f), kMinHeight, kMaxHeight);
+  postSpacing = std::clamp(FiniteOr(postSpacing, 75.0f), kMinPostSpacing, kMaxPostSpacing);
 }
 
 // ---- Persistence ------------------------------------------------------------------------

@@ -125,8 +125,7 @@ std::vector<float> Guardrail::CornerDistances(const std::vector<Point3>& line,
 void Guardrail::Update() {
   outline.UpdatePolyline(2, 0.0f);
   if (IsInChange()) return;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   posts.clear();
   postOffsets.clear();
   triangleCount = 0;

@@ -13,6 +13,7 @@
 #include "models/modelpart.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "walls/fenceline.h"
@@ -85,7 +86,7 @@ void HungGate::PutSizeRows(std::vector<Prop>& props) const {
 }
 
 bool HungGate::SetSizeRow(int32_t id, const std::string& value) {
-  const float number = LineRowNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kWidthRow:
       width = std::clamp(number, kMinSize, kMaxSize);

@@ -12,7 +12,7 @@ namespace caldrix {
 ModelLine::ModelLine(const ObjectRef& handle, const char* modelName, int32_t nameText)
     : Object(handle), model_(std::make_unique<Model>(modelName)), nameText_(nameText) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
 }
 
 ModelLine::~ModelLine() = default;

@@ -271,8 +271,8 @@ void PanelFence::Build() {
     totalLength = BuildPanelFence(context, *model_, *panel_, points, width, height, postWidth,
                                   GateSpans(), *selection_);
   } else {
-    model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-    selection_->SetRootPart(std::make_unique<ModelPart>("", selection_.get()));
+    model_->ResetRoot();
+    selection_->ResetRoot();
   }
   AddPlaceholderIfEmpty(points);
 }

@@ -10,6 +10,7 @@
 #include "foundation/text/unitformat.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "walls/linerows.h"
 #include "walls/panelfence.h"
 #include "walls/panelfencepage.h"
@@ -90,7 +91,7 @@ void PanelFence::GetProps(std::vector<Prop>& props) {
 }
 
 void PanelFence::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = LineRowNumber(value);
+  const float number = RowValueNumber(value);
   switch (id) {
     case kModelRow: {
       width = 0.0f;

@@ -15,6 +15,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "objects/storedvalues.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -56,14 +57,12 @@ void SetUpSlot(ObjectMaterial& slot, int32_t id, const char* library, int32_t ca
   slot.UpdateUVTransform();
 }
 
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
-
 }  // namespace
 
 RetWall::RetWall(const ObjectRef& handle)
     : Object(handle), model_(std::make_unique<Model>("retwall")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpSlot(wallMaterial, kWallMaterialRow, kWallLibrary, kWallMaterialCaptionText,
             "data\\retwall\\brick37.jpg", 2, 3);
   viewMaterial.basePropId = kViewMaterialRow;
@@ -157,14 +156,14 @@ void RetWall::ApplyMaterials() {
 // A design may hold any number: the wall keeps within the rows' limits, so that it builds in
 // reasonable time and its meshes stay finite.
 void RetWall::ClampValues() {
-  width = std::clamp(Finite(width, 12.0f), kMinWidth, kMaxWidth);
-  elevation = std::clamp(Finite(elevation, 0.0f), -kMaxElevation, kMaxElevation);
-  copingHeight = std::clamp(Finite(copingHeight, 0.0f), 0.0f, kMaxCopingSize);
-  copingOverhang = std::clamp(Finite(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
-  cutDist = std::clamp(Finite(cutDist, 240.0f), kMinCutDist, kMaxCutDist);
-  cutTaper = std::clamp(Finite(cutTaper, 50.0f), 0.0f, 100.0f);
+  width = std::clamp(FiniteOr(width, 12.0f), kMinWidth, kMaxWidth);
+  elevation = std::clamp(FiniteOr(elevation, 0.0f), -kMaxElevation, kMaxElevation);
+  copingHeight = std::clamp(FiniteOr(copingHeight, 0.0f), 0.0f, kMaxCopingSize);
+  copingOverhang = std::clamp(FiniteOr(copingOverhang, 0.0f), 0.0f, kMaxCopingSize);
+  cutDist = std::clamp(FiniteOr(cutDist, 240.0f), kMinCutDist, kMaxCutDist);
+  cutTaper = std::clamp(FiniteOr(cutTaper, 50.0f), 0.0f, 100.0f);
   for (float& angle : cutAngles) {
-    angle = Finite(angle, 0.0f);
+    angle = FiniteOr(angle, 0.0f);
     angle = std::remainder(angle, 2.0f * 3.14159265358979f);
   }
   if (copingType < 0 || copingType > static_cast<int32_t>(CopingKind::kRoughCut)) copingType = 0;
@@ -172,9 +171,9 @@ void RetWall::ClampValues() {
   for (size_t c = 0; c < outline.curves.size(); ++c) {
     for (CurvePoint& point : outline.curves[c]->points) {
       float& height = point.data[kHeightSlot];
-      height = std::clamp(Finite(height, 60.0f), kMinPointHeight, kMaxPointHeight);
+      height = std::clamp(FiniteOr(height, 60.0f), kMinPointHeight, kMaxPointHeight);
       float& corner = point.data[kCornerSlot];
-      corner = std::clamp(std::round(Finite(corner, 1.0f)), 0.0f, 3.0f);
+      corner = std::clamp(std::round(FiniteOr(corner, 1.0f)), 0.0f, 3.0f);
     }
   }
 }
@@ -213,11 +212,6 @@ void RetWall::Save(PersistStream& stream) {
 
 namespace {
 
-bool ReadFlag(PersistStream& stream, std::string_view key) {
-  int32_t value = 0;
-  return stream.ReadInt(key, value) && value > 0;
-}
-
 float ReadFloatOr(PersistStream& stream, std::string_view key, float fallback) {
   float value = fallback;
   if (!stream.ReadFloat(key, value)) value = fallback;
@@ -247,24 +241,24 @@ void RetWall::Load(PersistStream& stream) {
   stream.ReadInt("Version", version);
   wallMaterial.Load(stream);
   viewMaterial.Load(stream);
-  reverseCutDir = ReadFlag(stream, "ReverseCutDir");
+  reverseCutDir = ReadKeyFlag(stream, "ReverseCutDir");
   elevation = ReadFloatOr(stream, "Elevation", 0.0f);
   uint32_t priority = updatePriority;
   if (stream.ReadUInt("UpdatePriority", priority)) updatePriority = priority;
-  cutTerrain = ReadFlag(stream, "CutTerrain");
+  cutTerrain = ReadKeyFlag(stream, "CutTerrain");
   width = ReadFloatOr(stream, "Width", 12.0f);
-  autoWallHeight = ReadFlag(stream, "AutoWallHeight");
-  switchSides = ReadFlag(stream, "SwitchSides");
+  autoWallHeight = ReadKeyFlag(stream, "AutoWallHeight");
+  switchSides = ReadKeyFlag(stream, "SwitchSides");
   outline.curves.Clear();
   outline.LoadCurves(stream);
   outline.RemoveHoles();
   uint32_t coping = 0;
   copingType = stream.ReadUInt("CopingType", coping) ? static_cast<int32_t>(coping) : 0;
-  stepped = ReadFlag(stream, "Stepped");
+  stepped = ReadKeyFlag(stream, "Stepped");
   curAccentRow = 0;
   stream.ReadInt("CurAccentRow", curAccentRow);
   for (AccentRow& row : accentRows) {
-    row.enabled = ReadFlag(stream, "Enabled");
+    row.enabled = ReadKeyFlag(stream, "Enabled");
     row.height = ReadFloatOr(stream, "Height", 0.0f);
     row.offset = ReadFloatOr(stream, "Offset", 0.0f);
     row.material.Load(stream);

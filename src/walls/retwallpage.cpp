@@ -15,11 +15,6 @@ namespace caldrix {
 
 namespace {
 
-ToolMgr* WallTools() {
-  View* view = View::Global();
-  return view ? FindToolMgr(view->host()) : nullptr;
-}
-
 }  // namespace
 
 RetWallPropDlg::RetWallPropDlg(const std::vector<Object*>& selection)
@@ -50,7 +45,7 @@ bool RetWallPropDlg::Checked(int32_t id) {
 
 void RetWallPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
-  ToolMgr* tools = WallTools();
+  ToolMgr* tools = FindViewToolMgr();
   auto* cutEnds = dynamic_cast<UIToggle*>(FindControl(RetWall::kEditCutEndsRow));
   const bool cutTool = tools && tools->currentIndex() == RetWallCutTool::kToolIndex;
   if (cutEnds && !cutTool && cutEnds->state() == 1) cutEnds->SetState(0);
@@ -87,7 +82,7 @@ void RetWallPropDlg::UpdateControls() {
 
 void RetWallPropDlg::ToggleCutEnds() {
   auto* toggle = dynamic_cast<UIToggle*>(FindControl(RetWall::kEditCutEndsRow));
-  ToolMgr* tools = WallTools();
+  ToolMgr* tools = FindViewToolMgr();
   if (!toggle || !tools) return;
   if (auto* points = dynamic_cast<UIToggle*>(FindControl(RetWall::kEditPointsRow));
       points && points->state() == 1)
@@ -104,7 +99,7 @@ void RetWallPropDlg::OnControlNotify(int32_t id) {
     return;
   }
   if (id == RetWall::kShapeOptionsRow) {
-    if (ToolMgr* tools = WallTools()) tools->SetTool(ToolMgr::kDefaultTool, 0);
+    SetViewTool(ToolMgr::kDefaultTool);
     if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(RetWall::kEditCutEndsRow)))
       toggle->SetState(0);
   }

@@ -9,6 +9,7 @@
 #include "objects/fieldrows.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "render/textures/texture.h"
 #include "walls/linerows.h"
@@ -197,7 +198,7 @@ void RetWall::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     return;
   }
   if (id == kCutTerrainRow) {
-    const bool flag = LineRowNumber(value) > 0.0f;
+    const bool flag = RowValueNumber(value) > 0.0f;
     // The ground under the wall's last box comes back when the cut goes.
     if (!flag && cutTerrain) GetSceneServices().AccumulateDirtyRegions(*this);
     cutTerrain = flag;

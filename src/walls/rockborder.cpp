@@ -117,8 +117,7 @@ void RockBorder::Update() {
   std::vector<Point3> path = outline.outline.points;
   if (IsClosed() && !path.empty()) path.push_back(path.front());
   if (IsInChange()) return;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   static CachedModelProvider cache;
   ModelProvider& rows = models ? *models : cache;
   const ObjectMaterial& look = material;

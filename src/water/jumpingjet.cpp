@@ -24,6 +24,7 @@
 #include "objects/kindcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -178,10 +179,10 @@ void JumpingJet::Save(PersistStream& stream) {
 void JumpingJet::Load(PersistStream& stream) {
   Accessory::Load(stream);
   auto number = [&](const char* key, float absent) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : absent;
   };
   auto integer = [&](const char* key, int32_t absent) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : absent;
   };
   // Times and the flow rate are held to their rows' ranges, so that no file stalls the
   // pulse or throws the arc out of the design.
@@ -209,7 +210,7 @@ void JumpingJet::GetProps(std::vector<Prop>& props) {
 }
 
 void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   auto take = [&](float& field, float low, float high) {
     if (finite) field = std::clamp(number, low, high);
@@ -237,7 +238,7 @@ void JumpingJet::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       take(flowRate, kMinFlowRate, kMaxFlowRate);
       break;
     case kShowFixtureRow:
-      showFixture = PathLightInt(value) > 0;
+      showFixture = RowValueWhole(value) > 0;
       break;
     default:
       if (SetTimedLightProp(kJetLight, TimedLightFieldsOf(*this, lightOnTime), id, value)) break;

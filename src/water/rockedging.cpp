@@ -13,6 +13,7 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/prop.h"
+#include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
 #include "render/textures/texture.h"
@@ -36,16 +37,6 @@ constexpr int32_t kEdgingListItemText = 6102;
 // The material type the rock meshes carry, so that a material change finds them.
 constexpr int32_t kEdgingRockMaterialType = 46;
 
-float EdgingRowNumber(const std::string& text, float fallback) {
-  const double value = ParseCDouble(text);
-  return std::isfinite(value) ? static_cast<float>(value) : fallback;
-}
-
-const Prop* EdgingFindRow(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? nullptr : &values[static_cast<size_t>(index)];
-}
-
 LibrarySlotDefaults EdgingSlot(const RockEdgingRows& rows) {
   return {rows.material, RockEdging::kTextureFolders, kEdgingMaterialText, kEdgingChooserText,
           RockEdging::kTexture};
@@ -56,7 +47,7 @@ LibrarySlotDefaults EdgingSlot(const RockEdgingRows& rows) {
 RockEdging::RockEdging(int32_t ownerTypeId, const RockEdgingRows& rows, float defaultSize)
     : size(defaultSize), rows_(rows), model_(std::make_unique<Model>("RockBorder")) {
   model_->AddRef();
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->ResetRoot();
   SetUpLibrarySlot(material, ownerTypeId, EdgingSlot(rows));
 }
 
@@ -65,8 +56,7 @@ RockEdging::~RockEdging() = default;
 void RockEdging::Build(const Shape& outline) {
   length = 0.0f;
   volume = 0.0f;
-  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  model_->MarkDirty();
+  model_->ResetRoot();
   if (!enabled) return;
   static CachedModelProvider cache;
   ModelProvider& rows = models ? *models : cache;
@@ -141,11 +131,11 @@ bool RockEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     return true;
   }
   if (id == rows_.add) {
-    enabled = EdgingRowNumber(value, 0.0f) > 0.0f;
+    enabled = RowValueNumberOr(value, 0.0f) > 0.0f;
   } else if (id == rows_.size) {
-    size = EdgingRowNumber(value, size);
+    size = RowValueNumberOr(value, size);
   } else if (id == rows_.smooth) {
-    smooth = EdgingRowNumber(value, 0.0f) > 0.0f;
+    smooth = RowValueNumberOr(value, 0.0f) > 0.0f;
   } else {
     return false;
   }
@@ -168,10 +158,12 @@ bool RockEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) const
 
 void RockEdging::ApplyValues(const std::vector<Prop>& values, bool keepEnabled) {
   material.ApplyPropValues(values);
-  if (const Prop* row = EdgingFindRow(values, rows_.size)) size = EdgingRowNumber(row->value, size);
-  if (const Prop* row = EdgingFindRow(values, rows_.smooth)) smooth = EdgingRowNumber(row->value, 0.0f) > 0.0f;
+  if (const Prop* row = FindRowOf(values, rows_.size)) size = RowValueNumberOr(row->value, size);
+  if (const Prop* row = FindRowOf(values, rows_.smooth))
+    smooth = RowValueNumberOr(row->value, 0.0f) > 0.0f;
   if (keepEnabled) return;
-  if (const Prop* row = EdgingFindRow(values, rows_.add)) enabled = EdgingRowNumber(row->value, 0.0f) > 0.0f;
+  if (const Prop* row = FindRowOf(values, rows_.add))
+    enabled = RowValueNumberOr(row->value, 0.0f) > 0.0f;
 }
 
 void RockEdging::AddToMaterialList(MaterialList& list, Object& owner) const {

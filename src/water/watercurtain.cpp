@@ -24,6 +24,7 @@
 #include "objects/kindcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/rowvalues.h"
 #include "objects/sceneservices.h"
 #include "outline/shaperows.h"
 #include "persist/persiststream.h"
@@ -169,7 +170,7 @@ void WaterCurtain::TakeTemplate(const std::vector<Prop>& props) {
   flowRate = number(kFlowRateRow, 1.0f);
   pattern = static_cast<int32_t>(number(kPatternRow, 0.0f));
   TakeTimedLightTemplate(props, kCurtainLight, TimedLightFieldsOf(*this, onTime));
-  const Prop* style = FindPathLightRow(props, kLineStyleRow);
+  const Prop* style = FindRowOf(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
 }
@@ -216,10 +217,10 @@ void WaterCurtain::Save(PersistStream& stream) {
 void WaterCurtain::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key, float absent) {
-    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueRaw(stream.value()) : absent;
   };
   auto integer = [&](const char* key, int32_t absent) {
-    return stream.ReadValue(key) ? PathLightInt(stream.value()) : absent;
+    return stream.ReadValue(key) ? RowValueWhole(stream.value()) : absent;
   };
   product = stream.ReadValue("Product") ? stream.value() : std::string();
   elevation = std::clamp(number("Elevation", 0.0f), -kMaxHeight, kMaxHeight);
@@ -285,7 +286,7 @@ void WaterCurtain::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = PathLightNumber(value);
+  const float number = RowValueRaw(value);
   const bool finite = std::isfinite(number);
   // Typed numbers are held to their rows' limits.
   auto take = [&](float& field, float low, float high) {
@@ -296,7 +297,7 @@ void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extr
       product = PathLightTrimmed(value);
       return;
     case kPatternRow:
-      pattern = PathLightInt(value);
+      pattern = RowValueWhole(value);
       break;
     case kDirRow:
       take(dir, -359.0f, 359.0f);
@@ -311,8 +312,8 @@ void WaterCurtain::SetProp(int32_t id, const std::string& value, PropExtra* extr
       take(elevation, -kMaxHeight, kMaxHeight);
       break;
     case kClosedRow:
-      if (PathLightInt(value) <= 0) outline.RemoveHoles();
-      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
+      if (RowValueWhole(value) <= 0) outline.RemoveHoles();
+      if (!outline.SetFirstCurveClosed(RowValueWhole(value) > 0)) return;
       break;
     case kLineStyleRow:
       LineStyleFromText(lineStyle, value);

@@ -7,6 +7,7 @@
 
 #include "environment/effectlib.h"
 #include "environment/particleemitter.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
@@ -111,10 +112,6 @@ Waterfall::~Waterfall() {
   splashes.clear();
   waterSheets.SetOwner(handle);
   waterSheets.Clear();
-}
-
-uint32_t Waterfall::SwapRedBlue(uint32_t c) {
-  return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
 }
 
 const std::vector<Prop>& Waterfall::KindTemplate() const {

@@ -59,9 +59,6 @@ class Waterfall : public Accessory {
   // and takes the light values from the kind's current settings. AddFlowingWater stays.
   void Setup(std::string_view path, const Point3& point, float height);
 
-  // The stored form of a colour: red and blue exchanged.
-  static uint32_t SwapRedBlue(uint32_t colour);
-
   // ---- Object -------------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Waterfall"; }

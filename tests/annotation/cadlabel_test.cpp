@@ -12,6 +12,7 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
+#include "objects/rowvalues.h"
 
 namespace caldrix::test {
 namespace {
@@ -198,15 +199,15 @@ TEST_F(CadLabelTest, RowsTemplateAndFormatUndo) {
   ASSERT_FALSE(tool.empty());
   EXPECT_EQ(tool.front().id, CadLabel::kTitleProp);
   EXPECT_NE(tool.front().value.find("Popisek"), std::string::npos);
-  EXPECT_EQ(*FindRowValue(tool, CadLabel::kTextProp), "Text");
-  EXPECT_EQ(FindRowValue(tool, CadLabel::kFillTranspProp)->substr(0, 3), "100");
+  EXPECT_EQ(*FindRowValueOf(tool, CadLabel::kTextProp), "Text");
+  EXPECT_EQ(FindRowValueOf(tool, CadLabel::kFillTranspProp)->substr(0, 3), "100");
   const std::string empty;
   CadLabel* bare = MakeLabel({{0, 0, 0}, {300, 0, 0}}, &empty);
   std::vector<Prop> rows;
   bare->GetProps(rows);
   EXPECT_NE(rows.front().value.find("Upravit"), std::string::npos);
-  EXPECT_EQ(*FindRowValue(rows, CadLabel::kStyleProp), "1111");
-  EXPECT_EQ(*FindRowValue(rows, CadLabel::kColorProp), std::to_string(0xFF000000u));
+  EXPECT_EQ(*FindRowValueOf(rows, CadLabel::kStyleProp), "1111");
+  EXPECT_EQ(*FindRowValueOf(rows, CadLabel::kColorProp), std::to_string(0xFF000000u));
   // A font change reaches every run; the undo brings each run's own format back.
   CadLabel* label = MakeLabel({{0, 0, 0}, {300, 0, 0}});
   label->SetProp(CadLabel::kStyleProp, "2000", nullptr);

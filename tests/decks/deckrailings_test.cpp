@@ -108,6 +108,28 @@ TEST_F(DeckRailingsTest, OpenEndsOfRails) {
   EXPECT_FLOAT_EQ(RailOpenEndOffset(0.0f, 3.5f, true), -1.75f);
 }
 
+TEST(DeckEdgeRun, WalksForwardAndWrapsPastTheLastVertex) {
+  const std::vector<Point3> square = Box(10, 20);
+  struct Case {
+    size_t first;
+    size_t last;
+    std::vector<size_t> expected;
+  };
+  const Case cases[] = {
+      {0, 2, {0, 1, 2}},
+      {2, 1, {2, 3, 0, 1}},
+      {3, 0, {3, 0}},
+      {1, 1, {1}},
+      // A last vertex past the outline is never reached: the walk stops after one full turn.
+      {0, 7, {0, 1, 2, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point3> expected;
+    for (size_t k : c.expected) expected.push_back(square[k]);
+    EXPECT_EQ(EdgeRun(square, c.first, c.last), expected) << c.first << " to " << c.last;
+  }
+}
+
 TEST_F(DeckRailingsTest, BadSpacingAndHugeOutlinesStayBounded) {
   // Spacing 0 set past the loader's limits still gives bounded posts.
   Deck* deck = RailedDeck(Box(240, 120), {1, 1, 1, 1});

@@ -284,6 +284,15 @@ ToolMgr* FindToolMgr(ViewHost& host) {
   return nullptr;
 }
 
+ToolMgr* FindViewToolMgr() {
+  View* view = View::Global();
+  return view ? FindToolMgr(view->host()) : nullptr;
+}
+
+void SetViewTool(int index, int arg) {
+  if (ToolMgr* tools = FindViewToolMgr()) tools->SetTool(index, arg);
+}
+
 ControlCreator& GetCreatorToolMgr() {
   static CreatorToolMgr creator;
   return creator;

@@ -110,5 +110,11 @@ ControlCreator& GetCreatorToolMgr();
 
 // The tool manager among the host's controls, or null.
 ToolMgr* FindToolMgr(ViewHost& host);
+// The tool manager of the program's view (`View::Global`), or null without either: what a
+// page's buttons switch tools with.
+ToolMgr* FindViewToolMgr();
+// Makes the tool at `index` current in the program's view (`ToolMgr::SetTool` with `arg`);
+// nothing without a view or its manager.
+void SetViewTool(int index, int arg = 0);
 
 }  // namespace caldrix
