@@ -195,9 +195,11 @@ bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
     const DPoint2& c = sFirst ? q2 : p2;
     return Turn(a, b, c) == 0 && Dot(a - b, c - b) > 0;
   }
+  // Most pairs the sweep asks about lie apart, which the first two turns nearly always show.
   const int d1 = Turn(p1, p2, q1), d2 = Turn(p1, p2, q2);
+  if (d1 * d2 > 0) return false;
   const int d3 = Turn(q1, q2, p1), d4 = Turn(q1, q2, p2);
-  if (d1 * d2 > 0 || d3 * d4 > 0) return false;
+  if (d3 * d4 > 0) return false;
   if (d1 != 0 || d2 != 0) return true;
   // On one line: they meet where their extents overlap.
   return !(
@@ -570,7 +572,12 @@ class MonotoneTriangulator {
         while (!stack_.empty()) {
           const int turn = Turn(ring_[stack_.back().v], ring_[top.v], ring_[u.v]);
           if (u.lower ? turn <= 0 : turn >= 0) break;
-          emit(u.v, top.v, stack_.back().v);
+          // u, top, back is that turn reversed, and not straight.
+          if (turn < 0) {
+            triangles.push_back({u.v, top.v, stack_.back().v});
+          } else {
+            triangles.push_back({u.v, stack_.back().v, top.v});
+          }
           top = stack_.back();
           stack_.pop_back();
         }

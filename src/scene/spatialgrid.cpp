@@ -723,6 +723,12 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     TestCandidates(pick, CellAt(0, 0), candidates);
     const bool pickTiles =
         (pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_;
+    // The walk offers only tiles and candidates: with neither (a selection pick into the sky
+    // or between the objects) it would set out for nothing.
+    if (!pickTiles && candidates.Empty()) {
+      walkingGrid = outer;
+      return;
+    }
 
     // The walk over the cells the ray crosses, clipped to the grid first, so that a ray from
     // far outside costs nothing for the cells it would visit outside.
