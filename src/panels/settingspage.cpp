@@ -22,28 +22,6 @@ bool SettingsPage::CreatePage(SettingsFrame& frame) {
   return Create(&frame);
 }
 
-void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {
-  auto* box = dialog.Item<Checkbox>(id);
-  if (!box) return;
-  if (save) {
-    value = box->IsChecked();
-  } else if (box->IsChecked() != value) {
-    box->SetChecked(value);
-    box->Invalidate();
-  }
-}
-
-void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text) {
-  platform::Wnd* item = dialog.ItemWnd(id);
-  if (!item) return;
-  if (save) {
-    text = item->Text();
-  } else if (item->Text() != text) {
-    item->SetText(text);
-    item->Invalidate();
-  }
-}
-
 bool CorrectItemOnKillFocus(platform::Dialog& dialog, const platform::CommandEvent& event, int id,
                             std::string (*correct)(const std::string& typed)) {
   if (event.id != id || event.code != platform::EditBox::kKillFocus) return false;

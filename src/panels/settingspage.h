@@ -44,11 +44,6 @@ class SettingsPage : public BaseDialog {
   void EnableItem(int id, bool enable);
 };
 
-// The data exchange of one control of any dialog: a check box's state or an edit's text.
-// Quiet about a control the dialog lacks; a value is put into its control only when it
-// differs, so the caret stays.
-void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
-void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
 // When the edit `id` loses the focus, as `event` tells: its text replaced by `correct` of it
 // where the two differ (so the caret stays otherwise) and the dialog's data saved. True when
 // `event` was that, handled.

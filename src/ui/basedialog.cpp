@@ -1,6 +1,7 @@
 #include "ui/basedialog.h"
 
 #include "platform/canvas.h"
+#include "ui/checkbox.h"
 #include "ui/controlfactory.h"
 #include "ui/resourcefile.h"
 #include "ui/uihost.h"
@@ -65,6 +66,28 @@ std::unique_ptr<platform::Wnd> BaseDialog::CreateItem(const platform::DialogItem
   if (std::unique_ptr<platform::Wnd> control = CreateProgramControl(this, item, rect))
     return control;
   return Dialog::CreateItem(item, rect);
+}
+
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {
+  auto* box = dialog.Item<Checkbox>(id);
+  if (!box) return;
+  if (save) {
+    value = box->IsChecked();
+  } else if (box->IsChecked() != value) {
+    box->SetChecked(value);
+    box->Invalidate();
+  }
+}
+
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text) {
+  platform::Wnd* item = dialog.ItemWnd(id);
+  if (!item) return;
+  if (save) {
+    text = item->Text();
+  } else if (item->Text() != text) {
+    item->SetText(text);
+    item->Invalidate();
+  }
 }
 
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/dialog.h"
 
@@ -35,6 +36,12 @@ class BaseDialog : public platform::Dialog {
  private:
   void Opened();
 };
+
+// The data exchange of one control of any dialog: a check box's state or an edit's text.
+// Quiet about a control the dialog lacks; a value is put into its control only when it
+// differs, so the caret stays.
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
 
 // The application's count of open dialogs, with what follows from it (see BaseDialog).
 // Nothing happens without a host. The count never goes below 0: an extra close sets it to 0.
