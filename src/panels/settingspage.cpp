@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "foundation/text/numbertext.h"
 #include "panels/settingsframe.h"
@@ -12,7 +13,8 @@
 
 namespace caldrix {
 
-SettingsPage::SettingsPage(int templateId) : BaseDialog(templateId) {}
+SettingsPage::SettingsPage(int templateId, int helpTopic)
+    : BaseDialog(templateId), helpTopic_(helpTopic) {}
 
 SettingsPage::SettingsPage(platform::DialogTemplate pageTemplate)
     : BaseDialog(std::move(pageTemplate)) {}
@@ -79,5 +81,11 @@ int LeadingInt(std::string_view text) {
 int ClampInt(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
 
 std::string PercentText(int value) { return std::to_string(value) + "%"; }
+
+GrSettingsChild::GrSettingsChild(int templateId, int helpTopic, std::string presetExtension,
+                                 int presetTitle)
+    : SettingsPage(templateId, helpTopic),
+      presetExtension_(std::move(presetExtension)),
+      presetTitle_(presetTitle) {}
 
 }  // namespace caldrix
