@@ -28,10 +28,13 @@ void NoteDialogClosed() {
   host->UpdatePauseButton();
 }
 
-BaseDialog::BaseDialog(int templateId) : Dialog(LoadDialogResource(templateId)) { Opened(); }
+BaseDialog::BaseDialog(int templateId, int helpTopic)
+    : Dialog(LoadDialogResource(templateId)), helpTopic_(helpTopic) {
+  Opened();
+}
 
-BaseDialog::BaseDialog(platform::DialogTemplate dialogTemplate)
-    : Dialog(std::move(dialogTemplate)) {
+BaseDialog::BaseDialog(platform::DialogTemplate dialogTemplate, int helpTopic)
+    : Dialog(std::move(dialogTemplate)), helpTopic_(helpTopic) {
   Opened();
 }
 
@@ -66,6 +69,20 @@ std::unique_ptr<platform::Wnd> BaseDialog::CreateItem(const platform::DialogItem
   if (std::unique_ptr<platform::Wnd> control = CreateProgramControl(this, item, rect))
     return control;
   return Dialog::CreateItem(item, rect);
+}
+
+void BaseDialog::OnCommand(const platform::CommandEvent& event) {
+  if (helpTopic_ != kNoHelpTopic && event.id == kHelpButtonId && event.code == 0) {
+    OnHelp();
+    return;
+  }
+  Dialog::OnCommand(event);
+}
+
+bool BaseDialog::OnHelp() {
+  if (helpTopic_ == kNoHelpTopic) return Dialog::OnHelp();
+  OpenHelpLink(helpTopic_);
+  return true;
 }
 
 void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {

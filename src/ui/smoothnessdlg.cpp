@@ -31,7 +31,7 @@ int ReadInteger(const std::string& text) {
 
 }  // namespace
 
-SmoothnessDlg::SmoothnessDlg() : BaseDialog(kTemplateId) {}
+SmoothnessDlg::SmoothnessDlg() : BaseDialog(kTemplateId, kHelpTopic) {}
 
 float SmoothnessDlg::SmoothingAngle(int smoothness) {
   const float angle = static_cast<float>(smoothness) / 100.0f * std::numbers::pi_v<float>;
@@ -83,18 +83,9 @@ void SmoothnessDlg::OnCommand(const platform::CommandEvent& event) {
     OnEditKillFocus();
     return;
   }
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
 }
 
 void SmoothnessDlg::OnScroll(const platform::ScrollEvent& /*event*/) { UpdateData(true); }
-
-bool SmoothnessDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
 
 }  // namespace caldrix

@@ -32,7 +32,6 @@ class SmoothnessDlg : public BaseDialog {
   void OnOK() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnScroll(const platform::ScrollEvent& event) override;
-  bool OnHelp() override;
 
  private:
   void OnEditKillFocus();

@@ -14,11 +14,9 @@
 #include "view/viewhost.h"
 
 namespace caldrix {
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-FovDlg::FovDlg() : BaseDialog(kTemplateId) {
+FovDlg::FovDlg() : BaseDialog(kTemplateId, kHelpTopic) {
   if (const Settings* settings = ViewSettings()) {
     value = static_cast<int>(settings->PerspFov);
   }
@@ -105,18 +103,9 @@ void FovDlg::OnCommand(const platform::CommandEvent& event) {
     UpdateData(false);
     return;
   }
-  if (event.code == 0 && event.id == kHelpId) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
 }
 
 void FovDlg::OnScroll(const platform::ScrollEvent& /*event*/) { UpdateData(true); }
-
-bool FovDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
 
 }  // namespace caldrix

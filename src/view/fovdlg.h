@@ -48,7 +48,6 @@ class FovDlg : public BaseDialog {
   void OnCancel() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnScroll(const platform::ScrollEvent& event) override;
-  bool OnHelp() override;
 
  private:
   void OnEditKillFocus();
