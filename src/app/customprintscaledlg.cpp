@@ -31,7 +31,7 @@ std::string CorrectPaper(const std::string& typed) {
 }  // namespace
 
 CustomPrintScaleDlg::CustomPrintScaleDlg(float worldLength, float paperLength)
-    : BaseDialog(kTemplateId),
+    : BaseDialog(kTemplateId, kHelpTopic),
       worldText(kWorldRange.Format(worldLength)),
       paperText(kPaperRange.Format(paperLength)) {}
 
@@ -50,16 +50,7 @@ void CustomPrintScaleDlg::OnCommand(const platform::CommandEvent& event) {
   if (CorrectItemOnKillFocus(*this, event, kWorldId, CorrectWorld) ||
       CorrectItemOnKillFocus(*this, event, kPaperId, CorrectPaper))
     return;
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
-}
-
-bool CustomPrintScaleDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool AskCustomPrintScale(float& paperLength, float& worldLength) {

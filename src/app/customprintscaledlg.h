@@ -28,7 +28,6 @@ class CustomPrintScaleDlg : public BaseDialog {
  protected:
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 };
 
 // The dialog over the current scale; true after OK with both lengths set.

@@ -23,7 +23,7 @@ constexpr uint32_t kExportCancelled = 10781;   // "Export zrušen"
 }  // namespace
 
 ExportDwgDlg::ExportDwgDlg(Settings& settings, std::string name)
-    : BaseDialog(kTemplateId),
+    : BaseDialog(kTemplateId, kHelpTopic),
       fileName(std::move(name)),
       plantSymbol(settings.DwgPlantSymbol),
       planView(settings.DwgPlanView),
@@ -87,9 +87,6 @@ void ExportDwgDlg::OnCommand(const platform::CommandEvent& event) {
         }
         return;
       }
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
@@ -103,11 +100,6 @@ void ExportDwgDlg::OnOK() {
   settings_.DwgPlantSymbol = plantSymbol;
   settings_.DwgPlanView = planView;
   settings_.DwgPlanFade = LeadingInt(fadeText);
-}
-
-bool ExportDwgDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool RunExportDwg(Settings& settings, const std::string& designTitle) {

@@ -41,7 +41,6 @@ class ExportDwgDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnOK() override;
-  bool OnHelp() override;
 
  private:
   void UpdateControls();

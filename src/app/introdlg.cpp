@@ -199,7 +199,7 @@ std::vector<WelcomeItem> BuildWelcomeItems(const WelcomeLayout& layout,
 // ---- The dialog ---------------------------------------------------------------------------
 
 IntroDlg::IntroDlg(std::string layoutPath)
-    : BaseDialog(kTemplateId), layoutPath_(std::move(layoutPath)) {}
+    : BaseDialog(kTemplateId, kHelpTopic), layoutPath_(std::move(layoutPath)) {}
 
 IntroDlg::~IntroDlg() {
   KillTimer(kHoverTimer);
@@ -377,11 +377,6 @@ void IntroDlg::OnCommand(const platform::CommandEvent& event) {
 void IntroDlg::OnOK() {}
 
 void IntroDlg::OnCancel() { EndDialog(-1); }
-
-bool IntroDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
 
 void RunWelcomeLoop(const std::function<int()>& show, const WelcomeActions& actions) {
   const auto run = [](const std::function<bool()>& action) { return !action || action(); };

@@ -97,7 +97,6 @@ class IntroDlg : public BaseDialog {
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
-  bool OnHelp() override;
   void OnPaint(platform::Canvas& canvas) override;
   void OnMouse(const platform::MouseEvent& event) override;
   void OnTimer(int id) override;

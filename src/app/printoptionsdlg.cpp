@@ -32,7 +32,7 @@ constexpr float kPaperMatch = 0.1f;
 
 PrintOptionsDlg::PrintOptionsDlg(int templateId, int helpTopic, Settings& settings,
                                  PrinterDriver& printer)
-    : BaseDialog(templateId), settings_(settings), printer_(printer), helpTopic_(helpTopic) {
+    : BaseDialog(templateId, helpTopic), settings_(settings), printer_(printer) {
   blackAndWhite = settings.PrintBW;
   // Without a printer the pages go into a PDF document turned as the design says.
   printerPortraitAtOpen_ =
@@ -167,9 +167,6 @@ void PrintOptionsDlg::OnCommand(const platform::CommandEvent& event) {
         return;
       case kPrinterId:
         return OnPrinter();
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
@@ -189,11 +186,6 @@ void PrintOptionsDlg::OnCancel() {
   settings_.Orientation = printerPortraitAtOpen_ ? 1 : 0;
   SetPrinterOrientation(settings_.Orientation, printer_);
   BaseDialog::OnCancel();
-}
-
-bool PrintOptionsDlg::OnHelp() {
-  OpenHelpLink(helpTopic_);
-  return true;
 }
 
 }  // namespace caldrix

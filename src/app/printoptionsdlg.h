@@ -50,7 +50,6 @@ class PrintOptionsDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnCancel() override;
-  bool OnHelp() override;
 
   // The layout the preview shows from the working values (the derived dialog's part).
   virtual void SetUpLayout(PrintLayout& layout) = 0;
@@ -76,7 +75,6 @@ class PrintOptionsDlg : public BaseDialog {
   void OnPrinter();
   void CommitSheets(int id);
 
-  int helpTopic_;
   bool printerPortraitAtOpen_ = true;
   PrintLayout layout_;
   std::string paperName_;

@@ -19,7 +19,7 @@ constexpr uint32_t kSeasonNamesMetric = 9441;
 
 }  // namespace
 
-EnvSettings1::EnvSettings1() : SettingsPage(kTemplateId) {
+EnvSettings1::EnvSettings1() : SettingsPage(kTemplateId, kHelpTopic) {
   if (Settings* settings = Settings::Global()) season = settings->Season;
 }
 

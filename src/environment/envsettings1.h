@@ -25,7 +25,6 @@ class EnvSettings1 : public SettingsPage {
 
   // Stores the season when it differs from the design's and tells the scene.
   void OnOK() override;
-  int GetHelpTopic() override { return kHelpTopic; }
 
   uint32_t season = 4;
   Toggle& toggle(int index) { return toggles_[static_cast<size_t>(index)]; }

@@ -52,7 +52,7 @@ std::string LevelName(int level) {
 
 }  // namespace
 
-EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
+EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId, kHelpTopic) {
   Settings* settings = Settings::Global();
   if (!settings) return;
   values.levels = {settings->TWWalkSpeed, settings->TWRunSpeed,

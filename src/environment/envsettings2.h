@@ -45,7 +45,6 @@ class EnvSettings2 : public SettingsPage {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
 
   // Rebuilds the design's list of ambient sounds and selects the entry whose data path is
   // `select` (case-insensitively; the last such entry), else entry 0 ("None").

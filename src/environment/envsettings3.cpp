@@ -45,7 +45,7 @@ void ShowEnvironmentChange() {
   GetSettingsDlgHost().DrawView();
 }
 
-EnvSettings3::EnvSettings3() : SettingsPage(kTemplateId) {
+EnvSettings3::EnvSettings3() : LiveSettingsPage(kTemplateId, kHelpTopic) {
   if (Settings* settings = Settings::Global()) {
     values.hour = settings->HourOfDay;
     values.moonStyle = static_cast<int>(settings->MoonStyle);

@@ -4,16 +4,25 @@
 #include <string>
 
 #include "environment/skystylethumbnail.h"
-#include "panels/settingspage.h"
+#include "panels/livesettingspage.h"
 #include "ui/slider.h"
 
 namespace caldrix {
+
+// What the time-of-day page shows and applies.
+struct EnvSettings3Values {
+  float hour = 12.0f;
+  int moonStyle = 0;
+  std::string skyStyle;
+  float north = 0.0f;  // degrees
+  bool locationEnabled = false;
+};
 
 // Environment page "Denní období": the hour of day (whole hours from the list and the slider,
 // exact times through the custom time dialog), the moon, the direction of north and whether
 // the location lights the design. Every change shows at once; Cancel puts the opening values
 // back.
-class EnvSettings3 : public SettingsPage {
+class EnvSettings3 : public LiveSettingsPage<EnvSettings3Values> {
  public:
   static constexpr int kTemplateId = 9611;
   static constexpr int kHourListId = 9594;
@@ -26,24 +35,12 @@ class EnvSettings3 : public SettingsPage {
   static constexpr int kSkyStyleId = 10021;
   static constexpr int kHelpTopic = 305;
 
-  struct Values {
-    float hour = 12.0f;
-    int moonStyle = 0;
-    std::string skyStyle;
-    float north = 0.0f;  // degrees
-    bool locationEnabled = false;
-  };
+  using Values = EnvSettings3Values;
 
   EnvSettings3();
 
-  // Writes what differs from the design settings and shows it in the view.
-  void Apply(const Values& v);
-  void OnOK() override { Apply(values); }
-  void OnCancel() override { Apply(opening); }
-  int GetHelpTopic() override { return kHelpTopic; }
+  void Apply(const Values& v) override;
 
-  Values values;
-  Values opening;
   int sunriseHour = 6;
   int sunsetHour = 18;
   Slider& hourSlider() { return hourSlider_; }

@@ -26,7 +26,7 @@ std::string SkylineAngleText(float degrees) { return FormatUnitValue(kUnitAngle,
 
 }  // namespace
 
-EnvSettings4::EnvSettings4() : SettingsPage(kTemplateId) {
+EnvSettings4::EnvSettings4() : LiveSettingsPage(kTemplateId, kHelpTopic) {
   if (Settings* settings = Settings::Global()) {
     values.path = settings->Skyline;
     values.add = settings->AddSkyline;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/settingspage.h"
+#include "panels/livesettingspage.h"
 #include "panels/textureoptionsbutton.h"
 #include "ui/slider.h"
 
@@ -11,10 +11,18 @@ namespace caldrix {
 
 class TextureWindow;
 
+// What the skyline page shows and applies.
+struct EnvSettings4Values {
+  std::string path;
+  bool add = true;
+  int size = 50;       // tenths, 1..100
+  float angle = 0.0f;  // degrees
+};
+
 // Environment page "Panorama": whether the distant skyline shows, its picture (from the
 // library folder "data\skyline\"), its size in tenths (1..100) and its turn. Every change
 // shows at once; Cancel puts the opening values back.
-class EnvSettings4 : public SettingsPage, public TextureOptionsOwner {
+class EnvSettings4 : public LiveSettingsPage<EnvSettings4Values>, public TextureOptionsOwner {
  public:
   static constexpr int kTemplateId = 9777;
   static constexpr int kAddCheckId = 9779;
@@ -26,28 +34,17 @@ class EnvSettings4 : public SettingsPage, public TextureOptionsOwner {
   static constexpr int kLabelIds[3] = {9782, 9783, 9784};
   static constexpr int kHelpTopic = 88;
 
-  struct Values {
-    std::string path;
-    bool add = true;
-    int size = 50;       // tenths, 1..100
-    float angle = 0.0f;  // degrees
-  };
+  using Values = EnvSettings4Values;
 
   EnvSettings4();
   ~EnvSettings4() override;
 
-  // Writes what differs from the design settings and shows it in the view.
-  void Apply(const Values& v);
-  void OnOK() override { Apply(values); }
-  void OnCancel() override { Apply(opening); }
-  int GetHelpTopic() override { return kHelpTopic; }
+  void Apply(const Values& v) override;
 
   // The picture chooser's owner side: the current path, and a newly chosen one.
   std::string GetTextureText(bool forCopy) override;
   void SetTextureText(const std::string& text, bool final) override;
 
-  Values values;
-  Values opening;
   Slider& sizeSlider() { return sizeSlider_; }
   Slider& angleSlider() { return angleSlider_; }
 

@@ -23,7 +23,7 @@ std::array<int32_t*, 4> Fields(Settings& s) {
 
 }  // namespace
 
-EnvSettings5::EnvSettings5() : SettingsPage(kTemplateId) {
+EnvSettings5::EnvSettings5() : LiveSettingsPage(kTemplateId, kHelpTopic) {
   if (Settings* settings = Settings::Global()) {
     values.addSnow = settings->AddSnow;
     const std::array<int32_t*, 4> fields = Fields(*settings);

@@ -2,14 +2,20 @@
 
 #include <array>
 
-#include "panels/settingspage.h"
+#include "panels/livesettingspage.h"
 #include "ui/slider.h"
 
 namespace caldrix {
 
+// What the weather page shows and applies.
+struct EnvSettings5Values {
+  bool addSnow = false;
+  std::array<int, 4> levels{};  // level 1..100, patch size 0..100, density 0..100, fall 0..3
+};
+
 // Environment page "Počasí": snow cover (its level, the size and density of its patches) and
 // falling snow. Every change shows at once; Cancel puts the opening values back.
-class EnvSettings5 : public SettingsPage {
+class EnvSettings5 : public LiveSettingsPage<EnvSettings5Values> {
  public:
   static constexpr int kTemplateId = 10483;
   static constexpr int kSnowCheckId = 10484;
@@ -20,21 +26,12 @@ class EnvSettings5 : public SettingsPage {
   static constexpr std::array<int, 4> kLabelIds = {10485, 10486, 10487, 10491};
   static constexpr int kHelpTopic = 344;
 
-  struct Values {
-    bool addSnow = false;
-    std::array<int, 4> levels{};  // level 1..100, patch size 0..100, density 0..100, fall 0..3
-  };
+  using Values = EnvSettings5Values;
 
   EnvSettings5();
 
-  // Writes what differs from the design settings and shows it in the view.
-  void Apply(const Values& v);
-  void OnOK() override { Apply(values); }
-  void OnCancel() override { Apply(opening); }
-  int GetHelpTopic() override { return kHelpTopic; }
+  void Apply(const Values& v) override;
 
-  Values values;
-  Values opening;
   Slider& slider(int index) { return sliders_[static_cast<size_t>(index)]; }
 
  protected:

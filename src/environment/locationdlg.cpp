@@ -127,7 +127,7 @@ PlaceLookUp LookUpPlaceWithCancel(const std::string& query, PlaceFound& found,
   return answer;
 }
 
-LocationDlg::LocationDlg() : BaseDialog(kTemplateId) {
+LocationDlg::LocationDlg() : BaseDialog(kTemplateId, kHelpTopic) {
   Location location;
   location.Reset();
   if (const Settings* settings = Settings::Global()) location = settings->Location;
@@ -304,11 +304,6 @@ void LocationDlg::OnOK() {
   EndDialog(platform::kIdOk);
 }
 
-bool LocationDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
-
 void LocationDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.code == platform::EditBox::kKillFocus) {
     if (event.id == kLatitudeId) return OnCoordinateKillFocus(kLatitudeId, 90.0);
@@ -324,10 +319,6 @@ void LocationDlg::OnCommand(const platform::CommandEvent& event) {
     return;
   }
   if (event.id == kSetLocationId && event.code == 0) return OnSetLocation();
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
 }
 

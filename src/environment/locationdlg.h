@@ -62,7 +62,6 @@ class LocationDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnOK() override;
-  bool OnHelp() override;
 
  private:
   void FillTimeZones();

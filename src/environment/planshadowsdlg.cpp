@@ -30,7 +30,7 @@ std::string DegreesText(int degrees) { return std::to_string(degrees) + "\u00B0"
 }  // namespace
 
 PlanShadowsDlg::PlanShadowsDlg(Settings& settings, Scene* scene)
-    : BaseDialog(kTemplateId), settings_(settings), scene_(scene) {
+    : BaseDialog(kTemplateId, kHelpTopic), settings_(settings), scene_(scene) {
   values = ReadPlanShadowSettings(settings);
   atOpening_ = values;
   written_ = values;
@@ -147,9 +147,6 @@ void PlanShadowsDlg::OnCommand(const platform::CommandEvent& event) {
       case kCustomDirectionId:
         UpdateData(true);
         return;
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
@@ -163,11 +160,6 @@ void PlanShadowsDlg::OnCancel() {
   BaseDialog::OnCancel();
   Write(atOpening_);
   values = atOpening_;
-}
-
-bool PlanShadowsDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool RunPlanShadowsDlg(Settings& settings, Scene* scene) {

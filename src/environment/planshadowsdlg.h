@@ -42,7 +42,6 @@ class PlanShadowsDlg : public BaseDialog {
   void OnCommand(const platform::CommandEvent& event) override;
   void OnScroll(const platform::ScrollEvent& event) override;
   void OnCancel() override;
-  bool OnHelp() override;
 
  private:
   void Refresh();

@@ -100,7 +100,7 @@ int RenderToFileSamplesIndex(int32_t samples) {
 }
 
 RenderToFileDlg::RenderToFileDlg(Settings& settings, int viewKind_, float aspect_)
-    : BaseDialog(kTemplateId), settings_(settings) {
+    : BaseDialog(kTemplateId, kHelpTopic), settings_(settings) {
   pictureKind = settings.RenderToFileType == 1 ? 1 : 0;
   size = settings.RenderToFileRes;
   style = std::clamp(settings.RenderToFileStyle, 0, 3);
@@ -272,19 +272,11 @@ void RenderToFileDlg::OnCommand(const platform::CommandEvent& event) {
       case kPathTracerId:
         UpdateData(true);
         return;
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
   }
   BaseDialog::OnCommand(event);
-}
-
-bool RenderToFileDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 }  // namespace caldrix

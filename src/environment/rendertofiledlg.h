@@ -91,7 +91,6 @@ class RenderToFileDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnOK() override;
-  bool OnHelp() override;
 
  private:
   void FillResolutions();

@@ -1,16 +1,13 @@
 #include "environment/setlocationdlg.h"
 
+#include <utility>
+
 #include "foundation/text/textutils.h"
-#include "panels/settingspage.h"
 
 namespace caldrix {
 
 SetLocationDlg::SetLocationDlg(std::string initial)
-    : BaseDialog(kTemplateId), text(std::move(initial)) {}
-
-void SetLocationDlg::DoDataExchange(bool save) {
-  ExchangeTextItem(*this, save, kNameId, text);
-  if (save) text = std::string(TrimWhiteSpace(text));
-}
+    : TextFieldDlg(kTemplateId, kNameId, std::move(initial),
+                   [](std::string_view typed) { return std::string(TrimWhiteSpace(typed)); }) {}
 
 }  // namespace caldrix

@@ -14,7 +14,8 @@
 
 namespace caldrix {
 
-TervaloDlg::TervaloDlg(Settings& settings) : BaseDialog(kTemplateId), settings_(settings) {
+TervaloDlg::TervaloDlg(Settings& settings)
+    : BaseDialog(kTemplateId, kHelpTopic), settings_(settings) {
   walkType = settings.TWType;
   fullScreen = settings.FullScreenTervalo;
   vrEnabled = settings.OculusEnabled;
@@ -135,19 +136,11 @@ void TervaloDlg::OnCommand(const platform::CommandEvent& event) {
         movieWanted = true;
         EndDialog(platform::kIdCancel);
         return;
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
   }
   BaseDialog::OnCommand(event);
-}
-
-bool TervaloDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool RunTervaloDlg(Settings& settings, bool* movieWanted) {

@@ -55,7 +55,6 @@ class TervaloDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 
  private:
   void OnVrClicked();

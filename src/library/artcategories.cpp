@@ -90,7 +90,7 @@ std::vector<std::string> OrderCategories(std::vector<std::string> names) {
 }
 
 ArtCategories::ArtCategories(ArtBrowser& browser, std::string title, const std::string& category)
-    : UIControl(0, nullptr, UIControl::kInnerType), browser_(browser), title_(std::move(title)) {
+    : WndControl(0, nullptr, UIControl::kInnerType), browser_(browser), title_(std::move(title)) {
   if (!Create(&browser, {0, 0, 1, 1}, 0, 0)) ReportFatalError("Error creating ArtCategories");
 
   const std::vector<std::string> sizes = ParseFolderList(GetResString(kSizeTexts));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -22,7 +22,7 @@ class UITitle;
 // choice between common and botanical names, for materials "Zobrazit všechny materiály",
 // and one toggle per category: the library's categories (nested with "|"), the user's own
 // folders, and "Currently Used" (plants), "All" and "Search". UI thread only.
-class ArtCategories : public platform::Wnd, public UIControl {
+class ArtCategories : public WndControl {
  public:
   static constexpr int kShowAllId = 103;
   static constexpr int kCommonNamesId = 104;
@@ -43,10 +43,8 @@ class ArtCategories : public platform::Wnd, public UIControl {
   const std::vector<std::string>& keys() const;
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   platform::Wnd* GetParentWnd() override { return this; }
   void Enable(bool enable) override { platform::Wnd::Enable(enable); }
-  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
   UILayout CalcSize(int /*width*/) override { return {}; }
 
  protected:

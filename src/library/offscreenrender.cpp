@@ -1,15 +1,15 @@
 #include "library/offscreenrender.h"
 
 #include "persist/settings.h"
-#include "persist/timeofdaypreset.h"
 #include "platform/gpu.h"
 #include "render/device/device.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/shaders/post/picturefilter.h"
 #include "render/renderinputs.h"
+#include "render/shaders/post/picturefilter.h"
 #include "render/textures/texutils.h"
+#include "view/view.h"
 
 namespace caldrix {
 
@@ -40,18 +40,7 @@ void SetSquarePerspective(RenderPassParams& params, const Matrix& view, float fi
 RenderPassOptions HourLitOptions(float hour, float pitch, float heading) {
   RenderPassOptions options;
   options.hourOfDay = hour;
-  if (Settings* settings = Settings::Global()) {
-    TimeOfDayPreset preset;
-    settings->GetTimeOfDayPreset(hour, preset);
-    options.colour1[0] = preset.SunColor.r;
-    options.colour1[1] = preset.SunColor.g;
-    options.colour1[2] = preset.SunColor.b;
-    options.colour2[0] = preset.SkyColor.r;
-    options.colour2[1] = preset.SkyColor.g;
-    options.colour2[2] = preset.SkyColor.b;
-    options.value28 = preset.Exposure;
-    options.toneMapValue = preset.AuxValue;
-  }
+  if (Settings* settings = Settings::Global()) SetHourPresetLight(*settings, hour, options);
   options.sunAngleX = options.secondLightAngleX = pitch;
   options.sunAngleY = options.secondLightAngleY = heading;
   options.viewMode = 0;

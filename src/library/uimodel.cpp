@@ -109,7 +109,7 @@ void ModelOptionsButton::OnCommand(const platform::CommandEvent& event) {
 UIModel::UIModel(UIControl* owner, int32_t propId, int32_t propType, const std::string& value,
                  const std::string& caption, std::string folders, std::string title,
                  int32_t contextId, int32_t editMaterialsId)
-    : UIControl(propId, owner, propType),
+    : WndControl(propId, owner, propType),
       folders_(std::move(folders)),
       title_(std::move(title)),
       contextId_(contextId),

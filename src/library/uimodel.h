@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -63,7 +63,7 @@ class ModelOptionsButton : public platform::Wnd {
 // chosen item's thumbnail; a click on the thumbnail opens the library browser on the row's folders,
 // and the chosen path becomes the row's value as one final report; a right click or the drop-down
 // button beside it opens the model menu. UI thread only.
-class UIModel : public platform::Wnd, public UIControl {
+class UIModel : public WndControl {
  public:
   static constexpr int kThumbnailId = 101;
 
@@ -83,7 +83,6 @@ class UIModel : public platform::Wnd, public UIControl {
   ModelOptionsButton& options() { return *options_; }
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   std::string GetText() override;
   void SetText(const std::string& text, bool final, bool notify) override;
   void Enable(bool enable) override;

@@ -11,7 +11,7 @@ namespace caldrix {
 UIModelPicture::UIModelPicture(UIControl* owner, int32_t propId, const std::string& value,
                                const std::string& caption, const std::string& folders,
                                const std::string& title, int32_t contextId, int32_t editMaterialsId)
-    : UIControl(propId, owner, kType) {
+    : WndControl(propId, owner, kType) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating texture group window");
   const bool isPicture = GetFileKind(value) == kFileKindPicture;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "panels/textureoptionsbutton.h"
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -19,7 +19,7 @@ class UITexture;
 // (an empty value too) the model chooser. Both choosers offer 3D models, tree seeds and
 // pictures; a choice made in either switches to the fitting one, which shows it, before the
 // value goes on to the page. UI thread only.
-class UIModelPicture : public platform::Wnd, public UIControl {
+class UIModelPicture : public WndControl {
  public:
   static constexpr int32_t kType = 7;
   // The picture chooser's options mode: its browser also offers the 3D plants.
@@ -44,7 +44,6 @@ class UIModelPicture : public platform::Wnd, public UIControl {
   std::string GetText() override;
   // A choice in either chooser: the fitting one shows, then the value goes on to the page.
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  platform::Wnd* GetWnd() override { return this; }
   // The choosers' windows go into this row's window.
   platform::Wnd* GetParentWnd() override { return this; }
   void Enable(bool enable) override;

@@ -15,7 +15,7 @@ UIPreviewChooser::UIPreviewChooser(const Setup& setup, std::unique_ptr<PreviewWi
                                    UIControl* owner, int32_t propId, const std::string& value,
                                    const std::string& caption, const std::string& folders,
                                    const std::string& title, int32_t contextId)
-    : UIControl(propId, owner, setup.kind), setup_(setup), thumbnail_(std::move(thumbnail)) {
+    : WndControl(propId, owner, setup.kind), setup_(setup), thumbnail_(std::move(thumbnail)) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating %s group window", setup_.windowName);
   caption_ = std::make_unique<Static>();

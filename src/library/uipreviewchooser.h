@@ -5,7 +5,7 @@
 #include <string>
 
 #include "panels/textureoptionsbutton.h"
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -19,7 +19,7 @@ class Static;
 // menu. The button is on offer only for a picture: the row's own kind of file has no picture
 // settings. The value is the library path the thumbnail shows. The plan-symbol and
 // light-profile rows are this row with their own thumbnail and settings. UI thread only.
-class UIPreviewChooser : public platform::Wnd, public UIControl, public TextureOptionsOwner {
+class UIPreviewChooser : public WndControl, public TextureOptionsOwner {
  public:
   static constexpr int kThumbnailId = 1;
 
@@ -49,7 +49,6 @@ class UIPreviewChooser : public platform::Wnd, public UIControl, public TextureO
   // (clearing the choice is a value).
   void SetText(const std::string& text, bool final, bool notify) override;
   std::string GetText() override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override;

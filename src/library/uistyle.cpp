@@ -15,7 +15,7 @@ namespace caldrix {
 UIStyle::UIStyle(UIControl* owner, int32_t propId, const std::string& value,
                  const std::string& caption, std::string folders, std::string title,
                  int32_t contextId)
-    : UIControl(propId, owner, kType),
+    : WndControl(propId, owner, kType),
       folders_(std::move(folders)),
       title_(std::move(title)),
       contextId_(contextId) {

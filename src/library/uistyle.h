@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class StyleWindow;
 // click on the thumbnail opens the library browser on the row's folders, listing styles; the
 // chosen path becomes the value as one final report, a cancelled browser changes nothing.
 // UI thread only.
-class UIStyle : public platform::Wnd, public UIControl {
+class UIStyle : public WndControl {
  public:
   // The property kind this control serves.
   static constexpr int32_t kType = 8;
@@ -36,7 +36,6 @@ class UIStyle : public platform::Wnd, public UIControl {
   // The thumbnail shows `text`; with `notify` the shown path is reported, also when unchanged.
   void SetText(const std::string& text, bool final, bool notify) override;
   std::string GetText() override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override;

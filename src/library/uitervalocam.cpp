@@ -20,7 +20,7 @@ constexpr uint32_t kCaptionText = 7149;  // "Camera view:"
 
 }  // namespace
 
-UITervaloCam::UITervaloCam(UIControl* owner, int32_t propId) : UIControl(propId, owner, kType) {
+UITervaloCam::UITervaloCam(UIControl* owner, int32_t propId) : WndControl(propId, owner, kType) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating camera group window");
   caption_ = std::make_unique<Static>();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -14,7 +14,7 @@ class TervaloCamWin;
 // The camera-view row (kind 34): the caption "Camera view:" over a camera-view window of the
 // panel's width (at least 64 pixels) at the aspect 1333:1000. The row holds no value: the page
 // that shows it sets what the window shows. UI thread only.
-class UITervaloCam : public platform::Wnd, public UIControl {
+class UITervaloCam : public WndControl {
  public:
   static constexpr int32_t kType = 34;
   // The narrowest camera view, in pixels.
@@ -28,7 +28,6 @@ class UITervaloCam : public platform::Wnd, public UIControl {
   static int ViewHeight(int width);
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override;

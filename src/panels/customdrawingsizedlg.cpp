@@ -14,7 +14,7 @@ std::string CorrectSide(const std::string& typed) { return kDrawingRange.Correct
 }  // namespace
 
 CustomDrawingSizeDlg::CustomDrawingSizeDlg(SizeInches size)
-    : BaseDialog(kTemplateId),
+    : BaseDialog(kTemplateId, kHelpTopic),
       widthText(kDrawingRange.Format(size.width)),
       heightText(kDrawingRange.Format(size.height)) {}
 
@@ -31,16 +31,7 @@ void CustomDrawingSizeDlg::OnCommand(const platform::CommandEvent& event) {
   if (CorrectItemOnKillFocus(*this, event, kWidthId, CorrectSide) ||
       CorrectItemOnKillFocus(*this, event, kHeightId, CorrectSide))
     return;
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
-}
-
-bool CustomDrawingSizeDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool AskCustomDrawingSize(SizeInches& size) {

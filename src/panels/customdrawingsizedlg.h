@@ -34,7 +34,6 @@ class CustomDrawingSizeDlg : public BaseDialog {
  protected:
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 };
 
 // The page set-up's entry: the dialog over the current size; true after OK with `size` set.

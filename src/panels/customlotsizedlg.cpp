@@ -29,7 +29,7 @@ std::string FillAll(std::string format, const std::string& text) {
 }  // namespace
 
 CustomLotSizeDlg::CustomLotSizeDlg(SizeInches size)
-    : BaseDialog(kTemplateId),
+    : BaseDialog(kTemplateId, kHelpTopic),
       widthText(LotRange(kImperialMaximum).Format(size.width)),
       depthText(LotRange(kImperialMaximum).Format(size.height)) {}
 
@@ -59,16 +59,7 @@ void CustomLotSizeDlg::OnCommand(const platform::CommandEvent& event) {
     }
     return;
   }
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
   BaseDialog::OnCommand(event);
-}
-
-bool CustomLotSizeDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool AskCustomLotSize(SizeInches& size) {

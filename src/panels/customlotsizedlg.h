@@ -36,7 +36,6 @@ class CustomLotSizeDlg : public BaseDialog {
   bool OnInitDialog() override;
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 };
 
 // The page set-up's entry: the dialog over the current lot size; true after OK with `size`

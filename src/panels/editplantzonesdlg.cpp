@@ -42,7 +42,7 @@ bool HandlePlantZoneButtons(platform::Wnd& dialog, const platform::CommandEvent&
 }
 
 EditPlantZonesDlg::EditPlantZonesDlg(std::string_view zoneList)
-    : BaseDialog(kTemplateId), zones(ParsePlantZones(zoneList)) {}
+    : BaseDialog(kTemplateId, kHelpTopic), zones(ParsePlantZones(zoneList)) {}
 
 void EditPlantZonesDlg::DoDataExchange(bool save) {
   for (int k = 0; k < kPlantZoneCount; ++k) {
@@ -68,11 +68,6 @@ void EditPlantZonesDlg::OnCommand(const platform::CommandEvent& event) {
   };
   if (HandlePlantZoneButtons(*this, event, kHelpTopic, setAll)) return;
   BaseDialog::OnCommand(event);
-}
-
-bool EditPlantZonesDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 }  // namespace caldrix

@@ -41,7 +41,6 @@ class EditPlantZonesDlg : public BaseDialog {
  protected:
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 };
 
 }  // namespace caldrix

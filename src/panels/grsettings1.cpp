@@ -83,7 +83,7 @@ const GrSettings1::SliderField GrSettings1::kSliders[kSliderCount] = {
     {10397, 10398, 10396, 10, 100, false, &V::dofBlur},
 };
 
-GrSettings1::GrSettings1() : GrSettingsChild(kTemplateId) {
+GrSettings1::GrSettings1() : GrSettingsChild(kTemplateId, kHelpTopic, ".edat", kPresetTitle) {
   values = FromSettings();
   atOpening_ = values;
 }

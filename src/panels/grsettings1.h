@@ -60,12 +60,9 @@ class GrSettings1 : public GrSettingsChild {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void ResetPage() override;
   void SavePresetKeys(KeyValueFile& file) override;
   void LoadPresetKeys(const KeyValueFile& file) override;
-  std::string GetPresetExtension() const override { return ".edat"; }
-  int GetPresetTitle() const override { return kPresetTitle; }
 
   // Reads an edit of slider field `index` (as the edit losing the focus does): clamped,
   // shown again, the slider moved, and applied.

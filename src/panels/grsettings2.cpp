@@ -70,7 +70,7 @@ std::array<uint32_t, GrSettings2::kColumns> GrSettings2::StoredMasks() {
   return masks;
 }
 
-GrSettings2::GrSettings2() : GrSettingsChild(kTemplateId) {
+GrSettings2::GrSettings2() : GrSettingsChild(kTemplateId, kHelpTopic, ".rdat", kPresetTitle) {
   atOpening_ = StoredMasks();
   grid = GridOf(atOpening_);
 }

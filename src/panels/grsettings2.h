@@ -40,12 +40,9 @@ class GrSettings2 : public GrSettingsChild {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void ResetPage() override;
   void SavePresetKeys(KeyValueFile& file) override;
   void LoadPresetKeys(const KeyValueFile& file) override;
-  std::string GetPresetExtension() const override { return ".rdat"; }
-  int GetPresetTitle() const override { return kPresetTitle; }
 
   static int CheckId(int row, int column) { return kFirstCheckId + 4 * row + column; }
   // The grid of the four masks, the masks of a grid, and the grid of Reset.

@@ -47,7 +47,7 @@ const GrSettings3::Field GrSettings3::kFields[kValueCount] = {
     {kWhite, 10439, 10440, 2000, 11000, 6500, "wbalance"},
 };
 
-GrSettings3::GrSettings3() : GrSettingsChild(kTemplateId) {
+GrSettings3::GrSettings3() : GrSettingsChild(kTemplateId, kHelpTopic, ".cdat", kPresetTitle) {
   if (const Settings* settings = Settings::Global()) {
     for (int i = 0; i < kValueCount; ++i) atOpening_[i] = settings->*kDesignFields[i];
   } else {

@@ -48,12 +48,9 @@ class GrSettings3 : public GrSettingsChild {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void ResetPage() override;
   void SavePresetKeys(KeyValueFile& file) override;
   void LoadPresetKeys(const KeyValueFile& file) override;
-  std::string GetPresetExtension() const override { return ".cdat"; }
-  int GetPresetTitle() const override { return kPresetTitle; }
 
   // The edit of field `index` read, clamped, shown again and applied (as when it loses the
   // focus).

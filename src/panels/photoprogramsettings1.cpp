@@ -13,7 +13,7 @@
 
 namespace caldrix {
 
-PhotoProgramSettings1::PhotoProgramSettings1() : SettingsPage(kTemplateId) {
+PhotoProgramSettings1::PhotoProgramSettings1() : SettingsPage(kTemplateId, kHelpTopic) {
   if (const Settings* settings = Settings::Global()) {
     antiAlias = settings->AA;
     vsync = settings->Vsync;

@@ -21,7 +21,6 @@ class PhotoProgramSettings1 : public SettingsPage {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void UpdateControls() override;
 
   // 0 software, 1 DirectX 10 class, 2 DirectX 11 class.

@@ -28,7 +28,7 @@ bool FolderTakesFiles(std::string_view folder) {
   return true;
 }
 
-PhotoProgramSettings2::PhotoProgramSettings2() : SettingsPage(kTemplateId) {
+PhotoProgramSettings2::PhotoProgramSettings2() : SettingsPage(kTemplateId, kHelpTopic) {
   if (const Settings* settings = Settings::Global()) {
     enabled = settings->AutoBackupEnabled;
     minutes = settings->AutoBackupFreq;

@@ -23,7 +23,6 @@ class PhotoProgramSettings2 : public SettingsPage {
   PhotoProgramSettings2();
 
   void OnOK() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void UpdateControls() override;
   // The folder choice, again and again until the chosen folder takes a file or the user
   // cancels.

@@ -31,7 +31,7 @@ int PhotoProgramSettings3::ThemeItem(int theme) {
 
 int PhotoProgramSettings3::ItemTheme(int item) { return item == 1 ? kDarkTheme : 0; }
 
-PhotoProgramSettings3::PhotoProgramSettings3() : SettingsPage(kTemplateId) {
+PhotoProgramSettings3::PhotoProgramSettings3() : SettingsPage(kTemplateId, kHelpTopic) {
   if (const Settings* settings = Settings::Global()) {
     highlighting = settings->Highlighting;
     glowEnabled = settings->SelGlowEnabled;

@@ -39,7 +39,6 @@ class PhotoProgramSettings3 : public SettingsPage {
 
   void OnOK() override;
   void OnCancel() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   void UpdateControls() override;
 
   // The scheme's combo item of a theme index and back: the list offers light (theme 0) and

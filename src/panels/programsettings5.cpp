@@ -23,7 +23,7 @@ float ProgramSettings5::EffectiveNudge(const Settings& settings) {
   return settings.Metric ? 2.54f : 1.0f;
 }
 
-ProgramSettings5::ProgramSettings5() : SettingsPage(kTemplateId) {
+ProgramSettings5::ProgramSettings5() : SettingsPage(kTemplateId, kHelpTopic) {
   const Settings* settings = Settings::Global();
   if (!settings) {
     nudgeText = kNudgeRange.Format(1.0f);

@@ -32,7 +32,6 @@ class ProgramSettings5 : public SettingsPage {
   ProgramSettings5();
 
   void OnOK() override;
-  int GetHelpTopic() override { return kHelpTopic; }
   // Shows the step text again, read, clamped to 0..600 inches and formatted.
   void UpdateControls() override;
 

@@ -27,7 +27,7 @@ constexpr int kScaleLabelIds[] = {9406, 9407, 9408, 9409, 9410};
 
 RangeDlg::RangeDlg(UIControl* owner, const Range& range, std::string title, int unitKind,
                    int decimals)
-    : BaseDialog(kTemplateId),
+    : BaseDialog(kTemplateId, 0),
       working(range),
       initial(range),
       owner_(owner),
@@ -195,9 +195,6 @@ void RangeDlg::OnCommand(const platform::CommandEvent& event) {
         return DeletePoint();
       case kResetId:
         return ResetPoints();
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
@@ -206,10 +203,5 @@ void RangeDlg::OnCommand(const platform::CommandEvent& event) {
 }
 
 void RangeDlg::OnScroll(const platform::ScrollEvent& /*event*/) { UpdateData(true); }
-
-bool RangeDlg::OnHelp() {
-  OpenHelpLink(0);
-  return true;
-}
 
 }  // namespace caldrix

@@ -66,7 +66,6 @@ class RangeDlg : public BaseDialog {
   void OnCancel() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnScroll(const platform::ScrollEvent& event) override;
-  bool OnHelp() override;
 
  private:
   std::string Format(float value) const;

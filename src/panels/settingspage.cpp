@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "foundation/text/numbertext.h"
 #include "panels/settingsframe.h"
@@ -12,7 +13,8 @@
 
 namespace caldrix {
 
-SettingsPage::SettingsPage(int templateId) : BaseDialog(templateId) {}
+SettingsPage::SettingsPage(int templateId, int helpTopic)
+    : BaseDialog(templateId), helpTopic_(helpTopic) {}
 
 SettingsPage::SettingsPage(platform::DialogTemplate pageTemplate)
     : BaseDialog(std::move(pageTemplate)) {}
@@ -20,28 +22,6 @@ SettingsPage::SettingsPage(platform::DialogTemplate pageTemplate)
 bool SettingsPage::CreatePage(SettingsFrame& frame) {
   owner = &frame;
   return Create(&frame);
-}
-
-void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {
-  auto* box = dialog.Item<Checkbox>(id);
-  if (!box) return;
-  if (save) {
-    value = box->IsChecked();
-  } else if (box->IsChecked() != value) {
-    box->SetChecked(value);
-    box->Invalidate();
-  }
-}
-
-void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text) {
-  platform::Wnd* item = dialog.ItemWnd(id);
-  if (!item) return;
-  if (save) {
-    text = item->Text();
-  } else if (item->Text() != text) {
-    item->SetText(text);
-    item->Invalidate();
-  }
 }
 
 bool CorrectItemOnKillFocus(platform::Dialog& dialog, const platform::CommandEvent& event, int id,
@@ -101,5 +81,11 @@ int LeadingInt(std::string_view text) {
 int ClampInt(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
 
 std::string PercentText(int value) { return std::to_string(value) + "%"; }
+
+GrSettingsChild::GrSettingsChild(int templateId, int helpTopic, std::string presetExtension,
+                                 int presetTitle)
+    : SettingsPage(templateId, helpTopic),
+      presetExtension_(std::move(presetExtension)),
+      presetTitle_(presetTitle) {}
 
 }  // namespace caldrix

@@ -16,7 +16,9 @@ class SettingsFrame;
 // page operations below; Enter and Escape inside a page belong to the frame.
 class SettingsPage : public BaseDialog {
  public:
-  explicit SettingsPage(int templateId);
+  // `helpTopic` is what the frame's help button opens while the page is shown (0: the
+  // frame's own topic).
+  explicit SettingsPage(int templateId, int helpTopic = 0);
   // For a template made in code (tests).
   explicit SettingsPage(platform::DialogTemplate pageTemplate);
 
@@ -27,7 +29,7 @@ class SettingsPage : public BaseDialog {
   void OnOK() override {}
   // Undoes what the page applied while the dialog was open; called after the frame's Cancel.
   void OnCancel() override {}
-  virtual int GetHelpTopic() { return 0; }
+  virtual int GetHelpTopic() { return helpTopic_; }
   // Enable states and live changes after a data exchange.
   virtual void UpdateControls() {}
 
@@ -42,13 +44,11 @@ class SettingsPage : public BaseDialog {
   std::string ItemText(int id) const;
   void SetItemText(int id, std::string_view text);
   void EnableItem(int id, bool enable);
+
+ private:
+  int helpTopic_ = 0;
 };
 
-// The data exchange of one control of any dialog: a check box's state or an edit's text.
-// Quiet about a control the dialog lacks; a value is put into its control only when it
-// differs, so the caret stays.
-void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
-void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
 // When the edit `id` loses the focus, as `event` tells: its text replaced by `correct` of it
 // where the two differ (so the caret stays otherwise) and the dialog's data saved. True when
 // `event` was that, handled.
@@ -73,7 +73,8 @@ void StoreProgramValue(Settings& settings, T Settings::*field, V value, std::str
 // values and saves and loads them as preset keys.
 class GrSettingsChild : public SettingsPage {
  public:
-  using SettingsPage::SettingsPage;
+  // `presetExtension` and `presetTitle`: see GetPresetExtension.
+  GrSettingsChild(int templateId, int helpTopic, std::string presetExtension, int presetTitle);
 
   // The page's values back to the reset values, applied at once.
   virtual void ResetPage() = 0;
@@ -83,8 +84,12 @@ class GrSettingsChild : public SettingsPage {
   virtual void LoadPresetKeys(const KeyValueFile& file) = 0;
   // The extension of a preset file of this page alone (".edat") and the string of its file
   // type's name.
-  virtual std::string GetPresetExtension() const = 0;
-  virtual int GetPresetTitle() const = 0;
+  std::string GetPresetExtension() const { return presetExtension_; }
+  int GetPresetTitle() const { return presetTitle_; }
+
+ private:
+  std::string presetExtension_;
+  int presetTitle_;
 };
 
 }  // namespace caldrix

@@ -36,25 +36,25 @@ void SetToggleState(UIControl& control, int state) {
 
 }  // namespace
 
-ShapePropDlg::ShapePropDlg(std::vector<Prop>* props, int32_t typeId, int32_t planLookId,
-                           int32_t objectMaterialId, int32_t editPointsId, int32_t shapeOptionsId,
-                           int32_t curveCmdsId)
+ShapePropDlg::ShapePropDlg(int32_t planLookId, int32_t objectMaterialId, int32_t editPointsId,
+                           int32_t shapeOptionsId, int32_t curveCmdsId)
     : planLookId_(planLookId),
       objectMaterialId_(objectMaterialId),
       editPointsId_(editPointsId),
       shapeOptionsId_(shapeOptionsId),
-      curveCmdsId_(curveCmdsId) {
+      curveCmdsId_(curveCmdsId) {}
+
+ShapePropDlg::ShapePropDlg(std::vector<Prop>* props, int32_t typeId, int32_t planLookId,
+                           int32_t objectMaterialId, int32_t editPointsId, int32_t shapeOptionsId,
+                           int32_t curveCmdsId)
+    : ShapePropDlg(planLookId, objectMaterialId, editPointsId, shapeOptionsId, curveCmdsId) {
   ConstructForProps(props, typeId);
 }
 
 ShapePropDlg::ShapePropDlg(const std::vector<Object*>& selection, int32_t planLookId,
                            int32_t objectMaterialId, int32_t editPointsId, int32_t shapeOptionsId,
                            int32_t curveCmdsId)
-    : planLookId_(planLookId),
-      objectMaterialId_(objectMaterialId),
-      editPointsId_(editPointsId),
-      shapeOptionsId_(shapeOptionsId),
-      curveCmdsId_(curveCmdsId) {
+    : ShapePropDlg(planLookId, objectMaterialId, editPointsId, shapeOptionsId, curveCmdsId) {
   ConstructForObjects(selection);
 }
 

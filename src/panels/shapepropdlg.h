@@ -84,6 +84,10 @@ class ShapePropDlg : public PropDlg {
   UIControl* ElementControl(int32_t id);
 
  private:
+  // The row ids both public constructors keep, before they build the page.
+  ShapePropDlg(int32_t planLookId, int32_t objectMaterialId, int32_t editPointsId,
+               int32_t shapeOptionsId, int32_t curveCmdsId);
+
   // The row of a material sub-page that this build does not have: disabled, said once.
   void DisableMissingSubPage(int32_t id);
 

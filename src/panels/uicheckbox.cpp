@@ -20,7 +20,7 @@ constexpr int kMixed = 2;
 
 UICheckbox::UICheckbox(UIControl* owner, int32_t propId, const std::string& value,
                        const std::string& caption)
-    : UIControl(propId, owner, Prop::kCheck) {
+    : WndControl(propId, owner, Prop::kCheck) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating checkbox window");
   uint32_t stringId = 0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -13,7 +13,7 @@ class Checkbox;
 // A yes/no row (kind 11): a check box over the full width. The value is "1" (checked), "0"
 // (clear) or empty (a selection that differs: the mixed state). The group window keeps the
 // last value text as it was given.
-class UICheckbox : public platform::Wnd, public UIControl {
+class UICheckbox : public WndControl {
  public:
   static constexpr int kBoxId = 1000;
   // The value that stands for a mixed selection, beside the empty text.
@@ -32,7 +32,6 @@ class UICheckbox : public platform::Wnd, public UIControl {
   // Shows the state of `text`; with `notify` reports the normalised text ("1", "0" or
   // empty), the empty text too.
   void SetText(const std::string& text, bool final, bool notify) override;
-  platform::Wnd* GetWnd() override { return this; }
   // Enabling draws the state again from the value.
   void Enable(bool enable) override;
   bool IsEnabled() override;

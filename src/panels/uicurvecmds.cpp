@@ -30,7 +30,7 @@ void PostToFrame(int id) {
 }  // namespace
 
 UICurveCmds::UICurveCmds(UIControl* owner, int32_t propId)
-    : UIControl(propId, owner, Prop::kCurveCmds) {
+    : WndControl(propId, owner, Prop::kCurveCmds) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating CurveCmds window");
   insert_ = std::make_unique<Toggle>(false, true);

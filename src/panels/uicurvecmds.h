@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ struct SubObjectEntry;
 // over selected objects): a toggle for the design's insert-points mode and a button that
 // deletes the selected points through the frame's delete command. It keeps no value: the
 // toggle always ends in the design's state (PanelHost).
-class UICurveCmds : public platform::Wnd, public UIControl {
+class UICurveCmds : public WndControl {
  public:
   static constexpr int kInsertId = 1000;
   static constexpr int kDeleteId = 1001;
@@ -39,7 +39,6 @@ class UICurveCmds : public platform::Wnd, public UIControl {
   void OnDeletePoints();
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override { return {{0, 0}, {width, UIButtonHeight()}}; }

@@ -10,7 +10,7 @@ namespace {
 constexpr platform::Color kLineColor{130, 130, 130, 255};
 }
 
-UIDivider::UIDivider(UIControl* owner, int32_t propId) : UIControl(propId, owner, 23) {
+UIDivider::UIDivider(UIControl* owner, int32_t propId) : WndControl(propId, owner, 23) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating divider window");
   Show(true);

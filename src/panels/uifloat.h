@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "panels/wndcontrol.h"
-#include "platform/wnd.h"
+#include "panels/uisliderrow.h"
 
 namespace caldrix {
 
-class Static;
 class UIFloatEdit;
 class UISlider;
 
@@ -16,7 +13,7 @@ class UISlider;
 // travels as "%f" of a number in internal units; the box shows it in the user's units. The
 // box and the slider report to this control, which keeps the other in step and reports under
 // its own property id.
-class UIFloat : public WndControl {
+class UIFloat : public UISliderRow {
  public:
   // The limits of a kind-4 property: "unit kind,decimals,min,max,slider min,slider max,
   // caption"; any other number of fields gives zeros and no caption.
@@ -34,9 +31,8 @@ class UIFloat : public WndControl {
   // `sliderStep` 0: one value unit per arrow click.
   UIFloat(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits,
           bool editShown, float sliderStep);
-  ~UIFloat() override;
 
-  UIFloatEdit* edit() { return edit_.get(); }
+  UIFloatEdit* edit() { return edit_; }
   UISlider* slider() { return slider_.get(); }
   // The caption beside the number (a panel may word it after the value of another row).
   std::string Caption() const;
@@ -46,18 +42,14 @@ class UIFloat : public WndControl {
   void SetText(const std::string& text, bool final, bool notify) override;
   // Only the number box's reports count.
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  void Enable(bool enable) override;
   UILayout CalcSize(int width) override;
 
  protected:
   void OnSize(int width, int height) override;
-  void OnPaint(platform::Canvas& canvas) override;
   void OnCommand(const platform::CommandEvent& event) override;
 
  private:
-  std::unique_ptr<Static> caption_;
-  std::unique_ptr<UIFloatEdit> edit_;
-  std::unique_ptr<UISlider> slider_;
+  UIFloatEdit* edit_;
   bool editShown_;
 };
 

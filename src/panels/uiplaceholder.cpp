@@ -21,7 +21,7 @@ void NoteMissingControl(int32_t propType) {
 
 UIPlaceholder::UIPlaceholder(UIControl* owner, int32_t propId, int32_t propType,
                              const std::string& caption)
-    : UIControl(propId, owner, propType) {
+    : WndControl(propId, owner, propType) {
   NoteMissingControl(propType);
   Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId);
   caption_ = std::make_unique<Static>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -13,12 +13,11 @@ class Static;
 // The row of a property kind whose control this build does not have: its caption, greyed,
 // so the panel keeps one control per property and the rows below stay in place. Each such
 // kind is logged once.
-class UIPlaceholder : public platform::Wnd, public UIControl {
+class UIPlaceholder : public WndControl {
  public:
   UIPlaceholder(UIControl* owner, int32_t propId, int32_t propType, const std::string& caption);
   ~UIPlaceholder() override;
 
-  platform::Wnd* GetWnd() override { return this; }
   // Stays disabled.
   void Enable(bool /*enable*/) override {}
   bool IsEnabled() override { return false; }

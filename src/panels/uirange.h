@@ -1,20 +1,17 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "panels/wndcontrol.h"
-#include "platform/wnd.h"
+#include "panels/uisliderrow.h"
 
 namespace caldrix {
 
-class Static;
 class UIRangeEdit;
 class UISlider;
 
 // A range row (kind 31): a caption, a slider that sets the range to a single number, and the
 // preview strip that opens the range dialog. The value is a Range text or a single number.
-class UIRange : public WndControl {
+class UIRange : public UISliderRow {
  public:
   // The limits of a kind-31 property: "unit kind,decimals,slider min,slider max,caption";
   // any other number of fields gives zeros and no caption.
@@ -28,7 +25,6 @@ class UIRange : public WndControl {
   static Limits ParseLimits(const std::string& limits);
 
   UIRange(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits);
-  ~UIRange() override;
 
   UIRangeEdit& edit() { return *edit_; }
   UISlider& slider() { return *slider_; }
@@ -40,17 +36,13 @@ class UIRange : public WndControl {
   void SetText(const std::string& text, bool final, bool notify) override;
   // Only the strip's reports count; they go on under this row's property id.
   void ReportValue(int32_t id, const std::string& text, bool final) override;
-  void Enable(bool enable) override;
   UILayout CalcSize(int width) override;
 
  protected:
   void OnSize(int width, int height) override;
-  void OnPaint(platform::Canvas& canvas) override;
 
  private:
-  std::unique_ptr<Static> caption_;
-  std::unique_ptr<UIRangeEdit> edit_;
-  std::unique_ptr<UISlider> slider_;
+  UIRangeEdit* edit_;
 };
 
 }  // namespace caldrix

@@ -8,7 +8,7 @@
 namespace caldrix {
 
 UIShapeOptions::UIShapeOptions(UIControl* owner, int32_t propId)
-    : UIControl(propId, owner, Prop::kShapeOptions) {
+    : WndControl(propId, owner, Prop::kShapeOptions) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating shapeopts group window");
   button_ = std::make_unique<ShapeOptionsButton>();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -11,7 +11,7 @@ class ShapeOptionsButton;
 
 // The host of the outline pages' shape-options button (kind 24), in the right half of a
 // two-button row.
-class UIShapeOptions : public platform::Wnd, public UIControl {
+class UIShapeOptions : public WndControl {
  public:
   UIShapeOptions(UIControl* owner, int32_t propId);
   ~UIShapeOptions() override;
@@ -19,7 +19,6 @@ class UIShapeOptions : public platform::Wnd, public UIControl {
   ShapeOptionsButton& button() { return *button_; }
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override { return LayoutColumn(width, UIButtonHeight(), 1, 2); }

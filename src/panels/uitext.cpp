@@ -34,7 +34,7 @@ UIText::UIText(UIControl* owner, int32_t propId, const std::string& value,
 }
 
 UIText::UIText(UIControl* owner, int32_t propId, const std::string& caption, int32_t propType)
-    : UIControl(propId, owner, propType) {
+    : WndControl(propId, owner, propType) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating text group window");
   caption_ = std::make_unique<Static>();

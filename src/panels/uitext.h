@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class Static;
 // "..." button. The button, and a click on the box, open the text dialog over the whole
 // text; OK makes the edited text (an emptied one too) the value as one final report. UI
 // thread only.
-class UIText : public platform::Wnd, public UIControl {
+class UIText : public WndControl {
  public:
   // The property kind this control serves.
   static constexpr int32_t kType = 16;
@@ -40,7 +40,6 @@ class UIText : public platform::Wnd, public UIControl {
   // `text` becomes the value; with `notify` it is reported, also when empty.
   void SetText(const std::string& text, bool final, bool notify) override;
   std::string GetText() override { return value_; }
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override;

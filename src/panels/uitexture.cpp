@@ -23,7 +23,7 @@ constexpr const char* kCopyRequest = "COPY";
 UITexture::UITexture(UIControl* owner, int32_t propId, const std::string& value,
                      const std::string& caption, const std::string& folders,
                      const std::string& title, int32_t contextId, int32_t mode)
-    : UIControl(propId, owner, Prop::kTexture) {
+    : WndControl(propId, owner, Prop::kTexture) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating texture group window");
   caption_ = std::make_unique<Static>();

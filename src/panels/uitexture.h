@@ -5,7 +5,7 @@
 #include <string>
 
 #include "panels/textureoptionsbutton.h"
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -18,7 +18,7 @@ class TextureWindow;
 // a gradient, adjust the picture and copy or paste it. The value is a texture text: a path,
 // optionally followed by a material's parameters after '?' (the thumbnail shows the path).
 // A click on the thumbnail opens the chooser that fits the texture, a right click the menu.
-class UITexture : public platform::Wnd, public UIControl, public TextureOptionsOwner {
+class UITexture : public WndControl, public TextureOptionsOwner {
  public:
   static constexpr int kThumbnailId = 1;
 
@@ -46,7 +46,6 @@ class UITexture : public platform::Wnd, public UIControl, public TextureOptionsO
   void SetText(const std::string& text, bool final, bool notify) override;
   // The path the thumbnail shows.
   std::string GetText() override;
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool enable) override;
   bool IsEnabled() override;
   UILayout CalcSize(int width) override;

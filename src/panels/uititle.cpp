@@ -30,7 +30,7 @@ int TypeIcon(int32_t typeId) {
 
 UITitle::UITitle(UIControl* owner, int32_t propId, const std::string& title, int32_t typeId,
                  bool helpButton)
-    : UIControl(propId, owner, 0), title_(title), typeId_(typeId), font_(TitleFont()) {
+    : WndControl(propId, owner, 0), title_(title), typeId_(typeId), font_(TitleFont()) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating title group window");
   platform::Wnd::SetText(title);

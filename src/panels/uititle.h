@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/font.h"
 #include "platform/wnd.h"
 
@@ -14,7 +14,7 @@ class Button;
 // The panel's title bar (kind 0): the object type's large icon, the title in a 12-point
 // light font, and a "?" button that opens the context help. The painted title keeps the
 // text it was made with.
-class UITitle : public platform::Wnd, public UIControl {
+class UITitle : public WndControl {
  public:
   static constexpr int kHelpButtonId = 100;
 
@@ -29,7 +29,6 @@ class UITitle : public platform::Wnd, public UIControl {
   int TextLeft() const;
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   void Enable(bool /*enable*/) override {}
   bool IsEnabled() override { return true; }
   UILayout CalcSize(int width) override;

@@ -13,7 +13,7 @@ namespace caldrix {
 UIToggleRow::UIToggleRow(UIControl* owner, int32_t propId, int32_t propType,
                          const std::string& limits, const std::vector<int>& icons, int step,
                          const char* failure)
-    : UIControl(propId, owner, propType), step_(step) {
+    : WndControl(propId, owner, propType), step_(step) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId)) ReportFatalError("%s", failure);
   const std::vector<std::string> parts = Prop::ParseList(limits);
   caption_ = std::make_unique<Static>();

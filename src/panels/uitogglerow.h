@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -16,7 +16,7 @@ class Toggle;
 // and one toggle per choice, each with its tool tip. The value text lives in the group
 // window; each row turns it into pressed states (SetText) and a click into a new value
 // (OnToggle), after which the owner's OnButton hears of the click.
-class UIToggleRow : public platform::Wnd, public UIControl {
+class UIToggleRow : public WndControl {
  public:
   static constexpr int kFirstToggleId = 1000;
 
@@ -30,7 +30,6 @@ class UIToggleRow : public platform::Wnd, public UIControl {
   virtual void OnToggle(int index) = 0;
 
   // ---- UIControl -------------------------------------------------------------------------
-  platform::Wnd* GetWnd() override { return this; }
   // The caption and the toggles; enabling draws the states again from the value.
   void Enable(bool enable) override;
   bool IsEnabled() override;

@@ -18,7 +18,7 @@ constexpr int kBoxClear = 1;
 
 UITriCheck::UITriCheck(UIControl* owner, int32_t propId, const std::string& value,
                        const std::string& caption, const std::array<std::string, 3>& boxCaptions)
-    : UIControl(propId, owner, Prop::kTriCheck) {
+    : WndControl(propId, owner, Prop::kTriCheck) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating UITriCheck window");
   caption_ = std::make_unique<Static>();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "panels/uicontrol.h"
+#include "panels/wndcontrol.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -14,7 +14,7 @@ class Static;
 
 // A caption with three check boxes (kind 21); the value is "%d" of a mask, bit k set for a
 // checked box k.
-class UITriCheck : public platform::Wnd, public UIControl {
+class UITriCheck : public WndControl {
  public:
   static constexpr int kFirstBoxId = 1000;
 
@@ -28,7 +28,6 @@ class UITriCheck : public platform::Wnd, public UIControl {
   // Box k is checked when the number is above 0 and has bit k; an empty text checks none
   // and stays empty.
   void SetText(const std::string& text, bool final, bool notify) override;
-  platform::Wnd* GetWnd() override { return this; }
   // The caption and the boxes; enabling draws the boxes again from the value.
   void Enable(bool enable) override;
   bool IsEnabled() override;

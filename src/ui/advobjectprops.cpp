@@ -91,7 +91,7 @@ std::string ClampedSizeText(std::string text) {
 
 }  // namespace
 
-AdvObjectProps::AdvObjectProps(Scene& scene) : BaseDialog(kTemplateId), scene_(scene) {
+AdvObjectProps::AdvObjectProps(Scene& scene) : BaseDialog(kTemplateId, kHelpTopic), scene_(scene) {
   objects = AdvObjectPropsCmd::DialogObjects(scene);
   states.fill(Check::kUnticked);
   bool first = true;
@@ -207,10 +207,6 @@ void AdvObjectProps::OnCommand(const platform::CommandEvent& event) {
     if (event.code == Edit::kKillFocus) OnSizeKillFocus();
     return;
   }
-  if (event.code == 0 && event.id == kHelpId) {
-    OnHelp();
-    return;
-  }
   if (event.code == 0 && std::find(kBoxIds.begin(), kBoxIds.end(), event.id) != kBoxIds.end()) {
     UpdateData(true);
     ApplyViewRule(event.id);
@@ -218,11 +214,6 @@ void AdvObjectProps::OnCommand(const platform::CommandEvent& event) {
     return;
   }
   BaseDialog::OnCommand(event);
-}
-
-bool AdvObjectProps::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 }  // namespace caldrix

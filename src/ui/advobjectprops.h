@@ -53,7 +53,6 @@ class AdvObjectProps : public BaseDialog {
  protected:
   void DoDataExchange(bool save) override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 
  private:
   void OnSizeKillFocus();

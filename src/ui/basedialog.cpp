@@ -1,6 +1,7 @@
 #include "ui/basedialog.h"
 
 #include "platform/canvas.h"
+#include "ui/checkbox.h"
 #include "ui/controlfactory.h"
 #include "ui/resourcefile.h"
 #include "ui/uihost.h"
@@ -27,10 +28,13 @@ void NoteDialogClosed() {
   host->UpdatePauseButton();
 }
 
-BaseDialog::BaseDialog(int templateId) : Dialog(LoadDialogResource(templateId)) { Opened(); }
+BaseDialog::BaseDialog(int templateId, int helpTopic)
+    : Dialog(LoadDialogResource(templateId)), helpTopic_(helpTopic) {
+  Opened();
+}
 
-BaseDialog::BaseDialog(platform::DialogTemplate dialogTemplate)
-    : Dialog(std::move(dialogTemplate)) {
+BaseDialog::BaseDialog(platform::DialogTemplate dialogTemplate, int helpTopic)
+    : Dialog(std::move(dialogTemplate)), helpTopic_(helpTopic) {
   Opened();
 }
 
@@ -65,6 +69,42 @@ std::unique_ptr<platform::Wnd> BaseDialog::CreateItem(const platform::DialogItem
   if (std::unique_ptr<platform::Wnd> control = CreateProgramControl(this, item, rect))
     return control;
   return Dialog::CreateItem(item, rect);
+}
+
+void BaseDialog::OnCommand(const platform::CommandEvent& event) {
+  if (helpTopic_ != kNoHelpTopic && event.id == kHelpButtonId && event.code == 0) {
+    OnHelp();
+    return;
+  }
+  Dialog::OnCommand(event);
+}
+
+bool BaseDialog::OnHelp() {
+  if (helpTopic_ == kNoHelpTopic) return Dialog::OnHelp();
+  OpenHelpLink(helpTopic_);
+  return true;
+}
+
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {
+  auto* box = dialog.Item<Checkbox>(id);
+  if (!box) return;
+  if (save) {
+    value = box->IsChecked();
+  } else if (box->IsChecked() != value) {
+    box->SetChecked(value);
+    box->Invalidate();
+  }
+}
+
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text) {
+  platform::Wnd* item = dialog.ItemWnd(id);
+  if (!item) return;
+  if (save) {
+    text = item->Text();
+  } else if (item->Text() != text) {
+    item->SetText(text);
+    item->Invalidate();
+  }
 }
 
 }  // namespace caldrix

@@ -51,7 +51,7 @@ std::string CleanName(std::string_view text) {
 
 }  // namespace
 
-EditLayersDlg::EditLayersDlg(Scene& scene) : BaseDialog(kTemplateId), scene_(scene) {
+EditLayersDlg::EditLayersDlg(Scene& scene) : BaseDialog(kTemplateId, kHelpTopic), scene_(scene) {
   layers = scene.layers.layers;
   for (size_t i = 0; i < layers.size(); ++i) {
     const int32_t id = kFirstId + static_cast<int32_t>(i);
@@ -120,19 +120,11 @@ void EditLayersDlg::OnCancel() {
   BaseDialog::OnCancel();
 }
 
-bool EditLayersDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
-
 void EditLayersDlg::SavePlacement() { SaveWindowPlacement(*this, kPlacementKey); }
 
 void EditLayersDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.code == 0) {
     switch (event.id) {
-      case kHelpId:
-        OnHelp();
-        return;
       case kAddId:
         AddLayer();
         return;

@@ -77,7 +77,6 @@ class EditLayersDlg : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCancel() override;
-  bool OnHelp() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnNotify(const platform::NotifyEvent& event) override;
   void OnSize(int width, int height) override;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <numbers>
 #include <string>
 
 #include "persist/appservices.h"
-#include "platform/editbox.h"
 #include "platform/profile.h"
 #include "ui/uihost.h"
 
@@ -31,7 +29,8 @@ int ReadInteger(const std::string& text) {
 
 }  // namespace
 
-SmoothnessDlg::SmoothnessDlg() : BaseDialog(kTemplateId) {}
+SmoothnessDlg::SmoothnessDlg()
+    : SliderValueDlg(kTemplateId, kHelpTopic, {kEditId, kSliderId, 0, 100}, kDefault) {}
 
 float SmoothnessDlg::SmoothingAngle(int smoothness) {
   const float angle = static_cast<float>(smoothness) / 100.0f * std::numbers::pi_v<float>;
@@ -47,54 +46,11 @@ bool SmoothnessDlg::Ask(float& angle) {
   return true;
 }
 
-bool SmoothnessDlg::OnInitDialog() {
-  slider_.CreateFromPlaceholder(*this, kSliderId, 0, 100);
-  return BaseDialog::OnInitDialog();
-}
-
-void SmoothnessDlg::DoDataExchange(bool save) {
-  if (save)
-    value = static_cast<int>(std::round(slider_.value));
-  else
-    slider_.SetPos(static_cast<float>(value));
-  if (platform::EditBox* edit = Item<platform::EditBox>(kEditId))
-    edit->SetText(std::to_string(value));
-}
-
 void SmoothnessDlg::OnOK() {
   BaseDialog::OnOK();
   if (platform::Profile* profile = GetAppProfile()) profile->WriteInt(kSection, kKey, value);
 }
 
-void SmoothnessDlg::OnEditKillFocus() {
-  platform::EditBox* edit = Item<platform::EditBox>(kEditId);
-  if (!edit) return;
-  int typed = ReadInteger(edit->Text());
-  if (typed < 1) typed = 0;
-  if (typed > 99) typed = 100;
-  value = typed;
-  edit->SetText(std::to_string(value));
-  slider_.SetPos(static_cast<float>(value));
-  UpdateData(true);
-}
-
-void SmoothnessDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kEditId && event.code == platform::EditBox::kKillFocus) {
-    OnEditKillFocus();
-    return;
-  }
-  if (event.id == kHelpId && event.code == 0) {
-    OnHelp();
-    return;
-  }
-  BaseDialog::OnCommand(event);
-}
-
-void SmoothnessDlg::OnScroll(const platform::ScrollEvent& /*event*/) { UpdateData(true); }
-
-bool SmoothnessDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
+int64_t SmoothnessDlg::ReadTyped(const std::string& typed) const { return ReadInteger(typed); }
 
 }  // namespace caldrix

@@ -72,6 +72,33 @@ int KeyCapWidth(std::string_view label) {
   return std::max(UiMetricQuadPad(), TextExtent(label)) + 2 * UiMetric(4);
 }
 
+// The colours of a check box or radio button: its mark and caption, its inside and its edge.
+struct ToggleColours {
+  platform::Color text;
+  platform::Color fill;
+  platform::Color border;
+};
+
+ToggleColours ToggleColoursOf(bool hot, bool disabled) {
+  const ThemeColors& colors = GetThemeColors();
+  return {ThemeColor(disabled ? colors.DlgDisabledTextColor : colors.DlgTextColor),
+          ThemeColor(disabled ? colors.BackColor : colors.EditBackColor),
+          ThemeColor(disabled ? colors.DlgDisabledTextColor
+                     : hot    ? colors.DlgTextColor
+                              : colors.EditBorderColor)};
+}
+
+// A toggle's caption (none when empty), from just right of its `mark`, centred on it.
+void DrawToggleCaption(platform::Canvas& canvas, const platform::Rect& mark,
+                       std::string_view caption, platform::Color colour) {
+  if (caption.empty()) return;
+  const int height = platform::MeasureText(caption, UIFont(), kPlainText).height;
+  const int left = mark.right + DpiScale(4);
+  const int top = (mark.top + mark.bottom) / 2 - height / 2;
+  canvas.DrawText(caption, platform::Rect{left, top, canvas.size().width, top + height}, UIFont(),
+                  colour, kPlainText);
+}
+
 }  // namespace
 
 SkinImage SkinImage::Load(int id) {
@@ -246,13 +273,7 @@ void DrawHelpText(platform::Canvas* canvas, platform::Point at, std::string_view
 
 void DrawCheckBox(platform::Canvas& canvas, const platform::Rect& box, std::string_view caption,
                   int state, bool hot, bool disabled) {
-  const ThemeColors& colors = GetThemeColors();
-  const platform::Color text =
-      ThemeColor(disabled ? colors.DlgDisabledTextColor : colors.DlgTextColor);
-  const platform::Color fill = ThemeColor(disabled ? colors.BackColor : colors.EditBackColor);
-  const platform::Color border = ThemeColor(disabled ? colors.DlgDisabledTextColor
-                                            : hot    ? colors.DlgTextColor
-                                                     : colors.EditBorderColor);
+  const auto [text, fill, border] = ToggleColoursOf(hot, disabled);
   canvas.FillRect(box, fill);
   if (state == 2) {
     const int inset = DpiScale(3);
@@ -273,24 +294,12 @@ void DrawCheckBox(platform::Canvas& canvas, const platform::Rect& box, std::stri
     canvas.Polygon(points);
   }
   canvas.FrameRect(box, border);
-  if (!caption.empty()) {
-    const int height = platform::MeasureText(caption, UIFont(), kPlainText).height;
-    const int left = box.right + DpiScale(4);
-    const int top = (box.top + box.bottom) / 2 - height / 2;
-    canvas.DrawText(caption, platform::Rect{left, top, canvas.size().width, top + height}, UIFont(),
-                    text, kPlainText);
-  }
+  DrawToggleCaption(canvas, box, caption, text);
 }
 
 void DrawRadioButton(platform::Canvas& canvas, const platform::Rect& circle,
                      std::string_view caption, int state, bool hot, bool disabled) {
-  const ThemeColors& colors = GetThemeColors();
-  const platform::Color text =
-      ThemeColor(disabled ? colors.DlgDisabledTextColor : colors.DlgTextColor);
-  const platform::Color fill = ThemeColor(disabled ? colors.BackColor : colors.EditBackColor);
-  const platform::Color border = ThemeColor(disabled ? colors.DlgDisabledTextColor
-                                            : hot    ? colors.DlgTextColor
-                                                     : colors.EditBorderColor);
+  const auto [text, fill, border] = ToggleColoursOf(hot, disabled);
   canvas.ClearPen();
   canvas.SetBrush(fill);
   canvas.Ellipse(circle);
@@ -302,13 +311,7 @@ void DrawRadioButton(platform::Canvas& canvas, const platform::Rect& circle,
   canvas.SetPen(border);
   canvas.ClearBrush();
   canvas.Ellipse(circle);
-  if (!caption.empty()) {
-    const int height = platform::MeasureText(caption, UIFont(), kPlainText).height;
-    const int left = circle.right + DpiScale(4);
-    const int top = (circle.top + circle.bottom) / 2 - height / 2;
-    canvas.DrawText(caption, platform::Rect{left, top, canvas.size().width, top + height}, UIFont(),
-                    text, kPlainText);
-  }
+  DrawToggleCaption(canvas, circle, caption, text);
 }
 
 void DrawComboArrow(platform::Canvas& canvas, const platform::Rect& rect, bool divider,

@@ -52,7 +52,7 @@ std::string ViewKindName(int kind) {
 }
 
 EditViewsDlg::EditViewsDlg(View& view)
-    : BaseDialog(kTemplateId), Views(view.savedViews()), view_(view) {}
+    : BaseDialog(kTemplateId, kHelpTopic), Views(view.savedViews()), view_(view) {}
 
 EditViewsDlg::~EditViewsDlg() = default;
 
@@ -202,17 +202,9 @@ void EditViewsDlg::Close() {
 void EditViewsDlg::OnOK() { Close(); }
 void EditViewsDlg::OnCancel() { Close(); }
 
-bool EditViewsDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
-}
-
 void EditViewsDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.code == 0) {
     switch (event.id) {
-      case kHelpId:
-        OnHelp();
-        return;
       case kSaveId:
         SaveView();
         return;

@@ -64,7 +64,6 @@ class EditViewsDlg : public BaseDialog, public InPlaceEditOwner {
   void DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCancel() override;
-  bool OnHelp() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnNotify(const platform::NotifyEvent& event) override;
   std::unique_ptr<platform::Wnd> CreateItem(const platform::DialogItem& item,

@@ -14,11 +14,9 @@
 #include "view/viewhost.h"
 
 namespace caldrix {
-namespace {
 
-}  // namespace
-
-FovDlg::FovDlg() : BaseDialog(kTemplateId) {
+FovDlg::FovDlg()
+    : SliderValueDlg(kTemplateId, kHelpTopic, {kEditId, kSliderId, kMinimum, kMaximum}, kDefault) {
   if (const Settings* settings = ViewSettings()) {
     value = static_cast<int>(settings->PerspFov);
   }
@@ -50,35 +48,18 @@ void FovDlg::Apply() {
   view->Draw();
 }
 
-bool FovDlg::OnInitDialog() {
-  slider_.CreateFromPlaceholder(*this, kSliderId, kMinimum, kMaximum);
-  return BaseDialog::OnInitDialog();
+std::string FovDlg::ShownText(int shown) const {
+  return FormatUnitValue(kUnitAngle, static_cast<float>(shown), 0);
 }
 
+int64_t FovDlg::ReadTyped(const std::string& typed) const { return ParseCInteger(typed); }
+
 void FovDlg::DoDataExchange(bool save) {
-  if (save) {
-    value = static_cast<int>(std::round(slider_.value));
-  } else {
-    slider_.SetPos(static_cast<float>(value));
-  }
-  if (platform::EditBox* edit = Item<platform::EditBox>(kEditId)) {
-    edit->SetText(FormatUnitValue(kUnitAngle, static_cast<float>(value), 0));
-  }
+  SliderValueDlg::DoDataExchange(save);
   if (value != appliedValue) {
     changed = true;
     Apply();
   }
-}
-
-void FovDlg::OnEditKillFocus() {
-  platform::EditBox* edit = Item<platform::EditBox>(kEditId);
-  if (!edit) return;
-  // Text that is no number reads as 0 and so becomes the minimum.
-  const int64_t typed = ParseCInteger(edit->Text());
-  value = typed < kMinimum + 1 ? kMinimum : (typed > kMaximum - 1 ? kMaximum : int(typed));
-  edit->SetText(FormatUnitValue(kUnitAngle, static_cast<float>(value), 0));
-  slider_.SetPos(static_cast<float>(value));
-  UpdateData(true);
 }
 
 void FovDlg::OnOK() {
@@ -96,27 +77,12 @@ void FovDlg::OnCancel() {
 }
 
 void FovDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kEditId && event.code == platform::EditBox::kKillFocus) {
-    OnEditKillFocus();
-    return;
-  }
   if (event.code == 0 && event.id == kResetId) {
     value = kDefault;
     UpdateData(false);
     return;
   }
-  if (event.code == 0 && event.id == kHelpId) {
-    OnHelp();
-    return;
-  }
-  BaseDialog::OnCommand(event);
-}
-
-void FovDlg::OnScroll(const platform::ScrollEvent& /*event*/) { UpdateData(true); }
-
-bool FovDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
+  SliderValueDlg::OnCommand(event);
 }
 
 }  // namespace caldrix

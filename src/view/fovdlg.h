@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include "foundation/math/point3.h"
-#include "ui/basedialog.h"
-#include "ui/slider.h"
+
+#include "ui/slidervaluedlg.h"
 
 namespace caldrix {
 
@@ -11,7 +13,7 @@ namespace caldrix {
 // about the same. Every change applies at once; Cancel restores the opening value and eye.
 // In the plan the setting changes and no camera moves. Works on the program's view
 // (View::Global) and its host's settings; without a view it changes nothing.
-class FovDlg : public BaseDialog {
+class FovDlg : public SliderValueDlg {
  public:
   static constexpr int kTemplateId = 4080;
   // The command that opens it.
@@ -33,26 +35,21 @@ class FovDlg : public BaseDialog {
   // Runs the dialog modally (command 4082).
   static int Run();
 
-  int value = kDefault;
   int openingValue = kDefault;
   int appliedValue = kDefault;
   bool changed = false;
   Point3 openingEye;
 
-  Slider& slider() { return slider_; }
-
  protected:
-  bool OnInitDialog() override;
+  // Whole degrees.
+  std::string ShownText(int shown) const override;
+  // A text that is no number reads as 0 and so becomes the minimum.
+  int64_t ReadTyped(const std::string& typed) const override;
+  // Applies a value that differs from the one applied last.
   void DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCancel() override;
   void OnCommand(const platform::CommandEvent& event) override;
-  void OnScroll(const platform::ScrollEvent& event) override;
-  bool OnHelp() override;
-
- private:
-  void OnEditKillFocus();
-  Slider slider_;
 };
 
 }  // namespace caldrix

@@ -246,8 +246,7 @@ void View::ClearPassTargets() {
   }
 }
 
-void SetHourLight(Settings& settings, float hour, RenderPassOptions& options) {
-  options.hourOfDay = hour;
+void SetHourPresetLight(Settings& settings, float hour, RenderPassOptions& options) {
   TimeOfDayPreset preset;
   settings.GetTimeOfDayPreset(hour, preset);
   options.colour1[0] = preset.SunColor.r;
@@ -258,6 +257,11 @@ void SetHourLight(Settings& settings, float hour, RenderPassOptions& options) {
   options.colour2[2] = preset.SkyColor.b;
   options.value28 = preset.Exposure;
   options.toneMapValue = preset.AuxValue;
+}
+
+void SetHourLight(Settings& settings, float hour, RenderPassOptions& options) {
+  options.hourOfDay = hour;
+  SetHourPresetLight(settings, hour, options);
   float angle = 0.0f;
   float heading = 0.0f;
   settings.GetSunPathHour(hour, true, angle, heading);

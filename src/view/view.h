@@ -271,8 +271,11 @@ class View : public platform::Wnd {
 // The settings of the design the program's view shows (its host's); null without a view.
 Settings* ViewSettings();
 
-// The light of `hour` as a 3D pass's options carry it: the hour, the sun and sky colours and
-// exposure values of the hour's preset, the sun along its path at the design's location.
+// The sun and sky colours and the exposure values of `hour`'s preset, as a 3D pass's options
+// carry them.
+void SetHourPresetLight(Settings& settings, float hour, RenderPassOptions& options);
+// The light of `hour` as a 3D pass's options carry it: the hour, its preset's light
+// (SetHourPresetLight), the sun along its path at the design's location.
 void SetHourLight(Settings& settings, float hour, RenderPassOptions& options);
 
 }  // namespace caldrix

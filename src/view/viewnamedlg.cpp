@@ -18,14 +18,7 @@ std::string CleanViewName(std::string_view text) {
 ViewNameDlg::ViewNameDlg(std::string name) : BaseDialog(kTemplateId), name(std::move(name)) {}
 
 void ViewNameDlg::DoDataExchange(bool save) {
-  platform::EditBox* edit = Item<platform::EditBox>(kEditId);
-  if (edit) {
-    if (save) {
-      name = edit->Text();
-    } else {
-      edit->SetText(name);
-    }
-  }
+  ExchangeTextItem(*this, save, kEditId, name);
   name = CleanViewName(name);
   if (platform::Wnd* apply = ItemWnd(platform::kIdOk)) apply->Enable(!name.empty());
 }

@@ -122,5 +122,49 @@ TEST(BaseDialogTest, ItemsBecomeTheProgramsControlsAndOkCommitsTheFocusedEditFir
   EXPECT_EQ(dialog.seen, (Strings{"load 5", "commit 42", "save 42"}));
 }
 
+// The form with a Help button.
+platform::DialogTemplate HelpTemplate() {
+  platform::DialogTemplate t = FormTemplate();
+  t.items.push_back(
+      {BaseDialog::kHelpButtonId, Kind::kPush, "Nápověda", 5, 60, 50, 14, Item::kTabStop});
+  return t;
+}
+
+// A dialog with a Help button and the topic it was given (none: kNoHelpTopic).
+class HelpDialog : public BaseDialog {
+ public:
+  explicit HelpDialog(int topic) : BaseDialog(HelpTemplate(), topic) {}
+};
+
+// The Help button and F1 open the dialog's topic, topic 0 included; a dialog without a topic
+// opens nothing, and its Help button does not close it.
+TEST(BaseDialogTest, HelpButtonAndF1OpenTheTopicTheDialogWasGiven) {
+  struct Case {
+    int topic;
+    Strings seen;
+  };
+  const Case cases[] = {
+      {305, {"help 305", "help 305"}},
+      {0, {"help 0", "help 0"}},
+      {BaseDialog::kNoHelpTopic, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topic);
+    test::FakeUiHost app;
+    HelpDialog dialog(c.topic);
+    kit::OnNextModal([&](platform::Dialog& d) {
+      app.seen.clear();
+      kit::Click(*d.ItemWnd(BaseDialog::kHelpButtonId), {5, 5});
+      kit::Pump();
+      d.Item<Edit>(kEditId)->SetFocus();
+      kit::Key(platform::Vk::kF1);
+      kit::Pump();
+      EXPECT_EQ(app.seen, c.seen);
+      d.EndDialog(platform::kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix

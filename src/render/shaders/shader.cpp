@@ -306,6 +306,14 @@ bool Shader::BeginGBufferDraw() {
   return true;
 }
 
+RenderPass* Shader::BeginTargetDraw() {
+  if (Queue().Empty() || !IsEnabled()) return nullptr;
+  RenderPass* pass = CurrentPass();
+  if (!pass || !pass->targetSet || !Device()) return nullptr;
+  CheckReload();
+  return pass;
+}
+
 void Shader::BindPipeline(uint32_t stencilReference) const {
   gpu::UseProgram(program);
   gpu::BindVertexLayout(inputLayout);

@@ -162,6 +162,10 @@ class Shader {
   // with stencil reference 1 and the G-buffer targets. False, with nothing bound, when nothing
   // is queued, the shader is off, or its program, the pass or the device is missing.
   bool BeginGBufferDraw();
+  // Starts a draw of the queue into the current pass's targets: reloads the program and
+  // returns the pass. Null, with nothing done, when nothing is queued, the shader is off, or
+  // the pass, its target set or the device is missing.
+  RenderPass* BeginTargetDraw();
 
   platform::gpu::Program program;
   platform::gpu::VertexLayout inputLayout;

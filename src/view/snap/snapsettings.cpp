@@ -59,7 +59,7 @@ int SnapSettings::ParseTolerance(std::string_view text) {
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-SnapSettings::SnapSettings() : BaseDialog(kTemplateId) {
+SnapSettings::SnapSettings() : BaseDialog(kTemplateId, kHelpTopic) {
   Settings defaults;
   const Settings* settings = ViewSettings();
   const Settings& s = settings ? *settings : defaults;
@@ -178,19 +178,11 @@ void SnapSettings::OnCommand(const platform::CommandEvent& event) {
           swatch_.Invalidate();
         }
         return;
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
   }
   BaseDialog::OnCommand(event);
-}
-
-bool SnapSettings::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 void SnapSettings::OnOK() {

@@ -80,7 +80,6 @@ class SnapSettings : public BaseDialog {
   void DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCommand(const platform::CommandEvent& event) override;
-  bool OnHelp() override;
 
  private:
   // Writes the values to `settings`.

@@ -59,7 +59,8 @@ std::string EditText(platform::Dialog& dialog, int id) {
 
 }  // namespace
 
-AngleDistDlg::AngleDistDlg(const Point3& last, const Point3& current) : BaseDialog(kTemplateId) {
+AngleDistDlg::AngleDistDlg(const Point3& last, const Point3& current)
+    : BaseDialog(kTemplateId, kHelpTopic) {
   if (const platform::Profile* profile = GetAppProfile()) {
     mode = profile->GetInt(kSection, kModeKey, 0) == 1 ? 1 : 0;
   }
@@ -218,9 +219,6 @@ void AngleDistDlg::OnCommand(const platform::CommandEvent& event) {
         Invalidate();
         return;
       }
-      case kHelpId:
-        OnHelp();
-        return;
       default:
         break;
     }
@@ -251,11 +249,6 @@ void AngleDistDlg::OnPaint(platform::Canvas& canvas) {
     BlendBitmapsByMask(scaled, *square, {0, 0}, {0, 0, side, side}, scaledMask);
   }
   canvas.DrawImage(square->image(), {frame.left, frame.top});
-}
-
-bool AngleDistDlg::OnHelp() {
-  OpenHelpLink(kHelpTopic);
-  return true;
 }
 
 bool RunAngleDistDialog(platform::Wnd* parent, const Point3& last, Point3& current) {

@@ -73,7 +73,6 @@ class AngleDistDlg : public BaseDialog {
   void OnOK() override;
   void OnCommand(const platform::CommandEvent& event) override;
   void OnPaint(platform::Canvas& canvas) override;
-  bool OnHelp() override;
 
  private:
   // The texts of the displayed angle of the internal angle `theta`.

@@ -264,12 +264,10 @@ bool CausticsMeshShader::IsEnabled() const {
 
 void CausticsMeshShader::Draw() {
   drawn = 0;
-  if (Queue().Empty() || !IsEnabled()) return;
-  RenderPass* pass = CurrentPass();
+  RenderPass* pass = BeginTargetDraw();
+  if (!pass) return;
   RenderDevice* device = Device();
-  if (!pass || !pass->targetSet || !device) return;
   RenderTargetSet& set = *pass->targetSet;
-  CheckReload();
   BindPipeline(0);
   gpu::SetRasterState(device->GetCullState(1));
   SetPassTargets({&set.sceneColour.renderTargetView}, &set.depthView);

@@ -69,12 +69,10 @@ ShaderItem* WaterSheetShader::NewItem() { return new WaterSheetItem(); }
 
 void WaterSheetShader::Draw() {
   drawn = 0;
-  if (Queue().Empty() || !IsEnabled()) return;
-  RenderPass* pass = CurrentPass();
+  RenderPass* pass = BeginTargetDraw();
+  if (!pass) return;
   RenderDevice* device = Device();
-  if (!pass || !pass->targetSet || !device) return;
   RenderTargetSet& set = *pass->targetSet;
-  CheckReload();
   // The sheet writes over the scene it shows through: it reads a copy taken after the pools.
   RenderTarget& copy = set.SecondSceneColour();
   CopyShader* copier = GetCopyShader();

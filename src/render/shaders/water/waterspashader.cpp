@@ -59,11 +59,9 @@ std::vector<gpu::VertexAttrib> WaterSpaShader::GetInputLayout() const {
 
 void WaterSpaShader::Draw() {
   drawn = 0;
-  if (Queue().Empty() || !IsEnabled()) return;
-  RenderPass* pass = CurrentPass();
-  if (!pass || !pass->targetSet || !Device()) return;
+  RenderPass* pass = BeginTargetDraw();
+  if (!pass) return;
   RenderTargetSet& set = *pass->targetSet;
-  CheckReload();
   BindPipeline(0);
   if (SunShadowShader* sun = GetSunShadowShader()) {
     sun->UploadParms();

@@ -404,11 +404,9 @@ ShaderItem* WaterStreamShader::NewItem() { return new WaterStreamItem(); }
 
 void WaterStreamShader::Draw() {
   drawn = 0;
-  if (Queue().Empty() || !IsEnabled()) return;
-  RenderPass* pass = CurrentPass();
-  if (!pass || !pass->targetSet || !Device()) return;
+  RenderPass* pass = BeginTargetDraw();
+  if (!pass) return;
   RenderTargetSet& set = *pass->targetSet;
-  CheckReload();
   BindPipeline(0);
   BindSunShadows(kStreamShadowMaps);
   BindDeviceSampler(kStreamSceneCopy, SamplerKind::kLinearClamp);
