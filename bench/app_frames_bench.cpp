@@ -32,6 +32,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -65,6 +66,7 @@
 #include "platform/folders.h"
 #include "platform/gpupipeline.h"
 #include "render/device/device.h"
+#include "render/framereuse.h"
 #include "render/probemgr.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
@@ -608,6 +610,21 @@ Plant* FirstPlant(Program& program) {
   return nullptr;
 }
 
+using PanRefusalCounts = std::array<uint64_t, FrameReuse::kPanRefusals>;
+
+// The moving frames drawn whole, per frame, by why they did not slide (`FrameReuse::PanRefusal`
+// in its order).
+void ReportPanRefusals(benchmark::State& state, const RenderDevice& device,
+                       const PanRefusalCounts& before, double frames) {
+  static constexpr std::array<const char*, FrameReuse::kPanRefusals> kNames = {
+      "whole:after_still",     "whole:other_frame", "whole:other_target", "whole:written",
+      "whole:written_queuing", "whole:part_pixel",  "whole:too_far",      "whole:item_changed",
+      "whole:items_added",     "whole:not_worth",   "whole:unkeyed"};
+  for (size_t i = 0; i < kNames.size(); ++i)
+    state.counters[kNames[i]] =
+        static_cast<double>(device.frameReuse.panRefusals[i] - before[i]) / frames;
+}
+
 // One frame of a design of plants: plan still (view:0, the frame repeated with nothing changed:
 // its picture is kept), perspective still (view:1), perspective with the camera moved a little
 // before each frame (view:2), plan with one plant moved half a foot to and fro before each
@@ -659,6 +676,8 @@ void BM_PlantFrame(benchmark::State& state) {
   const uint64_t keptBefore = device ? device->frameReuse.framesKept : 0;
   const uint64_t inPartBefore = device ? device->frameReuse.framesDrawnInPart : 0;
   const uint64_t pannedBefore = device ? device->frameReuse.framesPanned : 0;
+  const PanRefusalCounts refusalsBefore =
+      device ? device->frameReuse.panRefusals : PanRefusalCounts{};
   // The drag of view:6 starts in the middle of the view, with the camera where a drag keeps it
   // (within twice the drawing's extent beyond it).
   const platform::Rect client = view.ClientRect();
@@ -717,6 +736,7 @@ void BM_PlantFrame(benchmark::State& state) {
              : 0.0;
   state.counters["panned"] =
       device ? static_cast<double>(device->frameReuse.framesPanned - pannedBefore) / frames : 0.0;
+  if (device && (mode == 4 || mode == 6)) ReportPanRefusals(state, *device, refusalsBefore, frames);
   PlantSymbolCounts::Report(state, symbolsBefore, frames);
   ReportViewSize(state, view);
 }

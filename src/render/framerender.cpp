@@ -336,16 +336,24 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     // The picture of a moving camera slid by whole pixels over a frame otherwise the same
     // moves the last picture: only what that uncovers is drawn again.
     std::optional<FrameReuse::Pan> pan;
+    auto refusal = FrameReuse::PanRefusal::kUnkeyed;
     if (key && !changed)
-      pan = frameReuse.PanOf(frame, set, queuedFrom, pass->width, pass->height, kChangeReach);
+      pan = frameReuse.PanOf(frame, set, queuedFrom, pass->width, pass->height, kChangeReach,
+                             refusal);
+    if (pan && !WorthDrawingStrips(pan->strips, pass->width, pass->height)) {
+      pan.reset();
+      refusal = FrameReuse::PanRefusal::kNotWorth;
+    }
     if (changed && WorthDrawingAlone(*changed, pass->width, pass->height)) {
       changed = RenderQueuedChange(*changed, clear.data());
       ++frameReuse.framesDrawnInPart;
-    } else if (pan && WorthDrawingStrips(pan->strips, pass->width, pass->height)) {
+    } else if (pan) {
       changed.reset();
       RenderQueuedPan(*pan, clear.data());
       ++frameReuse.framesPanned;
     } else {
+      // A moving frame says why it did not slide; one changed in place did not slide at all.
+      if (frame.slides && !changed) frameReuse.PanRefused(refusal);
       changed.reset();
       RenderQueuedPasses(clear.data());
     }

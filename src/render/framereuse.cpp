@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/hash64.h"
+#include "foundation/log.h"
 #include "foundation/math/point3.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
@@ -260,18 +261,59 @@ bool Holds(const PassRect& outer, const PassRect& inner) {
 
 }  // namespace
 
+const char* FrameReuse::PanRefusalText(PanRefusal refusal) {
+  switch (refusal) {
+    case PanRefusal::kAfterStill:
+      return "the last picture is not a moving one";
+    case PanRefusal::kOtherFrame:
+      return "more than the camera's place changed";
+    case PanRefusal::kOtherTarget:
+      return "the last picture is in other targets";
+    case PanRefusal::kMemoryWritten:
+      return "GPU memory written since the last picture";
+    case PanRefusal::kWrittenQueuing:
+      return "GPU memory written while the frame queued";
+    case PanRefusal::kNotWholePixels:
+      return "the camera slid by a part of a pixel";
+    case PanRefusal::kTooFar:
+      return "the slide leaves nothing of the last picture";
+    case PanRefusal::kItemChanged:
+      return "an item changed in the kept pixels";
+    case PanRefusal::kItemsAdded:
+      return "items came or went in the kept pixels";
+    case PanRefusal::kNotWorth:
+      return "the strips cover more than half of the picture";
+    case PanRefusal::kUnkeyed:
+      return "an item cannot say what it draws";
+  }
+  return "";
+}
+
+void FrameReuse::PanRefused(PanRefusal refusal) {
+  ++panRefusals[static_cast<size_t>(refusal)];
+  if (refusalLogged_ == refusal) return;
+  refusalLogged_ = refusal;
+  LogDebug("Moving plan frame drawn whole: %s", PanRefusalText(refusal));
+}
+
 std::optional<FrameReuse::Pan> FrameReuse::PanOf(const Frame& frame, const RenderTargetSet* set,
                                                  uint64_t queuedFrom, int width, int height,
-                                                 int reach) const {
-  if (!frame_ || !frame_->slides || !frame.slides || frame_->panBase != frame.panBase ||
-      set != set_ || queuedFrom != drawnSerial_ || gpu::WriteSerial() != drawnSerial_)
+                                                 int reach, PanRefusal& refusal) const {
+  const auto refuse = [&refusal](PanRefusal why) {
+    refusal = why;
     return std::nullopt;
+  };
+  if (!frame_ || !frame_->slides || !frame.slides) return refuse(PanRefusal::kAfterStill);
+  if (frame_->panBase != frame.panBase) return refuse(PanRefusal::kOtherFrame);
+  if (set != set_) return refuse(PanRefusal::kOtherTarget);
+  if (queuedFrom != drawnSerial_) return refuse(PanRefusal::kMemoryWritten);
+  if (gpu::WriteSerial() != drawnSerial_) return refuse(PanRefusal::kWrittenQueuing);
   const double moveX = frame.origin.x - frame_->origin.x;
   const double moveY = frame.origin.y - frame_->origin.y;
   Pan pan{static_cast<int>(std::lround(moveX)), static_cast<int>(std::lround(moveY)), {}};
-  if (std::fabs(moveX - pan.dx) > kPanRounding || std::fabs(moveY - pan.dy) > kPanRounding ||
-      std::abs(pan.dx) >= width || std::abs(pan.dy) >= height)
-    return std::nullopt;
+  if (std::fabs(moveX - pan.dx) > kPanRounding || std::fabs(moveY - pan.dy) > kPanRounding)
+    return refuse(PanRefusal::kNotWholePixels);
+  if (std::abs(pan.dx) >= width || std::abs(pan.dy) >= height) return refuse(PanRefusal::kTooFar);
   AddPanStrips(pan.dx, width, true, height, pan.strips);
   AddPanStrips(pan.dy, height, false, width, pan.strips);
   std::vector<PassRect> reached;
@@ -302,10 +344,10 @@ std::optional<FrameReuse::Pan> FrameReuse::PanOf(const Frame& frame, const Rende
     if (!was.slides || !is.slides || was.panKey != is.panKey ||
         std::fabs(was.place.x - is.place.x) > kPanRounding ||
         std::fabs(was.place.y - is.place.y) > kPanRounding) {
-      return std::nullopt;
+      return refuse(PanRefusal::kItemChanged);
     }
   }
-  if (i != before.size() || j != now.size()) return std::nullopt;
+  if (i != before.size() || j != now.size()) return refuse(PanRefusal::kItemsAdded);
   return pan;
 }
 

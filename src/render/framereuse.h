@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -76,6 +77,23 @@ class FrameReuse {
     int dy = 0;
     std::vector<PassRect> strips;
   };
+  // Why a moving camera's plan frame was drawn whole rather than slid from the last picture.
+  enum class PanRefusal {
+    kAfterStill,      // the last picture is a still one (anti-aliased) or of another kind
+    kOtherFrame,      // something besides the camera's slide differs: pass, settings, bytes
+    kOtherTarget,     // the last picture is in other targets
+    kMemoryWritten,   // GPU memory was written since the last picture was drawn
+    kWrittenQueuing,  // GPU memory was written while the frame queued
+    kNotWholePixels,  // the camera slid by a part of a pixel
+    kTooFar,          // the slide leaves nothing of the last picture
+    kItemChanged,     // an item that shows in the kept pixels is not as it was, moved
+    kItemsAdded,      // items came or went where the kept pixels show them
+    kNotWorth,        // the strips to draw again cover more than half of the picture
+    kUnkeyed,         // an item cannot say what it draws
+  };
+  static constexpr int kPanRefusals = static_cast<int>(PanRefusal::kUnkeyed) + 1;
+  // A few words for the log and the benchmarks.
+  static const char* PanRefusalText(PanRefusal refusal);
 
   // The key of the frame queued for `pass` on `device`; none when a queued item cannot say what
   // it draws. Fills `frame` when given.
@@ -96,8 +114,12 @@ class FrameReuse {
   // the move leaves to draw again, grown by `reach`, is one of the last frame, in the same
   // order, as it was, moved with the picture. None when the move is not by whole pixels, leaves
   // nothing of the last picture or anything else differs: the frame is drawn whole.
+  // `refusal` says why when there is none.
   std::optional<Pan> PanOf(const Frame& frame, const RenderTargetSet* set, uint64_t queuedFrom,
-                           int width, int height, int reach) const;
+                           int width, int height, int reach, PanRefusal& refusal) const;
+  // A moving camera's frame is drawn whole for `refusal`: counted, and logged (debug) when the
+  // reason is not the last one logged, so that a lasting one is said once.
+  void PanRefused(PanRefusal refusal);
   // A frame was drawn into `set`: the next one with `key` may keep it (none: never), and one
   // that differs from `frame` in a few items may be drawn only where they are (none: never;
   // a picture that moves with the clocks, which the items leave out). A settling picture (the
@@ -119,6 +141,8 @@ class FrameReuse {
   uint64_t framesDrawnInPart = 0;
   // Frames of those that showed the last picture moved and drew only what it uncovered.
   uint64_t framesPanned = 0;
+  // Moving frames drawn whole, by why they were not slid.
+  std::array<uint64_t, kPanRefusals> panRefusals{};
 
  private:
   bool valid_ = false;
@@ -126,6 +150,7 @@ class FrameReuse {
   const RenderTargetSet* set_ = nullptr;
   uint64_t drawnSerial_ = 0;
   std::optional<Frame> frame_;
+  std::optional<PanRefusal> refusalLogged_;
 };
 
 }  // namespace caldrix

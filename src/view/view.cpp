@@ -301,6 +301,33 @@ void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& opti
   }
 }
 
+// Moves the plan camera `view` (and its inverse `world`) of `pass` by less than half a pixel
+// across its view, so that the world's origin lands on a whole pixel; false when it lands on one
+// already or the pass is not an orthographic one. A moving plan drawn so slides from its last
+// moving picture by whole pixels whatever the camera's own steps (`FrameReuse::PanOf`).
+bool SnapToWholePixels(const RenderPass& pass, Matrix& view, Matrix& world) {
+  PassPoint origin;
+  const Matrix& projection = pass.projection;
+  if (!PanOriginOf(pass, origin) || projection.m[0][0] == 0.0f || projection.m[1][1] == 0.0f ||
+      projection.m[0][1] != 0.0f || projection.m[1][0] != 0.0f || !(pass.viewport.width > 0.0f) ||
+      !(pass.viewport.height > 0.0f))
+    return false;
+  const double dx = std::round(origin.x) - origin.x;
+  const double dy = std::round(origin.y) - origin.y;
+  if (dx == 0.0 && dy == 0.0) return false;
+  // A step along the view's x moves the origin by the projection's scale of half the width a
+  // unit; along its y the other way, pixel rows going down.
+  const auto tx = static_cast<float>(dx * 2.0 / (pass.viewport.width * projection.m[0][0]));
+  const auto ty = static_cast<float>(-dy * 2.0 / (pass.viewport.height * projection.m[1][1]));
+  Matrix step;
+  step.TranslateXYZ(tx, ty, 0.0f);
+  view.Multiply(step);
+  Matrix back;
+  back.TranslateXYZ(-tx, -ty, 0.0f);
+  world = MatrixProduct(back, world);
+  return true;
+}
+
 }  // namespace
 
 void View::PrepareViewport(int kind) { PrepareViewportOn(kind, nullptr); }
@@ -383,6 +410,13 @@ void View::Draw() {
   RenderPass& pass = CurrentRecord().pass;
   if (!pass.targetSet || pass.targetSet->width < kMinSide || pass.targetSet->height < kMinSide)
     return;
+  // A moving plan is drawn with its camera up to half a pixel aside, on whole pixels of the
+  // picture, so that it slides; the camera stays where it is for the tools and the frame at
+  // rest.
+  const Matrix exactView = pass.view;
+  const Matrix exactWorld = pass.world;
+  const bool snapped = roughPlan && SnapToWholePixels(pass, pass.view, pass.world);
+  if (snapped) PrepareViewportOn(kind_, coarse);
   {
     RenderPassScope restore;
     RenderPass::Apply(&pass);
@@ -398,7 +432,11 @@ void View::Draw() {
     }
   }
   // The tools measure the screen through the view's pass: it is the full picture's again.
-  if (coarse) PrepareViewportOn(kind_, nullptr);
+  if (snapped) {
+    pass.view = exactView;
+    pass.world = exactWorld;
+  }
+  if (coarse || snapped) PrepareViewportOn(kind_, nullptr);
   const double wallMs = static_cast<double>(platform::TimeMicroseconds() - startedUs) / 1000.0;
   coarse_.Drawn(shot, coarse != nullptr || roughPlan, platform::TimerClockMilliseconds(), wallMs);
 }

@@ -295,12 +295,15 @@ class FrameChangeTest : public test::TextureLibrary {
         gpu::ReadPixels(set_->sceneColour.renderTargetView, 0, 0, width_, height_, picture));
     return picture;
   }
-  // Where two pictures of the test differ: "" when they are the same, byte for byte.
-  std::string Differences(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+  // Where two pictures of the test differ, within `within` when given: "" when they are the
+  // same there, byte for byte.
+  std::string Differences(const std::vector<std::byte>& a, const std::vector<std::byte>& b,
+                          std::optional<PassRect> within = std::nullopt) {
+    const PassRect area = within.value_or(PassRect{0, 0, width_, height_});
     int count = 0;
     PassRect box;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) {
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
         const size_t at = (static_cast<size_t>(y) * width_ + x) * 8;
         if (std::equal(a.begin() + at, a.begin() + at + 8, b.begin() + at)) continue;
         ++count;
@@ -512,13 +515,17 @@ class FramePanTest : public FrameChangeTest {
 
 // Slides by whole pixels along either axis and both, each way, short and long, symbols passing
 // the picture's edges, as a moving camera draws them: each frame moves the last picture and
-// draws only what that uncovers, and its picture is the one the whole frame draws, but
-// for a few pixels inside symbols: their texture is filtered at pixel centres that the camera's
-// single-precision placement puts a few millionths of a pixel apart, which may round the
-// filtered colour to the next step of the eight-bit colour target.
+// draws only what that uncovers, and its picture is the one the whole frame draws (byte for
+// byte in what was uncovered), but for a few pixels inside symbols of the moved picture: their
+// texture is filtered at pixel centres that the camera's single-precision placement puts a few
+// millionths of a pixel apart, which may round the filtered colour to the next step of the
+// eight-bit colour target.
 TEST_F(FramePanTest, SlidesByWholePixelsGiveTheWholeFramesPicture) {
-  const std::vector<std::pair<int, int>> slides = {{3, 0},   {-5, 0},  {0, 4},  {0, -6}, {6, 5},
-                                                   {-4, -3}, {-40, 0}, {0, 30}, {1, 1},  {45, -20}};
+  // The last six take the right column of symbols off the picture's edge and back across it,
+  // through what the slides uncover.
+  const std::vector<std::pair<int, int>> slides = {
+      {3, 0}, {-5, 0},   {0, 4},   {0, -6},  {6, 5},   {-4, -3}, {-40, 0}, {0, 30},
+      {1, 1}, {45, -20}, {-40, 0}, {-40, 0}, {-40, 0}, {-40, 0}, {40, 0},  {40, 0}};
   DrawingCoarsePicture() = true;
   for (int mode : {0, 1, 3}) {
     settings_->PlantMassBlend = mode;
@@ -531,9 +538,19 @@ TEST_F(FramePanTest, SlidesByWholePixelsGiveTheWholeFramesPicture) {
       const std::string what =
           "mode " + std::to_string(mode) + ", by " + std::to_string(x) + ", " + std::to_string(y);
       EXPECT_TRUE(panned) << what;
-      const Unlikeness unlike = Compare(drawn, WholeFrame());
+      const std::vector<std::byte> whole = WholeFrame();
+      const Unlikeness unlike = Compare(drawn, whole);
       EXPECT_LE(unlike.pixels * 500, width_ * height_) << what;
       EXPECT_LE(unlike.most, 1) << what;
+      // What the slide uncovered is drawn afresh, with only the items that meet it: there the
+      // picture is the whole frame's to the byte.
+      const std::vector<PassRect> uncovered = {
+          x > 0 ? PassRect{width_ - x, 0, width_, height_} : PassRect{0, 0, -x, height_},
+          y > 0 ? PassRect{0, height_ - y, width_, height_} : PassRect{0, 0, width_, -y}};
+      for (const PassRect& strip : uncovered) {
+        if (strip.IsEmpty()) continue;
+        EXPECT_EQ(Differences(drawn, whole, strip), "") << what;
+      }
     }
   }
 }

@@ -318,6 +318,54 @@ TEST_F(ViewportRenderTest, AStillPlanShowsItsLastPictureAgain) {
   EXPECT_EQ(device->frameReuse.framesKept, beforeRest) << "the full picture is drawn at rest";
 }
 
+// A plan moved by parts of a pixel while it moves: its moving frames are drawn on whole pixels
+// of the picture, so those after the first slide, while the view keeps the camera where it was
+// put; the frame at rest is drawn at that camera, the picture of a still frame there.
+TEST_F(ViewportRenderTest, APlanMovedByPartsOfAPixelSlidesAndRestsWhereItWasPut) {
+  kit::TestClock clock;
+  RenderDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  view.SetViewKind(View::kPlan, false);
+  view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
+  view.Draw();
+  view.coarseFrames().budgetMs = 0.0;
+  const uint64_t panned = device->frameReuse.framesPanned;
+  Point3 eye{600, 1500, 500};
+  for (int step = 1; step <= 4; ++step) {
+    eye.x += 3.37f;
+    eye.z -= 1.21f;
+    view.SetCamera(View::kPlan, eye, {eye.x, 0, eye.z});
+    const Matrix exact = view.CurrentRecord().pass.view;
+    view.Draw();
+    EXPECT_TRUE(view.LastFrameCoarse()) << "step " << step;
+    EXPECT_EQ(view.CurrentRecord().pass.view, exact) << "step " << step;
+  }
+  EXPECT_EQ(device->frameReuse.framesPanned, panned + 3);
+  kit::AdvanceClock(static_cast<int>(CoarseFrames::kRestMs));
+  view.Draw();
+  EXPECT_FALSE(view.LastFrameCoarse());
+  const platform::Image rested = kit::Grab(*viewportWnd);
+  // The same camera reached by a single change after a rest.
+  view.coarseFrames().budgetMs = CoarseFrames::kBudgetMs;
+  view.SetCamera(View::kPlan, {600, 1500, 500}, {600, 0, 500});
+  view.Draw();
+  kit::AdvanceClock(1000);
+  view.SetCamera(View::kPlan, eye, {eye.x, 0, eye.z});
+  view.Draw();
+  ASSERT_FALSE(view.LastFrameCoarse());
+  const platform::Image still = kit::Grab(*viewportWnd);
+  ASSERT_FALSE(rested.IsEmpty());
+  ASSERT_EQ(still.size(), rested.size());
+  int differing = 0;
+  for (int y = 0; y < rested.height(); ++y)
+    for (int x = 0; x < rested.width(); ++x) {
+      const platform::Color a = rested.Pixel(x, y);
+      const platform::Color b = still.Pixel(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "the picture at rest is the still frame's at the camera put";
+}
+
 // A plan dragged across by whole pixels, as the mouse drags it: the moving frames after the
 // first move the last picture and draw only what that uncovers; the full frame at rest is drawn
 // whole, the picture a full redraw gives.

@@ -153,7 +153,18 @@ void RenderPass::Setup(const RenderPassParams& params) {
               1.0f};
 
   pixelSize = 1.0f;
-  if (kind != kPassPerspective) {
+  const Matrix& toWorldMatrix = inverseViewProjection;
+  const bool affine = toWorldMatrix.m[0][3] == 0.0f && toWorldMatrix.m[1][3] == 0.0f &&
+                      toWorldMatrix.m[2][3] == 0.0f && toWorldMatrix.m[3][3] != 0.0f;
+  if (kind != kPassPerspective && affine) {
+    // A hundred pixels across, taken back into the world as a step, without the camera's
+    // place: the difference of two points far out would carry a rounding of the place, and
+    // the size would change by it as the camera slides.
+    const float rectWidth = viewport.width != 0.0f ? viewport.width : 1.0f;
+    Point3 step{200.0f / rectWidth, 0.0f, 0.0f};
+    toWorldMatrix.TransformNormal(step, false);
+    pixelSize = std::fabs(step.x / toWorldMatrix.m[3][3]) / 100.0f;
+  } else if (kind != kPassPerspective) {
     // Two screen points 100 pixels apart, taken back into the world at mid depth.
     const float rectWidth = viewport.width != 0.0f ? viewport.width : 1.0f;
     const float rectHeight = viewport.height != 0.0f ? viewport.height : 1.0f;

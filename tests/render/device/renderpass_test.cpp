@@ -319,6 +319,28 @@ TEST_F(RenderPassTest, PixelSize) {
   EXPECT_EQ(perspective.pixelSize, 1.0f);
 }
 
+// A plan camera sliding across its view keeps the size of a pixel to the last bit: what is
+// sized by it (the lot's edge shadow) would be made again in every frame of a pan otherwise.
+TEST_F(RenderPassTest, PixelSizeStaysWhileThePlanSlides) {
+  const PassRect rect{0, 0, 1541, 839};
+  RenderPassParams params = Perspective(&rect);
+  params.kind = kPassPlan;
+  params.projection.m[0][0] = 2.0f / 3187.3f;
+  params.projection.m[1][1] = 2.0f / 1735.2f;
+  params.projection.m[2][2] = 1.0f / 1000.0f;
+  const RenderPass still(params);
+  for (const float x : {1.0f, 17.3f, 1234.5f, 4096.1f, 65432.1f, -877.7f}) {
+    for (const float z : {0.0f, 3.3f, -2000.7f}) {
+      params.camera.world = Matrix::Identity;
+      params.camera.world.TranslateXYZ(x, z, 0.0f);
+      params.camera.view = params.camera.world;
+      params.camera.view.Invert();
+      const RenderPass slid(params);
+      EXPECT_EQ(slid.pixelSize, still.pixelSize) << x << ", " << z;
+    }
+  }
+}
+
 TEST_F(RenderPassTest, SubPassLinksToTheCurrentPassAndScopesRestoreIt) {
   const PassRect rect{0, 0, 10, 10};
   RenderPass viewPass(Perspective(&rect));

@@ -125,6 +125,7 @@ PlanShader::PlanShader()
 }
 
 void PlanShader::Append(ShaderItem* item) {
+  massIdsAssigned_ = false;
   const float depth = item->sortDepth;
   if (depth == kPlanFirst) {
     lists_[0].PushBack(item);
@@ -166,6 +167,7 @@ const ShaderItemList& PlanShader::List(int index) const {
 }
 
 ShaderItemList& PlanShader::MutableList(int index) {
+  massIdsAssigned_ = false;
   SortLists();
   return lists_[static_cast<size_t>(index)];
 }
@@ -257,6 +259,23 @@ void PlanShader::AssignMassIds(ShaderItem* first, std::vector<PlantSymbolItem*>&
   }
 }
 
+void PlanShader::AssignQueuedMassIds() {
+  if (massIdsAssigned_) return;
+  massIdsAssigned_ = true;
+  int child = -1;
+  for (int list = 0; list < kPlanListCount; ++list) {
+    for (ShaderItem* item = lists_[static_cast<size_t>(list)].Head(); item; item = item->next) {
+      const PlanChildShader* drawer = Child(item->childSlot);
+      if (!drawer || drawer->GetKind() == child) continue;
+      child = drawer->GetKind();
+      if (list == 3) {
+        AssignMassIds(item, symbolItems_);
+        PlantSymbolShader::FindReadIds(symbolItems_);
+      }
+    }
+  }
+}
+
 void PlanShader::Draw() {
   if (!IsEnabled()) return;
   bool any = false;
@@ -266,6 +285,7 @@ void PlanShader::Draw() {
   const RenderPass* pass = CurrentPass();
   if (!device || !pass) return;
   SortLists();
+  AssignQueuedMassIds();
   CheckReload();
   BindAnisotropicSamplers();
   BindPlanTarget();
@@ -281,7 +301,8 @@ void PlanShader::Draw() {
   for (int list = 0; list < kPlanListCount; ++list) {
     for (ShaderItem* item = lists_[static_cast<size_t>(list)].Head(); item; item = item->next) {
       PlanChildShader* drawer = Child(item->childSlot);
-      if (!drawer) continue;
+      // An item that draws nothing in the part drawn again changes no state either.
+      if (!drawer || OutsidePart(*item, *pass, device->drawingPart)) continue;
       ++lastDraw.items;
       // What a child held back is drawn in the state it was given.
       if (running && (!running->SharesRunWith(*drawer) || item->blendMode != blend ||
@@ -294,10 +315,6 @@ void PlanShader::Draw() {
         child = drawer->GetKind();
         drawer->Begin();
         ++lastDraw.childChanges;
-        if (list == 3) {
-          AssignMassIds(item, symbolItems_);
-          PlantSymbolShader::FindReadIds(symbolItems_);
-        }
       }
       if (item->blendMode != blend) {
         blend = item->blendMode;
@@ -323,7 +340,7 @@ void PlanShader::Draw() {
         gpu::SetRasterState(device->GetRasterState(scissor ? kScissored[index] : kPlain[index]));
         ++lastDraw.rasterChanges;
       }
-      if (!OutsidePart(*item, *pass, device->drawingPart)) drawer->DrawItem(*item);
+      drawer->DrawItem(*item);
     }
   }
   if (running) running->FlushRun();
@@ -337,6 +354,7 @@ void PlanShader::Draw() {
 }
 
 void PlanShader::Flush() {
+  massIdsAssigned_ = false;
   for (bool& unsorted : unsorted_) unsorted = false;
   for (ShaderItemList& list : lists_) {
     while (ShaderItem* item = list.PopFront()) {

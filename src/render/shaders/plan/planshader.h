@@ -134,6 +134,11 @@ class PlanShader : public ParentShader {
  private:
   // Gives the symbols from `first` on their mass ids, and lists them in `symbols`.
   void AssignMassIds(ShaderItem* first, std::vector<PlantSymbolItem*>& symbols) const;
+  // Gives the queued symbols their mass ids and the ids they read as a draw of every item
+  // meets them: afresh from each change of drawing child in the symbols' list. Once for what
+  // is queued, before the first draw: a frame drawn again in parts draws only the items that
+  // meet each part, and would number the symbols apart from the whole frame otherwise.
+  void AssignQueuedMassIds();
   // Lists 2 and 3 take items unsorted and are sorted (stably) when first read, so a frame of
   // n sorted items costs n log n rather than n^2.
   void SortLists() const;
@@ -147,6 +152,8 @@ class PlanShader : public ParentShader {
   std::vector<PlantSymbolItem*> symbolItems_;
   mutable std::array<ShaderItemList, kPlanListCount> lists_;
   mutable bool unsorted_[kPlanListCount] = {};
+  // The queued symbols have their mass ids (`AssignQueuedMassIds`).
+  bool massIdsAssigned_ = false;
   // The list being sorted (kept for its storage).
   mutable std::vector<ShaderItem*> sortScratch_;
   std::array<platform::gpu::DepthState, 3> depthStates_;
