@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <typeinfo>
 
@@ -56,8 +57,10 @@ T* TakeTyped(Shader* shader) {
 }
 
 // Drawing order of the sorted lists: descending depth, NaN last.
+bool DepthDrawsBefore(float a, float b) { return !std::isnan(a) && (std::isnan(b) || a > b); }
+
 bool DrawsBefore(const ShaderItem* a, const ShaderItem* b) {
-  return !std::isnan(a->sortDepth) && (std::isnan(b->sortDepth) || a->sortDepth > b->sortDepth);
+  return DepthDrawsBefore(a->sortDepth, b->sortDepth);
 }
 
 gpu::BlendState PlanBlend(int mode) {
@@ -153,10 +156,30 @@ void PlanShader::SortLists() const {
     if (!unsorted_[index]) continue;
     unsorted_[index] = false;
     ShaderItemList& list = lists_[static_cast<size_t>(index)];
+    SortOrder& order = sortOrders_[index == 2 ? 0 : 1];
     sortScratch_.clear();
-    for (ShaderItem* item = list.Head(); item; item = item->next) sortScratch_.push_back(item);
-    std::stable_sort(sortScratch_.begin(), sortScratch_.end(), DrawsBefore);
-    list.Assign(sortScratch_);
+    sortDepths_.clear();
+    for (ShaderItem* item = list.Head(); item; item = item->next) {
+      sortScratch_.push_back(item);
+      sortDepths_.push_back(item->sortDepth);
+    }
+    // A still plan queues its items in the same order at the same depths frame after frame:
+    // the same depths, bit for bit, sort into the same order.
+    const bool same = order.depths.size() == sortDepths_.size() &&
+                      (sortDepths_.empty() || std::memcmp(order.depths.data(), sortDepths_.data(),
+                                                          sortDepths_.size() * sizeof(float)) == 0);
+    if (!same) {
+      order.depths.swap(sortDepths_);
+      order.indices.resize(order.depths.size());
+      std::iota(order.indices.begin(), order.indices.end(), uint32_t{0});
+      const std::vector<float>& depths = order.depths;
+      std::stable_sort(order.indices.begin(), order.indices.end(), [&](uint32_t a, uint32_t b) {
+        return DepthDrawsBefore(depths[a], depths[b]);
+      });
+    }
+    sortedScratch_.clear();
+    for (uint32_t at : order.indices) sortedScratch_.push_back(sortScratch_[at]);
+    list.Assign(sortedScratch_);
   }
 }
 

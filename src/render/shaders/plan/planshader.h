@@ -147,8 +147,17 @@ class PlanShader : public ParentShader {
   std::vector<PlantSymbolItem*> symbolItems_;
   mutable std::array<ShaderItemList, kPlanListCount> lists_;
   mutable bool unsorted_[kPlanListCount] = {};
-  // The list being sorted (kept for its storage).
+  // The depths of the items a sorted list took, in queue order, and the queue positions in
+  // drawing order that they sorted into: lists 2 and 3 of the last sort.
+  struct SortOrder {
+    std::vector<float> depths;
+    std::vector<uint32_t> indices;
+  };
+  mutable std::array<SortOrder, 2> sortOrders_;
+  // The list being sorted, its depths and its items in drawing order (kept for their storage).
   mutable std::vector<ShaderItem*> sortScratch_;
+  mutable std::vector<float> sortDepths_;
+  mutable std::vector<ShaderItem*> sortedScratch_;
   std::array<platform::gpu::DepthState, 3> depthStates_;
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };
