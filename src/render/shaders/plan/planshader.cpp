@@ -24,12 +24,12 @@ namespace caldrix {
 
 namespace gpu = platform::gpu;
 
-namespace {
-
-float DimAmount() {
+float PlanDimAmount() {
   const RenderDevice* device = Device();
   return device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
 }
+
+namespace {
 
 void StoreLinearColour(const Float4& colour, float out[4]) {
   out[0] = LinearChannel(colour.x);
@@ -483,7 +483,7 @@ void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geo
     c.vRow[row] = textureMatrix.m[row][1];
   }
   StoreLinearColour(colour, c.colour);
-  c.dim = DimAmount();
+  c.dim = PlanDimAmount();
   c.unused[0] = c.unused[1] = c.unused[2] = 0.0f;
   item.vertexCount = geom ? geom->vertexCount : 0;
   item.indexCount = geom ? geom->indexCount : 0;
@@ -713,26 +713,42 @@ void PlantSymbolShader::Begin() {
   if (pass && pass->targetSet) pass->targetSet->ClearGBuffer2();
 }
 
-void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
-                                const Texture& symbol, const PassRect& pixelRect, float height,
-                                float sortDepth, float extra) {
-  auto* item = TakeTyped<PlantSymbolItem>(this);
-  if (!item) return;
-  PlantSymbolConstants& c = item->constants;
+PlantSymbolValues PlantSymbolShader::MakeValues(const Matrix& placement, const Float4& colour,
+                                                const PassRect& pixelRect, float height,
+                                                float extra) {
+  PlantSymbolValues values;
+  PlantSymbolConstants& c = values.constants;
   StoreTransposed(c.placement, placement);
   StoreLinearColour(colour, c.colour);
   for (float& v : c.massId) v = 0.0f;
-  c.dim = DimAmount();
+  c.dim = PlanDimAmount();
   c.extra = extra;
   c.coverMerge = 0.0f;
   c.number = 0.0f;
+  values.pixelRect = pixelRect;
+  values.height = height;
+  values.bounds = PlantSymbolBoundsOf(c);
+  return values;
+}
+
+void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
+                                const Texture& symbol, const PassRect& pixelRect, float height,
+                                float sortDepth, float extra) {
+  AddItem(MakeValues(placement, colour, pixelRect, height, extra), symbol, sortDepth);
+}
+
+void PlantSymbolShader::AddItem(const PlantSymbolValues& values, const Texture& symbol,
+                                float sortDepth) {
+  auto* item = TakeTyped<PlantSymbolItem>(this);
+  if (!item) return;
+  item->constants = values.constants;
   item->texture = symbol.view;
   item->textureSerial = symbol.serial;
-  item->pixelRect = pixelRect;
-  item->height = height;
+  item->pixelRect = values.pixelRect;
+  item->height = values.height;
   item->massId = 0;
   item->idRead = true;
-  item->bounds = PlantSymbolBoundsOf(c);
+  item->bounds = values.bounds;
   AppendSorted(item, kPlanBlendAlpha, kPlanDepthTest, sortDepth);
 }
 

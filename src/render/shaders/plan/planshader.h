@@ -165,6 +165,10 @@ class PlanShader : public ParentShader {
 // The plan parent of the table, or none before the table is built.
 PlanShader* GetPlanShader();
 
+// What a plan item's block holds for dimming: 8/255 while the device draws objects dimmed
+// (`RenderDevice::dimDepth`), else 0.
+float PlanDimAmount();
+
 // The encoding of a plant-mass id as a colour: one byte of the id per channel, most
 // significant first.
 Float4 PlantMassIdColour(uint32_t id);
@@ -300,6 +304,16 @@ struct PlantSymbolBounds {
   void Grow(const PlantSymbolBounds& other);
 };
 
+// What a symbol's item holds before the plan gives it its mass id, less its picture: what its
+// placement, colour and screen rectangle make of it in one view. Its owner may keep it while
+// those and the view stay.
+struct PlantSymbolValues {
+  PlantSymbolConstants constants{};
+  PassRect pixelRect;
+  float height = 0.0f;
+  PlantSymbolBounds bounds;
+};
+
 class PlantSymbolItem final : public ShaderItem {
  public:
   void Reset() override;
@@ -367,6 +381,11 @@ class PlantSymbolShader : public PlanChildShader {
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
                const PassRect& pixelRect, float height, float sortDepth, float extra);
+  // The values that queue makes of those arguments (the device's dimming read now), and the
+  // queue from them: the same item as the call above.
+  static PlantSymbolValues MakeValues(const Matrix& placement, const Float4& colour,
+                                      const PassRect& pixelRect, float height, float extra);
+  void AddItem(const PlantSymbolValues& values, const Texture& symbol, float sortDepth);
 
   platform::gpu::Program massProgram;   // writes the symbol's id
   platform::gpu::Program coverProgram;  // writes the symbol's number in its run
