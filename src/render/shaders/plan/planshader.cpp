@@ -148,6 +148,11 @@ void PlanShader::Append(ShaderItem* item) {
       unsorted_[list] = true;
     }
     lists_[list].PushBack(item);
+    FiledItems& filed = filed_[list - 2];
+    if (filed.known) {
+      filed.items.push_back(item);
+      filed.depths.push_back(item->sortDepth);
+    }
   }
 }
 
@@ -156,30 +161,41 @@ void PlanShader::SortLists() const {
     if (!unsorted_[index]) continue;
     unsorted_[index] = false;
     ShaderItemList& list = lists_[static_cast<size_t>(index)];
-    SortOrder& order = sortOrders_[index == 2 ? 0 : 1];
-    sortScratch_.clear();
-    sortDepths_.clear();
-    for (ShaderItem* item = list.Head(); item; item = item->next) {
-      sortScratch_.push_back(item);
-      sortDepths_.push_back(item->sortDepth);
+    SortOrder& order = sortOrders_[static_cast<size_t>(index - 2)];
+    FiledItems& filed = filed_[static_cast<size_t>(index - 2)];
+    if (!filed.known) {
+      filed.items.clear();
+      filed.depths.clear();
+      for (ShaderItem* item = list.Head(); item; item = item->next) {
+        filed.items.push_back(item);
+        filed.depths.push_back(item->sortDepth);
+      }
+      filed.known = true;
     }
     // A still plan queues its items in the same order at the same depths frame after frame:
     // the same depths, bit for bit, sort into the same order.
-    const bool same = order.depths.size() == sortDepths_.size() &&
-                      (sortDepths_.empty() || std::memcmp(order.depths.data(), sortDepths_.data(),
-                                                          sortDepths_.size() * sizeof(float)) == 0);
+    const std::vector<float>& depths = filed.depths;
+    const bool same = order.depths.size() == depths.size() &&
+                      (depths.empty() || std::memcmp(order.depths.data(), depths.data(),
+                                                     depths.size() * sizeof(float)) == 0);
     if (!same) {
-      order.depths.swap(sortDepths_);
-      order.indices.resize(order.depths.size());
+      order.depths = depths;
+      order.indices.resize(depths.size());
       std::iota(order.indices.begin(), order.indices.end(), uint32_t{0});
-      const std::vector<float>& depths = order.depths;
       std::stable_sort(order.indices.begin(), order.indices.end(), [&](uint32_t a, uint32_t b) {
         return DepthDrawsBefore(depths[a], depths[b]);
       });
     }
     sortedScratch_.clear();
-    for (uint32_t at : order.indices) sortedScratch_.push_back(sortScratch_[at]);
+    sortedDepths_.clear();
+    for (uint32_t at : order.indices) {
+      sortedScratch_.push_back(filed.items[at]);
+      sortedDepths_.push_back(order.depths[at]);
+    }
     list.Assign(sortedScratch_);
+    // The list is in drawing order now; items filed later follow it.
+    filed.items.swap(sortedScratch_);
+    filed.depths.swap(sortedDepths_);
   }
 }
 
@@ -190,6 +206,8 @@ const ShaderItemList& PlanShader::List(int index) const {
 
 ShaderItemList& PlanShader::MutableList(int index) {
   SortLists();
+  // The caller may change the list: the sort walks it again.
+  if (index == 2 || index == 3) filed_[static_cast<size_t>(index - 2)].known = false;
   return lists_[static_cast<size_t>(index)];
 }
 
@@ -361,6 +379,11 @@ void PlanShader::Draw() {
 
 void PlanShader::Flush() {
   for (bool& unsorted : unsorted_) unsorted = false;
+  for (FiledItems& filed : filed_) {
+    filed.items.clear();
+    filed.depths.clear();
+    filed.known = true;
+  }
   for (ShaderItemList& list : lists_) {
     while (ShaderItem* item = list.PopFront()) {
       const int slot = item->childSlot;

@@ -154,10 +154,17 @@ class PlanShader : public ParentShader {
     std::vector<uint32_t> indices;
   };
   mutable std::array<SortOrder, 2> sortOrders_;
-  // The list being sorted, its depths and its items in drawing order (kept for their storage).
-  mutable std::vector<ShaderItem*> sortScratch_;
-  mutable std::vector<float> sortDepths_;
+  // Lists 2 and 3 in list order with their depths, taken as items are filed so that the sort
+  // need not walk the list; not known once a caller may have changed the list.
+  struct FiledItems {
+    std::vector<ShaderItem*> items;
+    std::vector<float> depths;
+    bool known = true;
+  };
+  mutable std::array<FiledItems, 2> filed_;
+  // A sorted list's items and depths in drawing order (kept for their storage).
   mutable std::vector<ShaderItem*> sortedScratch_;
+  mutable std::vector<float> sortedDepths_;
   std::array<platform::gpu::DepthState, 3> depthStates_;
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };

@@ -202,6 +202,26 @@ TEST_F(PlanShaderTest, RepeatedFramesSortAsAFreshSortWould) {
   }
 }
 
+// An item a caller takes out of a sorted list stays out of the sorts after it.
+TEST_F(PlanShaderTest, AnItemTakenOutOfASortedListStaysOut) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  const float depths[] = {3.0f, 8.0f, 5.0f};
+  for (int i = 0; i < 3; ++i)
+    shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), i, depths[i]);
+  ShaderItemList& list = plan_->MutableList(2);
+  ShaderItem* taken = list.Head();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->depthMode, 1);
+  list.Remove(taken);
+  shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), 3, 9.0f);
+  std::vector<int> tags;
+  for (ShaderItem* item = plan_->List(2).Head(); item; item = item->next)
+    tags.push_back(item->depthMode);
+  EXPECT_EQ(tags, (std::vector<int>{3, 2, 0}));
+  plan_->MutableList(2).PushBack(taken);
+  plan_->EndFrame();
+}
+
 // The last item drawn covers the others: the order shows in the picture too, and state
 // changes happen only where consecutive items differ.
 TEST_F(PlanShaderTest, DrawsTheListsInOrderChangingStateOnlyOnDifferences) {
