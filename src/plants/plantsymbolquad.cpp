@@ -1,6 +1,7 @@
 #include "plants/plantsymbolquad.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "foundation/math/pickrecord.h"
@@ -76,6 +77,7 @@ void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Textu
   flat.TransformPoints(corners, 4);
   for (const Point3& p : corners) box.AddPoint(p);
   rectPass_ = 0;
+  queuedValid_ = false;
   // The square's own geometry holds no placement: only another picture makes it again, or the
   // same texture loaded again (a symbol made after its stand-in was shown), whose padding
   // may differ.
@@ -113,16 +115,36 @@ Matrix PlantSymbolQuad::ClipPlacement(const RenderPass& pass) const {
   return m;
 }
 
+bool PlantSymbolQuad::QueuedLook::Matches(const QueuedLook& other) const {
+  // Bit for bit: values equal as numbers (zeros of either sign) may still give other bytes.
+  return std::memcmp(&viewProjection, &other.viewProjection, sizeof(viewProjection)) == 0 &&
+         std::memcmp(&viewRect, &other.viewRect, sizeof(viewRect)) == 0 &&
+         std::memcmp(&colour, &other.colour, sizeof(colour)) == 0 &&
+         std::memcmp(&extra, &other.extra, sizeof(extra)) == 0 &&
+         std::memcmp(&dim, &other.dim, sizeof(dim)) == 0;
+}
+
 void PlantSymbolQuad::Draw(const RenderPass& pass, bool outputPass) {
   if (!texture) return;
-  const Box2 rect = GetScreenRect(pass);
-  if (rect.IsEmpty()) return;
+  const ScreenView view = ScreenViewOf(pass);
+  const QueuedLook look{view.viewProjection, view.viewRect, colour,
+                        outputPass ? alphaFactor : kScreenAlphaFactor, PlanDimAmount()};
+  // A still plan queues every symbol as it was: its values are made again only when the view,
+  // the look or the square itself (`Build`) changed.
+  if (!queuedValid_ || !queuedLook_.Matches(look)) {
+    const Box2 rect = GetScreenRect(pass);
+    queuedOff_ = rect.IsEmpty();
+    if (!queuedOff_)
+      queued_ = PlantSymbolShader::MakeValues(ClipPlacement(pass), colour, ToPassRect(rect),
+                                              box.maxY, look.extra);
+    queuedLook_ = look;
+    queuedValid_ = true;
+  }
+  if (queuedOff_) return;
   PlanShader* plan = GetPlanShader();
   PlantSymbolShader* shader = plan ? plan->SymbolChild() : nullptr;
   if (!shader) return;
-  const float depth = pass.eye.y - centre.y;
-  shader->AddItem(ClipPlacement(pass), colour, *texture, ToPassRect(rect), box.maxY, depth,
-                  outputPass ? alphaFactor : kScreenAlphaFactor);
+  shader->AddItem(queued_, *texture, pass.eye.y - centre.y);
 }
 
 void PlantSymbolQuad::QueueSelectionGlow(Object* owner, const RenderPass& pass) {

@@ -9,6 +9,7 @@
 #include "foundation/math/point3.h"
 #include "mesh/mesh.h"
 #include "objects/resref.h"
+#include "render/shaders/plan/planshader.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -63,8 +64,23 @@ class PlantSymbolQuad {
   // The placement followed by the pass's view and projection, as the symbol shader takes it.
   Matrix ClipPlacement(const RenderPass& pass) const;
 
+  // What the symbol's queued values were made from, besides the square.
+  struct QueuedLook {
+    Matrix viewProjection;
+    ViewRect viewRect;
+    Float4 colour;
+    float extra = 0.0f;
+    float dim = 0.0f;
+    bool Matches(const QueuedLook& other) const;
+  };
+
   uint32_t rectPass_ = 0;
   Box2 rect_;
+  // The values the symbol last queued (none when it lay off the view), and what from.
+  bool queuedValid_ = false;
+  bool queuedOff_ = false;
+  QueuedLook queuedLook_;
+  PlantSymbolValues queued_;
   const Texture* meshTexture_ = nullptr;
   // The GPU picture the mesh was made for: a reload of the texture replaces it.
   const void* meshPicture_ = nullptr;

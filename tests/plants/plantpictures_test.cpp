@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -31,7 +32,9 @@
 #include "plants/registertypes.h"
 #include "platform/text.h"
 #include "render/coarsepicture.h"
+#include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/plan/planshader.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
 #include "scene/planshadows.h"
@@ -307,6 +310,87 @@ TEST_F(PlantPictureTest, ADeferredSymbolShowsTheDefaultUntilItIsMadeInPlace) {
   Plant* later = plantOf({0, 0, 0});
   EXPECT_EQ(later->Symbol, made);
   EXPECT_EQ(DifferentPixels(plan(*later), shown, 24), 0);
+  SetFrameQueue(nullptr);
+}
+
+// A symbol queued frame after frame keeps the values it made while nothing they come from
+// changed: after a change of the view, of its colour, of the dimming or of the square itself it
+// queues the item that a symbol queued for the first time queues, byte for byte.
+TEST_F(PlantPictureTest, ASymbolQueuedAgainQueuesTheItemOfAFirstQueue) {
+  Plant* plant = MakePicturePlant();
+  Texture* picture = plant->symbolQuad->texture.get();
+  ASSERT_NE(picture, nullptr);
+  objects.clear();
+  table.QueueDelete(plant);
+  table.FlushDeletes();
+  Point3 centre{0, 16, 0};
+  PlantSymbolQuad kept;
+  kept.Build(centre, 48, 0.3f, picture, {1, 1, 1, 1});
+  int dim = 0;
+  std::string difference;
+  SetFrameQueue([&] {
+    difference.clear();
+    PlantSymbolQuad fresh;
+    fresh.Build(centre, 48, 0.3f, picture, kept.colour);
+    device().dimDepth += dim;
+    kept.Draw(*CurrentPass(), false);
+    fresh.Draw(*CurrentPass(), false);
+    device().dimDepth -= dim;
+    const ShaderItem* first = GetPlanShader()->List(3).Head();
+    if (!first || !first->next || first->next->next) {
+      difference = "not two symbols queued";
+      return;
+    }
+    const auto& a = *static_cast<const PlantSymbolItem*>(first);
+    const auto& b = *static_cast<const PlantSymbolItem*>(first->next);
+    const PlantSymbolBounds& p = a.bounds;
+    const PlantSymbolBounds& q = b.bounds;
+    if (std::memcmp(&a.constants, &b.constants, sizeof(a.constants)) != 0) {
+      difference = "constants";
+    } else if (a.pixelRect.left != b.pixelRect.left || a.pixelRect.top != b.pixelRect.top ||
+               a.pixelRect.right != b.pixelRect.right || a.pixelRect.bottom != b.pixelRect.bottom) {
+      difference = "pixel rectangle";
+    } else if (p.left != q.left || p.bottom != q.bottom || p.right != q.right || p.top != q.top ||
+               p.bounded != q.bounded) {
+      difference = "bounds";
+    } else if (a.height != b.height || a.texture != b.texture || a.sortDepth != b.sortDepth) {
+      difference = "height, picture or depth";
+    }
+  });
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"first", [] {}},
+      {"again", [] {}},
+      {"the camera moved",
+       [&] {
+         SetPlanCamera({30, 0, -20}, 200.0f);
+       }},
+      {"the camera zoomed",
+       [&] {
+         SetPlanCamera({30, 0, -20}, 120.0f);
+       }},
+      {"its colour",
+       [&] {
+         kept.colour = {1, 1, 1, 0.5f};
+       }},
+      {"dimmed", [&] { dim = 1; }},
+      {"no longer dimmed", [&] { dim = 0; }},
+      {"built elsewhere",
+       [&] {
+         centre.x += 10.0f;
+         kept.Build(centre, 48, 0.3f, picture, kept.colour);
+       }},
+  };
+  SetPlanCamera({0, 0, 0}, 100.0f);
+  for (const Step& step : steps) {
+    step.change();
+    difference = "not queued";
+    RenderFrame();
+    EXPECT_EQ(difference, "") << step.what;
+  }
   SetFrameQueue(nullptr);
 }
 

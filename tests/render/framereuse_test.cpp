@@ -277,7 +277,8 @@ class FrameChangeTest : public test::TextureLibrary {
       offset.TranslateXYZ(at.x, at.y, 0.0f);
       placement.Multiply(offset);
       if (throughCamera_) placement.Multiply(CurrentPass()->viewProjection);
-      symbols->AddItem(placement, {0.6f, 0.9f, 0.6f, 1.0f}, symbol_, {}, at.z, 0.5f, 0.0f);
+      const float depth = i < depths_.size() ? depths_[i] : 0.5f;
+      symbols->AddItem(placement, {0.6f, 0.9f, 0.6f, 1.0f}, symbol_, {}, at.z, depth, 0.0f);
       if (glowing_ == i)
         GetSymbolSelGlowShader()->AddItem(&selected_, placement, {0.6f, 0.9f, 0.6f, 1.0f},
                                           symbol_.view, PassRect());
@@ -331,6 +332,8 @@ class FrameChangeTest : public test::TextureLibrary {
   std::vector<std::shared_ptr<const RenderGeom>> stripes_;
   Float4 ground_{0.3f, 0.5f, 0.3f, 1.0f};
   std::vector<Point3> plants_;
+  // The symbols' sort depths by plant (0.5 for those past its end).
+  std::vector<float> depths_;
   // The symbols are placed through the pass's camera, as the plan places them.
   bool throughCamera_ = false;
   // The plant whose symbol glows, as a selected plant's does, and the object it stands for.
@@ -408,6 +411,43 @@ TEST_F(FrameChangeTest, AGlowingSymbolsChangeDrawnAloneGivesTheWholeFramesPictur
       bool inPart = false;
       const std::vector<std::byte> drawn = Frame(&inPart);
       EXPECT_TRUE(inPart) << "mode " << mode << ", " << step.what;
+      EXPECT_EQ(Differences(drawn, WholeFrame()), "") << "mode " << mode << ", " << step.what;
+    }
+  }
+}
+
+// Symbols at many depths, sorted frame after frame: one moved into its neighbour is drawn
+// alone, in the order the last frame sorted them into; raised above the others, it changes
+// that order. Each picture is the one the whole frame draws, in every mass mode that allows
+// it.
+TEST_F(FrameChangeTest, SymbolsSortedByDepthGiveTheWholeFramesPicture) {
+  for (size_t i = 0; i < plants_.size(); ++i) depths_.push_back(static_cast<float>((i * 7) % 5));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool inPart;
+  };
+  const std::vector<Step> steps = {
+      {"moved", [&] { plants_[7].x += 0.02f; }, true},
+      {"moved into a neighbour", [&] { plants_[7].x += 0.2f; }, true},
+      {"raised above the others", [&] { depths_[7] = 10.0f; }, false},
+      {"moved again", [&] { plants_[7].x -= 0.05f; }, true},
+      {"lowered below the others", [&] { depths_[7] = -1.0f; }, false},
+  };
+  const std::vector<Point3> start = plants_;
+  const std::vector<float> startDepths = depths_;
+  for (int mode : {0, 1, 3}) {
+    settings_->PlantMassBlend = mode;
+    plants_ = start;
+    depths_ = startDepths;
+    WholeFrame();
+    for (const Step& step : steps) {
+      step.change();
+      bool inPart = false;
+      const std::vector<std::byte> drawn = Frame(&inPart);
+      if (step.inPart) {
+        EXPECT_TRUE(inPart) << "mode " << mode << ", " << step.what;
+      }
       EXPECT_EQ(Differences(drawn, WholeFrame()), "") << "mode " << mode << ", " << step.what;
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <typeinfo>
 
@@ -23,12 +24,12 @@ namespace caldrix {
 
 namespace gpu = platform::gpu;
 
-namespace {
-
-float DimAmount() {
+float PlanDimAmount() {
   const RenderDevice* device = Device();
   return device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
 }
+
+namespace {
 
 void StoreLinearColour(const Float4& colour, float out[4]) {
   out[0] = LinearChannel(colour.x);
@@ -56,8 +57,10 @@ T* TakeTyped(Shader* shader) {
 }
 
 // Drawing order of the sorted lists: descending depth, NaN last.
+bool DepthDrawsBefore(float a, float b) { return !std::isnan(a) && (std::isnan(b) || a > b); }
+
 bool DrawsBefore(const ShaderItem* a, const ShaderItem* b) {
-  return !std::isnan(a->sortDepth) && (std::isnan(b->sortDepth) || a->sortDepth > b->sortDepth);
+  return DepthDrawsBefore(a->sortDepth, b->sortDepth);
 }
 
 gpu::BlendState PlanBlend(int mode) {
@@ -146,6 +149,11 @@ void PlanShader::Append(ShaderItem* item) {
       unsorted_[list] = true;
     }
     lists_[list].PushBack(item);
+    FiledItems& filed = filed_[list - 2];
+    if (filed.known) {
+      filed.items.push_back(item);
+      filed.depths.push_back(item->sortDepth);
+    }
   }
 }
 
@@ -154,10 +162,41 @@ void PlanShader::SortLists() const {
     if (!unsorted_[index]) continue;
     unsorted_[index] = false;
     ShaderItemList& list = lists_[static_cast<size_t>(index)];
-    sortScratch_.clear();
-    for (ShaderItem* item = list.Head(); item; item = item->next) sortScratch_.push_back(item);
-    std::stable_sort(sortScratch_.begin(), sortScratch_.end(), DrawsBefore);
-    list.Assign(sortScratch_);
+    SortOrder& order = sortOrders_[static_cast<size_t>(index - 2)];
+    FiledItems& filed = filed_[static_cast<size_t>(index - 2)];
+    if (!filed.known) {
+      filed.items.clear();
+      filed.depths.clear();
+      for (ShaderItem* item = list.Head(); item; item = item->next) {
+        filed.items.push_back(item);
+        filed.depths.push_back(item->sortDepth);
+      }
+      filed.known = true;
+    }
+    // A still plan queues its items in the same order at the same depths frame after frame:
+    // the same depths, bit for bit, sort into the same order.
+    const std::vector<float>& depths = filed.depths;
+    const bool same = order.depths.size() == depths.size() &&
+                      (depths.empty() || std::memcmp(order.depths.data(), depths.data(),
+                                                     depths.size() * sizeof(float)) == 0);
+    if (!same) {
+      order.depths = depths;
+      order.indices.resize(depths.size());
+      std::iota(order.indices.begin(), order.indices.end(), uint32_t{0});
+      std::stable_sort(order.indices.begin(), order.indices.end(), [&](uint32_t a, uint32_t b) {
+        return DepthDrawsBefore(depths[a], depths[b]);
+      });
+    }
+    sortedScratch_.clear();
+    sortedDepths_.clear();
+    for (uint32_t at : order.indices) {
+      sortedScratch_.push_back(filed.items[at]);
+      sortedDepths_.push_back(order.depths[at]);
+    }
+    list.Assign(sortedScratch_);
+    // The list is in drawing order now; items filed later follow it.
+    filed.items.swap(sortedScratch_);
+    filed.depths.swap(sortedDepths_);
   }
 }
 
@@ -169,6 +208,8 @@ const ShaderItemList& PlanShader::List(int index) const {
 ShaderItemList& PlanShader::MutableList(int index) {
   massIdsAssigned_ = false;
   SortLists();
+  // The caller may change the list: the sort walks it again.
+  if (index == 2 || index == 3) filed_[static_cast<size_t>(index - 2)].known = false;
   return lists_[static_cast<size_t>(index)];
 }
 
@@ -356,6 +397,11 @@ void PlanShader::Draw() {
 void PlanShader::Flush() {
   massIdsAssigned_ = false;
   for (bool& unsorted : unsorted_) unsorted = false;
+  for (FiledItems& filed : filed_) {
+    filed.items.clear();
+    filed.depths.clear();
+    filed.known = true;
+  }
   for (ShaderItemList& list : lists_) {
     while (ShaderItem* item = list.PopFront()) {
       const int slot = item->childSlot;
@@ -478,7 +524,7 @@ void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geo
     c.vRow[row] = textureMatrix.m[row][1];
   }
   StoreLinearColour(colour, c.colour);
-  c.dim = DimAmount();
+  c.dim = PlanDimAmount();
   c.unused[0] = c.unused[1] = c.unused[2] = 0.0f;
   item.vertexCount = geom ? geom->vertexCount : 0;
   item.indexCount = geom ? geom->indexCount : 0;
@@ -708,26 +754,42 @@ void PlantSymbolShader::Begin() {
   if (pass && pass->targetSet) pass->targetSet->ClearGBuffer2();
 }
 
-void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
-                                const Texture& symbol, const PassRect& pixelRect, float height,
-                                float sortDepth, float extra) {
-  auto* item = TakeTyped<PlantSymbolItem>(this);
-  if (!item) return;
-  PlantSymbolConstants& c = item->constants;
+PlantSymbolValues PlantSymbolShader::MakeValues(const Matrix& placement, const Float4& colour,
+                                                const PassRect& pixelRect, float height,
+                                                float extra) {
+  PlantSymbolValues values;
+  PlantSymbolConstants& c = values.constants;
   StoreTransposed(c.placement, placement);
   StoreLinearColour(colour, c.colour);
   for (float& v : c.massId) v = 0.0f;
-  c.dim = DimAmount();
+  c.dim = PlanDimAmount();
   c.extra = extra;
   c.coverMerge = 0.0f;
   c.number = 0.0f;
+  values.pixelRect = pixelRect;
+  values.height = height;
+  values.bounds = PlantSymbolBoundsOf(c);
+  return values;
+}
+
+void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
+                                const Texture& symbol, const PassRect& pixelRect, float height,
+                                float sortDepth, float extra) {
+  AddItem(MakeValues(placement, colour, pixelRect, height, extra), symbol, sortDepth);
+}
+
+void PlantSymbolShader::AddItem(const PlantSymbolValues& values, const Texture& symbol,
+                                float sortDepth) {
+  auto* item = TakeTyped<PlantSymbolItem>(this);
+  if (!item) return;
+  item->constants = values.constants;
   item->texture = symbol.view;
   item->textureSerial = symbol.serial;
-  item->pixelRect = pixelRect;
-  item->height = height;
+  item->pixelRect = values.pixelRect;
+  item->height = values.height;
   item->massId = 0;
   item->idRead = true;
-  item->bounds = PlantSymbolBoundsOf(c);
+  item->bounds = values.bounds;
   AppendSorted(item, kPlanBlendAlpha, kPlanDepthTest, sortDepth);
 }
 

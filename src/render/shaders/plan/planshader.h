@@ -154,14 +154,34 @@ class PlanShader : public ParentShader {
   mutable bool unsorted_[kPlanListCount] = {};
   // The queued symbols have their mass ids (`AssignQueuedMassIds`).
   bool massIdsAssigned_ = false;
-  // The list being sorted (kept for its storage).
-  mutable std::vector<ShaderItem*> sortScratch_;
+  // The depths of the items a sorted list took, in queue order, and the queue positions in
+  // drawing order that they sorted into: lists 2 and 3 of the last sort.
+  struct SortOrder {
+    std::vector<float> depths;
+    std::vector<uint32_t> indices;
+  };
+  mutable std::array<SortOrder, 2> sortOrders_;
+  // Lists 2 and 3 in list order with their depths, taken as items are filed so that the sort
+  // need not walk the list; not known once a caller may have changed the list.
+  struct FiledItems {
+    std::vector<ShaderItem*> items;
+    std::vector<float> depths;
+    bool known = true;
+  };
+  mutable std::array<FiledItems, 2> filed_;
+  // A sorted list's items and depths in drawing order (kept for their storage).
+  mutable std::vector<ShaderItem*> sortedScratch_;
+  mutable std::vector<float> sortedDepths_;
   std::array<platform::gpu::DepthState, 3> depthStates_;
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };
 
 // The plan parent of the table, or none before the table is built.
 PlanShader* GetPlanShader();
+
+// What a plan item's block holds for dimming: 8/255 while the device draws objects dimmed
+// (`RenderDevice::dimDepth`), else 0.
+float PlanDimAmount();
 
 // The encoding of a plant-mass id as a colour: one byte of the id per channel, most
 // significant first.
@@ -298,6 +318,16 @@ struct PlantSymbolBounds {
   void Grow(const PlantSymbolBounds& other);
 };
 
+// What a symbol's item holds before the plan gives it its mass id, less its picture: what its
+// placement, colour and screen rectangle make of it in one view. Its owner may keep it while
+// those and the view stay.
+struct PlantSymbolValues {
+  PlantSymbolConstants constants{};
+  PassRect pixelRect;
+  float height = 0.0f;
+  PlantSymbolBounds bounds;
+};
+
 class PlantSymbolItem final : public ShaderItem {
  public:
   void Reset() override;
@@ -365,6 +395,11 @@ class PlantSymbolShader : public PlanChildShader {
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
                const PassRect& pixelRect, float height, float sortDepth, float extra);
+  // The values that queue makes of those arguments (the device's dimming read now), and the
+  // queue from them: the same item as the call above.
+  static PlantSymbolValues MakeValues(const Matrix& placement, const Float4& colour,
+                                      const PassRect& pixelRect, float height, float extra);
+  void AddItem(const PlantSymbolValues& values, const Texture& symbol, float sortDepth);
 
   platform::gpu::Program massProgram;   // writes the symbol's id
   platform::gpu::Program coverProgram;  // writes the symbol's number in its run

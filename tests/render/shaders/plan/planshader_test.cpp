@@ -169,6 +169,59 @@ TEST_F(PlanShaderTest, ItemsDrawInListOrderAndSortedByDepth) {
   EXPECT_GE(shapes.Pool().Count(), 6u);
 }
 
+// Frame after frame the sorted list orders its items as a fresh sort would: a frame queued at
+// the depths of the last takes the last order, one whose depths differ anywhere (or whose
+// count does) is sorted again. The tag is the item's place in the queue.
+TEST_F(PlanShaderTest, RepeatedFramesSortAsAFreshSortWould) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  struct Frame {
+    std::vector<float> depths;
+    std::vector<int> tags;
+  };
+  const Frame frames[] = {
+      {{3.0f, NAN, 3.0f, 8.0f}, {3, 0, 2, 1}},
+      {{3.0f, NAN, 3.0f, 8.0f}, {3, 0, 2, 1}},  // the same depths
+      {{3.0f, NAN, 8.0f, 3.0f}, {2, 0, 3, 1}},  // as many, two swapped
+      {{3.0f, NAN, 8.0f, 3.0f}, {2, 0, 3, 1}},
+      {{3.0f, 8.0f}, {1, 0}},                    // fewer
+      {{3.0f, 8.0f, 5.0f, 9.0f}, {3, 1, 2, 0}},  // more, the first ones as before
+  };
+  for (const Frame& frame : frames) {
+    for (size_t i = 0; i < frame.depths.size(); ++i)
+      shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), static_cast<int>(i),
+                     frame.depths[i]);
+    std::vector<int> tags;
+    for (ShaderItem* item = plan_->List(2).Head(); item; item = item->next)
+      tags.push_back(item->depthMode);
+    EXPECT_EQ(tags, frame.tags) << "frame of " << frame.depths.size() << " items";
+    std::vector<int> backwards;
+    for (ShaderItem* item = plan_->List(2).Tail(); item; item = item->previous)
+      backwards.push_back(item->depthMode);
+    EXPECT_EQ(backwards, std::vector<int>(frame.tags.rbegin(), frame.tags.rend()));
+    plan_->EndFrame();
+  }
+}
+
+// An item a caller takes out of a sorted list stays out of the sorts after it.
+TEST_F(PlanShaderTest, AnItemTakenOutOfASortedListStaysOut) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  const float depths[] = {3.0f, 8.0f, 5.0f};
+  for (int i = 0; i < 3; ++i)
+    shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), i, depths[i]);
+  ShaderItemList& list = plan_->MutableList(2);
+  ShaderItem* taken = list.Head();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->depthMode, 1);
+  list.Remove(taken);
+  shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), 3, 9.0f);
+  std::vector<int> tags;
+  for (ShaderItem* item = plan_->List(2).Head(); item; item = item->next)
+    tags.push_back(item->depthMode);
+  EXPECT_EQ(tags, (std::vector<int>{3, 2, 0}));
+  plan_->MutableList(2).PushBack(taken);
+  plan_->EndFrame();
+}
+
 // The last item drawn covers the others: the order shows in the picture too, and state
 // changes happen only where consecutive items differ.
 TEST_F(PlanShaderTest, DrawsTheListsInOrderChangingStateOnlyOnDifferences) {
