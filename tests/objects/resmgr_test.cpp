@@ -166,6 +166,9 @@ TEST_F(ResMgrTest, SlotsFreedByAPurgeAreNamedAgainByTheirNewResources) {
   EXPECT_EQ(registry.Count(), 100);
   EXPECT_EQ(registry.Find("data\\models\\m0"), nullptr);
   EXPECT_EQ(registry.Find("data\\models\\m1"), kept[0]);
+  for (TestResource* resource : kept) resource->Release();
+  registry.Purge();
+  EXPECT_EQ(registry.Count(), 0);
 }
 
 TEST_F(ResMgrTest, HoldersFollowTheReferenceConvention) {
