@@ -192,42 +192,77 @@ double CoveredBy(const std::vector<Index>& indices, const std::vector<Point>& ve
   return area;
 }
 
-// Why our tessellation of the contours is wrong, or null: for simple outlines, other than
-// n + 2h − 2 triangles or another area than the outline's less the holes'; crossing contours
-// are compared with CGAL's area in its check. `area` receives the area our triangles cover.
-const char* OursWrong(Shape shape, const std::vector<std::vector<Point3>>& contours,
-                      PolygonTessellator& tessellator, double& area) {
-  if (!tessellator.Tessellate(contours.data(), static_cast<int>(contours.size()))) {
-    return "tessellation failed";
+// Our side of a case: the check of our answer and one timed tessellation, the same for the
+// separate rows and those timed in turn.
+struct OursSide {
+  OursSide(Shape shape, const std::vector<std::vector<Point3>>& contours)
+      : shape(shape), contours(contours) {}
+  // Why our tessellation is wrong, or null: for simple outlines, other than n + 2h − 2
+  // triangles or another area than the outline's less the holes'; crossing contours are
+  // compared with CGAL's area in its check. Sets `area`, the area our triangles cover.
+  const char* Wrong() {
+    if (!Tessellate()) return "tessellation failed";
+    area = CoveredBy(tessellator.indices, tessellator.vertices);
+    if (shape != Shape::kCrossing &&
+        (tessellator.indices.size() != 3 * ExpectedTriangles(contours) ||
+         !CloseTo(area, CoveredArea(contours)))) {
+      return "triangles do not cover the outline";
+    }
+    return nullptr;
   }
-  area = CoveredBy(tessellator.indices, tessellator.vertices);
-  if (shape != Shape::kCrossing && (tessellator.indices.size() != 3 * ExpectedTriangles(contours) ||
-                                    !CloseTo(area, CoveredArea(contours)))) {
-    return "triangles do not cover the outline";
+  void Run() {
+    Tessellate();
+    benchmark::DoNotOptimize(tessellator.indices.data());
   }
-  return nullptr;
-}
+  bool Tessellate() {
+    return tessellator.Tessellate(contours.data(), static_cast<int>(contours.size()));
+  }
+  double Triangles() const { return static_cast<double>(tessellator.indices.size() / 3); }
+
+  const Shape shape;
+  const std::vector<std::vector<Point3>>& contours;
+  PolygonTessellator tessellator;
+  double area = 0;
+};
 
 void TessellateCaldrix(benchmark::State& state, Shape shape) {
   const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
-  const int contourCount = static_cast<int>(contours.size());
-  PolygonTessellator tessellator;
-  double area = 0;
-  if (const char* wrong = OursWrong(shape, contours, tessellator, area)) {
+  OursSide ours(shape, contours);
+  if (const char* wrong = ours.Wrong()) {
     state.SkipWithError(wrong);
     return;
   }
-  for (auto _ : state) {
-    tessellator.Tessellate(contours.data(), contourCount);
-    benchmark::DoNotOptimize(tessellator.indices.data());
-  }
-  state.counters["triangles"] = static_cast<double>(tessellator.indices.size() / 3);
-  state.counters["area"] = area;
+  for (auto _ : state) ours.Run();
+  state.counters["triangles"] = ours.Triangles();
+  state.counters["area"] = ours.area;
 }
 
 // The sizes of a sweep from `smallest` to a million (a tenth of that in the smoke run).
 void Sizes(benchmark::internal::Benchmark* b, int64_t smallest) {
   b->RangeMultiplier(10)->Range(smallest, bench::LargestSize(1000000));
+}
+
+// Ours and a reference library's on the same contours in turn within one run (TimeInTurn): the
+// separate rows are seconds apart, and the machine's load moving between them moves their ratio.
+// Both answers are checked as the separate rows check them. `Reference` is made of the shape and
+// contours; its Wrong() is its check (why its answer is wrong, or null), its Run() one timed
+// tessellation, and kTheirs names its time counter (milliseconds per tessellation, as ours).
+template <class Reference>
+void TessellateInTurn(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  OursSide ours(shape, contours);
+  Reference reference(shape, contours);
+  for (const char* wrong : {ours.Wrong(), reference.Wrong()}) {
+    if (wrong) {
+      state.SkipWithError(wrong);
+      return;
+    }
+  }
+  const bench::InTurnSeconds total = bench::TimeInTurn(
+      state, [&ours] { ours.Run(); }, [&reference] { reference.Run(); });
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3, "caldrix_ms",
+                           Reference::kTheirs);
+  state.counters["triangles"] = ours.Triangles();
 }
 
 // The sizes of the rows timed in turn: 1,000 to 100,000 points (earcut's jagged-star time grows
@@ -301,47 +336,33 @@ BENCHMARK_CAPTURE(TessellateEarcut, rough, Shape::kRough)
 BENCHMARK_CAPTURE(TessellateEarcut, smooth, Shape::kSmooth)
     ->Name("Smooth/earcut")
     ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
-
-// Ours and earcut's on the same outline in turn within one run (TimeInTurn): the separate rows
-// above are seconds apart, and the machine's load moving between them moves their ratio. Both
-// answers are checked as the separate rows check them. Reports each side's time per
-// tessellation and the ratio of the totals.
-void EarcutInTurn(benchmark::State& state, Shape shape) {
-  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
-  const int contourCount = static_cast<int>(contours.size());
-  PolygonTessellator tessellator;
-  double area = 0;
-  if (const char* wrong = OursWrong(shape, contours, tessellator, area)) {
-    state.SkipWithError(wrong);
-    return;
+// earcut's side of TessellateInTurn.
+struct EarcutSide {
+  static constexpr const char* kTheirs = "earcut_ms";
+  EarcutSide(Shape, const std::vector<std::vector<Point3>>& contours)
+      : contours(contours), polygon(EarcutInput(contours)) {}
+  const char* Wrong() {
+    return EarcutRight(contours, polygon, indices) ? nullptr : "earcut's triangles differ";
   }
-  const EarcutPolygon polygon = EarcutInput(contours);
-  std::vector<uint32_t> indices;
-  if (!EarcutRight(contours, polygon, indices)) {
-    state.SkipWithError("earcut's triangles differ");
-    return;
-  }
-  auto ours = [&] {
-    tessellator.Tessellate(contours.data(), contourCount);
-    benchmark::DoNotOptimize(tessellator.indices.data());
-  };
-  auto theirs = [&] {
+  void Run() {
     indices = mapbox::earcut<uint32_t>(polygon);
     benchmark::DoNotOptimize(indices.data());
-  };
-  const bench::InTurnSeconds total = bench::TimeInTurn(state, ours, theirs);
-  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e6, "caldrix_us",
-                           "earcut_us");
-  state.counters["triangles"] = static_cast<double>(tessellator.indices.size() / 3);
+  }
+  const std::vector<std::vector<Point3>>& contours;
+  const EarcutPolygon polygon;
+  std::vector<uint32_t> indices;
+};
+void EarcutInTurn(benchmark::State& state, Shape shape) {
+  TessellateInTurn<EarcutSide>(state, shape);
 }
 BENCHMARK_CAPTURE(EarcutInTurn, rough, Shape::kRough)
     ->Name("TessellateInTurn/both")
     ->Apply(InTurnSizes)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EarcutInTurn, smooth, Shape::kSmooth)
     ->Name("SmoothInTurn/both")
     ->Apply(InTurnSizes)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef CALDRIX_HAVE_CGAL
@@ -475,37 +496,26 @@ BENCHMARK_CAPTURE(TessellateCgal, holesSmooth, Shape::kHolesSmooth)
 BENCHMARK_CAPTURE(TessellateCgal, crossing, Shape::kCrossing)
     ->Name("Crossing/CGAL")
     ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
-
-// Ours and CGAL's on the same contours in turn within one run, as EarcutInTurn.
-void CgalInTurn(benchmark::State& state, Shape shape) {
-  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
-  const int contourCount = static_cast<int>(contours.size());
-  PolygonTessellator tessellator;
-  double area = 0;
-  if (const char* wrong = OursWrong(shape, contours, tessellator, area)) {
-    state.SkipWithError(wrong);
-    return;
+// CGAL's side of TessellateInTurn.
+struct CgalSide {
+  static constexpr const char* kTheirs = "cgal_ms";
+  CgalSide(Shape shape, const std::vector<std::vector<Point3>>& contours)
+      : shape(shape), contours(contours), input(contours) {}
+  const char* Wrong() {
+    size_t inside = 0;
+    double area = 0;
+    return CgalWrong(shape, contours, input, cdt, inside, area);
   }
-  const CgalInput input(contours);
-  Cdt cdt;
-  size_t inside = 0;
-  if (const char* wrong = CgalWrong(shape, contours, input, cdt, inside, area)) {
-    state.SkipWithError(wrong);
-    return;
-  }
-  auto ours = [&] {
-    tessellator.Tessellate(contours.data(), contourCount);
-    benchmark::DoNotOptimize(tessellator.indices.data());
-  };
-  auto theirs = [&] {
+  void Run() {
     TriangulateCgal(input.points, input.edges, cdt);
     benchmark::DoNotOptimize(cdt.number_of_faces());
-  };
-  const bench::InTurnSeconds total = bench::TimeInTurn(state, ours, theirs);
-  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3, "caldrix_ms",
-                           "cgal_ms");
-  state.counters["triangles"] = static_cast<double>(tessellator.indices.size() / 3);
-}
+  }
+  const Shape shape;
+  const std::vector<std::vector<Point3>>& contours;
+  const CgalInput input;
+  Cdt cdt;
+};
+void CgalInTurn(benchmark::State& state, Shape shape) { TessellateInTurn<CgalSide>(state, shape); }
 BENCHMARK_CAPTURE(CgalInTurn, holesRough, Shape::kHolesRough)
     ->Name("HolesRoughInTurn/both")
     ->Apply(InTurnSizes)
