@@ -242,6 +242,7 @@ void Sizes(benchmark::internal::Benchmark* b, int64_t smallest) {
   b->RangeMultiplier(10)->Range(smallest, bench::LargestSize(1000000));
 }
 
+#if defined(CALDRIX_HAVE_EARCUT) || defined(CALDRIX_HAVE_CGAL)
 // Ours and a reference library's on the same contours in turn within one run (TimeInTurn): the
 // separate rows are seconds apart, and the machine's load moving between them moves their ratio.
 // Both answers are checked as the separate rows check them. `Reference` is made of the shape and
@@ -270,6 +271,7 @@ void TessellateInTurn(benchmark::State& state, Shape shape) {
 void InTurnSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(10)->Range(1000, bench::LargestSize(100000));
 }
+#endif
 
 BENCHMARK_CAPTURE(TessellateCaldrix, rough, Shape::kRough)
     ->Name("Tessellate/Caldrix")
