@@ -3,7 +3,9 @@
 // to 1,000,000 points spread evenly over a square. Each case checks its answer once before it is
 // timed: every point in a triangle, as many triangles as Euler's formula gives for the number
 // of boundary edges and, where CGAL is linked in, the very triangles CGAL makes (a count
-// against our own hull edges alone cannot see triangles missing along the hull).
+// against our own hull edges alone cannot see triangles missing along the hull). Where CGAL is
+// linked in, a third row times both on the same points in turn within one run and prints the
+// ratio beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -75,10 +77,11 @@ TriangleSet CgalTriangles(const std::vector<Point3>& source) {
 }
 #endif
 
-void TriangulateCaldrix(benchmark::State& state) {
-  std::vector<Point3> points = ScatteredPoints(state.range(0));
-  const Box3 bounds = BoundsOf(points);
-  std::vector<int32_t> triangles;
+// Why our triangulation of the points is wrong, or null: a point in no triangle, fewer
+// triangles than Euler's formula gives for our hull, or (where CGAL is linked in) other triangles
+// than CGAL's. Fills `triangles` with ours.
+const char* OursWrong(const Box3& bounds, std::vector<Point3>& points,
+                      std::vector<int32_t>& triangles) {
   std::vector<int32_t> hull;
   DelaunayTriangulation().Build(bounds, points, nullptr, triangles, &hull);
   std::vector<uint8_t> used(points.size(), 0);
@@ -86,8 +89,7 @@ void TriangulateCaldrix(benchmark::State& state) {
   const size_t hullEdges = hull.size() / 2;
   if (std::find(used.begin(), used.end(), 0) != used.end() ||
       triangles.size() / 3 != 2 * points.size() - 2 - hullEdges) {
-    state.SkipWithError("the triangulation is incomplete");
-    return;
+    return "the triangulation is incomplete";
   }
 #ifdef CALDRIX_HAVE_CGAL
   TriangleSet ours;
@@ -95,12 +97,19 @@ void TriangulateCaldrix(benchmark::State& state) {
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
     ours.push_back({triangles[t], triangles[t + 1], triangles[t + 2]});
   }
-  const TriangleSet theirs = CgalTriangles(points);
-  if (Sorted(std::move(ours)) != theirs) {
-    state.SkipWithError("the triangles differ from CGAL's");
+  if (Sorted(std::move(ours)) != CgalTriangles(points)) return "the triangles differ from CGAL's";
+#endif
+  return nullptr;
+}
+
+void TriangulateCaldrix(benchmark::State& state) {
+  std::vector<Point3> points = ScatteredPoints(state.range(0));
+  const Box3 bounds = BoundsOf(points);
+  std::vector<int32_t> triangles;
+  if (const char* wrong = OursWrong(bounds, points, triangles)) {
+    state.SkipWithError(wrong);
     return;
   }
-#endif
   for (auto _ : state) {
     DelaunayTriangulation delaunay;
     delaunay.Build(bounds, points, nullptr, triangles, nullptr);
@@ -115,23 +124,32 @@ BENCHMARK(TriangulateCaldrix)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef CALDRIX_HAVE_CGAL
-void TriangulateCgal(benchmark::State& state) {
-  const std::vector<Point3> source = ScatteredPoints(state.range(0));
+// CGAL's input: the (x, z) of the points.
+std::vector<Kernel::Point_2> CgalPoints(const std::vector<Point3>& source) {
   std::vector<Kernel::Point_2> points;
   points.reserve(source.size());
   for (const Point3& p : source) points.emplace_back(p.x, p.z);
-  {
-    Delaunay delaunay(points.begin(), points.end());
-    size_t hullEdges = 0;
-    for (auto c = delaunay.incident_vertices(delaunay.infinite_vertex()), end = c;;) {
-      ++hullEdges;
-      if (++c == end) break;
-    }
-    if (delaunay.number_of_vertices() != points.size() ||
-        delaunay.number_of_faces() != 2 * points.size() - 2 - hullEdges) {
-      state.SkipWithError("CGAL's triangulation is incomplete");
-      return;
-    }
+  return points;
+}
+
+// True when CGAL's triangulation holds every point in as many triangles as Euler's formula
+// gives for its hull.
+bool CgalComplete(const std::vector<Kernel::Point_2>& points) {
+  Delaunay delaunay(points.begin(), points.end());
+  size_t hullEdges = 0;
+  for (auto c = delaunay.incident_vertices(delaunay.infinite_vertex()), end = c;;) {
+    ++hullEdges;
+    if (++c == end) break;
+  }
+  return delaunay.number_of_vertices() == points.size() &&
+         delaunay.number_of_faces() == 2 * points.size() - 2 - hullEdges;
+}
+
+void TriangulateCgal(benchmark::State& state) {
+  const std::vector<Kernel::Point_2> points = CgalPoints(ScatteredPoints(state.range(0)));
+  if (!CgalComplete(points)) {
+    state.SkipWithError("CGAL's triangulation is incomplete");
+    return;
   }
   size_t faces = 0;
   for (auto _ : state) {
@@ -143,6 +161,43 @@ void TriangulateCgal(benchmark::State& state) {
 }
 BENCHMARK(TriangulateCgal)
     ->Name("Delaunay/CGAL")
+    ->RangeMultiplier(10)
+    ->Range(10000, bench::LargestSize(1000000))
+    ->Unit(benchmark::kMillisecond);
+
+// Ours and CGAL's on the same points in turn within one run (TimeInTurn): the separate rows
+// above are seconds apart, and the machine's load moving between them moves their ratio. Both
+// answers are checked as the separate rows check them. Reports each side's time per
+// triangulation and the ratio of the totals.
+void TriangulateInTurn(benchmark::State& state) {
+  std::vector<Point3> source = ScatteredPoints(state.range(0));
+  const Box3 bounds = BoundsOf(source);
+  const std::vector<Kernel::Point_2> points = CgalPoints(source);
+  std::vector<int32_t> triangles;
+  if (const char* wrong = OursWrong(bounds, source, triangles)) {
+    state.SkipWithError(wrong);
+    return;
+  }
+  if (!CgalComplete(points)) {
+    state.SkipWithError("CGAL's triangulation is incomplete");
+    return;
+  }
+  auto ours = [&] {
+    DelaunayTriangulation delaunay;
+    delaunay.Build(bounds, source, nullptr, triangles, nullptr);
+    benchmark::DoNotOptimize(triangles.data());
+  };
+  auto theirs = [&] {
+    Delaunay delaunay(points.begin(), points.end());
+    benchmark::DoNotOptimize(delaunay.number_of_faces());
+  };
+  const bench::InTurnSeconds total = bench::TimeInTurn(state, ours, theirs);
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3, "caldrix_ms",
+                           "cgal_ms");
+  state.counters["triangles"] = static_cast<double>(triangles.size() / 3);
+}
+BENCHMARK(TriangulateInTurn)
+    ->Name("DelaunayInTurn/both")
     ->RangeMultiplier(10)
     ->Range(10000, bench::LargestSize(1000000))
     ->Unit(benchmark::kMillisecond);

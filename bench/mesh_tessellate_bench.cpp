@@ -15,7 +15,9 @@
 // Each case checks its answer once before it is timed: for simple outlines n + 2h − 2
 // triangles (h holes) that cover the outline's area less the holes'; for crossing contours
 // the same covered area from ours and CGAL's (odd-even nesting there, which for these
-// contours fills what the non-zero rule fills).
+// contours fills what the non-zero rule fills). The rows named "<input>InTurn" time ours and
+// the reference (earcut for the simple outlines, CGAL for holes and crossing contours) on the
+// same input in turn within one run, and print both and their ratio as counters.
 
 #include <benchmark/benchmark.h>
 
@@ -190,34 +192,86 @@ double CoveredBy(const std::vector<Index>& indices, const std::vector<Point>& ve
   return area;
 }
 
-void TessellateCaldrix(benchmark::State& state, Shape shape) {
-  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
-  const int contourCount = static_cast<int>(contours.size());
-  PolygonTessellator tessellator;
-  if (!tessellator.Tessellate(contours.data(), contourCount)) {
-    state.SkipWithError("tessellation failed");
-    return;
-  }
-  const double area = CoveredBy(tessellator.indices, tessellator.vertices);
-  if (shape != Shape::kCrossing) {
-    if (tessellator.indices.size() != 3 * ExpectedTriangles(contours) ||
-        !CloseTo(area, CoveredArea(contours))) {
-      state.SkipWithError("triangles do not cover the outline");
-      return;
+// Our side of a case: the check of our answer and one timed tessellation, the same for the
+// separate rows and those timed in turn.
+struct OursSide {
+  OursSide(Shape shape, const std::vector<std::vector<Point3>>& contours)
+      : shape(shape), contours(contours) {}
+  // Why our tessellation is wrong, or null: for simple outlines, other than n + 2h − 2
+  // triangles or another area than the outline's less the holes'; crossing contours are
+  // compared with CGAL's area in its check. Sets `area`, the area our triangles cover.
+  const char* Wrong() {
+    if (!Tessellate()) return "tessellation failed";
+    area = CoveredBy(tessellator.indices, tessellator.vertices);
+    if (shape != Shape::kCrossing &&
+        (tessellator.indices.size() != 3 * ExpectedTriangles(contours) ||
+         !CloseTo(area, CoveredArea(contours)))) {
+      return "triangles do not cover the outline";
     }
+    return nullptr;
   }
-  for (auto _ : state) {
-    tessellator.Tessellate(contours.data(), contourCount);
+  void Run() {
+    Tessellate();
     benchmark::DoNotOptimize(tessellator.indices.data());
   }
-  state.counters["triangles"] = static_cast<double>(tessellator.indices.size() / 3);
-  state.counters["area"] = area;
+  bool Tessellate() {
+    return tessellator.Tessellate(contours.data(), static_cast<int>(contours.size()));
+  }
+  double Triangles() const { return static_cast<double>(tessellator.indices.size() / 3); }
+
+  const Shape shape;
+  const std::vector<std::vector<Point3>>& contours;
+  PolygonTessellator tessellator;
+  double area = 0;
+};
+
+void TessellateCaldrix(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  OursSide ours(shape, contours);
+  if (const char* wrong = ours.Wrong()) {
+    state.SkipWithError(wrong);
+    return;
+  }
+  for (auto _ : state) ours.Run();
+  state.counters["triangles"] = ours.Triangles();
+  state.counters["area"] = ours.area;
 }
 
 // The sizes of a sweep from `smallest` to a million (a tenth of that in the smoke run).
 void Sizes(benchmark::internal::Benchmark* b, int64_t smallest) {
   b->RangeMultiplier(10)->Range(smallest, bench::LargestSize(1000000));
 }
+
+#if defined(CALDRIX_HAVE_EARCUT) || defined(CALDRIX_HAVE_CGAL)
+// Ours and a reference library's on the same contours in turn within one run (TimeInTurn): the
+// separate rows are seconds apart, and the machine's load moving between them moves their ratio.
+// Both answers are checked as the separate rows check them. `Reference` is made of the shape and
+// contours; its Wrong() is its check (why its answer is wrong, or null), its Run() one timed
+// tessellation, and kTheirs names its time counter (milliseconds per tessellation, as ours).
+template <class Reference>
+void TessellateInTurn(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  OursSide ours(shape, contours);
+  Reference reference(shape, contours);
+  for (const char* wrong : {ours.Wrong(), reference.Wrong()}) {
+    if (wrong) {
+      state.SkipWithError(wrong);
+      return;
+    }
+  }
+  const bench::InTurnSeconds total = bench::TimeInTurn(
+      state, [&ours] { ours.Run(); }, [&reference] { reference.Run(); });
+  bench::SetInTurnCounters(state, total, static_cast<double>(state.iterations()), 1e3, "caldrix_ms",
+                           Reference::kTheirs);
+  state.counters["triangles"] = ours.Triangles();
+}
+
+// The sizes of the rows timed in turn: 1,000 to 100,000 points (earcut's jagged-star time grows
+// much faster than the points, below; 10,000 in the smoke run).
+void InTurnSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(1000, bench::LargestSize(100000));
+}
+#endif
 
 BENCHMARK_CAPTURE(TessellateCaldrix, rough, Shape::kRough)
     ->Name("Tessellate/Caldrix")
@@ -239,18 +293,33 @@ BENCHMARK_CAPTURE(TessellateCaldrix, crossing, Shape::kCrossing)
 // earcut's input: rings of (x, z).
 using EarcutPolygon = std::vector<std::vector<std::array<double, 2>>>;
 
-void TessellateEarcut(benchmark::State& state, Shape shape) {
-  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+EarcutPolygon EarcutInput(const std::vector<std::vector<Point3>>& contours) {
   EarcutPolygon polygon;
-  std::vector<Point3> flat;
   for (const std::vector<Point3>& contour : contours) {
     polygon.emplace_back();
     for (const Point3& p : contour) polygon.back().push_back({p.x, p.z});
+  }
+  return polygon;
+}
+
+// True when earcut's triangles of `polygon` (made of the contours) are n + 2h − 2 that cover
+// the outline's area less the holes'. `indices` receives them.
+bool EarcutRight(const std::vector<std::vector<Point3>>& contours, const EarcutPolygon& polygon,
+                 std::vector<uint32_t>& indices) {
+  std::vector<Point3> flat;
+  for (const std::vector<Point3>& contour : contours) {
     flat.insert(flat.end(), contour.begin(), contour.end());
   }
-  std::vector<uint32_t> indices = mapbox::earcut<uint32_t>(polygon);
-  if (indices.size() != 3 * ExpectedTriangles(contours) ||
-      !CloseTo(CoveredBy(indices, flat), CoveredArea(contours))) {
+  indices = mapbox::earcut<uint32_t>(polygon);
+  return indices.size() == 3 * ExpectedTriangles(contours) &&
+         CloseTo(CoveredBy(indices, flat), CoveredArea(contours));
+}
+
+void TessellateEarcut(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  const EarcutPolygon polygon = EarcutInput(contours);
+  std::vector<uint32_t> indices;
+  if (!EarcutRight(contours, polygon, indices)) {
     state.SkipWithError("earcut's triangles differ");
     return;
   }
@@ -269,6 +338,33 @@ BENCHMARK_CAPTURE(TessellateEarcut, rough, Shape::kRough)
 BENCHMARK_CAPTURE(TessellateEarcut, smooth, Shape::kSmooth)
     ->Name("Smooth/earcut")
     ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMicrosecond);
+// earcut's side of TessellateInTurn.
+struct EarcutSide {
+  static constexpr const char* kTheirs = "earcut_ms";
+  EarcutSide(Shape, const std::vector<std::vector<Point3>>& contours)
+      : contours(contours), polygon(EarcutInput(contours)) {}
+  const char* Wrong() {
+    return EarcutRight(contours, polygon, indices) ? nullptr : "earcut's triangles differ";
+  }
+  void Run() {
+    indices = mapbox::earcut<uint32_t>(polygon);
+    benchmark::DoNotOptimize(indices.data());
+  }
+  const std::vector<std::vector<Point3>>& contours;
+  const EarcutPolygon polygon;
+  std::vector<uint32_t> indices;
+};
+void EarcutInTurn(benchmark::State& state, Shape shape) {
+  TessellateInTurn<EarcutSide>(state, shape);
+}
+BENCHMARK_CAPTURE(EarcutInTurn, rough, Shape::kRough)
+    ->Name("TessellateInTurn/both")
+    ->Apply(InTurnSizes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EarcutInTurn, smooth, Shape::kSmooth)
+    ->Name("SmoothInTurn/both")
+    ->Apply(InTurnSizes)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef CALDRIX_HAVE_CGAL
@@ -335,35 +431,53 @@ size_t InsideTriangles(const Cdt& cdt, double& area) {
   return inside;
 }
 
-void TessellateCgal(benchmark::State& state, Shape shape) {
-  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
-  std::vector<Kernel::Point_2> points;
-  std::vector<std::pair<size_t, size_t>> edges;
-  for (const std::vector<Point3>& contour : contours) {
-    const size_t first = points.size();
-    for (size_t i = 0; i < contour.size(); ++i) {
-      points.emplace_back(contour[i].x, contour[i].z);
-      edges.emplace_back(first + i, first + (i + 1) % contour.size());
+// CGAL's input: the contours' points as (x, z) and each contour's edges as constraints.
+struct CgalInput {
+  explicit CgalInput(const std::vector<std::vector<Point3>>& contours) {
+    for (const std::vector<Point3>& contour : contours) {
+      const size_t first = points.size();
+      for (size_t i = 0; i < contour.size(); ++i) {
+        points.emplace_back(contour[i].x, contour[i].z);
+        edges.emplace_back(first + i, first + (i + 1) % contour.size());
+      }
     }
   }
-  Cdt cdt;
-  TriangulateCgal(points, edges, cdt);
-  double area = 0;
-  const size_t inside = InsideTriangles(cdt, area);
+  std::vector<Kernel::Point_2> points;
+  std::vector<std::pair<size_t, size_t>> edges;
+};
+
+// Why CGAL's triangulation of the contours (left in `cdt`) is wrong, or null: for simple
+// outlines, other than n + 2h − 2 triangles inside or another area than the outline's less the
+// holes'; for crossing contours, another area than ours. `inside` and `area` receive its
+// triangles inside and their area.
+const char* CgalWrong(Shape shape, const std::vector<std::vector<Point3>>& contours,
+                      const CgalInput& input, Cdt& cdt, size_t& inside, double& area) {
+  TriangulateCgal(input.points, input.edges, cdt);
+  inside = InsideTriangles(cdt, area);
   if (shape == Shape::kCrossing) {
-    // The same area as ours.
     PolygonTessellator tessellator;
     if (!tessellator.Tessellate(contours.data(), static_cast<int>(contours.size())) ||
         !CloseTo(area, CoveredBy(tessellator.indices, tessellator.vertices))) {
-      state.SkipWithError("CGAL's triangles cover another area than ours");
-      return;
+      return "CGAL's triangles cover another area than ours";
     }
   } else if (inside != ExpectedTriangles(contours) || !CloseTo(area, CoveredArea(contours))) {
-    state.SkipWithError("CGAL's triangulation differs");
+    return "CGAL's triangulation differs";
+  }
+  return nullptr;
+}
+
+void TessellateCgal(benchmark::State& state, Shape shape) {
+  const std::vector<std::vector<Point3>> contours = Input(shape, state.range(0));
+  const CgalInput input(contours);
+  Cdt cdt;
+  size_t inside = 0;
+  double area = 0;
+  if (const char* wrong = CgalWrong(shape, contours, input, cdt, inside, area)) {
+    state.SkipWithError(wrong);
     return;
   }
   for (auto _ : state) {
-    TriangulateCgal(points, edges, cdt);
+    TriangulateCgal(input.points, input.edges, cdt);
     benchmark::DoNotOptimize(cdt.number_of_faces());
   }
   state.counters["triangles"] = static_cast<double>(inside);
@@ -384,6 +498,38 @@ BENCHMARK_CAPTURE(TessellateCgal, holesSmooth, Shape::kHolesSmooth)
 BENCHMARK_CAPTURE(TessellateCgal, crossing, Shape::kCrossing)
     ->Name("Crossing/CGAL")
     ->Apply([](auto* b) { Sizes(b, 1000); }) -> Unit(benchmark::kMillisecond);
+// CGAL's side of TessellateInTurn.
+struct CgalSide {
+  static constexpr const char* kTheirs = "cgal_ms";
+  CgalSide(Shape shape, const std::vector<std::vector<Point3>>& contours)
+      : shape(shape), contours(contours), input(contours) {}
+  const char* Wrong() {
+    size_t inside = 0;
+    double area = 0;
+    return CgalWrong(shape, contours, input, cdt, inside, area);
+  }
+  void Run() {
+    TriangulateCgal(input.points, input.edges, cdt);
+    benchmark::DoNotOptimize(cdt.number_of_faces());
+  }
+  const Shape shape;
+  const std::vector<std::vector<Point3>>& contours;
+  const CgalInput input;
+  Cdt cdt;
+};
+void CgalInTurn(benchmark::State& state, Shape shape) { TessellateInTurn<CgalSide>(state, shape); }
+BENCHMARK_CAPTURE(CgalInTurn, holesRough, Shape::kHolesRough)
+    ->Name("HolesRoughInTurn/both")
+    ->Apply(InTurnSizes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CgalInTurn, holesSmooth, Shape::kHolesSmooth)
+    ->Name("HolesSmoothInTurn/both")
+    ->Apply(InTurnSizes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CgalInTurn, crossing, Shape::kCrossing)
+    ->Name("CrossingInTurn/both")
+    ->Apply(InTurnSizes)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
