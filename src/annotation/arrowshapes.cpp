@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/float4.h"
 #include "foundation/text/stringtable.h"
-#include "materials/colourfloats.h"
 #include "mesh/plangeometry.h"
 #include "outline/shape.h"
 #include "persist/datapaths.h"

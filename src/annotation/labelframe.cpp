@@ -13,7 +13,6 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
-#include "materials/colourfloats.h"
 #include "objects/rowvalues.h"
 #include "persist/persiststream.h"
 

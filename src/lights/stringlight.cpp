@@ -23,7 +23,6 @@
 #include "lights/lightsettings.h"
 #include "lights/pathlight.h"
 #include "lights/stringlightpage.h"
-#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/matrix.h"
-#include "materials/colourfloats.h"
 #include "mesh/mesh.h"
 #include "persist/datastream.h"
 

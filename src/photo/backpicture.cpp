@@ -6,8 +6,8 @@
 
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/matrix.h"
-#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "persist/settings.h"

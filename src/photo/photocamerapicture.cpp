@@ -6,8 +6,8 @@
 #include <span>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
 #include "library/offscreenrender.h"
-#include "materials/colourfloats.h"
 #include "persist/settings.h"
 #include "photo/backpicture.h"
 #include "photo/photolight.h"

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/matrix.h"
-#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "materials/objectmaterial.h"
 #include "objects/object.h"

@@ -7,11 +7,11 @@
 
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/uvtransform.h"
 #include "foundation/polylines/polylineframes.h"
-#include "materials/colourfloats.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "outline/bsp2d.h"
 #include "outline/polygonclip.h"

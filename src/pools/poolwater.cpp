@@ -12,7 +12,6 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "materials/colourfloats.h"
 #include "mesh/meshbuilder.h"
 #include "objects/kindcreator.h"
 #include "objects/prop.h"

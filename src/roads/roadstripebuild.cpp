@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "foundation/surfaceheight.h"
-#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "foundation/math/angles.h"
-#include "materials/colourfloats.h"
+#include "foundation/math/colorbytes.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/device/frustum.h"

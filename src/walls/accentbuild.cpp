@@ -6,10 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
-#include "materials/colourfloats.h"
 #include "materials/material.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
